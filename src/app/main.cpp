@@ -1,0 +1,26 @@
+#include "app/QivletConfigApp.h"
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
+
+int main(int argc, char* argv[])
+{
+    // The island, floating panels and the voice key need X11; run through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QivletConfig"));
+    QApplication::setOrganizationDomain(QStringLiteral("lab.morvu"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kApplicationDomain));
+
+    QivletConfigApp app;
+    if (!app.start())
+        return 1;
+    return application.exec();
+}

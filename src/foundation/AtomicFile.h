@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Whole-file writes that readers never see half done: the bytes go to a temporary
+// file beside the target, which then replaces it by rename.
+namespace AtomicFile {
+
+enum class NewFileMode {
+    Private,  // 0600: may hold the user's data
+    Public,   // 0644
+};
+
+struct Options {
+    NewFileMode newFileMode = NewFileMode::Private;
+    bool createParentDirs = true;
+    // An existing file that cannot be read is normally left alone (we would lose
+    // what we could not see); set this to replace it anyway.
+    bool replaceUnreadable = false;
+};
+
+struct Result {
+    bool ok = false;
+    QString error;  // empty on success
+    explicit operator bool() const { return ok; }
+};
+
+// Keeps the permission bits of a file that existed.
+Result write(const QString& path, const QByteArray& bytes, const Options& options = {});
+
+// Reads a whole file; nothing when it is missing or cannot be read.
+std::optional<QByteArray> read(const QString& path, QString* error = nullptr);
+
+}  // namespace AtomicFile

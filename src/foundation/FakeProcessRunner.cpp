@@ -1,0 +1,71 @@
+#include "foundation/FakeProcessRunner.h"
+
+#include <QMutexLocker>
+
+ProcessRunner::Result FakeProcessRunner::run(const Request& request)
+{
+    Responder responder;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_requests.push_back(request);
+        responder = m_responder;
+        if (!responder) {
+            for (const auto& [program, result] : m_results)
+                if (program == request.program)
+                    return result;
+        }
+    }
+    return responder ? responder(request) : success();
+}
+
+void FakeProcessRunner::setResult(const QString& program, Result result)
+{
+    QMutexLocker lock(&m_mutex);
+    std::erase_if(m_results, [&](const auto& r) { return r.first == program; });
+    m_results.emplace_back(program, std::move(result));
+}
+
+void FakeProcessRunner::setResponder(Responder responder)
+{
+    QMutexLocker lock(&m_mutex);
+    m_responder = std::move(responder);
+}
+
+std::vector<ProcessRunner::Request> FakeProcessRunner::requests() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_requests;
+}
+
+QStringList FakeProcessRunner::commandLines() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList lines;
+    for (const Request& r : m_requests)
+        lines << (QStringList{r.program} + r.arguments).join(QLatin1Char(' '));
+    return lines;
+}
+
+void FakeProcessRunner::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_requests.clear();
+}
+
+ProcessRunner::Result FakeProcessRunner::success(const QByteArray& out)
+{
+    Result r;
+    r.started = true;
+    r.exitCode = 0;
+    r.standardOutput = out;
+    return r;
+}
+
+ProcessRunner::Result FakeProcessRunner::failure(int exitCode, const QByteArray& err)
+{
+    Result r;
+    r.started = true;
+    r.exitCode = exitCode;
+    r.standardError = err;
+    return r;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+// Every file and folder of the system, built from $HOME (and the XDG variables
+// where Linux has no documented place). No other code spells these paths out.
+namespace Paths {
+
+QString home();
+
+// ~/Library/Application Support/QivletConfig and what lives in it.
+QString applicationSupport();
+QString liveStateFile();          // current-ide-state.json
+QString diagnosticsDir();
+QString diagnosticsFile(const QString& name);
+QString agentLog();               // agent.log
+QString bleCommLog();             // ble-comm.log
+QString permissionRequestLog();   // permission-request.log
+QString codexHookLog();           // codex-hook.log
+QString kimiHookDebugLog();       // kimi-hook-debug.log
+QString voiceRelayLog();          // voice-relay.log
+QString nativeSpeechLog();        // native-speech.log
+QString defaultPluginsDir();      // .../QivletConfig/plugins
+QString pluginsRoot();            // $QIVLET_PLUGINS_DIR, else defaultPluginsDir()
+
+QString voiceInputStoreFile();    // .../QivletStudio/voice-input-store.json
+QString typelessConfigFile();     // .../NimboKeyboard/typeless_config.json
+
+QString launchAgentsDir();
+QString launchAgentPlist();       // lab.morvu.qivletconfig.agent.plist
+QString systemdUserDir();         // $XDG_CONFIG_HOME/systemd/user
+QString systemdAgentUnit();       // lab.morvu.qivletconfig.agent.service
+
+// The AI tools' own files.
+QString claudeDir();
+QString claudeSettings();         // ~/.claude/settings.json
+QString cursorDir();
+QString cursorHooks();            // ~/.cursor/hooks.json
+QString cursorCliConfig();        // ~/.cursor/cli-config.json
+QString cursorPermissions();      // ~/.cursor/permissions.json
+QString codexDir();
+QString codexConfig();            // ~/.codex/config.toml
+QString kimiDir();
+QString kimiConfig();             // ~/.kimi/config.toml
+QString zshrc();                  // ~/.zshrc
+QString localBinCodex();          // ~/.local/bin/codex
+
+// User defaults: one JSON file per domain.
+QString configHome();             // $XDG_CONFIG_HOME, else ~/.config
+QString userDefaultsDir();        // <configHome>/lab.morvu
+QString userDefaultsFile(const QString& domain);
+
+// Per-user runtime folder: $XDG_RUNTIME_DIR, else /tmp.
+QString runtimeDir();
+
+// The daemon's socket.
+QString daemonSocket();           // /tmp/qivlet.sock
+
+// Our installed data (default display pictures, sounds): <exe>/../share/qivlet,
+// or $QIVLET_SHARE_DIR when set.
+QString shareDir();
+
+// Domains of the two programs' user defaults.
+inline constexpr const char* kApplicationDomain = "lab.morvu.qivletconfig";
+inline constexpr const char* kAgentDomain = "lab.morvu.qivletconfig.agent";
+
+}  // namespace Paths

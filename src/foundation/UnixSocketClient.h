@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <chrono>
+
+// Client of a Unix-domain stream socket: one request, at most one line back.
+// Before anything is sent, the server's user (SO_PEERCRED) must be our own.
+// Blocking, with send and receive time-outs; call it off the GUI thread when the
+// server may be slow.
+class UnixSocketClient {
+public:
+    enum class Status {
+        Ok,
+        NoServer,      // no socket file, or nobody listening
+        PeerRejected,  // served by another user
+        TimedOut,
+        Closed,        // the server closed without a line
+        Failed,        // any other system error
+    };
+
+    struct Options {
+        std::chrono::milliseconds sendTimeout{2000};
+        std::chrono::milliseconds receiveTimeout{2000};
+        bool expectReply = true;
+        qsizetype maxReplyBytes = 1 << 20;
+    };
+
+    struct Reply {
+        Status status = Status::Failed;
+        QByteArray line;  // without its line feed
+        QString error;
+        bool ok() const { return status == Status::Ok; }
+    };
+
+    // Sends `payload` (a line feed is not added) and reads up to the first line feed
+    // or the end of the stream.
+    static Reply request(const QString& socketPath, const QByteArray& payload, const Options& options);
+    static Reply request(const QString& socketPath, const QByteArray& payload) { return request(socketPath, payload, Options{}); }
+
+    // Connects, checks the peer and closes: is our own server listening there?
+    static Reply probe(const QString& socketPath, std::chrono::milliseconds timeout = std::chrono::milliseconds(500));
+
+    // The peer check: only a server running as our own user is accepted (root too
+    // is someone else).
+    static bool peerAllowed(uid_t peerUid, uid_t ownUid) { return peerUid == ownUid; }
+
+    static const char* statusName(Status status);
+};

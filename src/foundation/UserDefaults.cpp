@@ -1,0 +1,350 @@
+#include "foundation/UserDefaults.h"
+
+#include "foundation/AtomicFile.h"
+#include "foundation/Paths.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPointer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QMap>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcDefaults, "lab.morvu.qivletconfig.UserDefaults")
+
+namespace {
+
+constexpr const char* kTypeNames[] = {"bool", "integer", "double", "string", "data", "array", "dictionary"};
+
+QString typeName(UserDefaults::Type t) { return QString::fromLatin1(kTypeNames[static_cast<int>(t)]); }
+
+std::optional<UserDefaults::Type> typeFromName(const QString& name)
+{
+    for (int i = 0; i < 7; ++i)
+        if (name == QLatin1String(kTypeNames[i]))
+            return static_cast<UserDefaults::Type>(i);
+    return std::nullopt;
+}
+
+// Holds an exclusive advisory lock on "<file>.lock" for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const QString& path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        m_fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~FileLock()
+    {
+        if (m_fd >= 0) {
+            ::flock(m_fd, LOCK_UN);
+            ::close(m_fd);
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+QString g_standardDomain = QString::fromLatin1(Paths::kApplicationDomain);
+
+}  // namespace
+
+UserDefaults::UserDefaults(const QString& domain, QObject* parent)
+    : UserDefaults(Paths::userDefaultsFile(domain), true, parent)
+{
+}
+
+UserDefaults::UserDefaults(const QString& filePath, bool, QObject* parent) : QObject(parent), m_path(filePath)
+{
+    m_values = loadFile(&m_stamp);
+    watch();
+}
+
+UserDefaults* UserDefaults::atPath(const QString& filePath, QObject* parent)
+{
+    return new UserDefaults(filePath, true, parent);
+}
+
+UserDefaults& UserDefaults::standard() { return forDomain(g_standardDomain); }
+
+UserDefaults& UserDefaults::forDomain(const QString& domain)
+{
+    // Owned by the application object, so they go with it.
+    static QMap<QString, QPointer<UserDefaults>> instances;
+    const QString path = Paths::userDefaultsFile(domain);
+    QPointer<UserDefaults>& instance = instances[path];
+    if (!instance)
+        instance = new UserDefaults(path, true, QCoreApplication::instance());
+    return *instance;
+}
+
+void UserDefaults::setStandardDomain(const QString& domain) { g_standardDomain = domain; }
+
+void UserDefaults::watch()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QDir().mkpath(folder);
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(folder);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { refreshIfChanged(); });
+}
+
+UserDefaults::Stamp UserDefaults::currentStamp() const
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_path).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size), quint64(st.st_ino)};
+}
+
+QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp) const
+{
+    *stamp = currentStamp();
+    QHash<QString, Entry> values;
+    QFile file(m_path);
+    if (!file.exists())
+        return values;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDefaults) << "cannot read" << m_path << file.errorString();
+        return values;
+    }
+    const QByteArray bytes = file.readAll();
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        const QString aside = m_path + QStringLiteral(".damaged-")
+                              + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+        qCWarning(lcDefaults).noquote() << "user defaults file" << m_path << "is damaged ("
+                                        << (doc.isObject() ? QStringLiteral("not an object") : error.errorString())
+                                        << "); moved to" << aside << "and starting empty";
+        QFile::rename(m_path, aside);
+        *stamp = currentStamp();
+        return values;
+    }
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const QJsonObject item = it.value().toObject();
+        const auto type = typeFromName(item.value(QStringLiteral("type")).toString());
+        if (!type || !item.contains(QStringLiteral("value"))) {
+            qCWarning(lcDefaults) << "skipping malformed entry" << it.key() << "in" << m_path;
+            continue;
+        }
+        values.insert(it.key(), Entry{*type, item.value(QStringLiteral("value"))});
+    }
+    return values;
+}
+
+void UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except) const
+{
+    QStringList changedKeys;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        auto old = m_values.constFind(it.key());
+        if (old == m_values.cend() || !(*old == *it))
+            changedKeys << it.key();
+    }
+    for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+        if (!values.contains(it.key()))
+            changedKeys << it.key();
+    m_values = std::move(values);
+    m_stamp = stamp;
+    auto* self = const_cast<UserDefaults*>(this);
+    for (const QString& key : changedKeys)
+        if (key != except)
+            emit self->changed(key);
+}
+
+void UserDefaults::refreshIfChanged() const
+{
+    if (currentStamp() == m_stamp)
+        return;
+    Stamp stamp;
+    QHash<QString, Entry> values = loadFile(&stamp);
+    adopt(std::move(values), stamp);
+}
+
+std::optional<UserDefaults::Entry> UserDefaults::entry(const QString& key) const
+{
+    refreshIfChanged();
+    auto it = m_values.constFind(key);
+    if (it == m_values.cend())
+        return std::nullopt;
+    return *it;
+}
+
+bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
+{
+    bool ok = true;
+    bool differs = false;
+    {
+        FileLock lock(m_path);
+        Stamp stamp;
+        QHash<QString, Entry> values = loadFile(&stamp);
+        auto it = values.find(key);
+        differs = newEntry ? (it == values.end() || !(*it == *newEntry)) : it != values.end();
+        if (newEntry)
+            values.insert(key, *newEntry);
+        else
+            values.remove(key);
+        if (differs) {
+            QJsonObject root;
+            for (auto v = values.cbegin(); v != values.cend(); ++v)
+                root.insert(v.key(), QJsonObject{{QStringLiteral("type"), typeName(v->type)}, {QStringLiteral("value"), v->value}});
+            const auto result = AtomicFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented));
+            if (!result) {
+                qCWarning(lcDefaults).noquote() << "cannot save user defaults:" << result.error;
+                ok = false;
+            }
+            stamp = currentStamp();
+        }
+        if (ok) {
+            // Others' changes picked up by the re-read are announced too.
+            adopt(std::move(values), stamp, key);
+        }
+    }
+    if (ok && differs)
+        emit changed(key);
+    return ok;
+}
+
+bool UserDefaults::contains(const QString& key) const { return entry(key).has_value(); }
+
+std::optional<UserDefaults::Type> UserDefaults::typeOf(const QString& key) const
+{
+    const auto e = entry(key);
+    return e ? std::optional<Type>(e->type) : std::nullopt;
+}
+
+QStringList UserDefaults::keys() const
+{
+    refreshIfChanged();
+    QStringList list = m_values.keys();
+    list.sort();
+    return list;
+}
+
+std::optional<bool> UserDefaults::boolValue(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || e->type != Type::Bool || !e->value.isBool())
+        return std::nullopt;
+    return e->value.toBool();
+}
+
+std::optional<qint64> UserDefaults::integer(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || e->type != Type::Integer || !e->value.isDouble())
+        return std::nullopt;
+    return e->value.toInteger();
+}
+
+std::optional<double> UserDefaults::doubleValue(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || (e->type != Type::Double && e->type != Type::Integer) || !e->value.isDouble())
+        return std::nullopt;
+    return e->value.toDouble();
+}
+
+std::optional<QString> UserDefaults::string(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || e->type != Type::String || !e->value.isString())
+        return std::nullopt;
+    return e->value.toString();
+}
+
+std::optional<QByteArray> UserDefaults::data(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || e->type != Type::Data || !e->value.isString())
+        return std::nullopt;
+    return QByteArray::fromBase64(e->value.toString().toLatin1());
+}
+
+std::optional<QJsonArray> UserDefaults::array(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || e->type != Type::Array || !e->value.isArray())
+        return std::nullopt;
+    return e->value.toArray();
+}
+
+std::optional<QJsonObject> UserDefaults::dictionary(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || e->type != Type::Dictionary || !e->value.isObject())
+        return std::nullopt;
+    return e->value.toObject();
+}
+
+bool UserDefaults::setBool(const QString& key, bool value) { return store(key, Entry{Type::Bool, value}); }
+bool UserDefaults::setInteger(const QString& key, qint64 value) { return store(key, Entry{Type::Integer, QJsonValue(value)}); }
+bool UserDefaults::setDouble(const QString& key, double value) { return store(key, Entry{Type::Double, value}); }
+bool UserDefaults::setString(const QString& key, const QString& value) { return store(key, Entry{Type::String, value}); }
+bool UserDefaults::setData(const QString& key, const QByteArray& value)
+{
+    return store(key, Entry{Type::Data, QString::fromLatin1(value.toBase64())});
+}
+bool UserDefaults::setArray(const QString& key, const QJsonArray& value) { return store(key, Entry{Type::Array, value}); }
+bool UserDefaults::setDictionary(const QString& key, const QJsonObject& value)
+{
+    return store(key, Entry{Type::Dictionary, value});
+}
+bool UserDefaults::remove(const QString& key) { return store(key, std::nullopt); }
+
+QVariant UserDefaults::value(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e)
+        return {};
+    switch (e->type) {
+    case Type::Data:
+        return QByteArray::fromBase64(e->value.toString().toLatin1());
+    case Type::Integer:
+        return e->value.toInteger();
+    default:
+        return e->value.toVariant();
+    }
+}
+
+bool UserDefaults::setValue(const QString& key, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return remove(key);
+    case QMetaType::Bool:
+        return setBool(key, value.toBool());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+        return setInteger(key, value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return setDouble(key, value.toDouble());
+    case QMetaType::QString:
+        return setString(key, value.toString());
+    case QMetaType::QByteArray:
+        return setData(key, value.toByteArray());
+    default: {
+        const QJsonValue json = QJsonValue::fromVariant(value);
+        if (json.isArray())
+            return setArray(key, json.toArray());
+        if (json.isObject())
+            return setDictionary(key, json.toObject());
+        return false;
+    }
+    }
+}

@@ -1,0 +1,117 @@
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+#include "support/BuiltProgram.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<UserDefaults> openStore(const TempHome& home)
+{
+    return std::unique_ptr<UserDefaults>(UserDefaults::atPath(home.file("defaults/test.json")));
+}
+
+}  // namespace
+
+TEST(UserDefaults, TypesAreKeptApartAndAbsentIsDistinct)
+{
+    TempHome home;
+    auto d = openStore(home);
+    EXPECT_FALSE(d->contains("a.b"));
+    EXPECT_FALSE(d->boolValue("a.b").has_value());
+
+    d->setBool("flag", false);
+    d->setInteger("count", 9007199254740993LL);  // beyond a double's exact range
+    d->setDouble("ratio", 0.5);
+    d->setString("name", QString::fromUtf8("键盘"));
+    d->setData("blob", QByteArray("\x00\xff\x10", 3));
+    d->setArray("list", QJsonArray{1, "x"});
+    d->setDictionary("lab.morvu.qivletconfig.dotted.key", QJsonObject{{"k", true}});
+
+    auto reopened = openStore(home);
+    EXPECT_EQ(reopened->boolValue("flag"), false);
+    EXPECT_EQ(reopened->integer("count"), 9007199254740993LL);
+    EXPECT_EQ(reopened->doubleValue("ratio"), 0.5);
+    EXPECT_EQ(reopened->string("name"), QString::fromUtf8("键盘"));
+    EXPECT_EQ(reopened->data("blob"), QByteArray("\x00\xff\x10", 3));
+    EXPECT_EQ(reopened->array("list"), (QJsonArray{1, "x"}));
+    EXPECT_EQ(reopened->dictionary("lab.morvu.qivletconfig.dotted.key"), (QJsonObject{{"k", true}}));
+
+    // A value read as another type is absent.
+    EXPECT_FALSE(reopened->integer("flag").has_value());
+    EXPECT_FALSE(reopened->string("count").has_value());
+    EXPECT_FALSE(reopened->boolValue("name").has_value());
+    EXPECT_FALSE(reopened->dictionary("list").has_value());
+
+    EXPECT_TRUE(reopened->remove("flag"));
+    EXPECT_FALSE(openStore(home)->contains("flag"));
+}
+
+TEST(UserDefaults, ChangedIsEmittedForOwnAndOtherWriters)
+{
+    TempHome home;
+    auto mine = openStore(home);
+    auto other = openStore(home);
+    QSignalSpy spy(mine.get(), &UserDefaults::changed);
+
+    mine->setString("k", "v");
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toString(), "k");
+    mine->setString("k", "v");  // unchanged: no signal
+    EXPECT_EQ(spy.count(), 0);
+
+    other->setInteger("n", 1);
+    EXPECT_EQ(mine->integer("n"), 1);  // the read notices the other writer
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toString(), "n");
+}
+
+TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNothing)
+{
+    TempHome home;
+    const QString file = home.file("defaults/shared.json");
+    const QString helper = BuiltProgram::path("test-helpers/defaults-writer");
+    QProcess a, b;
+    a.start(helper, {file, "a", "60"});
+    b.start(helper, {file, "b", "60"});
+    ASSERT_TRUE(a.waitForFinished(60000));
+    ASSERT_TRUE(b.waitForFinished(60000));
+    EXPECT_EQ(a.exitCode(), 0);
+    EXPECT_EQ(b.exitCode(), 0);
+
+    std::unique_ptr<UserDefaults> d(UserDefaults::atPath(file));
+    EXPECT_EQ(d->keys().size(), 120);
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(d->integer(QString("a.%1").arg(i)), i);
+        EXPECT_EQ(d->integer(QString("b.%1").arg(i)), i);
+    }
+}
+
+TEST(UserDefaults, DamagedFileIsMovedAsideNotOverwritten)
+{
+    TempHome home;
+    home.write("defaults/test.json", "{ not json");
+    auto d = openStore(home);
+    EXPECT_TRUE(d->keys().isEmpty());
+    const QStringList aside = QDir(home.file("defaults")).entryList({"test.json.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(home.read("defaults/" + aside.first()), "{ not json");
+    d->setBool("fresh", true);
+    EXPECT_EQ(openStore(home)->boolValue("fresh"), true);
+}
+
+TEST(UserDefaults, DomainsLiveUnderTheConfigHome)
+{
+    TempHome home;
+    EXPECT_EQ(Paths::userDefaultsFile("lab.morvu.qivletconfig"), home.file(".config/lab.morvu/lab.morvu.qivletconfig.json"));
+    UserDefaults::forDomain("lab.morvu.qivletconfig.agent").setBool("x", true);
+    EXPECT_TRUE(home.exists(".config/lab.morvu/lab.morvu.qivletconfig.agent.json"));
+}

@@ -1,0 +1,34 @@
+#include "support/BuiltProgram.h"
+
+#include <QProcess>
+
+namespace BuiltProgram {
+
+QString path(const QString& name) { return QStringLiteral(QIVLET_TEST_BIN_DIR "/") + name; }
+
+QString shareDir() { return QStringLiteral(QIVLET_TEST_SHARE_DIR); }
+
+Run run(const QString& name, const QStringList& arguments, const QByteArray& standardInput,
+        const QProcessEnvironment& environment, std::chrono::milliseconds timeout)
+{
+    Run result;
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(path(name), arguments);
+    if (!process.waitForStarted(static_cast<int>(timeout.count())))
+        return result;
+    process.write(standardInput);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(static_cast<int>(timeout.count()))) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.finished = process.exitStatus() == QProcess::NormalExit;
+    result.exitCode = process.exitCode();
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
+}
+
+}  // namespace BuiltProgram

@@ -1,24 +1,18 @@
+#include "agent/AgentEntry.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
 
 #include <QCoreApplication>
 
-#include <cstdio>
-
-namespace {
-
-int usage()
-{
-    std::fputs("usage: qivletconfig-agent [--socket <path>] | hook <EventName>\n", stderr);
-    return 1;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
     QCoreApplication application(argc, argv);
     UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kAgentDomain));
-    // Daemon and hook modes are added by their own code; anything else is a usage error.
-    return usage();
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("hook"))
+        return AgentEntry::runHook(arguments.mid(1));
+    return AgentEntry::runDaemon(arguments);
 }

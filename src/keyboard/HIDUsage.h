@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+// Usages of the HID keyboard page: the names the studio shows and the mapping
+// from the desktop's virtual key codes.
+namespace HIDUsage {
+
+struct Option {
+    std::string_view name;  // UTF-8
+    quint8 code;
+};
+
+// Every key the key field and the macro editor offer, in the order they offer them.
+extern const std::array<Option, 107> allOptions;
+
+// The name of the first option with this code, or the code as "0x%02X".
+QString name(quint8 code);
+
+// The usage of a virtual key code (US layout), or nothing for codes without one
+// and for codes above 126.
+std::optional<quint8> hidCode(quint16 macKeyCode);
+
+}  // namespace HIDUsage

@@ -1,0 +1,1 @@
+target_link_libraries(keyboard_protocol PRIVATE qivlet_keyboard)

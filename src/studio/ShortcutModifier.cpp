@@ -1,0 +1,53 @@
+#include "studio/ShortcutModifier.h"
+
+namespace ShortcutModifiers {
+
+namespace {
+
+struct Row {
+    ShortcutModifier modifier;
+    const char* raw;
+    const char* symbol;  // UTF-8
+    quint8 usage;
+};
+
+// In declaration order, so a modifier's position is its row.
+constexpr std::array<Row, 4> kRows{{
+    {ShortcutModifier::control, "control", "⌃", 0xE0},
+    {ShortcutModifier::option, "option", "⌥", 0xE2},
+    {ShortcutModifier::shift, "shift", "⇧", 0xE1},
+    {ShortcutModifier::command, "command", "⌘", 0xE3},
+}};
+
+const Row& row(ShortcutModifier modifier)
+{
+    return kRows[std::size_t(position(modifier))];
+}
+
+}  // namespace
+
+QString rawValue(ShortcutModifier modifier)
+{
+    return QString::fromLatin1(row(modifier).raw);
+}
+
+std::optional<ShortcutModifier> fromRawValue(QStringView raw)
+{
+    for (const Row& r : kRows) {
+        if (raw == QLatin1StringView(r.raw))
+            return r.modifier;
+    }
+    return std::nullopt;
+}
+
+QString symbol(ShortcutModifier modifier)
+{
+    return QString::fromUtf8(row(modifier).symbol);
+}
+
+quint8 hidUsage(ShortcutModifier modifier)
+{
+    return row(modifier).usage;
+}
+
+}  // namespace ShortcutModifiers

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+// A modifier key held with a shortcut's main key.
+enum class ShortcutModifier { control, option, shift, command };
+
+namespace ShortcutModifiers {
+
+// The order of modifiers in labels and in the bytes sent (also the declaration order).
+inline constexpr std::array<ShortcutModifier, 4> displayOrder{
+    ShortcutModifier::control, ShortcutModifier::option, ShortcutModifier::shift, ShortcutModifier::command};
+
+// Position in displayOrder.
+constexpr int position(ShortcutModifier modifier) { return static_cast<int>(modifier); }
+
+// The case name, which is also the JSON form ("control").
+QString rawValue(ShortcutModifier modifier);
+std::optional<ShortcutModifier> fromRawValue(QStringView raw);
+
+// The character shown for the modifier ("⌃").
+QString symbol(ShortcutModifier modifier);
+
+// The left-hand modifier usage sent for it (control E0, option E2, shift E1, command E3).
+quint8 hidUsage(ShortcutModifier modifier);
+
+}  // namespace ShortcutModifiers

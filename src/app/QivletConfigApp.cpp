@@ -1,14 +1,139 @@
 #include "app/QivletConfigApp.h"
 
+#include "app/AppDelegate.h"
+#include "app/MenuBarItem.h"
+#include "foundation/Scheduler.h"
+#include "foundation/UserDefaults.h"
+#include "platform/LinuxMicrophonePermissionReset.h"
+#include "platform/LocalSocketSingleInstance.h"
+#include "platform/Sha256ExecutableSignature.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSocketNotifier>
+#include <QtConcurrent/QtConcurrentRun>
 
-QivletConfigApp::QivletConfigApp() : m_engine(std::make_unique<QQmlApplicationEngine>()) {}
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
-QivletConfigApp::~QivletConfigApp() = default;
+namespace {
 
-bool QivletConfigApp::start()
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
 {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void runInBackground(std::function<QString()> work, std::function<void(QString)> done)
+{
+    QObject* receiver = QCoreApplication::instance();
+    auto future = QtConcurrent::run(std::move(work));
+    future.then(receiver, [done = std::move(done)](QString result) { done(std::move(result)); });
+}
+
+}  // namespace
+
+QivletConfigApp::QivletConfigApp()
+    : m_singleInstance(std::make_unique<LocalSocketSingleInstance>(Scheduler::standard(),
+                                                                    LocalSocketSingleInstance::defaultSocketPath()))
+    , m_signature(std::make_unique<Sha256ExecutableSignature>(QCoreApplication::applicationFilePath()))
+    , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
+    , m_engine(std::make_unique<QQmlApplicationEngine>())
+{
+    m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
+        Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
+        QCoreApplication::applicationFilePath(), runInBackground});
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
-    return !m_engine->rootObjects().isEmpty();
+
+    connect(m_delegate.get(), &AppDelegate::quitConfirmed, QCoreApplication::instance(), &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    connect(m_delegate.get(), &AppDelegate::alertRequested, this, &QivletConfigApp::showAlert);
+    connect(m_delegate.get(), &AppDelegate::launchStep, this, [this](const QString& step) {
+        // The main window comes up once this copy is known to be the running one.
+        if (step == QLatin1String("signatureCheck"))
+            showMainWindow();
+    });
+    watchTerminationSignals();
+}
+
+QivletConfigApp::~QivletConfigApp()
+{
+    m_menuBarItem.reset();
+    m_engine.reset();
+}
+
+void QivletConfigApp::start() { m_delegate->applicationDidFinishLaunching(); }
+
+void QivletConfigApp::showMainWindow()
+{
+    AppDelegate::openMainWindowHandler() = [this] { showMainWindow(); };
+    if (!m_mainWindow) {
+        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
+        const auto roots = m_engine->rootObjects();
+        m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());
+        if (!m_mainWindow) {
+            qCritical("the main window could not be created");
+            QCoreApplication::exit(1);
+            return;
+        }
+        connect(m_mainWindow, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (visible)
+                mainWindowShown();
+        });
+        connect(m_mainWindow, &QObject::destroyed, this, [this] { m_mainWindow = nullptr; });
+        mainWindowShown();
+    }
+    m_mainWindow->show();
+    if (!m_menuBarItem) {
+        QPointer<AppDelegate> delegate(m_delegate.get());
+        m_menuBarItem = std::make_unique<MenuBarItem>(
+            [] {
+                if (AppDelegate* d = AppDelegate::shared())
+                    d->reopenMainWindow();
+            },
+            [delegate] {
+                if (delegate)
+                    delegate->terminate();
+            });
+    }
+}
+
+void QivletConfigApp::mainWindowShown()
+{
+    // Each showing of the main window connects the island to the keyboard link,
+    // the voice services and the navigation once those exist.
+}
+
+void QivletConfigApp::showAlert(const QString& message, const QString& informativeText, const QString& button)
+{
+    QMessageBox box;
+    box.setText(message);
+    box.setInformativeText(informativeText);
+    box.addButton(button, QMessageBox::AcceptRole);
+    box.exec();
+}
+
+void QivletConfigApp::watchTerminationSignals()
+{
+    // SIGTERM and SIGINT take the same two-phase quit as the menu's quit.
+    if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+        m_delegate->terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }

@@ -4,21 +4,41 @@
 
 #include <memory>
 
-class QApplication;
+class AppDelegate;
+class LinuxMicrophonePermissionReset;
+class MenuBarItem;
 class QQmlApplicationEngine;
+class QQuickWindow;
+class SingleInstance;
+class Sha256ExecutableSignature;
 
-// The application object: owns what lives for the whole run and shows the main window.
+// The application object: owns what lives as long as the process (the delegate,
+// and later the keyboard link and the island bridge), declares the main window
+// and the menu-bar item, and runs the delegate's launch sequence.
 class QivletConfigApp : public QObject {
     Q_OBJECT
 public:
     QivletConfigApp();
     ~QivletConfigApp() override;
 
-    // Loads the main window; false when it could not be created.
-    bool start();
+    // Starts the launch sequence; the main window appears once this copy is the
+    // running one.
+    void start();
 
+    AppDelegate& delegate() { return *m_delegate; }
     QQmlApplicationEngine& engine() { return *m_engine; }
 
 private:
+    void showMainWindow();
+    void mainWindowShown();
+    void showAlert(const QString& message, const QString& informativeText, const QString& button);
+    void watchTerminationSignals();
+
+    std::unique_ptr<SingleInstance> m_singleInstance;
+    std::unique_ptr<Sha256ExecutableSignature> m_signature;
+    std::unique_ptr<LinuxMicrophonePermissionReset> m_microphone;
+    std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<MenuBarItem> m_menuBarItem;
+    QQuickWindow* m_mainWindow = nullptr;
 };

@@ -16,11 +16,11 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QivletConfig"));
     QApplication::setOrganizationDomain(QStringLiteral("lab.morvu"));
+    // Closing the last window leaves the program running with its status item.
     QApplication::setQuitOnLastWindowClosed(false);
     UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kApplicationDomain));
 
     QivletConfigApp app;
-    if (!app.start())
-        return 1;
+    app.start();
     return application.exec();
 }

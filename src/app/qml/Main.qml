@@ -9,5 +9,5 @@ Window {
     height: 680
     minimumWidth: 1180
     minimumHeight: 680
-    visible: true
+    visible: false
 }

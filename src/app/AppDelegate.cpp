@@ -1,0 +1,216 @@
+#include "app/AppDelegate.h"
+
+#include "app/PermissionSignatureChecker.h"
+#include "app/PluginRuntimeControl.h"
+#include "foundation/Scheduler.h"
+#include "platform/ExecutableSignature.h"
+#include "platform/SingleInstance.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <cstdio>
+
+using namespace std::chrono_literals;
+
+namespace {
+QPointer<AppDelegate> g_shared;
+constexpr int kReopenAttempts = 20;
+}  // namespace
+
+AppDelegate::AppDelegate(Services services, QObject* parent) : QObject(parent), m_services(std::move(services)) {}
+
+AppDelegate::~AppDelegate()
+{
+    if (m_stopLimitTimer)
+        m_services.scheduler.cancel(m_stopLimitTimer);
+}
+
+AppDelegate* AppDelegate::shared() { return g_shared.data(); }
+
+std::function<void()>& AppDelegate::openMainWindowHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    g_shared = this;
+    emit launchStep(QStringLiteral("singleInstance"));
+    connect(&m_services.singleInstance, &SingleInstance::activationRequested, this, &AppDelegate::reopenMainWindow,
+            Qt::UniqueConnection);
+    connect(&m_services.singleInstance, &SingleInstance::terminationRequested, this, &AppDelegate::terminate,
+            Qt::UniqueConnection);
+    QPointer<AppDelegate> self(this);
+    m_services.singleInstance.claim(m_services.executablePath, [self](SingleInstance::Outcome outcome) {
+        if (!self)
+            return;
+        if (outcome == SingleInstance::Outcome::ActivatedOther) {
+            // The running copy took over; this one leaves without touching anything.
+            self->terminate();
+            return;
+        }
+        self->continueLaunch();
+    });
+}
+
+// The launch steps after the single-instance check, in their order. Services that
+// join the application add their step here.
+void AppDelegate::continueLaunch()
+{
+    emit launchStep(QStringLiteral("signatureCheck"));
+    QPointer<AppDelegate> self(this);
+    m_services.runInBackground(
+        [signature = &m_services.signature] { return signature->currentHash().value_or(QString()); },
+        [self](QString hash) {
+            if (!self)
+                return;
+            const PermissionSignatureChecker::Services checker{self->m_services.signature, self->m_services.microphone,
+                                                               self->m_services.defaults};
+            const std::optional<QString> current = hash.isEmpty() ? std::nullopt : std::optional<QString>(hash);
+            PermissionSignatureChecker::checkAndResetOnSignatureChange(checker, current, [self](bool reset) {
+                if (self && reset)
+                    emit self->alertRequested(QStringLiteral("检测到应用签名变化"),
+                                              QStringLiteral("麦克风权限已自动重置，下次点击「申请」按钮时会弹出系统授权对话框。"),
+                                              QStringLiteral("确定"));
+            });
+        });
+
+    startPluginRuntime();
+}
+
+void AppDelegate::startPluginRuntime()
+{
+    emit launchStep(QStringLiteral("pluginRuntime"));
+    if (!m_pluginRuntime)
+        return;
+    m_pluginRuntime->start([](int loaded) {
+        if (loaded >= 1)
+            std::fprintf(stderr, "[plugins] loaded %d plugin(s)\n", loaded);
+    });
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    // The voice services read their permissions again here once they exist.
+}
+
+AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()
+{
+    if (m_pluginShutdownFinished)
+        return TerminateReply::Now;
+    if (m_pluginShutdownStarted)
+        return TerminateReply::Later;
+    m_pluginShutdownStarted = true;
+    if (!m_pluginRuntime) {
+        m_pluginShutdownFinished = true;
+        return TerminateReply::Now;
+    }
+    QPointer<AppDelegate> self(this);
+    // A stop that never ends must not keep the application alive.
+    m_stopLimitTimer = m_services.scheduler.singleShot(std::chrono::milliseconds(kPluginStopLimitMs), [self] {
+        if (!self || self->m_pluginShutdownFinished)
+            return;
+        self->m_stopLimitTimer = 0;
+        std::fputs("[plugins] stop did not finish in time; killing the remaining plug-ins\n", stderr);
+        self->m_pluginRuntime->killRemaining();
+        self->finishPluginShutdown();
+    });
+    m_pluginRuntime->stop([self] {
+        if (self)
+            self->finishPluginShutdown();
+    });
+    return m_pluginShutdownFinished ? TerminateReply::Now : TerminateReply::Later;
+}
+
+void AppDelegate::finishPluginShutdown()
+{
+    if (m_pluginShutdownFinished)
+        return;
+    m_pluginShutdownFinished = true;
+    if (m_stopLimitTimer) {
+        m_services.scheduler.cancel(m_stopLimitTimer);
+        m_stopLimitTimer = 0;
+    }
+    if (m_terminationRequested)
+        confirmQuit();
+}
+
+void AppDelegate::confirmQuit()
+{
+    if (m_quitConfirmed)
+        return;
+    m_quitConfirmed = true;
+    emit quitConfirmed();
+}
+
+void AppDelegate::terminate()
+{
+    m_terminationRequested = true;
+    if (applicationShouldTerminate() == TerminateReply::Now)
+        confirmQuit();
+}
+
+QWindow* AppDelegate::findStudioMainWindow()
+{
+    QWindow* minimised = nullptr;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        const Qt::WindowType type = window->type();
+        if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Tool
+            || window->flags().testFlag(Qt::FramelessWindowHint))
+            continue;
+        if (window->width() < 700 || window->height() < 450)
+            continue;
+        if (window->isVisible() && window->windowState() != Qt::WindowMinimized)
+            return window;
+        if (!minimised && window->windowState() == Qt::WindowMinimized)
+            minimised = window;
+    }
+    return minimised;
+}
+
+void AppDelegate::raise(QWindow* window)
+{
+    if (window->windowState() == Qt::WindowMinimized)
+        window->setWindowState(Qt::WindowNoState);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+void AppDelegate::reopenMainWindow()
+{
+    if (QWindow* window = findStudioMainWindow()) {
+        m_mainWindowReopenPending = false;
+        raise(window);
+        return;
+    }
+    if (m_mainWindowReopenPending)
+        return;
+    m_mainWindowReopenPending = true;
+    if (!openMainWindowHandler()) {
+        m_mainWindowReopenPending = false;
+        return;
+    }
+    openMainWindowHandler()();
+    bringReopenedMainWindowToFront(0);
+}
+
+void AppDelegate::bringReopenedMainWindowToFront(int attempt)
+{
+    if (QWindow* window = findStudioMainWindow()) {
+        m_mainWindowReopenPending = false;
+        raise(window);
+        return;
+    }
+    if (attempt >= kReopenAttempts) {
+        m_mainWindowReopenPending = false;
+        return;
+    }
+    QPointer<AppDelegate> self(this);
+    m_services.scheduler.singleShot(50ms, [self, attempt] {
+        if (self)
+            self->bringReopenedMainWindowToFront(attempt + 1);
+    });
+}

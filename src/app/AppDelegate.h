@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class ExecutableSignature;
+class MicrophonePermissionReset;
+class PluginRuntimeControl;
+class QWindow;
+class Scheduler;
+class SingleInstance;
+class UserDefaults;
+
+// The application's delegate: the launch sequence, one running copy per
+// executable path, reopening the main window and the two-phase quit.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    enum class TerminateReply { Now, Later };
+
+    struct Services {
+        Scheduler& scheduler;
+        SingleInstance& singleInstance;
+        const ExecutableSignature& signature;
+        MicrophonePermissionReset& microphone;
+        UserDefaults& defaults;
+        QString executablePath;
+        // Runs blocking work (reading the signature) off the GUI thread and hands
+        // the result back on it. Tests run it inline.
+        std::function<void(std::function<QString()> work, std::function<void(QString)> done)> runInBackground;
+    };
+
+    explicit AppDelegate(Services services, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The running delegate; empty until launching has started.
+    static AppDelegate* shared();
+    // Opens the main window (set by the main window's reopen helper); kept once set.
+    static std::function<void()>& openMainWindowHandler();
+
+    void setPluginRuntime(PluginRuntimeControl* runtime) { m_pluginRuntime = runtime; }
+
+    void applicationDidFinishLaunching();
+    void applicationDidBecomeActive();
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
+    TerminateReply applicationShouldTerminate();
+
+    // Asks the application to quit; it quits once the two-phase quit allows it.
+    Q_INVOKABLE void terminate();
+    Q_INVOKABLE void reopenMainWindow();
+    static QWindow* findStudioMainWindow();
+
+    bool isMainWindowReopenPending() const { return m_mainWindowReopenPending; }
+
+    // How long the plug-in runtime's stop may take before what is left is killed.
+    static constexpr int kPluginStopLimitMs = 5000;
+
+signals:
+    // The quit is allowed: the application object ends the event loop.
+    void quitConfirmed();
+    // A modal alert for the user.
+    void alertRequested(const QString& message, const QString& informativeText, const QString& button);
+    // Each launch step as it runs, in order (for diagnostics and tests).
+    void launchStep(const QString& name);
+
+private:
+    void continueLaunch();
+    void startPluginRuntime();
+    void finishPluginShutdown();
+    void confirmQuit();
+    void bringReopenedMainWindowToFront(int attempt);
+    static void raise(QWindow* window);
+
+    Services m_services;
+    PluginRuntimeControl* m_pluginRuntime = nullptr;
+    bool m_pluginShutdownStarted = false;
+    bool m_pluginShutdownFinished = false;
+    bool m_mainWindowReopenPending = false;
+    bool m_terminationRequested = false;
+    bool m_quitConfirmed = false;
+    quint64 m_stopLimitTimer = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// What identifies the build of the running program, so that a changed build can
+// be told from the last one.
+class ExecutableSignature {
+public:
+    virtual ~ExecutableSignature() = default;
+    // Nothing when it cannot be read. May block (reads the program file).
+    virtual std::optional<QString> currentHash() const = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Resets the application's microphone permission so that the next request asks
+// the user again.
+class MicrophonePermissionReset {
+public:
+    enum class Status {
+        Reset,        // the permission was reset
+        Unsupported,  // this system keeps no such permission: nothing to reset
+        Failed,
+    };
+    struct Result {
+        Status status;
+        QString message;
+    };
+    using Completion = std::function<void(Result)>;
+
+    virtual ~MicrophonePermissionReset() = default;
+    // Returns at once; the completion may run on another thread.
+    virtual void reset(const QString& applicationId, Completion completion) = 0;
+};

@@ -1,0 +1,220 @@
+#include "app/AppDelegate.h"
+#include "app/PermissionSignatureChecker.h"
+#include "app/PluginRuntimeControl.h"
+#include "foundation/ManualScheduler.h"
+#include "foundation/UserDefaults.h"
+#include "platform/ExecutableSignature.h"
+#include "platform/MicrophonePermissionReset.h"
+#include "platform/SingleInstance.h"
+#include "support/TempHome.h"
+
+#include <QSignalSpy>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FakeSingleInstance final : SingleInstance {
+    Outcome outcome = Outcome::Primary;
+    void claim(const QString&, Completion completion) override { completion(outcome); }
+};
+
+struct FakeSignature final : ExecutableSignature {
+    std::optional<QString> hash;
+    mutable int reads = 0;
+    std::optional<QString> currentHash() const override
+    {
+        ++reads;
+        return hash;
+    }
+};
+
+struct FakeMicrophone final : MicrophonePermissionReset {
+    Status status = Status::Reset;
+    int resets = 0;
+    void reset(const QString&, Completion completion) override
+    {
+        ++resets;
+        completion({status, {}});
+    }
+};
+
+struct FakeRuntime final : PluginRuntimeControl {
+    bool started = false;
+    bool answersStop = true;
+    int stops = 0;
+    bool killed = false;
+    std::function<void()> pendingStop;
+    void start(std::function<void(int)> loaded) override
+    {
+        started = true;
+        loaded(2);
+    }
+    void stop(std::function<void()> stopped) override
+    {
+        ++stops;
+        if (answersStop)
+            stopped();
+        else
+            pendingStop = std::move(stopped);
+    }
+    void killRemaining() override { killed = true; }
+};
+
+struct Fixture {
+    TempHome home;
+    ManualScheduler scheduler;
+    FakeSingleInstance instance;
+    FakeSignature signature;
+    FakeMicrophone microphone;
+    FakeRuntime runtime;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    std::unique_ptr<AppDelegate> delegate;
+
+    Fixture()
+    {
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
+            scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
+            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }});
+        delegate->setPluginRuntime(&runtime);
+    }
+};
+
+QStringList recordSteps(AppDelegate& delegate, std::function<void()> run)
+{
+    QStringList steps;
+    QObject::connect(&delegate, &AppDelegate::launchStep, [&steps](const QString& s) { steps << s; });
+    run();
+    return steps;
+}
+
+}  // namespace
+
+TEST(AppDelegate, LaunchRunsItsStepsInOrder)
+{
+    Fixture f;
+    f.signature.hash = "abc";
+    const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
+    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "pluginRuntime"}));
+    EXPECT_EQ(AppDelegate::shared(), f.delegate.get());
+    EXPECT_TRUE(f.runtime.started);
+    EXPECT_EQ(f.signature.reads, 1);
+}
+
+TEST(AppDelegate, SecondCopyOfTheSamePathQuitsWithoutTouchingAnything)
+{
+    Fixture f;
+    f.instance.outcome = SingleInstance::Outcome::ActivatedOther;
+    QSignalSpy quit(f.delegate.get(), &AppDelegate::quitConfirmed);
+    const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
+    EXPECT_EQ(steps, QStringList{"singleInstance"});
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_EQ(f.signature.reads, 0);
+    EXPECT_FALSE(f.runtime.started);
+    EXPECT_FALSE(f.defaults->contains(PermissionSignatureChecker::kLastSignatureHashKey));
+}
+
+TEST(AppDelegate, QuitWaitsForThePluginStopButNotForEver)
+{
+    Fixture f;
+    f.runtime.answersStop = false;
+    QSignalSpy quit(f.delegate.get(), &AppDelegate::quitConfirmed);
+    f.delegate->terminate();
+    f.delegate->terminate();  // a second request during the stop changes nothing
+    EXPECT_EQ(f.runtime.stops, 1);
+    EXPECT_EQ(quit.count(), 0);
+    f.scheduler.advance(std::chrono::milliseconds(AppDelegate::kPluginStopLimitMs - 1));
+    EXPECT_EQ(quit.count(), 0);
+    f.scheduler.advance(1ms);
+    EXPECT_TRUE(f.runtime.killed);
+    EXPECT_EQ(quit.count(), 1);
+    f.runtime.pendingStop();  // a late answer is harmless
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_EQ(f.delegate->applicationShouldTerminate(), AppDelegate::TerminateReply::Now);
+}
+
+TEST(AppDelegate, QuitFollowsAStopThatFinishes)
+{
+    Fixture f;
+    QSignalSpy quit(f.delegate.get(), &AppDelegate::quitConfirmed);
+    f.delegate->terminate();
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_FALSE(f.runtime.killed);
+    EXPECT_EQ(f.scheduler.pendingCount(), 0u);
+}
+
+TEST(PermissionSignatureChecker, StoresAndResetsOnlyWhenItShould)
+{
+    using Status = MicrophonePermissionReset::Status;
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;
+        std::optional<QString> current;
+        Status resetStatus;
+        std::optional<QString> storedAfter;
+        int resets;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"first launch stores, no reset", std::nullopt, "h1", Status::Reset, "h1", 0, false},
+        {"same build", "h1", "h1", Status::Reset, "h1", 0, false},
+        {"no hash readable", "h1", std::nullopt, Status::Reset, "h1", 0, false},
+        {"no hash, nothing stored", std::nullopt, std::nullopt, Status::Reset, std::nullopt, 0, false},
+        {"changed and reset", "h1", "h2", Status::Reset, "h2", 1, true},
+        {"changed, nothing to reset here", "h1", "h2", Status::Unsupported, "h2", 1, false},
+        {"changed, reset failed: tried again next time", "h1", "h2", Status::Failed, "h1", 1, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        const QString key = PermissionSignatureChecker::kLastSignatureHashKey;
+        if (c.stored)
+            f.defaults->setString(key, *c.stored);
+        f.microphone.status = c.resetStatus;
+        std::optional<bool> reported;
+        PermissionSignatureChecker::checkAndResetOnSignatureChange({f.signature, f.microphone, *f.defaults}, c.current,
+                                                                   [&](bool r) { reported = r; });
+        QCoreApplication::processEvents();  // the reset's answer comes back queued
+        ASSERT_TRUE(reported.has_value()) << c.name;
+        EXPECT_EQ(*reported, c.reported) << c.name;
+        EXPECT_EQ(f.microphone.resets, c.resets) << c.name;
+        EXPECT_EQ(f.defaults->string(key), c.storedAfter) << c.name;
+    }
+}
+
+TEST(AppDelegate, ReopenShowsTheClosedMainWindowAndGivesUpAfterTwentyOneLooks)
+{
+    Fixture f;
+    QWindow window;
+    window.resize(1180, 680);
+    window.show();
+    window.hide();  // closed by the user: the program keeps running
+
+    AppDelegate::openMainWindowHandler() = nullptr;
+    f.delegate->reopenMainWindow();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(f.delegate->isMainWindowReopenPending());
+
+    // The framework creates the window a little later than the handler returns.
+    AppDelegate::openMainWindowHandler() = [&] { f.scheduler.singleShot(120ms, [&] { window.show(); }); };
+    f.delegate->reopenMainWindow();
+    EXPECT_TRUE(f.delegate->isMainWindowReopenPending());
+    f.delegate->reopenMainWindow();  // ignored while pending
+    f.scheduler.advance(150ms);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(f.delegate->isMainWindowReopenPending());
+
+    window.hide();
+    int opened = 0;
+    AppDelegate::openMainWindowHandler() = [&] { ++opened; };  // never creates a window
+    f.delegate->reopenMainWindow();
+    f.scheduler.advance(1000ms);
+    EXPECT_FALSE(f.delegate->isMainWindowReopenPending());
+    f.delegate->reopenMainWindow();  // the next request is accepted again
+    EXPECT_EQ(opened, 2);
+    AppDelegate::openMainWindowHandler() = nullptr;
+}

@@ -1,0 +1,75 @@
+#include "platform/LocalSocketSingleInstance.h"
+#include "foundation/QtScheduler.h"
+#include "support/BuiltProgram.h"
+#include "support/TempHome.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+std::optional<SingleInstance::Outcome> claimAndWait(SingleInstance& instance, const QString& path)
+{
+    std::optional<SingleInstance::Outcome> outcome;
+    instance.claim(path, [&](SingleInstance::Outcome o) { outcome = o; });
+    [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return outcome.has_value(); }, 10000);
+    return outcome;
+}
+
+}  // namespace
+
+TEST(SingleInstance, SamePathActivatesTheRunningCopyAndAnotherPathReplacesIt)
+{
+    TempHome home;
+    QtScheduler scheduler;
+    const QString socket = home.file("instance.sock");
+    auto running = std::make_unique<LocalSocketSingleInstance>(scheduler, socket);
+    EXPECT_EQ(claimAndWait(*running, "/opt/a/QivletConfig"), SingleInstance::Outcome::Primary);
+
+    QSignalSpy activated(running.get(), &SingleInstance::activationRequested);
+    QSignalSpy asked(running.get(), &SingleInstance::terminationRequested);
+    LocalSocketSingleInstance second(scheduler, socket);
+    EXPECT_EQ(claimAndWait(second, "/opt/a/QivletConfig"), SingleInstance::Outcome::ActivatedOther);
+    EXPECT_EQ(activated.count(), 1);
+
+    // A copy from elsewhere asks the running one to quit and takes over once it has.
+    LocalSocketSingleInstance other(scheduler, socket);
+    std::optional<SingleInstance::Outcome> outcome;
+    QObject::connect(running.get(), &SingleInstance::terminationRequested, [&] { running.reset(); });
+    other.claim("/home/u/build/QivletConfig", [&](SingleInstance::Outcome o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    EXPECT_EQ(*outcome, SingleInstance::Outcome::ReplacedOther);
+
+    LocalSocketSingleInstance third(scheduler, socket);
+    EXPECT_EQ(claimAndWait(third, "/home/u/build/QivletConfig"), SingleInstance::Outcome::ActivatedOther);
+}
+
+TEST(SingleInstance, SecondStartOfTheProgramHandsOverAndExits)
+{
+    TempHome home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(BuiltProgram::path("QivletConfig"), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home.file("lab.morvu.qivletconfig.instance")); }, 20000));
+
+    const BuiltProgram::Run second = BuiltProgram::run("QivletConfig", {}, {}, env);
+    EXPECT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();  // SIGTERM takes the two-phase quit
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}

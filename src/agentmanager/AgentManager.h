@@ -1,0 +1,226 @@
+#pragma once
+
+#include "agentmanager/BluetoothConnectionOwner.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+class QivletBLEManager;
+class UserDefaults;
+
+// The application's one controller of everything that links the keyboard to the AI
+// coding tools: the daemon's launch agent, the Bluetooth owner and its hand-over,
+// the daemon's socket, the four tools' hooks and the diagnostics texts. Lives on the
+// GUI thread; views observe its published properties. The only background work is
+// the daemon status query of refresh() and the lever override exchange.
+class AgentManager : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isInstalled READ isInstalled NOTIFY isInstalledChanged)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
+    Q_PROPERTY(bool isAgentBLEConnected READ isAgentBLEConnected NOTIFY isAgentBLEConnectedChanged)
+    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY hooksInstalledChanged)
+    Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY claudeHooksInstalledChanged)
+    Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY cursorHooksInstalledChanged)
+    Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY codexHooksInstalledChanged)
+    Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY kimiHooksInstalledChanged)
+    // The owner's text value: "qivletStudio" or "agentDaemon".
+    Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY bluetoothConnectionOwnerChanged)
+    // The message to show after an operation; hasAgentUserAlert false means none.
+    Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
+    Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY agentUserAlertChanged)
+    Q_PROPERTY(bool isAgentOperationInProgress READ isAgentOperationInProgress NOTIFY isAgentOperationInProgressChanged)
+    Q_PROPERTY(QString label READ label CONSTANT)
+    Q_PROPERTY(QString socketPath READ socketPath CONSTANT)
+    Q_PROPERTY(QString plistPath READ plistPath CONSTANT)
+    Q_PROPERTY(QString agentBinaryPath READ agentBinaryPath CONSTANT)
+    Q_PROPERTY(QString logFilePath READ logFilePath CONSTANT)
+public:
+    struct Options {
+        QString socketPath;              // empty: the daemon's socket, /tmp/qivlet.sock
+        QString applicationDir;          // empty: the running program's folder
+        UserDefaults* defaults = nullptr;  // null: the application's user defaults
+    };
+
+    // A row of the Codex and Kimi CLI hook tables: the tool's event, the event the
+    // agent's hook command is run with, and the time-out in seconds.
+    struct HookEventRow {
+        const char* event;
+        const char* agentEvent;
+        int timeout;
+    };
+
+    static constexpr const char* kLabel = "lab.morvu.qivletconfig.agent";
+    static constexpr const char* kAgentExecutableName = "qivletconfig-agent";
+    static constexpr const char* codexHookBlockStart = "# BEGIN Qivlet Codex Hooks";
+    static constexpr const char* codexHookBlockEnd = "# END Qivlet Codex Hooks";
+    static constexpr const char* kimiHookBlockStart = "# BEGIN Qivlet Kimi Hooks";
+    static constexpr const char* kimiHookBlockEnd = "# END Qivlet Kimi Hooks";
+    static constexpr std::array<HookEventRow, 6> codexHookEvents{{
+        {"SessionStart", "CodexSessionStart", 10},
+        {"PostToolUse", "CodexPostToolUse", 10},
+        {"PreToolUse", "CodexPreToolUse", 20},
+        {"PermissionRequest", "CodexPermissionRequest", 20},
+        {"UserPromptSubmit", "CodexUserPromptSubmit", 10},
+        {"Stop", "CodexStop", 10},
+    }};
+    static constexpr std::array<HookEventRow, 7> kimiHookEntries{{
+        {"Notification", "KimiNotification", 10},
+        {"SessionStart", "KimiSessionStart", 10},
+        {"SessionEnd", "KimiSessionEnd", 10},
+        {"PreToolUse", "KimiPreToolUse", 20},
+        {"PostToolUse", "KimiPostToolUse", 10},
+        {"UserPromptSubmit", "KimiUserPromptSubmit", 10},
+        {"Stop", "KimiStop", 10},
+    }};
+    // Claude Code's eleven and Cursor's nine hook events, in install order.
+    static const QStringList& hookEvents();
+    static const QStringList& cursorHookEvents();
+
+    // Set by the studio the first time it is shown, so that the stored owner is
+    // applied once per process.
+    static inline bool didApplyLaunchBluetoothPreference = false;
+
+    // Reads the stored owner (an unknown value is replaced by "agentDaemon"), then refreshes.
+    explicit AgentManager(const Options& options, QObject* parent = nullptr);
+    AgentManager() : AgentManager(Options{}) {}
+    ~AgentManager() override;
+
+    // The process's manager, created on first use (on the GUI thread).
+    static AgentManager& shared();
+    static AgentManager* create(QQmlEngine*, QJSEngine*);
+
+    bool isInstalled() const { return m_isInstalled; }
+    bool isRunning() const { return m_isRunning; }
+    bool isAgentBLEConnected() const { return m_isAgentBLEConnected; }
+    bool hooksInstalled() const { return m_hooksInstalled; }
+    bool claudeHooksInstalled() const { return m_claudeHooksInstalled; }
+    bool cursorHooksInstalled() const { return m_cursorHooksInstalled; }
+    bool codexHooksInstalled() const { return m_codexHooksInstalled; }
+    bool kimiHooksInstalled() const { return m_kimiHooksInstalled; }
+    BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_bluetoothConnectionOwner; }
+    QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(m_bluetoothConnectionOwner); }
+    const std::optional<QString>& agentUserAlert() const { return m_agentUserAlert; }
+    QString agentUserAlertText() const { return m_agentUserAlert.value_or(QString()); }
+    bool hasAgentUserAlert() const { return m_agentUserAlert.has_value(); }
+    bool isAgentOperationInProgress() const { return m_isAgentOperationInProgress; }
+
+    // A view that has shown the alert clears it.
+    Q_INVOKABLE void dismissAgentUserAlert() { setAgentUserAlert(std::nullopt); }
+
+    QString label() const { return QString::fromLatin1(kLabel); }
+    QString socketPath() const { return m_socketPath; }
+    // ~/Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist
+    QString plistPath() const;
+    // The agent program beside the application's own executable.
+    QString agentBinaryPath() const;
+    // The first "ProgramArguments" element of the installed launch-agent file; nothing
+    // when the file is missing or unreadable, or the array is missing or empty.
+    std::optional<QString> installedAgentBinaryPath() const;
+    // diagnostics/agent.log; the diagnostics folder is created on every call
+    // (a failure is ignored).
+    QString logFilePath() const;
+    // Creates ~/Library/LaunchAgents with its parents; false with the reason on failure.
+    bool ensureLaunchAgentsDirectory(QString* error = nullptr) const;
+
+    // A hook command of the system's own: it runs the agent program, or the earlier
+    // ~/.claude/hooks/qivlet-state.sh script. Case-sensitive.
+    static bool isQivletHookCommand(const QString& command);
+
+    // Re-reads the installation from the disk now, and asks the running daemon
+    // whether it holds the keyboard in the background; isAgentBLEConnected changes
+    // when the answer arrives.
+    Q_INVOKABLE void refresh();
+
+    // The daemon socket client (blocking; see AgentSocketClient).
+    static bool querySocketBLEConnected(const QString& socketPath);
+    static bool agentSocketAlive(const QString& socketPath);
+    // Sets (a value) or clears (none) the daemon's software lever override. Returns at
+    // once; the exchange runs in the background and every failure is silent.
+    QFuture<void> sendSwitchOverride(std::optional<quint8> value);
+
+    // The log panel's texts (synchronous; views use AgentDiagnosticsLoader).
+    QString readUserCursorHooksJsonForDisplay() const;
+    QString readUserCursorCliConfigForDisplay() const;
+    QString readUserCodexConfigForDisplay() const;
+    QString readUserKimiConfigForDisplay() const;
+    QString readPermissionRequestLog() const;
+    QString readCodexHookLog() const;
+    static std::optional<QString> prettyJsonString(const QString& path);
+
+    // Whether each tool's configuration holds the system's hooks. The hook installers
+    // are not part of this build yet: each answers false.
+    bool detectClaudeHooksInstalled() const;
+    bool detectCursorHooksInstalled() const;
+    bool detectCodexHooksInstalled() const;
+    bool detectKimiHooksInstalled() const;
+
+    // Launch control, hand-over and the hook installers are not part of this build
+    // yet. Each logs that it is unavailable and changes nothing; the operations that
+    // report through agentUserAlert say so there.
+    Q_INVOKABLE void install();
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+    void uninstall(QivletBLEManager* bleManager);
+    void setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager);
+    void applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch);
+    Q_INVOKABLE void installClaudeHooksOnly();
+    Q_INVOKABLE void installCursorHooksOnly();
+    Q_INVOKABLE void installCodexHooksOnly();
+    Q_INVOKABLE void installKimiHooksOnly();
+    Q_INVOKABLE void removeCursorHooksOnly();
+    Q_INVOKABLE void removeCodexHooksOnly();
+    Q_INVOKABLE void removeKimiHooksOnly();
+    Q_INVOKABLE void removeClaudeHooks();
+    Q_INVOKABLE QString mergeUserCursorCliConfigForShellAutoApprove();
+    Q_INVOKABLE QString mergeUserCursorPermissionsJsonForAgentTUI();
+
+signals:
+    void isInstalledChanged();
+    void isRunningChanged();
+    void isAgentBLEConnectedChanged();
+    void hooksInstalledChanged();
+    void claudeHooksInstalledChanged();
+    void cursorHooksInstalledChanged();
+    void codexHooksInstalledChanged();
+    void kimiHooksInstalledChanged();
+    void bluetoothConnectionOwnerChanged();
+    void agentUserAlertChanged();
+    void isAgentOperationInProgressChanged();
+    // Each answer of a daemon status query, also when it changes nothing.
+    void agentStatusAnswered(bool holdsKeyboard);
+
+private:
+    static void setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self);
+    void setAgentUserAlert(std::optional<QString> alert);
+    void setAgentOperationInProgress(bool inProgress);
+    // Publishes and stores a new owner.
+    void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner);
+    void unavailable(const char* operation, bool reportToUser);
+    static bool ownSocketExists(const QString& path);
+
+    UserDefaults& m_defaults;
+    QString m_socketPath;
+    QString m_applicationDir;
+
+    bool m_isInstalled = false;
+    bool m_isRunning = false;
+    bool m_isAgentBLEConnected = false;
+    bool m_hooksInstalled = false;
+    bool m_claudeHooksInstalled = false;
+    bool m_cursorHooksInstalled = false;
+    bool m_codexHooksInstalled = false;
+    bool m_kimiHooksInstalled = false;
+    BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
+    std::optional<QString> m_agentUserAlert;
+    bool m_isAgentOperationInProgress = false;
+};

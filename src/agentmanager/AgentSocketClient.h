@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The application's side of the daemon's socket: one new connection per call, one
+// request line, at most one reply line. Every call first checks that the daemon
+// runs as our own user; a socket served by anyone else counts as no daemon, and
+// nothing is sent to it. Each call blocks up to its time-outs: run the status query
+// and the override off the GUI thread.
+class AgentSocketClient {
+public:
+    // {"cmd":"status"} and a line feed.
+    static QByteArray statusRequest();
+    // {"cmd":"set_switch_override","value":v} (v in decimal, or null) and a line feed.
+    static QByteArray switchOverrideRequest(std::optional<quint8> value);
+
+    // Whether a status reply comes from a daemon that holds the keyboard: it reports
+    // a lever position together with a light mode. The light mode comes only from
+    // the keyboard's status frames; a lever alone may be the daemon's software
+    // override, which it reports with or without a keyboard.
+    static bool statusShowsKeyboard(const QByteArray& reply);
+
+    // Asks for the daemon's status (2 s time-outs): does it hold the keyboard?
+    // Every failure answers false.
+    static bool querySocketBLEConnected(const QString& socketPath);
+
+    // Sets (a value) or clears (none) the daemon's software lever override (2 s
+    // time-outs); the reply is read and ignored. Every failure is silent.
+    static void sendSwitchOverride(const QString& socketPath, std::optional<quint8> value);
+
+    // Does our own daemon accept connections there (1 s time-outs)? Sends nothing.
+    static bool agentSocketAlive(const QString& socketPath);
+};

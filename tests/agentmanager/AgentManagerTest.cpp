@@ -1,0 +1,232 @@
+#include "agentmanager/AgentManager.h"
+#include "agentmanager/BluetoothOwnerStore.h"
+#include "foundation/UserDefaults.h"
+#include "support/TempHome.h"
+
+#include "StubDaemon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString kOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
+
+struct ManagerFixture {
+    TempHome home;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    QString socketPath = home.file("qivlet.sock");
+
+    std::unique_ptr<AgentManager> manager()
+    {
+        AgentManager::Options options;
+        options.socketPath = socketPath;
+        options.defaults = defaults.get();
+        options.applicationDir = home.file("bin");
+        return std::make_unique<AgentManager>(options);
+    }
+};
+
+// Runs refresh() and waits for the daemon's answer to be published.
+bool refreshAndWaitForAnswer(AgentManager& manager)
+{
+    QSignalSpy answered(&manager, &AgentManager::agentStatusAnswered);
+    manager.refresh();
+    return answered.wait(10000);
+}
+
+}  // namespace
+
+TEST(AgentManager, StoredOwnerIsReadAndUnknownValuesAreReplaced)
+{
+    struct Case {
+        const char* name;
+        std::optional<QVariant> stored;
+        BluetoothConnectionOwner owner;
+        QString storedAfter;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, BluetoothConnectionOwner::agentDaemon, "agentDaemon"},
+        {"studio", QVariant(QStringLiteral("qivletStudio")), BluetoothConnectionOwner::qivletStudio, "qivletStudio"},
+        {"daemon", QVariant(QStringLiteral("agentDaemon")), BluetoothConnectionOwner::agentDaemon, "agentDaemon"},
+        {"other text", QVariant(QStringLiteral("studio")), BluetoothConnectionOwner::agentDaemon, "agentDaemon"},
+        {"other case", QVariant(QStringLiteral("QivletStudio")), BluetoothConnectionOwner::agentDaemon, "agentDaemon"},
+        {"not a text", QVariant(qint64(1)), BluetoothConnectionOwner::agentDaemon, "agentDaemon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManagerFixture f;
+        if (c.stored)
+            f.defaults->setValue(kOwnerKey, *c.stored);
+        const auto manager = f.manager();
+        EXPECT_EQ(manager->bluetoothConnectionOwner(), c.owner);
+        EXPECT_EQ(f.defaults->string(kOwnerKey), c.storedAfter);
+        EXPECT_EQ(manager->property("bluetoothConnectionOwner").toString(), c.storedAfter);
+    }
+}
+
+TEST(AgentManager, RefreshReadsTheInstallationWithoutADaemon)
+{
+    ManagerFixture f;
+    auto manager = f.manager();
+    EXPECT_FALSE(manager->isInstalled());
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_FALSE(manager->isAgentBLEConnected());
+    EXPECT_FALSE(manager->hooksInstalled());
+
+    // Launch-agent file present, socket absent.
+    f.home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "<plist/>");
+    manager->refresh();
+    EXPECT_TRUE(manager->isInstalled());
+    EXPECT_FALSE(manager->isRunning());
+
+    // Neither a regular file nor a folder at the socket path is a running daemon;
+    // the keyboard flag falls at once, with no socket traffic.
+    f.home.write("qivlet.sock", "left behind");
+    QSignalSpy answered(manager.get(), &AgentManager::agentStatusAnswered);
+    manager->refresh();
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_FALSE(manager->isAgentBLEConnected());
+    QFile::remove(f.socketPath);
+    QDir().mkpath(f.socketPath);
+    manager->refresh();
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_EQ(answered.count(), 0);
+}
+
+TEST(AgentManager, RefreshAsksTheRunningDaemonWhetherItHoldsTheKeyboard)
+{
+    ManagerFixture f;
+    auto daemon = std::make_unique<StubDaemon>(f.socketPath, "{\"switchState\":0,\"lightMode\":3}\n");
+    ASSERT_TRUE(daemon->listening());
+    auto manager = f.manager();
+    QSignalSpy changed(manager.get(), &AgentManager::isAgentBLEConnectedChanged);
+    // refresh() returns before the answer: the flag keeps its old value until then.
+    EXPECT_TRUE(manager->isRunning());
+    EXPECT_FALSE(manager->isAgentBLEConnected());
+    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_TRUE(manager->isAgentBLEConnected());
+    EXPECT_EQ(daemon->requests().value(0), "{\"cmd\":\"status\"}\n");
+
+    // A lever that only the software override supplies, with no keyboard reading
+    // beside it, does not mean that the daemon holds the keyboard.
+    daemon->setReply("{\"switchState\":1,\"lightMode\":null}\n");
+    ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
+    EXPECT_FALSE(manager->isAgentBLEConnected());
+
+    daemon->setReply("{\"switchState\":1,\"lightMode\":0}\n");
+    ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
+    EXPECT_TRUE(manager->isAgentBLEConnected());
+
+    // The daemon died and left its socket file: still taken as running, but the
+    // query fails and so answers false.
+    daemon.reset();
+    ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
+    EXPECT_TRUE(manager->isRunning());
+    EXPECT_FALSE(manager->isAgentBLEConnected());
+}
+
+TEST(AgentManager, SwitchOverrideIsSentInTheBackground)
+{
+    ManagerFixture f;
+    StubDaemon daemon(f.socketPath, "{\"ok\":true,\"switchState\":1,\"override\":1}\n");
+    auto manager = f.manager();
+    manager->sendSwitchOverride(1).waitForFinished();
+    manager->sendSwitchOverride(std::nullopt).waitForFinished();
+    ASSERT_TRUE(daemon.waitForRequests(3));  // the first is the status query of the creation
+    const QList<QByteArray> requests = daemon.requests();
+    EXPECT_TRUE(requests.contains("{\"cmd\":\"set_switch_override\",\"value\":1}\n"));
+    EXPECT_TRUE(requests.contains("{\"cmd\":\"set_switch_override\",\"value\":null}\n"));
+
+    // Without a daemon it is a silent no-op.
+    ManagerFixture none;
+    none.manager()->sendSwitchOverride(0).waitForFinished();
+}
+
+TEST(AgentManager, InstalledAgentPathIsTheFirstProgramArgument)
+{
+    ManagerFixture f;
+    auto manager = f.manager();
+    const QString plist = "Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist";
+    const auto withArguments = [](const QByteArray& arguments) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+               "<plist version=\"1.0\">\n<dict>\n\t<key>Label</key>\n\t<string>lab.morvu.qivletconfig.agent</string>\n"
+               "\t<key>ProgramArguments</key>\n"
+               + arguments + "\n\t<key>RunAtLoad</key>\n\t<true/>\n</dict>\n</plist>\n";
+    };
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        std::optional<QString> answer;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, std::nullopt},
+        {"two arguments",
+         withArguments("\t<array>\n\t\t<string>/opt/q/qivletconfig-agent</string>\n\t\t<string>--socket</string>\n\t</array>"),
+         QStringLiteral("/opt/q/qivletconfig-agent")},
+        {"empty array", withArguments("\t<array/>"), std::nullopt},
+        {"not a list of texts", withArguments("<array><integer>3</integer></array>"), std::nullopt},
+        {"not an array", withArguments("<string>/opt/q/qivletconfig-agent</string>"), std::nullopt},
+        {"not a property list", QByteArray("{\"ProgramArguments\":[\"/x\"]}"), std::nullopt},
+        {"cut short", withArguments("<array><string>/x</string></array>").left(300), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(f.home.file(plist));
+        if (c.file)
+            f.home.write(plist, *c.file);
+        EXPECT_EQ(manager->installedAgentBinaryPath(), c.answer);
+    }
+}
+
+TEST(AgentManager, PathsLieUnderHomeAndBesideTheApplication)
+{
+    ManagerFixture f;
+    auto manager = f.manager();
+    EXPECT_EQ(manager->agentBinaryPath(), f.home.file("bin/qivletconfig-agent"));
+    EXPECT_EQ(manager->plistPath(), f.home.file("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"));
+    EXPECT_EQ(manager->logFilePath(), f.home.file("Library/Application Support/QivletConfig/diagnostics/agent.log"));
+    EXPECT_TRUE(QFileInfo(f.home.file("Library/Application Support/QivletConfig/diagnostics")).isDir());
+
+    EXPECT_TRUE(manager->ensureLaunchAgentsDirectory());
+    EXPECT_TRUE(manager->ensureLaunchAgentsDirectory());  // an existing folder is success
+    QDir(f.home.path()).removeRecursively();
+    f.home.write("Library", "a file where the folder should be");
+    QString error;
+    EXPECT_FALSE(manager->ensureLaunchAgentsDirectory(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(AgentManager, OwnHookCommandsAreRecognised)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"'/Applications/Qivlet Studio/qivletconfig-agent' hook PreToolUse", true},
+        {"/bin/zsh -lc ''\\''/opt/q/qivletconfig-agent'\\'' hook CodexStop'", true},
+        {"bash ~/.claude/hooks/qivlet-state.sh 3", true},
+        {"'/opt/q/QIVLETCONFIG-AGENT' hook PreToolUse", false},
+        {"my-own-hook.sh", false},
+        {"", false},
+    };
+    for (const auto& [command, own] : cases)
+        EXPECT_EQ(AgentManager::isQivletHookCommand(QString::fromUtf8(command)), own) << command;
+}
+
+TEST(AgentManager, OperationsOfLaterStagesChangeNothingAndSaySo)
+{
+    ManagerFixture f;
+    auto manager = f.manager();
+    manager->install();
+    EXPECT_TRUE(manager->hasAgentUserAlert());
+    EXPECT_FALSE(manager->agentUserAlertText().isEmpty());
+    manager->dismissAgentUserAlert();
+    EXPECT_FALSE(manager->hasAgentUserAlert());
+    EXPECT_FALSE(manager->mergeUserCursorCliConfigForShellAutoApprove().isEmpty());
+    EXPECT_FALSE(f.home.exists(".cursor"));
+    EXPECT_FALSE(f.home.exists("Library/LaunchAgents"));
+}

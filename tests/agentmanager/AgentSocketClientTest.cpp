@@ -1,0 +1,107 @@
+#include "agentmanager/AgentSocketClient.h"
+#include "support/BuiltProgram.h"
+#include "support/TempHome.h"
+
+#include "StubDaemon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+TEST(AgentSocketClient, StatusQueryAnswersWhetherTheDaemonHoldsTheKeyboard)
+{
+    TempHome home;
+    const QString path = home.file("qivlet.sock");
+    EXPECT_FALSE(AgentSocketClient::querySocketBLEConnected(path));  // no socket file
+
+    StubDaemon daemon(path, {});
+    ASSERT_TRUE(daemon.listening());
+    const std::pair<const char*, bool> replies[] = {
+        {"{\"switchState\":0,\"lightMode\":3}\n", true},
+        {"{\"lightMode\":3,\"switchState\":1}", true},  // closed without a line feed
+        {"{\"switchState\":null,\"lightMode\":null}\n", false},
+        {"{\"lightMode\":2}\n", false},
+        // The software override alone: a lever but no keyboard reading.
+        {"{\"switchState\":1,\"lightMode\":null}\n", false},
+        {"{\"switchState\":1}\n", false},
+        {"{\"error\":\"unknown cmd: status\"}\n", false},
+        {"[{\"switchState\":0,\"lightMode\":3}]\n", false},
+        {"switchState=0\n", false},
+        {"", false},  // closed without a reply
+    };
+    int served = 0;
+    for (const auto& [reply, holds] : replies) {
+        daemon.setReply(reply);
+        EXPECT_EQ(AgentSocketClient::querySocketBLEConnected(path), holds) << reply;
+        ASSERT_TRUE(daemon.waitForRequests(++served));
+    }
+    for (const QByteArray& request : daemon.requests())
+        EXPECT_EQ(request, "{\"cmd\":\"status\"}\n");
+}
+
+TEST(AgentSocketClient, OverrideRequestsAndTheProbe)
+{
+    EXPECT_EQ(AgentSocketClient::statusRequest().size(), 17);
+    EXPECT_EQ(AgentSocketClient::switchOverrideRequest(1), "{\"cmd\":\"set_switch_override\",\"value\":1}\n");
+    EXPECT_EQ(AgentSocketClient::switchOverrideRequest(0), "{\"cmd\":\"set_switch_override\",\"value\":0}\n");
+    EXPECT_EQ(AgentSocketClient::switchOverrideRequest(255), "{\"cmd\":\"set_switch_override\",\"value\":255}\n");
+    EXPECT_EQ(AgentSocketClient::switchOverrideRequest(std::nullopt),
+              "{\"cmd\":\"set_switch_override\",\"value\":null}\n");
+
+    TempHome home;
+    const QString path = home.file("qivlet.sock");
+    EXPECT_FALSE(AgentSocketClient::agentSocketAlive(path));
+    {
+        StubDaemon daemon(path, "{\"ok\":true}\n");
+        EXPECT_TRUE(AgentSocketClient::agentSocketAlive(path));
+        ASSERT_TRUE(daemon.waitForRequests(1));
+        EXPECT_EQ(daemon.requests().value(0), QByteArray());  // the probe sends nothing
+        AgentSocketClient::sendSwitchOverride(path, 7);
+        ASSERT_TRUE(daemon.waitForRequests(2));
+        EXPECT_EQ(daemon.requests().value(1), "{\"cmd\":\"set_switch_override\",\"value\":7}\n");
+    }
+    // The daemon has gone and left its socket file.
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_FALSE(AgentSocketClient::agentSocketAlive(path));
+}
+
+// A socket served by a process of another user is no daemon of ours: the query and
+// the probe answer false, and the override is never sent to it.
+TEST(AgentSocketClient, ServerOfAnotherUserIsNotBelieved)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "serving the socket as another user needs root";
+    TempHome home;
+    const QString folder = home.file("shared");
+    QDir().mkpath(folder);
+    ::chmod(QFile::encodeName(home.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    const QString path = folder + "/qivlet.sock";
+
+    QProcess foreign;
+    foreign.start(BuiltProgram::path("test-helpers/foreign-daemon"),
+                  {"65534", path, "{\"switchState\":0,\"lightMode\":3}\n"});
+    ASSERT_TRUE(foreign.waitForReadyRead(10000)) << foreign.readAllStandardError().toStdString();
+    ASSERT_EQ(foreign.readLine(), "ready\n");
+
+    EXPECT_FALSE(AgentSocketClient::querySocketBLEConnected(path));
+    EXPECT_FALSE(AgentSocketClient::agentSocketAlive(path));
+    AgentSocketClient::sendSwitchOverride(path, 1);
+
+    // The server saw three connections, and not one byte on any of them.
+    QByteArray seen;
+    while (seen.count('\n') < 3 && foreign.waitForReadyRead(10000))
+        seen += foreign.readAll();
+    EXPECT_EQ(seen, "request 0\nrequest 0\nrequest 0\n");
+    foreign.kill();
+    foreign.waitForFinished();
+}

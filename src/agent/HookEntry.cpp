@@ -1,9 +1,11 @@
 #include "agent/AgentEntry.h"
 
-#include <cstdio>
+#include "agent/HookClient.h"
 
-int AgentEntry::runHook(const QStringList&)
+int AgentEntry::runHook(const QStringList& arguments)
 {
-    std::fputs("hook: not available in this build\n", stderr);
-    return 0;
+    // "hook" without an event name is no hook call: the daemon starts.
+    if (arguments.isEmpty())
+        return runDaemon(QStringList{QStringLiteral("hook")});
+    return HookClient::run(arguments.first());
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The hook command: decides from the event name alone what one hook call does
+// and hands it to the tool's handler.
+namespace HookClient {
+
+struct EventRoute {
+    enum class Kind {
+        SharedState,              // tell the daemon light state `stateValue`, nothing else
+        CodexState,               // CodexHookHandler, with `stateValue`
+        ClaudePermissionRequest,  // ClaudeHookHandler
+        CursorToolPermission,     // CursorHookHandler, with the event name
+        CodexPermissionRequest,   // CodexHookHandler
+        KimiPreToolPermission,    // KimiHookHandler
+    };
+    Kind kind = Kind::SharedState;
+    quint8 stateValue = 0;  // SharedState and CodexState only
+
+    friend bool operator==(const EventRoute&, const EventRoute&) = default;
+};
+
+// The route of an event name, matched exactly (case counts, nothing trimmed).
+std::optional<EventRoute> routeFor(const QString& event);
+
+// One hook call; the result is the exit status, 0 on every path.
+int run(const QString& event);
+
+}  // namespace HookClient

@@ -1,0 +1,163 @@
+#include "HookStubDaemon.h"
+#include "support/TempHome.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+const QByteArray kDebugLine = "[qivlet-hook] DEBUG: received event: 'PermissionRequest'\n";
+const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
+
+QList<QJsonObject> logRecords(const TempHome& home)
+{
+    QList<QJsonObject> records;
+    const QByteArray bytes = home.read(QString::fromLatin1(kLog));
+    EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith('\n'));
+    for (const QByteArray& line : bytes.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        records << document.object();
+    }
+    return records;
+}
+
+}  // namespace
+
+TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
+{
+    const QByteArray body = R"({"session_id":"abc","tool_name":"Bash","hook_event_name":"PermissionRequest","cwd":"/w"})";
+    const struct {
+        const char* mode;
+        QByteArray reply;
+        QByteArray stdoutText;
+        QByteArray explanation;  // after the debug line
+        QJsonValue switchState;
+        bool agentReply;
+        const char* diagnostic;
+    } cases[] = {
+        {"reply", R"({"switchState":0,"lightMode":2})", kAllow, "", 0, true, "allow"},
+        {"reply", R"({"switchState":"0"})", kAllow, "", 0, true, "allow"},
+        {"reply", R"({"switchState":1,"lightMode":2})", kAsk,
+         "[qivlet-hook] Claude PermissionRequest: 拨杆 switchState=1（非 0），不自动批准。\n", 1, true, "ask"},
+        {"reply", R"({"switchState":7})", kAsk,
+         "[qivlet-hook] Claude PermissionRequest: 拨杆 switchState=7（非 0），不自动批准。\n", 7, true, "ask"},
+        {"reply", R"({"switchState":null,"lightMode":null})", kAsk,
+         "[qivlet-hook] Claude PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n",
+         QJsonValue::Null, true, "no_switch_in_reply"},
+        {"reply", "{}", kAsk,
+         "[qivlet-hook] Claude PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n",
+         QJsonValue::Null, true, "no_switch_in_reply"},
+        {"reply", "not json", kAsk, "", QJsonValue::Null, false, "no_agent_reply"},
+        {"reply", "[0]", kAsk, "", QJsonValue::Null, false, "no_agent_reply"},
+        {"close", {}, kAsk, "", QJsonValue::Null, false, "no_agent_reply"},
+    };
+    const QByteArray noReply =
+        "[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
+        "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n";
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.reply.toStdString());
+        TempHome home;
+        HookStubDaemon daemon(home.path(), QString::fromLatin1(c.mode), c.reply);
+        ASSERT_TRUE(daemon.ready());
+        const BuiltProgram::Run run = daemon.runHook(QStringLiteral("PermissionRequest"), body);
+
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.standardOutput, c.stdoutText);
+        EXPECT_EQ(run.standardError, kDebugLine + (c.agentReply || !c.explanation.isEmpty() ? c.explanation : noReply));
+        EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
+
+        const QList<QJsonObject> records = logRecords(home);
+        ASSERT_EQ(records.size(), 1);
+        const QJsonObject& r = records.first();
+        EXPECT_EQ(r.value(QLatin1String("ide")), QStringLiteral("claude"));
+        EXPECT_EQ(r.value(QLatin1String("hookEvent")), QStringLiteral("PermissionRequest"));
+        EXPECT_EQ(r.value(QLatin1String("switchState")), c.switchState);
+        EXPECT_EQ(r.value(QLatin1String("isAuto")).toBool(), c.stdoutText == kAllow);
+        EXPECT_EQ(r.value(QLatin1String("agentReply")).toBool(), c.agentReply);
+        EXPECT_EQ(r.value(QLatin1String("diagnostic")), QString::fromLatin1(c.diagnostic));
+        EXPECT_EQ(r.value(QLatin1String("claudeBehavior")), c.stdoutText == kAllow ? QStringLiteral("allow") : QStringLiteral("ask"));
+        EXPECT_EQ(r.value(QLatin1String("tool")).toObject(),
+                  (QJsonObject{{QStringLiteral("stdinBytes"), static_cast<qint64>(body.size())},
+                               {QStringLiteral("parser"), QStringLiteral("Claude")},
+                               {QStringLiteral("tool_name"), QStringLiteral("Bash")},
+                               {QStringLiteral("hook_event_name"), QStringLiteral("PermissionRequest")},
+                               {QStringLiteral("session_id_short"), QStringLiteral("abc")},
+                               {QStringLiteral("cwdPreview"), QStringLiteral("/w")}}));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                        .match(r.value(QLatin1String("ts")).toString())
+                        .hasMatch());
+    }
+}
+
+TEST(ClaudeHook, NoDaemonOrBadInputStillAnswersAskAndAppendsToAPrivateLog)
+{
+    TempHome home;
+    const QString noSocket = home.file(QStringLiteral("absent.sock"));
+    const QByteArray inputs[] = {QByteArray(), QByteArray("notjson!")};
+    for (const QByteArray& input : inputs) {
+        const BuiltProgram::Run run = HookStubDaemon::runHookAt(noSocket, QStringLiteral("PermissionRequest"), input);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.standardOutput, kAsk);
+    }
+    const QList<QJsonObject> records = logRecords(home);
+    ASSERT_EQ(records.size(), 2);  // the second line was appended after the first
+    EXPECT_EQ(records[0].value(QLatin1String("tool")).toObject(),
+              (QJsonObject{{QStringLiteral("stdinBytes"), 0}, {QStringLiteral("parser"), QStringLiteral("Claude")}}));
+    EXPECT_EQ(records[1].value(QLatin1String("tool")).toObject(),
+              (QJsonObject{{QStringLiteral("stdinBytes"), 8}, {QStringLiteral("parser"), QStringLiteral("Claude")}}));
+    EXPECT_EQ(records[1].value(QLatin1String("diagnostic")), QStringLiteral("no_agent_reply"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(home.file(QString::fromLatin1(kLog))).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+TEST(ClaudeHook, SecretsInTheCommandNeverReachTheLog)
+{
+    TempHome home;
+    const QByteArray body =
+        R"({"tool_name":"Bash","command":"ANTHROPIC_API_KEY=sk-ant-123 curl -H 'Authorization: Bearer tok-456' https://x"})";
+    const BuiltProgram::Run run =
+        HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")), QStringLiteral("PermissionRequest"), body);
+    ASSERT_TRUE(run.finished);
+    const QByteArray log = home.read(QString::fromLatin1(kLog));
+    EXPECT_FALSE(log.contains("sk-ant-123")) << log.toStdString();
+    EXPECT_FALSE(log.contains("tok-456")) << log.toStdString();
+    EXPECT_TRUE(log.contains(R"(ANTHROPIC_API_KEY=[REDACTED] curl -H 'Authorization: [REDACTED]')")) << log.toStdString();
+}
+
+TEST(ClaudeHook, ParallelHooksNeverLoseALogLine)
+{
+    TempHome home;
+    const QString noSocket = home.file(QStringLiteral("absent.sock"));
+    constexpr int kHooks = 12;
+    std::vector<std::unique_ptr<QProcess>> hooks;
+    for (int i = 0; i < kHooks; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(HookStubDaemon::environment(noSocket));
+        process->start(BuiltProgram::path(QStringLiteral("qivletconfig-agent")), {QStringLiteral("hook"), QStringLiteral("PermissionRequest")});
+        hooks.push_back(std::move(process));
+    }
+    const QByteArray body = R"({"tool_name":"Bash","command":")" + QByteArray(2000, 'x') + R"("})";
+    for (auto& process : hooks) {
+        process->write(body);
+        process->closeWriteChannel();
+    }
+    for (auto& process : hooks) {
+        ASSERT_TRUE(process->waitForFinished(30000));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    EXPECT_EQ(logRecords(home).size(), kHooks);
+}

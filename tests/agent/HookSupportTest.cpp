@@ -1,0 +1,153 @@
+#include "agent/HookSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+// Readable failures.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QJsonObject& o, std::ostream* os) { *os << QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString(); }
+QT_END_NAMESPACE
+
+namespace {
+
+QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
+
+}  // namespace
+
+TEST(HookSupport, IntValueReadsTheLeverLeniently)
+{
+    const struct {
+        QJsonValue value;
+        std::optional<qint64> expected;
+    } cases[] = {
+        {QJsonValue(QJsonValue::Undefined), std::nullopt},
+        {QJsonValue(QJsonValue::Null), std::nullopt},
+        {QJsonValue(0), 0},
+        {QJsonValue(7), 7},
+        {QJsonValue(0.7), 0},
+        {QJsonValue(-2.9), -2},
+        {QJsonValue(1e30), std::nullopt},
+        {QJsonValue(true), 1},
+        {QJsonValue(false), 0},
+        {QJsonValue(QStringLiteral("0")), 0},
+        {QJsonValue(QStringLiteral("+5")), 5},
+        {QJsonValue(QStringLiteral("-3")), -3},
+        {QJsonValue(QStringLiteral("9223372036854775807")), std::numeric_limits<qint64>::max()},
+        {QJsonValue(QStringLiteral("9223372036854775808")), std::nullopt},
+        {QJsonValue(QStringLiteral(" 0")), std::nullopt},
+        {QJsonValue(QStringLiteral("0 ")), std::nullopt},
+        {QJsonValue(QStringLiteral("")), std::nullopt},
+        {QJsonValue(QStringLiteral("+")), std::nullopt},
+        {QJsonValue(QStringLiteral("1.0")), std::nullopt},
+        {QJsonValue(QJsonArray{0}), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HookSupport::intValue(c.value), c.expected) << QJsonDocument(QJsonArray{c.value}).toJson().toStdString();
+}
+
+TEST(HookSupport, LeverReadingDecidesOnlyOnAPresentZero)
+{
+    const struct {
+        std::optional<QJsonObject> reply;
+        bool isAuto;
+        const char* diagnostic;
+    } cases[] = {
+        {std::nullopt, false, "no_agent_reply"},
+        {QJsonObject{}, false, "no_switch_in_reply"},
+        {object(R"({"switchState":null,"lightMode":null})"), false, "no_switch_in_reply"},
+        {object(R"({"switchState":" 0"})"), false, "no_switch_in_reply"},
+        {object(R"({"lightMode":0})"), false, "no_switch_in_reply"},
+        {object(R"({"switchState":0,"lightMode":2})"), true, "allow"},
+        {object(R"({"switchState":"0"})"), true, "allow"},
+        {object(R"({"switchState":0.7})"), true, "allow"},
+        {object(R"({"switchState":1})"), false, "ask"},
+        {object(R"({"switchState":7})"), false, "ask"},
+        {object(R"({"switchState":true})"), false, "ask"},
+    };
+    for (const auto& c : cases) {
+        const HookLeverReading lever = HookLeverReading::fromReply(c.reply);
+        const std::string label = c.reply ? QJsonDocument(*c.reply).toJson(QJsonDocument::Compact).toStdString() : "none";
+        EXPECT_EQ(lever.isAuto(), c.isAuto) << label;
+        EXPECT_EQ(lever.diagnostic(), QLatin1String(c.diagnostic)) << label;
+        EXPECT_EQ(lever.agentReply(), c.reply.has_value()) << label;
+    }
+}
+
+TEST(HookSupport, StdinContextKeepsAShortDigestOfTheBody)
+{
+    const QString command300 = QString(300, QLatin1Char('x'));
+    const QByteArray body = QJsonDocument(QJsonObject{
+                                              {QStringLiteral("tool_name"), QStringLiteral("Bash")},
+                                              {QStringLiteral("name"), QStringLiteral("ignored")},
+                                              {QStringLiteral("command"), command300},
+                                              {QStringLiteral("hook_event_name"), QStringLiteral("PermissionRequest")},
+                                              {QStringLiteral("session_id"), QStringLiteral("0123456789abcdef-rest")},
+                                              {QStringLiteral("cwd"), QStringLiteral("/work/project")},
+                                              {QStringLiteral("tool_input"), QJsonObject{{QStringLiteral("command"), QStringLiteral("ls")}}},
+                                          })
+                                .toJson();
+    const QJsonObject full = HookSupport::parseStdinContext(body, QStringLiteral("Claude"));
+    EXPECT_EQ(full, (QJsonObject{
+                        {QStringLiteral("stdinBytes"), static_cast<qint64>(body.size())},
+                        {QStringLiteral("parser"), QStringLiteral("Claude")},
+                        {QStringLiteral("tool_name"), QStringLiteral("Bash")},
+                        {QStringLiteral("commandPreview"), QString(120, QLatin1Char('x'))},
+                        {QStringLiteral("hook_event_name"), QStringLiteral("PermissionRequest")},
+                        {QStringLiteral("session_id_short"), QStringLiteral("0123456789abcdef")},
+                        {QStringLiteral("cwdPreview"), QStringLiteral("/work/project")},
+                    }));
+
+    // Only "name", fields of other types, bodies that are not an object.
+    const QByteArray onlyName = R"({"name":"Shell","tool_name":3,"cwd":null})";
+    EXPECT_EQ(HookSupport::parseStdinContext(onlyName, QStringLiteral("Kimi")),
+              (QJsonObject{{QStringLiteral("stdinBytes"), static_cast<qint64>(onlyName.size())}, {QStringLiteral("parser"), QStringLiteral("Kimi")},
+                           {QStringLiteral("name"), QStringLiteral("Shell")}}));
+    for (const QByteArray& bad : {QByteArray(), QByteArray("notjson!"), QByteArray("[1,2]"), QByteArray("\"str\"")}) {
+        EXPECT_EQ(HookSupport::parseStdinContext(bad, QStringLiteral("Claude")),
+                  (QJsonObject{{QStringLiteral("stdinBytes"), static_cast<qint64>(bad.size())},
+                               {QStringLiteral("parser"), QStringLiteral("Claude")}}))
+            << bad.toStdString();
+    }
+}
+
+TEST(HookSupport, PreviewsCountUserPerceivedCharactersAndLoseSecrets)
+{
+    // "é" written as e + combining acute: two code units, one character.
+    QString accented;
+    for (int i = 0; i < 130; ++i)
+        accented += QStringLiteral("e\u0301");
+    EXPECT_EQ(HookSupport::leadingCharacters(accented, 120), accented.left(240));
+    EXPECT_EQ(HookSupport::leadingCharacters(QStringLiteral("short"), 120), QStringLiteral("short"));
+
+    const QByteArray body = R"({"command":"GITHUB_TOKEN=ghp_secret123 gh pr list"})";
+    const QJsonObject record = HookSupport::parseStdinContext(body, QStringLiteral("Cursor"));
+    EXPECT_EQ(record.value(QLatin1String("commandPreview")).toString(), QStringLiteral("GITHUB_TOKEN=[REDACTED] gh pr list"));
+}
+
+TEST(HookSupport, ExplanationNamesWhyNothingWasApproved)
+{
+    const auto line = [](std::optional<QJsonObject> reply) {
+        return QString::fromUtf8(HookSupport::permissionExplanation(QStringLiteral("Claude"), QStringLiteral("PermissionRequest"),
+                                                                    HookLeverReading::fromReply(reply)));
+    };
+    EXPECT_EQ(line(object(R"({"switchState":0})")), QString());
+    EXPECT_EQ(line(object(R"({"switchState":1})")),
+              QStringLiteral("[qivlet-hook] Claude PermissionRequest: 拨杆 switchState=1（非 0），不自动批准。\n"));
+    EXPECT_EQ(line(QJsonObject{}),
+              QStringLiteral("[qivlet-hook] Claude PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 "
+                             "0=自动批准），将按交回用户/终端处理。\n"));
+    EXPECT_EQ(line(std::nullopt),
+              QStringLiteral("[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock "
+                             "连不上/超时，超时 5s）。请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent "
+                             "占用」并连上键盘。\n"));
+}
+
+TEST(HookSupport, LogLinesAreCompactWithEscapedSlashesAndLocalTimestamps)
+{
+    EXPECT_EQ(HookSupport::diagnosticTimestamp(QDateTime(QDate(2025, 1, 31), QTime(23, 59, 7))),
+              QStringLiteral("2025-01-31 23:59:07"));
+    EXPECT_EQ(HookSupport::logLine(QJsonObject{{QStringLiteral("cwd"), QStringLiteral("/a/b")}, {QStringLiteral("n"), 1}}),
+              QByteArray(R"({"cwd":"\/a\/b","n":1})"));
+}

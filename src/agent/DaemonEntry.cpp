@@ -1,9 +1,28 @@
 #include "agent/AgentEntry.h"
+#include "agent/DaemonOptions.h"
+#include "agent/QivletAgent.h"
+#include "foundation/Clock.h"
+#include "foundation/TextLog.h"
 
+#include <QCoreApplication>
+
+#include <csignal>
 #include <cstdio>
 
-int AgentEntry::runDaemon(const QStringList&)
+int AgentEntry::runDaemon(const QStringList& arguments)
 {
-    std::fputs("usage: qivletconfig-agent [--socket <path>] | hook <EventName>\n", stderr);
-    return 1;
+    // A client that hangs up before its reply must never end the daemon.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QivletAgent::Services services;
+    services.systemLog = true;
+    QivletAgent agent(DaemonOptions::socketPath(arguments), std::move(services));
+    agent.onLog = [](const QString& message) {
+        const QByteArray line = TextLog::isoLine(Clock::system().now(), message).toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+        std::fflush(stdout);
+    };
+    if (!agent.startSocketListener())
+        return 1;
+    return QCoreApplication::exec();
 }

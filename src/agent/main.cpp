@@ -12,7 +12,8 @@ int main(int argc, char* argv[])
 
     QCoreApplication application(argc, argv);
     UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kAgentDomain));
-    if (!arguments.isEmpty() && arguments.first() == QLatin1String("hook"))
+    // `hook <EventName>`; a bare "hook" without an event starts a daemon.
+    if (arguments.size() >= 2 && arguments.first() == QLatin1String("hook"))
         return AgentEntry::runHook(arguments.mid(1));
     return AgentEntry::runDaemon(arguments);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "agent/AgentDeviceStatus.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+// The daemon's link to the keyboard, as the daemon sees it. Everything runs on
+// the main thread.
+//
+// Contract of an implementation:
+// - isConnected(): the keyboard is connected and its command channel is ready.
+// - writeLightState(): writes the light-state frame; only called while connected.
+// - requestStatus(): writes the status query and calls `completion` exactly once
+//   (possibly before it returns): with the next status frame; with none when not
+//   connected or on a disconnect; after `timeout` with a status built from
+//   lastStatus() (lightMode and switchState, -1 elsewhere) when there is one,
+//   else none. One time-out answers every request waiting at that moment.
+// - lastStatus(): the last status frame of this connection; none before the
+//   first one and after a disconnect.
+// - statusReceived is emitted for every status frame, before the waiting
+//   requests are answered; message carries the link's own log lines.
+class AgentKeyboardLink : public QObject {
+    Q_OBJECT
+public:
+    using StatusCompletion = std::function<void(std::optional<AgentDeviceStatus>)>;
+
+    using QObject::QObject;
+    ~AgentKeyboardLink() override = default;
+
+    // Starts connecting (once, from the daemon's constructor).
+    virtual void start() = 0;
+    virtual bool isConnected() const = 0;
+    virtual void writeLightState(quint8 state) = 0;
+    virtual void requestStatus(std::chrono::milliseconds timeout, StatusCompletion completion) = 0;
+    virtual std::optional<AgentDeviceStatus> lastStatus() const = 0;
+
+signals:
+    void statusReceived(const AgentDeviceStatus& status);
+    void message(const QString& text);
+};

@@ -1,0 +1,86 @@
+#include "agent/DaemonCommandHandler.h"
+
+#include "agent/DaemonReply.h"
+#include "agent/QivletAgent.h"
+#include "foundation/Json.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// An integral JSON number; anything else counts as missing.
+std::optional<qint64> integerField(const QJsonObject& request, const char* key)
+{
+    const QJsonValue value = request.value(QLatin1String(key));
+    if (!Json::isIntegral(value))
+        return std::nullopt;
+    return value.toInteger();
+}
+
+QString optionalDebugForm(const QJsonValue& value)
+{
+    if (value.isNull())
+        return QStringLiteral("Optional(<null>)");
+    return QStringLiteral("Optional(%1)").arg(value.toInteger());
+}
+
+}  // namespace
+
+void DaemonCommandHandler::handle(const QString& command, const QJsonObject& request, const Reply& reply)
+{
+    if (command == QLatin1String("state")) {
+        if (const auto value = integerField(request, "value")) {
+            m_agent.armWatchdog();
+            m_agent.sendState(QivletAgent::clampToByte(*value));
+        }
+        reply(DaemonReply::ok());
+    } else if (command == QLatin1String("state_with_reset")) {
+        const qint64 value = integerField(request, "value").value_or(0);
+        const qint64 resetValue = integerField(request, "resetValue").value_or(kDefaultResetState);
+        // No upper limit of its own; the timers hold up to about 24 days.
+        const qint64 delayMs = std::clamp<qint64>(integerField(request, "delayMs").value_or(kDefaultResetDelayMs), 0,
+                                                  std::numeric_limits<int>::max());
+        m_agent.sendState(QivletAgent::clampToByte(value));
+        m_agent.scheduleStateReset(QivletAgent::clampToByte(resetValue), std::chrono::milliseconds(delayMs),
+                                   QStringLiteral("temporary state %1 -> reset %2").arg(value).arg(resetValue));
+        reply(DaemonReply::ok());
+    } else if (command == QLatin1String("permission")) {
+        m_agent.armWatchdog();
+        m_agent.sendState(QivletAgent::clampToByte(integerField(request, "value").value_or(kDefaultPermissionState)));
+        replyAfterQuery(reply, true);
+    } else if (command == QLatin1String("status")) {
+        if (m_agent.cachedSwitchState())
+            reply(DaemonReply::status(std::nullopt, m_agent.effectiveLever(), m_agent.cachedLightMode()));
+        else
+            replyAfterQuery(reply, false);
+    } else if (command == QLatin1String("approval_status")) {
+        replyAfterQuery(reply, false);
+    } else if (command == QLatin1String("set_switch_override")) {
+        const QJsonValue value = request.value(QLatin1String("value"));
+        if (value.isUndefined() || value.isNull())
+            m_agent.setSwitchOverride(std::nullopt);
+        else if (Json::isIntegral(value))
+            m_agent.setSwitchOverride(QivletAgent::clampToByte(value.toInteger()));
+        reply(DaemonReply::switchOverride(m_agent.effectiveLever(), m_agent.userSwitchOverride()));
+    } else {
+        reply(DaemonReply::error(command));
+    }
+}
+
+void DaemonCommandHandler::replyAfterQuery(const Reply& reply, bool logPermission)
+{
+    m_agent.querySwitchState(QivletAgent::kStatusTimeout, [this, reply, logPermission](std::optional<AgentDeviceStatus> status) {
+        const QJsonObject answer = DaemonReply::status(status, m_agent.effectiveLever(), m_agent.cachedLightMode());
+        if (logPermission) {
+            const QJsonValue lever = answer.value(QLatin1String("switchState"));
+            m_agent.emitLog(QStringLiteral("← permission 回包 switchState=") + optionalDebugForm(lever));
+            if (lever.isNull())
+                m_agent.emitLog(QStringLiteral("（switchState 缺省：批准链可能仍交回手动；请把「蓝牙」交给 Agent 并连上键盘。）"));
+            else if (lever.toInteger() != 0)
+                m_agent.emitLog(QStringLiteral("（拨杆非 0：PermissionRequest 将交回终端手动确认）"));
+        }
+        reply(answer);
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+class QivletAgent;
+
+// The socket's JSON commands: "state", "state_with_reset", "permission",
+// "status", "approval_status", "set_switch_override"; any other gets the error
+// reply. Every command replies exactly once, some after a lever query.
+class DaemonCommandHandler {
+public:
+    using Reply = std::function<void(const QJsonObject&)>;
+
+    static constexpr qint64 kDefaultResetState = 4;  // session start
+    static constexpr qint64 kDefaultResetDelayMs = 1200;
+    static constexpr qint64 kDefaultPermissionState = 1;
+
+    explicit DaemonCommandHandler(QivletAgent& agent) : m_agent(agent) {}
+
+    void handle(const QString& command, const QJsonObject& request, const Reply& reply);
+
+private:
+    void replyAfterQuery(const Reply& reply, bool logPermission);
+
+    QivletAgent& m_agent;
+};

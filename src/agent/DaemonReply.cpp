@@ -1,0 +1,53 @@
+#include "agent/DaemonReply.h"
+
+#include "foundation/Json.h"
+
+namespace {
+
+QJsonValue optionalNumber(std::optional<qint64> value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+std::optional<qint64> widen(std::optional<quint8> value)
+{
+    return value ? std::optional<qint64>(*value) : std::nullopt;
+}
+
+}  // namespace
+
+namespace DaemonReply {
+
+QJsonObject ok() { return {{QStringLiteral("ok"), true}}; }
+
+QJsonObject status(const std::optional<AgentDeviceStatus>& fresh, std::optional<quint8> effectiveLever,
+                   std::optional<quint8> cachedLightMode)
+{
+    if (fresh)
+        return {{QStringLiteral("switchState"), fresh->switchState}, {QStringLiteral("lightMode"), fresh->lightMode}};
+    return {{QStringLiteral("switchState"), optionalNumber(widen(effectiveLever))},
+            {QStringLiteral("lightMode"), optionalNumber(widen(cachedLightMode))}};
+}
+
+QJsonObject switchOverride(std::optional<quint8> effectiveLever, std::optional<quint8> override)
+{
+    return {{QStringLiteral("ok"), true},
+            {QStringLiteral("switchState"), optionalNumber(widen(effectiveLever))},
+            {QStringLiteral("override"), optionalNumber(widen(override))}};
+}
+
+QJsonObject error(const QString& command)
+{
+    return {{QStringLiteral("error"), QStringLiteral("unknown cmd: ") + command}};
+}
+
+QByteArray line(const QJsonObject& reply)
+{
+    // A "/" can only stand inside a string of compact JSON.
+    QByteArray bytes = Json::compact(reply);
+    bytes.replace("/", "\\/");
+    bytes.append('\n');
+    return bytes;
+}
+
+}  // namespace DaemonReply

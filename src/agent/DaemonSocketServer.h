@@ -1,0 +1,78 @@
+#pragma once
+
+#include "agent/DaemonClientConnection.h"
+#include "agent/DaemonRequest.h"
+
+#include <QObject>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// The daemon's Unix-domain socket. The listener file is created 0600 and every
+// peer must run as our own user (SO_PEERCRED). One background thread at lowered
+// priority accepts connections and reads each one once (at most 1,024 bytes)
+// when it becomes readable; a connection silent for the receive time-out is
+// closed, so one quiet client never holds up the others. Parsed requests are
+// handed to the thread the server lives on (the main thread).
+class DaemonSocketServer : public QObject {
+    Q_OBJECT
+public:
+    // What lies at the socket path before we listen.
+    enum class Occupant {
+        None,
+        OurListener,         // a daemon of ours answers there
+        ForeignListener,     // a listener of another user answers there
+        StaleSocket,         // our socket file nobody listens on: replaced
+        ForeignSocket,       // another user's socket file: never touched
+        OtherFile,           // not a socket: left alone, the bind then fails
+    };
+    struct Probe {
+        Occupant occupant = Occupant::None;
+        uid_t owner = 0;  // user of the listener or of the file
+    };
+
+    struct Options {
+        std::chrono::milliseconds receiveTimeout{2000};
+        int maxOpenConnections = 256;  // beyond this, new ones wait in the backlog
+    };
+
+    using CommandHandler = std::function<void(const DaemonRequest&, std::shared_ptr<DaemonClientConnection>)>;
+    using LightStateHandler = std::function<void(quint8)>;
+    using LogHandler = std::function<void(const QString&)>;
+
+    DaemonSocketServer(QString path, Options options, QObject* parent = nullptr);
+    explicit DaemonSocketServer(QString path, QObject* parent = nullptr) : DaemonSocketServer(std::move(path), Options{}, parent) {}
+    ~DaemonSocketServer() override;
+
+    static Probe probe(const QString& path);
+    // Longest socket path the address structure holds.
+    static qsizetype maxPathBytes();
+
+    // Removes a stale socket of ours, creates, binds (mode 0600) and listens.
+    // On failure returns false with the message to log.
+    bool listen(QString* error);
+    // Starts the accept loop; handlers run on the server's thread.
+    void start(CommandHandler onCommand, LightStateHandler onLightState, LogHandler onLog);
+
+    QString path() const { return m_path; }
+
+private:
+    void loop();
+
+    QString m_path;
+    Options m_options;
+    int m_listenFd = -1;
+    int m_wakeFd = -1;  // eventfd: wakes the loop to stop
+    dev_t m_socketDev = 0;
+    ino_t m_socketIno = 0;
+    CommandHandler m_onCommand;
+    LightStateHandler m_onLightState;
+    LogHandler m_onLog;
+    std::thread m_thread;
+};

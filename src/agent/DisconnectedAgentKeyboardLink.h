@@ -1,0 +1,17 @@
+#pragma once
+
+#include "agent/AgentKeyboardLink.h"
+
+// A link that never connects: the daemon's link while no keyboard transport is
+// available. Light states are dropped and status requests answered with none.
+class DisconnectedAgentKeyboardLink final : public AgentKeyboardLink {
+    Q_OBJECT
+public:
+    using AgentKeyboardLink::AgentKeyboardLink;
+
+    void start() override {}
+    bool isConnected() const override { return false; }
+    void writeLightState(quint8) override {}
+    void requestStatus(std::chrono::milliseconds, StatusCompletion completion) override { completion(std::nullopt); }
+    std::optional<AgentDeviceStatus> lastStatus() const override { return std::nullopt; }
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "agent/AgentKeyboardLink.h"
+#include "foundation/Scheduler.h"
+
+#include <vector>
+
+// Test double of the daemon's keyboard link: a test connects and disconnects it,
+// delivers status frames and reads back what the daemon wrote. Status requests
+// follow the link's contract, with their time-outs on the given scheduler.
+class FakeAgentKeyboardLink final : public AgentKeyboardLink {
+    Q_OBJECT
+public:
+    explicit FakeAgentKeyboardLink(Scheduler& scheduler, QObject* parent = nullptr);
+    ~FakeAgentKeyboardLink() override;
+
+    void start() override { ++m_starts; }
+    bool isConnected() const override { return m_connected; }
+    void writeLightState(quint8 state) override;
+    void requestStatus(std::chrono::milliseconds timeout, StatusCompletion completion) override;
+    std::optional<AgentDeviceStatus> lastStatus() const override { return m_lastStatus; }
+
+    // A connection comes up; a disconnect clears the last status and answers
+    // every waiting request with none.
+    void setConnected(bool connected);
+    // A status frame arrives, asked for or not.
+    void receiveStatus(const AgentDeviceStatus& status);
+
+    int starts() const { return m_starts; }
+    const std::vector<quint8>& writtenStates() const { return m_writtenStates; }
+    int statusQueries() const { return m_statusQueries; }
+    std::size_t waiting() const { return m_waiters.size(); }
+
+private:
+    void answerAll(const std::optional<AgentDeviceStatus>& status);
+
+    Scheduler& m_scheduler;
+    bool m_connected = false;
+    int m_starts = 0;
+    int m_statusQueries = 0;
+    std::optional<AgentDeviceStatus> m_lastStatus;
+    std::vector<quint8> m_writtenStates;
+    std::vector<StatusCompletion> m_waiters;
+    std::vector<Scheduler::TimerId> m_timeouts;
+};

@@ -1,0 +1,184 @@
+#include "agent/QivletAgent.h"
+
+#include "agent/DaemonReply.h"
+#include "agent/DaemonSocketServer.h"
+#include "agent/DaemonSystemLog.h"
+#include "agent/DisconnectedAgentKeyboardLink.h"
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+
+#include <algorithm>
+
+namespace {
+
+std::unique_ptr<AgentKeyboardLink> orDisconnected(std::unique_ptr<AgentKeyboardLink> link)
+{
+    return link ? std::move(link) : std::make_unique<DisconnectedAgentKeyboardLink>();
+}
+
+std::optional<quint8> storedOverride(const UserDefaults& defaults)
+{
+    const auto value = defaults.integer(QLatin1String(QivletAgent::kOverrideKey));
+    if (!value)
+        return std::nullopt;  // absent, or of another type
+    return QivletAgent::clampToByte(*value);
+}
+
+}  // namespace
+
+QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* parent)
+    : QObject(parent),
+      m_socketPath(socketPath),
+      m_scheduler(services.scheduler ? *services.scheduler : Scheduler::standard()),
+      m_defaults(services.defaults ? *services.defaults : UserDefaults::forDomain(QLatin1String(Paths::kAgentDomain))),
+      m_link(orDisconnected(std::move(services.link))),
+      m_liveState(services.liveStatePath.isEmpty() ? Paths::liveStateFile() : services.liveStatePath, m_scheduler.clock()),
+      m_watchdog(m_scheduler, {[this] { return m_lastSentState; }, [this](quint8 state) { sendState(state); },
+                               [this](const QString& message) { emitLog(message); }}),
+      m_commands(*this),
+      m_pendingReset(m_scheduler),
+      m_userSwitchOverride(storedOverride(m_defaults)),
+      m_systemLog(services.systemLog)
+{
+    connect(m_link.get(), &AgentKeyboardLink::statusReceived, this, &QivletAgent::onStatusFrame);
+    connect(m_link.get(), &AgentKeyboardLink::message, this, &QivletAgent::emitLog);
+    m_link->start();
+    m_liveState.write({.switchState = m_userSwitchOverride});
+}
+
+QivletAgent::QivletAgent(const QString& socketPath) : QivletAgent(socketPath, Services{}) {}
+
+QivletAgent::~QivletAgent() = default;
+
+quint8 QivletAgent::clampToByte(qint64 value) { return static_cast<quint8>(std::clamp<qint64>(value, 0, 255)); }
+
+void QivletAgent::emitLog(const QString& message)
+{
+    if (m_systemLog)
+        DaemonSystemLog::info(message);
+    if (onLog)
+        onLog(message);
+}
+
+bool QivletAgent::startSocketListener()
+{
+    using Occupant = DaemonSocketServer::Occupant;
+    const auto found = DaemonSocketServer::probe(m_socketPath);
+    switch (found.occupant) {
+    case Occupant::OurListener:
+        emitLog(QStringLiteral("已有 Agent 在监听 Unix socket: ") + m_socketPath);
+        return false;
+    case Occupant::ForeignListener:
+        emitLog(QStringLiteral("Unix socket 由其他用户（uid=%1）监听，不接管: %2").arg(found.owner).arg(m_socketPath));
+        return false;
+    case Occupant::ForeignSocket:
+        emitLog(QStringLiteral("Unix socket 文件属于其他用户（uid=%1），不删除也不使用: %2").arg(found.owner).arg(m_socketPath));
+        return false;
+    case Occupant::None:
+    case Occupant::StaleSocket:
+    case Occupant::OtherFile:
+        break;
+    }
+
+    m_watchdog.start();
+
+    auto server = std::make_unique<DaemonSocketServer>(m_socketPath);
+    QString error;
+    if (!server->listen(&error)) {
+        emitLog(error);
+        return false;
+    }
+    emitLog(QStringLiteral("监听 Unix socket: ") + m_socketPath);
+    server->start(
+        [this](const DaemonRequest& request, std::shared_ptr<DaemonClientConnection> connection) {
+            handleRequest(request, [connection](const QJsonObject& reply) { connection->reply(DaemonReply::line(reply)); });
+        },
+        [this](quint8 state) { sendState(state); }, [this](const QString& message) { emitLog(message); });
+    m_server = std::move(server);
+    return true;
+}
+
+void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply)
+{
+    switch (request.kind) {
+    case DaemonRequest::Kind::Command:
+        m_commands.handle(request.command, request.object, reply);
+        break;
+    case DaemonRequest::Kind::LightState:
+        sendState(request.lightState);
+        break;
+    case DaemonRequest::Kind::Ignored:
+        break;
+    }
+}
+
+void QivletAgent::sendState(quint8 state)
+{
+    m_pendingReset.cancel();
+    if (!m_link->isConnected()) {
+        emitLog(QStringLiteral("LED 状态 %1: 未连接").arg(state));
+        return;
+    }
+    m_link->writeLightState(state);
+    m_lastSentState = state;
+    emitLog(QStringLiteral("→ LED 状态 %1: AA BB 90 %2 CC DD").arg(state).arg(state, 2, 16, QLatin1Char('0')).toUpper());
+    m_liveState.write({.stateValue = state});
+}
+
+void QivletAgent::querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion)
+{
+    if (!m_link->isConnected()) {
+        completion(std::nullopt);
+        return;
+    }
+    m_link->requestStatus(timeout, std::move(completion));
+}
+
+void QivletAgent::scheduleStateReset(quint8 state, std::chrono::milliseconds delay, const QString& reason)
+{
+    m_pendingReset.startSingleShot(delay, [this, state, reason] {
+        sendState(state);
+        emitLog(QStringLiteral("自动回落灯态：") + reason);
+    });
+}
+
+void QivletAgent::setSwitchOverride(std::optional<quint8> value)
+{
+    m_userSwitchOverride = value;
+    if (value) {
+        m_defaults.setInteger(QLatin1String(kOverrideKey), *value);
+        emitLog(QStringLiteral("拨杆 %1 仅记录为软件覆盖；不发送旧 0x91。").arg(*value));
+    } else {
+        m_defaults.remove(QLatin1String(kOverrideKey));
+    }
+    const auto effective = effectiveLever();
+    m_liveState.write({.switchState = effective});
+    emitLog(QStringLiteral("拨杆覆盖 = %1（effective=%2）")
+                .arg(value ? QString::number(*value) : QStringLiteral("清除"),
+                     effective ? QString::number(*effective) : QStringLiteral("未知")));
+}
+
+std::optional<quint8> QivletAgent::cachedSwitchState() const
+{
+    const auto status = m_link->lastStatus();
+    return status ? std::optional<quint8>(clampToByte(status->switchState)) : std::nullopt;
+}
+
+std::optional<quint8> QivletAgent::cachedLightMode() const
+{
+    const auto status = m_link->lastStatus();
+    return status ? std::optional<quint8>(clampToByte(status->lightMode)) : std::nullopt;
+}
+
+std::optional<quint8> QivletAgent::effectiveLever() const
+{
+    return m_userSwitchOverride ? m_userSwitchOverride : cachedSwitchState();
+}
+
+void QivletAgent::onStatusFrame(const AgentDeviceStatus& status)
+{
+    emitLog(QStringLiteral("← status battery=%1 light=%2 switch=%3").arg(status.battery).arg(status.lightMode).arg(status.switchState));
+    m_liveState.write({.lightMode = clampToByte(status.lightMode),
+                       .switchState = m_userSwitchOverride ? *m_userSwitchOverride : clampToByte(status.switchState),
+                       .workMode = clampToByte(status.workMode)});
+}

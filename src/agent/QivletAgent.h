@@ -1,0 +1,90 @@
+#pragma once
+
+#include "agent/AgentDeviceStatus.h"
+#include "agent/AgentKeyboardLink.h"
+#include "agent/DaemonCommandHandler.h"
+#include "agent/DaemonRequest.h"
+#include "agent/LightStateWatchdog.h"
+#include "agent/LiveStateWriter.h"
+#include "foundation/Scheduler.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DaemonSocketServer;
+class UserDefaults;
+
+// The daemon: one per process, alive for the whole run. Holds the keyboard link,
+// the socket server and its commands, the light-state watchdog, the live-state
+// file and the software lever override. Everything runs on the main thread.
+class QivletAgent : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kOverrideKey = "lab.morvu.qivletconfig.agent.userSwitchOverride";
+    static constexpr std::chrono::milliseconds kStatusTimeout{1500};
+
+    // What the daemon runs on; anything left empty takes the process's own.
+    struct Services {
+        std::unique_ptr<AgentKeyboardLink> link;  // default: not connected
+        Scheduler* scheduler = nullptr;           // default: Scheduler::standard()
+        UserDefaults* defaults = nullptr;         // default: the agent's domain
+        QString liveStatePath;                    // default: Paths::liveStateFile()
+        bool systemLog = false;                   // also log to the system log
+    };
+
+    QivletAgent(const QString& socketPath, Services services, QObject* parent = nullptr);
+    explicit QivletAgent(const QString& socketPath);
+    ~QivletAgent() override;
+
+    // Extra sink of every log message (the entry point's standard-output lines).
+    std::function<void(const QString&)> onLog;
+    void emitLog(const QString& message);
+
+    // Listens on the socket path and starts the watchdog; false after a logged
+    // refusal or failure.
+    bool startSocketListener();
+
+    // One parsed request; `reply` is called once for a command, never for a
+    // bare light state.
+    void handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply);
+
+    // The operations the commands and the watchdog use.
+    void sendState(quint8 state);
+    void querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion);
+    void scheduleStateReset(quint8 state, std::chrono::milliseconds delay, const QString& reason);
+    void setSwitchOverride(std::optional<quint8> value);
+    void armWatchdog() { m_watchdog.arm(); }
+
+    QString socketPath() const { return m_socketPath; }
+    std::optional<quint8> userSwitchOverride() const { return m_userSwitchOverride; }
+    std::optional<quint8> cachedSwitchState() const;
+    std::optional<quint8> cachedLightMode() const;
+    // The override when set, else the cached lever.
+    std::optional<quint8> effectiveLever() const;
+    quint8 lastSentState() const { return m_lastSentState; }
+    bool isResetPending() const { return m_pendingReset.isActive(); }
+    LightStateWatchdog& watchdog() { return m_watchdog; }
+    AgentKeyboardLink& link() { return *m_link; }
+
+    static quint8 clampToByte(qint64 value);
+
+private:
+    void onStatusFrame(const AgentDeviceStatus& status);
+
+    const QString m_socketPath;
+    Scheduler& m_scheduler;
+    UserDefaults& m_defaults;
+    std::unique_ptr<AgentKeyboardLink> m_link;
+    LiveStateWriter m_liveState;
+    LightStateWatchdog m_watchdog;
+    DaemonCommandHandler m_commands;
+    ScopedTimer m_pendingReset;
+    std::unique_ptr<DaemonSocketServer> m_server;
+    std::optional<quint8> m_userSwitchOverride;
+    quint8 m_lastSentState = 0;
+    bool m_systemLog = false;
+};

@@ -1,0 +1,256 @@
+// The socket commands of the daemon, on a fake keyboard link and a manual clock.
+#include "DaemonTestAgent.h"
+
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kOverrideKey = QString::fromLatin1(QivletAgent::kOverrideKey);
+
+class DaemonCommandTest : public ::testing::Test, protected DaemonTestAgent {
+protected:
+    void SetUp() override { link->setConnected(true); }
+    std::vector<quint8> written() const { return link->writtenStates(); }
+};
+
+TEST_F(DaemonCommandTest, StateWritesTheClampedValueAndArmsOnlyForAnInteger)
+{
+    const struct {
+        const char* request;
+        std::vector<quint8> written;
+        bool armed;
+    } cases[] = {
+        {R"({"cmd":"state","value":3})", {3}, true},
+        {R"({"cmd":"state","value":3.0})", {3}, true},
+        {R"({"cmd":"state","value":300})", {255}, true},
+        {R"({"cmd":"state","value":-1})", {0}, true},
+        {R"({"cmd":"state"})", {}, false},
+        {R"({"cmd":"state","value":"3"})", {}, false},
+        {R"({"cmd":"state","value":2.5})", {}, false},
+        {R"({"cmd":"state","value":null})", {}, false},
+        {R"({"cmd":"state","value":[3]})", {}, false},
+    };
+    for (const auto& c : cases) {
+        restart();
+        link->setConnected(true);
+        EXPECT_EQ(reply(c.request), json(R"({"ok":true})")) << c.request;
+        EXPECT_EQ(written(), c.written) << c.request;
+        EXPECT_EQ(agent->watchdog().isArmed(), c.armed) << c.request;
+        if (!c.written.empty()) {
+            EXPECT_EQ(agent->lastSentState(), c.written.back());
+            EXPECT_EQ(liveState().value(QStringLiteral("stateValue")).toInt(-1), c.written.back()) << c.request;
+        }
+    }
+}
+
+TEST_F(DaemonCommandTest, LightStateLogLineShowsTheFrame)
+{
+    reply(R"({"cmd":"state","value":5})");
+    reply(R"({"cmd":"state","value":255})");
+    EXPECT_TRUE(log.contains(QStringLiteral("→ LED 状态 5: AA BB 90 05 CC DD")));
+    EXPECT_TRUE(log.contains(QStringLiteral("→ LED 状态 255: AA BB 90 FF CC DD")));
+}
+
+TEST_F(DaemonCommandTest, WithoutKeyboardALightStateIsOnlyLogged)
+{
+    reply(R"({"cmd":"state","value":3})");
+    const QJsonObject before = liveState();
+    link->setConnected(false);
+    reply(R"({"cmd":"state","value":6})");
+    EXPECT_TRUE(log.contains(QStringLiteral("LED 状态 6: 未连接")));
+    EXPECT_EQ(agent->lastSentState(), 3);
+    EXPECT_EQ(liveState(), before);
+}
+
+TEST_F(DaemonCommandTest, BareLightStateIsAppliedWithoutReplyOrArming)
+{
+    const auto pending = send("5\n");
+    EXPECT_FALSE(pending->has_value());
+    EXPECT_EQ(written(), std::vector<quint8>{5});
+    EXPECT_FALSE(agent->watchdog().isArmed());
+}
+
+TEST_F(DaemonCommandTest, StateWithResetFallsBackAfterItsDelay)
+{
+    EXPECT_EQ(reply(R"({"cmd":"state_with_reset","value":6})"), json(R"({"ok":true})"));
+    EXPECT_FALSE(agent->watchdog().isArmed());
+    scheduler.advance(1199ms);
+    EXPECT_EQ(written(), std::vector<quint8>{6});
+    scheduler.advance(1ms);
+    EXPECT_EQ(written(), (std::vector<quint8>{6, 4}));
+    EXPECT_TRUE(log.contains(QStringLiteral("自动回落灯态：temporary state 6 -> reset 4")));
+
+    // Reasons carry the values as received; the states are clamped.
+    reply(R"({"cmd":"state_with_reset","value":300,"resetValue":-3,"delayMs":10})");
+    scheduler.advance(10ms);
+    EXPECT_EQ(written(), (std::vector<quint8>{6, 4, 255, 0}));
+    EXPECT_TRUE(log.contains(QStringLiteral("自动回落灯态：temporary state 300 -> reset -3")));
+
+    // A negative delay falls back at once.
+    reply(R"({"cmd":"state_with_reset","delayMs":-50})");
+    scheduler.runDue();
+    EXPECT_EQ(written(), (std::vector<quint8>{6, 4, 255, 0, 0, 4}));
+}
+
+TEST_F(DaemonCommandTest, AnyLightStateCancelsAPendingFallBack)
+{
+    const char* cancellers[] = {R"({"cmd":"state","value":2})", R"({"cmd":"permission"})", "7",
+                                R"({"cmd":"state_with_reset","value":1,"resetValue":8,"delayMs":5000})"};
+    for (const char* canceller : cancellers) {
+        restart();
+        link->setConnected(true);
+        reply(R"({"cmd":"state_with_reset","value":6})");
+        scheduler.advance(500ms);
+        send(canceller);
+        scheduler.advance(1000ms);
+        const auto states = written();
+        EXPECT_NE(states.back(), 4) << canceller;
+    }
+
+    // Also while the keyboard is away.
+    link->setConnected(false);
+    reply(R"({"cmd":"state_with_reset","value":6})");
+    reply(R"({"cmd":"state","value":2})");
+    EXPECT_FALSE(agent->isResetPending());
+}
+
+TEST_F(DaemonCommandTest, PermissionWritesItsStateThenAnswersWithTheKeyboardsLever)
+{
+    reply(R"({"cmd":"set_switch_override","value":1})");
+    const auto pending = send(R"({"cmd":"permission"})");
+    EXPECT_EQ(written(), std::vector<quint8>{1});
+    EXPECT_TRUE(agent->watchdog().isArmed());
+    EXPECT_FALSE(pending->has_value());
+
+    link->receiveStatus(status(0, 3));
+    ASSERT_TRUE(pending->has_value());
+    EXPECT_EQ(**pending, json(R"({"switchState":0,"lightMode":3})")) << "a fresh lever is not overridden";
+    EXPECT_TRUE(log.contains(QStringLiteral("← permission 回包 switchState=Optional(0)")));
+    EXPECT_FALSE(log.last().startsWith(QStringLiteral("（")));
+}
+
+TEST_F(DaemonCommandTest, LeverQueriesWithoutAFreshStatus)
+{
+    // A keyboard that does not answer, with and without a lever seen before.
+    auto silent = send(R"({"cmd":"approval_status"})");
+    scheduler.advance(1499ms);
+    EXPECT_FALSE(silent->has_value());
+    scheduler.advance(1ms);
+    EXPECT_EQ(silent->value_or(QJsonObject{}), json(R"({"switchState":null,"lightMode":null})"));
+
+    link->receiveStatus(status(2, 7));
+    silent = send(R"({"cmd":"approval_status"})");
+    scheduler.advance(1500ms);
+    EXPECT_EQ(silent->value_or(QJsonObject{}), json(R"({"switchState":2,"lightMode":7})"));
+
+    // A disconnect during the wait answers at once.
+    auto dropped = send(R"({"cmd":"permission","value":4})");
+    EXPECT_EQ(written().back(), 4);
+    link->setConnected(false);
+    EXPECT_EQ(dropped->value_or(QJsonObject{}), json(R"({"switchState":null,"lightMode":null})"));
+    EXPECT_TRUE(log.contains(QStringLiteral("← permission 回包 switchState=Optional(<null>)")));
+    EXPECT_EQ(log.last(), QStringLiteral("（switchState 缺省：批准链可能仍交回手动；请把「蓝牙」交给 Agent 并连上键盘。）"));
+
+    // Without a keyboard: at once, from the override.
+    reply(R"({"cmd":"set_switch_override","value":1})");
+    EXPECT_EQ(reply(R"({"cmd":"permission"})"), json(R"({"switchState":1,"lightMode":null})"));
+    EXPECT_EQ(log.last(), QStringLiteral("（拨杆非 0：PermissionRequest 将交回终端手动确认）"));
+}
+
+TEST_F(DaemonCommandTest, StatusAnswersFromTheCacheAndAsksOnlyWithoutOne)
+{
+    auto asked = send(R"({"cmd":"status"})");
+    EXPECT_EQ(link->statusQueries(), 1);
+    link->receiveStatus(status(0, 3));
+    EXPECT_EQ(asked->value_or(QJsonObject{}), json(R"({"switchState":0,"lightMode":3})"));
+
+    EXPECT_EQ(reply(R"({"cmd":"status"})"), json(R"({"switchState":0,"lightMode":3})"));
+    reply(R"({"cmd":"set_switch_override","value":1})");
+    EXPECT_EQ(reply(R"({"cmd":"status"})"), json(R"({"switchState":1,"lightMode":3})"));
+    EXPECT_EQ(link->statusQueries(), 1);
+    EXPECT_TRUE(written().empty());
+
+    // approval_status asks whatever is cached.
+    send(R"({"cmd":"approval_status"})");
+    EXPECT_EQ(link->statusQueries(), 2);
+}
+
+TEST_F(DaemonCommandTest, SwitchOverrideIsStoredMirroredAndReported)
+{
+    UserDefaults& defaults = UserDefaults::forDomain(QString::fromLatin1(Paths::kAgentDomain));
+    link->receiveStatus(status(0, 3));
+
+    const struct {
+        const char* request;
+        const char* reply;
+        std::optional<qint64> stored;
+        qint64 fileLever;
+    } steps[] = {
+        {R"({"cmd":"set_switch_override","value":1})", R"({"ok":true,"switchState":1,"override":1})", 1, 1},
+        {R"({"cmd":"set_switch_override","value":"0"})", R"({"ok":true,"switchState":1,"override":1})", 1, 1},
+        {R"({"cmd":"set_switch_override","value":true})", R"({"ok":true,"switchState":1,"override":1})", 1, 1},
+        {R"({"cmd":"set_switch_override","value":999})", R"({"ok":true,"switchState":255,"override":255})", 255, 255},
+        {R"({"cmd":"set_switch_override","value":null})", R"({"ok":true,"switchState":0,"override":null})", std::nullopt, 0},
+        {R"({"cmd":"set_switch_override","value":-7})", R"({"ok":true,"switchState":0,"override":0})", 0, 0},
+        {R"({"cmd":"set_switch_override"})", R"({"ok":true,"switchState":0,"override":null})", std::nullopt, 0},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(reply(step.request), json(step.reply)) << step.request;
+        EXPECT_EQ(defaults.integer(kOverrideKey), step.stored) << step.request;
+        EXPECT_EQ(liveState().value(QStringLiteral("switchState")).toInteger(-1), step.fileLever) << step.request;
+    }
+    EXPECT_TRUE(written().empty()) << "the keyboard's lever is never written";
+    EXPECT_TRUE(log.contains(QStringLiteral("拨杆 1 仅记录为软件覆盖；不发送旧 0x91。")));
+    EXPECT_TRUE(log.contains(QStringLiteral("拨杆覆盖 = 清除（effective=0）")));
+}
+
+TEST_F(DaemonCommandTest, StoredOverrideLoadsClampedAndOtherTypesAreIgnored)
+{
+    UserDefaults& defaults = UserDefaults::forDomain(QString::fromLatin1(Paths::kAgentDomain));
+    const struct {
+        QVariant stored;
+        std::optional<quint8> loaded;
+    } cases[] = {
+        {qint64(1), 1}, {qint64(300), 255}, {qint64(-2), 0}, {QStringLiteral("1"), std::nullopt}, {1.0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(defaults.setValue(kOverrideKey, c.stored));
+        restart();
+        EXPECT_EQ(agent->userSwitchOverride(), c.loaded) << c.stored.toString().toStdString();
+    }
+    // The start writes the loaded override into the live-state file.
+    defaults.setInteger(kOverrideKey, 1);
+    restart();
+    EXPECT_EQ(liveState().value(QStringLiteral("switchState")).toInt(-1), 1);
+}
+
+TEST_F(DaemonCommandTest, StatusFrameMirrorsTheKeyboardInTheLiveStateFile)
+{
+    reply(R"({"cmd":"state","value":3})");
+    const double stateTs = liveState().value(QStringLiteral("stateTs")).toDouble();
+    scheduler.advance(2s);
+    link->receiveStatus(status(0, 6, 2));
+    QJsonObject file = liveState();
+    EXPECT_EQ(file.value(QStringLiteral("lightMode")).toInt(-1), 6);
+    EXPECT_EQ(file.value(QStringLiteral("switchState")).toInt(-1), 0);
+    EXPECT_EQ(file.value(QStringLiteral("workMode")).toInt(-1), 2);
+    EXPECT_EQ(file.value(QStringLiteral("stateValue")).toInt(-1), 3);
+    EXPECT_EQ(file.value(QStringLiteral("stateTs")).toDouble(), stateTs);
+    EXPECT_EQ(file.value(QStringLiteral("lightModeTs")).toDouble(), stateTs + 2);
+    EXPECT_EQ(file.value(QStringLiteral("ts")).toDouble(), stateTs + 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("← status battery=100 light=6 switch=0")));
+
+    // With an override the file shows it, not the frame's lever.
+    reply(R"({"cmd":"set_switch_override","value":1})");
+    link->receiveStatus(status(0, 6, 2));
+    EXPECT_EQ(liveState().value(QStringLiteral("switchState")).toInt(-1), 1);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Reading one request of the daemon's socket, and the daemon's command line.
+#include "agent/DaemonOptions.h"
+#include "agent/DaemonReply.h"
+#include "agent/DaemonRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = DaemonRequest::Kind;
+
+TEST(DaemonRequestTest, ClassifiesCommandsLightStatesAndTheRest)
+{
+    const struct {
+        QByteArray bytes;
+        Kind kind;
+        int lightState;    // LightState
+        const char* cmd;   // Command
+    } cases[] = {
+        {R"({"cmd":"state","value":3})", Kind::Command, 0, "state"},
+        {" \t{\"cmd\":\"status\"}\r\n", Kind::Command, 0, "status"},
+        {R"({"cmd":"","x":1})", Kind::Command, 0, ""},
+        {"5\n", Kind::LightState, 5, nullptr},
+        {"+7", Kind::LightState, 7, nullptr},
+        {"007", Kind::LightState, 7, nullptr},
+        {"255", Kind::LightState, 255, nullptr},
+        {"-0", Kind::LightState, 0, nullptr},
+        {"256", Kind::Ignored, 0, nullptr},
+        {"-1", Kind::Ignored, 0, nullptr},
+        {"+", Kind::Ignored, 0, nullptr},
+        {"5 5", Kind::Ignored, 0, nullptr},
+        {"5.0", Kind::Ignored, 0, nullptr},
+        {"word", Kind::Ignored, 0, nullptr},
+        {"[1,2]", Kind::Ignored, 0, nullptr},
+        {R"({"cmd":7})", Kind::Ignored, 0, nullptr},
+        {R"({"value":3})", Kind::Ignored, 0, nullptr},
+        {R"({"cmd":"status"}{"cmd":"status"})", Kind::Ignored, 0, nullptr},
+        {"", Kind::Ignored, 0, nullptr},
+        {"\xff" R"({"cmd":"status"})", Kind::Ignored, 0, nullptr},  // invalid UTF-8 reads as empty
+        {"\xd9\xa5", Kind::Ignored, 0, nullptr},                     // a digit, but not an ASCII one
+    };
+    for (const auto& c : cases) {
+        const DaemonRequest request = DaemonRequest::parse(c.bytes);
+        EXPECT_EQ(request.kind, c.kind) << c.bytes.constData();
+        if (c.kind == Kind::LightState) {
+            EXPECT_EQ(request.lightState, c.lightState) << c.bytes.constData();
+        }
+        if (c.kind == Kind::Command) {
+            EXPECT_EQ(request.command, QString::fromUtf8(c.cmd)) << c.bytes.constData();
+        }
+    }
+}
+
+TEST(DaemonRequestTest, OnlyTheFirstKilobyteIsRead)
+{
+    const QByteArray padded = "{\"cmd\":\"state\",\"pad\":\"" + QByteArray(990, 'x') + "\"}";
+    ASSERT_LE(padded.size(), DaemonRequest::kMaxBytes);
+    EXPECT_EQ(DaemonRequest::parse(padded).kind, Kind::Command);
+    EXPECT_EQ(DaemonRequest::parse("{\"cmd\":\"state\",\"pad\":\"" + QByteArray(1500, 'x') + "\"}").kind, Kind::Ignored);
+}
+
+TEST(DaemonRequestTest, ReplyLineIsCompactWithEscapedSlashes)
+{
+    EXPECT_EQ(DaemonReply::line(DaemonReply::error(QStringLiteral("a/b 灯"))),
+              QByteArray("{\"error\":\"unknown cmd: a\\/b 灯\"}\n"));
+    EXPECT_EQ(DaemonReply::line(DaemonReply::status(std::nullopt, std::nullopt, 3)),
+              QByteArray(R"({"lightMode":3,"switchState":null})" "\n"));
+}
+
+TEST(DaemonOptionsTest, SocketPathIsTheValueAfterTheFirstSocketOption)
+{
+    const struct {
+        QStringList arguments;
+        QString path;
+    } cases[] = {
+        {{}, QStringLiteral("/tmp/qivlet.sock")},
+        {{QStringLiteral("--socket"), QStringLiteral("/x/a.sock")}, QStringLiteral("/x/a.sock")},
+        {{QStringLiteral("--socket")}, QStringLiteral("/tmp/qivlet.sock")},
+        {{QStringLiteral("--socket"), QStringLiteral("-a"), QStringLiteral("--socket"), QStringLiteral("b")}, QStringLiteral("-a")},
+        {{QStringLiteral("hook")}, QStringLiteral("/tmp/qivlet.sock")},
+        {{QStringLiteral("--verbose"), QStringLiteral("--socket"), QStringLiteral("s")}, QStringLiteral("s")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DaemonOptions::socketPath(c.arguments), c.path) << c.arguments.join(u' ').toStdString();
+}
+
+}  // namespace

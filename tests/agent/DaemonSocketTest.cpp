@@ -1,0 +1,280 @@
+// Black-box runs of the built daemon on a socket under a temporary folder.
+#include "DaemonProcess.h"
+
+#include "foundation/UnixSocketClient.h"
+#include "support/TempHome.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+const QString kLiveState = QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json");
+
+UnixSocketClient::Reply ask(const QString& socket, const QByteArray& payload)
+{
+    return UnixSocketClient::request(socket, payload);
+}
+
+QJsonObject liveState(const TempHome& home)
+{
+    return QJsonDocument::fromJson(home.read(kLiveState)).object();
+}
+
+sockaddr_un address(const QString& path)
+{
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray native = path.toLocal8Bit();
+    std::memcpy(addr.sun_path, native.constData(), static_cast<size_t>(native.size()));
+    return addr;
+}
+
+// A socket file nobody listens on, as a daemon that died leaves it.
+void leaveDeadSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = address(path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+}
+
+class DaemonSocketTest : public ::testing::Test {
+protected:
+    TempHome home;
+    QTemporaryDir dir;
+    QString socket = dir.filePath(QStringLiteral("agent.sock"));
+};
+
+TEST_F(DaemonSocketTest, RepliesToEachRequestWithTheExactLine)
+{
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+
+    // The daemon runs without a keyboard: lever queries answer from the override.
+    const struct {
+        QByteArray request;
+        QByteArray reply;
+    } cases[] = {
+        {R"({"cmd":"state","value":3})", R"({"ok":true})"},
+        {R"({"cmd":"state"})", R"({"ok":true})"},
+        {R"({"cmd":"state","value":"3"})", R"({"ok":true})"},
+        {R"({"cmd":"state","value":300})", R"({"ok":true})"},
+        {R"({"cmd":"state_with_reset","value":6,"delayMs":-50})", R"({"ok":true})"},
+        {"  {\"cmd\":\"status\"}\r\n", R"({"lightMode":null,"switchState":null})"},
+        {R"({"cmd":"permission"})", R"({"lightMode":null,"switchState":null})"},
+        {R"({"cmd":"approval_status"})", R"({"lightMode":null,"switchState":null})"},
+        {R"({"cmd":"set_switch_override","value":"1"})", R"({"ok":true,"override":null,"switchState":null})"},
+        {R"({"cmd":"set_switch_override","value":1})", R"({"ok":true,"override":1,"switchState":1})"},
+        {R"({"cmd":"permission","value":1})", R"({"lightMode":null,"switchState":1})"},
+        {R"({"cmd":"set_switch_override","value":-4})", R"({"ok":true,"override":0,"switchState":0})"},
+        {R"({"cmd":"set_switch_override","value":null})", R"({"ok":true,"override":null,"switchState":null})"},
+        {R"({"cmd":"set_switch_override"})", R"({"ok":true,"override":null,"switchState":null})"},
+        {R"({"cmd":"reboot"})", R"({"error":"unknown cmd: reboot"})"},
+        {R"({"cmd":"Status"})", R"({"error":"unknown cmd: Status"})"},
+        {R"({"cmd":"a/b 灯"})", "{\"error\":\"unknown cmd: a\\/b 灯\"}"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = ask(socket, c.request);
+        ASSERT_TRUE(reply.ok()) << c.request.constData() << ": " << UnixSocketClient::statusName(reply.status);
+        EXPECT_EQ(reply.line, c.reply) << c.request.constData();
+    }
+    EXPECT_TRUE(daemon.waitForOutput("LED 状态 3: 未连接"));
+    EXPECT_TRUE(daemon.waitForOutput("← permission 回包 switchState=Optional(1)"));
+}
+
+TEST_F(DaemonSocketTest, ClosesWithoutReplyWhatIsNoCommand)
+{
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+
+    const QByteArray silent[] = {
+        "5\n",                                                   // a bare light state: applied, never answered
+        "256", "-1", "word", "[1,2]", "{\"cmd\":7}", "", "\xff\xfe",
+        R"({"cmd":"status"}{"cmd":"status"})",                  // two requests in one read
+        "{\"cmd\":\"status\",\"pad\":\"" + QByteArray(1500, 'x') + "\"}",  // cut at 1,024 bytes
+    };
+    for (const auto& request : silent) {
+        const auto reply = ask(socket, request);
+        EXPECT_FALSE(reply.ok()) << request.left(40).constData() << " got " << reply.line.constData();
+    }
+    EXPECT_TRUE(daemon.waitForOutput("LED 状态 5: 未连接"));
+    // Still serving.
+    EXPECT_TRUE(ask(socket, R"({"cmd":"state"})").ok());
+}
+
+TEST_F(DaemonSocketTest, OverrideSurvivesARestartAndReachesTheLiveStateFile)
+{
+    {
+        DaemonProcess daemon(socket);
+        ASSERT_TRUE(daemon.start());
+        EXPECT_FALSE(liveState(home).contains(QStringLiteral("switchState")));
+        EXPECT_TRUE(liveState(home).value(QStringLiteral("ts")).isDouble());
+        ASSERT_TRUE(ask(socket, R"({"cmd":"set_switch_override","value":1})").ok());
+        EXPECT_EQ(liveState(home).value(QStringLiteral("switchState")).toInt(-1), 1);
+        EXPECT_TRUE(daemon.waitForOutput("拨杆覆盖 = 1（effective=1）"));
+    }
+    home.write(kLiveState, R"({"other":"kept","stateValue":3,"stateTs":1.5})");
+
+    DaemonProcess again(socket);
+    ASSERT_TRUE(again.start());
+    const QJsonObject file = liveState(home);
+    EXPECT_EQ(file.value(QStringLiteral("switchState")).toInt(-1), 1);
+    EXPECT_EQ(file.value(QStringLiteral("other")).toString(), QStringLiteral("kept"));
+    EXPECT_EQ(file.value(QStringLiteral("stateValue")).toInt(-1), 3);
+    EXPECT_EQ(ask(socket, R"({"cmd":"status"})").line, R"({"lightMode":null,"switchState":1})");
+
+    ASSERT_TRUE(ask(socket, R"({"cmd":"set_switch_override"})").ok());
+    EXPECT_EQ(liveState(home).value(QStringLiteral("switchState")).toInt(-1), 1) << "an unknown lever leaves the file's value";
+    EXPECT_EQ(ask(socket, R"({"cmd":"status"})").line, R"({"lightMode":null,"switchState":null})");
+}
+
+TEST_F(DaemonSocketTest, ASecondDaemonOnALivePathExitsAndLeavesTheFirstAlone)
+{
+    DaemonProcess first(socket);
+    ASSERT_TRUE(first.start());
+
+    DaemonProcess second(socket);
+    EXPECT_FALSE(second.start());
+    EXPECT_EQ(second.waitForExit(), 1);
+    EXPECT_TRUE(second.waitForOutput("已有 Agent 在监听 Unix socket: " + socket.toUtf8()));
+    EXPECT_TRUE(ask(socket, R"({"cmd":"state"})").ok());
+}
+
+TEST_F(DaemonSocketTest, ReplacesADeadSocketAndCreatesItPrivate)
+{
+    leaveDeadSocket(socket);
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+    struct stat st {};
+    ASSERT_EQ(::lstat(socket.toLocal8Bit().constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(ask(socket, R"({"cmd":"state"})").ok());
+}
+
+TEST_F(DaemonSocketTest, NeverRemovesAFileThatIsNoSocket)
+{
+    ASSERT_TRUE(QFile(socket).open(QIODevice::WriteOnly));
+    DaemonProcess daemon(socket);
+    EXPECT_FALSE(daemon.start());
+    EXPECT_EQ(daemon.waitForExit(), 1);
+    EXPECT_TRUE(daemon.waitForOutput("bind() 失败: 98"));
+    EXPECT_TRUE(QFileInfo(socket).isFile());
+}
+
+TEST_F(DaemonSocketTest, ASilentClientDoesNotHoldUpOthers)
+{
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+    const int quiet = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr = address(socket);
+    ASSERT_EQ(::connect(quiet, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+
+    UnixSocketClient::Options options;
+    options.receiveTimeout = std::chrono::milliseconds(1000);  // below the daemon's own time-out
+    const auto reply = UnixSocketClient::request(socket, R"({"cmd":"status"})", options);
+    EXPECT_TRUE(reply.ok()) << UnixSocketClient::statusName(reply.status);
+    ::close(quiet);
+}
+
+// Another user's socket file or listener is never taken over. Needs root to act
+// as another user.
+class DaemonForeignUserTest : public DaemonSocketTest {
+protected:
+    static constexpr uid_t kOther = 65534;
+    void SetUp() override
+    {
+        if (::getuid() != 0)
+            GTEST_SKIP() << "needs root to stand in for another user";
+        ::chmod(dir.path().toLocal8Bit().constData(), 0777);
+    }
+};
+
+TEST_F(DaemonForeignUserTest, LeavesAnotherUsersSocketFile)
+{
+    leaveDeadSocket(socket);
+    ASSERT_EQ(::chown(socket.toLocal8Bit().constData(), kOther, kOther), 0);
+    DaemonProcess daemon(socket);
+    EXPECT_FALSE(daemon.start());
+    EXPECT_EQ(daemon.waitForExit(), 1);
+    EXPECT_TRUE(daemon.waitForOutput("属于其他用户（uid=65534）"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(socket.toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, kOther);
+}
+
+TEST_F(DaemonForeignUserTest, RefusesAnotherUsersListenerAndPeers)
+{
+    // A listener of another user.
+    int ready[2];
+    int hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const QString foreignPath = dir.filePath(QStringLiteral("foreign.sock"));
+    const sockaddr_un foreignAddr = address(foreignPath);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&foreignAddr), sizeof foreignAddr) != 0 || ::listen(fd, 5) != 0)
+            ::_exit(3);
+        char c = 'r';
+        [[maybe_unused]] auto w = ::write(ready[1], &c, 1);
+        [[maybe_unused]] auto r = ::read(hold[0], &c, 1);  // until the test closes it
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+
+    DaemonProcess refused(foreignPath);
+    EXPECT_FALSE(refused.start());
+    EXPECT_EQ(refused.waitForExit(), 1);
+    EXPECT_TRUE(refused.waitForOutput("由其他用户（uid=65534）监听"));
+    ::close(hold[1]);
+    ::close(ready[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+
+    // A peer of another user that reaches our socket gets nothing.
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+    ::chmod(socket.toLocal8Bit().constData(), 0666);
+    const sockaddr_un ours = address(socket);
+    const pid_t peer = ::fork();
+    ASSERT_GE(peer, 0);
+    if (peer == 0) {
+        if (::setgid(kOther) != 0 || ::setuid(kOther) != 0)
+            ::_exit(2);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&ours), sizeof ours) != 0)
+            ::_exit(3);
+        const char request[] = R"({"cmd":"status"})";
+        [[maybe_unused]] auto w = ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL);  // may be closed already
+        char buffer[64];
+        ::_exit(::read(fd, buffer, sizeof buffer) > 0 ? 1 : 0);
+    }
+    ::waitpid(peer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user's peer was answered";
+    EXPECT_TRUE(daemon.waitForOutput("拒绝连接：对端用户 uid=65534 不是本用户"));
+}
+
+}  // namespace

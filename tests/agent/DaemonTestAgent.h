@@ -1,0 +1,73 @@
+#pragma once
+
+#include "agent/DaemonRequest.h"
+#include "agent/FakeAgentKeyboardLink.h"
+#include "agent/QivletAgent.h"
+#include "foundation/ManualScheduler.h"
+#include "support/TempHome.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// An in-process daemon on a fake keyboard link and a manual clock, fed with
+// requests directly (no socket).
+struct DaemonTestAgent {
+    TempHome home;
+    ManualScheduler scheduler;
+    FakeAgentKeyboardLink* link = nullptr;
+    QStringList log;
+    std::unique_ptr<QivletAgent> agent;
+
+    DaemonTestAgent() { restart(); }
+
+    // A new daemon object on the same home (the stored override is read again).
+    void restart()
+    {
+        agent.reset();
+        auto fake = std::make_unique<FakeAgentKeyboardLink>(scheduler);
+        link = fake.get();
+        QivletAgent::Services services;
+        services.link = std::move(fake);
+        services.scheduler = &scheduler;
+        agent = std::make_unique<QivletAgent>(home.file(QStringLiteral("agent.sock")), std::move(services));
+        agent->onLog = [this](const QString& message) { log << message; };
+    }
+
+    // The reply slot of one request: empty until the daemon answers.
+    using Pending = std::shared_ptr<std::optional<QJsonObject>>;
+    Pending send(const QByteArray& request)
+    {
+        auto pending = std::make_shared<std::optional<QJsonObject>>();
+        agent->handleRequest(DaemonRequest::parse(request), [pending](const QJsonObject& reply) {
+            EXPECT_FALSE(pending->has_value()) << "replied twice";
+            *pending = reply;
+        });
+        return pending;
+    }
+    // A request that must be answered at once.
+    QJsonObject reply(const QByteArray& request)
+    {
+        const auto pending = send(request);
+        EXPECT_TRUE(pending->has_value()) << request.constData();
+        return pending->value_or(QJsonObject{});
+    }
+
+    QJsonObject liveState() const
+    {
+        return QJsonDocument::fromJson(home.read(QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json")))
+            .object();
+    }
+
+    static QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+    static AgentDeviceStatus status(qint64 lever, qint64 lightMode, qint64 workMode = 1)
+    {
+        return {100, -60, 1, 2, workMode, lightMode, lever};
+    }
+};

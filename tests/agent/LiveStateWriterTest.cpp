@@ -1,0 +1,56 @@
+// The live-state file: merged writes, atomic replacement, damaged content.
+#include "agent/LiveStateWriter.h"
+#include "foundation/ManualScheduler.h"
+#include "support/TempHome.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFile = QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json");
+
+class LiveStateWriterTest : public ::testing::Test {
+protected:
+    TempHome home;
+    ManualScheduler scheduler{QDateTime::fromMSecsSinceEpoch(1767258000250, Qt::UTC)};
+    LiveStateWriter writer{home.file(kFile), scheduler.clock()};
+
+    QJsonObject file() const { return QJsonDocument::fromJson(home.read(kFile)).object(); }
+};
+
+TEST_F(LiveStateWriterTest, MergesIntoWhatTheFileHolds)
+{
+    writer.write({.stateValue = 3});  // creates the folders
+    const QByteArray first = home.read(kFile);
+    EXPECT_FALSE(first.contains(' ') || first.contains('\n')) << first.constData();
+    EXPECT_EQ(file(), QJsonDocument::fromJson(R"({"stateValue":3,"stateTs":1767258000.25,"ts":1767258000.25})").object());
+
+    QJsonObject withOther = file();
+    withOther.insert(QStringLiteral("fromSomeoneElse"), QStringLiteral("x"));
+    home.write(kFile, QJsonDocument(withOther).toJson());
+    scheduler.advance(std::chrono::milliseconds(1500));
+    writer.write({.lightMode = 6, .switchState = 1, .workMode = 2});
+    EXPECT_EQ(file(), QJsonDocument::fromJson(R"({"stateValue":3,"stateTs":1767258000.25,"fromSomeoneElse":"x",
+        "lightMode":6,"lightModeTs":1767258001.75,"switchState":1,"workMode":2,"ts":1767258001.75})").object());
+
+    // Nothing supplied: only "ts" moves.
+    scheduler.advance(std::chrono::milliseconds(1000));
+    QJsonObject expected = file();
+    writer.write({});
+    expected.insert(QStringLiteral("ts"), 1767258002.75);
+    EXPECT_EQ(file(), expected);
+}
+
+TEST_F(LiveStateWriterTest, ADamagedFileStartsAfresh)
+{
+    for (const QByteArray& damaged : {QByteArray("[1,2,3]"), QByteArray("{\"stateValue\":"), QByteArray("\x00\xff", 2)}) {
+        home.write(kFile, damaged);
+        writer.write({.switchState = 0});
+        EXPECT_EQ(file(), QJsonDocument::fromJson(R"({"switchState":0,"ts":1767258000.25})").object()) << damaged.constData();
+    }
+}
+
+}  // namespace

@@ -37,7 +37,12 @@ AgentManager::~AgentManager() = default;
 AgentManager& AgentManager::shared()
 {
     // Lives as long as the process; views may hold it to the very end.
-    static AgentManager* const instance = new AgentManager();
+    // QIVLET_AGENT_SOCKET points it at a daemon on another socket path.
+    static AgentManager* const instance = [] {
+        Options options;
+        options.socketPath = qEnvironmentVariable("QIVLET_AGENT_SOCKET");
+        return new AgentManager(options);
+    }();
     return *instance;
 }
 

@@ -95,7 +95,8 @@ public:
     AgentManager() : AgentManager(Options{}) {}
     ~AgentManager() override;
 
-    // The process's manager, created on first use (on the GUI thread).
+    // The process's manager, created on first use (on the GUI thread); its socket path
+    // is $QIVLET_AGENT_SOCKET when set.
     static AgentManager& shared();
     static AgentManager* create(QQmlEngine*, QJSEngine*);
 

@@ -1,4 +1,6 @@
+#include "agentmanager/AgentManager.h"
 #include "agentmanager/AgentSocketClient.h"
+#include "foundation/UserDefaults.h"
 #include "support/BuiltProgram.h"
 #include "support/TempHome.h"
 
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 TEST(AgentSocketClient, StatusQueryAnswersWhetherTheDaemonHoldsTheKeyboard)
 {
@@ -96,6 +99,12 @@ TEST(AgentSocketClient, ServerOfAnotherUserIsNotBelieved)
     EXPECT_FALSE(AgentSocketClient::querySocketBLEConnected(path));
     EXPECT_FALSE(AgentSocketClient::agentSocketAlive(path));
     AgentSocketClient::sendSwitchOverride(path, 1);
+    // Its socket file does not count as our daemon running.
+    std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(home.file("defaults.json")));
+    AgentManager::Options options;
+    options.socketPath = path;
+    options.defaults = defaults.get();
+    EXPECT_FALSE(AgentManager(options).isRunning());
 
     // The server saw three connections, and not one byte on any of them.
     QByteArray seen;

@@ -1,6 +1,7 @@
 #include "HookStubDaemon.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,9 @@ TEST(HookCommand, SharedStateEventsOnlySetTheLightState)
         expected << QByteArray(R"({"cmd":"state","value":)") + QByteArray::number(c.state) + '}';
     }
     EXPECT_EQ(daemon.requests(), expected);
-    EXPECT_FALSE(home.exists(QStringLiteral("Library")));  // nothing is logged
+    // Nothing is logged, and nothing of the daemon (live state, user defaults) is started.
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("agent.sock"), QStringLiteral("requests.txt")}));
 }
 
 TEST(HookCommand, UnknownEventsAskNothingAndSayNothingElse)

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,14 +165,29 @@ TEST_F(DaemonSocketTest, ReplacesADeadSocketAndCreatesItPrivate)
     EXPECT_TRUE(ask(socket, R"({"cmd":"state"})").ok());
 }
 
-TEST_F(DaemonSocketTest, NeverRemovesAFileThatIsNoSocket)
+TEST_F(DaemonSocketTest, LogsEachMessageAsOneTimestampedLine)
+{
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+    const QRegularExpression line(QStringLiteral("^\\[\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ\\] 监听 Unix socket: %1$")
+                                      .arg(QRegularExpression::escape(socket)),
+                                  QRegularExpression::MultilineOption);
+    EXPECT_TRUE(line.match(QString::fromUtf8(daemon.output())).hasMatch()) << daemon.output().constData();
+}
+
+TEST_F(DaemonSocketTest, ExitsWhenThePathCannotBeServed)
 {
     ASSERT_TRUE(QFile(socket).open(QIODevice::WriteOnly));
-    DaemonProcess daemon(socket);
-    EXPECT_FALSE(daemon.start());
-    EXPECT_EQ(daemon.waitForExit(), 1);
-    EXPECT_TRUE(daemon.waitForOutput("bind() 失败: 98"));
-    EXPECT_TRUE(QFileInfo(socket).isFile());
+    DaemonProcess onAFile(socket);
+    EXPECT_FALSE(onAFile.start());
+    EXPECT_EQ(onAFile.waitForExit(), 1);
+    EXPECT_TRUE(onAFile.waitForOutput("bind() 失败: 98"));
+    EXPECT_TRUE(QFileInfo(socket).isFile()) << "a file that is no socket is never removed";
+
+    DaemonProcess tooLong(dir.filePath(QString(120, u'x')));
+    EXPECT_FALSE(tooLong.start());
+    EXPECT_EQ(tooLong.waitForExit(), 1);
+    EXPECT_TRUE(tooLong.waitForOutput("socket 路径无效或过长（最多 107 字节）"));
 }
 
 TEST_F(DaemonSocketTest, ASilentClientDoesNotHoldUpOthers)

@@ -1,0 +1,145 @@
+// The daemon's socket under load: sequential "state" requests against a bare
+// connect to the same daemon, 200 concurrent clients each answered exactly once,
+// and the daemon's resident memory afterwards. Runs the built daemon on a socket
+// in a temporary folder with HOME pointed there.
+#include "foundation/UnixSocketClient.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+QString g_socket;
+pid_t g_daemon = -1;
+
+bool startDaemon(const QString& home)
+{
+    g_socket = home + QStringLiteral("/agent.sock");
+    ::setenv("HOME", QFile::encodeName(home).constData(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const QByteArray socket = QFile::encodeName(g_socket);
+    char* argv[] = {const_cast<char*>(QIVLET_BENCH_AGENT), const_cast<char*>("--socket"), const_cast<char*>(socket.constData()),
+                    nullptr};
+    const int rc = ::posix_spawn(&g_daemon, QIVLET_BENCH_AGENT, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    for (int i = 0; i < 200; ++i) {
+        if (UnixSocketClient::probe(g_socket).ok())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+}
+
+long residentKb(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+void BM_ConnectOnly(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!UnixSocketClient::probe(g_socket).ok())
+            state.SkipWithError("probe failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ConnectOnly)->UseRealTime();
+
+void BM_SequentialState(benchmark::State& state)
+{
+    const QByteArray request = R"({"cmd":"state","value":3})";
+    for (auto _ : state) {
+        const auto reply = UnixSocketClient::request(g_socket, request);
+        if (!reply.ok() || reply.line != R"({"ok":true})")
+            state.SkipWithError("state request failed");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SequentialState)->UseRealTime();
+
+void BM_ConcurrentClients(benchmark::State& state)
+{
+    const int clients = static_cast<int>(state.range(0));
+    long lost = 0;
+    long answered = 0;
+    for (auto _ : state) {
+        std::atomic<int> ok{0};
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(clients));
+        for (int i = 0; i < clients; ++i) {
+            threads.emplace_back([&ok, i] {
+                const QByteArray request = QByteArray(R"({"cmd":"state","value":)") + QByteArray::number(i % 9) + "}";
+                UnixSocketClient::Options options;
+                options.sendTimeout = std::chrono::milliseconds(10000);
+                options.receiveTimeout = std::chrono::milliseconds(10000);
+                const auto reply = UnixSocketClient::request(g_socket, request, options);
+                if (reply.ok() && reply.line == R"({"ok":true})")
+                    ok.fetch_add(1);
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        answered += ok.load();
+        lost += clients - ok.load();
+    }
+    state.counters["answered"] = benchmark::Counter(static_cast<double>(answered));
+    state.counters["lost"] = benchmark::Counter(static_cast<double>(lost));
+    state.SetItemsProcessed(state.iterations() * clients);
+    if (lost != 0)
+        state.SkipWithError("requests were lost");
+}
+BENCHMARK(BM_ConcurrentClients)->Arg(200)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    QTemporaryDir home;
+    if (!home.isValid() || !startDaemon(home.path())) {
+        std::fprintf(stderr, "daemon_socket: the daemon did not start\n");
+        return 1;
+    }
+    const long rssStart = residentKb(g_daemon);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const long rssEnd = residentKb(g_daemon);
+    std::printf("daemon resident memory: %ld kB at start, %ld kB after the runs\n", rssStart, rssEnd);
+    ::kill(g_daemon, SIGTERM);
+    int status = 0;
+    ::waitpid(g_daemon, &status, 0);
+    return 0;
+}

@@ -39,18 +39,23 @@ std::optional<uid_t> peerUid(int fd)
     return cred.uid;
 }
 
-// Connects to the path; the listener's user when somebody answers.
+// Connects to the path without waiting; the listener's user when somebody
+// listens there (a full backlog counts too, with the file's owner).
 std::optional<uid_t> liveListener(const QString& path)
 {
     sockaddr_un addr{};
     if (!fillAddress(path, &addr))
         return std::nullopt;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return std::nullopt;
     std::optional<uid_t> uid;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0)
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
         uid = peerUid(fd).value_or(static_cast<uid_t>(-1));
+    } else if (errno == EAGAIN) {
+        struct stat st {};
+        uid = ::lstat(addr.sun_path, &st) == 0 ? st.st_uid : static_cast<uid_t>(-1);
+    }
     ::close(fd);
     return uid;
 }
@@ -188,12 +193,15 @@ void DaemonSocketServer::loop()
         }
 
         if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno != EINTR)
+                ::poll(nullptr, 0, 100);  // out of memory for a moment: try again shortly
+            continue;
+        }
+        if (fds[0].revents) {
+            for (const auto& p : pending)
+                ::close(p.fd);
             return;
         }
-        if (fds[0].revents)
-            return;
 
         // Read every connection that has something (or has gone), once.
         const auto afterPoll = SteadyClock::now();

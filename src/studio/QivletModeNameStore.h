@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class UserDefaults;
+
+// The user's names for the modes, under "qivlet.mode.customNames.v1": a JSON
+// object whose member names are slot numbers in decimal. A mode without an entry
+// shows its built-in name, which the studio supplies.
+class QivletModeNameStore {
+public:
+    static inline const QString kKey = QStringLiteral("qivlet.mode.customNames.v1");
+
+    QivletModeNameStore();
+    explicit QivletModeNameStore(UserDefaults& defaults);
+
+    // Empty when nothing usable is stored; an unreadable value is kept under
+    // "qivlet.mode.customNames.v1.backup".
+    QMap<int, QString> load() const;
+    // Replaces the whole map, keeping an unreadable stored value first.
+    void save(const QMap<int, QString>& names) const;
+
+private:
+    std::optional<QMap<int, QString>> read(QString* error) const;
+
+    UserDefaults& m_defaults;
+};

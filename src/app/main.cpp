@@ -6,6 +6,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 int main(int argc, char* argv[])
 {

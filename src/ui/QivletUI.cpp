@@ -1,0 +1,57 @@
+#include "ui/QivletUI.h"
+
+#include "ui/QivletSystemColorTable.h"
+#include "ui/QivletSystemFont.h"
+
+namespace {
+
+QivletDynamicColor systemColor(const char* name, qreal opacity = 1.0)
+{
+    const auto color = QivletSystemColorTable::find(QString::fromLatin1(name));
+    Q_ASSERT(color);
+    return color->withOpacity(opacity);
+}
+
+}  // namespace
+
+const QFont& QivletUI::Font::largeTitle() { return QivletSystemFont::shared(22, QFont::DemiBold); }
+const QFont& QivletUI::Font::title1() { return QivletSystemFont::shared(20, QFont::DemiBold); }
+const QFont& QivletUI::Font::title2() { return QivletSystemFont::shared(17, QFont::DemiBold); }
+const QFont& QivletUI::Font::title3() { return QivletSystemFont::shared(15, QFont::DemiBold); }
+const QFont& QivletUI::Font::body() { return QivletSystemFont::shared(15, QFont::Normal); }
+const QFont& QivletUI::Font::callout() { return QivletSystemFont::shared(14, QFont::Normal); }
+const QFont& QivletUI::Font::subhead() { return QivletSystemFont::shared(13, QFont::Medium); }
+const QFont& QivletUI::Font::footnote() { return QivletSystemFont::shared(12, QFont::Normal); }
+const QFont& QivletUI::Font::caption() { return QivletSystemFont::shared(11, QFont::Normal); }
+
+QivletDynamicColor QivletUI::ColorToken::base() { return systemColor("windowBackground"); }
+QivletDynamicColor QivletUI::ColorToken::card() { return systemColor("controlBackground"); }
+QivletDynamicColor QivletUI::ColorToken::control() { return systemColor("textBackground", 0.72); }
+QivletDynamicColor QivletUI::ColorToken::canvas() { return systemColor("underPageBackground"); }
+QivletDynamicColor QivletUI::ColorToken::hover() { return systemColor("primary", 0.06); }
+QivletDynamicColor QivletUI::ColorToken::border() { return systemColor("primary", 0.1); }
+QivletDynamicColor QivletUI::ColorToken::borderStrong() { return systemColor("primary", 0.18); }
+QivletDynamicColor QivletUI::ColorToken::primary() { return systemColor("accent"); }
+QivletDynamicColor QivletUI::ColorToken::success() { return systemColor("green"); }
+QivletDynamicColor QivletUI::ColorToken::warning() { return systemColor("orange"); }
+
+QivletUI::QivletUI(QObject* parent) : QObject(parent) {}
+
+QColor QivletUI::withOpacity(const QColor& color, qreal opacity) const
+{
+    QColor c = color;
+    c.setAlphaF(static_cast<float>(c.alphaF() * opacity));
+    return c;
+}
+
+QFont QivletUI::withWeight(const QFont& font, int weight) const
+{
+    QFont f = font;
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    return f;
+}
+
+QFont QivletUI::systemFont(int pixelSize, int weight) const
+{
+    return QivletSystemFont::font(pixelSize, static_cast<QFont::Weight>(weight));
+}

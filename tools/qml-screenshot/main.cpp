@@ -1,0 +1,133 @@
+// qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
+// Creates the component (a type of the QivletConfigUI module, or a QML file) in an
+// offscreen window with the software renderer, in the light or the dark appearance,
+// and saves one frame. The appearance is set on a throw-away user-defaults file.
+
+#include "foundation/UserDefaults.h"
+#include "ui/FakeDesktopColorScheme.h"
+#include "ui/QivletAppearance.h"
+#include "ui/QivletSettingsTheme.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+
+namespace {
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "qivlet-qml-screenshot: %s\n", qPrintable(message));
+    return 1;
+}
+
+QString scaleFromArguments(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--scale") == 0)
+            return QString::fromLocal8Bit(argv[i + 1]);
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const QString scale = scaleFromArguments(argc, argv); !scale.isEmpty())
+        qputenv("QT_SCALE_FACTOR", scale.toLocal8Bit());
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication application(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Renders one QML component to a PNG."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("component"), QStringLiteral("A QivletConfigUI type name or a .qml file."));
+    parser.addPositionalArgument(QStringLiteral("out"), QStringLiteral("The PNG to write."));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("Render in the dark appearance."));
+    const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Width of the root item."), QStringLiteral("N"));
+    const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Height of the root item."), QStringLiteral("N"));
+    const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Device pixel ratio."), QStringLiteral("N"));
+    parser.addOptions({dark, width, height, scale});
+    parser.process(application);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return fail(QStringLiteral("usage: qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark]"));
+    const QString source = positional.at(0);
+    const QString out = positional.at(1);
+
+    QTemporaryDir scratch;
+    std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(scratch.filePath(QStringLiteral("defaults.json"))));
+    FakeDesktopColorScheme desktop;
+    QivletAppearance appearance(*defaults, desktop);
+    appearance.setModeValue(parser.isSet(dark) ? QivletAppearanceMode::Dark : QivletAppearanceMode::Light);
+    QivletAppearance::setShared(&appearance);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    if (source.endsWith(QLatin1String(".qml"))) {
+        if (!QFileInfo::exists(source))
+            return fail(QStringLiteral("no such file: ") + source);
+        component.loadUrl(QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()));
+    } else {
+        component.setData("import QtQuick\nimport QivletConfigUI\n" + source.toUtf8() + " {}\n",
+                          QUrl(QStringLiteral("qrc:/screenshot/") + source + QStringLiteral(".qml")));
+    }
+    std::unique_ptr<QObject> root(component.create());
+    if (!root)
+        return fail(component.errorString());
+
+    std::unique_ptr<QQuickWindow> ownWindow;
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window) {
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        if (!item)
+            return fail(QStringLiteral("the root object is neither an item nor a window"));
+        ownWindow = std::make_unique<QQuickWindow>();
+        window = ownWindow.get();
+        item->setParentItem(window->contentItem());
+        // An explicit size replaces the item's own; a size the item binds itself is kept
+        // (and followed once its layouts have settled).
+        if (parser.isSet(width))
+            item->setWidth(parser.value(width).toDouble());
+        else if (item->width() <= 0)
+            item->setWidth(item->implicitWidth() > 0 ? item->implicitWidth() : 400);
+        if (parser.isSet(height))
+            item->setHeight(parser.value(height).toDouble());
+        else if (item->height() <= 0)
+            item->setHeight(item->implicitHeight() > 0 ? item->implicitHeight() : 300);
+        QivletSettingsTheme theme;
+        window->setColor(theme.windowBackground());
+        window->resize(qCeil(item->width()), qCeil(item->height()));
+        QObject::connect(item, &QQuickItem::widthChanged, window, [window, item] { window->setWidth(qCeil(item->width())); });
+        QObject::connect(item, &QQuickItem::heightChanged, window, [window, item] { window->setHeight(qCeil(item->height())); });
+    }
+    window->show();
+    // Let layouts settle: a grab polishes the items, which may resize the root.
+    QImage image;
+    for (int pass = 0; pass < 4; ++pass) {
+        const QSize before = window->size();
+        QCoreApplication::processEvents();
+        image = window->grabWindow();
+        QCoreApplication::processEvents();
+        if (window->size() == before)
+            break;
+    }
+    if (image.isNull() || !image.save(out))
+        return fail(QStringLiteral("could not write ") + out);
+    std::printf("%s (%dx%d)\n", qPrintable(out), image.width(), image.height());
+    return 0;
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "foundation/Scheduler.h"
+#include "plugins/JSONRPCID.h"
+#include "plugins/JSONValue.h"
+#include "plugins/PluginCallError.h"
+#include "plugins/PluginCallResult.h"
+#include "plugins/PluginFrameBuffer.h"
+#include "plugins/PluginRequestReply.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class QJsonObject;
+class QProcess;
+class QSocketNotifier;
+struct JSONRPCRequest;
+struct JSONRPCResponse;
+
+// The host's end of one running plug-in: its child process (an argument vector,
+// never a shell), JSON-RPC 2.0 over the child's standard input and output, one
+// compact JSON text per line.
+//
+// Everything happens on the thread the client lives on: completions, handlers
+// and the termination callback are called there; time-outs and the stop
+// sequence run on the given Scheduler. Writes never block: they queue in a
+// bounded buffer, and a plug-in that lets it fill up is treated as dead and
+// stopped. The child dies with the host (it gets SIGKILL when the thread that
+// started it ends) and when the client is destroyed; signals only ever reach it
+// while it has not been reaped.
+class PluginClient final : public QObject {
+    Q_OBJECT
+public:
+    using CallCompletion = std::function<void(PluginCallResult)>;
+    // Answer through the reply, now or later, from any thread. A JSONRPCError
+    // thrown from the handler itself becomes the reply; any other std::exception
+    // becomes -32603 with its text.
+    using RequestHandler = std::function<void(std::optional<JSONValue> params, PluginRequestReply reply)>;
+    using NotificationHandler = std::function<void(std::optional<JSONValue> params)>;
+    using TerminationHandler = std::function<void(std::optional<qint32> status)>;
+    using StderrHandler = std::function<void(const QString& line)>;
+    using Environment = QMap<QString, QString>;
+
+    PluginClient(QString executable, QStringList arguments, std::optional<Environment> environment = std::nullopt,
+                 std::optional<QString> workingDirectory = std::nullopt, Scheduler& scheduler = Scheduler::standard(),
+                 QObject* parent = nullptr);
+    // Kills a process that still runs and reaps it. Waiting calls are dropped
+    // without completion.
+    ~PluginClient() override;
+
+    const QString& executable() const { return m_executable; }
+    const QStringList& arguments() const { return m_arguments; }
+
+    // Seconds; a call that names no time-out waits this long (30 by default).
+    double defaultCallTimeout() const { return m_defaultCallTimeout; }
+    void setDefaultCallTimeout(double seconds) { m_defaultCallTimeout = seconds; }
+    // Longest accepted line from the plug-in, line feed not counted.
+    qsizetype maximumFrameBytes() const { return m_frames.maximumFrameBytes(); }
+    void setMaximumFrameBytes(qsizetype bytes) { m_frames.setMaximumFrameBytes(bytes); }
+    // Bytes that may wait for the plug-in to read them before it counts as dead.
+    // A single frame larger than this is still sent when nothing else waits.
+    qsizetype maximumOutboundBytes() const { return m_maximumOutboundBytes; }
+    void setMaximumOutboundBytes(qsizetype bytes) { m_maximumOutboundBytes = bytes; }
+    // Receives the plug-in's standard-error lines instead of the host's standard
+    // error; takes effect when set before start().
+    const StderrHandler& onStderr() const { return m_onStderr; }
+    void setOnStderr(StderrHandler handler) { m_onStderr = std::move(handler); }
+
+    // Launches the process. Does nothing when already started; fails with the
+    // platform's reason when the program cannot be run, and once the process
+    // has run (a client runs its process at most once).
+    bool start(QString* error = nullptr);
+
+    // Closes the plug-in's input, waits `gracePeriod` seconds for it to exit, then
+    // sends SIGTERM and waits 1 s, then SIGKILL and waits 1 s more. `done` is
+    // called once the process is gone or the sequence has ended, at once when no
+    // process runs. A stop while one is under way joins it.
+    void stop(double gracePeriod, std::function<void()> done = {});
+    // SIGTERM when started.
+    void terminate();
+
+    void setRequestHandler(const QString& method, RequestHandler handler);
+    void setNotificationHandler(const QString& method, NotificationHandler handler);
+    // Told once per run, with the exit status (exit code or signal number), or
+    // without one when the plug-in's output ended first.
+    void setTerminationHandler(TerminationHandler handler) { m_onTermination = std::move(handler); }
+
+    // Sends a request and calls `completion` once with the result or the error.
+    // No time-out given: defaultCallTimeout(); 0 or less: none. Returns the
+    // request's id, or 0 when the call failed at once (the completion has then
+    // been called already).
+    qint64 call(const QString& method, std::optional<JSONValue> params, std::optional<double> timeout,
+                CallCompletion completion);
+    // Fails a waiting call with PluginCallError::Cancelled; a late response is dropped.
+    void cancel(qint64 id);
+    // Sends a notification; nothing on success.
+    std::optional<PluginCallError> notify(const QString& method, std::optional<JSONValue> params = std::nullopt);
+
+    bool isStarted() const { return m_started; }
+    bool isProcessRunning() const;
+    qint64 processId() const;
+    bool isStopping() const { return m_stopping; }
+
+private:
+    friend class PluginRequestReply;
+
+    struct Pending {
+        CallCompletion completion;
+        Scheduler::TimerId timer = 0;
+    };
+
+    std::optional<PluginCallError> sendFramed(const JSONRPCRequest& request);
+    std::optional<QString> writeFrame(QByteArray frame);
+    void sendReply(const JSONRPCID& id, PluginRequestReply::Outcome outcome);
+    bool sendError(const JSONRPCID& id, const JSONRPCError& error);
+
+    void readStandardOutput();
+    void closeOutput();
+    void readStandardError();
+    void appendStdout(const QByteArray& chunk);
+    void handleIncoming(const QByteArray& line);
+    void dispatch(const JSONRPCResponse& response);
+    void dispatchInbound(const QJsonObject& object);
+
+    void armTimeout(qint64 id, double seconds);
+    void failPending(qint64 id, PluginCallError error);
+    void failAllPending(const PluginCallError& error);
+    void handleProcessTermination(std::optional<qint32> status);
+    void handleOutputEnd();
+    void handleProcessFinished();
+    void handleUnresponsive();
+    void rejectOversizedFrame();
+
+    void beginStop(double gracePeriod);
+    void escalateStop(int stage);
+    void finishStop();
+
+    QString m_executable;
+    QStringList m_arguments;
+    std::optional<Environment> m_environment;
+    std::optional<QString> m_workingDirectory;
+    Scheduler& m_scheduler;
+
+    double m_defaultCallTimeout = 30.0;
+    qsizetype m_maximumOutboundBytes = 8 * 1024 * 1024;
+    StderrHandler m_onStderr;
+    StderrHandler m_stderrAtStart;
+    TerminationHandler m_onTermination;
+
+    QProcess* m_process;
+    int m_outputFd = -1;
+    QSocketNotifier* m_outputNotifier = nullptr;
+    Scheduler::TimerId m_outputEndTimer = 0;
+    bool m_started = false;
+    bool m_launched = false;
+    bool m_unresponsiveQueued = false;
+    bool m_inputClosed = false;
+    qint64 m_nextID = 1;
+    std::unordered_map<qint64, Pending> m_pending;
+    std::unordered_map<QString, NotificationHandler> m_notificationHandlers;
+    std::unordered_map<QString, RequestHandler> m_requestHandlers;
+    PluginFrameBuffer m_frames;
+    std::shared_ptr<PluginRequestReply::Channel> m_replyChannel;
+
+    bool m_stopping = false;
+    Scheduler::TimerId m_stopTimer = 0;
+    std::vector<std::function<void()>> m_stopWaiters;
+};

@@ -1,0 +1,503 @@
+#include "plugins/PluginClient.h"
+
+#include "StderrCapture.h"
+#include "foundation/ManualScheduler.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFuture>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtConcurrent>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <map>
+#include <stdexcept>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString helper(const char* name)
+{
+    return QStringLiteral(QIVLET_PLUGIN_HELPERS_DIR "/") + QLatin1String(name);
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return QTest::qWaitFor(condition, 15000);
+}
+
+QJsonObject object(const QString& text)
+{
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+JSONValue value(const char* text)
+{
+    return JSONValue::parse(QByteArray(text)).value();
+}
+
+// What one call ended with.
+struct Outcome {
+    std::optional<PluginCallResult> result;
+    int completions = 0;
+
+    PluginClient::CallCompletion completion()
+    {
+        return [this](PluginCallResult r) {
+            result = std::move(r);
+            ++completions;
+        };
+    }
+    bool done() const { return completions > 0; }
+    std::optional<PluginClientError::Case> clientError() const
+    {
+        if (result && !result->ok() && result->error().clientError())
+            return result->error().clientError()->kind();
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+class PluginClientTest : public ::testing::Test {
+protected:
+    PluginClient& launch(const char* name, QStringList arguments = {})
+    {
+        client = std::make_unique<PluginClient>(helper(name), arguments, std::nullopt, std::nullopt, scheduler);
+        client->setNotificationHandler(QStringLiteral("echo/received"), [this](std::optional<JSONValue> params) {
+            received.push_back(object(params && params->as<QString>() ? *params->as<QString>() : QString()));
+        });
+        client->setTerminationHandler([this](std::optional<qint32> status) { terminations.push_back(status); });
+        QString error;
+        EXPECT_TRUE(client->start(&error)) << error.toStdString();
+        return *client;
+    }
+
+    // A round trip to the echo plug-in: everything it was sent before has reached it.
+    void sync()
+    {
+        Outcome outcome;
+        client->call(QStringLiteral("sync"), std::nullopt, 0.0, outcome.completion());
+        ASSERT_TRUE(waitFor([&] { return outcome.done(); }));
+    }
+
+    ManualScheduler scheduler;
+    std::vector<QJsonObject> received;
+    std::vector<std::optional<qint32>> terminations;
+    std::unique_ptr<PluginClient> client;
+};
+
+TEST_F(PluginClientTest, HandshakeWritesRequestsWithGrowingIdsAndNotificationsWithout)
+{
+    launch("plugin-echo");
+    const JSONValue params = value(R"({"hostMethods":["host/log"],"app":{"version":"1.0"}})");
+    Outcome initialize, first, second;
+    EXPECT_EQ(client->call(QStringLiteral("plugin/initialize"), params, 5.0, initialize.completion()), 1);
+    EXPECT_FALSE(client->notify(QStringLiteral("plugin/initialized"), JSONValue::null()));
+    EXPECT_EQ(client->call(QStringLiteral("echo/wire"), std::nullopt, std::nullopt, first.completion()), 2);
+    EXPECT_EQ(client->call(QStringLiteral("echo/wire"), value(R"({"k":1})"), std::nullopt, second.completion()), 3);
+    ASSERT_TRUE(waitFor([&] { return second.done() && received.size() == 1; }));
+
+    ASSERT_TRUE(initialize.result->ok());
+    EXPECT_EQ(initialize.result->value(), params);
+    EXPECT_EQ(received[0], object(R"({"jsonrpc":"2.0","method":"plugin/initialized","params":null})"));
+    EXPECT_EQ(object(*first.result->value().as<QString>()), object(R"({"jsonrpc":"2.0","method":"echo/wire","id":2})"));
+    EXPECT_EQ(object(*second.result->value().as<QString>()),
+              object(R"({"jsonrpc":"2.0","method":"echo/wire","params":{"k":1},"id":3})"));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);  // answered calls leave no timer behind
+}
+
+TEST_F(PluginClientTest, CallsTimeOutAfterTheirOwnOrTheDefaultTimeOutAndZeroMeansNever)
+{
+    launch("plugin-silent");
+    Outcome byDefault, never, own;
+    client->call(QStringLiteral("a"), std::nullopt, std::nullopt, byDefault.completion());
+    client->call(QStringLiteral("b"), std::nullopt, 0.0, never.completion());
+    client->call(QStringLiteral("c"), std::nullopt, 1.5, own.completion());
+
+    scheduler.advance(1499ms);
+    EXPECT_FALSE(own.done());
+    scheduler.advance(1ms);
+    EXPECT_EQ(own.clientError(), PluginClientError::Case::Timeout);
+    scheduler.advance(28499ms);
+    EXPECT_FALSE(byDefault.done());
+    scheduler.advance(1ms);
+    EXPECT_EQ(byDefault.clientError(), PluginClientError::Case::Timeout);
+    scheduler.advance(24h);
+    EXPECT_FALSE(never.done());
+}
+
+TEST_F(PluginClientTest, ALateReplyAfterATimeOutOrCancellationIsDroppedQuietly)
+{
+    StderrCapture capture;
+    launch("plugin-echo");
+    Outcome timedOut, cancelled, later;
+    client->call(QStringLiteral("x"), JSONValue(1), 5.0, timedOut.completion());
+    const qint64 id = client->call(QStringLiteral("y"), JSONValue(2), 5.0, cancelled.completion());
+    client->cancel(id);
+    scheduler.advance(5000ms);  // before either reply has been read
+    EXPECT_EQ(timedOut.clientError(), PluginClientError::Case::Timeout);
+    ASSERT_TRUE(cancelled.done());
+    EXPECT_TRUE(cancelled.result->error().isCancelled());
+
+    client->call(QStringLiteral("z"), JSONValue(3), 5.0, later.completion());
+    ASSERT_TRUE(waitFor([&] { return later.done(); }));
+    EXPECT_EQ(later.result->value(), JSONValue(3));
+    EXPECT_EQ(timedOut.completions, 1);
+    EXPECT_EQ(cancelled.completions, 1);
+    EXPECT_EQ(capture.text(), QByteArray());
+}
+
+TEST_F(PluginClientTest, ResponsesCompleteOnlyTheWaitingCallWithTheirIntegerId)
+{
+    struct Case {
+        const char* response;  // %1: the id of the call
+        std::optional<JSONValue> result;
+        std::optional<qint64> errorCode;
+    };
+    const Case cases[] = {
+        {R"({"jsonrpc":"2.0","id":%1,"result":[1,"a"]})", value(R"([1,"a"])"), {}},
+        {R"({"jsonrpc":"2.0","id":%1})", JSONValue::null(), {}},
+        {R"({"jsonrpc":"2.0","id":%1,"result":2,"error":{"code":-5,"message":"e"}})", {}, -5},
+        {R"({"jsonrpc":"2.0","id":"%1","result":1})", {}, {}},  // a string id is never ours
+        {R"({"jsonrpc":"2.0","id":999,"result":1})", {}, {}},
+    };
+    launch("plugin-echo");
+    qint64 next = 1;
+    for (const Case& c : cases) {
+        Outcome outcome;
+        const JSONValue response = JSONValue::parse(QString::fromUtf8(c.response).replace(QStringLiteral("%1"), QString::number(next)).toUtf8()).value();
+        ASSERT_EQ(client->call(QStringLiteral("echo/send"), response, 5.0, outcome.completion()), next++);
+        sync();
+        ++next;
+        if (!c.result && !c.errorCode) {
+            EXPECT_FALSE(outcome.done()) << c.response;
+            scheduler.advance(5s);
+            EXPECT_EQ(outcome.clientError(), PluginClientError::Case::Timeout) << c.response;
+            continue;
+        }
+        ASSERT_TRUE(outcome.done()) << c.response;
+        if (c.result) {
+            ASSERT_TRUE(outcome.result->ok()) << c.response;
+            EXPECT_EQ(outcome.result->value(), *c.result) << c.response;
+        } else {
+            ASSERT_TRUE(outcome.result->error().rpcError()) << c.response;
+            EXPECT_EQ(outcome.result->error().rpcError()->code, *c.errorCode) << c.response;
+        }
+    }
+}
+
+TEST_F(PluginClientTest, RequestsFromThePluginAreAnsweredByTheirHandlers)
+{
+    launch("plugin-echo");
+    QList<QFuture<void>> workers;
+    std::vector<JSONValue> notes;
+    auto handle = [this](const char* method, PluginClient::RequestHandler handler) {
+        client->setRequestHandler(QString::fromLatin1(method), std::move(handler));
+    };
+    handle("host/echo", [](std::optional<JSONValue> params, PluginRequestReply reply) { reply.succeed(params.value_or(JSONValue::null())); });
+    handle("host/fail", [](auto, PluginRequestReply reply) { reply.fail(JSONRPCError{-32602, "bad", value(R"({"k":1})")}); });
+    handle("host/throw", [](auto, PluginRequestReply) { throw std::runtime_error("boom"); });
+    handle("host/throwError", [](auto, PluginRequestReply) { throw JSONRPCError{-32000, "thrown", std::nullopt}; });
+    handle("host/elsewhere", [&workers](auto, PluginRequestReply reply) {
+        workers.append(QtConcurrent::run([reply] { reply.succeed(JSONValue("from a worker")); }));
+    });
+    handle("host/nan", [](auto, PluginRequestReply reply) { reply.succeed(JSONValue(std::nan(""))); });
+    handle("host/drop", [](auto, PluginRequestReply) {});
+    client->setNotificationHandler(QStringLiteral("host/note"), [&notes](std::optional<JSONValue> params) { notes.push_back(params.value()); });
+
+    struct Case {
+        const char* request;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {R"({"jsonrpc":"2.0","method":"host/echo","params":{"a":1},"id":5})", R"({"jsonrpc":"2.0","id":5,"result":{"a":1}})"},
+        {R"({"method":"host/echo","id":null})", R"({"jsonrpc":"2.0","id":null,"result":null})"},
+        {R"({"method":"host/echo","params":null,"id":"s"})", R"({"jsonrpc":"2.0","id":"s","result":null})"},
+        {R"({"jsonrpc":"2.0","method":"host/none","id":6})",
+         R"({"jsonrpc":"2.0","id":6,"error":{"code":-32601,"message":"Method not found: host/none"}})"},
+        {R"({"method":"host/fail","id":7})", R"({"jsonrpc":"2.0","id":7,"error":{"code":-32602,"message":"bad","data":{"k":1}}})"},
+        {R"({"method":"host/throw","id":8})", R"({"jsonrpc":"2.0","id":8,"error":{"code":-32603,"message":"boom"}})"},
+        {R"({"method":"host/throwError","id":9})", R"({"jsonrpc":"2.0","id":9,"error":{"code":-32000,"message":"thrown"}})"},
+        {R"({"method":"host/elsewhere","id":10})", R"({"jsonrpc":"2.0","id":10,"result":"from a worker"})"},
+        {R"({"method":"host/nan","id":11})",
+         R"({"jsonrpc":"2.0","id":11,"error":{"code":-32603,"message":"a non-finite number cannot be written as JSON"}})"},
+        {R"({"method":"host/drop","id":12})",
+         R"({"jsonrpc":"2.0","id":12,"error":{"code":-32603,"message":"request handler ended without a reply"}})"},
+    };
+    for (const Case& c : cases)
+        ASSERT_FALSE(client->notify(QStringLiteral("echo/send"), value(c.request)));
+    ASSERT_FALSE(client->notify(QStringLiteral("echo/send"), value(R"({"method":"host/note","params":[1]})")));
+    ASSERT_FALSE(client->notify(QStringLiteral("echo/send"), value(R"({"method":"host/unheard"})")));
+
+    ASSERT_TRUE(waitFor([&] { return received.size() == std::size(cases); }));
+    for (QFuture<void>& worker : workers)
+        worker.waitForFinished();
+    sync();
+    EXPECT_EQ(received.size(), std::size(cases));  // notifications get no reply
+    std::map<QString, QJsonObject> replies;
+    for (const QJsonObject& reply : received)
+        replies[QString::fromUtf8(QJsonDocument(QJsonObject{{"id", reply.value("id")}}).toJson())] = reply;
+    for (const Case& c : cases) {
+        const QJsonObject expected = object(QString::fromLatin1(c.reply));
+        EXPECT_EQ(replies[QString::fromUtf8(QJsonDocument(QJsonObject{{"id", expected.value("id")}}).toJson())], expected)
+            << c.request;
+    }
+    EXPECT_EQ(notes, std::vector<JSONValue>{value("[1]")});
+}
+
+TEST_F(PluginClientTest, AnExitFailsWaitingCallsWithItsStatusAndLaterCallsAtOnce)
+{
+    launch("plugin-echo");
+    Outcome waiting;
+    client->call(QStringLiteral("echo/exit"), JSONValue(3), 0.0, waiting.completion());
+    ASSERT_TRUE(waitFor([&] { return !terminations.empty(); }));
+    QCoreApplication::processEvents();  // the end of output that follows is no second end
+
+    EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{3}));
+    EXPECT_EQ(waiting.result->error().clientError()->status(), 3);
+    EXPECT_EQ(waiting.clientError(), PluginClientError::Case::ProcessTerminated);
+    Outcome after;
+    EXPECT_EQ(client->call(QStringLiteral("x"), std::nullopt, std::nullopt, after.completion()), 0);
+    EXPECT_EQ(after.clientError(), PluginClientError::Case::NotRunning);
+    EXPECT_EQ(client->notify(QStringLiteral("x"))->clientError()->kind(), PluginClientError::Case::NotRunning);
+    QString error;
+    EXPECT_FALSE(client->start(&error));
+    bool stopped = false;
+    client->stop(2.0, [&] { stopped = true; });
+    EXPECT_TRUE(stopped);
+}
+
+TEST_F(PluginClientTest, APluginThatClosesItsOutputHasEndedAndIsStillStopped)
+{
+    StderrCapture capture;
+    launch("plugin-echo");
+    Outcome waiting;
+    client->call(QStringLiteral("echo/closeStdout"), std::nullopt, 0.0, waiting.completion());
+    ASSERT_TRUE(waitFor([&] { return scheduler.pendingCount() == 1; }));  // the end of output was seen
+    EXPECT_TRUE(terminations.empty());  // an exit that follows at once would still be reported
+    scheduler.advance(100ms);
+    EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{std::nullopt}));
+    EXPECT_EQ(waiting.clientError(), PluginClientError::Case::NotRunning);
+    EXPECT_TRUE(client->isProcessRunning());
+
+    scheduler.advance(2s);  // the grace period, then SIGTERM
+    ASSERT_TRUE(waitFor([&] { return !client->isProcessRunning(); }));
+    EXPECT_EQ(terminations.size(), 1u);
+    EXPECT_FALSE(client->isStopping());
+}
+
+TEST_F(PluginClientTest, StopReturnsAsSoonAsThePluginExitsOnItsClosedInput)
+{
+    launch("plugin-echo");
+    bool stopped = false;
+    client->stop(2.0, [&] { stopped = true; });
+    ASSERT_TRUE(waitFor([&] { return stopped; }));
+    EXPECT_FALSE(client->isProcessRunning());
+    EXPECT_EQ(scheduler.monotonic(), 0ms);
+    EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{0}));
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST_F(PluginClientTest, StopEscalatesToSigtermAfterTheGracePeriodAndThenToSigkill)
+{
+    launch("plugin-stubborn");
+    std::vector<QString> notes;
+    for (const char* method : {"stubborn/ready", "stubborn/inputClosed", "stubborn/sigterm"})
+        client->setNotificationHandler(QString::fromLatin1(method), [&notes, method](auto) { notes.push_back(QString::fromLatin1(method)); });
+    ASSERT_TRUE(waitFor([&] { return notes.size() == 1; }));
+
+    bool stopped = false;
+    client->stop(2.0, [&] { stopped = true; });
+    ASSERT_TRUE(waitFor([&] { return notes.size() == 2; }));
+    scheduler.advance(1999ms);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notes.size(), 2u);
+    scheduler.advance(1ms);
+    ASSERT_TRUE(waitFor([&] { return notes.size() == 3; }));
+    EXPECT_EQ(notes.back(), QStringLiteral("stubborn/sigterm"));
+    EXPECT_FALSE(stopped);
+    EXPECT_TRUE(client->isProcessRunning());
+
+    scheduler.advance(1s);
+    ASSERT_TRUE(waitFor([&] { return stopped; }));
+    EXPECT_FALSE(client->isProcessRunning());
+    EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{SIGKILL}));
+}
+
+TEST_F(PluginClientTest, ALineOverTheFrameLimitFailsEveryWaitingCallAndEndsThePlugin)
+{
+    struct Case {
+        int bytes;
+        const char* mode;
+        bool accepted;
+    };
+    const Case cases[] = {{1048576, "line", true}, {1048577, "line", false}, {1048577, "open", false}};
+    for (const Case& c : cases) {
+        StderrCapture capture;
+        terminations.clear();
+        launch("plugin-flood", {QString::number(c.bytes), QString::fromLatin1(c.mode)});
+        Outcome flooded, other;
+        client->call(QStringLiteral("go"), std::nullopt, 0.0, flooded.completion());
+        client->call(QStringLiteral("other"), std::nullopt, 0.0, other.completion());
+        ASSERT_TRUE(waitFor([&] { return flooded.done(); })) << c.bytes << c.mode;
+        if (c.accepted) {
+            ASSERT_TRUE(flooded.result->ok());
+            EXPECT_EQ(flooded.result->value().as<QString>()->size(), c.bytes - 36);
+            EXPECT_FALSE(other.done());
+            continue;
+        }
+        EXPECT_EQ(flooded.clientError(), PluginClientError::Case::FrameTooLarge) << c.bytes << c.mode;
+        EXPECT_EQ(other.clientError(), PluginClientError::Case::FrameTooLarge) << c.bytes << c.mode;
+        ASSERT_TRUE(waitFor([&] { return !terminations.empty(); }));
+        EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{SIGTERM}));
+        EXPECT_EQ(capture.text(), QByteArray("[PluginClient] plugin frame exceeded 1048576 bytes; terminating\n"));
+    }
+}
+
+TEST_F(PluginClientTest, FramesThatCannotBeUnderstoodGetNoReply)
+{
+    StderrCapture capture;
+    launch("plugin-malformed");
+    bool done = false;
+    std::vector<QString> unexpected;
+    client->setNotificationHandler(QStringLiteral("malformed/done"), [&](auto) { done = true; });
+    for (const char* method : {"bad/utf8", "bad/batch", "bad/id"}) {
+        const QString name = QString::fromLatin1(method);
+        client->setNotificationHandler(name, [&unexpected, name](auto) { unexpected.push_back(name); });
+        client->setRequestHandler(name, [&unexpected, name](auto, PluginRequestReply reply) {
+            unexpected.push_back(name);
+            reply.succeed(JSONValue::null());
+        });
+    }
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    Outcome count;
+    client->call(QStringLiteral("malformed/count"), std::nullopt, 5.0, count.completion());
+    ASSERT_TRUE(waitFor([&] { return count.done(); }));
+
+    EXPECT_EQ(count.result->value(), JSONValue(0));  // nothing was written back before
+    EXPECT_TRUE(unexpected.empty());
+    EXPECT_EQ(capture.text(), QByteArray("[PluginClient] unrecognized frame: [{\"jsonrpc\":\"2.0\",\"method\":\"bad/batch\"}]\n"
+                                         "[PluginClient] unrecognized frame: not json\n"
+                                         "[PluginClient] unrecognized frame: {\"id\":1,\"result\":true}\n"
+                                         "[PluginClient] unrecognized frame: {\"jsonrpc\":\"2.0\",\"id\":7.5,\"result\":1}\n"
+                                         "[PluginClient] unrecognized frame: {\"jsonrpc\":\"2.0\",\"id\":1,\"error\":{\"code\":\"x\"}}\n"));
+}
+
+TEST_F(PluginClientTest, DebugEchoShowsFramesBothWaysButNotRepliesAndStandardErrorIsCopiedUnchanged)
+{
+    StderrCapture capture;
+    qputenv("QIVLET_PLUGIN_DEBUG", "");
+    launch("plugin-echo");
+    client->setRequestHandler(QStringLiteral("host/ping"), [](auto, PluginRequestReply reply) { reply.succeed(JSONValue("pong")); });
+    ASSERT_FALSE(client->notify(QStringLiteral("echo/send"), value(R"({"jsonrpc":"2.0","method":"host/ping","id":1})")));
+    ASSERT_TRUE(waitFor([&] { return received.size() == 1; }));
+    ASSERT_FALSE(client->notify(QStringLiteral("echo/stderr"), JSONValue("plug-in says\n")));
+    sync();
+    ASSERT_TRUE(waitFor([&] { return capture.text().contains("plug-in says\n"); }));
+    qunsetenv("QIVLET_PLUGIN_DEBUG");
+
+    const QList<QByteArray> lines = capture.text().split('\n');
+    QList<QByteArray> toPlugin, fromPlugin;
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("[client\xE2\x86\x92plugin] "))
+            toPlugin.append(line.mid(18));
+        else if (line.startsWith("[client\xE2\x86\x90plugin] "))
+            fromPlugin.append(line.mid(18));
+    }
+    ASSERT_EQ(toPlugin.size(), 3);  // echo/send, echo/stderr, sync; not the reply "pong"
+    EXPECT_EQ(object(QString::fromUtf8(toPlugin[0])).value("method"), QStringLiteral("echo/send"));
+    EXPECT_FALSE(capture.text().contains("\"result\":\"pong\"}\n[client"));
+    ASSERT_EQ(fromPlugin.size(), 3);  // the request, the report of the reply, the answer to sync
+    EXPECT_EQ(object(QString::fromUtf8(fromPlugin[0])).value("method"), QStringLiteral("host/ping"));
+    EXPECT_TRUE(lines.contains("plug-in says"));
+}
+
+TEST_F(PluginClientTest, StandardErrorGoesToTheLineHandlerWhenOneIsSet)
+{
+    client = std::make_unique<PluginClient>(helper("plugin-echo"), QStringList{}, std::nullopt, std::nullopt, scheduler);
+    std::vector<QString> lines;
+    client->setOnStderr([&lines](const QString& line) { lines.push_back(line); });
+    ASSERT_TRUE(client->start());
+    ASSERT_FALSE(client->notify(QStringLiteral("echo/stderr"), JSONValue("first\nsecond\n")));
+    ASSERT_TRUE(waitFor([&] { return lines.size() == 2; }));
+    EXPECT_EQ(lines, (std::vector<QString>{"first", "second"}));
+}
+
+TEST_F(PluginClientTest, APluginThatStopsReadingIsTreatedAsDeadWithoutBlockingTheHost)
+{
+    StderrCapture capture;
+    launch("plugin-silent", {QStringLiteral("--no-read")});
+    client->setMaximumOutboundBytes(256 * 1024);
+    Outcome waiting;
+    client->call(QStringLiteral("x"), std::nullopt, 0.0, waiting.completion());
+    const JSONValue payload(QString(16 * 1024, QLatin1Char('p')));
+    std::optional<PluginCallError> failure;
+    for (int i = 0; i < 1000 && !failure; ++i) {
+        failure = client->notify(QStringLiteral("fill"), payload);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(failure && failure->writeFailure());
+
+    ASSERT_TRUE(waitFor([&] { return !terminations.empty(); }));
+    EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{std::nullopt}));
+    EXPECT_EQ(waiting.clientError(), PluginClientError::Case::NotRunning);
+    scheduler.runDue();  // SIGTERM at once: closing its input cannot reach a plug-in that does not read
+    ASSERT_TRUE(waitFor([&] { return !client->isProcessRunning(); }));
+    EXPECT_TRUE(capture.text().contains("[PluginClient] plugin is not reading its input; stopping\n"));
+}
+
+TEST_F(PluginClientTest, WritingToAPluginThatClosedItsInputFailsWithoutSigpipe)
+{
+    struct sigaction previous = {};
+    struct sigaction defaultAction = {};
+    defaultAction.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &defaultAction, &previous);
+    launch("plugin-echo");
+    ASSERT_FALSE(client->notify(QStringLiteral("echo/closeStdin")));
+
+    // The child keeps the default disposition of SIGPIPE.
+    QFile status(QStringLiteral("/proc/%1/status").arg(client->processId()));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const auto match = QRegularExpression(QStringLiteral("SigIgn:\\s*([0-9a-f]+)")).match(QString::fromLatin1(status.readAll()));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_FALSE(match.captured(1).toULongLong(nullptr, 16) & (1ULL << (SIGPIPE - 1)));
+
+    std::optional<PluginCallError> failure;
+    ASSERT_TRUE(waitFor([&] {
+        failure = client->notify(QStringLiteral("n"), JSONValue(QString(4096, QLatin1Char('n'))));
+        return failure.has_value();
+    }));
+    EXPECT_TRUE(failure->writeFailure());
+    ::sigaction(SIGPIPE, &previous, nullptr);
+}
+
+TEST_F(PluginClientTest, DestroyingTheClientKillsAndReapsItsProcess)
+{
+    launch("plugin-silent", {QStringLiteral("--no-read")});
+    const qint64 pid = client->processId();
+    ASSERT_GT(pid, 0);
+    client.reset();
+    EXPECT_EQ(::kill(pid_t(pid), 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(PluginClientTest, AProgramThatCannotBeRunLeavesTheClientNotStarted)
+{
+    PluginClient missing(QStringLiteral("/nonexistent/plugin"), {}, std::nullopt, std::nullopt, scheduler);
+    QString error;
+    EXPECT_FALSE(missing.start(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(missing.isStarted());
+    Outcome outcome;
+    EXPECT_EQ(missing.call(QStringLiteral("x"), std::nullopt, std::nullopt, outcome.completion()), 0);
+    EXPECT_EQ(outcome.clientError(), PluginClientError::Case::NotRunning);
+}

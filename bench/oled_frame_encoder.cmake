@@ -1,0 +1,1 @@
+target_link_libraries(oled_frame_encoder PRIVATE qivlet_keyboard qivlet_gifwriter)

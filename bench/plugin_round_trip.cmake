@@ -1,0 +1,1 @@
+target_link_libraries(plugin_round_trip PRIVATE qivlet_plugins)

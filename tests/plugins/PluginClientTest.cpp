@@ -8,6 +8,7 @@
 #include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QtConcurrent>
@@ -488,6 +489,24 @@ TEST_F(PluginClientTest, DestroyingTheClientKillsAndReapsItsProcess)
     client.reset();
     EXPECT_EQ(::kill(pid_t(pid), 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+TEST_F(PluginClientTest, PluginsDieWithAHostThatEndsWithoutCleaningUp)
+{
+    QProcess host;
+    host.start(helper("plugin-host"), {helper("plugin-silent"), QStringLiteral("--no-read")});
+    ASSERT_TRUE(host.waitForFinished(15000));
+    bool ok = false;
+    const qint64 pid = host.readAllStandardOutput().trimmed().toLongLong(&ok);
+    ASSERT_TRUE(ok);
+    // Gone, or a zombie waiting for whoever adopted it.
+    EXPECT_TRUE(waitFor([pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+    }));
 }
 
 TEST_F(PluginClientTest, AProgramThatCannotBeRunLeavesTheClientNotStarted)

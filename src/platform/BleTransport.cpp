@@ -1,8 +1,9 @@
 #include "platform/BleTransport.h"
 
-#include "foundation/Paths.h"
 #include "foundation/Scheduler.h"
+#include "platform/QtBleTransport.h"
 #include "platform/SimulatedBleTransport.h"
+#include "platform/SocketBleTransport.h"
 
 #include <QDir>
 
@@ -14,11 +15,12 @@ std::unique_ptr<BleTransport> BleTransport::fromEnvironment(const QProcessEnviro
     const QString choice = environment.value(QStringLiteral("QIVLET_KEYBOARD"));
     if (choice == QLatin1String("simulator"))
         return std::make_unique<SimulatedBleTransport>(scheduler);
-    // Until the system's Bluetooth backend is in: a central without an adapter.
-    auto none = std::make_unique<SimulatedBleTransport>(scheduler);
-    none->removeKeyboard(&none->keyboard());
-    none->setAdapterState(BleCentral::State::Unsupported);
-    return none;
+    const QLatin1String socketPrefix("simulator:");
+    if (choice.startsWith(socketPrefix)) {
+        const QString path = choice.mid(socketPrefix.size());
+        return std::make_unique<SocketBleTransport>(path.isEmpty() ? defaultSimulatorSocket() : path, scheduler);
+    }
+    return std::make_unique<QtBleTransport>();
 }
 
 std::unique_ptr<BleTransport> BleTransport::fromEnvironment()

@@ -4,7 +4,12 @@
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/AgentSocketClient.h"
 #include "agentmanager/BluetoothOwnerStore.h"
+#include "agentmanager/ClaudeHookInstaller.h"
+#include "agentmanager/CursorHookInstaller.h"
+#include "agentmanager/CursorPermissionMerges.h"
+#include "agentmanager/HookCommandLine.h"
 #include "agentmanager/PropertyListReader.h"
+#include "agentmanager/ToolFolder.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
 
@@ -18,9 +23,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <filesystem>
-#include <system_error>
 
 AgentManager::AgentManager(const Options& options, QObject* parent)
     : QObject(parent),
@@ -108,20 +110,10 @@ QString AgentManager::logFilePath() const
 
 bool AgentManager::ensureLaunchAgentsDirectory(QString* error) const
 {
-    std::error_code failure;
-    const std::filesystem::path folder(QFile::encodeName(Paths::launchAgentsDir()).toStdString());
-    std::filesystem::create_directories(folder, failure);
-    if (!failure)
-        return true;
-    if (error)
-        *error = QString::fromStdString(failure.message());
-    return false;
+    return ToolFolder::create(Paths::launchAgentsDir(), error);
 }
 
-bool AgentManager::isQivletHookCommand(const QString& command)
-{
-    return command.contains(QLatin1String("qivletconfig-agent")) || command.contains(QLatin1String("qivlet-state"));
-}
+bool AgentManager::isQivletHookCommand(const QString& command) { return HookCommandLine::isQivletHookCommand(command); }
 
 bool AgentManager::ownSocketExists(const QString& path)
 {
@@ -180,10 +172,80 @@ QString AgentManager::readCodexHookLog() const { return AgentDiagnostics::readCo
 
 std::optional<QString> AgentManager::prettyJsonString(const QString& path) { return AgentDiagnostics::prettyJsonString(path); }
 
-bool AgentManager::detectClaudeHooksInstalled() const { return false; }
-bool AgentManager::detectCursorHooksInstalled() const { return false; }
+bool AgentManager::detectClaudeHooksInstalled() const
+{
+    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).detect();
+}
+
+bool AgentManager::detectCursorHooksInstalled() const
+{
+    return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks()).detect();
+}
+
 bool AgentManager::detectCodexHooksInstalled() const { return false; }
 bool AgentManager::detectKimiHooksInstalled() const { return false; }
+
+QString AgentManager::installClaudeHooks() const
+{
+    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).install();
+}
+
+void AgentManager::removeClaudeHooks()
+{
+    ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).remove();
+}
+
+QString AgentManager::installCursorHooks() const
+{
+    return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks()).install();
+}
+
+QString AgentManager::performRemoveCursorHooksUserMessage(bool writeAndLog, bool preferCompact) const
+{
+    return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks())
+        .performRemoveUserMessage(writeAndLog, preferCompact);
+}
+
+void AgentManager::installClaudeHooksOnly()
+{
+    runHookAction([this] { return installClaudeHooks(); }, QStringLiteral("Claude Hooks 已写入 ~/.claude/settings.json。"));
+}
+
+void AgentManager::installCursorHooksOnly()
+{
+    runHookAction([this] { return installCursorHooks(); }, QStringLiteral("Cursor Hooks 已写入 ~/.cursor/hooks.json。"));
+}
+
+void AgentManager::removeCursorHooksOnly()
+{
+    runHookAction([this] { return performRemoveCursorHooksUserMessage(true, false); }, QString());
+}
+
+void AgentManager::runHookAction(const std::function<QString()>& action, const QString& successText)
+{
+    setAgentOperationInProgress(true);
+    const QString text = action();
+    setAgentUserAlert(text.isEmpty() ? successText : text);
+    refresh();
+    setAgentOperationInProgress(false);
+}
+
+QString AgentManager::mergeUserCursorCliConfigForShellAutoApprove()
+{
+    return CursorPermissionMerges(Paths::cursorCliConfig(), Paths::cursorPermissions())
+        .mergeUserCursorCliConfigForShellAutoApprove();
+}
+
+QString AgentManager::mergeUserCursorPermissionsJsonForAgentTUI()
+{
+    return CursorPermissionMerges(Paths::cursorCliConfig(), Paths::cursorPermissions())
+        .mergeUserCursorPermissionsJsonForAgentTUI();
+}
+
+QStringList AgentManager::stringArrayValue(const std::optional<QJsonValue>& value)
+{
+    return CursorPermissionMerges::stringArrayValue(value);
+}
 
 void AgentManager::install() { unavailable("install", true); }
 void AgentManager::start() { unavailable("start", true); }
@@ -197,26 +259,10 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner, QivletBLEManage
 {
     unavailable("applyBluetoothOwner", false);
 }
-void AgentManager::installClaudeHooksOnly() { unavailable("installClaudeHooksOnly", true); }
-void AgentManager::installCursorHooksOnly() { unavailable("installCursorHooksOnly", true); }
 void AgentManager::installCodexHooksOnly() { unavailable("installCodexHooksOnly", true); }
 void AgentManager::installKimiHooksOnly() { unavailable("installKimiHooksOnly", true); }
-void AgentManager::removeCursorHooksOnly() { unavailable("removeCursorHooksOnly", true); }
 void AgentManager::removeCodexHooksOnly() { unavailable("removeCodexHooksOnly", true); }
 void AgentManager::removeKimiHooksOnly() { unavailable("removeKimiHooksOnly", true); }
-void AgentManager::removeClaudeHooks() { unavailable("removeClaudeHooks", false); }
-
-QString AgentManager::mergeUserCursorCliConfigForShellAutoApprove()
-{
-    unavailable("mergeUserCursorCliConfigForShellAutoApprove", false);
-    return QStringLiteral("此版本尚未提供该操作，未修改任何文件。");
-}
-
-QString AgentManager::mergeUserCursorPermissionsJsonForAgentTUI()
-{
-    unavailable("mergeUserCursorPermissionsJsonForAgentTUI", false);
-    return QStringLiteral("此版本尚未提供该操作，未修改任何文件。");
-}
 
 void AgentManager::unavailable(const char* operation, bool reportToUser)
 {

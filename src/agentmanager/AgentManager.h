@@ -3,12 +3,14 @@
 #include "agentmanager/BluetoothConnectionOwner.h"
 
 #include <QFuture>
+#include <QJsonValue>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QJSEngine;
@@ -158,32 +160,48 @@ public:
     QString readCodexHookLog() const;
     static std::optional<QString> prettyJsonString(const QString& path);
 
-    // Whether each tool's configuration holds the system's hooks. The hook installers
-    // are not part of this build yet: each answers false.
+    // Whether each tool's configuration holds the system's hooks. The Codex and Kimi
+    // CLI installers are not part of this build yet: those two answer false.
     bool detectClaudeHooksInstalled() const;
     bool detectCursorHooksInstalled() const;
     bool detectCodexHooksInstalled() const;
     bool detectKimiHooksInstalled() const;
 
-    // Launch control, hand-over and the hook installers are not part of this build
-    // yet. Each logs that it is unavailable and changes nothing; the operations that
-    // report through agentUserAlert say so there.
+    // The per-tool hook actions of the views: each reports its outcome in
+    // agentUserAlert and refreshes.
+    Q_INVOKABLE void installClaudeHooksOnly();
+    Q_INVOKABLE void installCursorHooksOnly();
+    Q_INVOKABLE void removeCursorHooksOnly();
+    // Strips the system's entries from ~/.claude/settings.json; reports only to the
+    // log, and the caller refreshes.
+    Q_INVOKABLE void removeClaudeHooks();
+
+    // What the per-tool actions and the full install and uninstall run: the empty
+    // text on success, else the text for the user (ClaudeHookInstaller,
+    // CursorHookInstaller).
+    QString installClaudeHooks() const;
+    QString installCursorHooks() const;
+    QString performRemoveCursorHooksUserMessage(bool writeAndLog, bool preferCompact) const;
+
+    // One-shot merges of allowances into Cursor's permission files, each backed up
+    // first; the text reports the outcome (CursorPermissionMerges).
+    Q_INVOKABLE QString mergeUserCursorCliConfigForShellAutoApprove();
+    Q_INVOKABLE QString mergeUserCursorPermissionsJsonForAgentTUI();
+    static QStringList stringArrayValue(const std::optional<QJsonValue>& value);
+
+    // Launch control, hand-over and the Codex and Kimi CLI installers are not part of
+    // this build yet. Each logs that it is unavailable and changes nothing; the
+    // operations that report through agentUserAlert say so there.
     Q_INVOKABLE void install();
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
     void uninstall(QivletBLEManager* bleManager);
     void setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager);
     void applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch);
-    Q_INVOKABLE void installClaudeHooksOnly();
-    Q_INVOKABLE void installCursorHooksOnly();
     Q_INVOKABLE void installCodexHooksOnly();
     Q_INVOKABLE void installKimiHooksOnly();
-    Q_INVOKABLE void removeCursorHooksOnly();
     Q_INVOKABLE void removeCodexHooksOnly();
     Q_INVOKABLE void removeKimiHooksOnly();
-    Q_INVOKABLE void removeClaudeHooks();
-    Q_INVOKABLE QString mergeUserCursorCliConfigForShellAutoApprove();
-    Q_INVOKABLE QString mergeUserCursorPermissionsJsonForAgentTUI();
 
 signals:
     void isInstalledChanged();
@@ -207,6 +225,9 @@ private:
     // Publishes and stores a new owner.
     void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner);
     void unavailable(const char* operation, bool reportToUser);
+    // Runs a per-tool hook action the way the views expect: in progress while it
+    // runs, its text (or successText for the empty one) as the alert, then a refresh.
+    void runHookAction(const std::function<QString()>& action, const QString& successText);
     static bool ownSocketExists(const QString& path);
 
     UserDefaults& m_defaults;

@@ -226,7 +226,8 @@ TEST(AgentManager, OperationsOfLaterStagesChangeNothingAndSaySo)
     EXPECT_FALSE(manager->agentUserAlertText().isEmpty());
     manager->dismissAgentUserAlert();
     EXPECT_FALSE(manager->hasAgentUserAlert());
-    EXPECT_FALSE(manager->mergeUserCursorCliConfigForShellAutoApprove().isEmpty());
-    EXPECT_FALSE(f.home.exists(".cursor"));
+    manager->installCodexHooksOnly();
+    EXPECT_TRUE(manager->hasAgentUserAlert());
+    EXPECT_FALSE(f.home.exists(".codex"));
     EXPECT_FALSE(f.home.exists("Library/LaunchAgents"));
 }

@@ -1,0 +1,163 @@
+#include "agentmanager/CursorHookInstaller.h"
+
+#include "agentmanager/AgentManagerLog.h"
+#include "agentmanager/HookCommandLine.h"
+#include "agentmanager/JsonTypeMismatch.h"
+#include "agentmanager/OwnHookEntries.h"
+#include "agentmanager/ToolFolder.h"
+#include "foundation/FileLock.h"
+#include "foundation/JsonObjectFile.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+namespace {
+const QLatin1String kHooks("hooks");
+const QLatin1String kVersion("version");
+}  // namespace
+
+CursorHookInstaller::CursorHookInstaller(QString agentBinaryPath, QStringList events, QString hooksPath)
+    : m_agentBinaryPath(std::move(agentBinaryPath)), m_events(std::move(events)), m_hooksPath(std::move(hooksPath))
+{
+}
+
+int CursorHookInstaller::timeoutFor(const QString& event)
+{
+    if (event == QLatin1String("beforeSubmitPrompt"))
+        return 30;
+    static const QStringList twenty{
+        QStringLiteral("preToolUse"),     QStringLiteral("beforeShellExecution"), QStringLiteral("beforeMCPExecution"),
+        QStringLiteral("beforeReadFile"), QStringLiteral("sessionStart"),
+    };
+    return twenty.contains(event) ? 20 : 10;
+}
+
+std::optional<QJsonObject> CursorHookInstaller::loadSettings() const
+{
+    JsonObjectFile::Contents contents = JsonObjectFile::load(m_hooksPath);
+    if (!contents.loaded())
+        return std::nullopt;
+    return std::move(contents.object);
+}
+
+bool CursorHookInstaller::saveSettings(const QJsonObject& settings) const
+{
+    const AtomicFile::Result result = JsonObjectFile::save(m_hooksPath, settings);
+    if (!result)
+        qCCritical(lcAgentManager, "saveCursorSettings: %s", qUtf8Printable(result.error));
+    return result.ok;
+}
+
+QString CursorHookInstaller::unparseableText() const
+{
+    return QStringLiteral("无法解析 ") + m_hooksPath
+           + QStringLiteral("（非合法 JSON 或已损坏）。请用编辑器打开修正后再试，或从备份恢复。");
+}
+
+QString CursorHookInstaller::install() const
+{
+    const QString folder = QFileInfo(m_hooksPath).absolutePath();
+    QString folderError;
+    if (!ToolFolder::create(folder, &folderError))
+        return QStringLiteral("Cursor Hooks：无法创建目录 ") + folder + QStringLiteral("：") + folderError;
+    const FileLock lock(FileLock::folderLockPath(folder));
+
+    QJsonObject settings;
+    if (QFileInfo::exists(m_hooksPath) || QFileInfo(m_hooksPath).isSymLink()) {
+        std::optional<QJsonObject> loaded = loadSettings();
+        if (!loaded)
+            return unparseableText();
+        settings = std::move(*loaded);
+    }
+    const auto mismatch = [this](const QString& where, JsonTypeMismatch::Expected expected) {
+        return QStringLiteral("Cursor Hooks：") + JsonTypeMismatch::text(m_hooksPath, where, expected);
+    };
+
+    const QJsonValue hooksValue = settings.value(kHooks);
+    if (!hooksValue.isUndefined() && !hooksValue.isObject())
+        return mismatch(kHooks, JsonTypeMismatch::Expected::Object);
+    QJsonObject hooks = hooksValue.toObject();
+    for (const QString& event : m_events) {
+        const QJsonValue entriesValue = hooks.value(event);
+        if (!entriesValue.isUndefined() && !entriesValue.isArray())
+            return mismatch(kHooks + QLatin1Char('.') + event, JsonTypeMismatch::Expected::Array);
+        QJsonArray entries = entriesValue.toArray();
+        OwnHookEntries::strip(entries);
+        entries.append(QJsonObject{
+            {QStringLiteral("command"), HookCommandLine::forEvent(m_agentBinaryPath, event)},
+            {QStringLiteral("timeout"), timeoutFor(event)},
+        });
+        hooks.insert(event, entries);
+    }
+    settings.insert(kHooks, hooks);
+    if (!settings.contains(kVersion))
+        settings.insert(kVersion, 1);
+
+    if (!saveSettings(settings))
+        return QStringLiteral("Cursor Hooks：无法写入 ") + m_hooksPath + QStringLiteral("。请检查权限或磁盘空间。");
+    qCInfo(lcAgentManager, "Cursor hooks 已写入");
+    return {};
+}
+
+QString CursorHookInstaller::performRemoveUserMessage(bool writeAndLog, bool preferCompact) const
+{
+    if (!QFileInfo::exists(m_hooksPath) && !QFileInfo(m_hooksPath).isSymLink())
+        return QStringLiteral("未找到用户级 ") + m_hooksPath
+               + QStringLiteral("。\n\n若你只在**项目**里合并过 `.cursor/hooks.json`，需在该项目根目录中手动编辑或删除 Qivlet "
+                                "相关条目，用户级里本来就没有可卸内容。");
+    const FileLock lock(FileLock::folderLockPath(QFileInfo(m_hooksPath).absolutePath()));
+    std::optional<QJsonObject> settings = loadSettings();
+    if (!settings)
+        return unparseableText();
+    const QJsonValue hooksValue = settings->value(kHooks);
+    if (settings->isEmpty() || !hooksValue.isObject() || hooksValue.toObject().isEmpty())
+        return QStringLiteral("hooks.json 中无「hooks」或为空，没有可移除的 Qivlet 项。");
+
+    QJsonObject hooks = hooksValue.toObject();
+    int removed = 0;
+    for (const QString& event : hooks.keys()) {
+        if (!hooks.value(event).isArray())
+            continue;
+        QJsonArray entries = hooks.value(event).toArray();
+        removed += OwnHookEntries::strip(entries);
+        if (entries.isEmpty())
+            hooks.remove(event);
+        else
+            hooks.insert(event, entries);
+    }
+    if (removed == 0)
+        return QStringLiteral("在 ") + m_hooksPath
+               + QStringLiteral(" 中**未发现**包含 `qivletconfig-agent` 或 `qivlet-state` 的 `command`。\n\n若 Hook 在**项目级** "
+                                "`.cursor/hooks.json`，请在该仓库内手动删除；本按钮只改用户级 `~/.cursor/hooks.json`。");
+    if (hooks.isEmpty())
+        settings->remove(kHooks);
+    else
+        settings->insert(kHooks, hooks);
+
+    if (writeAndLog) {
+        if (!saveSettings(*settings)) {
+            qCCritical(lcAgentManager, "removeCursorHooks: 无法写回 hooks.json");
+            return QStringLiteral("已删除内存中的 Qivlet 条目，但**无法写回** ") + m_hooksPath
+                   + QStringLiteral("。请检查对「用户目录下 .cursor」的写权限，或关闭占用该文件的其他应用后重试。");
+        }
+        qCInfo(lcAgentManager, "Cursor hooks: removed %ld qivlet command(s)", static_cast<long>(removed));
+    }
+    if (preferCompact)
+        return {};
+    return QStringLiteral("已从用户级 Cursor Hooks 中移除 Qivlet 相关条目（共 ") + QString::number(removed)
+           + QStringLiteral(" 条子命令）。\n\n文件：") + m_hooksPath
+           + QStringLiteral("\n\n若某仓库仍有**项目级** `.cursor/hooks.json` 且其中含有本工具，其优先级可能更高，需在该项目内同步删除或合并。");
+}
+
+bool CursorHookInstaller::detect() const
+{
+    const std::optional<QJsonObject> settings = loadSettings();
+    if (!settings)
+        return false;
+    const QJsonObject hooks = settings->value(kHooks).toObject();
+    for (auto event = hooks.begin(); event != hooks.end(); ++event) {
+        if (OwnHookEntries::containsOwn(event.value().toArray()))
+            return true;
+    }
+    return false;
+}

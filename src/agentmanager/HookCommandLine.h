@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The command line the AI tools run for an event, and the test that tells the
+// system's own hook commands from everyone else's.
+namespace HookCommandLine {
+
+// The text in single quotes for a POSIX shell; each ' inside is written '\''.
+QString shellQuoted(const QString& text);
+
+// '<agent path>' hook <event>: a shell running it starts the agent with the two
+// arguments hook and the event, whatever characters the path holds.
+QString forEvent(const QString& agentBinaryPath, const QString& event);
+
+// True when the command runs the agent program, or the earlier
+// ~/.claude/hooks/qivlet-state.sh script. Case-sensitive.
+bool isQivletHookCommand(const QString& command);
+
+}  // namespace HookCommandLine

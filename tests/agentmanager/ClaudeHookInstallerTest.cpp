@@ -1,0 +1,173 @@
+#include "agentmanager/AgentManager.h"
+#include "agentmanager/ClaudeHookInstaller.h"
+#include "support/TempHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAgent = QStringLiteral("/opt/Q Studio/bin/qivletconfig-agent");
+const QString kSettings = QStringLiteral(".claude/settings.json");
+
+QJsonValue json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object().value("v"); }
+
+struct ClaudeFixture {
+    TempHome home;
+    ClaudeHookInstaller installer{kAgent, AgentManager::hookEvents(), home.file(kSettings)};
+
+    QJsonObject settings() const { return QJsonDocument::fromJson(home.read(kSettings)).object(); }
+    QJsonValue event(const QString& name) const { return settings().value("hooks").toObject().value(name); }
+};
+
+QJsonObject ownEntry(const QString& event)
+{
+    return QJsonObject{{"type", "command"}, {"command", "'/opt/Q Studio/bin/qivletconfig-agent' hook " + event}};
+}
+
+}  // namespace
+
+TEST(ClaudeHookInstaller, EmptySettingsGainOneGroupPerEventWrittenSortedAndIndented)
+{
+    ClaudeFixture f;
+    f.home.write(kSettings, "{}");
+    EXPECT_EQ(f.installer.install(), QString());
+
+    const QJsonObject hooks = f.settings().value("hooks").toObject();
+    EXPECT_EQ(hooks.keys().size(), 11);
+    for (const QString& event : AgentManager::hookEvents()) {
+        SCOPED_TRACE(event.toStdString());
+        EXPECT_EQ(hooks.value(event), QJsonArray({QJsonObject{{"matcher", ""}, {"hooks", QJsonArray{ownEntry(event)}}}}));
+    }
+    EXPECT_TRUE(f.home.read(kSettings).startsWith("{\n  \"hooks\": {\n    \"Notification\": [\n      {\n"));
+    EXPECT_TRUE(f.installer.detect());
+}
+
+TEST(ClaudeHookInstaller, OwnEntryJoinsTheFirstEmptyMatcherGroupAndOldOnesAreStripped)
+{
+    struct Case {
+        const char* name;
+        const char* before;  // the PreToolUse member, as {"v": ...}
+        const char* after;
+    };
+    const Case cases[] = {
+        {"user group with the empty matcher",
+         R"({"v":[{"matcher":"Bash","hooks":[{"type":"command","command":"lint"}]},
+                  {"matcher":"","hooks":[{"type":"command","command":"notify-send hi","timeout":5}],"note":"mine"}]})",
+         R"({"v":[{"matcher":"Bash","hooks":[{"type":"command","command":"lint"}]},
+                  {"matcher":"","hooks":[{"type":"command","command":"notify-send hi","timeout":5},
+                                         {"type":"command","command":"'/opt/Q Studio/bin/qivletconfig-agent' hook PreToolUse"}],"note":"mine"}]})"},
+        {"only matchers of the user's",
+         R"({"v":[{"matcher":"Edit","hooks":[]}]})",
+         R"({"v":[{"matcher":"Edit","hooks":[]},
+                  {"matcher":"","hooks":[{"type":"command","command":"'/opt/Q Studio/bin/qivletconfig-agent' hook PreToolUse"}]}]})"},
+        {"an old entry in a matcher group, and the earlier script",
+         R"({"v":[{"matcher":"Bash","hooks":[{"type":"command","command":"/old/qivletconfig-agent hook PreToolUse"}]},
+                  {"matcher":"","hooks":[{"type":"command","command":"~/.claude/hooks/qivlet-state.sh"},{"type":"command","command":"lint"}]}]})",
+         R"({"v":[{"matcher":"Bash","hooks":[]},
+                  {"matcher":"","hooks":[{"type":"command","command":"lint"},
+                                         {"type":"command","command":"'/opt/Q Studio/bin/qivletconfig-agent' hook PreToolUse"}]}]})"},
+        {"groups and entries of other shapes stay where they are",
+         R"({"v":["text",{},{"matcher":3,"hooks":[]},{"matcher":"","hooks":[7,{"command":["qivletconfig-agent"]}]}]})",
+         R"({"v":["text",{},{"matcher":3,"hooks":[]},
+                  {"matcher":"","hooks":[7,{"command":["qivletconfig-agent"]},
+                                         {"type":"command","command":"'/opt/Q Studio/bin/qivletconfig-agent' hook PreToolUse"}]}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClaudeFixture f;
+        QJsonObject settings{{"model", "opus"}, {"hooks", QJsonObject{{"PreToolUse", json(c.before)}}}};
+        f.home.write(kSettings, QJsonDocument(settings).toJson());
+        ASSERT_EQ(f.installer.install(), QString());
+        EXPECT_EQ(f.event("PreToolUse"), json(c.after));
+        EXPECT_EQ(f.settings().value("model"), "opus");
+
+        // Installing again, also from a moved agent, gives the same file.
+        const QByteArray once = f.home.read(kSettings);
+        ClaudeHookInstaller moved("/elsewhere/qivletconfig-agent", AgentManager::hookEvents(), f.home.file(kSettings));
+        ASSERT_EQ(moved.install(), QString());
+        ASSERT_EQ(f.installer.install(), QString());
+        EXPECT_EQ(f.home.read(kSettings), once);
+    }
+}
+
+TEST(ClaudeHookInstaller, AQuoteInTheAgentPathIsWrittenForTheShell)
+{
+    ClaudeFixture f;
+    f.home.write(kSettings, "{}");
+    ClaudeHookInstaller installer("/Users/o'neil/qivletconfig-agent", AgentManager::hookEvents(), f.home.file(kSettings));
+    ASSERT_EQ(installer.install(), QString());
+    EXPECT_EQ(f.event("Stop")[0]["hooks"][0]["command"], R"('/Users/o'\''neil/qivletconfig-agent' hook Stop)");
+}
+
+TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
+{
+    const QString skipped = QStringLiteral(
+        "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        QString text;
+    };
+    const QString mismatch = QStringLiteral("」不是JSON ");
+    const Case cases[] = {
+        {"no file", std::nullopt, skipped},
+        {"empty file", QByteArray(), skipped},
+        {"not JSON", QByteArray("{\"hooks\": {"), skipped},
+        {"an array", QByteArray("[{\"hooks\":{}}]"), skipped},
+        {"hooks not an object", QByteArray(R"({"hooks":"later"})"), "hooks" + mismatch + "对象"},
+        {"an event not an array", QByteArray(R"({"hooks":{"Stop":{"matcher":""}}})"), "hooks.Stop" + mismatch + "数组"},
+        {"hooks of the empty-matcher group not an array",
+         QByteArray(R"({"hooks":{"SessionEnd":[{"matcher":"x"},{"matcher":"","hooks":{"a":1}}]}})"),
+         "hooks.SessionEnd[1].hooks" + mismatch + "数组"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClaudeFixture f;
+        if (c.file)
+            f.home.write(kSettings, *c.file);
+        const QString text = f.installer.install();
+        EXPECT_TRUE(text == c.text || (text.startsWith("Claude Hooks：" + f.home.file(kSettings)) && text.contains(c.text)))
+            << text.toStdString();
+        EXPECT_EQ(f.home.exists(kSettings), c.file.has_value());
+        EXPECT_EQ(f.home.read(kSettings), c.file.value_or(QByteArray()));
+        // The removal may write the file back in its own form, but keeps what it holds.
+        f.installer.remove();
+        EXPECT_EQ(QJsonDocument::fromJson(f.home.read(kSettings)), QJsonDocument::fromJson(c.file.value_or(QByteArray())));
+        EXPECT_FALSE(f.installer.detect());
+    }
+}
+
+TEST(ClaudeHookInstaller, RemovalLeavesTheUsersContentAndEmptiedGroups)
+{
+    ClaudeFixture f;
+    const QJsonObject user{
+        {"hooks", QJsonObject{{"Stop", json(R"({"v":[{"matcher":"","hooks":[{"type":"command","command":"say done"}]}]})")},
+                              {"Custom", json(R"({"v":[{"matcher":"","hooks":[{"type":"command","command":"qivletconfig-agent hook X"}]}]})")}}},
+        {"env", QJsonObject{{"A", "1"}}},
+    };
+    f.home.write(kSettings, QJsonDocument(user).toJson(QJsonDocument::Compact));
+    ASSERT_EQ(f.installer.install(), QString());
+    f.installer.remove();
+
+    QJsonObject expected = user;
+    QJsonObject hooks = user.value("hooks").toObject();
+    for (const QString& event : AgentManager::hookEvents()) {
+        if (event != "Stop")
+            hooks.insert(event, json(R"({"v":[{"matcher":"","hooks":[]}]})"));
+    }
+    expected.insert("hooks", hooks);
+    EXPECT_EQ(f.settings(), expected);
+    // The own entry under an event outside the list is neither installed nor removed,
+    // but detection finds it.
+    EXPECT_TRUE(f.installer.detect());
+
+    // Without any own entry the file is still written back in the sorted, indented form.
+    ClaudeFixture plain;
+    plain.home.write(kSettings, R"({"hooks":{"Stop":"x"},"b":1})");
+    plain.installer.remove();
+    EXPECT_EQ(plain.home.read(kSettings), "{\n  \"b\": 1,\n  \"hooks\": {\n    \"Stop\": \"x\"\n  }\n}\n");
+}

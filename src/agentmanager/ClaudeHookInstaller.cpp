@@ -4,7 +4,7 @@
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/JsonTypeMismatch.h"
 #include "agentmanager/OwnHookEntries.h"
-#include "foundation/JsonObjectFile.h"
+#include "agentmanager/ToolJsonFile.h"
 
 #include <QJsonArray>
 
@@ -45,20 +45,11 @@ ClaudeHookInstaller::ClaudeHookInstaller(QString agentBinaryPath, QStringList ev
 {
 }
 
-std::optional<QJsonObject> ClaudeHookInstaller::loadSettings() const
-{
-    JsonObjectFile::Contents contents = JsonObjectFile::load(m_settingsPath);
-    if (!contents.loaded())
-        return std::nullopt;
-    return std::move(contents.object);
-}
+std::optional<QJsonObject> ClaudeHookInstaller::loadSettings() const { return ToolJsonFile::load(m_settingsPath); }
 
 bool ClaudeHookInstaller::saveSettings(const QJsonObject& settings) const
 {
-    const AtomicFile::Result result = JsonObjectFile::save(m_settingsPath, settings);
-    if (!result)
-        qCCritical(lcAgentManager, "saveClaudeSettings: %s", qUtf8Printable(result.error));
-    return result.ok;
+    return ToolJsonFile::save(m_settingsPath, settings, "saveClaudeSettings");
 }
 
 QString ClaudeHookInstaller::install() const

@@ -5,8 +5,8 @@
 #include "agentmanager/JsonTypeMismatch.h"
 #include "agentmanager/OwnHookEntries.h"
 #include "agentmanager/ToolFolder.h"
+#include "agentmanager/ToolJsonFile.h"
 #include "foundation/FileLock.h"
-#include "foundation/JsonObjectFile.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -32,20 +32,11 @@ int CursorHookInstaller::timeoutFor(const QString& event)
     return twenty.contains(event) ? 20 : 10;
 }
 
-std::optional<QJsonObject> CursorHookInstaller::loadSettings() const
-{
-    JsonObjectFile::Contents contents = JsonObjectFile::load(m_hooksPath);
-    if (!contents.loaded())
-        return std::nullopt;
-    return std::move(contents.object);
-}
+std::optional<QJsonObject> CursorHookInstaller::loadSettings() const { return ToolJsonFile::load(m_hooksPath); }
 
 bool CursorHookInstaller::saveSettings(const QJsonObject& settings) const
 {
-    const AtomicFile::Result result = JsonObjectFile::save(m_hooksPath, settings);
-    if (!result)
-        qCCritical(lcAgentManager, "saveCursorSettings: %s", qUtf8Printable(result.error));
-    return result.ok;
+    return ToolJsonFile::save(m_hooksPath, settings, "saveCursorSettings");
 }
 
 QString CursorHookInstaller::unparseableText() const

@@ -3,6 +3,7 @@
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/JsonTypeMismatch.h"
 #include "agentmanager/ToolFolder.h"
+#include "agentmanager/ToolJsonFile.h"
 #include "foundation/FileLock.h"
 #include "foundation/JsonObjectFile.h"
 
@@ -68,22 +69,6 @@ int appendMissing(QJsonArray& list, const QStringList& texts)
     return added;
 }
 
-std::optional<QJsonObject> loadObject(const QString& path)
-{
-    JsonObjectFile::Contents contents = JsonObjectFile::load(path);
-    if (!contents.loaded())
-        return std::nullopt;
-    return std::move(contents.object);
-}
-
-bool saveObject(const QString& path, const QJsonObject& object, const char* operation)
-{
-    const AtomicFile::Result result = JsonObjectFile::save(path, object);
-    if (!result)
-        qCCritical(lcAgentManager, "%s: %s", operation, qUtf8Printable(result.error));
-    return result.ok;
-}
-
 }  // namespace
 
 const QStringList& CursorPermissionMerges::shellAllowRules()
@@ -128,21 +113,21 @@ CursorPermissionMerges::CursorPermissionMerges(QString cliConfigPath, QString pe
 {
 }
 
-std::optional<QJsonObject> CursorPermissionMerges::loadCursorCliConfig() const { return loadObject(m_cliConfigPath); }
+std::optional<QJsonObject> CursorPermissionMerges::loadCursorCliConfig() const { return ToolJsonFile::load(m_cliConfigPath); }
 
 bool CursorPermissionMerges::saveCursorCliConfig(const QJsonObject& config) const
 {
-    return saveObject(m_cliConfigPath, config, "saveCursorCliConfig");
+    return ToolJsonFile::save(m_cliConfigPath, config, "saveCursorCliConfig");
 }
 
 std::optional<QJsonObject> CursorPermissionMerges::loadCursorPermissionsJson() const
 {
-    return loadObject(m_permissionsPath);
+    return ToolJsonFile::load(m_permissionsPath);
 }
 
 bool CursorPermissionMerges::saveCursorPermissionsJson(const QJsonObject& permissions) const
 {
-    return saveObject(m_permissionsPath, permissions, "saveCursorPermissionsJson");
+    return ToolJsonFile::save(m_permissionsPath, permissions, "saveCursorPermissionsJson");
 }
 
 QString CursorPermissionMerges::mergeUserCursorCliConfigForShellAutoApprove() const

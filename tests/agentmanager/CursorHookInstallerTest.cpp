@@ -171,3 +171,15 @@ TEST(CursorHookInstaller, AFolderThatCannotBeMadeIsReported)
     EXPECT_TRUE(text.startsWith("Cursor Hooks：无法创建目录 " + f.home.file(".cursor") + "：")) << text.toStdString();
     EXPECT_GT(text.size(), QString("Cursor Hooks：无法创建目录 " + f.home.file(".cursor") + "：").size());
 }
+
+TEST(CursorHookInstaller, RewritesKeepTheFilesModeAndNewFilesAreReadableByAll)
+{
+    CursorFixture f;
+    ASSERT_EQ(f.installer.install(), QString());
+    EXPECT_EQ(QFileInfo(f.path()).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                             | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(f.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_TRUE(f.installer.performRemoveUserMessage(true, true).isEmpty());
+    EXPECT_EQ(QFileInfo(f.path()).permissions() & 0x7777,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}

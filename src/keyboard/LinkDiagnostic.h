@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+// Why the keyboard link is (or is not) connected, as the studio explains it to the
+// user: a short label for the status area and an explanation for its help text.
+namespace LinkDiagnostics {
+Q_NAMESPACE
+
+// Raw values 0-8, in this order.
+enum class LinkDiagnostic {
+    idle,
+    scanning,
+    connecting,
+    connected,
+    bluetoothOff,
+    bluetoothUnauthorized,
+    ownedByAgent,
+    systemConnectedNoConfigLink,
+    noDeviceFound,
+};
+Q_ENUM_NS(LinkDiagnostic)
+
+inline constexpr std::array<LinkDiagnostic, 9> allCases{
+    LinkDiagnostic::idle,         LinkDiagnostic::scanning,
+    LinkDiagnostic::connecting,   LinkDiagnostic::connected,
+    LinkDiagnostic::bluetoothOff, LinkDiagnostic::bluetoothUnauthorized,
+    LinkDiagnostic::ownedByAgent, LinkDiagnostic::systemConnectedNoConfigLink,
+    LinkDiagnostic::noDeviceFound,
+};
+
+// The case's name ("ownedByAgent").
+QString name(LinkDiagnostic diagnostic);
+QString label(LinkDiagnostic diagnostic);
+QString explanation(LinkDiagnostic diagnostic);
+
+}  // namespace LinkDiagnostics
+
+using LinkDiagnostic = LinkDiagnostics::LinkDiagnostic;

@@ -1,0 +1,661 @@
+#include "keyboard/QivletBLEManager.h"
+
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "keyboard/BLEConnectionStatus.h"
+#include "keyboard/FrameHexText.h"
+#include "keyboard/QivletCommand.h"
+#include "keyboard/QivletResponseParser.h"
+#include "platform/BleGattService.h"
+#include "platform/BleTransport.h"
+#include "platform/KeyboardGatt.h"
+
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using namespace KeyboardGatt;
+
+QString nameOrQuestionMark(const BlePeripheral* peripheral)
+{
+    const QString name = peripheral->name();
+    return name.isEmpty() ? QStringLiteral("?") : name;
+}
+
+QString errorOr(const QString& error, const QString& fallback)
+{
+    return error.isEmpty() ? fallback : error;
+}
+
+}  // namespace
+
+// Ends one hold of the status query when the last copy of its token goes.
+struct QivletBLEManager::StatusQueryRelease {
+    QPointer<QivletBLEManager> link;
+    ~StatusQueryRelease()
+    {
+        if (link)
+            --link->m_statusQueryHolds;
+    }
+};
+
+const QStringList& QivletBLEManager::deviceNamePrefixes()
+{
+    static const QStringList prefixes{QStringLiteral("Qivlet"), QStringLiteral("nimbo code")};
+    return prefixes;
+}
+
+bool QivletBLEManager::isKeyboardName(const QString& name)
+{
+    const QString lower = name.toLower();
+    return std::any_of(deviceNamePrefixes().begin(), deviceNamePrefixes().end(),
+                       [&lower](const QString& prefix) { return lower.startsWith(prefix.toLower()); });
+}
+
+QivletBLEManager::QivletBLEManager(BleTransport& transport, Options options, QObject* parent)
+    : QObject(parent),
+      m_transport(transport),
+      m_scheduler(options.scheduler ? *options.scheduler : Scheduler::standard()),
+      m_defaults(options.defaults ? *options.defaults : UserDefaults::standard()),
+      m_notifications(options.notifications ? *options.notifications : NotificationCenter::defaultCenter()),
+      m_log(m_scheduler.clock(), options.logFilePath, std::move(options.systemLog)),
+      m_bleConnectionStatus(BLEConnectionStatus::notConnected()),
+      m_rssiTimer(m_scheduler),
+      m_autoReconnectTimer(m_scheduler),
+      m_statusPollTimer(m_scheduler),
+      m_scanTimeoutTimer(m_scheduler),
+      m_connectRetryTimer(m_scheduler),
+      m_disconnectRetryTimer(m_scheduler)
+{
+    // Absent, or any value that is not the application's own, leaves the keyboard to the daemon.
+    const std::optional<QString> owner = m_defaults.string(QString::fromLatin1(bluetoothOwnerKey));
+    m_suppressAutomaticConnection = !owner || *owner == QLatin1String("agentDaemon");
+
+    // Only an application already allowed to use Bluetooth gets its central now, so
+    // that starting the program never prompts.
+    if (m_transport.authorization() == BleTransport::Authorization::AllowedAlways)
+        createCentral();
+    refreshBluetoothAuthorization();
+    startReconnectTimer();
+}
+
+QivletBLEManager::QivletBLEManager(BleTransport& transport, QObject* parent)
+    : QivletBLEManager(transport, Options(), parent)
+{
+}
+
+QivletBLEManager::~QivletBLEManager()
+{
+    // The central owns its peripherals; leave them before it goes.
+    if (m_peripheral)
+        QObject::disconnect(m_peripheral, nullptr, this, nullptr);
+    m_peripheral = nullptr;
+    if (m_central)
+        QObject::disconnect(m_central.get(), nullptr, this, nullptr);
+}
+
+void QivletBLEManager::createCentral()
+{
+    m_central = m_transport.createCentral();
+    auto* central = m_central.get();
+    connect(central, &BleCentral::stateChanged, this, &QivletBLEManager::onCentralStateChanged);
+    connect(central, &BleCentral::peripheralDiscovered, this, &QivletBLEManager::onPeripheralDiscovered);
+    connect(central, &BleCentral::peripheralConnected, this, &QivletBLEManager::onPeripheralConnected);
+    connect(central, &BleCentral::peripheralConnectFailed, this, &QivletBLEManager::onPeripheralConnectFailed);
+    connect(central, &BleCentral::peripheralDisconnected, this, &QivletBLEManager::onPeripheralDisconnected);
+}
+
+void QivletBLEManager::setSuppressAutomaticConnection(bool suppress)
+{
+    publish(m_suppressAutomaticConnection, suppress, &QivletBLEManager::suppressAutomaticConnectionChanged);
+}
+
+// --- Authorisation and connection ----------------------------------------------------
+
+void QivletBLEManager::refreshBluetoothAuthorization()
+{
+    const auto authorization = m_transport.authorization();
+    const bool granted = authorization != BleTransport::Authorization::Restricted
+        && authorization != BleTransport::Authorization::Denied;
+    publish(m_bluetoothPermissionGranted, granted, &QivletBLEManager::bluetoothPermissionGrantedChanged);
+    publish(m_bluetoothPoweredOn, m_central && m_central->state() == BleCentral::State::PoweredOn,
+            &QivletBLEManager::bluetoothPoweredOnChanged);
+    if (!granted)
+        setStatus(BLEConnectionStatus::permissionDenied());
+    else if (m_central && m_central->state() == BleCentral::State::PoweredOff)
+        setStatus(BLEConnectionStatus::poweredOff());
+}
+
+void QivletBLEManager::userInitiatedConnect()
+{
+    if (!m_central)
+        createCentral();
+    setSuppressAutomaticConnection(false);
+    connectAutomatically();
+}
+
+void QivletBLEManager::connectAutomatically()
+{
+    if (m_suppressAutomaticConnection) {
+        setDiagnostic(LinkDiagnostic::ownedByAgent);
+        return;
+    }
+    if (!m_central || m_central->state() != BleCentral::State::PoweredOn) {
+        // The power-on state change connects once the central is ready.
+        if (m_central && m_central->state() == BleCentral::State::Unauthorized)
+            setDiagnostic(LinkDiagnostic::bluetoothUnauthorized);
+        else if (m_central && m_central->state() == BleCentral::State::PoweredOff)
+            setDiagnostic(LinkDiagnostic::bluetoothOff);
+        return;
+    }
+
+    if (m_lastPeripheralUUID) {
+        const QList<BlePeripheral*> known = m_central->retrievePeripherals({*m_lastPeripheralUUID});
+        if (!known.isEmpty()) {
+            BlePeripheral* peripheral = known.first();
+            const QString name = peripheral->name();
+            appendLog(QStringLiteral("用已知 UUID 直连: ") + (name.isEmpty() ? *m_lastPeripheralUUID : name));
+            connectPeripheral(peripheral);
+            setDiagnostic(LinkDiagnostic::connecting);
+            return;
+        }
+    }
+
+    if (BlePeripheral* held = systemConnectedKeyboard()) {
+        if (!configServiceVisible(held)) {
+            appendLog(QStringLiteral("设备已被系统/语音链路连接但未广播配置服务，主动接管 0x7340: ") + nameOrQuestionMark(held));
+            setDiagnostic(LinkDiagnostic::systemConnectedNoConfigLink);
+        } else {
+            appendLog(QStringLiteral("发现系统已连接设备: ") + nameOrQuestionMark(held));
+            setDiagnostic(LinkDiagnostic::connecting);
+        }
+        connectPeripheral(held);
+        return;
+    }
+
+    startScan();
+}
+
+BlePeripheral* QivletBLEManager::systemConnectedKeyboard() const
+{
+    const QList<BlePeripheral*> held = m_central->retrieveConnectedPeripherals(
+        {uuid(kConfigService), uuid(kDeviceInfoService), uuid(kBatteryService), uuid(kHidService)});
+    for (BlePeripheral* peripheral : held) {
+        const QString name = peripheral->name();
+        if (!name.isEmpty() && isKeyboardName(name))
+            return peripheral;
+    }
+    return nullptr;
+}
+
+bool QivletBLEManager::configServiceVisible(const BlePeripheral* peripheral) const
+{
+    const QList<BlePeripheral*> withConfig = m_central->retrieveConnectedPeripherals({uuid(kConfigService)});
+    return std::any_of(withConfig.begin(), withConfig.end(), [peripheral](const BlePeripheral* p) {
+        return p->identifier() == peripheral->identifier();
+    });
+}
+
+void QivletBLEManager::adoptPeripheral(BlePeripheral* peripheral)
+{
+    if (m_peripheral == peripheral)
+        return;
+    if (m_peripheral)
+        QObject::disconnect(m_peripheral, nullptr, this, nullptr);
+    m_peripheral = peripheral;
+    if (!peripheral)
+        return;
+    connect(peripheral, &BlePeripheral::servicesDiscovered, this, [this] { onServicesDiscovered(); });
+    connect(peripheral, &BlePeripheral::characteristicsDiscovered, this,
+            [this](const BleGattService& service, const QString&) { onCharacteristicsDiscovered(service); });
+    connect(peripheral, &BlePeripheral::valueUpdated, this,
+            [this](const BleCharacteristic& characteristic, const QByteArray& value, const QString& error) {
+                // A failed read carries no value.
+                if (value.isEmpty() && !error.isEmpty())
+                    return;
+                handleNotification(characteristic.uuid, value);
+            });
+    connect(peripheral, &BlePeripheral::valueWritten, this, &QivletBLEManager::onValueWritten);
+    connect(peripheral, &BlePeripheral::rssiRead, this, [this](int rssi, const QString&) {
+        publish(m_signalStrength, rssi, &QivletBLEManager::signalStrengthChanged);
+    });
+}
+
+void QivletBLEManager::connectPeripheral(BlePeripheral* peripheral)
+{
+    adoptPeripheral(peripheral);
+    m_central->connectPeripheral(peripheral);
+    setStatus(BLEConnectionStatus::connecting());
+}
+
+void QivletBLEManager::disconnect()
+{
+    if (!m_peripheral || !m_central)
+        return;
+    m_central->cancelPeripheralConnection(m_peripheral);
+    appendLog(QStringLiteral("用户主动断开"));
+}
+
+void QivletBLEManager::startScan()
+{
+    if (!m_central || m_central->state() != BleCentral::State::PoweredOn)
+        return;
+    publish(m_isScanning, true, &QivletBLEManager::isScanningChanged);
+    setStatus(BLEConnectionStatus::scanning());
+    setDiagnostic(LinkDiagnostic::scanning);
+    appendLog(QStringLiteral("开始扫描 Qivlet 设备…"));
+    m_central->startScan({uuid(kConfigService)});
+    // Each scan has its own time-out; a newer scan replaces it, so an earlier
+    // scan's time-out never cuts a later scan short.
+    m_scanTimeoutTimer.startSingleShot(scanTimeout, [this] { endScanOnTimeout(); });
+}
+
+void QivletBLEManager::endScanOnTimeout()
+{
+    if (!m_isScanning)
+        return;
+    m_central->stopScan();
+    publish(m_isScanning, false, &QivletBLEManager::isScanningChanged);
+    setStatus(BLEConnectionStatus::waitingForDevice());
+    if (systemConnectedKeyboard()) {
+        setDiagnostic(LinkDiagnostic::systemConnectedNoConfigLink);
+        appendLog(QStringLiteral("扫描超时：检测到设备已被系统/语音链路连接，但配置链路 0x7340 未建立"));
+    } else {
+        setDiagnostic(LinkDiagnostic::noDeviceFound);
+        appendLog(QStringLiteral("扫描超时，继续后台轮询设备"));
+    }
+}
+
+void QivletBLEManager::startReconnectTimer()
+{
+    m_autoReconnectTimer.startRepeating(reconnectInterval, [this] { onReconnectTick(); });
+}
+
+void QivletBLEManager::onReconnectTick()
+{
+    if (!m_central || m_central->state() != BleCentral::State::PoweredOn || m_isConnected || m_isScanning
+        || m_bleConnectionStatus == BLEConnectionStatus::connecting())
+        return;
+    appendLog(QStringLiteral("后台轮询中，尝试寻找设备…"));
+    connectAutomatically();
+}
+
+void QivletBLEManager::onStatusTick()
+{
+    if (!isStatusQueryAllowed())
+        return;
+    appendLog(QStringLiteral("查询设备状态…"));
+    writeCommand(QivletCommand::queryDeviceStatus());
+}
+
+bool QivletBLEManager::isStatusQueryAllowed() const
+{
+    return m_isConnected && !m_isUploadingOLED && m_responseWaiters.isEmpty() && m_statusQueryHolds == 0;
+}
+
+QivletBLEManager::StatusQueryHold QivletBLEManager::holdStatusQuery()
+{
+    ++m_statusQueryHolds;
+    auto hold = std::make_shared<StatusQueryRelease>();
+    hold->link = this;
+    return hold;
+}
+
+void QivletBLEManager::setUploadingOLED(bool uploading)
+{
+    publish(m_isUploadingOLED, uploading, &QivletBLEManager::isUploadingOLEDChanged);
+}
+
+// --- Central events ------------------------------------------------------------------
+
+void QivletBLEManager::onCentralStateChanged(BleCentral::State state)
+{
+    refreshBluetoothAuthorization();
+    switch (state) {
+    case BleCentral::State::Unauthorized:
+        appendLog(QStringLiteral("蓝牙权限未开启"), true);
+        setStatus(BLEConnectionStatus::permissionDenied());
+        setDiagnostic(LinkDiagnostic::bluetoothUnauthorized);
+        break;
+    case BleCentral::State::PoweredOff:
+        appendLog(QStringLiteral("蓝牙已关闭"), true);
+        setStatus(BLEConnectionStatus::poweredOff());
+        setDiagnostic(LinkDiagnostic::bluetoothOff);
+        break;
+    case BleCentral::State::PoweredOn:
+        appendLog(QStringLiteral("蓝牙已开启"));
+        connectAutomatically();
+        break;
+    default:
+        break;
+    }
+}
+
+void QivletBLEManager::onPeripheralDiscovered(BlePeripheral* peripheral, const BleAdvertisement& advertisement)
+{
+    QString name = peripheral->name();
+    if (name.isEmpty())
+        name = advertisement.localName;
+    if (name.isEmpty() || !isKeyboardName(name))
+        return;
+    // A report that arrives after its scan ended (the keyboard was found or the
+    // scan timed out) starts nothing.
+    if (!m_isScanning)
+        return;
+    appendLog(QStringLiteral("发现设备: %1 RSSI=%2").arg(name).arg(advertisement.rssi));
+    m_central->stopScan();
+    m_scanTimeoutTimer.cancel();
+    publish(m_isScanning, false, &QivletBLEManager::isScanningChanged);
+    connectPeripheral(peripheral);
+}
+
+void QivletBLEManager::onPeripheralConnected(BlePeripheral* peripheral)
+{
+    if (peripheral != m_peripheral) {
+        // A connection this link no longer wants.
+        m_central->cancelPeripheralConnection(peripheral);
+        return;
+    }
+    const QString name = peripheral->name();
+    publish(m_isConnected, true, &QivletBLEManager::isConnectedChanged);
+    publish(m_deviceName, name.isEmpty() ? std::nullopt : std::optional<QString>(name),
+            &QivletBLEManager::deviceNameChanged);
+    publish(m_bleDeviceUUID, peripheral->identifier(), &QivletBLEManager::bleDeviceUUIDChanged);
+    m_lastPeripheralUUID = peripheral->identifier();
+
+    setStatus(BLEConnectionStatus::connected());
+    setDiagnostic(LinkDiagnostic::connected);
+    appendLog(QStringLiteral("已连接: %1 UUID=%2").arg(nameOrQuestionMark(peripheral), peripheral->identifier()));
+
+    m_autoReconnectTimer.cancel();
+    m_connectRetryTimer.cancel();
+    m_disconnectRetryTimer.cancel();
+
+    peripheral->discoverServices({uuid(kConfigService), uuid(kBatteryService), uuid(kDeviceInfoService)});
+    peripheral->readRssi();
+    m_rssiTimer.startRepeating(rssiInterval, [this] {
+        if (m_peripheral)
+            m_peripheral->readRssi();
+    });
+    m_statusPollTimer.startRepeating(statusInterval, [this] { onStatusTick(); });
+}
+
+void QivletBLEManager::onPeripheralConnectFailed(BlePeripheral* peripheral, const QString& error)
+{
+    if (peripheral != m_peripheral)
+        return;
+    setStatus(BLEConnectionStatus::connectFailed());
+    appendLog(QStringLiteral("连接失败: ") + errorOr(error, QStringLiteral("未知")), true);
+    startReconnectTimer();
+    m_connectRetryTimer.startSingleShot(retryAfterConnectFailure, [this] {
+        if (!m_isConnected)
+            connectAutomatically();
+    });
+}
+
+void QivletBLEManager::onPeripheralDisconnected(BlePeripheral* peripheral, const QString& error)
+{
+    if (peripheral != m_peripheral)
+        return;
+    publish(m_isConnected, false, &QivletBLEManager::isConnectedChanged);
+    setStatus(BLEConnectionStatus::disconnected());
+
+    m_dataChar.reset();
+    m_commandChar.reset();
+    m_notifyChar.reset();
+    m_batteryLevelChar.reset();
+    publish(m_dataCharReady, false, &QivletBLEManager::dataCharReadyChanged);
+    publish(m_commandCharReady, false, &QivletBLEManager::commandCharReadyChanged);
+    publish(m_notifyCharReady, false, &QivletBLEManager::notifyCharReadyChanged);
+    adoptPeripheral(nullptr);
+    m_didQueryAfterConnect = false;
+
+    m_rssiTimer.cancel();
+    m_statusPollTimer.cancel();
+    startReconnectTimer();
+    appendLog(QStringLiteral("已断开: ") + errorOr(error, QStringLiteral("正常")));
+    // Waiting confirmed commands and piece acknowledgements end by their own time-outs.
+    emit connectionLost();
+
+    m_disconnectRetryTimer.startSingleShot(retryAfterDisconnect, [this] {
+        if (m_isConnected)
+            return;
+        appendLog(QStringLiteral("尝试自动重连…"));
+        connectAutomatically();
+    });
+}
+
+// --- Peripheral events ---------------------------------------------------------------
+
+void QivletBLEManager::onServicesDiscovered()
+{
+    // Errors are not examined: whatever was discovered is used.
+    for (const BleGattService& service : m_peripheral->services()) {
+        appendLog(QStringLiteral("发现服务: ") + uuidText(service.uuid));
+        if (service.uuid == uuid(kConfigService))
+            m_peripheral->discoverCharacteristics(service.uuid,
+                                                  {uuid(kDataCharacteristic), uuid(kInfoCharacteristic),
+                                                   uuid(kCommandCharacteristic), uuid(kNotifyCharacteristic)});
+        else if (service.uuid == uuid(kBatteryService))
+            m_peripheral->discoverCharacteristics(service.uuid, {uuid(kBatteryLevelCharacteristic)});
+        else if (service.uuid == uuid(kDeviceInfoService))
+            m_peripheral->discoverCharacteristics(
+                service.uuid, {uuid(kFirmwareRevisionCharacteristic), uuid(kModelNumberCharacteristic)});
+    }
+}
+
+void QivletBLEManager::onCharacteristicsDiscovered(const BleGattService& service)
+{
+    for (const BleCharacteristic& characteristic : service.characteristics) {
+        const QBluetoothUuid& id = characteristic.uuid;
+        if (id == uuid(kDataCharacteristic)) {
+            m_dataChar = characteristic;
+            publish(m_dataCharReady, true, &QivletBLEManager::dataCharReadyChanged);
+            m_peripheral->setNotifyValue(characteristic, true);
+            appendLog(QStringLiteral("数据特征(0x7341) 已订阅通知"));
+        } else if (id == uuid(kCommandCharacteristic)) {
+            m_commandChar = characteristic;
+            publish(m_commandCharReady, true, &QivletBLEManager::commandCharReadyChanged);
+            appendLog(QStringLiteral("命令特征(0x7343) 就绪"));
+        } else if (id == uuid(kNotifyCharacteristic)) {
+            m_notifyChar = characteristic;
+            publish(m_notifyCharReady, true, &QivletBLEManager::notifyCharReadyChanged);
+            m_peripheral->setNotifyValue(characteristic, true);
+            appendLog(QStringLiteral("通知特征(0x7344) 已订阅"));
+        } else if (id == uuid(kInfoCharacteristic)) {
+            appendLog(QStringLiteral("设备信息(0x7342) 就绪"));
+        } else if (id == uuid(kBatteryLevelCharacteristic)) {
+            m_batteryLevelChar = characteristic;
+            m_peripheral->readValue(characteristic);
+            if (characteristic.properties & BleCharacteristic::Notify)
+                m_peripheral->setNotifyValue(characteristic, true);
+            appendLog(QStringLiteral("电池特征(0x2A19) 读取中"));
+        } else if (id == uuid(kFirmwareRevisionCharacteristic) || id == uuid(kModelNumberCharacteristic)) {
+            m_peripheral->readValue(characteristic);
+        }
+    }
+    if (m_dataCharReady && m_commandCharReady && m_notifyCharReady)
+        onAllCharacteristicsReady();
+}
+
+void QivletBLEManager::onAllCharacteristicsReady()
+{
+    if (m_didQueryAfterConnect)
+        return;
+    m_didQueryAfterConnect = true;
+    appendLog(QStringLiteral("所有特征就绪，查询设备状态"));
+    appendLog(QStringLiteral("查询设备状态…"));
+    writeCommand(QivletCommand::queryDeviceStatus());
+    emit allCharacteristicsReady();
+}
+
+void QivletBLEManager::onValueWritten(const BleCharacteristic& characteristic, const QString& error)
+{
+    if (error.isEmpty())
+        appendLog(QStringLiteral("写入特征 %1 完成").arg(uuidText(characteristic.uuid)));
+    else
+        appendLog(QStringLiteral("写入特征 %1 失败: %2").arg(uuidText(characteristic.uuid), error), true);
+}
+
+// --- Commands and data -----------------------------------------------------------------
+
+void QivletBLEManager::writeCommand(const QByteArray& frame)
+{
+    if (!m_commandChar || !m_peripheral) {
+        appendLog(QStringLiteral("命令通道未就绪"), true);
+        return;
+    }
+    const auto type = (m_commandChar->properties & BleCharacteristic::WriteWithoutResponse)
+        ? BlePeripheral::WriteType::WithoutResponse
+        : BlePeripheral::WriteType::WithResponse;
+    m_peripheral->writeValue(*m_commandChar, frame, type);
+    appendLog(QStringLiteral("→ CMD %1B: %2").arg(frame.size()).arg(FrameHexText::compact(frame)));
+}
+
+BleCharacteristic::Properties QivletBLEManager::dataCharacteristicProperties() const
+{
+    return m_dataChar ? m_dataChar->properties : BleCharacteristic::Properties();
+}
+
+int QivletBLEManager::maximumWriteLength(BlePeripheral::WriteType type) const
+{
+    return m_peripheral ? m_peripheral->maximumWriteLength(type) : 0;
+}
+
+bool QivletBLEManager::writeDataPacket(const QByteArray& packet, BlePeripheral::WriteType type)
+{
+    if (!hasDataChannel())
+        return false;
+    m_peripheral->writeValue(*m_dataChar, packet, type);
+    return true;
+}
+
+void QivletBLEManager::sendProbeCommands()
+{
+    if (!m_commandChar) {
+        appendLog(QStringLiteral("命令通道未就绪"), true);
+        return;
+    }
+    appendLog(QStringLiteral("═══ 开始探测 ═══"));
+    const struct {
+        const char* label;
+        quint8 command;
+    } probes[] = {
+        {"设备状态查询", QivletCommand::Byte::queryDeviceStatus},
+        {"读配置 0x01", 0x01},
+        {"读配置 0x03", 0x03},
+        {"读配置 0x05", 0x05},
+    };
+    for (const auto& probe : probes) {
+        const QByteArray frame = QivletCommand::frame(probe.command);
+        appendLog(QStringLiteral("→ %1: %2").arg(QString::fromUtf8(probe.label), FrameHexText::compact(frame)));
+        writeCommand(frame);
+    }
+    if (m_batteryLevelChar) {
+        if (m_peripheral)
+            m_peripheral->readValue(*m_batteryLevelChar);
+        appendLog(QStringLiteral("→ 重读电池电量"));
+    }
+    appendLog(QStringLiteral("═══ 探测完毕，等待回调 ═══"));
+}
+
+// --- Log ----------------------------------------------------------------------------
+
+void QivletBLEManager::appendLog(const QString& message, bool isError)
+{
+    m_log.append(message, isError);
+    emit commLogChanged();
+}
+
+void QivletBLEManager::clearLog()
+{
+    if (m_log.entries().isEmpty())
+        return;
+    m_log.clear();
+    emit commLogChanged();
+}
+
+// --- Inbound ------------------------------------------------------------------------
+
+void QivletBLEManager::handleNotification(const QBluetoothUuid& characteristic, const QByteArray& data)
+{
+    if (characteristic == uuid(kDataCharacteristic)) {
+        appendLog(QStringLiteral("← DATA(0x7341): ") + FrameHexText::compact(data));
+        parseProtocolResponse(data);
+    } else if (characteristic == uuid(kNotifyCharacteristic)) {
+        appendLog(QStringLiteral("← NOTIFY(0x7344): ") + FrameHexText::compact(data));
+        parseProtocolResponse(data);
+    } else if (characteristic == uuid(kBatteryLevelCharacteristic)) {
+        if (data.isEmpty())
+            return;
+        publish(m_batteryLevel, int(quint8(data[0])), &QivletBLEManager::batteryLevelChanged);
+        appendLog(QStringLiteral("← 电池: %1%").arg(m_batteryLevel));
+    } else if (characteristic == uuid(kFirmwareRevisionCharacteristic)
+               || characteristic == uuid(kModelNumberCharacteristic)) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(data);
+        if (decoder.hasError())
+            return;
+        if (characteristic == uuid(kFirmwareRevisionCharacteristic))
+            publish(m_firmwareRevision, text, &QivletBLEManager::firmwareRevisionChanged);
+        else
+            publish(m_modelNumber, text, &QivletBLEManager::modelNumberChanged);
+    } else {
+        appendLog(QStringLiteral("← 未知(%1): %2").arg(uuidText(characteristic), FrameHexText::compact(data)));
+    }
+}
+
+void QivletBLEManager::parseProtocolResponse(const QByteArray& data)
+{
+    if (const auto status = QivletResponseParser::parseDeviceStatus(data)) {
+        // Every value is published on every frame, changed or not.
+        publish(m_batteryLevel, status->battery, &QivletBLEManager::batteryLevelChanged, true);
+        publish(m_firmwareMainVersion, status->firmwareMain, &QivletBLEManager::firmwareMainVersionChanged, true);
+        publish(m_firmwareSubVersion, status->firmwareSub, &QivletBLEManager::firmwareSubVersionChanged, true);
+        publish(m_workMode, status->workMode, &QivletBLEManager::workModeChanged, true);
+        m_notifications.post(QString::fromLatin1(keyboardWorkModeChangedNotification),
+                             {{QStringLiteral("workMode"), status->workMode}});
+        publish(m_lightMode, status->lightMode, &QivletBLEManager::lightModeChanged, true);
+        publish(m_switchState, status->switchState, &QivletBLEManager::switchStateChanged, true);
+        publish(m_brightness, status->brightness, &QivletBLEManager::brightnessChanged, true);
+        m_responseWaiters.complete(QivletCommand::Byte::queryDeviceStatus, 0, data);
+        appendLog(QStringLiteral("  状态: 电量=%1 固件=%2.%3 模式=%4 灯=%5 开关=%6 亮度=%7")
+                      .arg(status->battery)
+                      .arg(status->firmwareMain)
+                      .arg(status->firmwareSub)
+                      .arg(status->workMode)
+                      .arg(status->lightMode)
+                      .arg(status->switchState)
+                      .arg(status->brightness));
+        emit deviceStatusReceived(*status);
+        return;
+    }
+    if (!QivletResponseParser::isProtocolFrame(data)) {
+        appendLog(QStringLiteral("  原始 [%1B]: %2").arg(data.size()).arg(FrameHexText::raw(data)));
+        return;
+    }
+    const auto reply = QivletResponseParser::parseCommandResponse(data);
+    if (!reply)
+        return;
+    // Only a whole status frame answers the status query: a short frame with
+    // command byte 00 would hand its reader a payload that is no status.
+    if (reply->cmd != QivletCommand::Byte::queryDeviceStatus)
+        m_responseWaiters.complete(reply->cmd, reply->status, reply->payload);
+    if (reply->cmd == QivletCommand::Byte::dataPieceStatus && m_dataAckWaiter) {
+        DataAckWaiter waiter = std::exchange(m_dataAckWaiter, nullptr);
+        waiter(reply->status);
+    }
+    const QString command = QStringLiteral("%1").arg(uint(reply->cmd), 2, 16, QLatin1Char('0')).toUpper();
+    if (reply->status == 0) {
+        appendLog(QStringLiteral("  ✓ 命令 0x%1 成功").arg(command));
+    } else {
+        appendLog(QStringLiteral("  命令 0x%1 失败: status=0x%2 payload=%3")
+                      .arg(command,
+                           QStringLiteral("%1").arg(uint(reply->status), 2, 16, QLatin1Char('0')).toUpper(),
+                           reply->payload.isEmpty() ? QStringLiteral("—") : FrameHexText::compact(reply->payload)),
+                  true);
+    }
+}

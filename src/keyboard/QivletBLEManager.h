@@ -1,0 +1,328 @@
+#pragma once
+
+#include "foundation/Scheduler.h"
+#include "keyboard/BLELogEntry.h"
+#include "keyboard/LinkDiagnostic.h"
+#include "keyboard/QivletDeviceStatus.h"
+#include "keyboard/QivletLinkLog.h"
+#include "keyboard/QivletResponseWaiters.h"
+#include "platform/BleCentral.h"
+#include "platform/BleCharacteristic.h"
+#include "platform/BlePeripheral.h"
+
+#include <QBluetoothUuid>
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BleTransport;
+class NotificationCenter;
+class UserDefaults;
+
+// The application's one Bluetooth LE link to the keyboard. The application object
+// creates it and hands it to every view and service that needs the keyboard; it is
+// never a process-wide instance. Everything here runs on the GUI thread: the
+// transport signals there, the timers run on the injected scheduler, and every
+// published property changes there.
+//
+// The link finds the keyboard by its remembered identifier, then among the keyboards
+// the system already holds connected, then by a 10 s scan; discovers and subscribes
+// the keyboard's characteristics; applies what the keyboard sends (status frames,
+// replies, battery, firmware and model texts); keeps itself alive with a reconnect
+// timer (4 s), a status query (1.5 s) and a signal-strength read (5 s); and logs
+// every step. While the agent daemon owns the keyboard (the stored Bluetooth owner)
+// it leaves automatic connection alone.
+class QivletBLEManager : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The keyboard link is created by the application.")
+    Q_PROPERTY(bool isScanning READ isScanning NOTIFY isScanningChanged)
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
+    // Empty while the keyboard gave no name; see deviceName() for the optional form.
+    Q_PROPERTY(QString deviceName READ deviceNameText NOTIFY deviceNameChanged)
+    Q_PROPERTY(int batteryLevel READ batteryLevel NOTIFY batteryLevelChanged)
+    Q_PROPERTY(int signalStrength READ signalStrength NOTIFY signalStrengthChanged)
+    Q_PROPERTY(int firmwareMainVersion READ firmwareMainVersion NOTIFY firmwareMainVersionChanged)
+    Q_PROPERTY(int firmwareSubVersion READ firmwareSubVersion NOTIFY firmwareSubVersionChanged)
+    Q_PROPERTY(QString firmwareRevision READ firmwareRevision NOTIFY firmwareRevisionChanged)
+    Q_PROPERTY(QString modelNumber READ modelNumber NOTIFY modelNumberChanged)
+    Q_PROPERTY(int workMode READ workMode NOTIFY workModeChanged)
+    Q_PROPERTY(int lightMode READ lightMode NOTIFY lightModeChanged)
+    Q_PROPERTY(int switchState READ switchState NOTIFY switchStateChanged)
+    Q_PROPERTY(int brightness READ brightness NOTIFY brightnessChanged)
+    Q_PROPERTY(QString bleConnectionStatus READ bleConnectionStatus NOTIFY bleConnectionStatusChanged)
+    Q_PROPERTY(QString bleDeviceUUID READ bleDeviceUUID NOTIFY bleDeviceUUIDChanged)
+    Q_PROPERTY(bool bluetoothPermissionGranted READ bluetoothPermissionGranted NOTIFY bluetoothPermissionGrantedChanged)
+    Q_PROPERTY(bool bluetoothPoweredOn READ bluetoothPoweredOn NOTIFY bluetoothPoweredOnChanged)
+    Q_PROPERTY(LinkDiagnostics::LinkDiagnostic linkDiagnostic READ linkDiagnostic NOTIFY linkDiagnosticChanged)
+    Q_PROPERTY(QString linkDiagnosticLabel READ linkDiagnosticLabel NOTIFY linkDiagnosticChanged)
+    Q_PROPERTY(QString linkDiagnosticExplanation READ linkDiagnosticExplanation NOTIFY linkDiagnosticChanged)
+    Q_PROPERTY(bool isUploadingOLED READ isUploadingOLED NOTIFY isUploadingOLEDChanged)
+    Q_PROPERTY(QList<BLELogEntry> commLog READ commLog NOTIFY commLogChanged)
+    Q_PROPERTY(int maxLogEntries READ maxLogEntriesValue CONSTANT)
+    Q_PROPERTY(bool dataCharReady READ dataCharReady NOTIFY dataCharReadyChanged)
+    Q_PROPERTY(bool commandCharReady READ commandCharReady NOTIFY commandCharReadyChanged)
+    Q_PROPERTY(bool notifyCharReady READ notifyCharReady NOTIFY notifyCharReadyChanged)
+    Q_PROPERTY(bool suppressAutomaticConnection READ suppressAutomaticConnection WRITE setSuppressAutomaticConnection
+                   NOTIFY suppressAutomaticConnectionChanged)
+public:
+    static constexpr int maxLogEntries = QivletLinkLog::maxLogEntries;
+    // Posted on every status frame with {"workMode": int}.
+    static constexpr const char* keyboardWorkModeChangedNotification = "lab.morvu.qivletconfig.keyboardWorkModeChanged";
+    // User-defaults key of the Bluetooth owner; absent or "agentDaemon" means the daemon.
+    static constexpr const char* bluetoothOwnerKey = "lab.morvu.qivletconfig.bluetoothConnectionOwner";
+    // A peripheral is the keyboard when its name begins with one of these, in any case.
+    static const QStringList& deviceNamePrefixes();
+    static bool isKeyboardName(const QString& name);
+
+    static constexpr std::chrono::milliseconds reconnectInterval{4000};
+    static constexpr std::chrono::milliseconds statusInterval{1500};
+    static constexpr std::chrono::milliseconds rssiInterval{5000};
+    static constexpr std::chrono::milliseconds scanTimeout{10000};
+    static constexpr std::chrono::milliseconds retryAfterConnectFailure{3000};
+    static constexpr std::chrono::milliseconds retryAfterDisconnect{2000};
+
+    struct Options {
+        Scheduler* scheduler = nullptr;              // null: Scheduler::standard()
+        UserDefaults* defaults = nullptr;            // null: UserDefaults::standard()
+        NotificationCenter* notifications = nullptr;  // null: NotificationCenter::defaultCenter()
+        QString logFilePath;                         // empty: "ble-comm.log" in the diagnostics folder
+        QivletLinkLog::SystemLogSink systemLog;      // empty: the system log
+    };
+
+    // `transport` must outlive the link.
+    QivletBLEManager(BleTransport& transport, Options options, QObject* parent = nullptr);
+    explicit QivletBLEManager(BleTransport& transport, QObject* parent = nullptr);
+    ~QivletBLEManager() override;
+
+    // --- Published state ----------------------------------------------------------
+    bool isScanning() const { return m_isScanning; }
+    bool isConnected() const { return m_isConnected; }
+    std::optional<QString> deviceName() const { return m_deviceName; }
+    QString deviceNameText() const { return m_deviceName.value_or(QString()); }
+    int batteryLevel() const { return m_batteryLevel; }
+    int signalStrength() const { return m_signalStrength; }
+    int firmwareMainVersion() const { return m_firmwareMainVersion; }
+    int firmwareSubVersion() const { return m_firmwareSubVersion; }
+    QString firmwareRevision() const { return m_firmwareRevision; }
+    QString modelNumber() const { return m_modelNumber; }
+    int workMode() const { return m_workMode; }
+    int lightMode() const { return m_lightMode; }
+    int switchState() const { return m_switchState; }
+    int brightness() const { return m_brightness; }
+    QString bleConnectionStatus() const { return m_bleConnectionStatus; }
+    QString bleDeviceUUID() const { return m_bleDeviceUUID; }
+    bool bluetoothPermissionGranted() const { return m_bluetoothPermissionGranted; }
+    bool bluetoothPoweredOn() const { return m_bluetoothPoweredOn; }
+    LinkDiagnostic linkDiagnostic() const { return m_linkDiagnostic; }
+    QString linkDiagnosticLabel() const { return LinkDiagnostics::label(m_linkDiagnostic); }
+    QString linkDiagnosticExplanation() const { return LinkDiagnostics::explanation(m_linkDiagnostic); }
+    bool isUploadingOLED() const { return m_isUploadingOLED; }
+    QList<BLELogEntry> commLog() const { return m_log.entries(); }
+    int maxLogEntriesValue() const { return maxLogEntries; }
+    bool dataCharReady() const { return m_dataCharReady; }
+    bool commandCharReady() const { return m_commandCharReady; }
+    bool notifyCharReady() const { return m_notifyCharReady; }
+
+    // Set while the daemon owns the keyboard: automatic connection then only
+    // reports ownedByAgent. The agent manager sets and clears it;
+    // userInitiatedConnect() clears it.
+    bool suppressAutomaticConnection() const { return m_suppressAutomaticConnection; }
+    void setSuppressAutomaticConnection(bool suppress);
+
+    // --- What views and services call ---------------------------------------------
+    // Re-reads the Bluetooth authorisation and power without prompting.
+    Q_INVOKABLE void refreshBluetoothAuthorization();
+    // The user asked to connect: creates the central (which may prompt for
+    // Bluetooth), lifts the suppression and tries to connect.
+    Q_INVOKABLE void userInitiatedConnect();
+    // One attempt: the remembered keyboard, else one the system holds, else a scan.
+    Q_INVOKABLE void connectAutomatically();
+    // Cancels the connection to the current keyboard, logging "用户主动断开". It does
+    // not suppress automatic connection.
+    Q_INVOKABLE void disconnect();
+    // A 10 s scan for the keyboard's configuration service.
+    Q_INVOKABLE void startScan();
+    // Writes the fixed probe frames; the answers show up in the log.
+    Q_INVOKABLE void sendProbeCommands();
+
+    Q_INVOKABLE bool hasCentral() const { return m_central != nullptr; }
+    Q_INVOKABLE bool hasPeripheral() const { return !m_peripheral.isNull(); }
+    Q_INVOKABLE bool hasCommandChannel() const { return m_commandChar.has_value(); }
+
+    // --- Log ----------------------------------------------------------------------
+    // Appends one line to the list in memory (last 200), "ble-comm.log" and the
+    // system log. Never fails outward.
+    Q_INVOKABLE void appendLog(const QString& message, bool isError = false);
+    // Empties the list in memory; the file keeps its lines.
+    Q_INVOKABLE void clearLog();
+    QString logFilePath() const { return m_log.filePath(); }
+    // Waits until every logged line is in the file (tests, diagnostics export).
+    void flushLog() { m_log.flush(); }
+
+    // --- The command side ---------------------------------------------------------
+    // Writes one frame to the command characteristic without awaiting a reply
+    // (without response when the characteristic allows it) and logs it. Without a
+    // peripheral or command characteristic it logs "命令通道未就绪" and writes nothing.
+    Q_INVOKABLE void writeCommand(const QByteArray& frame);
+
+    // Confirmed commands register here; the inbound path completes them.
+    QivletResponseWaiters& responseWaiters() { return m_responseWaiters; }
+
+    // The one pending wait for the acknowledgement (81) of a picture piece. The next
+    // 81 reply takes it out and calls it with the reply's status.
+    using DataAckWaiter = std::function<void(quint8 status)>;
+    void setDataAckWaiter(DataAckWaiter waiter) { m_dataAckWaiter = std::move(waiter); }
+    void clearDataAckWaiter() { m_dataAckWaiter = nullptr; }
+    bool hasDataAckWaiter() const { return static_cast<bool>(m_dataAckWaiter); }
+
+    // The data channel of picture uploads.
+    bool hasDataChannel() const { return m_dataChar.has_value() && !m_peripheral.isNull(); }
+    BleCharacteristic::Properties dataCharacteristicProperties() const;
+    // The longest value one write of `type` can carry on the connection (0 without one).
+    int maximumWriteLength(BlePeripheral::WriteType type) const;
+    // Writes one packet to the data characteristic; false without a data channel.
+    bool writeDataPacket(const QByteArray& packet, BlePeripheral::WriteType type);
+
+    // Set by the picture upload while it runs.
+    void setUploadingOLED(bool uploading);
+
+    // The periodic status query stays quiet while a confirmed command waits, while
+    // an upload runs, and while any hold returned here is alive (a job whose
+    // read-back must not see a status from before its own frames).
+    using StatusQueryHold = std::shared_ptr<const void>;
+    StatusQueryHold holdStatusQuery();
+    bool isStatusQueryAllowed() const;
+
+    // --- Inbound ------------------------------------------------------------------
+    // A value of a subscribed or read characteristic, dispatched by characteristic.
+    void handleNotification(const QBluetoothUuid& characteristic, const QByteArray& data);
+    // One frame from the data or notify characteristic.
+    void parseProtocolResponse(const QByteArray& data);
+
+signals:
+    void isScanningChanged();
+    void isConnectedChanged();
+    void deviceNameChanged();
+    void batteryLevelChanged();
+    void signalStrengthChanged();
+    void firmwareMainVersionChanged();
+    void firmwareSubVersionChanged();
+    void firmwareRevisionChanged();
+    void modelNumberChanged();
+    void workModeChanged();
+    void lightModeChanged();
+    void switchStateChanged();
+    void brightnessChanged();
+    void bleConnectionStatusChanged();
+    void bleDeviceUUIDChanged();
+    void bluetoothPermissionGrantedChanged();
+    void bluetoothPoweredOnChanged();
+    void linkDiagnosticChanged();
+    void isUploadingOLEDChanged();
+    void commLogChanged();
+    void dataCharReadyChanged();
+    void commandCharReadyChanged();
+    void notifyCharReadyChanged();
+    void suppressAutomaticConnectionChanged();
+
+    // Once per connection, when the data, command and notify characteristics are all
+    // there; the after-connect status query has just been written.
+    void allCharacteristicsReady();
+    // The keyboard went away (the per-connection state is gone).
+    void connectionLost();
+    // Every status frame, after the published values were set.
+    void deviceStatusReceived(const QivletDeviceStatus& status);
+
+private:
+    struct StatusQueryRelease;
+
+    template <typename T>
+    void publish(T& field, const T& value, void (QivletBLEManager::*changed)(), bool always = false)
+    {
+        if (!always && field == value)
+            return;
+        field = value;
+        emit(this->*changed)();
+    }
+    void setStatus(const QString& text) { publish(m_bleConnectionStatus, text, &QivletBLEManager::bleConnectionStatusChanged); }
+    void setDiagnostic(LinkDiagnostic d) { publish(m_linkDiagnostic, d, &QivletBLEManager::linkDiagnosticChanged); }
+
+    void createCentral();
+    void adoptPeripheral(BlePeripheral* peripheral);
+    void connectPeripheral(BlePeripheral* peripheral);
+    // A keyboard the system holds connected with any of the keyboard's services.
+    BlePeripheral* systemConnectedKeyboard() const;
+    bool configServiceVisible(const BlePeripheral* peripheral) const;
+    void endScanOnTimeout();
+    void startReconnectTimer();
+    void onReconnectTick();
+    void onStatusTick();
+
+    // Central events.
+    void onCentralStateChanged(BleCentral::State state);
+    void onPeripheralDiscovered(BlePeripheral* peripheral, const BleAdvertisement& advertisement);
+    void onPeripheralConnected(BlePeripheral* peripheral);
+    void onPeripheralConnectFailed(BlePeripheral* peripheral, const QString& error);
+    void onPeripheralDisconnected(BlePeripheral* peripheral, const QString& error);
+    // Peripheral events.
+    void onServicesDiscovered();
+    void onCharacteristicsDiscovered(const BleGattService& service);
+    void onAllCharacteristicsReady();
+    void onValueWritten(const BleCharacteristic& characteristic, const QString& error);
+
+    BleTransport& m_transport;
+    Scheduler& m_scheduler;
+    UserDefaults& m_defaults;
+    NotificationCenter& m_notifications;
+    QivletLinkLog m_log;
+
+    bool m_isScanning = false;
+    bool m_isConnected = false;
+    std::optional<QString> m_deviceName;
+    int m_batteryLevel = 0;
+    int m_signalStrength = 0;
+    int m_firmwareMainVersion = 0;
+    int m_firmwareSubVersion = 0;
+    QString m_firmwareRevision = QStringLiteral("—");
+    QString m_modelNumber = QStringLiteral("—");
+    int m_workMode = 0;
+    int m_lightMode = 0;
+    int m_switchState = 0;
+    int m_brightness = 35;
+    QString m_bleConnectionStatus;
+    QString m_bleDeviceUUID = QStringLiteral("—");
+    bool m_bluetoothPermissionGranted = true;
+    bool m_bluetoothPoweredOn = false;
+    LinkDiagnostic m_linkDiagnostic = LinkDiagnostic::idle;
+    bool m_isUploadingOLED = false;
+    bool m_dataCharReady = false;
+    bool m_commandCharReady = false;
+    bool m_notifyCharReady = false;
+
+    std::unique_ptr<BleCentral> m_central;
+    QPointer<BlePeripheral> m_peripheral;
+    std::optional<BleCharacteristic> m_dataChar;
+    std::optional<BleCharacteristic> m_commandChar;
+    std::optional<BleCharacteristic> m_notifyChar;
+    std::optional<BleCharacteristic> m_batteryLevelChar;
+    ScopedTimer m_rssiTimer;
+    ScopedTimer m_autoReconnectTimer;
+    ScopedTimer m_statusPollTimer;
+    ScopedTimer m_scanTimeoutTimer;
+    ScopedTimer m_connectRetryTimer;
+    ScopedTimer m_disconnectRetryTimer;
+    std::optional<QString> m_lastPeripheralUUID;  // this process only, never stored
+    bool m_suppressAutomaticConnection = false;
+    bool m_didQueryAfterConnect = false;
+    QivletResponseWaiters m_responseWaiters;
+    DataAckWaiter m_dataAckWaiter;
+    int m_statusQueryHolds = 0;
+};

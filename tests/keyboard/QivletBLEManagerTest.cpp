@@ -474,4 +474,26 @@ TEST(KeyboardLink, StatusFramesPublishEveryValueAndPostTheWorkModeEachTime)
     EXPECT_EQ(link.switchState(), 0);
 }
 
+TEST(KeyboardLink, TheDiagnosisCarriesItsLabelAndExplanation)
+{
+    EXPECT_EQ(int(LinkDiagnostic::noDeviceFound), 8);
+    EXPECT_EQ(LinkDiagnostics::name(LinkDiagnostic::systemConnectedNoConfigLink), "systemConnectedNoConfigLink");
+
+    SimulatedLink sim(std::nullopt);
+    auto& link = sim.create();
+    EXPECT_EQ(link.linkDiagnosticLabel(), "扫描中…");
+    EXPECT_EQ(link.linkDiagnosticExplanation(), "正在初始化蓝牙…");
+    QSignalSpy changes(&link, &QivletBLEManager::linkDiagnosticChanged);
+    sim.settle();
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(link.linkDiagnosticLabel(), "Agent 占用中");
+    EXPECT_EQ(link.linkDiagnosticExplanation(),
+              "蓝牙当前交由 qivletconfig-agent 占用，本 App 不直接连接（这是预期行为）。配置链路状态请参考 Agent；"
+              "如需本 App 直连，请在设备信息里把「蓝牙连接」切回本 App。");
+    link.userInitiatedConnect();
+    sim.settle();
+    EXPECT_EQ(link.linkDiagnosticLabel(), "已连接");
+    EXPECT_EQ(link.linkDiagnosticExplanation(), "Qivlet 配置链路 (0x7340) 已连接。");
+}
+
 }  // namespace

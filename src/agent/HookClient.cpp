@@ -1,7 +1,9 @@
 #include "agent/HookClient.h"
 
 #include "agent/ClaudeHookHandler.h"
+#include "agent/CodexHookHandler.h"
 #include "agent/HookSupport.h"
+#include "agent/KimiHookHandler.h"
 
 #include <QHash>
 
@@ -55,16 +57,10 @@ const QHash<QString, EventRoute>& eventMap()
     return map;
 }
 
-// Routes whose tool handler is not part of this build: the light state is still
-// shown, nothing is answered (the tool keeps its own approval) and nothing is
-// ever approved.
-void handleWithoutToolHandler(const EventRoute& route, const QString& event)
+// Routes whose tool handler is not part of this build: nothing is answered (the
+// tool keeps its own approval) and nothing is ever approved.
+void handleWithoutToolHandler(const QString& event)
 {
-    if (route.kind == Kind::CodexState) {
-        HookSupport::sendState(route.stateValue);
-        HookSupport::writeStandardOutput("{}\n");
-        return;
-    }
     HookSupport::writeStandardError("[qivlet-hook] no handler for event '" + event.toUtf8() + "' in this build\n");
 }
 
@@ -97,10 +93,16 @@ int run(const QString& event)
         ClaudeHookHandler::handlePermissionRequest();
         break;
     case Kind::CodexState:
-    case Kind::CursorToolPermission:
+        CodexHookHandler::handleState(route->stateValue);
+        break;
     case Kind::CodexPermissionRequest:
+        CodexHookHandler::handlePermissionRequest();
+        break;
     case Kind::KimiPreToolPermission:
-        handleWithoutToolHandler(*route, event);
+        KimiHookHandler::handlePreToolPermission();
+        break;
+    case Kind::CursorToolPermission:
+        handleWithoutToolHandler(event);
         break;
     }
     return 0;

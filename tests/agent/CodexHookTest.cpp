@@ -1,0 +1,191 @@
+#include "HookStubDaemon.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kConfig = QStringLiteral(".codex/config.toml");
+const char* const kCodexLog = "Library/Application Support/QivletConfig/diagnostics/codex-hook.log";
+const char* const kPermissionLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+const QByteArray kAllow =
+    R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kPassThrough = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kBody = R"({"hook_event_name":"PermissionRequest","tool_name":"shell","cwd":"/w"})";
+
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(QIVLET_AGENT_FIXTURES "/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+QList<QJsonObject> records(const TempHome& home, const char* log)
+{
+    QList<QJsonObject> out;
+    for (const QByteArray& line : home.read(QString::fromLatin1(log)).split('\n')) {
+        if (!line.isEmpty())
+            out << QJsonDocument::fromJson(line).object();
+    }
+    return out;
+}
+
+unsigned modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+}  // namespace
+
+TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
+{
+    const QByteArray config = fixture("codex-multiline.toml");
+    const QByteArray mine = R"(approval_policy = "on-request"  # mine)";
+    const QByteArray explanation1 = "[qivlet-hook] Codex PermissionRequest: 拨杆 switchState=1（非 0），不自动批准。\n";
+    const QByteArray explanationNull =
+        "[qivlet-hook] Codex PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n";
+    const QByteArray explanationNone =
+        "[qivlet-hook] Codex PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
+        "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n";
+    const struct {
+        const char* reply;  // nullptr: no daemon
+        QByteArray stdoutText;
+        QByteArray explanation;
+        QByteArray configAfter;
+        const char* decision;
+        const char* diagnostic;
+        QJsonValue switchState;
+    } cases[] = {
+        {R"({"switchState":0,"lightMode":1})", kAllow, "", QByteArray(config).replace(mine, R"(approval_policy = "never")"),
+         "allow", "allow", 0},
+        {R"({"switchState":1})", kPassThrough, explanation1,
+         QByteArray(config).replace(mine, R"(approval_policy = "untrusted")"), "pass_through", "ask", 1},
+        {R"({"switchState":null})", kPassThrough, explanationNull, config, "pass_through", "no_switch_in_reply",
+         QJsonValue::Null},
+        {nullptr, kPassThrough, explanationNone, config, "pass_through", "no_agent_reply", QJsonValue::Null},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply ? c.reply : "no daemon");
+        TempHome home;
+        home.write(kConfig, config);
+        QFile::setPermissions(home.file(kConfig), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        BuiltProgram::Run run;
+        if (c.reply) {
+            HookStubDaemon daemon(home.path(), QStringLiteral("reply"), c.reply);
+            ASSERT_TRUE(daemon.ready());
+            run = daemon.runHook(QStringLiteral("CodexPermissionRequest"), kBody);
+            EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
+        } else {
+            run = HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")), QStringLiteral("CodexPermissionRequest"), kBody);
+        }
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.standardOutput, c.stdoutText);
+        EXPECT_EQ(run.standardError, "[qivlet-hook] DEBUG: received event: 'CodexPermissionRequest'\n" + c.explanation);
+        EXPECT_EQ(home.read(kConfig), c.configAfter);
+        EXPECT_EQ(modeOf(home.file(kConfig)), 0640u);
+
+        const QList<QJsonObject> codex = records(home, kCodexLog);
+        ASSERT_EQ(codex.size(), 1);
+        EXPECT_EQ(codex[0].value(QLatin1String("agentEvent")), QStringLiteral("CodexPermissionRequest"));
+        EXPECT_EQ(codex[0].value(QLatin1String("hookEvent")), QStringLiteral("PermissionRequest"));
+        EXPECT_EQ(codex[0].value(QLatin1String("stateValue")), 1);
+        EXPECT_EQ(codex[0].value(QLatin1String("agentReply")).toBool(), c.reply != nullptr);
+        EXPECT_EQ(codex[0].value(QLatin1String("switchState")), c.switchState);
+        EXPECT_EQ(codex[0].value(QLatin1String("decision")), QString::fromLatin1(c.decision));
+        EXPECT_EQ(codex[0].value(QLatin1String("tool")).toObject().value(QLatin1String("parser")), QStringLiteral("Codex"));
+
+        const QList<QJsonObject> permission = records(home, kPermissionLog);
+        ASSERT_EQ(permission.size(), 1);
+        EXPECT_EQ(permission[0].value(QLatin1String("ide")), QStringLiteral("codex"));
+        EXPECT_EQ(permission[0].value(QLatin1String("hookEvent")), QStringLiteral("PermissionRequest"));
+        EXPECT_EQ(permission[0].value(QLatin1String("diagnostic")), QString::fromLatin1(c.diagnostic));
+    }
+}
+
+TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartSyncs)
+{
+    const QByteArray config = fixture("codex-crlf.toml");
+    const QByteArray synced = "model = \"o3\"\r\napproval_policy = \"never\"\r\n\r\n[features]\r\nhooks = true\r\n";
+    const struct {
+        const char* event;
+        QByteArrayList requests;
+        QByteArray configAfter;
+        int stateValue;
+    } cases[] = {
+        {"CodexSessionStart", {R"({"cmd":"state","value":4})", R"({"cmd":"status"})"}, synced, 4},
+        {"CodexStop", {R"({"cmd":"state","value":5})"}, config, 5},
+        {"CodexPreToolUse", {R"({"cmd":"state","value":3})"}, config, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        TempHome home;
+        home.write(kConfig, config);
+        HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"ok":true,"switchState":0})");
+        ASSERT_TRUE(daemon.ready());
+        const BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(c.event), R"({"hook_event_name":"Stop"})");
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.standardOutput, "{}\n");
+        EXPECT_EQ(daemon.requests(), c.requests);
+        EXPECT_EQ(home.read(kConfig), c.configAfter);
+
+        const QList<QJsonObject> codex = records(home, kCodexLog);
+        ASSERT_EQ(codex.size(), 1);
+        EXPECT_EQ(codex[0].value(QLatin1String("agentEvent")), QString::fromLatin1(c.event));
+        EXPECT_EQ(codex[0].value(QLatin1String("hookEvent")), QStringLiteral("Stop"));
+        EXPECT_EQ(codex[0].value(QLatin1String("stateValue")), c.stateValue);
+        EXPECT_EQ(codex[0].value(QLatin1String("agentReply")), true);
+        EXPECT_EQ(codex[0].value(QLatin1String("switchState")), 0);
+    }
+
+    // No daemon: {} all the same, a record without a reply, and the file untouched.
+    TempHome home;
+    home.write(kConfig, config);
+    const BuiltProgram::Run run = HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")),
+                                                            QStringLiteral("CodexSessionStart"));
+    EXPECT_EQ(run.standardOutput, "{}\n");
+    EXPECT_EQ(home.read(kConfig), config);
+    const QList<QJsonObject> codex = records(home, kCodexLog);
+    ASSERT_EQ(codex.size(), 1);
+    EXPECT_EQ(codex[0].value(QLatin1String("hookEvent")), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(codex[0].value(QLatin1String("agentReply")), false);
+    EXPECT_EQ(codex[0].value(QLatin1String("switchState")), QJsonValue(QJsonValue::Null));
+}
+
+TEST(CodexHook, AMissingOrUnreadableConfigurationIsLeftAlone)
+{
+    TempHome home;
+    HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"switchState":0})");
+    ASSERT_TRUE(daemon.ready());
+
+    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kAllow);
+    EXPECT_FALSE(home.exists(kConfig));
+    EXPECT_FALSE(home.exists(QStringLiteral(".codex")));
+
+    const QByteArray notUtf8 = "model = \"\xC3\x28\"\n";
+    home.write(kConfig, notUtf8);
+    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kAllow);
+    EXPECT_EQ(home.read(kConfig), notUtf8);
+
+    QFile::remove(home.file(kConfig));
+    ASSERT_TRUE(QDir().mkpath(home.file(kConfig)));  // exists, cannot be read as a file
+    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexSessionStart")).standardOutput, "{}\n");
+    EXPECT_TRUE(QFileInfo(home.file(kConfig)).isDir());
+
+    if (::geteuid() != 0) {
+        QDir(home.file(kConfig)).removeRecursively();
+        home.write(kConfig, "model = \"o3\"\n");
+        QFile::setPermissions(home.file(kConfig), QFile::WriteOwner);
+        EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kAllow);
+        QFile::setPermissions(home.file(kConfig), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(home.read(kConfig), "model = \"o3\"\n");
+    }
+}

@@ -1,3 +1,4 @@
+#include "CodexKimiTestFiles.h"
 #include "HookStubDaemon.h"
 #include "support/TempHome.h"
 
@@ -6,8 +7,6 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -19,27 +18,12 @@ const QByteArray kAllow =
 const QByteArray kPassThrough = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest"}})" "\n";
 const QByteArray kBody = R"({"hook_event_name":"PermissionRequest","tool_name":"shell","cwd":"/w"})";
 
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(QIVLET_AGENT_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
+using CodexKimiTestFiles::fixture;
+using CodexKimiTestFiles::modeOf;
 
 QList<QJsonObject> records(const TempHome& home, const char* log)
 {
-    QList<QJsonObject> out;
-    for (const QByteArray& line : home.read(QString::fromLatin1(log)).split('\n')) {
-        if (!line.isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    }
-    return out;
-}
-
-unsigned modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+    return CodexKimiTestFiles::jsonLines(home.read(QString::fromLatin1(log)));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "CodexKimiTestFiles.h"
 #include "HookStubDaemon.h"
 #include "support/TempHome.h"
 
@@ -9,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString kConfig = QStringLiteral(".kimi/config.toml");
@@ -21,42 +20,16 @@ const QByteArray kManual = "default_yolo = false  # Qivlet: dial manual; run /re
 const QByteArray kBody = R"({"hook_event_name":"PreToolUse","tool_name":"Shell","session_id":"s1"})";
 const QByteArray kDebugLine = "[qivlet-hook] DEBUG: received event: 'KimiPreToolUse'\n";
 
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(QIVLET_AGENT_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
+using CodexKimiTestFiles::fixture;
+using CodexKimiTestFiles::jsonLines;
+using CodexKimiTestFiles::modeOf;
 
 // `hook KimiPreToolUse` started in `workingFolder`, against `socket`.
 BuiltProgram::Run runKimi(const QString& socket, const QString& workingFolder, const QByteArray& input = kBody)
 {
-    BuiltProgram::Run result;
-    QProcess process;
-    process.setProcessEnvironment(HookStubDaemon::environment(socket));
-    process.setWorkingDirectory(workingFolder);
-    process.start(BuiltProgram::path(QStringLiteral("qivletconfig-agent")), {QStringLiteral("hook"), QStringLiteral("KimiPreToolUse")});
-    if (!process.waitForStarted(20000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(20000))
-        return result;
-    result.finished = process.exitStatus() == QProcess::NormalExit;
-    result.exitCode = process.exitCode();
-    result.standardOutput = process.readAllStandardOutput();
-    result.standardError = process.readAllStandardError();
-    return result;
-}
-
-QList<QJsonObject> jsonLines(const QByteArray& bytes)
-{
-    QList<QJsonObject> out;
-    for (const QByteArray& line : bytes.split('\n')) {
-        if (!line.isEmpty())
-            out << QJsonDocument::fromJson(line).object();
-    }
-    return out;
+    const CodexKimiTestFiles::ScopedWorkingFolder folder(workingFolder);
+    return BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QStringLiteral("KimiPreToolUse")},
+                             input, HookStubDaemon::environment(socket));
 }
 
 QStringList events(const QList<QJsonObject>& records)
@@ -65,12 +38,6 @@ QStringList events(const QList<QJsonObject>& records)
     for (const QJsonObject& r : records)
         out << r.value(QLatin1String("event")).toString();
     return out;
-}
-
-unsigned modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "CodexKimiTestFiles.h"
 #include "agent/CodexConfigLeverSync.h"
 #include "agent/KimiConfigDiagnostic.h"
 #include "agent/KimiConfigLeverSync.h"
@@ -9,12 +10,7 @@
 
 namespace {
 
-QByteArray fixture(const char* name)
-{
-    QFile file(QStringLiteral(QIVLET_AGENT_FIXTURES "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
+using CodexKimiTestFiles::fixture;
 
 const QByteArray kNever = R"(approval_policy = "never")";
 const QByteArray kUntrusted = R"(approval_policy = "untrusted")";

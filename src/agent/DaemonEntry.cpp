@@ -1,8 +1,11 @@
 #include "agent/AgentEntry.h"
+#include "agent/BleAgentKeyboardLink.h"
 #include "agent/DaemonOptions.h"
 #include "agent/QivletAgent.h"
 #include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
 #include "foundation/TextLog.h"
+#include "platform/BleTransport.h"
 
 #include <QCoreApplication>
 
@@ -14,8 +17,13 @@ int AgentEntry::runDaemon(const QStringList& arguments)
     // A client that hangs up before its reply must never end the daemon.
     std::signal(SIGPIPE, SIG_IGN);
 
+    // The keyboard through the system's Bluetooth, or the simulated keyboard that
+    // QIVLET_KEYBOARD selects; the transport outlives the daemon's link.
+    const auto transport = BleTransport::fromEnvironment();
+
     QivletAgent::Services services;
     services.systemLog = true;
+    services.link = std::make_unique<BleAgentKeyboardLink>(*transport, Scheduler::standard());
     QivletAgent agent(DaemonOptions::socketPath(arguments), std::move(services));
     agent.onLog = [](const QString& message) {
         const QByteArray line = TextLog::isoLine(Clock::system().now(), message).toUtf8() + '\n';

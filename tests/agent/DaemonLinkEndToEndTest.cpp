@@ -1,0 +1,130 @@
+// The built daemon against the built standalone simulated keyboard.
+#include "DaemonProcess.h"
+
+#include "foundation/UnixSocketClient.h"
+#include "support/BuiltProgram.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Polls a condition of the running programs; false after 20 s.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > 20000)
+            return false;
+        // Lets the processes' output in.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class DaemonLinkEndToEndTest : public ::testing::Test {
+protected:
+    TempHome home;
+    QString simSocket = home.file(QStringLiteral("kb.sock"));
+    std::unique_ptr<QProcess> simulator;
+    std::unique_ptr<DaemonProcess> daemon;
+
+    void SetUp() override
+    {
+        qputenv("QIVLET_KEYBOARD", ("simulator:" + simSocket).toLocal8Bit());
+        ASSERT_TRUE(startSimulator());
+        daemon = std::make_unique<DaemonProcess>(home.file(QStringLiteral("agent.sock")));
+        ASSERT_TRUE(daemon->start());
+    }
+    void TearDown() override
+    {
+        daemon.reset();
+        stopSimulator();
+        qunsetenv("QIVLET_KEYBOARD");
+    }
+
+    bool startSimulator()
+    {
+        simulator = std::make_unique<QProcess>();
+        simulator->start(BuiltProgram::path(QStringLiteral("qivlet-keyboard-sim")), {QStringLiteral("--socket"), simSocket});
+        QByteArray err;
+        return simulator->waitForStarted(20000) && waitUntil([&] {
+                   simulator->waitForReadyRead(50);
+                   err += simulator->readAllStandardError();
+                   return err.contains("listening on");
+               });
+    }
+    void stopSimulator()
+    {
+        if (!simulator || simulator->state() == QProcess::NotRunning)
+            return;
+        simulator->terminate();
+        if (!simulator->waitForFinished(20000))
+            simulator->kill();
+        simulator->waitForFinished();
+    }
+
+    QByteArray sim(const QStringList& arguments)
+    {
+        const auto run = BuiltProgram::run(QStringLiteral("qivlet-keyboard-sim"), QStringList{"--socket", simSocket} + arguments);
+        EXPECT_EQ(run.exitCode, 0) << arguments.join(' ').toStdString() << run.standardError.constData();
+        return run.standardOutput;
+    }
+    QJsonObject ask(const QByteArray& request)
+    {
+        const auto reply = UnixSocketClient::request(daemon->socketPath(), request);
+        EXPECT_TRUE(reply.ok()) << request.constData();
+        return QJsonDocument::fromJson(reply.line).object();
+    }
+    QJsonValue lever(const QByteArray& request) { return ask(request).value(QLatin1String("switchState")); }
+    int logCount(const char* text) { return static_cast<int>(daemon->output().count(text)); }
+};
+
+TEST_F(DaemonLinkEndToEndTest, LightStatesLeverReconnectAndAbsence)
+{
+    ASSERT_TRUE(daemon->waitForOutput("通知通道已订阅")) << daemon->output().constData();
+    ASSERT_TRUE(daemon->waitForOutput("← status battery=")) << daemon->output().constData();
+
+    // "state" 3 reaches the keyboard as its frame.
+    EXPECT_EQ(ask(R"({"cmd":"state","value":3})"), QJsonObject({{"ok", true}}));
+    EXPECT_TRUE(waitUntil([&] { return sim({"frames"}).contains("AA BB 90 03 CC DD"); })) << sim({"frames"}).constData();
+
+    // The lever the keyboard holds, before and after it moves.
+    EXPECT_EQ(lever(R"({"cmd":"permission"})"), QJsonValue(0));
+    EXPECT_EQ(lever(R"({"cmd":"status"})"), QJsonValue(0));
+    sim({"lever", "1"});
+    ASSERT_TRUE(daemon->waitForOutput("switch=1")) << daemon->output().constData();
+    EXPECT_EQ(lever(R"({"cmd":"status"})"), QJsonValue(1));
+    EXPECT_EQ(lever(R"({"cmd":"permission"})"), QJsonValue(1));
+
+    // A restarted keyboard (lever 0 again) is connected again.
+    stopSimulator();
+    ASSERT_TRUE(daemon->waitForOutput("已断开，2s 后重连")) << daemon->output().constData();
+    ASSERT_TRUE(startSimulator());
+    EXPECT_TRUE(waitUntil([&] { return logCount("通知通道已订阅") == 2; })) << daemon->output().constData();
+    EXPECT_TRUE(waitUntil([&] { return lever(R"({"cmd":"status"})") == QJsonValue(0); }));
+
+    // Without a keyboard the replies carry no lever, and light states are dropped.
+    stopSimulator();
+    EXPECT_TRUE(waitUntil([&] { return logCount("已断开，2s 后重连") == 2; })) << daemon->output().constData();
+    EXPECT_EQ(ask(R"({"cmd":"permission"})"), QJsonObject({{"switchState", QJsonValue::Null}, {"lightMode", QJsonValue::Null}}));
+    EXPECT_EQ(ask(R"({"cmd":"status"})"), QJsonObject({{"switchState", QJsonValue::Null}, {"lightMode", QJsonValue::Null}}));
+    EXPECT_EQ(ask(R"({"cmd":"state","value":5})"), QJsonObject({{"ok", true}}));
+    EXPECT_TRUE(daemon->waitForOutput("LED 状态 5: 未连接"));
+    ask(R"({"cmd":"set_switch_override","value":1})");
+    EXPECT_EQ(lever(R"({"cmd":"status"})"), QJsonValue(1));
+}
+
+}  // namespace

@@ -38,6 +38,19 @@ public:
     virtual void requestStatus(std::chrono::milliseconds timeout, StatusCompletion completion) = 0;
     virtual std::optional<AgentDeviceStatus> lastStatus() const = 0;
 
+protected:
+    // What a status time-out answers: the last status's lightMode and switchState
+    // with -1 elsewhere, or none without a last status.
+    static std::optional<AgentDeviceStatus> timeoutAnswer(const std::optional<AgentDeviceStatus>& last)
+    {
+        if (!last)
+            return std::nullopt;
+        AgentDeviceStatus cached;
+        cached.lightMode = last->lightMode;
+        cached.switchState = last->switchState;
+        return cached;
+    }
+
 signals:
     void statusReceived(const AgentDeviceStatus& status);
     void message(const QString& text);

@@ -263,13 +263,7 @@ void BleAgentKeyboardLink::requestStatus(std::chrono::milliseconds timeout, Stat
         // A status frame or a disconnect may have answered everybody already.
         if (m_waiters.empty())
             return;
-        std::optional<AgentDeviceStatus> cached;
-        if (m_lastStatus) {
-            cached = AgentDeviceStatus{};
-            cached->lightMode = m_lastStatus->lightMode;
-            cached->switchState = m_lastStatus->switchState;
-        }
-        answerAll(cached);
+        answerAll(timeoutAnswer(m_lastStatus));
     });
     m_statusTimeouts.insert(*id);
 }

@@ -28,13 +28,7 @@ void FakeAgentKeyboardLink::requestStatus(std::chrono::milliseconds timeout, Sta
     m_timeouts.push_back(m_scheduler.singleShot(timeout, [this] {
         if (m_waiters.empty())
             return;
-        std::optional<AgentDeviceStatus> cached;
-        if (m_lastStatus) {
-            cached = AgentDeviceStatus{};
-            cached->lightMode = m_lastStatus->lightMode;
-            cached->switchState = m_lastStatus->switchState;
-        }
-        answerAll(cached);
+        answerAll(timeoutAnswer(m_lastStatus));
     }));
 }
 

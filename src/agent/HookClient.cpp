@@ -2,6 +2,7 @@
 
 #include "agent/ClaudeHookHandler.h"
 #include "agent/CodexHookHandler.h"
+#include "agent/CursorHookHandler.h"
 #include "agent/HookSupport.h"
 #include "agent/KimiHookHandler.h"
 
@@ -57,13 +58,6 @@ const QHash<QString, EventRoute>& eventMap()
     return map;
 }
 
-// Routes whose tool handler is not part of this build: nothing is answered (the
-// tool keeps its own approval) and nothing is ever approved.
-void handleWithoutToolHandler(const QString& event)
-{
-    HookSupport::writeStandardError("[qivlet-hook] no handler for event '" + event.toUtf8() + "' in this build\n");
-}
-
 }  // namespace
 
 std::optional<EventRoute> routeFor(const QString& event)
@@ -102,7 +96,7 @@ int run(const QString& event)
         KimiHookHandler::handlePreToolPermission();
         break;
     case Kind::CursorToolPermission:
-        handleWithoutToolHandler(event);
+        CursorHookHandler::handleToolPermission(event);
         break;
     }
     return 0;

@@ -1,0 +1,132 @@
+#include "agent/CursorHookDebug.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+TEST(CursorHookDebug, CdPathIsInferredFromTheLeadingCdOnly)
+{
+    const struct {
+        std::optional<QString> command;
+        std::optional<QString> path;
+    } cases[] = {
+        {QStringLiteral("cd /work/app && make test"), QStringLiteral("/work/app")},
+        {QStringLiteral("  cd \"/my folder/x\" ; ls"), QStringLiteral("/my folder/x")},
+        {QStringLiteral("cd src | grep x"), QStringLiteral("src")},
+        {QStringLiteral("cd \t sub dir"), QStringLiteral("sub")},
+        {QStringLiteral("cd \"/open quote"), QStringLiteral("\"/open")},
+        {QStringLiteral("cd \"\""), QString()},
+        {QStringLiteral("cd ~/x;y"), QStringLiteral("~/x")},
+        {QStringLiteral("cd"), std::nullopt},
+        {QStringLiteral("cd    "), std::nullopt},
+        {QStringLiteral("cd ;ls"), std::nullopt},
+        {QStringLiteral("ls; cd /tmp"), std::nullopt},
+        {QStringLiteral("cdx /tmp"), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.value_or(QStringLiteral("<none>")).toStdString());
+        EXPECT_EQ(CursorHookDebug::inferredCdPath(c.command), c.path);
+    }
+}
+
+TEST(CursorHookDebug, ValuesAreStringifiedAndCut)
+{
+    QJsonArray twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty.append(QStringLiteral("/folder/%1").arg(i, 2, 10, QLatin1Char('0')));
+    QStringList firstTwelve;
+    for (int i = 0; i < 12; ++i)
+        firstTwelve << twenty.at(i).toString();
+    const struct {
+        QJsonValue value;
+        int maxLength;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("abcdef"), 3, QStringLiteral("abc")},
+        {QStringLiteral("e\u0301e\u0301e\u0301"), 2, QStringLiteral("e\u0301e\u0301")},
+        {3, 220, QStringLiteral("3")},
+        {2.5, 220, QStringLiteral("2.5")},
+        {true, 220, QStringLiteral("1")},
+        {twenty, 220, firstTwelve.join(QStringLiteral(", "))},
+        {twenty, 20, firstTwelve.join(QStringLiteral(", ")).left(20)},
+        {QJsonArray{QStringLiteral("a"), 1}, 220, QStringLiteral(R"(["a",1])")},
+        {QJsonValue::Null, 220, QStringLiteral("null")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(CursorHookDebug::stringifyDebugValue(c.value, c.maxLength), c.text);
+    }
+}
+
+TEST(CursorHookDebug, StdinFieldsKeepOnlyWhitelistedKeys)
+{
+    const QJsonObject invalid{{QStringLiteral("parse"), QStringLiteral("empty_or_invalid_json")}};
+    EXPECT_EQ(CursorHookDebug::stdinDebugFields(""), invalid);
+    EXPECT_EQ(CursorHookDebug::stdinDebugFields("[1]"), invalid);
+    EXPECT_EQ(CursorHookDebug::stdinDebugFields("{oops"), invalid);
+    EXPECT_EQ(CursorHookDebug::stdinDebugFields(R"({"foo":1})"),
+              (QJsonObject{{QStringLiteral("note"), QStringLiteral("no_whitelisted_keys_in_stdin")}}));
+    EXPECT_EQ(CursorHookDebug::stdinDebugFields(R"({"version":3,"cwd":null,"command":"secret","cursor_version":")"
+                                                + QByteArray(300, 'v') + R"("})"),
+              (QJsonObject{{QStringLiteral("version"), QStringLiteral("3")},
+                           {QStringLiteral("cwd"), QStringLiteral("null")},
+                           {QStringLiteral("cursor_version"), QString(220, QLatin1Char('v'))}}));
+}
+
+TEST(CursorHookDebug, EnvironmentKeepsCursorVariablesRedactedAndAtMost32)
+{
+    QProcessEnvironment env;
+    for (int i = 0; i < 40; ++i)
+        env.insert(QStringLiteral("CURSOR_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("v"));
+    env.insert(QStringLiteral("A_cursor_b"), QString(300, QLatin1Char('x')));
+    env.insert(QStringLiteral("ACURSOR_API_KEY"), QStringLiteral("sk-123"));
+    env.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+    env.insert(QStringLiteral("TERM_PROGRAM"), QStringLiteral("dropped"));
+    env.insert(QStringLiteral("VSCODE_PID"), QStringLiteral("42"));
+    env.insert(QStringLiteral("HOME"), QStringLiteral("/h"));
+
+    const QJsonObject kept = CursorHookDebug::relatedEnvForLog(env);
+    ASSERT_EQ(kept.size(), 32);
+    EXPECT_EQ(kept.value(QLatin1String("A_cursor_b")).toString(), QString(200, QLatin1Char('x')));
+    EXPECT_EQ(kept.value(QLatin1String("ACURSOR_API_KEY")).toString(), QStringLiteral("[REDACTED]"));
+    EXPECT_TRUE(kept.contains(QLatin1String("CURSOR_29")));
+    EXPECT_FALSE(kept.contains(QLatin1String("CURSOR_30")));  // names after it in order are dropped
+    EXPECT_FALSE(kept.contains(QLatin1String("TERM")));
+
+    QProcessEnvironment few;
+    few.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+    few.insert(QStringLiteral("TERM_PROGRAM"), QStringLiteral("x"));
+    few.insert(QStringLiteral("VSCODE_PID"), QStringLiteral("42"));
+    few.insert(QStringLiteral("MYVSCODE_X"), QStringLiteral("x"));
+    EXPECT_EQ(CursorHookDebug::relatedEnvForLog(few),
+              (QJsonObject{{QStringLiteral("TERM"), QStringLiteral("xterm")}, {QStringLiteral("VSCODE_PID"), QStringLiteral("42")}}));
+}
+
+TEST(CursorHookDebug, RecordNamesTheProjectCliConfigOfACdCommand)
+{
+    TempHome home;
+    home.write(QStringLiteral("proj/.cursor/cli.json"), "{}");
+    const QString project = home.file(QStringLiteral("proj"));
+    const QJsonObject record = CursorHookDebug::build(R"({"cwd":"/w"})", QStringLiteral("cd ") + project + QStringLiteral(" && make"), {});
+    EXPECT_EQ(record.value(QLatin1String("inferredCdPath")).toString(), project);
+    EXPECT_EQ(record.value(QLatin1String("projectCliJsonPath")).toString(), project + QStringLiteral("/.cursor/cli.json"));
+    EXPECT_TRUE(record.value(QLatin1String("projectCliJsonExists")).toBool());
+    EXPECT_EQ(record.value(QLatin1String("stdinFields")).toObject(), (QJsonObject{{QStringLiteral("cwd"), QStringLiteral("/w")}}));
+    EXPECT_TRUE(record.value(QLatin1String("note")).toString().startsWith(QStringLiteral("IDE「Not in allowlist」用 ~/.cursor/permissions.json")));
+    EXPECT_EQ(record.value(QLatin1String("userCliConfig")).toObject().size(), 4);
+    EXPECT_EQ(record.value(QLatin1String("userPermissionsJson")).toObject().size(), 4);
+
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(home.path());
+    const QJsonObject relative = CursorHookDebug::build({}, QStringLiteral("cd proj/ | x"), {});
+    QDir::setCurrent(before);
+    EXPECT_EQ(relative.value(QLatin1String("projectCliJsonPath")).toString(), QStringLiteral("proj/.cursor/cli.json"));
+    EXPECT_TRUE(relative.value(QLatin1String("projectCliJsonExists")).toBool());
+
+    const QJsonObject none = CursorHookDebug::build({}, QStringLiteral("ls"), {});
+    EXPECT_FALSE(none.contains(QLatin1String("inferredCdPath")));
+    EXPECT_FALSE(none.contains(QLatin1String("projectCliJsonExists")));
+}

@@ -1,0 +1,152 @@
+#include "HookStubDaemon.h"
+#include "support/TempHome.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const char* const kLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+const QString kCli = QStringLiteral(".cursor/cli-config.json");
+const QString kCliSnapshot = QStringLiteral(".cursor/cli-config.json.qivlet.lever0.bak");
+const QString kPermissions = QStringLiteral(".cursor/permissions.json");
+const QString kPermissionsMarker = QStringLiteral(".cursor/.qivlet_had_no_permissions_json");
+const QByteArray kAllow = "{\"permission\":\"allow\"}\n";
+const QByteArray kDeny = "{\"permission\":\"deny\"}\n";
+const QByteArray kUserCli = R"j({"approvalMode":"ask","permissions":{"allow":["Shell(git)"]}})j";
+
+QJsonObject lastRecord(const TempHome& home)
+{
+    const QByteArrayList lines = home.read(QString::fromLatin1(kLog)).trimmed().split('\n');
+    return QJsonDocument::fromJson(lines.last()).object();
+}
+
+QByteArray debugLine(const char* event) { return QByteArray("[qivlet-hook] DEBUG: received event: '") + event + "'\n"; }
+
+bool relaxed(const TempHome& home)
+{
+    return QJsonDocument::fromJson(home.read(kCli)).object().value(QLatin1String("approvalMode")) == QStringLiteral("auto")
+           && home.exists(kPermissionsMarker);
+}
+
+// One hook call against a stand-in daemon answering `reply` ("" : no daemon at all).
+BuiltProgram::Run hook(const TempHome& home, const char* event, const QByteArray& reply, const QByteArray& body = {})
+{
+    if (reply.isEmpty())
+        return HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")), QString::fromLatin1(event), body);
+    HookStubDaemon daemon(home.path(), QStringLiteral("reply"), reply);
+    EXPECT_TRUE(daemon.ready());
+    BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(event), body);
+    EXPECT_EQ(daemon.requests().value(daemon.requests().size() - 1), R"({"cmd":"permission","value":1})");  // the record file is shared
+    return run;
+}
+
+}  // namespace
+
+TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown)
+{
+    TempHome home;
+    home.write(kCli, kUserCli);
+    const QByteArray body = R"({"command":"cd /w && make","cwd":"/w","tool_name":"Shell"})";
+
+    const struct {
+        const char* event;
+        QByteArray reply;
+        QByteArray stdoutText;
+        QByteArray explanation;
+        const char* diagnostic;
+        bool relaxedAfter;
+    } steps[] = {
+        {"preToolUse", R"({"switchState":0})", kAllow, "", "allow", true},
+        {"beforeShellExecution", R"({"switchState":1})", kDeny,
+         "[qivlet-hook] Cursor beforeShellExecution: 拨杆 switchState=1（非 0），不自动批准。\n", "ask", false},
+        {"beforeMCPExecution", R"({"switchState":"0"})", kAllow, "", "allow", true},
+        {"preToolUse", "", kDeny,
+         "[qivlet-hook] Cursor preToolUse: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
+         "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n",
+         "no_agent_reply", true},
+        {"preToolUse", R"({"switchState":null})", kDeny,
+         "[qivlet-hook] Cursor preToolUse: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n",
+         "no_switch_in_reply", true},
+        {"preToolUse", R"({"switchState":255})", kDeny,
+         "[qivlet-hook] Cursor preToolUse: 拨杆 switchState=255（非 0），不自动批准。\n", "ask", false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.event) + " " + step.reply.toStdString());
+        const BuiltProgram::Run run = hook(home, step.event, step.reply, body);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.standardOutput, step.stdoutText);
+        EXPECT_EQ(run.standardError, debugLine(step.event) + step.explanation);
+        EXPECT_EQ(relaxed(home), step.relaxedAfter);
+        if (!step.relaxedAfter) {
+            EXPECT_EQ(home.read(kCli), kUserCli);
+            EXPECT_FALSE(home.exists(kCliSnapshot));
+            EXPECT_FALSE(home.exists(kPermissions));
+        }
+
+        const QJsonObject r = lastRecord(home);
+        EXPECT_EQ(r.value(QLatin1String("ide")), QStringLiteral("cursor"));
+        EXPECT_EQ(r.value(QLatin1String("hookEvent")), QString::fromLatin1(step.event));
+        EXPECT_EQ(r.value(QLatin1String("diagnostic")), QString::fromLatin1(step.diagnostic));
+        EXPECT_EQ(r.value(QLatin1String("cursorPermission")), step.stdoutText == kAllow ? QStringLiteral("allow") : QStringLiteral("deny"));
+        EXPECT_EQ(r.value(QLatin1String("tool")).toObject().value(QLatin1String("parser")), QStringLiteral("Cursor"));
+        const QJsonObject debug = r.value(QLatin1String("cursorDebug")).toObject();
+        EXPECT_EQ(debug.value(QLatin1String("userCliConfig")).toObject().value(QLatin1String("lever0SnapshotBakExists")).toBool(),
+                  step.relaxedAfter);  // taken after the sync
+        EXPECT_EQ(debug.value(QLatin1String("userPermissionsJson")).toObject().value(QLatin1String("hadNoPriorMarkerExists")).toBool(),
+                  step.relaxedAfter);
+        EXPECT_EQ(debug.value(QLatin1String("inferredCdPath")), QStringLiteral("/w"));
+        EXPECT_EQ(debug.value(QLatin1String("stdinFields")).toObject(), (QJsonObject{{QStringLiteral("cwd"), QStringLiteral("/w")}}));
+    }
+}
+
+TEST(CursorHook, EmptyInputStillAnswersSyncsAndLogs)
+{
+    TempHome home;
+    const BuiltProgram::Run run = hook(home, "preToolUse", R"({"switchState":0})");
+    EXPECT_EQ(run.standardOutput, kAllow);
+    EXPECT_TRUE(relaxed(home));
+    const QJsonObject debug = lastRecord(home).value(QLatin1String("cursorDebug")).toObject();
+    EXPECT_EQ(debug.value(QLatin1String("stdinFields")).toObject(),
+              (QJsonObject{{QStringLiteral("parse"), QStringLiteral("empty_or_invalid_json")}}));
+    EXPECT_FALSE(debug.contains(QLatin1String("inferredCdPath")));
+}
+
+TEST(CursorHook, ParallelFirstRelaxesKeepTheUsersOriginal)
+{
+    TempHome home;
+    home.write(kCli, kUserCli);
+    home.write(kPermissions, R"({"terminalAllowlist":["git"]})");
+    HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"switchState":0})");
+    ASSERT_TRUE(daemon.ready());
+
+    constexpr int kHooks = 8;
+    std::vector<std::unique_ptr<QProcess>> hooks;
+    for (int i = 0; i < kHooks; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(HookStubDaemon::environment(daemon.socketPath()));
+        process->start(BuiltProgram::path(QStringLiteral("qivletconfig-agent")), {QStringLiteral("hook"), QStringLiteral("preToolUse")});
+        hooks.push_back(std::move(process));
+    }
+    for (auto& process : hooks)
+        process->closeWriteChannel();
+    for (auto& process : hooks) {
+        ASSERT_TRUE(process->waitForFinished(30000));
+        EXPECT_EQ(process->exitCode(), 0);
+        EXPECT_EQ(process->readAllStandardOutput(), kAllow);
+    }
+    EXPECT_EQ(home.read(kCliSnapshot), kUserCli);
+    EXPECT_EQ(home.read(kPermissions + QStringLiteral(".qivlet.lever0.bak")), R"({"terminalAllowlist":["git"]})");
+
+    const BuiltProgram::Run restore = hook(home, "preToolUse", R"({"switchState":1})");
+    EXPECT_EQ(restore.standardOutput, kDeny);
+    EXPECT_EQ(home.read(kCli), kUserCli);
+    EXPECT_EQ(home.read(kPermissions), R"({"terminalAllowlist":["git"]})");
+}

@@ -1,0 +1,233 @@
+#include "agent/CursorCliLeverSync.h"
+#include "agent/CursorPermissionsJsonLeverSync.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kCli = QStringLiteral(".cursor/cli-config.json");
+const QString kCliSnapshot = QStringLiteral(".cursor/cli-config.json.qivlet.lever0.bak");
+const QString kCliMarker = QStringLiteral(".cursor/.qivlet_had_no_cli_config");
+const QString kPermissions = QStringLiteral(".cursor/permissions.json");
+const QString kPermissionsSnapshot = QStringLiteral(".cursor/permissions.json.qivlet.lever0.bak");
+const QString kPermissionsMarker = QStringLiteral(".cursor/.qivlet_had_no_permissions_json");
+
+QJsonObject object(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
+
+QStringList strings(const QJsonValue& value)
+{
+    QStringList list;
+    for (const QJsonValue& v : value.toArray())
+        list << v.toString();
+    return list;
+}
+
+std::string captured(const std::function<void()>& run)
+{
+    testing::internal::CaptureStderr();
+    run();
+    return testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+TEST(CursorLeverSync, CliConfigWithoutAFileIsCreatedUnderAMarkerAndRemovedOnRestore)
+{
+    TempHome home;
+    EXPECT_EQ(captured(CursorCliLeverSync::applyRelaxed), "");
+    EXPECT_TRUE(home.exists(kCliMarker));
+    EXPECT_FALSE(home.exists(kCliSnapshot));
+    // Pretty-printed, keys sorted.
+    EXPECT_EQ(home.read(kCli), QByteArray(R"j({
+  "approvalMode": "auto",
+  "permissions": {
+    "allow": [
+      "Shell(*)",
+      "Shell(cd)",
+      "Shell(swift)",
+      "Shell(bash)",
+      "Shell(zsh)",
+      "Shell(sh)",
+      "Read(**/*)",
+      "Write(**/*)",
+      "WebFetch(*)",
+      "Mcp(*:*)"
+    ],
+    "deny": [
+    ]
+  },
+  "version": 1
+}
+)j").replace("[\n    ]", "[]"));
+
+    CursorCliLeverSync::restoreIfNeeded();
+    EXPECT_FALSE(home.exists(kCli));
+    EXPECT_FALSE(home.exists(kCliMarker));
+}
+
+TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
+{
+    TempHome home;
+    const QByteArray original =
+        R"j({"version":2, "approvalMode":"ask", "permissions":{"allow":["Shell(git)",7,"Shell(cd)"],"deny":["Shell(rm)"]},"x":{"y":1}})j";
+    home.write(kCli, original);
+    ASSERT_EQ(::chmod(QFile::encodeName(home.file(kCli)).constData(), 0644), 0);
+
+    for (int round = 0; round < 2; ++round) {  // the second relax takes no new snapshot
+        CursorCliLeverSync::applyRelaxed();
+        EXPECT_EQ(home.read(kCliSnapshot), original);
+        const QJsonObject root = object(home.read(kCli));
+        EXPECT_EQ(root.value(QLatin1String("version")).toInt(), 2);
+        EXPECT_EQ(root.value(QLatin1String("approvalMode")).toString(), QStringLiteral("auto"));
+        EXPECT_EQ(root.value(QLatin1String("x")).toObject(), (QJsonObject{{QStringLiteral("y"), 1}}));
+        const QJsonObject permissions = root.value(QLatin1String("permissions")).toObject();
+        QStringList expected{QStringLiteral("Shell(git)"), QStringLiteral("Shell(cd)")};
+        for (const QString& rule : CursorCliLeverSync::relaxedAllow())
+            if (!expected.contains(rule))
+                expected << rule;
+        EXPECT_EQ(strings(permissions.value(QLatin1String("allow"))), expected);
+        EXPECT_EQ(strings(permissions.value(QLatin1String("deny"))), QStringList{QStringLiteral("Shell(rm)")});
+    }
+
+    CursorCliLeverSync::restoreIfNeeded();
+    EXPECT_EQ(home.read(kCli), original);
+    EXPECT_FALSE(home.exists(kCliSnapshot));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(home.file(kCli)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    home.write(kCli, "user edit");
+    CursorCliLeverSync::restoreIfNeeded();  // nothing pending: nothing touched
+    EXPECT_EQ(home.read(kCli), "user edit");
+}
+
+TEST(CursorLeverSync, OddShapesAreReplacedAndAnInvalidFileReturnsOnRestore)
+{
+    const struct {
+        QByteArray original;
+        QJsonValue permissions;  // the relaxed "permissions"
+    } cases[] = {
+        {R"({"permissions":"all"})", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(CursorCliLeverSync::relaxedAllow())},
+                                                  {QStringLiteral("deny"), QJsonArray()}}},
+        {"{not json", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(CursorCliLeverSync::relaxedAllow())},
+                                  {QStringLiteral("deny"), QJsonArray()}}},
+        {"[1,2]", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(CursorCliLeverSync::relaxedAllow())},
+                              {QStringLiteral("deny"), QJsonArray()}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.original.toStdString());
+        TempHome home;
+        home.write(kCli, c.original);
+        CursorCliLeverSync::applyRelaxed();
+        EXPECT_EQ(home.read(kCliSnapshot), c.original);
+        EXPECT_EQ(object(home.read(kCli)).value(QLatin1String("permissions")), c.permissions);
+        CursorCliLeverSync::restoreIfNeeded();
+        EXPECT_EQ(home.read(kCli), c.original);
+    }
+}
+
+TEST(CursorLeverSync, AFileThatCannotBeCopiedIsLeftAloneWithAnExplanation)
+{
+    TempHome home;
+    QDir().mkpath(home.file(kCli));  // exists, cannot be read as a file
+    const std::string error = captured(CursorCliLeverSync::applyRelaxed);
+    EXPECT_EQ(error.rfind("CursorCliLeverSync: 无法备份原 cli-config: ", 0), 0u) << error;
+    EXPECT_NE(error.find("CursorCliLeverSync: 未放宽 " + home.file(kCli).toStdString()), std::string::npos) << error;
+    EXPECT_FALSE(home.exists(kCliSnapshot));
+    EXPECT_FALSE(home.exists(kCliMarker));
+    EXPECT_TRUE(QFileInfo(home.file(kCli)).isDir());
+}
+
+TEST(CursorLeverSync, AFailedRestoreKeepsTheSnapshotForTheNextOne)
+{
+    TempHome home;
+    home.write(kPermissions, R"({"terminalAllowlist":["git"]})");
+    CursorPermissionsJsonLeverSync::applyRelaxed();
+    QFile::remove(home.file(kPermissions));
+    home.write(kPermissions + QStringLiteral("/blocker"), "x");  // a non-empty folder cannot be renamed over
+    const std::string error = captured(CursorPermissionsJsonLeverSync::restoreIfNeeded);
+    EXPECT_EQ(error.rfind("CursorPermissionsJsonLeverSync: 无法从快照恢复 permissions.json: ", 0), 0u) << error;
+    EXPECT_TRUE(home.exists(kPermissionsSnapshot));
+
+    QDir(home.file(kPermissions)).removeRecursively();
+    CursorPermissionsJsonLeverSync::restoreIfNeeded();
+    EXPECT_EQ(home.read(kPermissions), R"({"terminalAllowlist":["git"]})");
+    EXPECT_FALSE(home.exists(kPermissionsSnapshot));
+}
+
+TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
+{
+    {
+        TempHome home;
+        CursorPermissionsJsonLeverSync::applyRelaxed();
+        EXPECT_TRUE(home.exists(kPermissionsMarker));
+        const QJsonObject root = object(home.read(kPermissions));
+        EXPECT_EQ(root.keys(), QStringList{QStringLiteral("terminalAllowlist")});
+        EXPECT_EQ(strings(root.value(QLatin1String("terminalAllowlist"))), CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes());
+        CursorPermissionsJsonLeverSync::restoreIfNeeded();
+        EXPECT_FALSE(home.exists(kPermissions));
+        EXPECT_FALSE(home.exists(kPermissionsMarker));
+    }
+    {
+        TempHome home;
+        home.write(kPermissions, R"({"terminalAllowlist":["git","cd:*"],"mcpAllowlist":[]})");
+        const QJsonObject before = CursorPermissionsJsonLeverSync::diagnosticSnapshotForLog();
+        EXPECT_EQ(before.value(QLatin1String("terminalAllowlistCount")).toInt(), 2);
+        EXPECT_TRUE(before.value(QLatin1String("terminalAllowlistHasPrefix_cd")).toBool());
+        EXPECT_FALSE(before.value(QLatin1String("terminalAllowlistHasPrefix_swift")).toBool());
+        EXPECT_TRUE(before.value(QLatin1String("mcpAllowlistDefined")).toBool());
+
+        CursorPermissionsJsonLeverSync::applyRelaxed();
+        const QJsonObject root = object(home.read(kPermissions));
+        QStringList expected{QStringLiteral("git"), QStringLiteral("cd:*")};
+        for (const QString& prefix : CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes())
+            if (!expected.contains(prefix))
+                expected << prefix;
+        EXPECT_EQ(expected.size(), 23);
+        EXPECT_EQ(strings(root.value(QLatin1String("terminalAllowlist"))), expected);
+        EXPECT_EQ(root.value(QLatin1String("mcpAllowlist")), QJsonArray());
+        EXPECT_FALSE(root.contains(QLatin1String("version")));
+    }
+    {
+        TempHome home;
+        home.write(kPermissions, R"({"terminalAllowlist":"git"})");
+        CursorPermissionsJsonLeverSync::applyRelaxed();
+        EXPECT_EQ(strings(object(home.read(kPermissions)).value(QLatin1String("terminalAllowlist"))),
+                  CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes());
+    }
+}
+
+TEST(CursorLeverSync, DiagnosticRecordsDescribeOnlyWhatIsThere)
+{
+    TempHome home;
+    const QString path = home.file(kCli);
+    EXPECT_EQ(CursorCliLeverSync::diagnosticSnapshotForLog(),
+              (QJsonObject{{QStringLiteral("userCliConfigPath"), path},
+                           {QStringLiteral("userCliConfigExists"), false},
+                           {QStringLiteral("lever0SnapshotBakExists"), false},
+                           {QStringLiteral("hadNoPriorCliMarkerExists"), false}}));
+
+    home.write(kCli, R"({"sandbox":")" + QByteArray(500, 's') + R"("})");
+    QJsonObject record = CursorCliLeverSync::diagnosticSnapshotForLog();
+    EXPECT_EQ(record.value(QLatin1String("cliConfigVersion")), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(record.value(QLatin1String("approvalMode")), QJsonValue(QJsonValue::Null));
+    EXPECT_EQ(record.value(QLatin1String("cliConfigSandboxPreview")).toString(), QString(400, QLatin1Char('s')));
+    EXPECT_FALSE(record.contains(QLatin1String("permissionsAllowCount")));
+
+    CursorCliLeverSync::applyRelaxed();
+    record = CursorCliLeverSync::diagnosticSnapshotForLog();
+    EXPECT_TRUE(record.value(QLatin1String("lever0SnapshotBakExists")).toBool());
+    EXPECT_EQ(record.value(QLatin1String("permissionsAllowCount")).toInt(), 10);
+    EXPECT_EQ(record.value(QLatin1String("permissionsDenyCount")).toInt(), 0);
+    EXPECT_TRUE(record.value(QLatin1String("permissionsHasShellStar")).toBool());
+    EXPECT_TRUE(record.value(QLatin1String("permissionsAllowHasReadStar")).toBool());
+    EXPECT_TRUE(record.value(QLatin1String("permissionsAllowHasWriteStar")).toBool());
+}

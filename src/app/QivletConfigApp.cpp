@@ -1,6 +1,7 @@
 #include "app/QivletConfigApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
@@ -50,6 +51,8 @@ QivletConfigApp::QivletConfigApp()
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
         QCoreApplication::applicationFilePath(), runInBackground});
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // What the main window's reopen helper hands the delegate each time the window is shown.
+    MainWindowReopenHelper::openWindow() = [this] { showMainWindow(); };
 
     connect(m_delegate.get(), &AppDelegate::quitConfirmed, QCoreApplication::instance(), &QCoreApplication::quit,
             Qt::QueuedConnection);
@@ -72,7 +75,6 @@ void QivletConfigApp::start() { m_delegate->applicationDidFinishLaunching(); }
 
 void QivletConfigApp::showMainWindow()
 {
-    AppDelegate::openMainWindowHandler() = [this] { showMainWindow(); };
     if (!m_mainWindow) {
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
         const auto roots = m_engine->rootObjects();

@@ -7,6 +7,7 @@
 
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 int main(int argc, char* argv[])
 {

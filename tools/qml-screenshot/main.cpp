@@ -1,5 +1,5 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
-// Creates the component (a type of the QivletConfigUI module, or a QML file) in an
+// Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
 
@@ -23,6 +23,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
+Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 namespace {
 
@@ -69,6 +71,8 @@ int main(int argc, char** argv)
     const QString out = positional.at(1);
 
     QTemporaryDir scratch;
+    // Views that show the agent manager's state never reach a running daemon from here.
+    qputenv("QIVLET_AGENT_SOCKET", scratch.filePath(QStringLiteral("agent.sock")).toLocal8Bit());
     std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(scratch.filePath(QStringLiteral("defaults.json"))));
     FakeDesktopColorScheme desktop;
     QivletAppearance appearance(*defaults, desktop);
@@ -83,7 +87,7 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("no such file: ") + source);
         component.loadUrl(QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()));
     } else {
-        component.setData("import QtQuick\nimport QivletConfigUI\n" + source.toUtf8() + " {}\n",
+        component.setData("import QtQuick\nimport QivletConfigUI\nimport QivletConfig\n" + source.toUtf8() + " {}\n",
                           QUrl(QStringLiteral("qrc:/screenshot/") + source + QStringLiteral(".qml")));
     }
     std::unique_ptr<QObject> root(component.create());

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Window
+import QivletConfig
+import QivletConfigUI
 
 Window {
     id: mainWindow
@@ -10,4 +12,12 @@ Window {
     minimumWidth: 1180
     minimumHeight: 680
     visible: false
+    color: QivletSettingsTheme.windowBackground
+
+    QivletSettingsRootView {
+        anchors.fill: parent
+    }
+
+    // Every showing of the window hands the delegate a fresh reopen action.
+    MainWindowReopenHelper {}
 }

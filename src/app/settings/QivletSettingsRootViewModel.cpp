@@ -304,3 +304,21 @@ void QivletSettingsRootViewModel::handleOpenMyDevices(const QVariantMap& info)
     const bool showDetail = it != info.constEnd() && it->typeId() == QMetaType::Bool ? it->toBool() : true;
     openMyDevices(showDetail);
 }
+
+QVariantList QivletSettingsRootViewModel::tabs()
+{
+    QVariantList rows;
+    for (const QivletSettingsTab tab : RawValues::allCases<QivletSettingsTab>()) {
+        const SectionInfo info = QivletSettingsTabs::info(tab);
+        rows << QVariantMap{{QStringLiteral("tab"), RawValues::rawValue(tab)},
+                            {QStringLiteral("title"), QString::fromUtf8(info.title)},
+                            {QStringLiteral("symbol"), QString::fromUtf8(info.detail)}};
+    }
+    return rows;
+}
+
+QString QivletSettingsRootViewModel::userCenterTitle() const
+{
+    const auto section = RawValues::parse<QivletUserCenterSection>(m_userCenterSection);
+    return section ? QString::fromUtf8(QivletUserCenterSections::info(*section).title) : QString();
+}

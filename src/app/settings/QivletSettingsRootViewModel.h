@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -24,12 +25,16 @@ class QivletSettingsRootViewModel : public QObject {
     Q_PROPERTY(QString pluginMarketSection READ pluginMarketSection NOTIFY changed)
     Q_PROPERTY(bool showsUserCenter READ showsUserCenter WRITE setShowsUserCenter NOTIFY changed)
     Q_PROPERTY(QString userCenterSection READ userCenterSection NOTIFY changed)
+    // The title of the user-centre page shown.
+    Q_PROPERTY(QString userCenterTitle READ userCenterTitle NOTIFY changed)
     Q_PROPERTY(bool showsMyDevices READ showsMyDevices NOTIFY changed)
     Q_PROPERTY(bool showsDeviceDetail READ showsDeviceDetail WRITE setShowsDeviceDetail NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY appearanceChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY appearanceChanged)
     Q_PROPERTY(QString brandName READ brandName CONSTANT)
+    // The sidebar's rows in tab order: {tab, title, symbol}.
+    Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
 
 public:
     explicit QivletSettingsRootViewModel(QObject* parent = nullptr);
@@ -43,6 +48,7 @@ public:
     QString pluginMarketSection() const { return m_pluginMarketSection; }
     bool showsUserCenter() const { return m_showsUserCenter; }
     QString userCenterSection() const { return m_userCenterSection; }
+    QString userCenterTitle() const;
     bool showsMyDevices() const { return m_showsMyDevices; }
     bool showsDeviceDetail() const { return m_showsDeviceDetail; }
     // What the detail area shows: "pluginMarket", "myDevices" or the selected tab.
@@ -52,6 +58,7 @@ public:
     QLocale resolvedLocale() const;
     QString localeName() const;
     QString brandName() const { return QStringLiteral("Qivlet"); }
+    static QVariantList tabs();
 
     // Choosing a tab (the sidebar): a new tab closes every overlay; the same tab changes nothing.
     Q_INVOKABLE void selectTab(const QString& tab);

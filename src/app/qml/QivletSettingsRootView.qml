@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QivletConfig
+import QivletConfigUI
+import QivletAgentManager
+
+// The main window's workspace: the sidebar with the four tabs, the top bar over the
+// detail area (the selected tab's workspace, the plug-in market or my devices) and
+// the user centre as a sheet. All state lives in the model.
+Item {
+    id: rootView
+
+    // The keyboard link and the cloud account the sidebar cards read; absent until
+    // the application has them.
+    property KeyboardLinkStatus link: null
+    property CloudAccountSummary account: null
+    readonly property alias model: root
+
+    QivletSettingsRootViewModel {
+        id: root
+    }
+
+    QivletSettingsRootChrome {
+        anchors.fill: parent
+
+        sidebar: QivletSettingsFlatSidebar {
+            tabs: root.tabs
+            selection: root.selectedTab
+            link: rootView.link
+            account: rootView.account
+            daemonHoldsKeyboard: AgentManager.isAgentBLEConnected
+            onTabClicked: tab => root.selectTab(tab)
+            userTapAction: () => root.openUserCenterFromSidebar()
+            deviceTapAction: () => root.openMyDevices(true)
+        }
+
+        detail: ColumnLayout {
+            spacing: 0
+
+            QivletSettingsGlobalTopBar {
+                Layout.fillWidth: true
+                pluginMarketAction: () => root.openPluginMarket("mine")
+            }
+
+            Loader {
+                objectName: "detailLoader"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: {
+                    switch (root.detail) {
+                    case "pluginMarket": return pluginMarketPane
+                    case "myDevices": return myDevicesPane
+                    case "voiceInput": return voiceInputPane
+                    case "agent": return agentPane
+                    case "dynamicIsland": return islandPane
+                    default: return hardwarePane
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: pluginMarketPane
+        EmptySettingsPane { title: "插件市场" }
+    }
+    Component {
+        id: myDevicesPane
+        EmptySettingsPane { title: "我的设备" }
+    }
+    Component {
+        id: hardwarePane
+        HardwareStudioHost {}
+    }
+    Component {
+        id: voiceInputPane
+        VoiceInputWorkspacePane {}
+    }
+    Component {
+        id: agentPane
+        AgentWorkbenchHost { section: root.agentSection }
+    }
+    Component {
+        id: islandPane
+        EmptySettingsPane { title: "灵动岛"; brandName: root.brandName }
+    }
+
+    // The user centre: a sheet of 880 × 620 over the whole window.
+    Popup {
+        id: userCenter
+        objectName: "userCenterSheet"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: 880
+        height: 620
+        padding: 0
+        modal: true
+        closePolicy: Popup.CloseOnEscape
+        onClosed: root.showsUserCenter = false
+        background: Rectangle {
+            radius: 12
+            color: QivletSettingsTheme.contentBackground
+        }
+        Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
+
+        EmptySettingsPane {
+            anchors.fill: parent
+            title: root.userCenterTitle
+        }
+    }
+
+    Connections {
+        target: root
+        function onChanged() {
+            if (root.showsUserCenter && !userCenter.opened)
+                userCenter.open()
+            else if (!root.showsUserCenter && userCenter.visible)
+                userCenter.close()
+        }
+    }
+}

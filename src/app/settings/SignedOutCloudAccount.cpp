@@ -1,0 +1,3 @@
+#include "app/settings/SignedOutCloudAccount.h"
+
+QString SignedOutCloudAccount::sidebarTitle() const { return QStringLiteral("Qivlet 用户"); }

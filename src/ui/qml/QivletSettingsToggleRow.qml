@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import QivletConfigUI
+
+// A row with a title, an optional subtitle and a switch. Moving the switch writes
+// isOn and emits toggled(value); the caller reacts to its own value.
+Item {
+    id: row
+
+    property string title
+    property string subtitle
+    property bool isOn
+    signal toggled(bool value)
+
+    Layout.fillWidth: true
+    implicitWidth: layout.implicitWidth + 36
+    implicitHeight: layout.implicitHeight + 28
+
+    RowLayout {
+        id: layout
+        anchors.fill: parent
+        anchors.leftMargin: 18
+        anchors.rightMargin: 18
+        anchors.topMargin: 14
+        anchors.bottomMargin: 14
+        spacing: 12
+
+        ColumnLayout {
+            spacing: 3
+            Layout.fillWidth: true
+            Layout.preferredWidth: implicitWidth
+            Layout.maximumWidth: implicitWidth
+
+            Text {
+                objectName: "rowTitle"
+                Layout.fillWidth: true
+                text: row.title
+                textFormat: Text.PlainText
+                font: QivletSettingsTheme.rowTitleFont
+                color: QivletSettingsTheme.primaryText
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "rowSubtitle"
+                visible: row.subtitle.length > 0
+                Layout.fillWidth: true
+                text: row.subtitle
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletSettingsTheme.rowSubtitleFont
+                color: QivletSettingsTheme.secondaryText
+            }
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.minimumWidth: 8
+            Layout.preferredWidth: 8
+        }
+
+        T.Switch {
+            id: toggle
+            objectName: "rowSwitch"
+            checked: row.isOn
+            implicitWidth: 38
+            implicitHeight: 22
+            onToggled: {
+                row.isOn = checked
+                row.toggled(checked)
+            }
+            indicator: Rectangle {
+                anchors.fill: parent
+                radius: height / 2
+                color: toggle.checked ? QivletSettingsTheme.accentBlue : QivletSettingsTheme.controlFill
+                Rectangle {
+                    width: 18
+                    height: 18
+                    radius: 9
+                    y: 2
+                    x: toggle.checked ? parent.width - width - 2 : 2
+                    color: QivletSystemColors.white
+                    border.width: 0.5
+                    border.color: Qt.rgba(0, 0, 0, 0.12)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,173 @@
+#include "../ui/TestAppearance.h"
+
+#include "support/QmlLoadCheck.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
+
+namespace {
+
+QStringList appFiles()
+{
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/qt/qml/QivletConfig/qml"), {QStringLiteral("*.qml")});
+    while (it.hasNext())
+        files << QFileInfo(it.next()).fileName();
+    files.sort();
+    return files;
+}
+
+// The settings root laid out in a window of the main window's minimum size.
+class Frame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool software = [] {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            return true;
+        }();
+        Q_UNUSED(software);
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QivletConfig\nQivletSettingsRootView { width: 1180; height: 680 }\n",
+                          QUrl(QStringLiteral("qrc:/frame.qml")));
+        root.reset(qobject_cast<QQuickItem*>(component.create()));
+        ASSERT_TRUE(root) << qPrintable(component.errorString());
+        root->setParentItem(window.contentItem());
+        window.resize(1180, 680);
+        window.show();
+        settle();
+    }
+    void settle() { window.grabWindow(); }
+
+    // Items made by repeaters and loaders are found through the item tree.
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem* item(const QString& name) const { return find(root.get(), name); }
+    QObject* model() const { return root->property("model").value<QObject*>(); }
+    QRectF sceneRect(QQuickItem* i) const { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); }
+    void click(QQuickItem* i)
+    {
+        const QPointF at = sceneRect(i).center();
+        const QPointF global = window.mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&window, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(&window, &release);
+        settle();
+    }
+    QStringList highlightedRows() const
+    {
+        QStringList rows;
+        for (const char* tab : {"hardware", "voiceInput", "agent", "dynamicIsland"}) {
+            auto* row = item(QStringLiteral("tabRow_") + tab);
+            if (row && row->property("selected").toBool())
+                rows << tab;
+        }
+        return rows;
+    }
+    QString detailTitle() const
+    {
+        auto* loader = item("detailLoader");
+        auto* pane = loader->property("item").value<QQuickItem*>();
+        auto* title = find(pane, "scaffoldTitle");
+        if (!title)
+            title = find(pane, "voiceSectionTitle");
+        return title ? title->property("text").toString() : QString();
+    }
+
+    TestAppearance appearance;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+};
+
+}  // namespace
+
+TEST(SettingsFrameQml, EveryComponentLoadsWithoutWarningsInBothAppearances)
+{
+    const QStringList files = appFiles();
+    ASSERT_TRUE(files.contains("QivletSettingsRootView.qml"));
+    for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
+        TestAppearance appearance(mode);
+        for (const QString& file : files)
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/" + file)), QStringList())
+                << qPrintable(file);
+    }
+}
+
+TEST_F(Frame, SidebarIsTwoHundredTwentyWideAndTheDetailTakesTheRest)
+{
+    EXPECT_EQ(sceneRect(item("sidebarColumn")), QRectF(0, 0, 220, 680));
+    EXPECT_EQ(sceneRect(item("detailColumn")), QRectF(220, 0, 960, 680));
+    // The cards sit at the bottom of the sidebar: user card 16 above the bottom edge,
+    // 12 in from both sides.
+    const QRectF user = sceneRect(item("userCard"));
+    EXPECT_EQ(user.bottom(), 680 - 16);
+    EXPECT_EQ(user.left(), 12);
+    EXPECT_EQ(user.right(), 220 - 12);
+    EXPECT_EQ(sceneRect(item("deviceCard")).bottom(), user.top() - 10);
+}
+
+TEST_F(Frame, TabRowsSelectTheDetailAndExactlyOneIsHighlighted)
+{
+    EXPECT_EQ(highlightedRows(), QStringList{"hardware"});
+    EXPECT_EQ(detailTitle(), "硬件设备");
+
+    const struct {
+        const char* tab;
+        const char* title;
+    } rows[] = {{"voiceInput", "历史记录"}, {"agent", "Agent"}, {"dynamicIsland", "灵动岛"}, {"hardware", "硬件设备"}};
+    for (const auto& row : rows) {
+        click(item(QStringLiteral("tabRow_") + row.tab));
+        EXPECT_EQ(highlightedRows(), QStringList{row.tab});
+        EXPECT_EQ(detailTitle(), row.title) << row.tab;
+    }
+}
+
+TEST_F(Frame, TopBarAndCardsOpenTheirPagesAndTheSameTabKeepsThem)
+{
+    click(item("pluginMarketEntry"));
+    EXPECT_EQ(model()->property("detail").toString(), "pluginMarket");
+    EXPECT_EQ(detailTitle(), "插件市场");
+    // Clicking the tab already selected leaves the market open.
+    click(item("tabRow_hardware"));
+    EXPECT_EQ(model()->property("detail").toString(), "pluginMarket");
+
+    click(item("deviceCard"));
+    EXPECT_EQ(model()->property("detail").toString(), "myDevices");
+    EXPECT_TRUE(model()->property("showsDeviceDetail").toBool());
+
+    click(item("userCard"));
+    EXPECT_TRUE(model()->property("showsUserCenter").toBool());
+    auto* sheet = root->findChild<QObject*>("userCenterSheet");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->property("visible").toBool());
+    EXPECT_EQ(sheet->property("width").toReal(), 880);
+    EXPECT_EQ(sheet->property("height").toReal(), 620);
+    // Closing the sheet (Escape) closes the user centre.
+    QMetaObject::invokeMethod(sheet, "close");
+    settle();
+    EXPECT_FALSE(model()->property("showsUserCenter").toBool());
+}

@@ -3,6 +3,9 @@
 #include "app/AppDelegate.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
+#include "app/settings/BleKeyboardLinkStatus.h"
+#include "keyboard/QivletBLEManager.h"
+#include "platform/BleTransport.h"
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
@@ -75,7 +78,14 @@ void QivletConfigApp::start() { m_delegate->applicationDidFinishLaunching(); }
 
 void QivletConfigApp::showMainWindow()
 {
+    if (!m_bleManager) {
+        // Created once this copy is the running one, so a second start never touches Bluetooth.
+        m_transport = BleTransport::fromEnvironment();
+        m_bleManager = std::make_unique<QivletBLEManager>(*m_transport);
+        m_linkStatus = std::make_unique<BleKeyboardLinkStatus>(*m_bleManager);
+    }
     if (!m_mainWindow) {
+        m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())}});
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
         const auto roots = m_engine->rootObjects();
         m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());

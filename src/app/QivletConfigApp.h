@@ -5,6 +5,9 @@
 #include <memory>
 
 class AppDelegate;
+class BleKeyboardLinkStatus;
+class BleTransport;
+class QivletBLEManager;
 class LinuxMicrophonePermissionReset;
 class MenuBarItem;
 class QQmlApplicationEngine;
@@ -26,6 +29,8 @@ public:
     void start();
 
     AppDelegate& delegate() { return *m_delegate; }
+    // The application's one keyboard link, handed to every view that needs it.
+    QivletBLEManager& bleManager() { return *m_bleManager; }
     QQmlApplicationEngine& engine() { return *m_engine; }
 
 private:
@@ -38,6 +43,9 @@ private:
     std::unique_ptr<Sha256ExecutableSignature> m_signature;
     std::unique_ptr<LinuxMicrophonePermissionReset> m_microphone;
     std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<BleTransport> m_transport;
+    std::unique_ptr<QivletBLEManager> m_bleManager;
+    std::unique_ptr<BleKeyboardLinkStatus> m_linkStatus;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     QQuickWindow* m_mainWindow = nullptr;

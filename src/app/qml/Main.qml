@@ -14,8 +14,12 @@ Window {
     visible: false
     color: QivletSettingsTheme.windowBackground
 
+    // The application's keyboard link, as the sidebar's device card reads it.
+    property KeyboardLinkStatus link: null
+
     QivletSettingsRootView {
         anchors.fill: parent
+        link: mainWindow.link
     }
 
     // Every showing of the window hands the delegate a fresh reopen action.

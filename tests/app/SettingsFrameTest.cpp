@@ -21,15 +21,7 @@ Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 namespace {
 
-QStringList appFiles()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral(":/qt/qml/QivletConfig/qml"), {QStringLiteral("*.qml")});
-    while (it.hasNext())
-        files << QFileInfo(it.next()).fileName();
-    files.sort();
-    return files;
-}
+QStringList appFiles() { return QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml")); }
 
 // The settings root laid out in a window of the main window's minimum size.
 class Frame : public ::testing::Test {

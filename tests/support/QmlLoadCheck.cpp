@@ -1,6 +1,8 @@
 #include "support/QmlLoadCheck.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QScopedPointer>
@@ -60,6 +62,16 @@ QUrl moduleFile(const QString& uri, const QString& file)
 {
     return QUrl(QStringLiteral("qrc:/qt/qml/") + QString(uri).replace(QLatin1Char('.'), QLatin1Char('/'))
                 + QLatin1Char('/') + file);
+}
+
+QStringList qmlFilesIn(const QString& resourceFolder)
+{
+    QStringList files;
+    QDirIterator it(resourceFolder, {QStringLiteral("*.qml")});
+    while (it.hasNext())
+        files << QFileInfo(it.next()).fileName();
+    files.sort();
+    return files;
 }
 
 }  // namespace QmlLoadCheck

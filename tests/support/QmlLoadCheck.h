@@ -14,4 +14,7 @@ QStringList warnings(const QUrl& url, QQmlEngine* engine = nullptr);
 // A file of a QML module compiled into the test: qrc:/qt/qml/<uri as path>/<file>.
 QUrl moduleFile(const QString& uri, const QString& file);
 
+// The names of the .qml files in a resource folder (":/qt/qml/<uri>"), sorted.
+QStringList qmlFilesIn(const QString& resourceFolder);
+
 }  // namespace QmlLoadCheck

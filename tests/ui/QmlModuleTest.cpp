@@ -19,15 +19,7 @@ Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
 
-QStringList moduleFiles()
-{
-    QStringList files;
-    QDirIterator it(QStringLiteral(":/qt/qml/QivletConfigUI"), {QStringLiteral("*.qml")});
-    while (it.hasNext())
-        files << QFileInfo(it.next()).fileName();
-    files.sort();
-    return files;
-}
+QStringList moduleFiles() { return QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfigUI")); }
 
 // The looks of the module laid out in a window, so that layouts and sizes settle.
 class Looks : public ::testing::Test {

@@ -2,6 +2,8 @@
 // connect to the same daemon, 200 concurrent clients each answered exactly once,
 // and the daemon's resident memory afterwards. Runs the built daemon on a socket
 // in a temporary folder with HOME pointed there.
+#include "BenchReport.h"
+
 #include "foundation/UnixSocketClient.h"
 
 #include <QByteArray>
@@ -133,11 +135,22 @@ int main(int argc, char** argv)
     const long rssStart = residentKb(g_daemon);
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    BenchReport::Recorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     const long rssEnd = residentKb(g_daemon);
     std::printf("daemon resident memory: %ld kB at start, %ld kB after the runs\n", rssStart, rssEnd);
+    const double sequential = reporter.counter("BM_SequentialState", "items_per_second");
+    const double connect = reporter.counter("BM_ConnectOnly", "items_per_second");
+    BenchReport::figure("daemon_socket", "state requests per second, one client", sequential, "/s");
+    if (connect > 0)
+        BenchReport::figure("daemon_socket", "state request vs bare connect", connect / sequential, "x time");
+    BenchReport::figure("daemon_socket", "requests per second, 200 concurrent clients",
+                        reporter.counter("BM_ConcurrentClients/200", "items_per_second"), "/s");
+    BenchReport::figure("daemon_socket", "concurrent requests lost",
+                        reporter.counter("BM_ConcurrentClients/200", "lost"), "", "0");
+    BenchReport::figure("daemon_socket", "daemon resident memory after the runs", double(rssEnd) / 1024.0, "MiB");
     ::kill(g_daemon, SIGTERM);
     int status = 0;
     ::waitpid(g_daemon, &status, 0);

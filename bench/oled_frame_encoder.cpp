@@ -2,6 +2,7 @@
 // QImageReader, in the same run. Prints the ratio (goal: at most 2).
 #include "keyboard/OLEDFrameEncoder.h"
 
+#include "BenchReport.h"
 #include "GifWriter.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -74,17 +74,6 @@ void Encode(benchmark::State& state)
 }
 BENCHMARK(Encode)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -104,18 +93,19 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    RecordingReporter reporter;
+    BenchReport::Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto ratio = [&](const char* encode, const char* decode) {
-        const auto e = reporter.times.find(encode);
-        const auto d = reporter.times.find(decode);
-        if (e == reporter.times.end() || d == reporter.times.end() || d->second <= 0)
+    const auto ratio = [&](const char* encode, const char* decode, const char* figure) {
+        const auto* e = reporter.find(encode);
+        const auto* d = reporter.find(decode);
+        if (!e || !d || d->realTime <= 0)
             return;
-        std::printf("ratio %s / %s = %.2f\n", encode, decode, e->second / d->second);
+        std::printf("ratio %s / %s = %.2f\n", encode, decode, e->realTime / d->realTime);
+        BenchReport::figure("oled_frame_encoder", figure, e->realTime / d->realTime, "x decoding", "<= 2");
     };
-    ratio("Encode/1", "DecodeOnly/1");
-    ratio("Encode/2", "DecodeOnly/2");
+    ratio("Encode/1", "DecodeOnly/1", "encode 70 frames of 160x80 vs decoding them");
+    ratio("Encode/2", "DecodeOnly/2", "encode 70 frames of 320x160 vs decoding them");
     return 0;
 }

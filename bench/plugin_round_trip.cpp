@@ -1,6 +1,8 @@
 // Round trips of a small call to an echo plug-in child: the path of every
 // host-to-plug-in call. Against the floor of the same line exchange over plain
 // blocking pipes. The program is its own echo child ("--echo-child").
+#include "BenchReport.h"
+
 #include "foundation/QtScheduler.h"
 #include "plugins/PluginClient.h"
 
@@ -94,7 +96,13 @@ int main(int argc, char** argv)
         return runEchoChild();
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    BenchReport::Recorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double client = reporter.counter("ClientRoundTrip", "items_per_second");
+    const double raw = reporter.counter("RawPipeRoundTrip", "items_per_second");
+    BenchReport::figure("plugin_round_trip", "JSON-RPC round trips per second", client, "/s", ">= 5000");
+    if (raw > 0)
+        BenchReport::figure("plugin_round_trip", "round trips vs plain pipes", client / raw, "x");
     return 0;
 }

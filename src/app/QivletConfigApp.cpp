@@ -1,6 +1,7 @@
 #include "app/QivletConfigApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/FirstFrameProbe.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
@@ -99,6 +100,7 @@ void QivletConfigApp::showMainWindow()
                 mainWindowShown();
         });
         connect(m_mainWindow, &QObject::destroyed, this, [this] { m_mainWindow = nullptr; });
+        FirstFrameProbe::attach(m_mainWindow);
         mainWindowShown();
     }
     m_mainWindow->show();

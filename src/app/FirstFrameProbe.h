@@ -1,0 +1,11 @@
+#pragma once
+
+class QQuickWindow;
+
+// With QIVLET_FIRST_FRAME_PROBE set, the main window's first rendered frame is
+// announced on standard error as "qivlet: first frame"; the start-up benchmark
+// waits for that line.
+class FirstFrameProbe {
+public:
+    static void attach(QQuickWindow* window);
+};

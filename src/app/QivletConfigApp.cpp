@@ -6,7 +6,9 @@
 #include "app/MenuBarItem.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "keyboard/QivletBLEManager.h"
+#include "keyboard/SwitchStateNotifier.h"
 #include "platform/BleTransport.h"
+#include "platform/FreedesktopNotificationCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
@@ -66,6 +68,10 @@ QivletConfigApp::QivletConfigApp()
         if (step == QLatin1String("signatureCheck"))
             showMainWindow();
     });
+    m_userNotifications = std::make_unique<FreedesktopNotificationCenter>(Scheduler::standard());
+    m_switchStateNotifier = std::make_unique<SwitchStateNotifier>(Scheduler::standard(), *m_userNotifications);
+    connect(m_switchStateNotifier.get(), &SwitchStateNotifier::fallbackAlertRequested, this,
+            &QivletConfigApp::showAlert);
     watchTerminationSignals();
 }
 
@@ -84,6 +90,7 @@ void QivletConfigApp::showMainWindow()
         m_transport = BleTransport::fromEnvironment();
         m_bleManager = std::make_unique<QivletBLEManager>(*m_transport);
         m_linkStatus = std::make_unique<BleKeyboardLinkStatus>(*m_bleManager);
+        m_switchStateNotifier->bind(*m_bleManager);
     }
     if (!m_mainWindow) {
         m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())}});

@@ -8,6 +8,8 @@ class AppDelegate;
 class BleKeyboardLinkStatus;
 class BleTransport;
 class QivletBLEManager;
+class FreedesktopNotificationCenter;
+class SwitchStateNotifier;
 class LinuxMicrophonePermissionReset;
 class MenuBarItem;
 class QQmlApplicationEngine;
@@ -46,6 +48,8 @@ private:
     std::unique_ptr<BleTransport> m_transport;
     std::unique_ptr<QivletBLEManager> m_bleManager;
     std::unique_ptr<BleKeyboardLinkStatus> m_linkStatus;
+    std::unique_ptr<FreedesktopNotificationCenter> m_userNotifications;
+    std::unique_ptr<SwitchStateNotifier> m_switchStateNotifier;  // tells the user of every lever move
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     QQuickWindow* m_mainWindow = nullptr;

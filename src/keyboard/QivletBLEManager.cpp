@@ -80,6 +80,7 @@ QivletBLEManager::QivletBLEManager(BleTransport& transport, Options options, QOb
         createCentral();
     refreshBluetoothAuthorization();
     startReconnectTimer();
+    m_liveState = std::make_unique<QivletLiveState>(*this, m_scheduler);
 }
 
 QivletBLEManager::QivletBLEManager(BleTransport& transport, QObject* parent)

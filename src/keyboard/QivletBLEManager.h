@@ -5,6 +5,7 @@
 #include "keyboard/LinkDiagnostic.h"
 #include "keyboard/QivletDeviceStatus.h"
 #include "keyboard/QivletLinkLog.h"
+#include "keyboard/QivletLiveState.h"
 #include "keyboard/QivletResponseWaiters.h"
 #include "platform/BleCentral.h"
 #include "platform/BleCharacteristic.h"
@@ -72,6 +73,7 @@ class QivletBLEManager : public QObject {
     Q_PROPERTY(bool notifyCharReady READ notifyCharReady NOTIFY notifyCharReadyChanged)
     Q_PROPERTY(bool suppressAutomaticConnection READ suppressAutomaticConnection WRITE setSuppressAutomaticConnection
                    NOTIFY suppressAutomaticConnectionChanged)
+    Q_PROPERTY(QivletLiveState* liveState READ liveState CONSTANT)
 public:
     static constexpr int maxLogEntries = QivletLinkLog::maxLogEntries;
     // Posted on every status frame with {"workMode": int}.
@@ -136,6 +138,9 @@ public:
     // userInitiatedConnect() clears it.
     bool suppressAutomaticConnection() const { return m_suppressAutomaticConnection; }
     void setSuppressAutomaticConnection(bool suppress);
+
+    // The daemon's live-state file, polled for the link's whole life, and the lever override.
+    QivletLiveState* liveState() const { return m_liveState.get(); }
 
     // --- What views and services call ---------------------------------------------
     // Re-reads the Bluetooth authorisation and power without prompting.
@@ -325,4 +330,5 @@ private:
     QivletResponseWaiters m_responseWaiters;
     DataAckWaiter m_dataAckWaiter;
     int m_statusQueryHolds = 0;
+    std::unique_ptr<QivletLiveState> m_liveState;  // last: it goes first
 };

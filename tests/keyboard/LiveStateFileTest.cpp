@@ -1,0 +1,225 @@
+#include "SimulatedLink.h"
+
+#include "foundation/Paths.h"
+#include "keyboard/LiveStateFileValues.h"
+#include "keyboard/QivletLiveState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QDateTime kNow = QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC);
+const double kNowSeconds = double(kNow.toSecsSinceEpoch());
+
+// Replaces {now-N} with the time N seconds before kNow, and {now+N} after it.
+QByteArray at(QByteArray text)
+{
+    for (;;) {
+        const qsizetype open = text.indexOf("{now");
+        if (open < 0)
+            return text;
+        const qsizetype close = text.indexOf('}', open);
+        const double offset = text.mid(open + 4, close - open - 4).toDouble();
+        text.replace(open, close - open + 1, QByteArray::number(kNowSeconds + offset, 'f', 3));
+    }
+}
+
+struct FileCase {
+    const char* name;
+    std::optional<QByteArray> contents;  // none: no file
+    bool parsed;
+    std::optional<int> state, lightMode, lever, workMode;
+};
+
+TEST(LiveStateFile, FileContentsToPublishedValues)
+{
+    const std::optional<int> none;
+    const FileCase cases[] = {
+        {"no file", std::nullopt, false, none, none, none, none},
+        {"not JSON", QByteArray("{\"stateValue\": 3,"), false, none, none, none, none},
+        {"an array", QByteArray("[1, 2]"), false, none, none, none, none},
+        {"empty object", QByteArray("{}"), true, none, none, none, none},
+        {"all fresh",
+         at(R"({"stateValue":3,"stateTs":{now-1},"lightMode":4,"switchState":1,"workMode":2,"ts":{now-1}})"), true, 3, 4,
+         1, 2},
+        {"only a light state, timed by ts", at(R"({"stateValue":3,"ts":{now-10}})"), true, 3, none, none, none},
+        {"stale stateTs is not rescued by a fresh ts", at(R"({"stateValue":3,"stateTs":{now-31},"switchState":0,"ts":{now-1}})"),
+         true, none, none, 0, none},
+        {"stateTs not a number: ts stands in", at(R"({"stateValue":3,"stateTs":"x","ts":{now-2}})"), true, 3, none, none,
+         none},
+        {"no time at all", QByteArray(R"({"stateValue":3,"switchState":1})"), true, none, none, none, none},
+        {"exactly 30 s and 120 s old are fresh", at(R"({"stateValue":6,"stateTs":{now-30},"workMode":1,"ts":{now-120}})"),
+         true, 6, none, none, 1},
+        {"ts 121 s old", at(R"({"stateValue":6,"stateTs":{now-5},"lightMode":4,"switchState":1,"workMode":1,"ts":{now-121}})"),
+         true, 6, none, none, none},
+        {"times in the future are fresh", at(R"({"stateValue":2,"switchState":0,"ts":{now+600}})"), true, 2, none, 0, none},
+        {"values of another type", at(R"({"stateValue":"3","lightMode":true,"switchState":null,"workMode":[1],"ts":{now-1}})"),
+         true, none, none, none, none},
+        {"fractions", at(R"({"stateValue":3.5,"switchState":0.5,"ts":{now-1}})"), true, none, none, none, none},
+        {"out of range",
+         at(R"({"stateValue":9,"lightMode":256,"switchState":-1,"workMode":4,"ts":{now-1}})"), true, none, none, none, none},
+        {"range limits",
+         at(R"({"stateValue":8,"lightMode":255,"switchState":255,"workMode":3,"ts":{now-1}})"), true, 8, 255, 255, 3},
+        {"whole numbers written with a fraction part", at(R"({"stateValue":1.0,"workMode":0.0,"ts":{now-1}})"), true, 1,
+         none, none, 0},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LiveStateFileValues values = LiveStateFileValues::fromContents(c.contents, kNow);
+        EXPECT_EQ(values.parsed, c.parsed);
+        EXPECT_EQ(values.liveIDEStateValue, c.state);
+        EXPECT_EQ(values.agentLightMode, c.lightMode);
+        EXPECT_EQ(values.agentSwitchState, c.lever);
+        EXPECT_EQ(values.agentWorkMode, c.workMode);
+    }
+}
+
+TEST(LiveStateFile, UnreadableAndOversizedFilesCountAsMissing)
+{
+    TempHome home;
+    EXPECT_FALSE(LiveStateFileValues::read(home.file("absent.json"), kNow).parsed);
+    QDir(home.path()).mkdir("folder.json");
+    EXPECT_FALSE(LiveStateFileValues::read(home.file("folder.json"), kNow).parsed);
+
+    QByteArray big = at(R"({"switchState":1,"ts":{now-1},"pad":")");
+    big += QByteArray(LiveStateFileValues::maximumFileSize, 'x') + "\"}";
+    home.write("big.json", big);
+    EXPECT_FALSE(LiveStateFileValues::read(home.file("big.json"), kNow).parsed);
+    home.write("small.json", at(R"({"switchState":1,"ts":{now-1}})"));
+    EXPECT_EQ(LiveStateFileValues::read(home.file("small.json"), kNow).agentSwitchState, 1);
+}
+
+// The link's live state, with the daemon's file written relative to the manual clock.
+struct LiveFixture {
+    explicit LiveFixture(std::optional<QString> owner = QStringLiteral("agentDaemon")) : sim(owner) {}
+
+    SimulatedLink sim;
+
+    QivletLiveState& live() { return *sim.link->liveState(); }
+    double nowSeconds() const { return double(sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0; }
+    void writeFile(const QByteArray& bytes)
+    {
+        QDir().mkpath(Paths::applicationSupport());
+        QFile file(Paths::liveStateFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // A file as the daemon writes it, `age` seconds old.
+    void writeLever(int lever, double age = 0)
+    {
+        writeFile(QStringLiteral(R"({"switchState":%1,"ts":%2})").arg(lever).arg(nowSeconds() - age, 0, 'f', 3).toUtf8());
+    }
+};
+
+TEST(LiveState, PollsEveryHalfSecondAndSignalsOnlyWhatChanged)
+{
+    LiveFixture f;
+    f.sim.create();
+    f.writeFile(QStringLiteral(R"({"stateValue":3,"stateTs":%1,"lightMode":4,"switchState":1,"workMode":2,"ts":%1})")
+                    .arg(f.nowSeconds(), 0, 'f', 3)
+                    .toUtf8());
+    QSignalSpy state(&f.live(), &QivletLiveState::liveIDEStateValueChanged);
+    QSignalSpy lever(&f.live(), &QivletLiveState::agentSwitchStateChanged);
+    QSignalSpy work(&f.live(), &QivletLiveState::agentWorkModeChanged);
+
+    f.sim.run(499ms);  // no poll at start
+    EXPECT_EQ(f.live().liveIDEStateValue(), std::nullopt);
+    f.sim.run(1ms);
+    EXPECT_EQ(f.live().liveIDEStateValue(), 3);
+    EXPECT_EQ(f.live().agentLightMode(), 4);
+    EXPECT_EQ(f.live().agentSwitchState(), 1);
+    EXPECT_EQ(f.live().agentWorkMode(), 2);
+    EXPECT_EQ(f.live().property("agentWorkMode"), QVariant(2));
+
+    f.sim.run(2000ms);  // same file, still fresh: nothing new
+    EXPECT_EQ(state.count(), 1);
+    EXPECT_EQ(lever.count(), 1);
+
+    f.sim.run(28500ms);  // the light state is now 31 s old, the rest still fresh
+    EXPECT_EQ(f.live().liveIDEStateValue(), std::nullopt);
+    EXPECT_EQ(f.live().agentSwitchState(), 1);
+    EXPECT_EQ(state.count(), 2);
+    EXPECT_EQ(lever.count(), 1);
+
+    QFile::remove(Paths::liveStateFile());
+    f.sim.run(500ms);
+    EXPECT_EQ(f.live().agentSwitchState(), std::nullopt);
+    EXPECT_FALSE(f.live().property("agentWorkMode").isValid());
+    EXPECT_EQ(work.count(), 2);
+}
+
+TEST(LiveState, TheOverrideIsClearedOnlyByAConfirmation)
+{
+    // Override 1 and what the next poll sees.
+    struct Case {
+        const char* name;
+        bool keyboardConnected;
+        int keyboardLever;
+        std::optional<QByteArray> file;  // "fresh:<lever>", "stale:<lever>", raw bytes, or no file
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"the daemon reports it", false, 0, QByteArray("fresh:1"), true},
+        {"the daemon reports another value", false, 0, QByteArray("fresh:0"), false},
+        {"stale file, own keyboard at it", true, 1, QByteArray("stale:0"), true},
+        {"stale file, own keyboard elsewhere", true, 0, QByteArray("stale:0"), false},
+        {"stale file, no keyboard", false, 0, QByteArray("stale:1"), false},
+        {"no file, own keyboard at it", true, 1, std::nullopt, false},
+        {"not JSON, own keyboard at it", true, 1, QByteArray("{oops"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveFixture f(c.keyboardConnected ? QStringLiteral("qivletStudio") : QStringLiteral("agentDaemon"));
+        f.sim.keyboard.moveLever(c.keyboardLever);
+        f.sim.connected();
+        ASSERT_EQ(f.sim.link->isConnected(), c.keyboardConnected);
+        if (c.file && c.file->startsWith("fresh:"))
+            f.writeLever(c.file->mid(6).toInt());
+        else if (c.file && c.file->startsWith("stale:"))
+            f.writeLever(c.file->mid(6).toInt(), 121);
+        else if (c.file)
+            f.writeFile(*c.file);
+
+        f.live().setOptimisticSwitchOverride(1);
+        EXPECT_EQ(f.live().liveKeyboardSwitchState(), 1);
+        f.live().pollIDEStateFile();
+        EXPECT_EQ(f.live().optimisticSwitchOverride().has_value(), !c.cleared);
+    }
+}
+
+TEST(LiveState, TheEffectiveLeverIsTheKeyboardsWhileTheApplicationHoldsItElseTheDaemons)
+{
+    LiveFixture f;  // the daemon owns the keyboard at first
+    f.sim.keyboard.moveLever(0);
+    auto& link = f.sim.connected();
+    QSignalSpy effective(&f.live(), &QivletLiveState::effectiveSwitchStateChanged);
+    EXPECT_EQ(f.live().effectiveSwitchState(), std::nullopt);
+    EXPECT_EQ(f.live().liveKeyboardSwitchState(), 1);  // nothing known: manual
+
+    f.writeLever(1);
+    f.sim.run(500ms);
+    EXPECT_EQ(f.live().effectiveSwitchState(), 1);
+
+    link.userInitiatedConnect();
+    f.sim.settle();
+    ASSERT_TRUE(link.isConnected());
+    EXPECT_EQ(f.live().effectiveSwitchState(), 0);  // the keyboard's own lever wins
+    f.writeLever(1);
+    f.sim.run(500ms);
+    EXPECT_EQ(f.live().effectiveSwitchState(), 0);
+    EXPECT_EQ(f.live().liveKeyboardSwitchState(), 0);
+
+    link.disconnect();
+    f.sim.settle();
+    EXPECT_EQ(f.live().effectiveSwitchState(), 1);
+    // Each change was signalled once: nothing, 1, 0, 1.
+    EXPECT_EQ(effective.count(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// An AI tool's event and permission request, end to end: the built hook asks the
+// built daemon, which holds the standalone simulated keyboard; the live-state file
+// the daemon writes reaches the application's keyboard link.
+#include "foundation/Paths.h"
+#include "foundation/QtScheduler.h"
+#include "keyboard/QivletBLEManager.h"
+#include "keyboard/QivletLiveState.h"
+#include "platform/SocketBleTransport.h"
+#include "support/BackgroundProgram.h"
+#include "support/BuiltProgram.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
+
+// Waits for the programs, letting this process's events run; false after 20 s.
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!condition()) {
+        if (elapsed.elapsed() > 20000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class AiToolRoadTest : public ::testing::Test {
+protected:
+    TempHome home;
+    QString keyboardSocket = home.file(QStringLiteral("kb.sock"));
+    QString agentSocket = home.file(QStringLiteral("agent.sock"));
+    BackgroundProgram keyboard{QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket}};
+    std::unique_ptr<BackgroundProgram> daemon;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
+        daemon = std::make_unique<BackgroundProgram>(QStringLiteral("qivletconfig-agent"),
+                                                     QStringList{QStringLiteral("--socket"), agentSocket}, environment);
+        ASSERT_TRUE(daemon->start("] 监听 Unix socket: ")) << daemon->output().constData();
+        // The daemon holds the keyboard once its status frames come in.
+        ASSERT_TRUE(daemon->waitForOutput("← status battery=")) << daemon->output().constData();
+    }
+
+    BuiltProgram::Run hook(const QString& event, const QByteArray& input)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
+        return BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), event}, input, environment);
+    }
+
+    QByteArray keyboardFrames()
+    {
+        const auto run = BuiltProgram::run(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket,
+                                                                                  QStringLiteral("frames")});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.constData();
+        return run.standardOutput;
+    }
+};
+
+TEST_F(AiToolRoadTest, PreToolUseLightsTheKeyboardAndReachesTheApplicationsLink)
+{
+    // The application's link, with no keyboard of its own: it follows the daemon's file.
+    QtScheduler scheduler;
+    SocketBleTransport noKeyboard(home.file(QStringLiteral("no-keyboard.sock")), scheduler);
+    QivletBLEManager::Options options;
+    options.scheduler = &scheduler;
+    QivletBLEManager link(noKeyboard, options);
+
+    const auto run = hook(QStringLiteral("PreToolUse"),
+                          R"({"hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"ls"}})");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, QByteArray());
+
+    // Light state 3 as its frame on the keyboard ...
+    EXPECT_TRUE(waitUntil([&] { return keyboardFrames().contains("AA BB 90 03 CC DD"); })) << keyboardFrames().constData();
+    // ... in the daemon's live-state file ...
+    EXPECT_TRUE(waitUntil([&] {
+        QFile file(Paths::liveStateFile());
+        return file.open(QIODevice::ReadOnly) && QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("stateValue")) == 3;
+    })) << QFile(Paths::liveStateFile()).fileName().toStdString();
+    // ... and published by the application's link.
+    EXPECT_TRUE(waitUntil([&] { return link.liveState()->liveIDEStateValue() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return link.liveState()->effectiveSwitchState() == 0; }));
+}
+
+TEST_F(AiToolRoadTest, PermissionRequestFollowsTheKeyboardsLever)
+{
+    const QByteArray request = R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"rm -rf build"}})";
+    auto run = hook(QStringLiteral("PermissionRequest"), request);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, kAllow);
+
+    const auto lever = BuiltProgram::run(QStringLiteral("qivlet-keyboard-sim"),
+                                         {QStringLiteral("--socket"), keyboardSocket, QStringLiteral("lever"), QStringLiteral("1")});
+    ASSERT_EQ(lever.exitCode, 0) << lever.standardError.constData();
+    ASSERT_TRUE(daemon->waitForOutput("switch=1")) << daemon->output().constData();
+
+    run = hook(QStringLiteral("PermissionRequest"), request);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, kAsk);
+}
+
+}  // namespace

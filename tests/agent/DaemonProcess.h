@@ -1,33 +1,36 @@
 #pragma once
 
+#include "support/BackgroundProgram.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-// The built daemon, run on a socket of the test's choosing with the current
-// environment (HOME from TempHome).
+// The built daemon, run on a socket of the test's choosing with the environment
+// current at start (HOME from TempHome).
 class DaemonProcess {
 public:
     explicit DaemonProcess(QString socketPath) : m_socketPath(std::move(socketPath)) {}
-    ~DaemonProcess();
 
     // Starts it and waits until it logs that it listens (false: it did not).
     bool start(const QStringList& extraArguments = {});
     // Waits for the process to end by itself; its exit code, or -1.
-    int waitForExit();
-    void stop();
+    int waitForExit() { return m_program ? m_program->waitForExit() : -1; }
+    void stop()
+    {
+        if (m_program)
+            m_program->stop();
+    }
 
     QString socketPath() const { return m_socketPath; }
-    // Standard output so far.
-    QByteArray output();
-    // Waits until standard output holds `text`.
-    bool waitForOutput(const QByteArray& text);
+    // Its output so far.
+    QByteArray output() { return m_program ? m_program->output() : QByteArray(); }
+    // Waits until the output holds `text`.
+    bool waitForOutput(const QByteArray& text) { return m_program && m_program->waitForOutput(text); }
 
 private:
     QString m_socketPath;
-    std::unique_ptr<QProcess> m_process;
-    QByteArray m_output;
+    std::unique_ptr<BackgroundProgram> m_program;
 };

@@ -9,36 +9,18 @@
 #include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace {
 
 const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
 const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
-
-// Waits for the programs, letting this process's events run; false after 20 s.
-bool waitUntil(const std::function<bool()>& condition)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > 20000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 class AiToolRoadTest : public ::testing::Test {
 protected:

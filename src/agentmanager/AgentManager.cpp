@@ -3,15 +3,23 @@
 #include "agentmanager/AgentDiagnostics.h"
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/AgentSocketClient.h"
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "agentmanager/ClaudeHookInstaller.h"
 #include "agentmanager/CursorHookInstaller.h"
+#include "agentmanager/CursorLeverRestore.h"
 #include "agentmanager/CursorPermissionMerges.h"
 #include "agentmanager/HookCommandLine.h"
+#include "agentmanager/LaunchAgentPlist.h"
+#include "agentmanager/LaunchAgentTexts.h"
 #include "agentmanager/PropertyListReader.h"
 #include "agentmanager/ToolFolder.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
+#include "foundation/ProcessRunner.h"
+#include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
+#include "keyboard/QivletBLEManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +36,10 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
     : QObject(parent),
       m_defaults(options.defaults ? *options.defaults : UserDefaults::standard()),
       m_socketPath(options.socketPath.isEmpty() ? Paths::daemonSocket() : options.socketPath),
-      m_applicationDir(options.applicationDir)
+      m_applicationDir(options.applicationDir),
+      m_scheduler(options.scheduler ? *options.scheduler : Scheduler::standard()),
+      m_ownServiceControl(options.serviceControl ? nullptr : ServiceControl::forPlatform(ProcessRunner::system())),
+      m_serviceControl(options.serviceControl ? options.serviceControl : m_ownServiceControl.get())
 {
     m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
     refresh();
@@ -247,18 +258,288 @@ QStringList AgentManager::stringArrayValue(const std::optional<QJsonValue>& valu
     return CursorPermissionMerges::stringArrayValue(value);
 }
 
-void AgentManager::install() { unavailable("install", true); }
-void AgentManager::start() { unavailable("start", true); }
-void AgentManager::stop() { unavailable("stop", false); }
-void AgentManager::uninstall(QivletBLEManager*) { unavailable("uninstall", false); }
-void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner, QivletBLEManager&)
+// --- Launch control --------------------------------------------------------------
+
+ServiceControl::Job AgentManager::launchJob() const
 {
-    unavailable("setBluetoothConnectionOwner", false);
+    return {label(), {agentBinaryPath(), QStringLiteral("--socket"), m_socketPath}, logFilePath(), plistPath()};
 }
-void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner, QivletBLEManager&, bool)
+
+QString AgentManager::launchAgentPlist() const
 {
-    unavailable("applyBluetoothOwner", false);
+    return LaunchAgentPlist::text(label(), agentBinaryPath(), m_socketPath, logFilePath());
 }
+
+bool AgentManager::writeLaunchAgentPlist()
+{
+    QString error;
+    bool written = ensureLaunchAgentsDirectory(&error);
+    if (written) {
+        AtomicFile::Options options;
+        options.newFileMode = AtomicFile::NewFileMode::Public;
+        const AtomicFile::Result result = AtomicFile::write(plistPath(), launchAgentPlist().toUtf8(), options);
+        written = result.ok;
+        error = result.error;
+    }
+    // The service manager's own definition of the same job goes with it.
+    if (written)
+        written = serviceControl().writeDefinition(launchJob(), &error);
+    if (!written) {
+        qCCritical(lcAgentManager, "LaunchAgent 安装失败: %s", qUtf8Printable(error));
+        setAgentUserAlert(LaunchAgentTexts::plistNotWritable(error, plistPath(), Paths::launchAgentsDir()));
+        return false;
+    }
+    qCInfo(lcAgentManager, "LaunchAgent 已安装: %s", qUtf8Printable(plistPath()));
+    return true;
+}
+
+AgentManager::LaunchctlResult AgentManager::runLaunchctlDetailed(const QStringList& arguments)
+{
+    const QString verb = arguments.value(0);
+    if (verb == QLatin1String("load"))
+        return serviceControl().load(launchJob());
+    if (verb == QLatin1String("start"))
+        return serviceControl().start(launchJob());
+    if (verb == QLatin1String("unload"))
+        return serviceControl().unload(launchJob());
+    return {false, QStringLiteral("unsupported service command: ") + verb};
+}
+
+bool AgentManager::isBenignLaunchctlLoadMessage(const QString& output)
+{
+    const QString lower = output.toLower();
+    return !lower.isEmpty()
+           && (lower.contains(QLatin1String("already")) || lower.contains(QLatin1String("repeated load")));
+}
+
+void AgentManager::removeStaleSocketIfNeeded()
+{
+    // A socket file of another user is never removed.
+    struct stat status {};
+    const QByteArray path = QFile::encodeName(m_socketPath);
+    if (::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid())
+        ::unlink(path.constData());
+}
+
+void AgentManager::unloadAgentLaunchJobRemovingSocket()
+{
+    if (QFileInfo::exists(plistPath()))
+        runLaunchctlDetailed({QStringLiteral("unload"), plistPath()});
+    removeStaleSocketIfNeeded();
+}
+
+void AgentManager::install()
+{
+    setAgentUserAlert(std::nullopt);
+    setAgentOperationInProgress(true);
+    const QFileInfo program(agentBinaryPath());
+    if (!program.isFile() || !program.isExecutable()) {
+        setAgentUserAlert(LaunchAgentTexts::agentProgramMissing());
+        setAgentOperationInProgress(false);
+        return;
+    }
+    unloadAgentLaunchJobRemovingSocket();
+    if (!writeLaunchAgentPlist()) {
+        setAgentOperationInProgress(false);
+        return;
+    }
+    const bool daemonOwns = m_bluetoothConnectionOwner == BluetoothConnectionOwner::agentDaemon;
+    bool loadFailed = false;
+    if (daemonOwns) {
+        const LaunchctlResult load = runLaunchctlDetailed({QStringLiteral("load"), plistPath()});
+        if (!load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput)) {
+            qCCritical(lcAgentManager, "launchctl load failed: %s", qUtf8Printable(load.mergedOutput));
+            setAgentUserAlert(LaunchAgentTexts::loadFailed(load.mergedOutput, label()));
+            loadFailed = true;
+        }
+    }
+    const QStringList installerNotes{installClaudeHooks(), installCursorHooks()};
+    refresh();
+    QStringList notes;
+    if (daemonOwns && !loadFailed)
+        notes << LaunchAgentTexts::loadRan();
+    for (const QString& note : installerNotes) {
+        if (!note.isEmpty())
+            notes << note;
+    }
+    const QString joined = notes.join(QStringLiteral("\n\n"));
+    if (m_agentUserAlert)
+        setAgentUserAlert(joined.isEmpty() ? *m_agentUserAlert : *m_agentUserAlert + LaunchAgentTexts::separator() + joined);
+    else
+        setAgentUserAlert(joined.isEmpty() ? LaunchAgentTexts::installDone() : joined);
+    setAgentOperationInProgress(false);
+}
+
+void AgentManager::start()
+{
+    if (!m_isInstalled) {
+        setAgentUserAlert(LaunchAgentTexts::notInstalled());
+        return;
+    }
+    // After the application moved (or without the service manager's own definition
+    // of the job) the job is written anew before it is loaded.
+    if (installedAgentBinaryPath() != agentBinaryPath() || !serviceControl().definitionMatches(launchJob())) {
+        unloadAgentLaunchJobRemovingSocket();
+        if (!writeLaunchAgentPlist())
+            return;
+    }
+    setAgentOperationInProgress(true);
+    const LaunchctlResult load = runLaunchctlDetailed({QStringLiteral("load"), plistPath()});
+    const LaunchctlResult started = runLaunchctlDetailed({QStringLiteral("start"), label()});
+    QPointer<AgentManager> self(this);
+    m_scheduler.singleShot(std::chrono::milliseconds(1250), [self, load, started] {
+        if (!self)
+            return;
+        self->setAgentOperationInProgress(false);
+        self->refresh();
+        const bool loadOk = load.ok || isBenignLaunchctlLoadMessage(load.mergedOutput);
+        if (self->m_isRunning) {
+            if (!loadOk || !started.ok)
+                self->setAgentUserAlert(LaunchAgentTexts::runningWithNotes(load.mergedOutput, started.mergedOutput));
+            return;
+        }
+        self->setAgentUserAlert(LaunchAgentTexts::notRunning(
+            loadOk ? std::nullopt : std::optional<QString>(load.mergedOutput),
+            started.ok ? std::nullopt : std::optional<QString>(started.mergedOutput), self->logFilePath()));
+    });
+}
+
+void AgentManager::stop()
+{
+    unloadAgentLaunchJobRemovingSocket();
+    refreshLater(std::chrono::milliseconds(1000));
+}
+
+void AgentManager::uninstall(QivletBLEManager* bleManager)
+{
+    // A hand-over still pending would otherwise bring the daemon back or report on it.
+    ++m_handOverGeneration;
+    runLaunchctlDetailed({QStringLiteral("unload"), plistPath()});
+    QFile::remove(plistPath());
+    serviceControl().removeDefinition(launchJob());
+    QFile::remove(QDir(Paths::claudeDir()).filePath(QStringLiteral("hooks/qivlet-state.sh")));
+    removeClaudeHooks();
+    performRemoveCursorHooksUserMessage(true, true);
+    // No tool keeps approving on its own once the agent is gone.
+    CursorLeverRestore::restoreBoth();
+    removeStaleSocketIfNeeded();
+    publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio);
+    if (bleManager)
+        bleManager->setSuppressAutomaticConnection(false);
+    qCInfo(lcAgentManager, "已卸载 agent + hooks");
+    refresh();
+}
+
+void AgentManager::refreshLater(std::chrono::milliseconds delay)
+{
+    QPointer<AgentManager> self(this);
+    m_scheduler.singleShot(delay, [self] {
+        if (self)
+            self->refresh();
+    });
+}
+
+// --- Bluetooth owner hand-over -----------------------------------------------------
+
+void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager)
+{
+    if (owner == m_bluetoothConnectionOwner)
+        return;
+    publishBluetoothConnectionOwner(owner);
+    applyBluetoothOwner(owner, bleManager, false);
+}
+
+void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch)
+{
+    using std::chrono::milliseconds;
+    const quint64 generation = ++m_handOverGeneration;
+    const QPointer<QivletBLEManager> link(&bleManager);
+    if (owner == BluetoothConnectionOwner::qivletStudio) {
+        bleManager.setSuppressAutomaticConnection(false);
+        unloadAgentLaunchJobRemovingSocket();
+        reconnectLater(link, milliseconds(isLaunch ? 700 : 600), generation);
+        refreshLater(milliseconds(isLaunch ? 1200 : 1100));
+        return;
+    }
+    bleManager.setSuppressAutomaticConnection(true);
+    if (bleManager.hasPeripheral()) {
+        if (bleManager.hasCentral())
+            bleManager.disconnect();  // logs the release itself
+        else
+            bleManager.appendLog(BluetoothHandOverTexts::released());
+    }
+    if (!m_isInstalled) {
+        qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notInstalledLog();
+        bleManager.setSuppressAutomaticConnection(false);
+        if (!isLaunch)
+            setAgentUserAlert(BluetoothHandOverTexts::notInstalledAlert());
+        reconnectLater(link, milliseconds(500), generation);
+        return;
+    }
+    scheduleHandOverStep(milliseconds(isLaunch ? 500 : 550), generation, [this, link, isLaunch, generation] {
+        runLaunchctlDetailed({QStringLiteral("load"), plistPath()});
+        runLaunchctlDetailed({QStringLiteral("start"), label()});
+        refresh();
+        probeDaemon(link, 1, isLaunch, generation);
+    });
+    refreshLater(milliseconds(isLaunch ? 1200 : 1100));
+}
+
+void AgentManager::scheduleHandOverStep(std::chrono::milliseconds delay, quint64 generation, std::function<void()> step)
+{
+    QPointer<AgentManager> self(this);
+    m_scheduler.singleShot(delay, [self, generation, step = std::move(step)] {
+        if (self && self->m_handOverGeneration == generation)
+            step();
+    });
+}
+
+void AgentManager::reconnectLater(QPointer<QivletBLEManager> link, std::chrono::milliseconds delay, quint64 generation)
+{
+    scheduleHandOverStep(delay, generation, [link] {
+        if (link && !link->isConnected() && !link->isScanning())
+            link->connectAutomatically();
+    });
+}
+
+void AgentManager::probeDaemon(QPointer<QivletBLEManager> link, int attempt, bool isLaunch, quint64 generation)
+{
+    constexpr int kProbes = 10;
+    scheduleHandOverStep(std::chrono::milliseconds(250), generation, [this, link, attempt, isLaunch, generation] {
+        if (agentSocketAlive(m_socketPath))
+            return;
+        if (attempt < kProbes)
+            probeDaemon(link, attempt + 1, isLaunch, generation);
+        else
+            takeKeyboardBack(link, isLaunch);
+    });
+}
+
+void AgentManager::takeKeyboardBack(QivletBLEManager* link, bool isLaunch)
+{
+    // The daemon did not come up: the application holds the keyboard meanwhile, and
+    // the owner stays the daemon.
+    qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notStartedLog();
+    if (link)
+        link->setSuppressAutomaticConnection(false);
+    if (!isLaunch)
+        setAgentUserAlert(BluetoothHandOverTexts::notStartedAlert());
+    if (link && !link->isConnected() && !link->isScanning())
+        link->connectAutomatically();
+    refresh();
+}
+
+void AgentManager::setKeyboardLink(QivletBLEManager* bleManager) { m_keyboardLink = bleManager; }
+
+void AgentManager::selectBluetoothConnectionOwner(const QString& owner)
+{
+    const std::optional<BluetoothConnectionOwner> parsed = BluetoothConnectionOwners::fromText(owner);
+    if (parsed && m_keyboardLink)
+        setBluetoothConnectionOwner(*parsed, *m_keyboardLink);
+}
+
+void AgentManager::uninstallAgent() { uninstall(m_keyboardLink.data()); }
+
 void AgentManager::installCodexHooksOnly() { unavailable("installCodexHooksOnly", true); }
 void AgentManager::installKimiHooksOnly() { unavailable("installKimiHooksOnly", true); }
 void AgentManager::removeCodexHooksOnly() { unavailable("removeCodexHooksOnly", true); }

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "agentmanager/BluetoothConnectionOwner.h"
+#include "platform/ServiceControl.h"
 
 #include <QFuture>
 #include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QJSEngine;
 class QQmlEngine;
 class QivletBLEManager;
+class Scheduler;
 class UserDefaults;
 
 // The application's one controller of everything that links the keyboard to the AI
@@ -51,7 +56,12 @@ public:
         QString socketPath;              // empty: the daemon's socket, /tmp/qivlet.sock
         QString applicationDir;          // empty: the running program's folder
         UserDefaults* defaults = nullptr;  // null: the application's user defaults
+        Scheduler* scheduler = nullptr;    // null: Scheduler::standard()
+        ServiceControl* serviceControl = nullptr;  // null: the platform's service manager
     };
+
+    // One run of the service tool (see ServiceControl::Result).
+    using LaunchctlResult = ServiceControl::Result;
 
     // A row of the Codex and Kimi CLI hook tables: the tool's event, the event the
     // agent's hook command is run with, and the time-out in seconds.
@@ -189,15 +199,52 @@ public:
     Q_INVOKABLE QString mergeUserCursorPermissionsJsonForAgentTUI();
     static QStringList stringArrayValue(const std::optional<QJsonValue>& value);
 
-    // Launch control, hand-over and the Codex and Kimi CLI installers are not part of
-    // this build yet. Each logs that it is unavailable and changes nothing; the
-    // operations that report through agentUserAlert say so there.
+    // --- Launch control of the daemon -----------------------------------------------
+    // Install: writes the launch-agent file (and what the service manager needs
+    // beside it), loads the job when the daemon owns the keyboard, installs the
+    // tools' hooks and reports in agentUserAlert. Start loads and starts the job and
+    // reports 1.25 s later unless all went well; stop unloads it (the file stays).
     Q_INVOKABLE void install();
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
+    // Unloads and deletes the job, removes every tool's hooks, leaves the tools as
+    // the manual lever position leaves them, and gives the keyboard back to the
+    // application (the link, when given, may connect again on its own). Silent.
     void uninstall(QivletBLEManager* bleManager);
+    // The launch-agent file's text, and its write (false: M5 is published).
+    QString launchAgentPlist() const;
+    bool writeLaunchAgentPlist();
+    // ["load", plistPath], ["start", label] or ["unload", plistPath], through the
+    // service manager.
+    LaunchctlResult runLaunchctlDetailed(const QStringList& arguments);
+    // A load output that says the job was loaded before ("already", "repeated load").
+    static bool isBenignLaunchctlLoadMessage(const QString& output);
+    // Unloads the job when its file exists, then deletes the socket file.
+    void unloadAgentLaunchJobRemovingSocket();
+    // Deletes whatever is at socketPath, unless another user owns it.
+    void removeStaleSocketIfNeeded();
+    ServiceControl::Job launchJob() const;
+
+    // --- Bluetooth owner hand-over --------------------------------------------------
+    // Publishes and stores a new owner and hands the keyboard over; the same owner
+    // again changes nothing.
     void setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager);
+    // Lets the application's link go and brings the daemon up (probing its socket
+    // every 0.25 s, at most 10 times, then taking the keyboard back), or unloads the
+    // daemon and lets the link reconnect. Returns at once; the rest runs on the
+    // scheduler. A newer hand-over (or an uninstall) makes the pending steps of an
+    // older one do nothing.
     void applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch);
+
+    // The application's keyboard link, for the views' calls below (held weakly).
+    void setKeyboardLink(QivletBLEManager* bleManager);
+    // setBluetoothConnectionOwner() and uninstall() with that link; an unknown owner
+    // text is ignored, and without a link the owner switch does nothing.
+    Q_INVOKABLE void selectBluetoothConnectionOwner(const QString& owner);
+    Q_INVOKABLE void uninstallAgent();
+
+    // The Codex and Kimi CLI installers are not part of this build yet. Each logs
+    // that it is unavailable, changes nothing and says so in agentUserAlert.
     Q_INVOKABLE void installCodexHooksOnly();
     Q_INVOKABLE void installKimiHooksOnly();
     Q_INVOKABLE void removeCodexHooksOnly();
@@ -229,10 +276,22 @@ private:
     // runs, its text (or successText for the empty one) as the alert, then a refresh.
     void runHookAction(const std::function<QString()>& action, const QString& successText);
     static bool ownSocketExists(const QString& path);
+    ServiceControl& serviceControl() { return *m_serviceControl; }
+    // A hand-over step scheduled for `generation` runs only while no newer hand-over began.
+    void scheduleHandOverStep(std::chrono::milliseconds delay, quint64 generation, std::function<void()> step);
+    void reconnectLater(QPointer<QivletBLEManager> link, std::chrono::milliseconds delay, quint64 generation);
+    void probeDaemon(QPointer<QivletBLEManager> link, int attempt, bool isLaunch, quint64 generation);
+    void takeKeyboardBack(QivletBLEManager* link, bool isLaunch);
+    void refreshLater(std::chrono::milliseconds delay);
 
     UserDefaults& m_defaults;
     QString m_socketPath;
     QString m_applicationDir;
+    Scheduler& m_scheduler;
+    std::unique_ptr<ServiceControl> m_ownServiceControl;
+    ServiceControl* m_serviceControl;
+    quint64 m_handOverGeneration = 0;
+    QPointer<QivletBLEManager> m_keyboardLink;
 
     bool m_isInstalled = false;
     bool m_isRunning = false;

@@ -1,0 +1,55 @@
+#include "agentmanager/LaunchAgentTexts.h"
+
+namespace LaunchAgentTexts {
+
+QString agentProgramMissing()
+{
+    return QStringLiteral("应用包内没有可执行的 qivletconfig-agent（路径：…/Contents/MacOS/qivletconfig-agent）。"
+                          "请确认发版脚本已把该二进制一并打进 .app；仅有主程序时无法安装守护进程。");
+}
+
+QString loadFailed(const QString& output, const QString& label)
+{
+    return QStringLiteral("LaunchAgent 的 plist 已保存，但 launchctl load 失败，守护进程未载入。\n\nlaunchctl 输出：\n")
+           + (output.isEmpty() ? QStringLiteral("（无输出，退出非 0）") : output)
+           + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。"
+                            "可先点「卸载」再装，或在「控制台」搜索 ")
+           + label + QStringLiteral("。");
+}
+
+QString loadRan() { return QStringLiteral("launchctl load 已执行。若数秒后未显示「运行中」，请点「查看日志」。"); }
+
+QString installDone() { return QStringLiteral("安装完成。"); }
+
+QString plistNotWritable(const QString& error, const QString& plistPath, const QString& folder)
+{
+    return QStringLiteral("无法写入 LaunchAgent 配置文件：") + error + QStringLiteral("\n\n将写入：") + plistPath
+           + QStringLiteral("\n已尝试创建目录：") + folder
+           + QStringLiteral("\n若仍失败，请检查对「~/Library」是否有写权限，或本机管理策略是否禁止用户 LaunchAgents。");
+}
+
+QString notInstalled() { return QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。"); }
+
+QString runningWithNotes(const QString& loadOutput, const QString& startOutput)
+{
+    return QStringLiteral("Agent 已运行。附注：launchctl 输出 — load：") + loadOutput + QStringLiteral(" start：")
+           + startOutput;
+}
+
+QString notRunning(const std::optional<QString>& loadOutput, const std::optional<QString>& startOutput,
+                   const QString& logFilePath)
+{
+    const auto orNone = [](const QString& output) { return output.isEmpty() ? QStringLiteral("（无输出）") : output; };
+    QString text = QStringLiteral("已执行 launchctl load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
+    if (loadOutput)
+        text += QStringLiteral("load：\n") + orNone(*loadOutput) + QStringLiteral("\n\n");
+    if (startOutput)
+        text += QStringLiteral("start：\n") + orNone(*startOutput) + QStringLiteral("\n\n");
+    return text + QStringLiteral("请点「查看日志」检查 ") + logFilePath
+           + QStringLiteral("；并确认系统「隐私与安全性」中已允许本应用使用蓝牙；"
+                            "若通过 LaunchAgent 拉起 agent 子进程，也需为同一签名的二进制授权。");
+}
+
+QString separator() { return QStringLiteral("\n\n——\n\n"); }
+
+}  // namespace LaunchAgentTexts

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ServiceControl.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+
+// A service manager for tests: records every call ("load <label>", "start <label>",
+// "unload <label>", "write <label>", "remove <label>") and answers from a script.
+// Unscripted runs succeed with no output. A hook per verb lets a test act as the
+// job would (a daemon that comes up on load, one that goes on unload).
+class RecordingServiceControl final : public ServiceControl {
+public:
+    enum class Verb { Load, Start, Unload };
+    using Hook = std::function<void(const Job&)>;
+
+    bool writeDefinition(const Job& job, QString* error) override;
+    bool definitionMatches(const Job& job) const override;
+    void removeDefinition(const Job& job) override;
+    Result load(const Job& job) override { return run(Verb::Load, job); }
+    Result start(const Job& job) override { return run(Verb::Start, job); }
+    Result unload(const Job& job) override { return run(Verb::Unload, job); }
+
+    void setResult(Verb verb, Result result) { m_results[verb] = std::move(result); }
+    void setHook(Verb verb, Hook hook) { m_hooks[verb] = std::move(hook); }
+    // writeDefinition() fails with this reason while it is set.
+    void setWriteError(QString error) { m_writeError = std::move(error); }
+
+    const QStringList& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    // The job of the last successful writeDefinition(), if any is in place.
+    const std::optional<Job>& definition() const { return m_definition; }
+
+private:
+    Result run(Verb verb, const Job& job);
+
+    QStringList m_calls;
+    std::map<Verb, Result> m_results;
+    std::map<Verb, Hook> m_hooks;
+    QString m_writeError;
+    std::optional<Job> m_definition;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/ServiceControl.h"
+
+// The systemd user instance, driven with `systemctl --user`. Beside the launch-agent
+// file it keeps a unit, "<label>.service" in the user unit folder, that runs the
+// same program with the same arguments, restarts it whenever it exits and appends
+// both output streams to the job's log file. Loading reloads the units and enables
+// and starts the job; unloading disables and stops it.
+class SystemdUserServiceControl final : public ServiceControl {
+public:
+    static constexpr const char* kProgram = "systemctl";
+
+    // `unitFolder` empty: $XDG_CONFIG_HOME/systemd/user.
+    explicit SystemdUserServiceControl(ProcessRunner& runner, QString unitFolder = {});
+
+    QString unitName(const Job& job) const;
+    QString unitPath(const Job& job) const;
+    // The unit's text; empty (with the reason) for a job that a unit cannot express.
+    static QString unitText(const Job& job, QString* error = nullptr);
+
+    bool writeDefinition(const Job& job, QString* error) override;
+    bool definitionMatches(const Job& job) const override;
+    void removeDefinition(const Job& job) override;
+
+    Result load(const Job& job) override;
+    Result start(const Job& job) override;
+    Result unload(const Job& job) override;
+
+private:
+    Result systemctl(const QStringList& arguments);
+    ProcessRunner& m_runner;
+    QString m_unitFolder;
+};

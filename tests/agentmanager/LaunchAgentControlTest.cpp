@@ -1,0 +1,352 @@
+#include "agentmanager/AgentManager.h"
+#include "agentmanager/BluetoothOwnerStore.h"
+#include "foundation/FakeProcessRunner.h"
+#include "foundation/ManualScheduler.h"
+#include "foundation/UserDefaults.h"
+#include "platform/LaunchctlServiceControl.h"
+#include "support/TempHome.h"
+
+#include "StubDaemon.h"
+
+#include <QDir>
+#include <QFile>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
+
+// A manager in a temporary home whose launchctl runs are recorded and scripted, on
+// a manual clock. The application folder holds an executable agent unless told not to.
+struct LaunchFixture {
+    TempHome home;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    ManualScheduler scheduler;
+    FakeProcessRunner runner;
+    LaunchctlServiceControl control{runner};
+    QString socketPath = home.file("qivlet.sock");
+    QString appDir = home.file("bin");
+
+    explicit LaunchFixture(const char* owner = "agentDaemon", bool withAgent = true)
+    {
+        defaults->setString(kOwnerKey, QString::fromLatin1(owner));
+        // Claude Code is set up, so that its installer has nothing to report.
+        home.write(".claude/settings.json", "{}");
+        if (withAgent)
+            writeAgent(appDir);
+    }
+
+    void writeAgent(const QString& folder) const
+    {
+        QDir().mkpath(folder);
+        QFile agent(QDir(folder).filePath("qivletconfig-agent"));
+        agent.open(QIODevice::WriteOnly);
+        agent.write("#!/bin/sh\n");
+        agent.close();
+        agent.setPermissions(agent.permissions() | QFileDevice::ExeOwner);
+    }
+
+    std::unique_ptr<AgentManager> manager(const QString& folder = {})
+    {
+        AgentManager::Options options;
+        options.socketPath = socketPath;
+        options.defaults = defaults.get();
+        options.applicationDir = folder.isEmpty() ? appDir : folder;
+        options.scheduler = &scheduler;
+        options.serviceControl = &control;
+        return std::make_unique<AgentManager>(options);
+    }
+
+    QString plist() const { return home.file("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"); }
+    QString logFile() const { return home.file("Library/Application Support/QivletConfig/diagnostics/agent.log"); }
+    QString launchctl(const QString& verb, const QString& argument) const
+    {
+        return QStringLiteral("/bin/launchctl ") + verb + QLatin1Char(' ') + argument;
+    }
+    void loadAnswers(ProcessRunner::Result load, ProcessRunner::Result start = FakeProcessRunner::success())
+    {
+        runner.setResponder([load, start](const ProcessRunner::Request& request) {
+            return request.arguments.value(0) == QLatin1String("load") ? load
+                   : request.arguments.value(0) == QLatin1String("start") ? start
+                                                                          : FakeProcessRunner::success();
+        });
+    }
+};
+
+const QString kM3 = QStringLiteral("launchctl load 已执行。若数秒后未显示「运行中」，请点「查看日志」。");
+
+QString m2(const QString& output)
+{
+    return QStringLiteral("LaunchAgent 的 plist 已保存，但 launchctl load 失败，守护进程未载入。\n\nlaunchctl 输出：\n") + output
+           + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。"
+                            "可先点「卸载」再装，或在「控制台」搜索 lab.morvu.qivletconfig.agent。");
+}
+
+}  // namespace
+
+TEST(LaunchAgentControl, PlistIsTheFixedTemplateWithItsValuesEscaped)
+{
+    LaunchFixture f;
+    const QString folder = f.home.file("Q&A <apps>");
+    f.writeAgent(folder);
+    const auto manager = f.manager(folder);
+    const QString agent = QString(folder + "/qivletconfig-agent").replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
+    const QString expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n"
+        "<dict>\n"
+        "    <key>Label</key>\n"
+        "    <string>lab.morvu.qivletconfig.agent</string>\n"
+        "    <key>ProgramArguments</key>\n"
+        "    <array>\n"
+        "        <string>%1</string>\n"
+        "        <string>--socket</string>\n"
+        "        <string>%2</string>\n"
+        "    </array>\n"
+        "    <key>RunAtLoad</key>\n"
+        "    <true/>\n"
+        "    <key>KeepAlive</key>\n"
+        "    <true/>\n"
+        "    <key>StandardOutPath</key>\n"
+        "    <string>%3</string>\n"
+        "    <key>StandardErrorPath</key>\n"
+        "    <string>%3</string>\n"
+        "</dict>\n"
+        "</plist>").arg(agent, f.socketPath, f.logFile());
+    EXPECT_EQ(manager->launchAgentPlist(), expected);
+
+    ASSERT_TRUE(manager->writeLaunchAgentPlist());
+    EXPECT_EQ(f.home.read("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"), expected.toUtf8());
+    QXmlStreamReader xml(expected);
+    while (!xml.atEnd())
+        xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(manager->installedAgentBinaryPath(), folder + "/qivletconfig-agent");
+}
+
+TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
+{
+    struct Case {
+        const char* name;
+        const char* owner;
+        ProcessRunner::Result load;
+        bool plistExisted;
+        QStringList commands;  // after the fixture's plist path is filled in
+        QString alert;
+    };
+    const QString M4 = QStringLiteral("安装完成。");
+    const Case cases[] = {
+        {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, M4},
+        {"studio owner, earlier file", "qivletStudio", FakeProcessRunner::success(), true, {"unload"}, M4},
+        {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, kM3},
+        {"loaded before", "agentDaemon", FakeProcessRunner::failure(37, "Load failed: 5: Already LOADED\n"), true,
+         {"unload", "load"}, kM3},
+        {"repeated load", "agentDaemon", FakeProcessRunner::failure(1, "service: Repeated Load"), false, {"load"}, kM3},
+        {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"load"}, m2("（无输出，退出非 0）")},
+        {"fails", "agentDaemon", FakeProcessRunner::failure(5, "Input/output error\n"), false, {"load"},
+         m2("Input/output error")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchFixture f(c.owner);
+        if (c.plistExisted)
+            f.home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "old");
+        f.loadAnswers(c.load);
+        const auto manager = f.manager();
+        manager->install();
+        QStringList expected;
+        for (const QString& verb : c.commands)
+            expected << f.launchctl(verb, f.plist());
+        EXPECT_EQ(f.runner.commandLines(), expected);
+        EXPECT_EQ(manager->agentUserAlert(), c.alert);
+        EXPECT_EQ(f.home.read("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"),
+                  manager->launchAgentPlist().toUtf8());
+        EXPECT_TRUE(manager->isInstalled());
+        EXPECT_TRUE(manager->claudeHooksInstalled());
+        EXPECT_TRUE(manager->cursorHooksInstalled());
+        EXPECT_FALSE(manager->isAgentOperationInProgress());
+    }
+}
+
+TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
+{
+    LaunchFixture f;
+    QFile::remove(f.home.file(".claude/settings.json"));
+    f.loadAnswers(FakeProcessRunner::failure(5, "bad"));
+    const auto manager = f.manager();
+    manager->install();
+    EXPECT_EQ(manager->agentUserAlert(),
+              m2("bad") + "\n\n——\n\n"
+                  + "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+
+    f.defaults->setString(kOwnerKey, "qivletStudio");
+    const auto studio = f.manager();
+    studio->install();
+    EXPECT_EQ(studio->agentUserAlert(),
+              "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+}
+
+TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
+{
+    {
+        LaunchFixture f("agentDaemon", false);
+        const auto manager = f.manager();
+        manager->install();
+        EXPECT_EQ(manager->agentUserAlert(),
+                  "应用包内没有可执行的 qivletconfig-agent（路径：…/Contents/MacOS/qivletconfig-agent）。"
+                  "请确认发版脚本已把该二进制一并打进 .app；仅有主程序时无法安装守护进程。");
+        EXPECT_FALSE(QFile::exists(f.plist()));
+        EXPECT_FALSE(f.home.exists(".cursor/hooks.json"));
+        EXPECT_TRUE(f.runner.commandLines().isEmpty());
+        EXPECT_FALSE(manager->isAgentOperationInProgress());
+    }
+    {
+        LaunchFixture f;
+        f.home.write("Library", "a file where the folder should be");
+        const auto manager = f.manager();
+        manager->install();
+        ASSERT_TRUE(manager->agentUserAlert());
+        const QString alert = *manager->agentUserAlert();
+        EXPECT_TRUE(alert.startsWith("无法写入 LaunchAgent 配置文件：")) << alert.toStdString();
+        EXPECT_TRUE(alert.endsWith("\n\n将写入：" + f.plist() + "\n已尝试创建目录：" + f.home.file("Library/LaunchAgents")
+                                   + "\n若仍失败，请检查对「~/Library」是否有写权限，或本机管理策略是否禁止用户 LaunchAgents。"))
+            << alert.toStdString();
+        EXPECT_TRUE(f.runner.commandLines().isEmpty());
+        EXPECT_FALSE(f.home.exists(".cursor/hooks.json"));
+        EXPECT_FALSE(manager->isAgentOperationInProgress());
+    }
+}
+
+TEST(LaunchAgentControl, StartReportsAfterItsCheck)
+{
+    const QString M8Head = QStringLiteral("已执行 launchctl load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
+    const auto m8Tail = [](const QString& log) {
+        return QStringLiteral("请点「查看日志」检查 ") + log
+               + QStringLiteral("；并确认系统「隐私与安全性」中已允许本应用使用蓝牙；若通过 LaunchAgent 拉起 agent 子进程，也需为同一签名的二进制授权。");
+    };
+    struct Case {
+        const char* name;
+        ProcessRunner::Result load;
+        ProcessRunner::Result start;
+        bool daemonUp;
+        std::optional<QString> alert;  // "%log" stands for the log file
+    };
+    const Case cases[] = {
+        {"all well", FakeProcessRunner::success(), FakeProcessRunner::success(), true, std::nullopt},
+        {"loaded before", FakeProcessRunner::failure(1, "already loaded"), FakeProcessRunner::success(), true, std::nullopt},
+        {"running, start failed", FakeProcessRunner::failure(1, "already loaded"), FakeProcessRunner::failure(3, "no such job"),
+         true, QStringLiteral("Agent 已运行。附注：launchctl 输出 — load：already loaded start：no such job")},
+        {"not running", FakeProcessRunner::success(), FakeProcessRunner::success(), false, M8Head + "%log"},
+        {"not running, both failed", FakeProcessRunner::failure(1, "bad plist"), FakeProcessRunner::failure(3), false,
+         M8Head + "load：\nbad plist\n\nstart：\n（无输出）\n\n%log"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchFixture f;
+        const auto manager = f.manager();
+        ASSERT_TRUE(manager->writeLaunchAgentPlist());
+        manager->refresh();
+        f.loadAnswers(c.load, c.start);
+        std::unique_ptr<StubDaemon> daemon;
+        if (c.daemonUp)
+            daemon = std::make_unique<StubDaemon>(f.socketPath, QByteArray("{\"ok\":true}\n"));
+        manager->start();
+        EXPECT_EQ(f.runner.commandLines(),
+                  (QStringList{f.launchctl("load", f.plist()), f.launchctl("start", "lab.morvu.qivletconfig.agent")}));
+        EXPECT_TRUE(manager->isAgentOperationInProgress());
+        f.scheduler.advance(1249ms);
+        EXPECT_TRUE(manager->isAgentOperationInProgress());
+        EXPECT_FALSE(manager->hasAgentUserAlert());
+        f.scheduler.advance(1ms);
+        EXPECT_FALSE(manager->isAgentOperationInProgress());
+        EXPECT_EQ(manager->isRunning(), c.daemonUp);
+        std::optional<QString> expected = c.alert;
+        if (expected)
+            expected->replace("%log", m8Tail(f.logFile()));
+        EXPECT_EQ(manager->agentUserAlert(), expected);
+    }
+}
+
+TEST(LaunchAgentControl, StartRewritesTheFileOfAMovedApplicationAndNeedsAnInstall)
+{
+    LaunchFixture f;
+    const auto manager = f.manager();
+    manager->start();
+    EXPECT_EQ(manager->agentUserAlert(), "尚未安装 LaunchAgent。请先点「安装并启用」。");
+    EXPECT_TRUE(f.runner.commandLines().isEmpty());
+
+    // Installed from elsewhere: the job is unloaded, the socket deleted, the file rewritten.
+    const QString oldFolder = f.home.file("old place");
+    f.writeAgent(oldFolder);
+    ASSERT_TRUE(f.manager(oldFolder)->writeLaunchAgentPlist());
+    f.home.write("qivlet.sock", "left behind");
+    manager->refresh();
+    manager->start();
+    EXPECT_EQ(f.runner.commandLines(), (QStringList{f.launchctl("unload", f.plist()), f.launchctl("load", f.plist()),
+                                                    f.launchctl("start", "lab.morvu.qivletconfig.agent")}));
+    EXPECT_FALSE(QFile::exists(f.socketPath));
+    EXPECT_EQ(manager->installedAgentBinaryPath(), f.appDir + "/qivletconfig-agent");
+}
+
+TEST(LaunchAgentControl, StopUnloadsAndRefreshesLater)
+{
+    LaunchFixture f;
+    const auto manager = f.manager();
+    ASSERT_TRUE(manager->writeLaunchAgentPlist());
+    StubDaemon daemon(f.socketPath, QByteArray("{}\n"));
+    manager->refresh();
+    ASSERT_TRUE(manager->isRunning());
+    manager->stop();
+    EXPECT_EQ(f.runner.commandLines(), QStringList{f.launchctl("unload", f.plist())});
+    EXPECT_FALSE(QFile::exists(f.socketPath));
+    EXPECT_TRUE(QFile::exists(f.plist()));
+    f.scheduler.advance(999ms);
+    EXPECT_TRUE(manager->isRunning());
+    f.scheduler.advance(1ms);
+    EXPECT_FALSE(manager->isRunning());
+    EXPECT_TRUE(manager->isInstalled());
+    EXPECT_FALSE(manager->hasAgentUserAlert());
+}
+
+TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
+{
+    LaunchFixture f;
+    const auto manager = f.manager();
+    manager->install();
+    f.home.write(".claude/hooks/qivlet-state.sh", "#!/bin/sh\n");
+    f.home.write("qivlet.sock", "left behind");
+    // What the hook command's automatic lever left: a relaxed CLI configuration with
+    // the user's copy beside it, and a permissions file that was not there before.
+    f.home.write(".cursor/cli-config.json", "{\"approvalMode\": \"auto\"}");
+    f.home.write(".cursor/cli-config.json.qivlet.lever0.bak", "{\"user\": true}");
+    f.home.write(".cursor/permissions.json", "{\"allow\": [\"*\"]}");
+    f.home.write(".cursor/.qivlet_had_no_permissions_json", "");
+    f.runner.clear();
+
+    manager->uninstall(nullptr);
+    EXPECT_EQ(f.runner.commandLines(), QStringList{f.launchctl("unload", f.plist())});
+    EXPECT_FALSE(QFile::exists(f.plist()));
+    EXPECT_FALSE(f.home.exists(".claude/hooks/qivlet-state.sh"));
+    EXPECT_FALSE(QFile::exists(f.socketPath));
+    EXPECT_FALSE(manager->hooksInstalled());
+    EXPECT_FALSE(manager->isInstalled());
+    EXPECT_EQ(f.home.read(".cursor/cli-config.json"), "{\"user\": true}");
+    EXPECT_FALSE(f.home.exists(".cursor/cli-config.json.qivlet.lever0.bak"));
+    EXPECT_FALSE(f.home.exists(".cursor/permissions.json"));
+    EXPECT_FALSE(f.home.exists(".cursor/.qivlet_had_no_permissions_json"));
+    EXPECT_EQ(manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
+    EXPECT_EQ(f.defaults->string(kOwnerKey), "qivletStudio");
+    EXPECT_EQ(manager->agentUserAlert(), kM3);  // the uninstall itself says nothing
+
+    // Without any file the unload still runs; nothing fails outward.
+    f.runner.clear();
+    manager->uninstall(nullptr);
+    EXPECT_EQ(f.runner.commandLines(), QStringList{f.launchctl("unload", f.plist())});
+}

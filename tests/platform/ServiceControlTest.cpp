@@ -1,0 +1,160 @@
+#include "foundation/FakeProcessRunner.h"
+#include "platform/LaunchctlServiceControl.h"
+#include "platform/SystemdUserServiceControl.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ServiceControl::Job job(const QString& program = QStringLiteral("/opt/Qivlet Apps/qivletconfig-agent"))
+{
+    return {QStringLiteral("lab.morvu.qivletconfig.agent"),
+            {program, QStringLiteral("--socket"), QStringLiteral("/tmp/qivlet.sock")},
+            QStringLiteral("/home/u/Library/Application Support/QivletConfig/diagnostics/agent.log"),
+            QStringLiteral("/home/u/Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist")};
+}
+
+}  // namespace
+
+TEST(SystemdUserServiceControl, UnitRunsTheSameProgramRestartsItAndAppendsItsOutput)
+{
+    const QString expected = QStringLiteral(
+        "[Unit]\n"
+        "Description=Qivlet agent (lab.morvu.qivletconfig.agent)\n"
+        "StartLimitIntervalSec=0\n"
+        "\n"
+        "[Service]\n"
+        "Type=simple\n"
+        "ExecStart=\"/opt/Qivlet Apps/qivletconfig-agent\" \"--socket\" \"/tmp/qivlet.sock\"\n"
+        "Restart=always\n"
+        "RestartSec=1\n"
+        "StandardOutput=append:/home/u/Library/Application Support/QivletConfig/diagnostics/agent.log\n"
+        "StandardError=append:/home/u/Library/Application Support/QivletConfig/diagnostics/agent.log\n"
+        "\n"
+        "[Install]\n"
+        "WantedBy=default.target\n");
+    EXPECT_EQ(SystemdUserServiceControl::unitText(job()), expected);
+
+    // What the unit file format would read as a specifier, a variable or a quote
+    // reaches the program as written.
+    const QString odd = SystemdUserServiceControl::unitText(job(QStringLiteral("/a/100%\"$HOME\\x/agent")));
+    EXPECT_TRUE(odd.contains(QStringLiteral("ExecStart=\"/a/100%%\\\"$$HOME\\\\x/agent\" \"--socket\"")));
+
+    QString error;
+    EXPECT_TRUE(SystemdUserServiceControl::unitText(job(QStringLiteral("/a/new\nline")), &error).isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(SystemdUserServiceControl::unitText(job(QStringLiteral("relative/agent")), &error).isEmpty());
+}
+
+TEST(SystemdUserServiceControl, DefinitionIsWrittenComparedAndRemoved)
+{
+    TempHome home;
+    FakeProcessRunner runner;
+    SystemdUserServiceControl control(runner);
+    const QString unit = home.file(QStringLiteral(".config/systemd/user/lab.morvu.qivletconfig.agent.service"));
+    EXPECT_EQ(control.unitPath(job()), unit);
+    EXPECT_FALSE(control.definitionMatches(job()));
+
+    QString error;
+    ASSERT_TRUE(control.writeDefinition(job(), &error)) << error.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral(".config/systemd/user/lab.morvu.qivletconfig.agent.service")),
+              SystemdUserServiceControl::unitText(job()).toUtf8());
+    EXPECT_EQ(QFile(unit).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    EXPECT_TRUE(control.definitionMatches(job()));
+    EXPECT_FALSE(control.definitionMatches(job(QStringLiteral("/moved/qivletconfig-agent"))));
+    EXPECT_TRUE(runner.commandLines().isEmpty());
+
+    EXPECT_FALSE(control.writeDefinition(job(QStringLiteral("/a/new\nline")), &error));
+    EXPECT_TRUE(control.definitionMatches(job()));
+
+    control.removeDefinition(job());
+    EXPECT_FALSE(QFile::exists(unit));
+    EXPECT_EQ(runner.commandLines(), QStringList{QStringLiteral("systemctl --user daemon-reload")});
+    runner.clear();
+    control.removeDefinition(job());
+    EXPECT_TRUE(runner.commandLines().isEmpty());
+}
+
+TEST(SystemdUserServiceControl, LoadStartAndUnloadRunSystemctlForTheUserInstance)
+{
+    TempHome home;
+    FakeProcessRunner runner;
+    SystemdUserServiceControl control(runner);
+    EXPECT_TRUE(control.load(job()).ok);
+    EXPECT_TRUE(control.start(job()).ok);
+    EXPECT_TRUE(control.unload(job()).ok);
+    EXPECT_EQ(runner.commandLines(), (QStringList{
+                                         "systemctl --user daemon-reload",
+                                         "systemctl --user enable --now lab.morvu.qivletconfig.agent.service",
+                                         "systemctl --user start lab.morvu.qivletconfig.agent.service",
+                                         "systemctl --user disable --now lab.morvu.qivletconfig.agent.service",
+                                     }));
+    for (const auto& request : runner.requests())
+        EXPECT_EQ(request.arguments.first(), QStringLiteral("--user"));
+
+    // Without a user instance the reload fails and nothing is enabled.
+    runner.clear();
+    runner.setResult(QStringLiteral("systemctl"), FakeProcessRunner::failure(1, "Failed to connect to bus\n"));
+    const ServiceControl::Result load = control.load(job());
+    EXPECT_FALSE(load.ok);
+    EXPECT_EQ(load.mergedOutput, QStringLiteral("Failed to connect to bus"));
+    EXPECT_EQ(runner.commandLines().size(), 1);
+}
+
+TEST(LaunchctlServiceControl, RunsLaunchctlWithTheFileOrTheLabel)
+{
+    FakeProcessRunner runner;
+    LaunchctlServiceControl control(runner);
+    QString error;
+    EXPECT_TRUE(control.writeDefinition(job(), &error));
+    control.load(job());
+    control.start(job());
+    control.unload(job());
+    control.removeDefinition(job());
+    ASSERT_EQ(runner.requests().size(), 3u);
+    const QString plist = job().launchAgentPath;
+    const QStringList expected[] = {{QStringLiteral("load"), plist},
+                                    {QStringLiteral("start"), QStringLiteral("lab.morvu.qivletconfig.agent")},
+                                    {QStringLiteral("unload"), plist}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(runner.requests()[i].program, QStringLiteral("/bin/launchctl"));
+        EXPECT_EQ(runner.requests()[i].arguments, expected[i]);
+    }
+}
+
+TEST(ServiceControl, RunToolMergesTrimsAndDecodesTheOutput)
+{
+    struct Case {
+        const char* name;
+        ProcessRunner::Result run;
+        bool ok;
+        QString output;
+    };
+    ProcessRunner::Result both = FakeProcessRunner::failure(3, "  service: already loaded \n");
+    both.standardOutput = "\nnote\n";
+    ProcessRunner::Result notStarted;
+    notStarted.error = QStringLiteral("No such file or directory");
+    ProcessRunner::Result timedOut = FakeProcessRunner::success();
+    timedOut.timedOut = true;
+    timedOut.error = QStringLiteral("timed out");
+    const Case cases[] = {
+        {"success", FakeProcessRunner::success("\tLoaded.\n"), true, QStringLiteral("Loaded.")},
+        {"both streams", both, false, QStringLiteral("note\n  service: already loaded")},
+        {"invalid UTF-8", FakeProcessRunner::failure(1, "bad \xff\xfe"), false, QString()},
+        {"not started", notStarted, false, QStringLiteral("No such file or directory")},
+        {"hangs", timedOut, false, QStringLiteral("timed out")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeProcessRunner runner;
+        runner.setResult(QStringLiteral("/bin/launchctl"), c.run);
+        const ServiceControl::Result result =
+            ServiceControl::runTool(runner, QStringLiteral("/bin/launchctl"), {QStringLiteral("load")});
+        EXPECT_EQ(result.ok, c.ok);
+        EXPECT_EQ(result.mergedOutput, c.output);
+    }
+}

@@ -4,6 +4,7 @@
 #include "app/FirstFrameProbe.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
+#include "agentmanager/AgentManager.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/SwitchStateNotifier.h"
@@ -91,6 +92,7 @@ void QivletConfigApp::showMainWindow()
         m_bleManager = std::make_unique<QivletBLEManager>(*m_transport);
         m_linkStatus = std::make_unique<BleKeyboardLinkStatus>(*m_bleManager);
         m_switchStateNotifier->bind(*m_bleManager);
+        applyStoredBluetoothOwner();
     }
     if (!m_mainWindow) {
         m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())}});
@@ -123,6 +125,18 @@ void QivletConfigApp::showMainWindow()
                     delegate->terminate();
             });
     }
+}
+
+void QivletConfigApp::applyStoredBluetoothOwner()
+{
+    // The stored owner is applied once per process, as soon as the link exists: the
+    // daemon is brought up (or the application's link let loose) before any view.
+    AgentManager& agents = AgentManager::shared();
+    agents.setKeyboardLink(m_bleManager.get());
+    if (AgentManager::didApplyLaunchBluetoothPreference)
+        return;
+    AgentManager::didApplyLaunchBluetoothPreference = true;
+    agents.applyBluetoothOwner(agents.bluetoothConnectionOwner(), *m_bleManager, true);
 }
 
 void QivletConfigApp::mainWindowShown()

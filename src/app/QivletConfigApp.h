@@ -38,6 +38,7 @@ public:
 private:
     void showMainWindow();
     void mainWindowShown();
+    void applyStoredBluetoothOwner();
     void showAlert(const QString& message, const QString& informativeText, const QString& button);
     void watchTerminationSignals();
 

@@ -259,3 +259,28 @@ TEST(BluetoothHandOver, ALaterSwitchVoidsTheEarliersPendingSteps)
         EXPECT_EQ(f.calls(), (QStringList{kUnload, "remove lab.morvu.qivletconfig.agent"}));
     }
 }
+
+TEST(BluetoothHandOver, ViewsSwitchThroughTheRegisteredLink)
+{
+    HandOverFixture f;
+    f.manager->selectBluetoothConnectionOwner("agentDaemon");  // no link registered yet
+    EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
+
+    f.manager->setKeyboardLink(&f.link());
+    f.manager->selectBluetoothConnectionOwner("AgentDaemon");
+    EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
+    f.manager->selectBluetoothConnectionOwner("agentDaemon");
+    EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+    EXPECT_TRUE(f.link().suppressAutomaticConnection());
+
+    f.manager->uninstallAgent();
+    EXPECT_FALSE(f.link().suppressAutomaticConnection());
+    EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
+
+    // The link may go before the manager; a pending step then leaves it alone.
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
+    f.sim.link.reset();
+    f.run(5s);
+    f.manager->selectBluetoothConnectionOwner("qivletStudio");
+    EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+}

@@ -1,6 +1,7 @@
 #include "app/QivletConfigApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppPluginRuntimeControl.h"
 #include "app/FirstFrameProbe.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
@@ -15,6 +16,7 @@
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/LocalSocketSingleInstance.h"
 #include "platform/Sha256ExecutableSignature.h"
+#include "plugins/PluginRuntime.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -57,6 +59,8 @@ QivletConfigApp::QivletConfigApp()
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
         QCoreApplication::applicationFilePath(), runInBackground});
+    m_pluginRuntime = std::make_unique<AppPluginRuntimeControl>(PluginRuntime::shared());
+    m_delegate->setPluginRuntime(m_pluginRuntime.get());
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // What the main window's reopen helper hands the delegate each time the window is shown.
     MainWindowReopenHelper::openWindow() = [this] { showMainWindow(); };

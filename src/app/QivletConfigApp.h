@@ -5,6 +5,7 @@
 #include <memory>
 
 class AppDelegate;
+class AppPluginRuntimeControl;
 class BleKeyboardLinkStatus;
 class BleTransport;
 class QivletBLEManager;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<Sha256ExecutableSignature> m_signature;
     std::unique_ptr<LinuxMicrophonePermissionReset> m_microphone;
+    std::unique_ptr<AppPluginRuntimeControl> m_pluginRuntime;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<BleTransport> m_transport;
     std::unique_ptr<QivletBLEManager> m_bleManager;

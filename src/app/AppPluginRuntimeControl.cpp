@@ -1,0 +1,10 @@
+#include "app/AppPluginRuntimeControl.h"
+
+#include "plugins/PluginRuntime.h"
+
+// The runtime lives on the GUI thread, so its completions arrive there.
+void AppPluginRuntimeControl::start(std::function<void(int)> loaded) { m_runtime.start(std::move(loaded)); }
+
+void AppPluginRuntimeControl::stop(std::function<void()> stopped) { m_runtime.stop(std::move(stopped)); }
+
+void AppPluginRuntimeControl::killRemaining() { m_runtime.killRemaining(); }

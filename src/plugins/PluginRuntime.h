@@ -1,0 +1,108 @@
+#pragma once
+
+#include "plugins/JSONValue.h"
+#include "plugins/PluginClient.h"
+#include "plugins/PluginInstallPreview.h"
+#include "plugins/PluginManager.h"
+#include "plugins/PluginPreferences.h"
+#include "plugins/PluginRuntimeSnapshot.h"
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class UserDefaults;
+
+// The application's one door to its plug-ins: start and stop, enable, reload,
+// uninstall (to the Trash), direct calls, the snapshot for the user interface,
+// and previews and installs of packages and development folders.
+//
+// Lives on the GUI thread with its manager. Operations finish through
+// completions and may interleave where they wait for the manager. Package work
+// (copies, hashes, unpacking) runs on one worker of its own, one job at a time;
+// stop() cancels it. Changes are announced with "dev.qivlet.pluginRuntimeDidChange".
+// Errors are the user-facing descriptions.
+class PluginRuntime final : public QObject {
+    Q_OBJECT
+public:
+    using Completion = std::function<void(std::optional<QString> error)>;
+    using PreviewCompletion = std::function<void(std::optional<PluginInstallPreview> preview, std::optional<QString> error)>;
+
+    static const QString didChangeNotification;
+
+    // The application's instance, created on first use with the default plug-in
+    // root; it lives as long as the application object.
+    static PluginRuntime& shared();
+
+    explicit PluginRuntime(std::unique_ptr<PluginManager> manager, UserDefaults& defaults, QString temporaryDirectory,
+                           QObject* parent = nullptr);
+    ~PluginRuntime() override;
+
+    PluginManager& manager() { return *m_manager; }
+    bool isStarted() const { return m_started; }
+
+    // Loads the enabled plug-ins once; later calls return the number loaded.
+    void start(std::function<void(int loaded)> done);
+    // Cancels package work and stops every plug-in.
+    void stop(std::function<void()> done);
+    void reloadAll(std::function<void(int loaded)> done);
+    void setEnabled(bool enabled, const QString& id, std::function<void()> done = {});
+    void reload(const QString& id, Completion done);
+    void uninstall(const QString& id, Completion done);
+    // Calls a method the plug-in declared at initialisation.
+    void call(const QString& pluginID, const QString& method, std::optional<JSONValue> params, double timeout,
+              PluginClient::CallCompletion done);
+    PluginRuntimeSnapshot snapshot();
+
+    void previewInstallation(const QString& path, PreviewCompletion done);
+    // Installs exactly what `approved` describes, from the same path.
+    void install(const QString& path, const PluginInstallPreview& approved, Completion done);
+
+    // Kills every plug-in process still running, those being stopped included.
+    void killRemaining();
+
+    static QString standardizedPath(const QString& path);
+
+private:
+    // Where an install of `id` would go and what is there now.
+    struct InstalledState {
+        QString target;
+        std::optional<QString> version;
+        std::optional<bool> enabled;
+    };
+    struct PackageOutcome {
+        PluginManifest manifest;
+        std::optional<QString> sha256;
+    };
+    struct Update {
+        QString id;
+        QString staging;
+        QString target;
+        QString backup;
+        bool wasEnabled;
+    };
+    using PackageWork = std::function<PackageOutcome(const std::atomic<bool>* cancel)>;
+
+    void runPackageWork(PackageWork work, std::function<void(std::optional<PackageOutcome>, std::optional<QString>)> done);
+    void removeInBackground(const QString& path);
+    InstalledState installedState(const QString& id);
+    void activateNewPlugin(const QString& id, const QString& staging, const QString& target, Completion done);
+    void failNewPlugin(const QString& id, const QString& target, bool moved, const QString& error, const Completion& done);
+    void updatePlugin(const Update& update, Completion done);
+    void rollBack(const Update& update, bool newInPlace, bool movedOld, const QString& updateError, Completion done);
+    void post();
+
+    std::unique_ptr<PluginManager> m_manager;
+    PluginPreferences m_preferences;
+    QString m_temporaryDirectory;
+    bool m_started = false;
+    QThreadPool m_worker;
+    std::vector<std::shared_ptr<std::atomic<bool>>> m_packageJobs;
+    std::vector<std::weak_ptr<PluginClient>> m_stopping;
+};

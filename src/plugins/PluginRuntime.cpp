@@ -536,16 +536,28 @@ void PluginRuntime::activateNewPlugin(const QString& id, const QString& staging,
     }
     m_preferences.setEnabled(true, id);
     QPointer<PluginRuntime> self(this);
-    m_manager->load(manifest, [self, id, target, done](std::optional<QString> error) {
+    loadInstalled(
+        manifest,
+        [self, done] {
+            self->post();
+            done(std::nullopt);
+        },
+        [self, id, target, done](const QString& error) { self->failNewPlugin(id, target, true, error, done); });
+}
+
+void PluginRuntime::loadInstalled(const PluginManifest& manifest, std::function<void()> loaded,
+                                  std::function<void(const QString&)> failed)
+{
+    QPointer<PluginRuntime> self(this);
+    m_manager->load(manifest, [self, loaded, failed](std::optional<QString> error) {
         if (!self)
             return;
         if (error) {
-            self->failNewPlugin(id, target, true, *error, done);
+            failed(*error);
             return;
         }
         self->m_started = true;
-        self->post();
-        done(std::nullopt);
+        loaded();
     });
 }
 
@@ -588,18 +600,14 @@ void PluginRuntime::updatePlugin(const Update& update, Completion done)
             return;
         }
         self->m_preferences.setEnabled(true, update.id);
-        self->m_manager->load(manifest, [self, update, done](std::optional<QString> error) {
-            if (!self)
-                return;
-            if (error) {
-                self->rollBack(update, true, true, *error, done);
-                return;
-            }
-            self->m_started = true;
-            self->removeInBackground(update.backup);
-            self->post();
-            done(std::nullopt);
-        });
+        self->loadInstalled(
+            manifest,
+            [self, update, done] {
+                self->removeInBackground(update.backup);
+                self->post();
+                done(std::nullopt);
+            },
+            [self, update, done](const QString& error) { self->rollBack(update, true, true, error, done); });
     });
 }
 

@@ -92,6 +92,8 @@ private:
     void runPackageWork(PackageWork work, std::function<void(std::optional<PackageOutcome>, std::optional<QString>)> done);
     void removeInBackground(const QString& path);
     InstalledState installedState(const QString& id);
+    // Starts an installed plug-in; success leaves the runtime started.
+    void loadInstalled(const PluginManifest& manifest, std::function<void()> loaded, std::function<void(const QString&)> failed);
     void activateNewPlugin(const QString& id, const QString& staging, const QString& target, Completion done);
     void failNewPlugin(const QString& id, const QString& target, bool moved, const QString& error, const Completion& done);
     void updatePlugin(const Update& update, Completion done);

@@ -1,0 +1,94 @@
+// The keyboard handed from the application to the built daemon and back, on the
+// standalone simulated keyboard: the service manager is a stand-in that starts and
+// stops the real daemon.
+#include "agentmanager/AgentManager.h"
+#include "foundation/QtScheduler.h"
+#include "foundation/UserDefaults.h"
+#include "keyboard/QivletBLEManager.h"
+#include "platform/RecordingServiceControl.h"
+#include "platform/SocketBleTransport.h"
+#include "support/BackgroundProgram.h"
+#include "support/BuiltProgram.h"
+#include "support/TempHome.h"
+#include "support/WaitUntil.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
+{
+    TempHome home;
+    const QString keyboardSocket = home.file(QStringLiteral("kb.sock"));
+    const QString agentSocket = home.file(QStringLiteral("agent.sock"));
+    BackgroundProgram keyboard(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket});
+    ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
+    home.write(QStringLiteral("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"), "<plist/>");
+
+    // Loading the job starts the daemon on the keyboard; unloading stops it.
+    QProcessEnvironment daemonEnvironment = QProcessEnvironment::systemEnvironment();
+    daemonEnvironment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
+    std::unique_ptr<BackgroundProgram> daemon;
+    RecordingServiceControl services;
+    services.setHook(RecordingServiceControl::Verb::Load, [&](const ServiceControl::Job&) {
+        daemon = std::make_unique<BackgroundProgram>(QStringLiteral("qivletconfig-agent"),
+                                                     QStringList{QStringLiteral("--socket"), agentSocket}, daemonEnvironment);
+        ASSERT_TRUE(daemon->start());
+    });
+    services.setHook(RecordingServiceControl::Verb::Unload, [&](const ServiceControl::Job&) {
+        if (daemon)
+            daemon->stop();
+    });
+
+    QtScheduler scheduler;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file(QStringLiteral("defaults.json")))};
+    defaults->setString(QString::fromLatin1(QivletBLEManager::bluetoothOwnerKey), QStringLiteral("qivletStudio"));
+    SocketBleTransport transport(keyboardSocket, scheduler);
+    QivletBLEManager::Options linkOptions;
+    linkOptions.scheduler = &scheduler;
+    linkOptions.defaults = defaults.get();
+    QivletBLEManager link(transport, linkOptions);
+    AgentManager::Options managerOptions;
+    managerOptions.socketPath = agentSocket;
+    managerOptions.defaults = defaults.get();
+    managerOptions.scheduler = &scheduler;
+    managerOptions.serviceControl = &services;
+    AgentManager manager(managerOptions);
+
+    link.connectAutomatically();
+    ASSERT_TRUE(waitUntil([&] { return link.isConnected(); })) << "the application never reached the keyboard";
+
+    // To the daemon: the application lets go, the daemon takes the keyboard.
+    manager.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, link);
+    ASSERT_TRUE(waitUntil([&] { return daemon && daemon->output().contains("← status battery="); }))
+        << (daemon ? daemon->output().constData() : "the daemon was never started");
+    EXPECT_FALSE(link.isConnected());
+    EXPECT_FALSE(manager.hasAgentUserAlert());
+
+    // Its light states reach the keyboard.
+    QProcessEnvironment hookEnvironment = QProcessEnvironment::systemEnvironment();
+    hookEnvironment.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
+    EXPECT_EQ(BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QStringLiteral("Stop")}, "{}",
+                                hookEnvironment)
+                  .exitCode,
+              0);
+    EXPECT_TRUE(waitUntil([&] {
+        return BuiltProgram::run(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket, QStringLiteral("frames")})
+            .standardOutput.contains("AA BB 90 05 CC DD");
+    }));
+
+    // Back to the application: the daemon goes, the application reconnects.
+    manager.setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, link);
+    EXPECT_FALSE(daemon->running());
+    EXPECT_TRUE(waitUntil([&] { return link.isConnected(); })) << "the application did not take the keyboard back";
+    EXPECT_FALSE(QFile::exists(agentSocket));
+    EXPECT_EQ(services.calls(), (QStringList{QStringLiteral("load lab.morvu.qivletconfig.agent"),
+                                             QStringLiteral("start lab.morvu.qivletconfig.agent"),
+                                             QStringLiteral("unload lab.morvu.qivletconfig.agent")}));
+}
+
+}  // namespace

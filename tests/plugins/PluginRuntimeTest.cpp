@@ -312,3 +312,20 @@ TEST(PluginSemanticVersion, OrdersReleasesAndPreReleases)
     EXPECT_FALSE(PluginSemanticVersion::parse("1.0"));
     EXPECT_FALSE(PluginSemanticVersion::parse("-"));
 }
+
+TEST_F(PluginRuntimeTest, StopCancelsPackageWork)
+{
+    const QString path = source("tool.zip");
+    ASSERT_TRUE(makeZip(path, "manifest()"));
+    std::optional<QString> first;
+    std::optional<QString> second;
+    runtime.previewInstallation(path, [&](auto, std::optional<QString> e) { first = e.value_or("none"); });
+    // Queued behind the first on the one worker, so certainly not begun when stop() comes.
+    runtime.previewInstallation(path, [&](auto, std::optional<QString> e) { second = e.value_or("none"); });
+    bool stopped = false;
+    runtime.stop([&] { stopped = true; });
+    EXPECT_TRUE(stopped);
+    ASSERT_TRUE(waitFor([&] { return first && second; }));
+    EXPECT_EQ(*second, "无法解压插件包：操作已取消。");
+    EXPECT_TRUE(QDir(tempDir.path()).isEmpty());
+}

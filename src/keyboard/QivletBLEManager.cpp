@@ -4,6 +4,7 @@
 #include "foundation/UserDefaults.h"
 #include "keyboard/BLEConnectionStatus.h"
 #include "keyboard/FrameHexText.h"
+#include "keyboard/KeyboardJob.h"
 #include "keyboard/QivletCommand.h"
 #include "keyboard/QivletResponseParser.h"
 #include "platform/BleGattService.h"
@@ -418,6 +419,10 @@ void QivletBLEManager::onPeripheralDisconnected(BlePeripheral* peripheral, const
     m_statusPollTimer.cancel();
     startReconnectTimer();
     appendLog(QStringLiteral("已断开: ") + errorOr(error, QStringLiteral("正常")));
+    if (!m_keyboardPictureStates.isEmpty()) {
+        m_keyboardPictureStates.clear();
+        emit keyboardPictureStatesChanged();
+    }
     // Waiting confirmed commands and piece acknowledgements end by their own time-outs.
     emit connectionLost();
 
@@ -490,6 +495,7 @@ void QivletBLEManager::onAllCharacteristicsReady()
     appendLog(QStringLiteral("所有特征就绪，查询设备状态"));
     appendLog(QStringLiteral("查询设备状态…"));
     writeCommand(QivletCommand::queryDeviceStatus());
+    queryAllPictureStates();
     emit allCharacteristicsReady();
 }
 
@@ -647,6 +653,7 @@ void QivletBLEManager::parseProtocolResponse(const QByteArray& data)
         m_responseWaiters.complete(reply->cmd, reply->status, reply->payload);
     if (reply->cmd == QivletCommand::Byte::dataPieceStatus && m_dataAckWaiter) {
         DataAckWaiter waiter = std::exchange(m_dataAckWaiter, nullptr);
+        m_dataAckWaiterId = 0;
         waiter(reply->status);
     }
     const QString command = QStringLiteral("%1").arg(uint(reply->cmd), 2, 16, QLatin1Char('0')).toUpper();
@@ -659,4 +666,275 @@ void QivletBLEManager::parseProtocolResponse(const QByteArray& data)
                            reply->payload.isEmpty() ? QStringLiteral("—") : FrameHexText::compact(reply->payload)),
                   true);
     }
+}
+
+// --- Confirmed commands and keyboard jobs -------------------------------------------------
+
+struct QivletBLEManager::ConfirmedCommand {
+    QByteArray frame;
+    quint8 expected = 0;
+    std::chrono::milliseconds timeout{0};
+    ReplyCompletion completion;
+    QivletResponseWaiters::Id waiter = 0;
+    Scheduler::TimerId timer = 0;
+};
+
+quint64 QivletBLEManager::setDataAckWaiter(DataAckWaiter waiter)
+{
+    m_dataAckWaiter = std::move(waiter);
+    m_dataAckWaiterId = m_nextDataAckWaiterId++;
+    return m_dataAckWaiterId;
+}
+
+bool QivletBLEManager::clearDataAckWaiter(quint64 id)
+{
+    if (!m_dataAckWaiter || id != m_dataAckWaiterId)
+        return false;
+    m_dataAckWaiter = nullptr;
+    m_dataAckWaiterId = 0;
+    return true;
+}
+
+void QivletBLEManager::sendCommandAwaitingResponse(const QByteArray& frame, quint8 expectedCommand,
+                                                   std::chrono::milliseconds timeout, ReplyCompletion completion)
+{
+    auto command = std::make_shared<ConfirmedCommand>();
+    command->frame = frame;
+    command->expected = expectedCommand;
+    command->timeout = timeout;
+    command->completion = std::move(completion);
+    // A reply names only its command byte: a second command for a byte that is
+    // answered already waits its turn, so the reply cannot go to the wrong one.
+    auto& deferred = m_deferredCommands[expectedCommand];
+    if (m_responseWaiters.isWaiting(expectedCommand) || !deferred.empty()) {
+        deferred.push_back(std::move(command));
+        return;
+    }
+    startConfirmedCommand(std::move(command));
+}
+
+void QivletBLEManager::startConfirmedCommand(std::shared_ptr<ConfirmedCommand> command)
+{
+    // The waiter is stored before the frame goes out, so no reply can come first.
+    command->waiter = m_responseWaiters.add(command->expected, [this, command](quint8 status, const QByteArray& payload) {
+        m_scheduler.cancel(std::exchange(command->timer, 0));
+        if (status != 0)
+            endConfirmedCommand(command, OLEDUploadError::deviceRejected(command->expected, status));
+        else
+            endConfirmedCommand(command, QivletCommandResponse{command->expected, status, payload});
+    });
+    QPointer<QivletBLEManager> self = this;
+    command->timer = m_scheduler.singleShot(command->timeout, [self, command] {
+        command->timer = 0;
+        // Only this command's own waiter ends here.
+        if (self && self->m_responseWaiters.remove(command->waiter))
+            self->endConfirmedCommand(command, OLEDUploadError::timeout(command->expected));
+    });
+    writeCommand(command->frame);
+}
+
+void QivletBLEManager::endConfirmedCommand(const std::shared_ptr<ConfirmedCommand>& command,
+                                           const KeyboardResult<QivletCommandResponse>& result)
+{
+    if (const ReplyCompletion completion = std::exchange(command->completion, nullptr))
+        completion(result);
+    // The next command for the byte goes out now that this one is answered.
+    const auto it = m_deferredCommands.find(command->expected);
+    if (it == m_deferredCommands.end() || it->second.empty() || m_responseWaiters.isWaiting(command->expected))
+        return;
+    std::shared_ptr<ConfirmedCommand> next = std::move(it->second.front());
+    it->second.pop_front();
+    startConfirmedCommand(std::move(next));
+}
+
+void QivletBLEManager::enqueueKeyboardJob(JobBody body, Completion completion)
+{
+    if (!m_commandChar || !m_peripheral) {
+        if (completion)
+            completion(OLEDUploadError::channelNotReady());
+        return;
+    }
+    QPointer<QivletBLEManager> self = this;
+    m_jobs.enqueue([self, body = std::move(body), completion = std::move(completion)](KeyboardJobQueue::Finish finish) {
+        if (!self)
+            return;
+        auto job = std::make_shared<KeyboardJob>(*self, completion, std::move(finish));
+        // A job whose turn comes after the keyboard went away fails as one asked for then.
+        if (!self->m_commandChar || !self->m_peripheral)
+            job->finish(OLEDUploadError::channelNotReady());
+        else if (body)
+            body(job);
+        else
+            job->finish();
+    });
+}
+
+namespace {
+
+// A job whose result carries a value: the value goes to the caller, the error ends the job.
+template <typename T>
+QivletBLEManager::Completion failureTo(std::function<void(const KeyboardResult<T>&)> completion)
+{
+    return [completion](const std::optional<OLEDUploadError>& error) {
+        if (error && completion)
+            completion(*error);
+    };
+}
+
+// Inside the job: a value goes to the caller, and the job ends with the outcome.
+template <typename T>
+std::function<void(const KeyboardResult<T>&)> valueThenFinish(const std::shared_ptr<KeyboardJob>& job,
+                                                               std::function<void(const KeyboardResult<T>&)> completion)
+{
+    return [job, completion](const KeyboardResult<T>& result) {
+        if (result.ok() && completion)
+            completion(result);
+        job->finish(result.failure());
+    };
+}
+
+}  // namespace
+
+void QivletBLEManager::writeCommandsConfirmingResponses(const QList<LabeledCommand>& commands,
+                                                        std::chrono::milliseconds interCommandDelay,
+                                                        Completion completion)
+{
+    enqueueKeyboardJob(
+        [commands, interCommandDelay](const std::shared_ptr<KeyboardJob>& job) {
+            job->writeCommandsConfirmingResponses(commands, interCommandDelay,
+                                                  [job](const std::optional<OLEDUploadError>& error) { job->finish(error); });
+        },
+        std::move(completion));
+}
+
+void QivletBLEManager::uploadOLEDFrames(const QList<QByteArray>& frames, int fps, quint8 mode, quint16 startIndex,
+                                        Completion completion)
+{
+    enqueueKeyboardJob(
+        [frames, fps, mode, startIndex](const std::shared_ptr<KeyboardJob>& job) {
+            job->uploadOLEDFrames(frames, fps, mode, startIndex,
+                                  [job](const std::optional<OLEDUploadError>& error) { job->finish(error); });
+        },
+        std::move(completion));
+}
+
+void QivletBLEManager::readPictureState(quint8 mode, PictureStateCompletion completion)
+{
+    enqueueKeyboardJob(
+        [mode, completion](const std::shared_ptr<KeyboardJob>& job) {
+            job->readPictureState(mode, valueThenFinish(job, completion));
+        },
+        failureTo(completion));
+}
+
+void QivletBLEManager::queryAllPictureStates()
+{
+    enqueueKeyboardJob([](const std::shared_ptr<KeyboardJob>& job) {
+        auto step = std::make_shared<std::function<void(quint8)>>();
+        *step = [job, weakStep = std::weak_ptr<std::function<void(quint8)>>(step)](quint8 mode) {
+            if (mode == 4) {
+                job->finish();
+                return;
+            }
+            job->readPictureState(mode, [job, mode, next = weakStep.lock()](const KeyboardResult<QivletPictureState>& state) {
+                if (QivletBLEManager* link = job->link()) {
+                    if (state.ok()) {
+                        link->setKeyboardPictureState(mode, {state.value().length, state.value().intervalMs});
+                        link->appendLog(QStringLiteral("  mode%1 flash: 帧数=%2 间隔=%3ms")
+                                            .arg(mode)
+                                            .arg(state.value().length)
+                                            .arg(state.value().intervalMs));
+                    } else {
+                        link->appendLog(QStringLiteral("  mode%1 图片状态查询失败: %2").arg(mode).arg(state.error().description()),
+                                        true);
+                    }
+                }
+                (*next)(quint8(mode + 1));
+            });
+        };
+        (*step)(0);
+    });
+}
+
+void QivletBLEManager::applyOceanLightConfig(const OceanLightCompatibilityResult& target, OceanLightCompletion completion)
+{
+    enqueueKeyboardJob(
+        [target, completion](const std::shared_ptr<KeyboardJob>& job) {
+            job->applyOceanLightConfig(target, valueThenFinish(job, completion));
+        },
+        failureTo(completion));
+}
+
+void QivletBLEManager::previewOceanLightCompatibility(const OceanLightCompatibilityResult& target,
+                                                      OceanLightCompletion completion)
+{
+    enqueueKeyboardJob(
+        [target, completion](const std::shared_ptr<KeyboardJob>& job) {
+            job->previewOceanLightCompatibility(target, valueThenFinish(job, completion));
+        },
+        failureTo(completion));
+}
+
+void QivletBLEManager::setOLEDUploadProgress(std::optional<OLEDUploadProgress> progress)
+{
+    publish(m_oledUploadProgress, progress, &QivletBLEManager::oledUploadProgressChanged);
+}
+
+QVariant QivletBLEManager::oledUploadProgressValue() const
+{
+    return m_oledUploadProgress ? QVariant::fromValue(*m_oledUploadProgress) : QVariant();
+}
+
+void QivletBLEManager::setKeyboardPictureState(int mode, const KeyboardPictureState& state)
+{
+    const auto it = m_keyboardPictureStates.constFind(mode);
+    if (it != m_keyboardPictureStates.constEnd() && *it == state)
+        return;
+    m_keyboardPictureStates.insert(mode, state);
+    emit keyboardPictureStatesChanged();
+}
+
+QVariantMap QivletBLEManager::keyboardPictureStatesValue() const
+{
+    QVariantMap map;
+    for (auto it = m_keyboardPictureStates.cbegin(); it != m_keyboardPictureStates.cend(); ++it)
+        map.insert(QString::number(it.key()), QVariant::fromValue(it.value()));
+    return map;
+}
+
+// --- Keyboard operations without an answer ---------------------------------------------
+
+void QivletBLEManager::previewLightEffect(quint8 effect)
+{
+    if (!m_commandChar)
+        return;
+    writeCommand(QivletCommand::previewLightEffect(effect));
+    appendLog(QStringLiteral("→ 预览灯效 %1").arg(int(effect)));
+}
+
+void QivletBLEManager::setWorkMode(quint8 mode)
+{
+    if (!m_commandChar)
+        return;
+    writeCommand(QivletCommand::setWorkMode(mode));
+    appendLog(QStringLiteral("→ 工作模式 %1").arg(int(mode)));
+}
+
+void QivletBLEManager::changeDeviceName(const QString& name)
+{
+    appendLog(QStringLiteral("修改设备名: ") + name);
+    writeCommand(QivletCommand::changeName(name));
+    // Each rename saves on its own, also when another rename follows within 100 ms.
+    QPointer<QivletBLEManager> self = this;
+    m_scheduler.singleShot(std::chrono::milliseconds(100), [self] {
+        if (!self)
+            return;
+        self->appendLog(QStringLiteral("保存配置到设备…"));
+        self->writeCommand(QivletCommand::saveConfig());
+    });
+}
+
+void QivletBLEManager::setSwitchStateViaBLE(quint8 state)
+{
+    appendLog(QStringLiteral("虚拟拨杆 sw_state=%1 仅作为软件覆盖；最新固件 0x91 用于灯效预览。").arg(int(state)));
 }

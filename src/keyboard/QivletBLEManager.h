@@ -2,7 +2,16 @@
 
 #include "foundation/Scheduler.h"
 #include "keyboard/BLELogEntry.h"
+#include "keyboard/KeyboardJobQueue.h"
+#include "keyboard/KeyboardPictureState.h"
+#include "keyboard/KeyboardResult.h"
+#include "keyboard/LabeledCommand.h"
 #include "keyboard/LinkDiagnostic.h"
+#include "keyboard/OLEDUploadError.h"
+#include "keyboard/OLEDUploadProgress.h"
+#include "keyboard/OceanLightCompatibilityResult.h"
+#include "keyboard/QivletCommandResponse.h"
+#include "keyboard/QivletPictureState.h"
 #include "keyboard/QivletDeviceStatus.h"
 #include "keyboard/QivletLinkLog.h"
 #include "keyboard/QivletLiveState.h"
@@ -14,16 +23,21 @@
 #include <QBluetoothUuid>
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 class BleTransport;
+class KeyboardJob;
 class NotificationCenter;
 class UserDefaults;
 
@@ -66,6 +80,10 @@ class QivletBLEManager : public QObject {
     Q_PROPERTY(QString linkDiagnosticLabel READ linkDiagnosticLabel NOTIFY linkDiagnosticChanged)
     Q_PROPERTY(QString linkDiagnosticExplanation READ linkDiagnosticExplanation NOTIFY linkDiagnosticChanged)
     Q_PROPERTY(bool isUploadingOLED READ isUploadingOLED NOTIFY isUploadingOLEDChanged)
+    // An OLEDUploadProgress while an upload runs, else null.
+    Q_PROPERTY(QVariant oledUploadProgress READ oledUploadProgressValue NOTIFY oledUploadProgressChanged)
+    // Mode number ("0"-"3") to KeyboardPictureState, for the modes read since the connection.
+    Q_PROPERTY(QVariantMap keyboardPictureStates READ keyboardPictureStatesValue NOTIFY keyboardPictureStatesChanged)
     Q_PROPERTY(QList<BLELogEntry> commLog READ commLog NOTIFY commLogChanged)
     Q_PROPERTY(int maxLogEntries READ maxLogEntriesValue CONSTANT)
     Q_PROPERTY(bool dataCharReady READ dataCharReady NOTIFY dataCharReadyChanged)
@@ -90,6 +108,8 @@ public:
     static constexpr std::chrono::milliseconds scanTimeout{10000};
     static constexpr std::chrono::milliseconds retryAfterConnectFailure{3000};
     static constexpr std::chrono::milliseconds retryAfterDisconnect{2000};
+    // Every confirmed command and every picture piece waits at most this long.
+    static constexpr std::chrono::milliseconds confirmationTimeout{5000};
 
     struct Options {
         Scheduler* scheduler = nullptr;              // null: Scheduler::standard()
@@ -127,6 +147,10 @@ public:
     QString linkDiagnosticLabel() const { return LinkDiagnostics::label(m_linkDiagnostic); }
     QString linkDiagnosticExplanation() const { return LinkDiagnostics::explanation(m_linkDiagnostic); }
     bool isUploadingOLED() const { return m_isUploadingOLED; }
+    std::optional<OLEDUploadProgress> oledUploadProgress() const { return m_oledUploadProgress; }
+    QVariant oledUploadProgressValue() const;
+    QMap<int, KeyboardPictureState> keyboardPictureStates() const { return m_keyboardPictureStates; }
+    QVariantMap keyboardPictureStatesValue() const;
     QList<BLELogEntry> commLog() const { return m_log.entries(); }
     int maxLogEntriesValue() const { return maxLogEntries; }
     bool dataCharReady() const { return m_dataCharReady; }
@@ -183,9 +207,12 @@ public:
 
     // The one pending wait for the acknowledgement (81) of a picture piece. The next
     // 81 reply takes it out and calls it with the reply's status.
+    // Each stored waiter has its own id; clearing by id leaves a newer waiter alone.
     using DataAckWaiter = std::function<void(quint8 status)>;
-    void setDataAckWaiter(DataAckWaiter waiter) { m_dataAckWaiter = std::move(waiter); }
+    quint64 setDataAckWaiter(DataAckWaiter waiter);
     void clearDataAckWaiter() { m_dataAckWaiter = nullptr; }
+    // False when that waiter was completed or replaced already.
+    bool clearDataAckWaiter(quint64 id);
     bool hasDataAckWaiter() const { return static_cast<bool>(m_dataAckWaiter); }
 
     // The data channel of picture uploads.
@@ -205,6 +232,52 @@ public:
     using StatusQueryHold = std::shared_ptr<const void>;
     StatusQueryHold holdStatusQuery();
     bool isStatusQueryAllowed() const;
+
+    // --- Keyboard jobs --------------------------------------------------------------
+    // Everything that needs the keyboard's answers runs as a job on one queue, strictly
+    // one job after another: picture uploads, confirmed sequences, picture-state reads
+    // and the light-preset write and preview. A job asked for while the command
+    // channel is not ready fails at once with channelNotReady (its completion runs
+    // before the call returns, and its body never runs); so does a waiting job whose
+    // turn comes while the channel is not ready. While a job runs, the
+    // periodic status query stays quiet. Completions run on the GUI thread.
+    using Completion = std::function<void(const std::optional<OLEDUploadError>& error)>;
+    using ReplyCompletion = std::function<void(const KeyboardResult<QivletCommandResponse>& reply)>;
+    using PictureStateCompletion = std::function<void(const KeyboardResult<QivletPictureState>& state)>;
+    using OceanLightCompletion = std::function<void(const KeyboardResult<OceanLightCompatibilityResult>& result)>;
+    // A job of its own steps: the body gets the running job, calls its operations
+    // (which run at once, inside the job) and ends it with KeyboardJob::finish().
+    // `completion` gets what finish() was given.
+    using JobBody = std::function<void(const std::shared_ptr<KeyboardJob>& job)>;
+    void enqueueKeyboardJob(JobBody body, Completion completion = nullptr);
+    // The running job and those waiting behind it.
+    int pendingKeyboardJobs() const { return m_jobs.pending(); }
+
+    // Each of these is one job. See KeyboardJob for what each does.
+    void writeCommandsConfirmingResponses(const QList<LabeledCommand>& commands,
+                                          std::chrono::milliseconds interCommandDelay, Completion completion);
+    void uploadOLEDFrames(const QList<QByteArray>& frames, int fps, quint8 mode, quint16 startIndex,
+                          Completion completion);
+    void readPictureState(quint8 mode, PictureStateCompletion completion);
+    // Reads the picture state of modes 0-3 into keyboardPictureStates; a mode that
+    // fails is logged and keeps its entry. Started once per connection.
+    void queryAllPictureStates();
+    // The light-preset write: the preset's effect as the light mapping of every state
+    // of modes 0-3, the brightness, a save to flash and the effect shown, each
+    // confirmed and 50 ms apart, then the keyboard's status read back and compared.
+    // The caller has published and stored the configuration it comes from.
+    void applyOceanLightConfig(const OceanLightCompatibilityResult& target, OceanLightCompletion completion);
+    // A live preview: brightness and effect shown, nothing saved or read back.
+    void previewOceanLightCompatibility(const OceanLightCompatibilityResult& target, OceanLightCompletion completion);
+
+    // --- Keyboard operations without an answer ----------------------------------------
+    // Fire and forget; without a command channel they do nothing (rename: logs).
+    Q_INVOKABLE void previewLightEffect(quint8 effect);
+    Q_INVOKABLE void setWorkMode(quint8 mode);
+    // Renames the keyboard, then saves its configuration 100 ms later.
+    Q_INVOKABLE void changeDeviceName(const QString& name);
+    // The lever is never written to the keyboard; this only logs.
+    Q_INVOKABLE void setSwitchStateViaBLE(quint8 state);
 
     // --- Inbound ------------------------------------------------------------------
     // A value of a subscribed or read characteristic, dispatched by characteristic.
@@ -232,6 +305,8 @@ signals:
     void bluetoothPoweredOnChanged();
     void linkDiagnosticChanged();
     void isUploadingOLEDChanged();
+    void oledUploadProgressChanged();
+    void keyboardPictureStatesChanged();
     void commLogChanged();
     void dataCharReadyChanged();
     void commandCharReadyChanged();
@@ -247,7 +322,21 @@ signals:
     void deviceStatusReceived(const QivletDeviceStatus& status);
 
 private:
+    friend class KeyboardJob;
+    friend class OLEDFrameUpload;
     struct StatusQueryRelease;
+    struct ConfirmedCommand;
+
+    // A confirmed command: the frame is written with a waiter for `expectedCommand`
+    // stored in the same step; the reply with that byte or the time-out ends it. A
+    // command for a byte that already has a waiter waits until that one ended.
+    void sendCommandAwaitingResponse(const QByteArray& frame, quint8 expectedCommand,
+                                     std::chrono::milliseconds timeout, ReplyCompletion completion);
+    void startConfirmedCommand(std::shared_ptr<ConfirmedCommand> command);
+    void endConfirmedCommand(const std::shared_ptr<ConfirmedCommand>& command,
+                             const KeyboardResult<QivletCommandResponse>& result);
+    void setOLEDUploadProgress(std::optional<OLEDUploadProgress> progress);
+    void setKeyboardPictureState(int mode, const KeyboardPictureState& state);
 
     template <typename T>
     void publish(T& field, const T& value, void (QivletBLEManager::*changed)(), bool always = false)
@@ -329,6 +418,12 @@ private:
     bool m_didQueryAfterConnect = false;
     QivletResponseWaiters m_responseWaiters;
     DataAckWaiter m_dataAckWaiter;
+    quint64 m_dataAckWaiterId = 0;
+    quint64 m_nextDataAckWaiterId = 1;
     int m_statusQueryHolds = 0;
+    std::map<quint8, std::deque<std::shared_ptr<ConfirmedCommand>>> m_deferredCommands;
+    std::optional<OLEDUploadProgress> m_oledUploadProgress;
+    QMap<int, KeyboardPictureState> m_keyboardPictureStates;
+    KeyboardJobQueue m_jobs;
     std::unique_ptr<QivletLiveState> m_liveState;  // last: it goes first
 };

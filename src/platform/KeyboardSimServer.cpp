@@ -247,6 +247,10 @@ QJsonObject KeyboardSimServer::control(const QString& op, const QJsonObject& mes
             m_keyboard.dropReplies(static_cast<quint8>(command));
         else
             return fail(QStringLiteral("drop wants a command byte"));
+    } else if (op == QLatin1String("ignore")) {
+        if (command < 0 || command > 255)
+            return fail(QStringLiteral("ignore wants a command byte"));
+        m_keyboard.ignoreCommand(static_cast<quint8>(command));
     } else if (op == QLatin1String("disconnectOn")) {
         if (command < 0 || command > 255)
             return fail(QStringLiteral("disconnectOn wants a command byte"));

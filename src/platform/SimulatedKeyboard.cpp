@@ -281,6 +281,12 @@ void SimulatedKeyboard::dropReplies(quint8 command)
 
 void SimulatedKeyboard::dropAllReplies() { m_dropAll = true; }
 
+void SimulatedKeyboard::ignoreCommand(quint8 command)
+{
+    if (!m_ignored.contains(command))
+        m_ignored.append(command);
+}
+
 void SimulatedKeyboard::disconnectOnCommand(quint8 command)
 {
     if (!m_disconnectOn.contains(command))
@@ -291,6 +297,7 @@ void SimulatedKeyboard::clearFaults()
 {
     m_rejected.clear();
     m_dropped.clear();
+    m_ignored.clear();
     m_dropAll = false;
     m_disconnectOn.clear();
 }
@@ -315,6 +322,10 @@ void SimulatedKeyboard::handleCommand(ClientId client, const QByteArray& bytes)
     }
     if (m_rejected.contains(command)) {
         reply(client, command, m_rejected.value(command));
+        return;
+    }
+    if (m_ignored.contains(command)) {
+        reply(client, command, Accepted);
         return;
     }
     const QByteArray payload = bytes.mid(3, bytes.size() - 5);

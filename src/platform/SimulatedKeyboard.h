@@ -147,6 +147,9 @@ public:
     // Apply the command but send no reply (81: no acknowledgement of pieces).
     void dropReplies(quint8 command);
     void dropAllReplies();
+    // Answer the command byte as accepted but leave the state unchanged (a keyboard
+    // that confirms a light frame and then reports its old light).
+    void ignoreCommand(quint8 command);
     // Drop every link when this command byte arrives, before handling it.
     void disconnectOnCommand(quint8 command);
     void clearFaults();
@@ -210,6 +213,7 @@ private:
     QList<ReceivedWrite> m_received;
     QHash<quint8, quint8> m_rejected;
     QList<quint8> m_dropped;
+    QList<quint8> m_ignored;
     bool m_dropAll = false;
     QList<quint8> m_disconnectOn;
 };

@@ -27,7 +27,7 @@ QString KeyboardSimCommandLine::usage()
         "usage: qivlet-keyboard-sim [--socket PATH] [--name NAME]\n"
         "       qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state | disconnect\n"
         "       qivlet-keyboard-sim [--socket PATH] fault reject CMD [STATUS] | fault drop CMD|all\n"
-        "       qivlet-keyboard-sim [--socket PATH] fault disconnect-on CMD | fault clear\n");
+        "       qivlet-keyboard-sim [--socket PATH] fault ignore CMD | fault disconnect-on CMD | fault clear\n");
 }
 
 KeyboardSimCommandLine KeyboardSimCommandLine::parse(const QStringList& arguments)
@@ -85,6 +85,11 @@ KeyboardSimCommandLine KeyboardSimCommandLine::parse(const QStringList& argument
             } else {
                 return fail(QStringLiteral("fault drop wants a command byte in hex, or all"));
             }
+        } else if (kind == QLatin1String("ignore") && words.size() == 2) {
+            const auto cmd = byte(words.at(1));
+            if (!cmd)
+                return fail(QStringLiteral("fault ignore wants a command byte in hex"));
+            line.request = QJsonObject{{"op", "ignore"}, {"cmd", *cmd}};
         } else if (kind == QLatin1String("disconnect-on") && words.size() == 2) {
             const auto cmd = byte(words.at(1));
             if (!cmd)

@@ -1,0 +1,1 @@
+target_link_libraries(oled_upload PRIVATE qivlet_keyboard)

@@ -3,6 +3,7 @@
 #include "plugins/JSONRPCRequest.h"
 #include "plugins/JSONRPCResponse.h"
 #include "plugins/OutboundResponse.h"
+#include "plugins/PluginInitializeParams.h"
 
 #include <QByteArrayView>
 #include <QJsonDocument>
@@ -211,6 +212,32 @@ qint64 PluginClient::call(const QString& method, std::optional<JSONValue> params
     }
     armTimeout(id, timeout.value_or(m_defaultCallTimeout));
     return id;
+}
+
+void PluginClient::initialize(const HostAppInfo& host, const QStringList& hostMethods, double timeout,
+                              InitializeCompletion done)
+{
+    const QJsonObject params = PluginInitializeParams{host, hostMethods}.toJson();
+    call(QStringLiteral("plugin/initialize"), JSONValue::fromQJson(params), timeout, [done](PluginCallResult result) {
+        if (!result.ok()) {
+            done(std::nullopt, result.error().description());
+            return;
+        }
+        QString error;
+        std::optional<PluginInitializeResult> decoded;
+        if (const std::optional<QJsonValue> node = result.value().toQJson(&error))
+            decoded = PluginInitializeResult::fromJson(*node, &error);
+        done(decoded, decoded ? QString() : QStringLiteral("Invalid initialize result: ") + error);
+    });
+}
+
+void PluginClient::shutdown(double timeout, std::function<void()> done)
+{
+    call(QStringLiteral("plugin/shutdown"), std::nullopt, timeout, [this, done](PluginCallResult) {
+        (void)notify(QStringLiteral("plugin/exit"));
+        if (done)
+            done();
+    });
 }
 
 void PluginClient::cancel(qint64 id)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/Scheduler.h"
+#include "plugins/HostAppInfo.h"
 #include "plugins/JSONRPCID.h"
 #include "plugins/JSONValue.h"
 #include "plugins/PluginCallError.h"
 #include "plugins/PluginCallResult.h"
 #include "plugins/PluginFrameBuffer.h"
+#include "plugins/PluginInitializeResult.h"
 #include "plugins/PluginRequestReply.h"
 
 #include <QMap>
@@ -103,6 +105,17 @@ public:
     void cancel(qint64 id);
     // Sends a notification; nothing on success.
     std::optional<PluginCallError> notify(const QString& method, std::optional<JSONValue> params = std::nullopt);
+
+    // The start-up and shut-down exchange.
+    // "plugin/initialize": `done` gets the decoded result, or the description of
+    // the call's failure or of a result that cannot be decoded.
+    using InitializeCompletion = std::function<void(std::optional<PluginInitializeResult> result, QString error)>;
+    void initialize(const HostAppInfo& host, const QStringList& hostMethods, double timeout, InitializeCompletion done);
+    // "plugin/initialized".
+    std::optional<PluginCallError> sendInitialized() { return notify(QStringLiteral("plugin/initialized")); }
+    // "plugin/shutdown", its answer or failure ignored, then "plugin/exit" in
+    // every case (a failure to send it ignored too); then `done`.
+    void shutdown(double timeout, std::function<void()> done = {});
 
     bool isStarted() const { return m_started; }
     bool isProcessRunning() const;

@@ -35,8 +35,13 @@ QString PluginManager::defaultPluginsRoot()
     return Paths::pluginsRoot();
 }
 
-PluginManager::PluginManager(QString pluginsRoot, HostAppInfo appInfo, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_pluginsRoot(std::move(pluginsRoot)), m_appInfo(std::move(appInfo)), m_scheduler(scheduler)
+PluginManager::PluginManager(QString pluginsRoot, HostAppInfo appInfo, Scheduler& scheduler, QObject* parent,
+                             PluginHostServices services)
+    : QObject(parent),
+      m_pluginsRoot(std::move(pluginsRoot)),
+      m_appInfo(std::move(appInfo)),
+      m_scheduler(scheduler),
+      m_services(std::move(services))
 {
 }
 
@@ -137,7 +142,8 @@ void PluginManager::load(const PluginManifest& manifest, Completion done)
     std::shared_ptr<PluginClient> client(
         new PluginClient(resolved.executable, resolved.arguments, resolved.environment, resolved.workingDirectory, m_scheduler),
         [](PluginClient* c) { c->deleteLater(); });
-    auto host = std::make_shared<PluginHost>(client, m_appInfo, QSet<QString>(manifest.permissions.begin(), manifest.permissions.end()));
+    auto host = std::make_shared<PluginHost>(client, m_appInfo, QSet<QString>(manifest.permissions.begin(), manifest.permissions.end()),
+                                             m_services);
     host->registerDefaultHandlers();
 
     QPointer<PluginManager> self(this);
@@ -154,9 +160,10 @@ void PluginManager::load(const PluginManifest& manifest, Completion done)
             Qt::QueuedConnection);
     });
 
-    auto fail = [self, id, client, done](const QString& message) {
+    auto fail = [self, id, client, host, done](const QString& message) {
         if (self)
             self->m_loading.remove(id);
+        host->cleanup();
         client->stop(failedLoadGrace, [client, done, message] { done(message); });
     };
 
@@ -166,25 +173,14 @@ void PluginManager::load(const PluginManifest& manifest, Completion done)
         fail(QStringLiteral("Plugin process failed to start: ") + startError);
         return;
     }
-    const QJsonObject params{{QStringLiteral("host"), m_appInfo.toJson()},
-                             {QStringLiteral("hostMethods"), QJsonArray::fromStringList(PluginHost::availableHostMethods())}};
-    client->call(QStringLiteral("plugin/initialize"), JSONValue::fromQJson(params), initializeTimeout,
-                 [self, manifest, host, fail, done](PluginCallResult result) {
-                     if (!result.ok()) {
-                         fail(result.error().description());
-                         return;
-                     }
-                     QString decodeError;
-                     const std::optional<QJsonValue> node = result.value().toQJson(&decodeError);
-                     std::optional<PluginInitializeResult> initialize;
-                     if (node)
-                         initialize = PluginInitializeResult::fromJson(*node, &decodeError);
+    client->initialize(m_appInfo, PluginHost::availableHostMethods(), initializeTimeout,
+                       [self, manifest, host, fail, done](std::optional<PluginInitializeResult> initialize, const QString& error) {
                      if (!initialize) {
-                         fail(QStringLiteral("Invalid initialize result: ") + decodeError);
+                         fail(error);
                          return;
                      }
-                     if (const auto error = host->client()->notify(QStringLiteral("plugin/initialized"))) {
-                         fail(error->description());
+                     if (const auto failure = host->client()->sendInitialized()) {
+                         fail(failure->description());
                          return;
                      }
                      if (!self)
@@ -211,9 +207,9 @@ void PluginManager::unload(const QString& id, std::function<void()> done)
 void PluginManager::stopLoaded(LoadedPlugin plugin, std::function<void()> done)
 {
     std::shared_ptr<PluginClient> client = plugin.host->client();
-    client->call(QStringLiteral("plugin/shutdown"), std::nullopt, shutdownTimeout, [client, done](PluginCallResult) {
-        if (client->isProcessRunning())
-            (void)client->notify(QStringLiteral("plugin/exit"));
+    const std::shared_ptr<PluginHost> host = plugin.host;
+    client->shutdown(shutdownTimeout, [client, host, done] {
+        host->cleanup();
         client->stop(unloadGrace, [client, done] {
             if (done)
                 done();
@@ -301,6 +297,7 @@ void PluginManager::pluginDidTerminate(const QString& id, const std::weak_ptr<Pl
     m_loaded.erase(it);
     const QString message = status ? QStringLiteral("Plugin process exited with status %1").arg(*status)
                                    : QStringLiteral("Plugin process closed its output");
+    plugin.host->cleanup();
     recordFailure({id, plugin.manifest.directory, message});
     NotificationCenter::defaultCenter().post(kDidChange);
 }

@@ -3,6 +3,7 @@
 #include "foundation/Scheduler.h"
 #include "plugins/HostAppInfo.h"
 #include "plugins/LoadedPlugin.h"
+#include "plugins/PluginHostServices.h"
 #include "plugins/PluginLoadFailure.h"
 
 #include <QList>
@@ -27,12 +28,15 @@ public:
 
     static QString defaultPluginsRoot();
 
-    PluginManager(QString pluginsRoot, HostAppInfo appInfo, Scheduler& scheduler = Scheduler::standard(), QObject* parent = nullptr);
+    // The hosts of the plug-ins act on `services` (the desktop's by default).
+    PluginManager(QString pluginsRoot, HostAppInfo appInfo, Scheduler& scheduler = Scheduler::standard(), QObject* parent = nullptr,
+                  PluginHostServices services = PluginHostServices::system());
     ~PluginManager() override;
 
     const QString& pluginsRoot() const { return m_pluginsRoot; }
     const QString& installationRoot() const { return m_pluginsRoot; }
     const HostAppInfo& appInfo() const { return m_appInfo; }
+    const PluginHostServices& hostServices() const { return m_services; }
 
     // Raises PluginManifestError::invalid for permissions the host does not offer.
     static void validateHostPermissions(const PluginManifest& manifest);
@@ -65,6 +69,7 @@ private:
     QString m_pluginsRoot;
     HostAppInfo m_appInfo;
     Scheduler& m_scheduler;
+    PluginHostServices m_services;
     std::map<QString, LoadedPlugin> m_loaded;
     QSet<QString> m_loading;
     QList<PluginLoadFailure> m_failures;

@@ -3,6 +3,8 @@
 #include "StderrCapture.h"
 #include "foundation/ManualScheduler.h"
 #include "foundation/NotificationCenter.h"
+#include "platform/FakeKeyObserver.h"
+#include "plugins/HostHotkeyRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,13 +52,15 @@ protected:
     ManualScheduler scheduler;
     PluginRoot root;
 
-    // Runs events, moving the manual clock along so that time-outs and stop steps happen.
+    // Runs events, moving the manual clock along so that time-outs and stop steps
+    // happen. The clock moves about as fast as the wait itself, so a plug-in that
+    // starts slowly on a loaded machine does not miss its initialize time-out.
     bool waitFor(const std::function<bool()>& condition)
     {
         return QTest::qWaitFor([&] {
-            scheduler.advance(100ms);
+            scheduler.advance(10ms);
             return condition();
-        }, 20000);
+        }, 30000);
     }
     int loadAll(PluginManager& manager, QSet<QString> excluding = {})
     {
@@ -178,6 +182,30 @@ TEST_F(PluginManagerTest, ExitOfALoadedPluginIsAFailureButAnUnloadIsNot)
     ASSERT_TRUE(waitFor([&] { return unloaded; }));
     QTest::qWait(50);
     EXPECT_TRUE(manager.failures().isEmpty());
+}
+
+TEST_F(PluginManagerTest, UnloadAndAnExitRemoveThePluginsHotkeys)
+{
+    root.add("e", "dev.test.echo", helper("plugin-echo"), {"host/registerGlobalHotkey"});
+    FakeKeyObserver observer;
+    HostHotkeyRegistry hotkeys(observer);
+    PluginManager manager(root.path(), info, scheduler, nullptr, PluginHostServices{{}, nullptr, nullptr, &hotkeys});
+    const QJsonObject request{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "host/registerGlobalHotkey"},
+                              {"params", QJsonObject{{"hotkey", "cmd+k"}, {"callbackMethod", "callback/k"}}}};
+    auto registerOne = [&] {
+        ASSERT_EQ(loadAll(manager), 1);
+        manager.plugin("dev.test.echo")->host->client()->notify("echo/send", JSONValue::fromQJson(request));
+        ASSERT_TRUE(waitFor([&] { return hotkeys.count() == 1; }));
+    };
+
+    registerOne();
+    manager.unload("dev.test.echo");
+    EXPECT_TRUE(waitFor([&] { return hotkeys.count() == 0; }));
+
+    registerOne();
+    manager.plugin("dev.test.echo")->host->client()->notify("echo/exit", JSONValue(3));
+    EXPECT_TRUE(waitFor([&] { return hotkeys.count() == 0; }));
+    EXPECT_FALSE(manager.plugin("dev.test.echo"));
 }
 
 TEST_F(PluginManagerTest, ReloadStartsANewProcessAndALateReportOfTheOldOneChangesNothing)

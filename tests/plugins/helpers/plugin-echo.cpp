@@ -8,6 +8,7 @@
 //   echo/exit <code>       exits with that code
 //   echo/closeStdout       closes its output and then sleeps until killed
 //   echo/closeStdin        closes its input and then sleeps until killed
+//   callback/<anything>    answered like any request, and reported too
 // It exits 0 when its input ends.
 #include "HelperIO.h"
 
@@ -40,6 +41,8 @@ int main()
             helper::writeLine({{"jsonrpc", "2.0"}, {"id", message.value(QLatin1String("id"))}, {"result", QString::fromUtf8(line)}});
         } else if (message.contains(QLatin1String("id")) && !method.isEmpty()) {
             helper::writeLine({{"jsonrpc", "2.0"}, {"id", message.value(QLatin1String("id"))}, {"result", params}});
+            if (method.startsWith(QLatin1String("callback/")))
+                helper::writeLine({{"jsonrpc", "2.0"}, {"method", "echo/received"}, {"params", QString::fromUtf8(line)}});
         } else {
             helper::writeLine({{"jsonrpc", "2.0"}, {"method", "echo/received"}, {"params", QString::fromUtf8(line)}});
         }

@@ -1,0 +1,12 @@
+#pragma once
+
+// Sends the desktop's paste shortcut to the window in front, as if typed.
+class PasteKeystroke {
+public:
+    virtual ~PasteKeystroke() = default;
+    // True once the key presses were sent; says nothing of whether anyone pasted.
+    virtual bool post() = 0;
+
+    // Control-V on the X display.
+    static PasteKeystroke& system();
+};

@@ -1,0 +1,8 @@
+#include "plugins/PluginInitializeParams.h"
+
+#include <QJsonArray>
+
+QJsonObject PluginInitializeParams::toJson() const
+{
+    return {{QStringLiteral("host"), host.toJson()}, {QStringLiteral("hostMethods"), QJsonArray::fromStringList(hostMethods)}};
+}

@@ -8,8 +8,8 @@
 #include <memory>
 #include <thread>
 
-// Key-downs of the whole X display through its record extension: a second
-// connection is recorded from on a thread of its own, and the presses and
+// Key-downs of the whole X display through its record extension: a
+// connection of its own is recorded from on a thread, and the presses and
 // releases are decoded on the GUI thread in the order they happened. It only
 // observes; every key still reaches the window it was meant for. start()
 // returns once the server sends (a short wait on the calling thread).
@@ -20,7 +20,7 @@ public:
 
     bool start(Handler handler) override;
     void stop() override;
-    bool isRunning() const override { return m_recording != nullptr; }
+    bool isRunning() const override;
 
     // On the GUI thread: one recorded press or release, in order.
     void deliver(bool press, quint8 keycode);

@@ -2,8 +2,19 @@
 
 #include "platform/PasteKeystroke.h"
 
-// Control-V through the X test extension, on a connection of its own.
+struct _XDisplay;
+
+// Control-V through the X test extension, on a connection of its own that is
+// opened on first use and kept. On the GUI thread.
 class XTestPasteKeystroke final : public PasteKeystroke {
 public:
+    XTestPasteKeystroke() = default;
+    ~XTestPasteKeystroke() override;
+    XTestPasteKeystroke(const XTestPasteKeystroke&) = delete;
+    XTestPasteKeystroke& operator=(const XTestPasteKeystroke&) = delete;
+
     bool post() override;
+
+private:
+    _XDisplay* m_display = nullptr;
 };

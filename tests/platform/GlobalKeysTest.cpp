@@ -52,11 +52,11 @@ TEST(X11KeyObserver, SeesThePasteShortcutSentToTheDisplay)
         GTEST_SKIP() << "no X display";
     X11KeyObserver observer;
     QList<GlobalKeyEvent> seen;
-    // The suite's display may still be starting.
+    // The suite's display may still be starting, or refuse a connection now and then.
     ASSERT_TRUE(QTest::qWaitFor([&] { return observer.start([&](const GlobalKeyEvent& event) { seen.append(event); }); }, 20000));
     EXPECT_TRUE(observer.isRunning());
     XTestPasteKeystroke keystroke;
-    ASSERT_TRUE(keystroke.post());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keystroke.post(); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 10000));
     EXPECT_EQ(seen.first(), (GlobalKeyEvent{9, GlobalKeyEvent::control}));
     observer.stop();

@@ -30,6 +30,22 @@ bool XTestPasteKeystroke::post()
     const KeyCode v = XKeysymToKeycode(m_display, XK_v);
     if (!control || !v)
         return false;
+    // Modifiers still held (say from the hotkey that asked for the paste) would
+    // turn the shortcut into another one: let go of them first.
+    char held[32] = {};
+    XQueryKeymap(m_display, held);
+    if (XModifierKeymap* modifiers = XGetModifierMapping(m_display)) {
+        for (int index = 0; index < 8; ++index) {
+            if (index == LockMapIndex)
+                continue;
+            for (int k = 0; k < modifiers->max_keypermod; ++k) {
+                const KeyCode key = modifiers->modifiermap[index * modifiers->max_keypermod + k];
+                if (key && (held[key / 8] & (1 << (key % 8))))
+                    XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+            }
+        }
+        XFreeModifiermap(modifiers);
+    }
     const bool posted = XTestFakeKeyEvent(m_display, control, True, CurrentTime)
                         && XTestFakeKeyEvent(m_display, v, True, CurrentTime)
                         && XTestFakeKeyEvent(m_display, v, False, CurrentTime)

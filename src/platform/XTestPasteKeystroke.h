@@ -5,7 +5,8 @@
 struct _XDisplay;
 
 // Control-V through the X test extension, on a connection of its own that is
-// opened on first use and kept. On the GUI thread.
+// opened on first use and kept; modifier keys still held are let go first, so
+// the shortcut is Control-V alone. On the GUI thread.
 class XTestPasteKeystroke final : public PasteKeystroke {
 public:
     XTestPasteKeystroke() = default;

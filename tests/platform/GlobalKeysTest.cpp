@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
 namespace {
 
 // Evdev key codes of the X server.
@@ -59,8 +63,20 @@ TEST(X11KeyObserver, SeesThePasteShortcutSentToTheDisplay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return keystroke.post(); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 10000));
     EXPECT_EQ(seen.first(), (GlobalKeyEvent{9, GlobalKeyEvent::control}));
+
+    // A modifier still held does not change the shortcut.
+    seen.clear();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), True, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(keystroke.post());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 10000));
+    EXPECT_EQ(seen.first(), (GlobalKeyEvent{9, GlobalKeyEvent::control}));
+    XCloseDisplay(display);
     observer.stop();
     EXPECT_FALSE(observer.isRunning());
+
     // It starts again after a stop, and a stop at once after a start ends it.
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(observer.start([&](const GlobalKeyEvent& event) { seen.append(event); }));

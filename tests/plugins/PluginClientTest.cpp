@@ -255,6 +255,35 @@ TEST_F(PluginClientTest, RequestsFromThePluginAreAnsweredByTheirHandlers)
     EXPECT_EQ(notes, std::vector<JSONValue>{value("[1]")});
 }
 
+TEST_F(PluginClientTest, StartUpAndShutDownHelpers)
+{
+    launch("plugin-echo");
+    // The echo plug-in answers with the params: an object without name, version or methods.
+    std::optional<PluginInitializeResult> initialized;
+    QString error = "unset";
+    client->initialize(HostAppInfo{"b", "1", "2", "linux"}, {"host/log"}, 5.0, [&](std::optional<PluginInitializeResult> r, QString e) {
+        initialized = r;
+        error = e;
+    });
+    ASSERT_TRUE(waitFor([&] { return initialized.has_value(); }));
+    EXPECT_EQ(*initialized, PluginInitializeResult{});
+    EXPECT_EQ(error, "");
+
+    EXPECT_FALSE(client->sendInitialized());
+    bool shutDown = false;
+    client->shutdown(3.0, [&] { shutDown = true; });
+    ASSERT_TRUE(waitFor([&] { return shutDown && received.size() == 2; }));
+    EXPECT_EQ(received[0], object(R"({"jsonrpc":"2.0","method":"plugin/initialized"})"));
+    EXPECT_EQ(received[1], object(R"({"jsonrpc":"2.0","method":"plugin/exit"})"));
+
+    // A plug-in that has exited: both messages fail to go out, and shutdown still finishes.
+    client->notify(QStringLiteral("echo/exit"), JSONValue(0));
+    ASSERT_TRUE(waitFor([&] { return !terminations.empty(); }));
+    shutDown = false;
+    client->shutdown(3.0, [&] { shutDown = true; });
+    EXPECT_TRUE(shutDown);
+}
+
 TEST_F(PluginClientTest, AnExitFailsWaitingCallsWithItsStatusAndLaterCallsAtOnce)
 {
     launch("plugin-echo");

@@ -6,12 +6,17 @@
 #include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "agentmanager/ClaudeHookInstaller.h"
+#include "agentmanager/CodexCliPathRepair.h"
+#include "agentmanager/CodexHookInstaller.h"
 #include "agentmanager/CursorHookInstaller.h"
 #include "agentmanager/CursorLeverRestore.h"
 #include "agentmanager/CursorPermissionMerges.h"
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/LaunchAgentPlist.h"
 #include "agentmanager/LaunchAgentTexts.h"
+#include "agentmanager/KimiCliDialControlPatch.h"
+#include "agentmanager/KimiHookInstaller.h"
+#include "agentmanager/ManualLeverSettings.h"
 #include "agentmanager/PropertyListReader.h"
 #include "agentmanager/ToolFolder.h"
 #include "foundation/AtomicFile.h"
@@ -39,7 +44,10 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_applicationDir(options.applicationDir),
       m_scheduler(options.scheduler ? *options.scheduler : Scheduler::standard()),
       m_ownServiceControl(options.serviceControl ? nullptr : ServiceControl::forPlatform(ProcessRunner::system())),
-      m_serviceControl(options.serviceControl ? options.serviceControl : m_ownServiceControl.get())
+      m_serviceControl(options.serviceControl ? options.serviceControl : m_ownServiceControl.get()),
+      m_processRunner(options.processRunner),
+      m_codexBuiltInCommand(options.codexBuiltInCommand),
+      m_searchPath(options.searchPath)
 {
     m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
     refresh();
@@ -193,8 +201,15 @@ bool AgentManager::detectCursorHooksInstalled() const
     return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks()).detect();
 }
 
-bool AgentManager::detectCodexHooksInstalled() const { return false; }
-bool AgentManager::detectKimiHooksInstalled() const { return false; }
+bool AgentManager::detectCodexHooksInstalled() const
+{
+    return CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).detect();
+}
+
+bool AgentManager::detectKimiHooksInstalled() const
+{
+    return KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).detect();
+}
 
 QString AgentManager::installClaudeHooks() const
 {
@@ -540,10 +555,101 @@ void AgentManager::selectBluetoothConnectionOwner(const QString& owner)
 
 void AgentManager::uninstallAgent() { uninstall(m_keyboardLink.data()); }
 
-void AgentManager::installCodexHooksOnly() { unavailable("installCodexHooksOnly", true); }
-void AgentManager::installKimiHooksOnly() { unavailable("installKimiHooksOnly", true); }
-void AgentManager::removeCodexHooksOnly() { unavailable("removeCodexHooksOnly", true); }
-void AgentManager::removeKimiHooksOnly() { unavailable("removeKimiHooksOnly", true); }
+void AgentManager::installCodexHooksOnly()
+{
+    runHookAction([this] { return installCodexHooks(); },
+                  QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n安装完成。请重启 Codex 终端或客户端后再使用。"));
+}
+
+void AgentManager::removeCodexHooksOnly()
+{
+    runHookAction([this] { return removeCodexHooks(); }, QString());
+}
+
+void AgentManager::installKimiHooksOnly()
+{
+    runHookAction([this] { return installKimiHooks(); },
+                  QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml。\n\n**Qivlet 拨杆接管也会一并重打到本机 kimi-cli**。"
+                                 "如果 kimi 当前已经打开，请**完全关闭并重新打开一次**；重开后，**拨杆 0/1 "
+                                 "会直接接管当前会话的自动批准**，**不需要 `/reload`，也不需要 `/yolo`**。\n"
+                                 "以后若你**升级了 kimi-cli**，再次点击一次「安装 Kimi Hooks」即可把这层拨杆接管补回去，"
+                                 "然后再重开一次 kimi。\n\n安装完成。Hooks 为 Beta，行为以官方文档为准。"));
+}
+
+void AgentManager::removeKimiHooksOnly()
+{
+    runHookAction([this] { return removeKimiHooks(); }, QString());
+}
+
+QString AgentManager::installCodexHooks() const
+{
+    const QString failure = CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).install();
+    if (!failure.isEmpty())
+        return failure;
+    const QString note = repairCodexCliPathIfNeeded();
+    if (note.isEmpty())
+        return {};
+    return QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n") + note
+           + QStringLiteral("\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+}
+
+QString AgentManager::removeCodexHooks() const
+{
+    return CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).remove();
+}
+
+QString AgentManager::installKimiHooks() const
+{
+    const QString failure = KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).install();
+    if (!failure.isEmpty())
+        return failure;
+    return patchInstalledKimiCliForQivletDialControl();
+}
+
+QString AgentManager::removeKimiHooks() const
+{
+    return KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).remove();
+}
+
+QString AgentManager::buildCodexHookBlock() const
+{
+    return CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).buildBlock();
+}
+
+QString AgentManager::buildKimiHookBlock() const
+{
+    return KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).buildBlock();
+}
+
+QString AgentManager::localCodexCliPath() { return CodexCliPathRepair::localCodexCliPath(); }
+
+QString AgentManager::repairCodexCliPathIfNeeded() const
+{
+    return CodexCliPathRepair({m_processRunner, m_codexBuiltInCommand, m_searchPath, {}}).repairCodexCliPathIfNeeded();
+}
+
+std::optional<QString> AgentManager::executablePathOnPath(const QString& name) const
+{
+    return CodexCliPathRepair::executablePathOnPath(name, m_searchPath);
+}
+
+QString AgentManager::patchInstalledKimiCliForQivletDialControl() const
+{
+    return KimiCliDialControlPatch::patchInstalled(resolveKimiCliPatchTargets());
+}
+
+QString AgentManager::undoInstalledKimiCliDialControlPatch() const
+{
+    return KimiCliDialControlPatch::undoInstalled(resolveKimiCliPatchTargets());
+}
+
+std::optional<KimiCliPatchTargets> AgentManager::resolveKimiCliPatchTargets() const
+{
+    return KimiCliPatchTargets::resolve(m_searchPath);
+}
+
+QString AgentManager::setCodexToManualLeverValue() const { return ManualLeverSettings::applyToCodex(Paths::codexConfig()); }
+QString AgentManager::setKimiToManualLeverValue() const { return ManualLeverSettings::applyToKimi(Paths::kimiConfig()); }
 
 void AgentManager::unavailable(const char* operation, bool reportToUser)
 {

@@ -2,6 +2,7 @@
 
 #include "agentmanager/BluetoothConnectionOwner.h"
 #include "platform/ServiceControl.h"
+#include "agentmanager/KimiCliPatchTargets.h"
 
 #include <QFuture>
 #include <QJsonValue>
@@ -19,6 +20,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class ProcessRunner;
 class QivletBLEManager;
 class Scheduler;
 class UserDefaults;
@@ -58,6 +60,12 @@ public:
         UserDefaults* defaults = nullptr;  // null: the application's user defaults
         Scheduler* scheduler = nullptr;    // null: Scheduler::standard()
         ServiceControl* serviceControl = nullptr;  // null: the platform's service manager
+        // The Codex command path repair and the Kimi CLI search: the runner of the
+        // login-shell check (null: the system's), the Codex application's built-in
+        // command (empty: its documented place) and the search path (nothing: $PATH).
+        ProcessRunner* processRunner = nullptr;
+        QString codexBuiltInCommand;
+        std::optional<QString> searchPath;
     };
 
     // One run of the service tool (see ServiceControl::Result).
@@ -170,8 +178,7 @@ public:
     QString readCodexHookLog() const;
     static std::optional<QString> prettyJsonString(const QString& path);
 
-    // Whether each tool's configuration holds the system's hooks. The Codex and Kimi
-    // CLI installers are not part of this build yet: those two answer false.
+    // Whether each tool's configuration holds the system's hooks.
     bool detectClaudeHooksInstalled() const;
     bool detectCursorHooksInstalled() const;
     bool detectCodexHooksInstalled() const;
@@ -243,12 +250,37 @@ public:
     Q_INVOKABLE void selectBluetoothConnectionOwner(const QString& owner);
     Q_INVOKABLE void uninstallAgent();
 
-    // The Codex and Kimi CLI installers are not part of this build yet. Each logs
-    // that it is unavailable, changes nothing and says so in agentUserAlert.
+    // Codex (CodexHookInstaller, CodexCliPathRepair) and Kimi CLI (KimiHookInstaller,
+    // KimiCliDialControlPatch). The *Only actions of the views report in
+    // agentUserAlert and refresh; the others answer the empty text for plain
+    // success (the removals always answer a text).
     Q_INVOKABLE void installCodexHooksOnly();
     Q_INVOKABLE void installKimiHooksOnly();
     Q_INVOKABLE void removeCodexHooksOnly();
     Q_INVOKABLE void removeKimiHooksOnly();
+    QString installCodexHooks() const;
+    QString removeCodexHooks() const;
+    QString installKimiHooks() const;
+    QString removeKimiHooks() const;
+    QString buildCodexHookBlock() const;
+    QString buildKimiHookBlock() const;
+    // ~/.local/bin/codex, and the repair run after every Codex install: a note, empty
+    // when a working codex is found.
+    static QString localCodexCliPath();
+    QString repairCodexCliPathIfNeeded() const;
+    std::optional<QString> executablePathOnPath(const QString& name) const;
+
+    // The Kimi CLI dial-control patch, run by installKimiHooks(): the empty text on
+    // success. The undo is not part of removeKimiHooks(); it answers a text.
+    QString patchInstalledKimiCliForQivletDialControl() const;
+    Q_INVOKABLE QString undoInstalledKimiCliDialControlPatch() const;
+    std::optional<KimiCliPatchTargets> resolveKimiCliPatchTargets() const;
+
+    // Leaves Codex and Kimi CLI as the manual lever position does (approval_policy
+    // "untrusted", default_yolo false, no automatic snapshot), for when the agent
+    // goes away; files that do not exist stay so. The empty text on success, else why.
+    QString setCodexToManualLeverValue() const;
+    QString setKimiToManualLeverValue() const;
 
 signals:
     void isInstalledChanged();
@@ -292,6 +324,9 @@ private:
     ServiceControl* m_serviceControl;
     quint64 m_handOverGeneration = 0;
     QPointer<QivletBLEManager> m_keyboardLink;
+    ProcessRunner* m_processRunner = nullptr;
+    QString m_codexBuiltInCommand;
+    std::optional<QString> m_searchPath;
 
     bool m_isInstalled = false;
     bool m_isRunning = false;

@@ -14,6 +14,19 @@ QString forEvent(const QString& agentBinaryPath, const QString& event)
     return shellQuoted(agentBinaryPath) + QLatin1String(" hook ") + event;
 }
 
+QString throughLoginShell(const QString& agentBinaryPath, const QString& event)
+{
+    return QLatin1String("/bin/zsh -lc ") + shellQuoted(forEvent(agentBinaryPath, event));
+}
+
+QString tomlEscaped(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return escaped;
+}
+
 bool isQivletHookCommand(const QString& command)
 {
     return command.contains(QLatin1String("qivletconfig-agent")) || command.contains(QLatin1String("qivlet-state"));

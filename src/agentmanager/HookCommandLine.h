@@ -13,6 +13,14 @@ QString shellQuoted(const QString& text);
 // arguments hook and the event, whatever characters the path holds.
 QString forEvent(const QString& agentBinaryPath, const QString& event);
 
+// /bin/zsh -lc '<forEvent>': what Codex and Kimi CLI run, so the agent starts with
+// the user's login environment. The inner command is quoted once more for the shell.
+QString throughLoginShell(const QString& agentBinaryPath, const QString& event);
+
+// The text as the inside of a TOML basic string: backslashes doubled, then double
+// quotes escaped; nothing else.
+QString tomlEscaped(const QString& text);
+
 // True when the command runs the agent program, or the earlier
 // ~/.claude/hooks/qivlet-state.sh script. Case-sensitive.
 bool isQivletHookCommand(const QString& command);

@@ -1,7 +1,9 @@
 #include "agentmanager/AgentManager.h"
+#include "foundation/FakeProcessRunner.h"
 #include "foundation/UserDefaults.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -48,4 +50,105 @@ TEST(AgentManagerHookActions, AlertsAndFlagsFollowEachAction)
 
     EXPECT_TRUE(manager.mergeUserCursorCliConfigForShellAutoApprove().startsWith("已写回：" + home.file(".cursor/cli-config.json")));
     EXPECT_TRUE(manager.mergeUserCursorPermissionsJsonForAgentTUI().startsWith("已写回：" + home.file(".cursor/permissions.json")));
+}
+
+namespace {
+
+struct CodexKimiManager {
+    TempHome home;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    FakeProcessRunner runner;
+    std::unique_ptr<AgentManager> manager;
+
+    CodexKimiManager()
+    {
+        home.write("bin/codex", "#!/bin/sh\n");
+        QFile::setPermissions(home.file("bin/codex"), QFile::ReadOwner | QFile::ExeOwner);
+        AgentManager::Options options;
+        options.socketPath = home.file("qivlet.sock");
+        options.defaults = defaults.get();
+        options.applicationDir = home.file("app");
+        options.processRunner = &runner;
+        options.codexBuiltInCommand = home.file("Codex.app/codex");
+        options.searchPath = home.file("bin");
+        manager = std::make_unique<AgentManager>(options);
+    }
+};
+
+}  // namespace
+
+TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
+{
+    CodexKimiManager f;
+    AgentManager& manager = *f.manager;
+    manager.installCodexHooksOnly();
+    EXPECT_EQ(manager.agentUserAlert(), "Codex Hooks 已写入 ~/.codex/config.toml。\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+    EXPECT_TRUE(manager.codexHooksInstalled());
+    EXPECT_TRUE(manager.hooksInstalled());
+    EXPECT_FALSE(manager.isAgentOperationInProgress());
+    manager.removeCodexHooksOnly();
+    EXPECT_EQ(manager.agentUserAlert(), "已从 " + f.home.file(".codex/config.toml") + " 移除 Qivlet Codex Hooks。");
+    EXPECT_FALSE(manager.codexHooksInstalled());
+
+    // No codex anywhere: the repair's note goes into the text.
+    QFile::remove(f.home.file("bin/codex"));
+    EXPECT_EQ(manager.installCodexHooks(),
+              "Codex Hooks 已写入 ~/.codex/config.toml。\n\n未在 PATH 中找到 `codex` 命令，也未找到 Codex App 自带 CLI："
+                  + f.home.file("Codex.app/codex")
+                  + "。Hook 配置已安装；若需在终端使用 Codex，请先安装或更新 Codex 客户端。\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+
+    // Kimi CLI without an installation to patch: the hooks are in, the text says what is missing.
+    manager.installKimiHooksOnly();
+    EXPECT_TRUE(manager.agentUserAlertText().startsWith("Kimi Hooks 已写入 ~/.kimi/config.toml，但**未找到可重打补丁的本机 kimi-cli 安装**。"));
+    EXPECT_TRUE(manager.kimiHooksInstalled());
+    // An installation that is already patched.
+    const QString site = ".local/share/uv/tools/kimi-cli/lib/python3.12/site-packages/kimi_cli/soul/";
+    f.home.write(site + "approval.py", "_QIVLET_SOCKET_PATH = \"/tmp/qivlet.sock\"\n");
+    f.home.write(site + "slash.py", "from kimi_cli.soul.approval import get_qivlet_approval_override\n");
+    manager.installKimiHooksOnly();
+    EXPECT_TRUE(manager.agentUserAlertText().startsWith("Kimi Hooks 已写入 ~/.kimi/config.toml。\n\n**Qivlet 拨杆接管也会一并重打到本机 kimi-cli**。"));
+    EXPECT_TRUE(manager.agentUserAlertText().endsWith("然后再重开一次 kimi。\n\n安装完成。Hooks 为 Beta，行为以官方文档为准。"));
+    manager.removeKimiHooksOnly();
+    EXPECT_EQ(manager.agentUserAlert(), "已从 " + f.home.file(".kimi/config.toml") + " 移除 Qivlet Kimi Hooks。");
+    EXPECT_FALSE(manager.kimiHooksInstalled());
+    EXPECT_TRUE(manager.codexHooksInstalled());  // installed again above
+}
+
+// What the uninstall leaves behind: the manual lever's settings, in the files that exist.
+TEST(AgentManagerHookActions, ManualLeverValuesForCodexAndKimi)
+{
+    CodexKimiManager f;
+    AgentManager& manager = *f.manager;
+    EXPECT_EQ(manager.setCodexToManualLeverValue(), "");
+    EXPECT_EQ(manager.setKimiToManualLeverValue(), "");
+    EXPECT_FALSE(f.home.exists(".codex/config.toml"));
+    EXPECT_FALSE(f.home.exists(".kimi/config.toml"));
+
+    const std::pair<QByteArray, QByteArray> codex[] = {
+        {"model = 1\napproval_policy = \"never\" # auto\n[tui]\n", "model = 1\napproval_policy = \"untrusted\"\n[tui]\n"},
+        {"model = 1\r\n", "model = 1\r\napproval_policy = \"untrusted\"\r\n"},
+        {"[profiles.x]\napproval_policy = \"never\"\n", "approval_policy = \"untrusted\"\n[profiles.x]\napproval_policy = \"never\"\n"},
+        {"  approval_policy = \"untrusted\"\n", "  approval_policy = \"untrusted\"\n"},
+    };
+    for (const auto& [before, after] : codex) {
+        f.home.write(".codex/config.toml", before);
+        EXPECT_EQ(manager.setCodexToManualLeverValue(), "");
+        EXPECT_EQ(f.home.read(".codex/config.toml"), after) << before.constData();
+    }
+
+    const QByteArray manualLine = "default_yolo = false  # Qivlet: dial manual; run /reload in Kimi after changing dial";
+    const std::pair<QByteArray, QByteArray> kimi[] = {
+        {"default_yolo = true  # Qivlet: dial auto\r\nmodel = 1\r\n", manualLine + "\r\nmodel = 1\r\n"},
+        {"model = 1\n[x]\ndefault_yolo = true\n", "model = 1\n[x]\ndefault_yolo = true\n"},
+    };
+    for (const auto& [before, after] : kimi) {
+        f.home.write(".kimi/config.toml", before);
+        f.home.write(".kimi/config.toml.qivlet.lever0.bak", "default_yolo = true\n");
+        EXPECT_EQ(manager.setKimiToManualLeverValue(), "");
+        EXPECT_EQ(f.home.read(".kimi/config.toml"), after) << before.constData();
+        EXPECT_FALSE(f.home.exists(".kimi/config.toml.qivlet.lever0.bak"));
+    }
+    f.home.write(".codex/config.toml", "x = \"\xff\"\n");
+    EXPECT_FALSE(manager.setCodexToManualLeverValue().isEmpty());
+    EXPECT_EQ(f.home.read(".codex/config.toml"), "x = \"\xff\"\n");
 }

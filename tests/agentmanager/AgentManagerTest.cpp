@@ -226,8 +226,5 @@ TEST(AgentManager, OperationsOfLaterStagesChangeNothingAndSaySo)
     EXPECT_FALSE(manager->agentUserAlertText().isEmpty());
     manager->dismissAgentUserAlert();
     EXPECT_FALSE(manager->hasAgentUserAlert());
-    manager->installCodexHooksOnly();
-    EXPECT_TRUE(manager->hasAgentUserAlert());
-    EXPECT_FALSE(f.home.exists(".codex"));
     EXPECT_FALSE(f.home.exists("Library/LaunchAgents"));
 }

@@ -1,0 +1,118 @@
+#include "agentmanager/CodexHookInstaller.h"
+
+#include "agentmanager/AgentManager.h"
+#include "agentmanager/AgentManagerLog.h"
+#include "agentmanager/CodexHooksFeature.h"
+#include "agentmanager/HookCommandLine.h"
+#include "agentmanager/TomlMarkedBlock.h"
+#include "agentmanager/ToolFolder.h"
+#include "agentmanager/ToolTextFile.h"
+#include "foundation/FileLock.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kStart = QString::fromLatin1(AgentManager::codexHookBlockStart);
+const QString kEnd = QString::fromLatin1(AgentManager::codexHookBlockEnd);
+
+}  // namespace
+
+CodexHookInstaller::CodexHookInstaller(QString agentBinaryPath, QString configPath)
+    : m_agentBinaryPath(std::move(agentBinaryPath)), m_configPath(std::move(configPath))
+{
+}
+
+QString CodexHookInstaller::commandLine(const QString& agentBinaryPath, const QString& agentEvent)
+{
+    return QLatin1String("command = \"")
+           + HookCommandLine::tomlEscaped(HookCommandLine::throughLoginShell(agentBinaryPath, agentEvent))
+           + QLatin1Char('"');
+}
+
+QStringList CodexHookInstaller::blockLines() const
+{
+    QStringList lines{
+        kStart,
+        QStringLiteral("# Managed by Qivlet Studio. Codex 0.125 uses inline TOML hooks; each command hook needs type = \"command\"."),
+    };
+    for (const AgentManager::HookEventRow& row : AgentManager::codexHookEvents) {
+        const QString event = QString::fromLatin1(row.event);
+        lines << QString() << QStringLiteral("[[hooks.%1]]").arg(event) << QStringLiteral("matcher = \"\"") << QString()
+              << QStringLiteral("[[hooks.%1.hooks]]").arg(event) << QStringLiteral("type = \"command\"")
+              << commandLine(m_agentBinaryPath, QString::fromLatin1(row.agentEvent))
+              << QStringLiteral("timeout = %1").arg(row.timeout);
+    }
+    lines << QString() << kEnd;
+    return lines;
+}
+
+QString CodexHookInstaller::buildBlock() const { return blockLines().join(QLatin1Char('\n')); }
+
+QString CodexHookInstaller::install() const
+{
+    const QString folder = QFileInfo(m_configPath).absolutePath();
+    QString folderError;
+    if (!ToolFolder::create(folder, &folderError))
+        return QStringLiteral("Codex Hooks：无法创建目录 ") + folder + QStringLiteral("：") + folderError;
+    const FileLock lock(FileLock::folderLockPath(folder));
+
+    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
+    if (current.status == ToolTextFile::Read::Status::Unreadable)
+        return QStringLiteral("Codex Hooks：无法读取 ") + m_configPath + QStringLiteral("（") + current.error
+               + QStringLiteral("），文件未修改。请检查该文件后再试。");
+    const CodexHooksFeature::Result feature =
+        CodexHooksFeature::enable(TomlMarkedBlock::remove(current.bytes, kStart, kEnd));
+    if (!feature.text)
+        return QStringLiteral("Codex Hooks：无法在 ") + m_configPath + QStringLiteral(" 中打开 hooks 功能：") + feature.problem
+               + QStringLiteral("。文件未修改，请手动检查后再试。");
+    const QByteArray next = TomlMarkedBlock::append(*feature.text, blockLines());
+
+    if (next != current.bytes) {
+        const AtomicFile::Result written = ToolTextFile::write(m_configPath, next);
+        if (!written) {
+            qCCritical(lcAgentManager, "installCodexHooks: %s", qUtf8Printable(written.error));
+            return QStringLiteral("Codex Hooks：无法写入 ") + m_configPath + QStringLiteral("：") + written.error;
+        }
+    }
+    const ToolTextFile::Read check = ToolTextFile::read(m_configPath);
+    if (check.status != ToolTextFile::Read::Status::Ok || !check.bytes.contains(kStart.toUtf8())
+        || !check.bytes.contains(kEnd.toUtf8())) {
+        qCCritical(lcAgentManager, "installCodexHooks: 写入后校验失败 %s", qUtf8Printable(m_configPath));
+        return QStringLiteral("Codex Hooks：已尝试写入 ") + m_configPath
+               + QStringLiteral("，但校验时未发现 Qivlet 标记块。请确认对「用户主目录 /.codex」有写权限，或关闭占用该文件的其它程序。");
+    }
+    qCInfo(lcAgentManager, "Codex hooks 已写入 ~/.codex/config.toml");
+    return {};
+}
+
+QString CodexHookInstaller::remove() const
+{
+    const QString& path = m_configPath;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return QStringLiteral("未找到 ") + path + QStringLiteral("，无需移除 Codex Hooks。");
+    const FileLock lock(FileLock::folderLockPath(QFileInfo(path).absolutePath()));
+    const ToolTextFile::Read current = ToolTextFile::read(path);
+    if (current.status != ToolTextFile::Read::Status::Ok)
+        return QStringLiteral("无法读取 ") + path + QStringLiteral("，请检查权限。");
+    const QByteArray next = TomlMarkedBlock::remove(current.bytes, kStart, kEnd);
+    if (next == current.bytes)
+        return QStringLiteral("在 ") + path + QStringLiteral(" 中未发现 Qivlet Codex hook 标记块。");
+    const AtomicFile::Result written = ToolTextFile::write(path, next);
+    if (!written)
+        return QStringLiteral("已生成移除后的内容，但无法写回 ") + path + QStringLiteral("：") + written.error;
+    qCInfo(lcAgentManager, "Codex hooks 中 Qivlet 标记块已移除");
+    return QStringLiteral("已从 ") + path + QStringLiteral(" 移除 Qivlet Codex Hooks。");
+}
+
+bool CodexHookInstaller::detect() const
+{
+    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
+    if (current.status != ToolTextFile::Read::Status::Ok)
+        return false;
+    const QString text = QString::fromUtf8(current.bytes);
+    if (text.contains(kStart) && text.contains(kEnd))
+        return true;
+    return HookCommandLine::isQivletHookCommand(text)
+           && (text.contains(QLatin1String("hook Codex")) || text.contains(QLatin1String("CodexPermissionRequest")));
+}

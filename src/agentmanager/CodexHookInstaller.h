@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The system's hook block in Codex's configuration ~/.codex/config.toml: one
+// [[hooks.<Event>]] entry per row of AgentManager::codexHookEvents, each running the
+// agent through a login zsh, fenced by the Codex marker lines and kept last in the
+// file; an install also switches the hooks feature on. Every other line of the
+// user's file keeps its bytes. Changes are made under the lock of the file's folder.
+class CodexHookInstaller {
+public:
+    CodexHookInstaller(QString agentBinaryPath, QString configPath);
+
+    // command = "<the login-shell command, escaped for TOML>"
+    static QString commandLine(const QString& agentBinaryPath, const QString& agentEvent);
+    QStringList blockLines() const;
+    // The block's lines joined with line feeds, without a break after the end marker.
+    QString buildBlock() const;
+
+    // The empty text on success, else the text for the user; the file is then left
+    // as it was (or, when only the check after the write failed, as written).
+    QString install() const;
+    // Always a text for the user.
+    QString remove() const;
+    bool detect() const;
+
+private:
+    QString m_agentBinaryPath;
+    QString m_configPath;
+};

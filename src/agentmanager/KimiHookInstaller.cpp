@@ -1,0 +1,142 @@
+#include "agentmanager/KimiHookInstaller.h"
+
+#include "agentmanager/AgentManager.h"
+#include "agentmanager/AgentManagerLog.h"
+#include "agentmanager/HookCommandLine.h"
+#include "agentmanager/TomlMarkedBlock.h"
+#include "agentmanager/ToolFolder.h"
+#include "agentmanager/ToolTextFile.h"
+#include "foundation/FileLock.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using Statement = TomlLines::Statement;
+
+const QString kStart = QString::fromLatin1(AgentManager::kimiHookBlockStart);
+const QString kEnd = QString::fromLatin1(AgentManager::kimiHookBlockEnd);
+
+bool isMarker(const TomlLines& doc, const Statement& s)
+{
+    if (s.kind != Statement::Kind::Comment)
+        return false;
+    const QString line = QString::fromUtf8(doc.lines()[s.firstLine].text).trimmed();
+    return line == kStart || line == kEnd;
+}
+
+}  // namespace
+
+KimiHookInstaller::KimiHookInstaller(QString agentBinaryPath, QString configPath)
+    : m_agentBinaryPath(std::move(agentBinaryPath)), m_configPath(std::move(configPath))
+{
+}
+
+QStringList KimiHookInstaller::blockLines() const
+{
+    QStringList lines{
+        kStart,
+        QStringLiteral("# Managed by Qivlet Studio. Kimi CLI (Beta): multiple [[hooks]] entries; each runs with JSON on stdin."),
+        QStringLiteral("# Dial integration is managed by Qivlet Studio. Re-click 'Install Kimi Hooks' after kimi-cli upgrades, then reopen kimi once."),
+    };
+    for (const AgentManager::HookEventRow& row : AgentManager::kimiHookEntries) {
+        const QString command =
+            HookCommandLine::tomlEscaped(HookCommandLine::throughLoginShell(m_agentBinaryPath, QString::fromLatin1(row.agentEvent)));
+        lines << QString() << QStringLiteral("[[hooks]]") << QStringLiteral("event = \"%1\"").arg(QString::fromLatin1(row.event))
+              << QStringLiteral("matcher = \"\"") << QStringLiteral("command = \"") + command + QLatin1Char('"')
+              << QStringLiteral("timeout = %1").arg(row.timeout);
+    }
+    lines << QString() << kEnd;
+    return lines;
+}
+
+QString KimiHookInstaller::buildBlock() const { return blockLines().join(QLatin1Char('\n')); }
+
+QByteArray KimiHookInstaller::removeLegacyKimiHookEntries(const QByteArray& text)
+{
+    const TomlLines doc = TomlLines::parse(text);
+    const auto& statements = doc.statements();
+    QList<TomlMarkedBlock::LineRange> legacy;
+    for (int i = 0; i < statements.size(); ++i) {
+        const Statement& header = statements[i];
+        if (header.kind != Statement::Kind::ArrayOfTables || header.table != QStringList{QStringLiteral("hooks")})
+            continue;
+        // The entry: its header and settings up to the next header or marker line;
+        // blank and comment lines after its last setting belong to what follows.
+        int last = header.lastLine;
+        int next = i + 1;
+        for (; next < statements.size() && !statements[next].isHeader() && !isMarker(doc, statements[next]); ++next) {
+            if (statements[next].kind != Statement::Kind::Blank && statements[next].kind != Statement::Kind::Comment)
+                last = statements[next].lastLine;
+        }
+        QByteArray entry;
+        for (int line = header.firstLine; line <= last; ++line)
+            entry += doc.lines()[line].text + '\n';
+        const QString entryText = QString::fromUtf8(entry);
+        if (HookCommandLine::isQivletHookCommand(entryText) && entryText.contains(QLatin1String("hook Kimi")))
+            legacy.append({header.firstLine, last});
+        i = next - 1;
+    }
+    return legacy.isEmpty() ? text : TomlMarkedBlock::withoutLines(doc, legacy);
+}
+
+QByteArray KimiHookInstaller::withoutOwnLines(const QByteArray& text)
+{
+    return removeLegacyKimiHookEntries(TomlMarkedBlock::remove(text, kStart, kEnd));
+}
+
+QString KimiHookInstaller::install() const
+{
+    const QString folder = QFileInfo(m_configPath).absolutePath();
+    QString folderError;
+    if (!ToolFolder::create(folder, &folderError))
+        return QStringLiteral("Kimi Hooks：无法创建目录 ") + folder + QStringLiteral("：") + folderError;
+    const FileLock lock(FileLock::folderLockPath(folder));
+
+    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
+    if (current.status == ToolTextFile::Read::Status::Unreadable)
+        return QStringLiteral("Kimi Hooks：无法读取 ") + m_configPath + QStringLiteral("（") + current.error
+               + QStringLiteral("），文件未修改。请检查该文件后再试。");
+    const QByteArray user = withoutOwnLines(current.bytes);
+    if (TomlLines::parse(user).endsInsideValue())
+        return QStringLiteral("Kimi Hooks：") + m_configPath
+               + QStringLiteral(" 在未闭合的多行字符串或数组中结束，不是有效的 TOML。文件未修改，请修正后再试。");
+    const QByteArray next = TomlMarkedBlock::append(user, blockLines());
+    if (next != current.bytes) {
+        const AtomicFile::Result written = ToolTextFile::write(m_configPath, next);
+        if (!written) {
+            qCCritical(lcAgentManager, "installKimiHooks: %s", qUtf8Printable(written.error));
+            return QStringLiteral("Kimi Hooks：无法写入 ") + m_configPath + QStringLiteral("：") + written.error;
+        }
+    }
+    qCInfo(lcAgentManager, "Kimi hooks 已写入 ~/.kimi/config.toml");
+    return {};
+}
+
+QString KimiHookInstaller::remove() const
+{
+    const QString& path = m_configPath;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return QStringLiteral("未找到 ") + path + QStringLiteral("，无需移除 Kimi Hooks。");
+    const FileLock lock(FileLock::folderLockPath(QFileInfo(path).absolutePath()));
+    const ToolTextFile::Read current = ToolTextFile::read(path);
+    if (current.status != ToolTextFile::Read::Status::Ok)
+        return QStringLiteral("无法读取 ") + path + QStringLiteral("，请检查权限。");
+    const QByteArray next = withoutOwnLines(current.bytes);
+    if (next == current.bytes)
+        return QStringLiteral("在 ") + path + QStringLiteral(" 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。");
+    const AtomicFile::Result written = ToolTextFile::write(path, next);
+    if (!written)
+        return QStringLiteral("已生成移除后的内容，但无法写回 ") + path + QStringLiteral("：") + written.error;
+    qCInfo(lcAgentManager, "Kimi hooks 中 Qivlet 标记块与旧版裸 hook 已移除");
+    return QStringLiteral("已从 ") + path + QStringLiteral(" 移除 Qivlet Kimi Hooks。");
+}
+
+bool KimiHookInstaller::detect() const
+{
+    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
+    if (current.status != ToolTextFile::Read::Status::Ok)
+        return false;
+    const QString text = QString::fromUtf8(current.bytes);
+    return text.contains(kStart) && text.contains(kEnd) && HookCommandLine::isQivletHookCommand(text);
+}

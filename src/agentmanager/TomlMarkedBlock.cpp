@@ -1,0 +1,112 @@
+#include "agentmanager/TomlMarkedBlock.h"
+
+namespace TomlMarkedBlock {
+
+namespace {
+
+QByteArray trimmedLine(const TomlLines& doc, int index)
+{
+    QByteArray line = doc.lines()[index].text;
+    if (index == 0)
+        line.remove(0, doc.bomLength());
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && TomlLines::isSpace(line[begin]))
+        ++begin;
+    while (end > begin && TomlLines::isSpace(line[end - 1]))
+        --end;
+    return line.mid(begin, end - begin);
+}
+
+// A real blank line: the empty piece after a final line break is none.
+bool isBlank(const TomlLines& doc, int index)
+{
+    const int count = static_cast<int>(doc.lines().size());
+    if (index < 0 || index >= count)
+        return false;
+    if (index == count - 1 && doc.lines()[index].text.size() == (index == 0 ? doc.bomLength() : 0))
+        return false;
+    return trimmedLine(doc, index).isEmpty();
+}
+
+// Index of the first marker statement from statement `from`, or -1.
+int findMarker(const TomlLines& doc, int from, const QByteArray& marker)
+{
+    const auto& statements = doc.statements();
+    for (int i = from; i < statements.size(); ++i) {
+        const TomlLines::Statement& s = statements[i];
+        if (s.kind == TomlLines::Statement::Kind::Comment && trimmedLine(doc, s.firstLine) == marker)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+QList<LineRange> find(const TomlLines& doc, const QString& startMarker, const QString& endMarker)
+{
+    const QByteArray start = startMarker.toUtf8();
+    const QByteArray end = endMarker.toUtf8();
+    QList<LineRange> ranges;
+    int from = 0;
+    for (;;) {
+        const int first = findMarker(doc, from, start);
+        if (first < 0)
+            break;
+        const int last = findMarker(doc, first, end);
+        if (last < 0)
+            break;
+        ranges.append({doc.statements()[first].firstLine, doc.statements()[last].lastLine});
+        from = last + 1;
+    }
+    return ranges;
+}
+
+QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges)
+{
+    const auto& lines = doc.lines();
+    const int count = static_cast<int>(lines.size());
+    QList<bool> removed(count, false);
+    for (const LineRange& range : ranges) {
+        for (int i = range.first; i <= range.last; ++i)
+            removed[i] = true;
+        if (isBlank(doc, range.first - 1) && !removed[range.first - 1])
+            removed[range.first - 1] = true;
+        else if (isBlank(doc, range.last + 1))
+            removed[range.last + 1] = true;
+    }
+
+    QByteArray out = removed.value(0) ? lines[0].text.left(doc.bomLength()) : QByteArray();
+    qsizetype lastKeptEnding = -1;  // where the last kept line's break starts in `out`
+    for (int i = 0; i < count; ++i) {
+        if (removed[i])
+            continue;
+        out += lines[i].text;
+        lastKeptEnding = out.size();
+        out += lines[i].ending;
+    }
+    if (count > 0 && removed[count - 1] && lastKeptEnding >= 0)
+        out.truncate(lastKeptEnding);
+    return out;
+}
+
+QByteArray remove(const QByteArray& text, const QString& startMarker, const QString& endMarker)
+{
+    const TomlLines doc = TomlLines::parse(text);
+    const QList<LineRange> ranges = find(doc, startMarker, endMarker);
+    return ranges.isEmpty() ? text : withoutLines(doc, ranges);
+}
+
+QByteArray append(const QByteArray& text, const QStringList& lines)
+{
+    const TomlLines doc = TomlLines::parse(text);
+    const QByteArray ending = doc.lineEnding();
+    const QByteArray joined = lines.join(QString::fromLatin1(ending)).toUtf8();
+    if (text.size() == doc.bomLength())
+        return text + joined + ending;
+    if (text.endsWith('\n') || text.endsWith('\r'))
+        return text + ending + joined + ending;
+    return text + ending + ending + joined;
+}
+
+}  // namespace TomlMarkedBlock

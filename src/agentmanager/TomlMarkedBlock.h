@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/TomlLines.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The system's own lines inside an AI tool's TOML file: a block fenced by a start
+// and an end comment line, and other runs of lines it once wrote. Removing lines
+// takes them and at most one blank line next to them, nothing else: every other
+// byte of the user's file stays, line endings and a missing last line break
+// included. Appended lines take the file's own line ending.
+namespace TomlMarkedBlock {
+
+struct LineRange {
+    int first = 0;
+    int last = 0;  // included
+};
+
+// The lines of every complete block, first to last. A marker is a comment line that
+// reads the marker once spaces and tabs are trimmed; a start without a later end
+// is no block, and nothing after it is taken.
+QList<LineRange> find(const TomlLines& doc, const QString& startMarker, const QString& endMarker);
+
+// The text without the lines of `ranges` (ascending, apart), each with one blank
+// line next to it: the one above, else the one below. When the last line goes, the
+// line left last loses its break too, as it had none before the lines were added.
+QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges);
+
+QByteArray remove(const QByteArray& text, const QString& startMarker, const QString& endMarker);
+
+// The text, a blank line when it is not empty, then `lines`. The last line gets a
+// break exactly when the text ended with one (an empty text counts as ending so).
+QByteArray append(const QByteArray& text, const QStringList& lines);
+
+}  // namespace TomlMarkedBlock

@@ -1,0 +1,182 @@
+#include "agentmanager/CodexHookInstaller.h"
+#include "agentmanager/CodexHooksFeature.h"
+#include "agentmanager/HookCommandLine.h"
+#include "agentmanager/TomlMarkedBlock.h"
+#include "support/TempHome.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAgent = QStringLiteral("/opt/Qivlet Studio/qivletconfig-agent");
+
+QByteArray block(const QByteArray& ending = "\n")
+{
+    return CodexHookInstaller(kAgent, {}).buildBlock().toUtf8().replace("\n", ending);
+}
+
+const QByteArray kFeatureOn = "[features]\nhooks = true\n";
+
+struct Installed {
+    TempHome home;
+    QString path = home.file(".codex/config.toml");
+    CodexHookInstaller installer{kAgent, path};
+};
+
+}  // namespace
+
+TEST(CodexHookInstaller, BlockHoldsOneEntryPerEventRunThroughALoginShell)
+{
+    const QStringList lines = CodexHookInstaller(kAgent, {}).blockLines();
+    ASSERT_EQ(lines.size(), 52);
+    EXPECT_EQ(lines.first(), "# BEGIN Qivlet Codex Hooks");
+    EXPECT_EQ(lines.last(), "# END Qivlet Codex Hooks");
+    EXPECT_EQ(lines.mid(2, 8), QStringList({"", "[[hooks.SessionStart]]", "matcher = \"\"", "", "[[hooks.SessionStart.hooks]]",
+                                            "type = \"command\"",
+                                            "command = \"/bin/zsh -lc ''\\\\''/opt/Qivlet Studio/qivletconfig-agent'\\\\'' hook CodexSessionStart'\"",
+                                            "timeout = 10"}));
+    EXPECT_EQ(lines[33], "timeout = 20");  // PermissionRequest
+    EXPECT_EQ(CodexHookInstaller::commandLine("/Applications/Q.app/Contents/MacOS/qivletconfig-agent", "CodexStop"),
+              "command = \"/bin/zsh -lc ''\\\\''/Applications/Q.app/Contents/MacOS/qivletconfig-agent'\\\\'' hook CodexStop'\"");
+}
+
+// What zsh makes of the command: the agent path comes back whole, whatever it holds.
+TEST(CodexHookInstaller, CommandSurvivesTheShellForAnyPath)
+{
+    for (const QString& path : {QStringLiteral("/opt/it's here/qivletconfig-agent"), QStringLiteral("/opt/a\\b \"c\" $d/qivletconfig-agent")}) {
+        const QString command = HookCommandLine::throughLoginShell(path, QStringLiteral("CodexStop"));
+        ASSERT_TRUE(command.startsWith("/bin/zsh -lc "));
+        QProcess zsh;
+        // The outer layer as the tool's shell parses it, then the inner layer as zsh -lc does.
+        zsh.start("/bin/zsh", {"-fc", "eval \"set -- $1\"; eval \"set -- $1\"; print -rl -- \"$@\"", "zsh",
+                               command.mid(QStringLiteral("/bin/zsh -lc ").size())});
+        ASSERT_TRUE(zsh.waitForFinished(10000));
+        EXPECT_EQ(QString::fromUtf8(zsh.readAllStandardOutput()), path + "\nhook\nCodexStop\n") << path.toStdString();
+    }
+    EXPECT_EQ(HookCommandLine::tomlEscaped(R"(a\b"c)"), R"(a\\b\"c)");
+}
+
+// Install keeps the user's bytes: it only switches the feature on and adds the block
+// (after a blank line) in the file's own line endings; removal takes back exactly the
+// block and that blank line.
+TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray featured;  // the user's text once the feature is on
+    };
+    const QByteArray old = "# BEGIN Qivlet Codex Hooks\n[[hooks.Stop]]\ncommand = \"old\"\n# END Qivlet Codex Hooks\n";
+    const Case cases[] = {
+        {"empty", "", kFeatureOn},
+        {"settings", "model = \"o3\"\n", "model = \"o3\"\n\n" + kFeatureOn},
+        {"no final break", "model = \"o3\"", "model = \"o3\"\n\n[features]\nhooks = true"},
+        {"crlf", "model = 1\r\n[features]\r\nhooks = false # off\r\n", "model = 1\r\n[features]\r\nhooks = true\r\n"},
+        {"blank runs and comments stay", "\n# mine\n\n\n\nmodel = 1  \n\n\n", "\n# mine\n\n\n\nmodel = 1  \n\n\n\n" + kFeatureOn},
+        {"old block in the middle", "a = 1\n\n" + old + "\n[tui]\nx = 2\n", "a = 1\n\n[tui]\nx = 2\n\n" + kFeatureOn},
+        {"indented markers", "  # BEGIN Qivlet Codex Hooks\t\nx = 1\n\t# END Qivlet Codex Hooks  \n" + kFeatureOn, kFeatureOn},
+        {"two old blocks", old + "a = 1\n" + old, "a = 1\n\n" + kFeatureOn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed f;
+        if (!c.before.isEmpty())
+            f.home.write(".codex/config.toml", c.before);
+        ASSERT_EQ(f.installer.install(), "");
+        const QByteArray ending = c.before.contains("\r\n") ? "\r\n" : "\n";
+        const QByteArray separator = c.featured.endsWith('\n') ? ending : ending + ending;
+        const QByteArray tail = c.featured.endsWith('\n') ? ending : "";
+        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + block(ending) + tail);
+        EXPECT_TRUE(f.installer.detect());
+
+        ASSERT_EQ(f.installer.install(), "");  // again: the same file
+        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + block(ending) + tail);
+
+        EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured);
+        EXPECT_FALSE(f.installer.detect());
+        EXPECT_EQ(f.installer.remove(), "在 " + f.path + " 中未发现 Qivlet Codex hook 标记块。");
+        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured);
+    }
+}
+
+TEST(CodexHookInstaller, MarkersMustStandAloneAndComeInPairs)
+{
+    const QByteArray cases[] = {
+        "# BEGIN Qivlet Codex Hooks\nx = 1\n",                                           // no end: nothing after it goes
+        "# BEGIN Qivlet Codex Hooks (mine)\nx = 1\n# END Qivlet Codex Hooks\n",          // extra text on the start line
+        "s = \"\"\"\n# BEGIN Qivlet Codex Hooks\n\"\"\"\n# END Qivlet Codex Hooks\n",   // a start inside a string
+    };
+    for (const QByteArray& text : cases)
+        EXPECT_EQ(TomlMarkedBlock::remove(text, "# BEGIN Qivlet Codex Hooks", "# END Qivlet Codex Hooks"), text) << text.constData();
+}
+
+// The features table in every form TOML allows; it is never defined twice.
+TEST(CodexHooksFeature, FindsTheFeaturesTableByTomlRules)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"[ features ] # flags\ncodex_hooks = false\n", "[ features ] # flags\nhooks = true\n"},
+        {"[features]\nhooks = false\nother = 1\ncodex_hooks = true\n[tui]\n", "[features]\nhooks = true\nother = 1\n[tui]\n"},
+        {"[\"features\"]\n  hooks   =   true # mine\n", "[\"features\"]\n  hooks   =   true # mine\n"},
+        {"[features]\n[tui]\nx = 1\n", "[features]\nhooks = true\n[tui]\nx = 1\n"},
+        {"[features]", "[features]\nhooks = true"},
+        {"[features]\nnote = \"\"\"\nhooks = false\n\"\"\"\n", "[features]\nhooks = true\nnote = \"\"\"\nhooks = false\n\"\"\"\n"},
+        {"[tui]\nfeatures = 1\n[features.sub]\nx = 1\n", "[tui]\nfeatures = 1\n[features.sub]\nx = 1\n\n[features]\nhooks = true\n"},
+        {"features.codex_hooks = true\nmodel = 1\n", "features.hooks = true\nmodel = 1\n"},
+        {"features.web = true\nmodel = 1\n[tui]\n", "features.web = true\nfeatures.hooks = true\nmodel = 1\n[tui]\n"},
+        {"features = { web = true, hooks = false } # x\n", "features = { web = true, hooks = true } # x\n"},
+        {"features = {}\n", "features = { hooks = true }\n"},
+        {"features = { codex_hooks = true, \"hooks\" = false, s = \"a, b}\" }\n", "features = { hooks = true, s = \"a, b}\" }\n"},
+        {"model = 1\r\n", "model = 1\r\n\r\n[features]\r\nhooks = true\r\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        const CodexHooksFeature::Result result = CodexHooksFeature::enable(before);
+        ASSERT_TRUE(result.text) << before.constData() << result.problem.toStdString();
+        EXPECT_EQ(*result.text, after) << before.constData();
+    }
+}
+
+// Where the table cannot take the feature, nothing is written and the user is told.
+TEST(CodexHookInstaller, RefusesFilesItCannotEditSafely)
+{
+    const QByteArray cases[] = {
+        "features = \"all\"\n",
+        "features = {\n  web = true }\n",
+        "[[features]]\nx = 1\n",
+        "prompt = \"\"\"\nunclosed\n",
+        "model = \"\xff\"\n",  // not UTF-8
+    };
+    for (const QByteArray& text : cases) {
+        Installed f;
+        f.home.write(".codex/config.toml", text);
+        const QString answer = f.installer.install();
+        EXPECT_TRUE(answer.startsWith("Codex Hooks：无法")) << answer.toStdString();
+        EXPECT_EQ(f.home.read(".codex/config.toml"), text);
+    }
+}
+
+TEST(CodexHookInstaller, RemovalAndDetectionReportWhatTheyFound)
+{
+    Installed f;
+    EXPECT_EQ(f.installer.remove(), "未找到 " + f.path + "，无需移除 Codex Hooks。");
+    EXPECT_FALSE(f.installer.detect());
+    EXPECT_FALSE(f.home.exists(".codex/config.toml"));
+
+    f.home.write(".codex/config.toml", "x = \"\xfe\"\n");
+    EXPECT_EQ(f.installer.remove(), "无法读取 " + f.path + "，请检查权限。");
+    EXPECT_FALSE(f.installer.detect());
+
+    const std::pair<QByteArray, bool> detections[] = {
+        {"a = 1 # BEGIN Qivlet Codex Hooks # END Qivlet Codex Hooks\n", true},
+        {"command = \"'/x/qivletconfig-agent' hook CodexStop\"\n", true},
+        {"command = \"qivletconfig-agent CodexPermissionRequest\"\n", true},
+        {"command = \"my-agent hook CodexStop\"\n", false},
+        {"# BEGIN Qivlet Codex Hooks\n", false},
+    };
+    for (const auto& [text, installed] : detections) {
+        f.home.write(".codex/config.toml", text);
+        EXPECT_EQ(f.installer.detect(), installed) << text.constData();
+    }
+}

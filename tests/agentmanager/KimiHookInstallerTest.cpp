@@ -1,0 +1,110 @@
+#include "agentmanager/KimiHookInstaller.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAgent = QStringLiteral("/Applications/Example.app/Contents/MacOS/qivletconfig-agent");
+
+QByteArray block(const QByteArray& ending = "\n")
+{
+    return KimiHookInstaller(kAgent, {}).buildBlock().toUtf8().replace("\n", ending);
+}
+
+struct Installed {
+    TempHome home;
+    QString path = home.file(".kimi/config.toml");
+    KimiHookInstaller installer{kAgent, path};
+};
+
+const QByteArray kLegacy = "[[hooks]]\nevent = \"Stop\"\ncommand = \"qivletconfig-agent hook KimiStop\"\n";
+const QByteArray kOwnHook = "[[hooks]]\nevent = \"Stop\"\ncommand = \"notify-send done # hook Kimi\"\n";
+
+}  // namespace
+
+TEST(KimiHookInstaller, BlockHoldsOneEntryPerEvent)
+{
+    const QStringList lines = KimiHookInstaller(kAgent, {}).blockLines();
+    ASSERT_EQ(lines.size(), 47);
+    EXPECT_EQ(lines.mid(3, 6), QStringList({"", "[[hooks]]", "event = \"Notification\"", "matcher = \"\"",
+                                            "command = \"/bin/zsh -lc ''\\\\''/Applications/Example.app/Contents/MacOS/"
+                                            "qivletconfig-agent'\\\\'' hook KimiNotification'\"",
+                                            "timeout = 10"}));
+    EXPECT_EQ(lines[23], "event = \"PreToolUse\"");
+    EXPECT_EQ(lines[26], "timeout = 20");
+    EXPECT_EQ(lines.mid(45), QStringList({"", "# END Qivlet Kimi Hooks"}));
+}
+
+// The block goes last after one blank line, in the file's own endings; earlier bare
+// entries go, the user's own hooks and settings keep their bytes; removal gives the
+// user's text back.
+TEST(KimiHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
+{
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray user;  // what remains of it once the system's lines are gone
+    };
+    const QByteArray old = "# BEGIN Qivlet Kimi Hooks\n[[hooks]]\ncommand = \"old qivletconfig-agent\"\n# END Qivlet Kimi Hooks\n";
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"settings", "default_model = \"k2\"\n\n\n\n[models.k2]\nx = 1", "default_model = \"k2\"\n\n\n\n[models.k2]\nx = 1"},
+        {"crlf", "default_yolo = false\r\n", "default_yolo = false\r\n"},
+        {"legacy entry between own hooks", kOwnHook + "\n" + kLegacy + "\n# next\n" + kOwnHook, kOwnHook + "\n# next\n" + kOwnHook},
+        {"legacy entry before a table", "a = 1\n\n" + kLegacy + "[models]\nx = 1\n", "a = 1\n[models]\nx = 1\n"},
+        {"old block and legacy entry", "a = 1\n\n" + old + "\n" + kLegacy, "a = 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installed f;
+        if (!c.before.isEmpty())
+            f.home.write(".kimi/config.toml", c.before);
+        ASSERT_EQ(f.installer.install(), "");
+        const QByteArray ending = c.before.contains("\r\n") ? "\r\n" : "\n";
+        QByteArray expected = c.user.isEmpty() ? block(ending) + ending
+                              : c.user.endsWith('\n') ? c.user + ending + block(ending) + ending
+                                                      : c.user + ending + ending + block(ending);
+        EXPECT_EQ(f.home.read(".kimi/config.toml"), expected);
+        EXPECT_TRUE(f.installer.detect());
+        ASSERT_EQ(f.installer.install(), "");
+        EXPECT_EQ(f.home.read(".kimi/config.toml"), expected);
+
+        EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Kimi Hooks。");
+        EXPECT_EQ(f.home.read(".kimi/config.toml"), c.user);
+        EXPECT_FALSE(f.installer.detect());
+        EXPECT_EQ(f.installer.remove(), "在 " + f.path + " 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。");
+    }
+}
+
+TEST(KimiHookInstaller, LegacyEntriesAloneAreRemovedButNotDetected)
+{
+    Installed f;
+    f.home.write(".kimi/config.toml", "x = 1\n\n" + kLegacy);
+    EXPECT_FALSE(f.installer.detect());
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Kimi Hooks。");
+    EXPECT_EQ(f.home.read(".kimi/config.toml"), "x = 1\n");
+
+    const std::pair<QByteArray, bool> detections[] = {
+        {"# BEGIN Qivlet Kimi Hooks\n# END Qivlet Kimi Hooks\ncommand = \"qivlet-state\"\n", true},
+        {"# BEGIN Qivlet Kimi Hooks\ncommand = \"qivletconfig-agent hook KimiStop\"\n", false},
+        {"# BEGIN Qivlet Kimi Hooks\n# END Qivlet Kimi Hooks\n", false},
+    };
+    for (const auto& [text, installed] : detections) {
+        f.home.write(".kimi/config.toml", text);
+        EXPECT_EQ(f.installer.detect(), installed) << text.constData();
+    }
+}
+
+TEST(KimiHookInstaller, FilesItCannotReadOrExtendStayAsTheyAre)
+{
+    Installed f;
+    EXPECT_EQ(f.installer.remove(), "未找到 " + f.path + "，无需移除 Kimi Hooks。");
+    for (const QByteArray& text : {QByteArray("x = \"\xff\"\n"), QByteArray("prompt = '''\nunclosed\n")}) {
+        f.home.write(".kimi/config.toml", text);
+        EXPECT_TRUE(f.installer.install().startsWith("Kimi Hooks：")) << text.constData();
+        EXPECT_EQ(f.home.read(".kimi/config.toml"), text);
+    }
+    f.home.write(".kimi/config.toml", "x = \"\xff\"\n");
+    EXPECT_EQ(f.installer.remove(), "无法读取 " + f.path + "，请检查权限。");
+}

@@ -1,0 +1,5 @@
+tracked = []
+
+
+def track(event, **fields):
+    tracked.append({"event": event, **fields})

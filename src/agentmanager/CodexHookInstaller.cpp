@@ -88,21 +88,10 @@ QString CodexHookInstaller::install() const
 
 QString CodexHookInstaller::remove() const
 {
-    const QString& path = m_configPath;
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return QStringLiteral("未找到 ") + path + QStringLiteral("，无需移除 Codex Hooks。");
-    const FileLock lock(FileLock::folderLockPath(QFileInfo(path).absolutePath()));
-    const ToolTextFile::Read current = ToolTextFile::read(path);
-    if (current.status != ToolTextFile::Read::Status::Ok)
-        return QStringLiteral("无法读取 ") + path + QStringLiteral("，请检查权限。");
-    const QByteArray next = TomlMarkedBlock::remove(current.bytes, kStart, kEnd);
-    if (next == current.bytes)
-        return QStringLiteral("在 ") + path + QStringLiteral(" 中未发现 Qivlet Codex hook 标记块。");
-    const AtomicFile::Result written = ToolTextFile::write(path, next);
-    if (!written)
-        return QStringLiteral("已生成移除后的内容，但无法写回 ") + path + QStringLiteral("：") + written.error;
-    qCInfo(lcAgentManager, "Codex hooks 中 Qivlet 标记块已移除");
-    return QStringLiteral("已从 ") + path + QStringLiteral(" 移除 Qivlet Codex Hooks。");
+    return ToolTextFile::removeOwnLines(
+        m_configPath, [](const QByteArray& text) { return TomlMarkedBlock::remove(text, kStart, kEnd); },
+        {QStringLiteral("未找到 %1，无需移除 Codex Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Codex hook 标记块。"),
+         QStringLiteral("已从 %1 移除 Qivlet Codex Hooks。"), "Codex hooks 中 Qivlet 标记块已移除"});
 }
 
 bool CodexHookInstaller::detect() const

@@ -16,15 +16,17 @@ const QString kFeatures = QStringLiteral("features");
 
 bool isHooksKey(const QString& key) { return key == QLatin1String("hooks") || key == QLatin1String("codex_hooks"); }
 
-QByteArray trimmed(QByteArray text)
+QByteArray trimmed(const QByteArray& text) { return TomlMarkedBlock::trimmedSpaces(text); }
+
+// Where the string opened by the quote at `quote` closes (or the end of `s`).
+qsizetype stringEnd(const QByteArray& s, qsizetype quote)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && TomlLines::isSpace(text[begin]))
-        ++begin;
-    while (end > begin && TomlLines::isSpace(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
+    qsizetype pos = quote + 1;
+    for (; pos < s.size() && s[pos] != s[quote]; ++pos) {
+        if (s[quote] == '"' && s[pos] == '\\')
+            ++pos;
+    }
+    return pos;
 }
 
 // The value `true`, maybe followed by a comment.
@@ -73,10 +75,7 @@ qsizetype closingBrace(const QByteArray& s, qsizetype open)
     for (qsizetype pos = open; pos < s.size(); ++pos) {
         const char c = s[pos];
         if (c == '"' || c == '\'') {
-            for (++pos; pos < s.size() && s[pos] != c; ++pos) {
-                if (c == '"' && s[pos] == '\\')
-                    ++pos;
-            }
+            pos = stringEnd(s, pos);
         } else if (c == '{' || c == '[') {
             ++depth;
         } else if (c == '}' || c == ']') {
@@ -98,10 +97,7 @@ QList<QByteArray> inlineItems(const QByteArray& inside)
     for (qsizetype pos = 0; pos <= inside.size(); ++pos) {
         const char c = pos < inside.size() ? inside[pos] : ',';
         if (pos < inside.size() && (c == '"' || c == '\'')) {
-            for (++pos; pos < inside.size() && inside[pos] != c; ++pos) {
-                if (c == '"' && inside[pos] == '\\')
-                    ++pos;
-            }
+            pos = stringEnd(inside, pos);
         } else if (c == '{' || c == '[') {
             ++depth;
         } else if (c == '}' || c == ']') {

@@ -115,21 +115,10 @@ QString KimiHookInstaller::install() const
 
 QString KimiHookInstaller::remove() const
 {
-    const QString& path = m_configPath;
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
-        return QStringLiteral("未找到 ") + path + QStringLiteral("，无需移除 Kimi Hooks。");
-    const FileLock lock(FileLock::folderLockPath(QFileInfo(path).absolutePath()));
-    const ToolTextFile::Read current = ToolTextFile::read(path);
-    if (current.status != ToolTextFile::Read::Status::Ok)
-        return QStringLiteral("无法读取 ") + path + QStringLiteral("，请检查权限。");
-    const QByteArray next = withoutOwnLines(current.bytes);
-    if (next == current.bytes)
-        return QStringLiteral("在 ") + path + QStringLiteral(" 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。");
-    const AtomicFile::Result written = ToolTextFile::write(path, next);
-    if (!written)
-        return QStringLiteral("已生成移除后的内容，但无法写回 ") + path + QStringLiteral("：") + written.error;
-    qCInfo(lcAgentManager, "Kimi hooks 中 Qivlet 标记块与旧版裸 hook 已移除");
-    return QStringLiteral("已从 ") + path + QStringLiteral(" 移除 Qivlet Kimi Hooks。");
+    return ToolTextFile::removeOwnLines(
+        m_configPath, withoutOwnLines,
+        {QStringLiteral("未找到 %1，无需移除 Kimi Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。"),
+         QStringLiteral("已从 %1 移除 Qivlet Kimi Hooks。"), "Kimi hooks 中 Qivlet 标记块与旧版裸 hook 已移除"});
 }
 
 bool KimiHookInstaller::detect() const

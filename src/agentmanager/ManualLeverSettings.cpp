@@ -1,5 +1,6 @@
 #include "agentmanager/ManualLeverSettings.h"
 
+#include "agentmanager/TomlMarkedBlock.h"
 #include "agentmanager/ToolTextFile.h"
 #include "foundation/FileLock.h"
 #include "foundation/TomlLineEditor.h"
@@ -22,11 +23,7 @@ bool firstSettingReads(const TomlLines& doc, const QString& key, const QByteArra
     if (settings.isEmpty())
         return false;
     const TomlLines::Statement& s = doc.statements()[settings.first()];
-    QByteArray text = doc.lines()[s.firstLine].text.mid(s.firstLine == 0 ? doc.bomLength() : 0);
-    while (!text.isEmpty() && TomlLines::isSpace(text.front()))
-        text.remove(0, 1);
-    while (!text.isEmpty() && TomlLines::isSpace(text.back()))
-        text.chop(1);
+    const QByteArray text = TomlMarkedBlock::trimmedSpaces(doc.lines()[s.firstLine].text.mid(s.firstLine == 0 ? doc.bomLength() : 0));
     return s.firstLine == s.lastLine && text == line && settings.size() == 1;
 }
 

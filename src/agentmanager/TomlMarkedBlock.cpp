@@ -6,16 +6,7 @@ namespace {
 
 QByteArray trimmedLine(const TomlLines& doc, int index)
 {
-    QByteArray line = doc.lines()[index].text;
-    if (index == 0)
-        line.remove(0, doc.bomLength());
-    qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && TomlLines::isSpace(line[begin]))
-        ++begin;
-    while (end > begin && TomlLines::isSpace(line[end - 1]))
-        --end;
-    return line.mid(begin, end - begin);
+    return trimmedSpaces(doc.lines()[index].text.mid(index == 0 ? doc.bomLength() : 0));
 }
 
 // A real blank line: the empty piece after a final line break is none.
@@ -42,6 +33,17 @@ int findMarker(const TomlLines& doc, int from, const QByteArray& marker)
 }
 
 }  // namespace
+
+QByteArray trimmedSpaces(const QByteArray& line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && TomlLines::isSpace(line[begin]))
+        ++begin;
+    while (end > begin && TomlLines::isSpace(line[end - 1]))
+        --end;
+    return line.mid(begin, end - begin);
+}
 
 QList<LineRange> find(const TomlLines& doc, const QString& startMarker, const QString& endMarker)
 {

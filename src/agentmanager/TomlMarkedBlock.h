@@ -29,6 +29,9 @@ QList<LineRange> find(const TomlLines& doc, const QString& startMarker, const QS
 // line left last loses its break too, as it had none before the lines were added.
 QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges);
 
+// The line without the spaces and tabs at its ends.
+QByteArray trimmedSpaces(const QByteArray& line);
+
 QByteArray remove(const QByteArray& text, const QString& startMarker, const QString& endMarker);
 
 // The text, a blank line when it is not empty, then `lines`. The last line gets a

@@ -1,5 +1,8 @@
 #include "agentmanager/ToolTextFile.h"
 
+#include "agentmanager/AgentManagerLog.h"
+#include "foundation/FileLock.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -26,6 +29,24 @@ AtomicFile::Result write(const QString& path, const QByteArray& bytes)
     AtomicFile::Options options;
     options.createParentDirs = false;
     return AtomicFile::write(path, bytes, options);
+}
+
+QString removeOwnLines(const QString& path, const std::function<QByteArray(const QByteArray&)>& strip, const Removal& texts)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return texts.notFound.arg(path);
+    const FileLock lock(FileLock::folderLockPath(QFileInfo(path).absolutePath()));
+    const Read current = read(path);
+    if (current.status != Read::Status::Ok)
+        return QStringLiteral("无法读取 ") + path + QStringLiteral("，请检查权限。");
+    const QByteArray next = strip(current.bytes);
+    if (next == current.bytes)
+        return texts.nothingFound.arg(path);
+    const AtomicFile::Result written = write(path, next);
+    if (!written)
+        return QStringLiteral("已生成移除后的内容，但无法写回 ") + path + QStringLiteral("：") + written.error;
+    qCInfo(lcAgentManager, "%s", texts.logLine);
+    return texts.removed.arg(path);
 }
 
 }  // namespace ToolTextFile

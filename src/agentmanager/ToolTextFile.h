@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // A text file of an AI tool or of the user's shell, read whole as UTF-8 and written
 // back whole and atomically, keeping its mode. A file that exists but cannot be
 // read, or is not UTF-8, counts as unreadable and is never replaced.
@@ -21,5 +23,16 @@ Read read(const QString& path);
 
 // New files are private (0600); the folder must exist.
 AtomicFile::Result write(const QString& path, const QByteArray& bytes);
+
+// The removal of the system's own lines from a tool's file, with its texts for the
+// user: `notFound` (no file), `nothingFound` (nothing to take away) and `removed`,
+// each followed by the path's place in it ("%1"). Under the lock of the file's folder.
+struct Removal {
+    QString notFound;
+    QString nothingFound;
+    QString removed;
+    const char* logLine;
+};
+QString removeOwnLines(const QString& path, const std::function<QByteArray(const QByteArray&)>& strip, const Removal& texts);
 
 }  // namespace ToolTextFile

@@ -5,9 +5,7 @@
 #include "agentmanager/CodexHooksFeature.h"
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/TomlMarkedBlock.h"
-#include "agentmanager/ToolFolder.h"
 #include "agentmanager/ToolTextFile.h"
-#include "foundation/FileLock.h"
 
 #include <QFileInfo>
 
@@ -51,30 +49,18 @@ QString CodexHookInstaller::buildBlock() const { return blockLines().join(QLatin
 
 QString CodexHookInstaller::install() const
 {
-    const QString folder = QFileInfo(m_configPath).absolutePath();
-    QString folderError;
-    if (!ToolFolder::create(folder, &folderError))
-        return QStringLiteral("Codex Hooks：无法创建目录 ") + folder + QStringLiteral("：") + folderError;
-    const FileLock lock(FileLock::folderLockPath(folder));
-
-    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
-    if (current.status == ToolTextFile::Read::Status::Unreadable)
-        return QStringLiteral("Codex Hooks：无法读取 ") + m_configPath + QStringLiteral("（") + current.error
-               + QStringLiteral("），文件未修改。请检查该文件后再试。");
-    const CodexHooksFeature::Result feature =
-        CodexHooksFeature::enable(TomlMarkedBlock::remove(current.bytes, kStart, kEnd));
-    if (!feature.text)
-        return QStringLiteral("Codex Hooks：无法在 ") + m_configPath + QStringLiteral(" 中打开 hooks 功能：") + feature.problem
-               + QStringLiteral("。文件未修改，请手动检查后再试。");
-    const QByteArray next = TomlMarkedBlock::append(*feature.text, blockLines());
-
-    if (next != current.bytes) {
-        const AtomicFile::Result written = ToolTextFile::write(m_configPath, next);
-        if (!written) {
-            qCCritical(lcAgentManager, "installCodexHooks: %s", qUtf8Printable(written.error));
-            return QStringLiteral("Codex Hooks：无法写入 ") + m_configPath + QStringLiteral("：") + written.error;
-        }
-    }
+    const QString failure = ToolTextFile::installOwnLines(
+        m_configPath, QStringLiteral("Codex"),
+        [this](const QByteArray& text) -> ToolTextFile::Edited {
+            const CodexHooksFeature::Result feature = CodexHooksFeature::enable(TomlMarkedBlock::remove(text, kStart, kEnd));
+            if (!feature.text)
+                return {std::nullopt, QStringLiteral("无法在 ") + m_configPath + QStringLiteral(" 中打开 hooks 功能：")
+                                          + feature.problem + QStringLiteral("。文件未修改，请手动检查后再试。")};
+            return {TomlMarkedBlock::append(*feature.text, blockLines()), {}};
+        },
+        "installCodexHooks");
+    if (!failure.isEmpty())
+        return failure;
     const ToolTextFile::Read check = ToolTextFile::read(m_configPath);
     if (check.status != ToolTextFile::Read::Status::Ok || !check.bytes.contains(kStart.toUtf8())
         || !check.bytes.contains(kEnd.toUtf8())) {

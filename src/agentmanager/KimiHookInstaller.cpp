@@ -4,9 +4,7 @@
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/TomlMarkedBlock.h"
-#include "agentmanager/ToolFolder.h"
 #include "agentmanager/ToolTextFile.h"
-#include "foundation/FileLock.h"
 
 #include <QFileInfo>
 
@@ -87,28 +85,17 @@ QByteArray KimiHookInstaller::withoutOwnLines(const QByteArray& text)
 
 QString KimiHookInstaller::install() const
 {
-    const QString folder = QFileInfo(m_configPath).absolutePath();
-    QString folderError;
-    if (!ToolFolder::create(folder, &folderError))
-        return QStringLiteral("Kimi Hooks：无法创建目录 ") + folder + QStringLiteral("：") + folderError;
-    const FileLock lock(FileLock::folderLockPath(folder));
-
-    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
-    if (current.status == ToolTextFile::Read::Status::Unreadable)
-        return QStringLiteral("Kimi Hooks：无法读取 ") + m_configPath + QStringLiteral("（") + current.error
-               + QStringLiteral("），文件未修改。请检查该文件后再试。");
-    const QByteArray user = withoutOwnLines(current.bytes);
-    if (TomlLines::parse(user).endsInsideValue())
-        return QStringLiteral("Kimi Hooks：") + m_configPath
-               + QStringLiteral(" 在未闭合的多行字符串或数组中结束，不是有效的 TOML。文件未修改，请修正后再试。");
-    const QByteArray next = TomlMarkedBlock::append(user, blockLines());
-    if (next != current.bytes) {
-        const AtomicFile::Result written = ToolTextFile::write(m_configPath, next);
-        if (!written) {
-            qCCritical(lcAgentManager, "installKimiHooks: %s", qUtf8Printable(written.error));
-            return QStringLiteral("Kimi Hooks：无法写入 ") + m_configPath + QStringLiteral("：") + written.error;
-        }
-    }
+    const QString failure = ToolTextFile::installOwnLines(
+        m_configPath, QStringLiteral("Kimi"),
+        [this](const QByteArray& text) -> ToolTextFile::Edited {
+            const QByteArray user = withoutOwnLines(text);
+            if (TomlLines::parse(user).endsInsideValue())
+                return {std::nullopt, m_configPath + QStringLiteral(" 在未闭合的多行字符串或数组中结束，不是有效的 TOML。文件未修改，请修正后再试。")};
+            return {TomlMarkedBlock::append(user, blockLines()), {}};
+        },
+        "installKimiHooks");
+    if (!failure.isEmpty())
+        return failure;
     qCInfo(lcAgentManager, "Kimi hooks 已写入 ~/.kimi/config.toml");
     return {};
 }

@@ -1,6 +1,7 @@
 #include "agentmanager/ToolTextFile.h"
 
 #include "agentmanager/AgentManagerLog.h"
+#include "agentmanager/ToolFolder.h"
 #include "foundation/FileLock.h"
 
 #include <QFileInfo>
@@ -29,6 +30,32 @@ AtomicFile::Result write(const QString& path, const QByteArray& bytes)
     AtomicFile::Options options;
     options.createParentDirs = false;
     return AtomicFile::write(path, bytes, options);
+}
+
+QString installOwnLines(const QString& path, const QString& tool, const std::function<Edited(const QByteArray&)>& edit,
+                        const char* operation)
+{
+    const QString prefix = tool + QStringLiteral(" Hooks：");
+    const QString folder = QFileInfo(path).absolutePath();
+    QString folderError;
+    if (!ToolFolder::create(folder, &folderError))
+        return prefix + QStringLiteral("无法创建目录 ") + folder + QStringLiteral("：") + folderError;
+    const FileLock lock(FileLock::folderLockPath(folder));
+
+    const Read current = read(path);
+    if (current.status == Read::Status::Unreadable)
+        return prefix + QStringLiteral("无法读取 ") + path + QStringLiteral("（") + current.error
+               + QStringLiteral("），文件未修改。请检查该文件后再试。");
+    const Edited next = edit(current.bytes);
+    if (!next.text)
+        return prefix + next.refusal;
+    if (*next.text == current.bytes)
+        return {};
+    const AtomicFile::Result written = write(path, *next.text);
+    if (written)
+        return {};
+    qCCritical(lcAgentManager, "%s: %s", operation, qUtf8Printable(written.error));
+    return prefix + QStringLiteral("无法写入 ") + path + QStringLiteral("：") + written.error;
 }
 
 QString removeOwnLines(const QString& path, const std::function<QByteArray(const QByteArray&)>& strip, const Removal& texts)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // A text file of an AI tool or of the user's shell, read whole as UTF-8 and written
 // back whole and atomically, keeping its mode. A file that exists but cannot be
@@ -23,6 +24,19 @@ Read read(const QString& path);
 
 // New files are private (0600); the folder must exist.
 AtomicFile::Result write(const QString& path, const QByteArray& bytes);
+
+// The install of the system's own lines in a tool's file: creates its folder, and
+// under the folder's lock reads it (missing: the empty text), hands the text to
+// `edit` and writes what comes back when it differs. `edit` answers the new text,
+// or nothing and the user's text of why not. The empty text on success, else the
+// text for the user, whose messages begin with "<tool> Hooks："; the file is then
+// left as it was.
+struct Edited {
+    std::optional<QByteArray> text;
+    QString refusal;
+};
+QString installOwnLines(const QString& path, const QString& tool, const std::function<Edited(const QByteArray&)>& edit,
+                        const char* operation);
 
 // The removal of the system's own lines from a tool's file, with its texts for the
 // user: `notFound` (no file), `nothingFound` (nothing to take away) and `removed`,

@@ -6,6 +6,7 @@
 #include "foundation/ManualScheduler.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "plugins/PluginHostServices.h"
 #include "plugins/PluginPreferences.h"
 #include "plugins/PluginSemanticVersion.h"
 
@@ -33,7 +34,9 @@ protected:
     QTemporaryDir sources;
     ManualScheduler scheduler;
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
-    PluginRuntime runtime{std::make_unique<PluginManager>(pluginsDir.path(), HostAppInfo{"dev.qivlet.test", "1.0.0", "7", "linux"}, scheduler),
+    // No desktop services: the plug-ins here only log.
+    PluginRuntime runtime{std::make_unique<PluginManager>(pluginsDir.path(), HostAppInfo{"dev.qivlet.test", "1.0.0", "7", "linux"}, scheduler,
+                                                          nullptr, PluginHostServices{home.file("agent.sock")}),
                           *defaults, tempDir.path()};
     PluginPreferences preferences{*defaults};
     int posted = 0;

@@ -1,7 +1,9 @@
 // A picture upload at the real pacing: one mode of 70 frames (490 pieces, 10,080
 // packets of at most 180 bytes) to the in-process simulated keyboard on the Qt
 // timers. The figure that matters is the measured time against the pacing floor,
-// packets × 12 ms; it must stay under 1.05.
+// packets × 12 ms; it must stay under 1.05. A piece ends with its acknowledgement,
+// not with the pause after its last packet, so the upload itself pauses
+// (packets − pieces) × 12 ms; the ratio to that shows the overhead alone.
 #include "BenchReport.h"
 
 #include "foundation/NotificationCenter.h"
@@ -86,9 +88,13 @@ void UploadSeventyFramesAtRealPacing(benchmark::State& state)
         state.counters["floor_s"] = floor;
         state.counters["measured_s"] = seconds;
         state.counters["ratio_to_floor"] = seconds / floor;
+        // No piece waits out the pause after its last packet: its acknowledgement ends it.
+        const double paced = (packets - OLEDFrameUpload::pieceCount(frames)) * 0.012;
+        state.counters["ratio_to_pacing"] = seconds / paced;
         std::printf("upload of 70 frames: %d packets, floor %.3f s, measured %.3f s, ratio %.4f (goal < 1.05)\n",
                     packets, floor, seconds, seconds / floor);
         BenchReport::figure("oled_upload", "70-frame upload vs packets x 12 ms", seconds / floor, "x", "< 1.05");
+        BenchReport::figure("oled_upload", "70-frame upload vs its own pauses", seconds / paced, "x");
         BenchReport::figure("oled_upload", "70-frame upload time", seconds, "s");
     }
 }

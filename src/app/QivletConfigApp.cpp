@@ -7,6 +7,7 @@
 #include "app/MenuBarItem.h"
 #include "agentmanager/AgentManager.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
+#include "app/studio/AgentManagerStudioControl.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/SwitchStateNotifier.h"
 #include "platform/BleTransport.h"
@@ -17,6 +18,7 @@
 #include "platform/LocalSocketSingleInstance.h"
 #include "platform/Sha256ExecutableSignature.h"
 #include "plugins/PluginRuntime.h"
+#include "studio/QivletStudioViewModel.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -84,6 +86,7 @@ QivletConfigApp::~QivletConfigApp()
 {
     m_menuBarItem.reset();
     m_engine.reset();
+    m_studio.reset();
 }
 
 void QivletConfigApp::start() { m_delegate->applicationDidFinishLaunching(); }
@@ -97,9 +100,17 @@ void QivletConfigApp::showMainWindow()
         m_linkStatus = std::make_unique<BleKeyboardLinkStatus>(*m_bleManager);
         m_switchStateNotifier->bind(*m_bleManager);
         applyStoredBluetoothOwner();
+        // The hardware tab's studio; its view shows it (and starts its handlers) when the tab opens.
+        m_studioAgent = std::make_unique<AgentManagerStudioControl>(AgentManager::shared());
+        QivletStudioViewModel::Services services;
+        services.agent = m_studioAgent.get();
+        services.bindLeverNotifications = [this](QivletBLEManager& link) { m_switchStateNotifier->bind(link); };
+        m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, QivletStudioPresentation::embeddedClient,
+                                                           services);
     }
     if (!m_mainWindow) {
-        m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())}});
+        m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
+                                        {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())}});
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
         const auto roots = m_engine->rootObjects();
         m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AgentManagerStudioControl;
 class AppDelegate;
 class AppPluginRuntimeControl;
 class BleKeyboardLinkStatus;
@@ -15,6 +16,7 @@ class LinuxMicrophonePermissionReset;
 class MenuBarItem;
 class QQmlApplicationEngine;
 class QQuickWindow;
+class QivletStudioViewModel;
 class SingleInstance;
 class Sha256ExecutableSignature;
 
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<BleKeyboardLinkStatus> m_linkStatus;
     std::unique_ptr<FreedesktopNotificationCenter> m_userNotifications;
     std::unique_ptr<SwitchStateNotifier> m_switchStateNotifier;  // tells the user of every lever move
+    std::unique_ptr<AgentManagerStudioControl> m_studioAgent;
+    std::unique_ptr<QivletStudioViewModel> m_studio;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     QQuickWindow* m_mainWindow = nullptr;

@@ -16,10 +16,13 @@ Window {
 
     // The application's keyboard link, as the sidebar's device card reads it.
     property KeyboardLinkStatus link: null
+    // The hardware studio's model (QivletStudioViewModel).
+    property QtObject studio: null
 
     QivletSettingsRootView {
         anchors.fill: parent
         link: mainWindow.link
+        studio: mainWindow.studio
     }
 
     // Every showing of the window hands the delegate a fresh reopen action.

@@ -15,6 +15,8 @@ Item {
     // the application has them.
     property KeyboardLinkStatus link: null
     property CloudAccountSummary account: null
+    // The hardware studio's model (QivletStudioViewModel); absent until the application has it.
+    property QtObject studio: null
     readonly property alias model: root
 
     QivletSettingsRootViewModel {
@@ -71,7 +73,7 @@ Item {
     }
     Component {
         id: hardwarePane
-        HardwareStudioHost {}
+        HardwareStudioHost { studio: rootView.studio }
     }
     Component {
         id: voiceInputPane

@@ -1,0 +1,45 @@
+#include "app/studio/AgentManagerStudioControl.h"
+
+#include "agentmanager/AgentManager.h"
+
+AgentManagerStudioControl::AgentManagerStudioControl(AgentManager& manager, QObject* parent)
+    : StudioAgentControl(parent), m_manager(manager)
+{
+    connect(&m_manager, &AgentManager::isAgentBLEConnectedChanged, this, &StudioAgentControl::isAgentBLEConnectedChanged);
+    connect(&m_manager, &AgentManager::agentUserAlertChanged, this, &StudioAgentControl::agentUserAlertChanged);
+}
+
+bool AgentManagerStudioControl::isAgentBLEConnected() const { return m_manager.isAgentBLEConnected(); }
+
+std::optional<QString> AgentManagerStudioControl::agentUserAlert() const { return m_manager.agentUserAlert(); }
+
+void AgentManagerStudioControl::clearAgentUserAlert() { m_manager.dismissAgentUserAlert(); }
+
+bool AgentManagerStudioControl::didApplyLaunchBluetoothPreference() const
+{
+    return AgentManager::didApplyLaunchBluetoothPreference;
+}
+
+void AgentManagerStudioControl::setDidApplyLaunchBluetoothPreference()
+{
+    AgentManager::didApplyLaunchBluetoothPreference = true;
+}
+
+void AgentManagerStudioControl::applyStoredBluetoothOwnerAtLaunch(QivletBLEManager& link)
+{
+    m_manager.applyBluetoothOwner(m_manager.bluetoothConnectionOwner(), link, true);
+}
+
+void AgentManagerStudioControl::setBluetoothOwnerToAgentDaemon(QivletBLEManager& link)
+{
+    m_manager.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, link);
+}
+
+void AgentManagerStudioControl::setBluetoothOwnerToStudio(QivletBLEManager& link)
+{
+    m_manager.setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, link);
+}
+
+void AgentManagerStudioControl::refresh() { m_manager.refresh(); }
+
+void AgentManagerStudioControl::start() { m_manager.start(); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "studio/StudioAgentControl.h"
+
+class AgentManager;
+
+// The studio's view of the application's agent manager.
+class AgentManagerStudioControl : public StudioAgentControl {
+    Q_OBJECT
+public:
+    explicit AgentManagerStudioControl(AgentManager& manager, QObject* parent = nullptr);
+
+    bool isAgentBLEConnected() const override;
+    std::optional<QString> agentUserAlert() const override;
+    void clearAgentUserAlert() override;
+    bool didApplyLaunchBluetoothPreference() const override;
+    void setDidApplyLaunchBluetoothPreference() override;
+    void applyStoredBluetoothOwnerAtLaunch(QivletBLEManager& link) override;
+    void setBluetoothOwnerToAgentDaemon(QivletBLEManager& link) override;
+    void setBluetoothOwnerToStudio(QivletBLEManager& link) override;
+    void refresh() override;
+    void start() override;
+
+private:
+    AgentManager& m_manager;
+};

@@ -1,0 +1,964 @@
+#include "studio/QivletStudioViewModel.h"
+
+#include "foundation/Clock.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "keyboard/DefaultOLEDAssets.h"
+#include "keyboard/KeyboardJob.h"
+#include "keyboard/OLEDFrameEncoder.h"
+#include "keyboard/QivletBLEManager.h"
+#include "navigation/NavigationNotifications.h"
+#include "navigation/PendingStudioSelection.h"
+#include "navigation/StudioNavigationRouter.h"
+#include "navigation/StudioNavigationSection.h"
+#include "studio/LightEffectStyle.h"
+#include "studio/MagneticModuleStateStore.h"
+#include "studio/OceanLightConfigStore.h"
+#include "studio/QivletModeNameStore.h"
+#include "studio/QivletStudioStore.h"
+#include "studio/StudioAgentControl.h"
+#include "studio/StudioCommandList.h"
+#include "studio/StudioSpeechService.h"
+#include "studio/StudioTextCleanup.h"
+#include "studio/StudioVoiceRelay.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kInitialStatus = QStringLiteral("修改会先保存在本地，连接设备后再同步。");
+const QString kNotConnected = QStringLiteral("设备未连接，请先连接键盘后重试。");
+const QString kNotConnectedDraftOnly = QStringLiteral("设备未连接或命令通道未就绪，当前只保存本地草稿。");
+const QString kOceanNotConnected = QStringLiteral("设备未连接或命令通道未就绪，海洋灯效尚未写入键盘。");
+const QString kPreviewNotConnected = QStringLiteral("设备未连接或命令通道未就绪，当前只显示本机画布预览。");
+const QString kWriteFailed = QStringLiteral("写入键盘失败：");
+const QString kBusyWriting = QStringLiteral("上一次写入还在进行，请等它结束后再写入。");
+const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图，请等它结束后再写入。");
+const QString kHandBackDone = QStringLiteral("已返回键盘控制，Agent 将接管蓝牙。");
+const QString kHandBackFailed = QStringLiteral("Agent 未能接管键盘，已由应用收回蓝牙连接。请在「设备信息 · Agent」里检查 Agent 后再试。");
+
+QString effectText(const OceanLightCompatibilityResult& result)
+{
+    return result.effectName + QStringLiteral("（#") + QString::number(result.effectIndex) + QStringLiteral("）");
+}
+
+}  // namespace
+
+struct QivletStudioViewModel::WriteJob {
+    bool returnToKeyboardControlWhenDone = false;
+    bool showResultAlert = false;
+    int uploaded = 0;
+    std::optional<QString> failure;  // a step that failed with no keyboard error (the encoder)
+    std::optional<OceanLightConfig> oceanConfig;
+    std::optional<OceanLightCompatibilityResult> ocean;
+};
+
+QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudioPresentation presentation,
+                                             Services services, QObject* parent)
+    : QObject(parent)
+    , m_link(link)
+    , m_presentation(presentation)
+    , m_services(std::move(services))
+    , m_scheduler(m_services.scheduler ? *m_services.scheduler : Scheduler::standard())
+    , m_defaults(m_services.defaults ? *m_services.defaults : UserDefaults::standard())
+    , m_notifications(m_services.notifications ? *m_services.notifications : NotificationCenter::defaultCenter())
+    , m_syncStatusMessage(kInitialStatus)
+    , m_monitorTimer(m_scheduler)
+    , m_speechRereadTimer(m_scheduler)
+{
+    m_studioDraft = QivletStudioStore(m_defaults).load().value_or(QivletStudioDraft::defaultDraft());
+    m_lastSyncedDraft = m_studioDraft;
+    m_oceanLightConfig = OceanLightConfigStore(m_defaults).load();
+    m_lastSyncedOceanLightConfig = m_oceanLightConfig;
+    m_selectedMode = QivletModeSlots::fromRaw(m_link.workMode()).value_or(QivletModeSlot::mode0);
+    m_modeCustomNames = QivletModeNameStore(m_defaults).load();
+    m_magneticModuleState = MagneticModuleStateStore(m_defaults).load();
+    m_lastPreviewGeneration = previewGenerationRaw();
+
+    // Published values that derive from others follow them at once.
+    connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::isEffectivelyConnectedChanged);
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String(kPreviewGenerationKey))
+            onPreviewGenerationChanged();
+        else if (key == QLatin1String(kUnifiedOnboardingCompletedKey))
+            emit unifiedOnboardingCompletedChanged();
+    });
+    if (StudioAgentControl* agent = m_services.agent) {
+        connect(agent, &StudioAgentControl::isAgentBLEConnectedChanged, this,
+                &QivletStudioViewModel::isEffectivelyConnectedChanged);
+        connect(agent, &StudioAgentControl::agentUserAlertChanged, this, &QivletStudioViewModel::agentUserAlertChanged);
+    }
+}
+
+QivletStudioViewModel::~QivletStudioViewModel() = default;
+
+// --- State -------------------------------------------------------------------------------
+
+void QivletStudioViewModel::setFlag(bool& field, bool value, void (QivletStudioViewModel::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
+{
+    if (draft == m_studioDraft)
+        return;
+    const QString previewPath = oledPreviewAssetPath();
+    m_studioDraft = draft;
+    QivletStudioStore(m_defaults).save(m_studioDraft);
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->updateRoutes(m_studioDraft);
+    emit studioDraftChanged();
+    if (previewPath != oledPreviewAssetPath())
+        emit oledPreviewAssetPathChanged();
+}
+
+void QivletStudioViewModel::setLastSyncedDraft(const QivletStudioDraft& draft)
+{
+    if (draft == m_lastSyncedDraft)
+        return;
+    m_lastSyncedDraft = draft;
+    emit lastSyncedDraftChanged();
+}
+
+void QivletStudioViewModel::setSelectedMode(QivletModeSlot mode)
+{
+    if (mode == m_selectedMode)
+        return;
+    m_selectedMode = mode;
+    emit selectedModeChanged();
+    emit oledPreviewAssetPathChanged();
+    // The keyboard follows a mode chosen here while the studio's own link can carry it.
+    const quint8 raw = QivletModeSlots::rawValue(mode);
+    if (m_handlersAttached && linkReady() && m_link.workMode() != raw) {
+        m_link.setWorkMode(raw);
+        setSyncStatusMessage(QStringLiteral("已通知键盘切换到 ") + StudioCommandList::modeTitle(mode) + QStringLiteral("。"));
+    }
+}
+
+void QivletStudioViewModel::setSelectedModeValue(int mode)
+{
+    if (const auto slot = QivletModeSlots::fromRaw(mode))
+        setSelectedMode(*slot);
+}
+
+void QivletStudioViewModel::setSelectedPart(QivletStudioPart part)
+{
+    if (part == m_selectedPart)
+        return;
+    m_selectedPart = part;
+    emit selectedPartChanged();
+}
+
+void QivletStudioViewModel::setSelectedPartText(const QString& part)
+{
+    if (const auto p = QivletStudioParts::fromRawValue(part))
+        setSelectedPart(*p);
+}
+
+void QivletStudioViewModel::setLightBarPreview(IDEState state)
+{
+    if (state == m_lightBarPreview)
+        return;
+    m_lightBarPreview = state;
+    emit lightBarPreviewChanged();
+}
+
+void QivletStudioViewModel::setLightBarPreviewValue(int state)
+{
+    if (const auto s = IDEStates::fromRaw(state))
+        setLightBarPreview(*s);
+}
+
+QVariantMap QivletStudioViewModel::modeCustomNamesMap() const
+{
+    QVariantMap map;
+    for (auto it = m_modeCustomNames.begin(); it != m_modeCustomNames.end(); ++it)
+        map.insert(QString::number(it.key()), it.value());
+    return map;
+}
+
+void QivletStudioViewModel::setMagneticModuleState(const MagneticModuleState& state)
+{
+    if (state == m_magneticModuleState)
+        return;
+    m_magneticModuleState = state;
+    MagneticModuleStateStore(m_defaults).save(m_magneticModuleState);
+    emit magneticModuleStateChanged();
+}
+
+void QivletStudioViewModel::setOceanLightConfig(const OceanLightConfig& config)
+{
+    if (config == m_oceanLightConfig)
+        return;
+    m_oceanLightConfig = config;
+    OceanLightConfigStore(m_defaults).save(m_oceanLightConfig);
+    emit oceanLightConfigChanged();
+}
+
+void QivletStudioViewModel::setSyncStatusMessage(const QString& message)
+{
+    if (message == m_syncStatusMessage)
+        return;
+    m_syncStatusMessage = message;
+    emit syncStatusMessageChanged();
+}
+
+void QivletStudioViewModel::setSyncing(bool syncing) { setFlag(m_isSyncing, syncing, &QivletStudioViewModel::isSyncingChanged); }
+
+void QivletStudioViewModel::setAutoSyncing(bool syncing)
+{
+    setFlag(m_isAutoSyncing, syncing, &QivletStudioViewModel::isAutoSyncingDefaultOLEDsChanged);
+}
+
+void QivletStudioViewModel::setTransitioning(bool transitioning)
+{
+    if (transitioning == m_isTransitioning)
+        return;
+    m_isTransitioning = transitioning;
+    emit isTransitioningToKeyboardControlChanged();
+    emit isEffectivelyConnectedChanged();
+}
+
+void QivletStudioViewModel::setOledAutoSyncDone(bool done)
+{
+    setFlag(m_oledAutoSyncDone, done, &QivletStudioViewModel::oledAutoSyncDoneForConnectionChanged);
+}
+
+void QivletStudioViewModel::setLastSyncDate(const QDateTime& date)
+{
+    m_lastSyncDate = date;
+    emit lastSyncDateChanged();
+}
+
+bool QivletStudioViewModel::isEffectivelyConnected() const
+{
+    if (m_link.isConnected())
+        return true;
+    if (m_services.agent && m_services.agent->isAgentBLEConnected())
+        return true;
+    return m_isTransitioning;
+}
+
+void QivletStudioViewModel::setShowsWriteResultAlert(bool shows)
+{
+    setFlag(m_showsWriteResultAlert, shows, &QivletStudioViewModel::showsWriteResultAlertChanged);
+}
+
+void QivletStudioViewModel::setWriteResultAlertMessage(const QString& message)
+{
+    if (message == m_writeResultAlertMessage)
+        return;
+    m_writeResultAlertMessage = message;
+    emit writeResultAlertMessageChanged();
+}
+
+void QivletStudioViewModel::showWriteResult(const QString& message)
+{
+    setWriteResultAlertMessage(message);
+    setShowsWriteResultAlert(true);
+}
+
+void QivletStudioViewModel::setEditingInspector(bool editing)
+{
+    setFlag(m_isEditingInspector, editing, &QivletStudioViewModel::isEditingInspectorChanged);
+}
+
+void QivletStudioViewModel::setUploadStatusLine(QivletModeSlot slot, const QString& line)
+{
+    m_uploadStatusLines.insert(QivletModeSlots::rawValue(slot), line);
+    emit uploadStatusLinesChanged();
+}
+
+QString QivletStudioViewModel::previewGenerationRaw() const
+{
+    return m_defaults.string(QString::fromLatin1(kPreviewGenerationKey)).value_or(QStringLiteral("zv2"));
+}
+
+void QivletStudioViewModel::setPreviewGenerationRaw(const QString& raw)
+{
+    if (raw == previewGenerationRaw() && m_defaults.contains(QString::fromLatin1(kPreviewGenerationKey)))
+        return;
+    m_defaults.setString(QString::fromLatin1(kPreviewGenerationKey), raw);
+    onPreviewGenerationChanged();  // the store's own notice finds the value unchanged by then
+}
+
+bool QivletStudioViewModel::unifiedOnboardingCompleted() const
+{
+    return m_defaults.boolValue(QString::fromLatin1(kUnifiedOnboardingCompletedKey)).value_or(false);
+}
+
+bool QivletStudioViewModel::hasAgentUserAlert() const
+{
+    return m_services.agent && m_services.agent->agentUserAlert().has_value();
+}
+
+QString QivletStudioViewModel::agentUserAlertText() const
+{
+    return m_services.agent ? m_services.agent->agentUserAlert().value_or(QString()) : QString();
+}
+
+void QivletStudioViewModel::dismissAgentUserAlert()
+{
+    if (m_services.agent)
+        m_services.agent->clearAgentUserAlert();
+}
+
+void QivletStudioViewModel::openCloudAccountFromLoginAlert()
+{
+    if (isEmbedded())
+        StudioNavigationRouter::openUserCenter(QivletUserCenterSection::account);
+    else
+        setShowsCloudAccount(true);
+}
+
+void QivletStudioViewModel::setEditingModeSlotValue(int mode)
+{
+    const auto slot = QivletModeSlots::fromRaw(mode);
+    if (slot == m_editingModeSlot)
+        return;
+    m_editingModeSlot = slot;
+    emit editingModeSlotChanged();
+}
+
+void QivletStudioViewModel::setEditingModeName(const QString& name)
+{
+    if (name == m_editingModeName)
+        return;
+    m_editingModeName = name;
+    emit editingModeNameChanged();
+}
+
+void QivletStudioViewModel::commitModeNameEdit()
+{
+    if (!m_editingModeSlot)
+        return;
+    const int slot = QivletModeSlots::rawValue(*m_editingModeSlot);
+    const QString name = m_editingModeName.trimmed();
+    if (name.isEmpty())
+        m_modeCustomNames.remove(slot);
+    else
+        m_modeCustomNames.insert(slot, name);
+    QivletModeNameStore(m_defaults).save(m_modeCustomNames);
+    emit modeCustomNamesChanged();
+    setEditingModeSlotValue(-1);
+    setEditingModeName(QString());
+    setModeNameFieldFocused(false);
+}
+
+QString QivletStudioViewModel::oledPreviewModeTitle() const { return StudioCommandList::modeTitle(m_selectedMode); }
+
+QString QivletStudioViewModel::oledPreviewAssetPath() const
+{
+    return m_studioDraft.draft(m_selectedMode).oled.localAssetPath.value_or(QString());
+}
+
+// --- Lifecycle ---------------------------------------------------------------------------
+
+void QivletStudioViewModel::appear()
+{
+    attachHandlers();
+    if (StudioAgentControl* agent = m_services.agent; agent && !agent->didApplyLaunchBluetoothPreference()) {
+        agent->setDidApplyLaunchBluetoothPreference();
+        agent->applyStoredBluetoothOwnerAtLaunch(m_link);
+    }
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->performPermissionRead(false, false);
+    if (StudioTextCleanup* cleanup = m_services.textCleanup) {
+        const QVariantMap config = cleanup->loadConfig();
+        cleanup->setIsEnabled(StudioTextCleanup::boolValue(config.value(QStringLiteral("typeless_enabled"))));
+        cleanup->updateStatus(config);
+    }
+    if (m_services.speech)
+        m_services.speech->performPermissionRead(false);
+    m_link.refreshBluetoothAuthorization();
+    applyCursorRejectMacroSelfHealIfNeeded();
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->updateRoutes(m_studioDraft);
+    if (m_services.bindLeverNotifications)
+        m_services.bindLeverNotifications(m_link);
+    setMagneticModuleState(MagneticModuleStateStore(m_defaults).load());
+    setOceanLightConfig(OceanLightConfigStore(m_defaults).load());
+    m_notifications.post(QString::fromLatin1(QivletBLEManager::keyboardWorkModeChangedNotification),
+                         {{QStringLiteral("workMode"), m_link.workMode()}});
+    scheduleStartupPermissionOnboarding();
+    // A part announced while no studio was shown.
+    if (const auto part = QivletStudioParts::fromRawValue(PendingStudioSelection::take()))
+        setSelectedPart(*part);
+}
+
+void QivletStudioViewModel::attachHandlers()
+{
+    if (m_handlersAttached)
+        return;
+    m_handlersAttached = true;
+    connect(&m_link, &QivletBLEManager::workModeChanged, this, &QivletStudioViewModel::onLinkWorkModeChanged);
+    connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::onLinkConnectedChanged);
+    connect(&m_link, &QivletBLEManager::keyboardPictureStatesChanged, this,
+            &QivletStudioViewModel::onPictureStatesChanged);
+    connect(&m_link, &QivletBLEManager::bluetoothPermissionGrantedChanged, this,
+            &QivletStudioViewModel::onPermissionChanged);
+    connect(&m_link, &QivletBLEManager::bluetoothPoweredOnChanged, this, &QivletStudioViewModel::onPermissionChanged);
+    if (StudioVoiceRelay* relay = m_services.voiceRelay) {
+        connect(relay, &StudioVoiceRelay::inputMonitoringGrantedChanged, this, &QivletStudioViewModel::onPermissionChanged);
+        connect(relay, &StudioVoiceRelay::accessibilityGrantedChanged, this, &QivletStudioViewModel::onPermissionChanged);
+    }
+    if (StudioSpeechService* speech = m_services.speech) {
+        for (auto signal : {&StudioSpeechService::microphoneGrantedChanged, &StudioSpeechService::speechRecognitionGrantedChanged,
+                            &StudioSpeechService::siriEnabledChanged, &StudioSpeechService::dictationEnabledChanged})
+            connect(speech, signal, this, &QivletStudioViewModel::onPermissionChanged);
+    }
+    m_notifications.observe(QString::fromLatin1(NavigationNotifications::studioSelectPart), this,
+                            [this](const QVariantMap& info) { handleSelectPart(info); });
+    m_notifications.observe(QString::fromLatin1(NavigationNotifications::studioShowDeviceInfo), this,
+                            [this](const QVariantMap&) { handleShowDeviceInfo(); });
+    m_notifications.observe(QString::fromLatin1(NavigationNotifications::studioNavigate), this,
+                            [this](const QVariantMap& info) { handleStudioNavigation(info); });
+}
+
+void QivletStudioViewModel::onLinkWorkModeChanged()
+{
+    if (const auto slot = QivletModeSlots::fromRaw(m_link.workMode()); slot && *slot != m_selectedMode)
+        setSelectedMode(*slot);
+}
+
+void QivletStudioViewModel::onLinkConnectedChanged()
+{
+    if (!m_link.isConnected())
+        setOledAutoSyncDone(false);
+}
+
+void QivletStudioViewModel::onPictureStatesChanged()
+{
+    if (m_oledAutoSyncDone || pictureFrameCounts().size() != 4)
+        return;
+    setOledAutoSyncDone(true);
+    autoSyncDefaultOLEDsIfNeeded();
+}
+
+void QivletStudioViewModel::onPermissionChanged()
+{
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->setShowsPermissionOnboarding(false);
+}
+
+void QivletStudioViewModel::onPreviewGenerationChanged()
+{
+    const QString now = previewGenerationRaw();
+    if (now == m_lastPreviewGeneration)
+        return;
+    m_lastPreviewGeneration = now;
+    emit previewGenerationRawChanged();
+    // The first generation has no magnetic port.
+    if (m_handlersAttached && now == QLatin1String("zv1") && m_selectedPart == QivletStudioPart::magneticPort)
+        setSelectedPart(QivletStudioPart::key1);
+}
+
+void QivletStudioViewModel::handleSelectPart(const QVariantMap& userInfo)
+{
+    const QVariant part = userInfo.value(QStringLiteral("part"));
+    if (part.typeId() != QMetaType::QString)
+        return;
+    if (const auto p = QivletStudioParts::fromRawValue(part.toString()))
+        setSelectedPart(*p);
+}
+
+void QivletStudioViewModel::handleShowDeviceInfo()
+{
+    if (isEmbedded())
+        StudioNavigationRouter::openDeviceManagement(true);
+    else
+        setShowsDeviceInfo(true);
+}
+
+void QivletStudioViewModel::handleStudioNavigation(const QVariantMap& userInfo)
+{
+    const QVariant part = userInfo.value(QStringLiteral("part"));
+    if (part.typeId() == QMetaType::QString) {
+        if (const auto p = QivletStudioParts::fromRawValue(part.toString())) {
+            setSelectedPart(*p);
+            return;
+        }
+    }
+    const QVariant sectionValue = userInfo.value(QStringLiteral("section"));
+    if (sectionValue.typeId() != QMetaType::QString)
+        return;
+    const auto section = RawValues::parse<StudioNavigationSection>(sectionValue.toString());
+    if (!section)
+        return;
+    switch (*section) {
+    case StudioNavigationSection::voiceAgent:
+    case StudioNavigationSection::voice:
+        setSelectedPart(QivletStudioPart::key1);
+        break;
+    case StudioNavigationSection::device:
+        handleShowDeviceInfo();
+        break;
+    case StudioNavigationSection::approve:
+        setSelectedPart(QivletStudioPart::toggleSwitch);
+        break;
+    case StudioNavigationSection::oled:
+        setSelectedPart(QivletStudioPart::oledDisplay);
+        break;
+    }
+}
+
+void QivletStudioViewModel::applyCursorRejectMacroSelfHealIfNeeded()
+{
+    QivletModeDraft cursor = m_studioDraft.draft(QivletModeSlot::mode1);
+    QivletKeyDraft reject = cursor.key(QivletKeyRole::reject);
+    const QivletKeyDraft factory = QivletModeDraft::defaultFor(QivletModeSlot::mode1).key(QivletKeyRole::reject);
+    if (reject.macro.isEmpty())
+        return;
+    if (reject.shortcut.modifiers != factory.shortcut.modifiers || reject.shortcut.keyCode != factory.shortcut.keyCode)
+        return;
+    reject.macro.clear();
+    cursor.updateKey(reject);
+    QivletStudioDraft healed = m_studioDraft;
+    healed.updateMode(cursor);
+    setStudioDraft(healed);
+}
+
+void QivletStudioViewModel::scheduleStartupPermissionOnboarding()
+{
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->setShowsPermissionOnboarding(false);
+    m_link.refreshBluetoothAuthorization();
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->refreshPermissions(false, true);
+    if (!m_services.speech)
+        return;
+    m_services.speech->setLastPermissionCheckSummary(QStringLiteral("正在检查麦克风与语音转写权限…"));
+    m_speechRereadTimer.startSingleShot(kSpeechRereadFirst, [this] { rereadSpeechPermissions(1); });
+}
+
+void QivletStudioViewModel::rereadSpeechPermissions(int remaining)
+{
+    StudioSpeechService* speech = m_services.speech;
+    speech->performPermissionRead(false);
+    if (remaining == 0 || (speech->microphoneGranted() && speech->speechRecognitionGranted()))
+        return;
+    m_speechRereadTimer.startSingleShot(kSpeechRereadSecond, [this, remaining] { rereadSpeechPermissions(remaining - 1); });
+}
+
+// --- Writing -----------------------------------------------------------------------------
+
+bool QivletStudioViewModel::linkReady() const { return m_link.isConnected() && m_link.commandCharReady(); }
+
+bool QivletStudioViewModel::refuseWhileBusy(bool showResultAlert)
+{
+    // The link carries one job at a time: a second write, or a write during the
+    // default-animation upload, would queue behind it with stale expectations.
+    if (!m_isSyncing && !m_isAutoSyncing)
+        return false;
+    const QString text = m_isSyncing ? kBusyWriting : kBusyAutoSyncing;
+    setSyncStatusMessage(text);
+    if (showResultAlert)
+        showWriteResult(text);
+    return true;
+}
+
+int QivletStudioViewModel::firstUploadSlot(QivletModeSlot slot)
+{
+    return std::min<int>(QivletModeSlots::rawValue(slot), 3) * kSlotsPerMode + kFirstModeSlot;
+}
+
+QList<LabeledCommand> QivletStudioViewModel::unifiedWriteCommands() const
+{
+    QList<LabeledCommand> commands = StudioCommandList::commandsForModes(
+        m_studioDraft, QList<QivletModeSlot>(QivletModeSlots::allCases.begin(), QivletModeSlots::allCases.end()));
+    commands.append(StudioCommandList::saveAllEntry());
+    return commands;
+}
+
+void QivletStudioViewModel::writeToKeyboard()
+{
+    if (isFirstGeneration() || m_selectedPart != QivletStudioPart::lightBar)
+        performUnifiedDeviceWrite(false, true);
+    else
+        writeOceanLightCompatibility(true, false);
+}
+
+void QivletStudioViewModel::performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert)
+{
+    if (refuseWhileBusy(showResultAlert))
+        return;
+    if (!linkReady()) {
+        if (showResultAlert) {
+            setSyncStatusMessage(kNotConnected);
+            showWriteResult(kNotConnected);
+        } else {
+            setSyncStatusMessage(kNotConnectedDraftOnly);
+        }
+        return;
+    }
+    applyCursorRejectMacroSelfHealIfNeeded();
+    setSyncing(true);
+    setSyncStatusMessage(QStringLiteral("正在准备写入设备…"));
+    auto job = std::make_shared<WriteJob>();
+    job->returnToKeyboardControlWhenDone = returnToKeyboardControlWhenDone;
+    job->showResultAlert = showResultAlert;
+    QPointer<QivletStudioViewModel> self(this);
+    m_link.enqueueKeyboardJob(
+        [self, job](const JobPtr& keyboard) {
+            if (self)
+                self->uploadChangedOLEDs(keyboard, job, 0);
+        },
+        [self, job](const std::optional<OLEDUploadError>& error) {
+            if (self)
+                self->endUnifiedWrite(job, error);
+        });
+}
+
+void QivletStudioViewModel::uploadChangedOLEDs(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job, int mode)
+{
+    for (; mode < 4; ++mode) {
+        const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
+        const QivletOLEDDraft display = m_studioDraft.draft(slot).oled;
+        if (!display.localAssetPath)
+            continue;
+        const QMap<int, int> frames = pictureFrameCounts();
+        const bool slotEmpty = !frames.contains(mode) || frames.value(mode) == 0;
+        const bool changed = display != m_lastSyncedDraft.draft(slot).oled || m_uploadedSinceSync.contains(mode);
+        if (!changed && !slotEmpty)
+            continue;
+        uploadAnimation(
+            keyboard, slot, *display.localAssetPath, display.framesPerSecond,
+            [this, slot] {
+                const QString title = StudioCommandList::modeTitle(slot);
+                setUploadStatusLine(slot, QStringLiteral("正在上传动图到 ") + title + QStringLiteral("…"));
+                setSyncStatusMessage(QStringLiteral("正在上传 ") + title + QStringLiteral(" 的 LCD 动图…"));
+            },
+            [this, keyboard, job, slot, mode](int count, int start) {
+                setUploadStatusLine(slot, QStringLiteral("已上传 ") + QString::number(count)
+                                              + QStringLiteral(" 帧到设备，槽位起点 ") + QString::number(start)
+                                              + QStringLiteral("；切换模式时会先显示描述，再回到当前模式动图。"));
+                m_uploadedSinceSync.insert(mode);
+                ++job->uploaded;
+                uploadChangedOLEDs(keyboard, job, mode + 1);
+            },
+            [keyboard, job](const QString& description) {
+                job->failure = description;
+                keyboard->finish();
+            });
+        return;
+    }
+    sendWriteCommands(keyboard, job);
+}
+
+void QivletStudioViewModel::uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
+                                            std::function<void()> started, std::function<void(int, int)> done,
+                                            Failure failed)
+{
+    OLEDFrameEncoder::framesFromGIFAsync(
+        path, this,
+        [this, keyboard, slot, fps, started = std::move(started), done = std::move(done), failed](
+            QList<QByteArray> frames, std::optional<OLEDFrameEncodingError> error) mutable {
+            if (error) {
+                failed(error->userText());
+                return;
+            }
+            if (started)
+                started();
+            const int count = int(frames.size());
+            resolveOLEDUploadStartIndex(
+                keyboard, slot, count,
+                [keyboard, slot, fps, frames = std::move(frames), count, done = std::move(done), failed](int start) {
+                    keyboard->uploadOLEDFrames(frames, fps, QivletModeSlots::rawValue(slot), quint16(start),
+                                               [count, start, done, failed](const std::optional<OLEDUploadError>& e) {
+                                                   if (e)
+                                                       failed(e->description());
+                                                   else
+                                                       done(count, start);
+                                               });
+                },
+                failed);
+        });
+}
+
+void QivletStudioViewModel::resolveOLEDUploadStartIndex(const JobPtr& keyboard, QivletModeSlot slot, int frameCount,
+                                                        std::function<void(int)> done, Failure failed)
+{
+    if (frameCount > kSlotsPerMode) {
+        failed(OLEDUploadError::tooManyFrames(kSlotsPerMode).description());
+        return;
+    }
+    // The keyboard's answer does not move the slot; a failed read does not stop the upload.
+    keyboard->readPictureState(QivletModeSlots::rawValue(slot),
+                               [slot, done = std::move(done)](const KeyboardResult<QivletPictureState>&) {
+                                   done(firstUploadSlot(slot));
+                               });
+}
+
+void QivletStudioViewModel::sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
+{
+    const QList<LabeledCommand> commands = unifiedWriteCommands();
+    const QString n = QString::number(commands.size());
+    if (job->uploaded == 0)
+        setSyncStatusMessage(QStringLiteral("正在写入灯效与键位配置（约 ") + n + QStringLiteral(" 条）…"));
+    else
+        setSyncStatusMessage(QStringLiteral("已上传 ") + QString::number(job->uploaded)
+                             + QStringLiteral(" 个 LCD 动图，正在写入灯效与键位配置（约 ") + n + QStringLiteral(" 条）…"));
+    keyboard->writeCommandsConfirmingResponses(
+        commands, std::chrono::milliseconds(kInterCommandDelayMs),
+        [this, keyboard, job](const std::optional<OLEDUploadError>& error) {
+            if (error || isFirstGeneration())
+                keyboard->finish(error);
+            else
+                applyOceanStep(keyboard, job);
+        });
+}
+
+void QivletStudioViewModel::applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
+{
+    setSyncStatusMessage(QStringLiteral("基础配置已写入，正在应用海洋预设兼容效果…"));
+    job->oceanConfig = m_oceanLightConfig;
+    keyboard->applyOceanLightConfig(job->oceanConfig->compatibilityResult(),
+                                    [keyboard, job](const KeyboardResult<OceanLightCompatibilityResult>& result) {
+                                        if (result.ok())
+                                            job->ocean = result.value();
+                                        keyboard->finish(result.failure());
+                                    });
+}
+
+void QivletStudioViewModel::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error)
+{
+    setSyncing(false);
+    if (error || job->failure) {
+        // What was sent stays on the keyboard; nothing counts as written.
+        const QString text = kWriteFailed + (error ? error->description() : *job->failure);
+        setSyncStatusMessage(text);
+        if (job->showResultAlert)
+            showWriteResult(text);
+        return;
+    }
+    if (job->ocean) {
+        recordOceanCompatibilityAsSynced(*job->ocean);
+        m_lastSyncedOceanLightConfig = *job->oceanConfig;
+        emit lastSyncedOceanLightConfigChanged();
+    }
+    setLastSyncedDraft(m_studioDraft);
+    m_uploadedSinceSync.clear();
+    setLastSyncDate(m_scheduler.clock().now());
+    if (job->ocean)
+        setSyncStatusMessage(QStringLiteral("已全部写入；海洋预设使用 ") + effectText(*job->ocean) + QStringLiteral("兼容保存。"));
+    else
+        setSyncStatusMessage(QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+    if (job->showResultAlert)
+        showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
+    if (job->returnToKeyboardControlWhenDone)
+        returnToKeyboardControl();
+}
+
+void QivletStudioViewModel::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
+{
+    const auto style = std::find_if(LightEffectStyles::allCases.begin(), LightEffectStyles::allCases.end(),
+                                    [&](LightEffectStyle s) { return LightEffectStyles::firmwareEffectByte(s) == result.effectIndex; });
+    if (style == LightEffectStyles::allCases.end())
+        return;
+    QivletStudioDraft draft = m_studioDraft;
+    QivletStudioDraft synced = m_lastSyncedDraft;
+    for (QivletModeSlot slot : QivletModeSlots::allCases) {
+        QivletModeDraft mode = draft.draft(slot);
+        for (QivletLightStateDraft& mapping : mode.lightBar.stateMappings)
+            mapping.effect = *style;
+        mode.lightBar.brightness = result.brightness;
+        draft.updateMode(mode);
+        QivletModeDraft syncedMode = synced.draft(slot);
+        syncedMode.lightBar = mode.lightBar;
+        synced.updateMode(syncedMode);
+    }
+    setStudioDraft(draft);
+    setLastSyncedDraft(synced);
+}
+
+void QivletStudioViewModel::writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone)
+{
+    if (refuseWhileBusy(showResultAlert))
+        return;
+    if (!linkReady()) {
+        setSyncStatusMessage(kOceanNotConnected);
+        if (showResultAlert)
+            showWriteResult(kOceanNotConnected);
+        return;
+    }
+    setSyncing(true);
+    setSyncStatusMessage(QStringLiteral("正在写入海洋预设的实体键盘兼容效果…"));
+    const OceanLightConfig config = m_oceanLightConfig;
+    QPointer<QivletStudioViewModel> self(this);
+    m_link.applyOceanLightConfig(config.compatibilityResult(), [self, config, showResultAlert, returnToKeyboardControlWhenDone](
+                                                                   const KeyboardResult<OceanLightCompatibilityResult>& result) {
+        if (!self)
+            return;
+        self->setSyncing(false);
+        if (!result.ok()) {
+            const QString text = QStringLiteral("海洋灯效写入失败：") + result.error().description();
+            self->setSyncStatusMessage(text);
+            if (showResultAlert)
+                self->showWriteResult(text);
+            return;
+        }
+        const OceanLightCompatibilityResult& applied = result.value();
+        self->recordOceanCompatibilityAsSynced(applied);
+        self->m_lastSyncedOceanLightConfig = config;
+        emit self->lastSyncedOceanLightConfigChanged();
+        self->setLastSyncDate(self->m_scheduler.clock().now());
+        const QString status = applied.presetName + QStringLiteral(" 已写入为 ") + effectText(applied)
+                             + QStringLiteral("，亮度 ") + QString::number(applied.brightness) + QStringLiteral("%，并已保存到键盘。");
+        self->setSyncStatusMessage(status);
+        if (showResultAlert)
+            self->showWriteResult(QStringLiteral("兼容灯效已成功写入键盘。\n\n") + status);
+        if (returnToKeyboardControlWhenDone)
+            self->returnToKeyboardControl();
+    });
+}
+
+void QivletStudioViewModel::previewOceanLightCompatibility()
+{
+    if (refuseWhileBusy(false))
+        return;
+    if (!linkReady()) {
+        setSyncStatusMessage(kPreviewNotConnected);
+        return;
+    }
+    setSyncing(true);
+    setSyncStatusMessage(QStringLiteral("正在预览实体键盘兼容效果…"));
+    QPointer<QivletStudioViewModel> self(this);
+    m_link.previewOceanLightCompatibility(
+        m_oceanLightConfig.compatibilityResult(), [self](const KeyboardResult<OceanLightCompatibilityResult>& result) {
+            if (!self)
+                return;
+            self->setSyncing(false);
+            if (result.ok())
+                self->setSyncStatusMessage(QStringLiteral("正在预览：") + result.value().presetName + QStringLiteral(" → ")
+                                           + effectText(result.value()) + QStringLiteral("。"));
+            else
+                self->setSyncStatusMessage(QStringLiteral("灯效预览失败：") + result.error().description());
+        });
+}
+
+void QivletStudioViewModel::completeEditingFromWriteResult()
+{
+    setShowsWriteResultAlert(false);
+    if (!m_writeResultAlertMessage.contains(QStringLiteral("成功")))
+        return;
+    commitModeNameEdit();
+    setEditingInspector(false);
+    returnToKeyboardControl();
+}
+
+// --- Hand-back ---------------------------------------------------------------------------
+
+void QivletStudioViewModel::returnToKeyboardControl()
+{
+    setTransitioning(true);
+    if (!m_services.agent) {
+        // No agent manager in this build: the application keeps the keyboard.
+        finishHandBack(false);
+        return;
+    }
+    m_services.agent->setBluetoothOwnerToAgentDaemon(m_link);
+    setSyncStatusMessage(QStringLiteral("正在恢复键盘控制，Agent 正在连接键盘…"));
+    monitorAgentReconnect();
+}
+
+void QivletStudioViewModel::monitorAgentReconnect()
+{
+    // A later hand-back takes over the watch of an earlier one.
+    m_monitorTimer.startSingleShot(kMonitorFirstWait, [this] { monitorCheck(0); });
+}
+
+void QivletStudioViewModel::monitorCheck(int attempt)
+{
+    m_services.agent->refresh();
+    m_monitorTimer.startSingleShot(kMonitorCheckWait, [this, attempt] {
+        if (m_services.agent->isAgentBLEConnected()) {
+            finishHandBack(true);
+            return;
+        }
+        if (attempt == kMonitorStartAtCheck)
+            m_services.agent->start();
+        if (attempt == kMonitorChecks - 1) {
+            finishHandBack(false);
+            return;
+        }
+        m_monitorTimer.startSingleShot(kMonitorBetweenChecks, [this, attempt] { monitorCheck(attempt + 1); });
+    });
+}
+
+void QivletStudioViewModel::finishHandBack(bool daemonHoldsKeyboard)
+{
+    if (daemonHoldsKeyboard) {
+        setSyncStatusMessage(kHandBackDone);
+    } else {
+        // Nobody would hold the keyboard otherwise: the application takes it back.
+        if (m_services.agent)
+            m_services.agent->setBluetoothOwnerToStudio(m_link);
+        setSyncStatusMessage(kHandBackFailed);
+    }
+    setTransitioning(false);
+}
+
+// --- Default animations ------------------------------------------------------------------
+
+void QivletStudioViewModel::autoSyncDefaultOLEDsIfNeeded()
+{
+    if (!m_link.isConnected() || pictureFrameCounts().size() != 4 || m_isAutoSyncing)
+        return;
+    setAutoSyncing(true);
+    QPointer<QivletStudioViewModel> self(this);
+    m_link.enqueueKeyboardJob(
+        [self](const JobPtr& keyboard) {
+            if (self)
+                self->autoSyncMode(keyboard, 0);
+        },
+        [self](const std::optional<OLEDUploadError>&) {
+            if (self)
+                self->setAutoSyncing(false);
+        });
+}
+
+void QivletStudioViewModel::autoSyncMode(const JobPtr& keyboard, int mode)
+{
+    for (; mode < 4; ++mode) {
+        const QMap<int, int> frames = pictureFrameCounts();
+        if (!frames.contains(mode) || frames.value(mode) != 0)
+            continue;
+        const auto name = DefaultOLEDAssets::assetName(mode);
+        const auto file = name ? DefaultOLEDAssets::bundledAssetPath(*name) : std::nullopt;
+        if (!file)
+            continue;
+        const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
+        const QivletOLEDDraft display = m_studioDraft.draft(slot).oled;
+        // A mode the user gave an own animation keeps it.
+        if (!display.localAssetPath || !DefaultOLEDAssets::isBundledPath(*display.localAssetPath))
+            continue;
+        uploadAnimation(
+            keyboard, slot, *file, display.framesPerSecond, {},
+            [this, keyboard, slot, mode](int count, int) {
+                setUploadStatusLine(slot, QStringLiteral("已自动同步默认动图（") + QString::number(count) + QStringLiteral(" 帧）。"));
+                m_uploadedSinceSync.insert(mode);
+                autoSyncMode(keyboard, mode + 1);
+            },
+            [this, keyboard, slot, mode](const QString& description) {
+                setSyncStatusMessage(StudioCommandList::modeTitle(slot) + QStringLiteral(" 默认动图自动同步失败: ") + description);
+                autoSyncMode(keyboard, mode + 1);
+            });
+        return;
+    }
+    keyboard->finish();
+}
+
+QMap<int, int> QivletStudioViewModel::pictureFrameCounts() const
+{
+    QMap<int, int> counts;
+    const auto states = m_link.keyboardPictureStates();
+    for (auto it = states.begin(); it != states.end(); ++it)
+        counts.insert(it.key(), it.value().frameCount);
+    return counts;
+}

@@ -1,0 +1,387 @@
+#pragma once
+
+#include "foundation/Scheduler.h"
+#include "keyboard/IDEState.h"
+#include "keyboard/OLEDUploadError.h"
+#include "keyboard/OceanLightCompatibilityResult.h"
+#include "keyboard/LabeledCommand.h"
+#include "studio/MagneticModuleState.h"
+#include "studio/OceanLightConfig.h"
+#include "studio/QivletModeSlot.h"
+#include "studio/QivletStudioDraft.h"
+#include "studio/QivletStudioPart.h"
+#include "studio/QivletStudioPresentation.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class KeyboardJob;
+class NotificationCenter;
+class QivletBLEManager;
+class StudioAgentControl;
+class StudioSpeechService;
+class StudioTextCleanup;
+class StudioVoiceRelay;
+class UserDefaults;
+
+// The hardware studio's state and behaviour, for its QML view: the configuration
+// being edited and the one last written, the selection, the status line and the
+// alerts; the handlers that keep the studio in step with the keyboard link, the
+// stored settings and the navigation; the write to the keyboard (changed display
+// animations first, then the confirmed command list, then on the second generation
+// the light preset), the light-preset write and preview, the hand-back of the
+// keyboard to the agent daemon, and the once-per-connection upload of the default
+// animations into empty slots. Everything runs on the GUI thread; the long steps
+// continue from the link's completions and the scheduler's timers.
+//
+// The studio's handlers start with its first appear(); nothing is undone when the
+// view is hidden.
+class QivletStudioViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The studio is created by the application.")
+    Q_PROPERTY(bool isEmbedded READ isEmbedded CONSTANT)
+    Q_PROPERTY(int selectedMode READ selectedModeValue WRITE setSelectedModeValue NOTIFY selectedModeChanged)
+    Q_PROPERTY(QString selectedPart READ selectedPartText WRITE setSelectedPartText NOTIFY selectedPartChanged)
+    Q_PROPERTY(int lightBarPreview READ lightBarPreviewValue WRITE setLightBarPreviewValue NOTIFY lightBarPreviewChanged)
+    Q_PROPERTY(QVariantMap modeCustomNames READ modeCustomNamesMap NOTIFY modeCustomNamesChanged)
+    Q_PROPERTY(QDateTime lastSyncDate READ lastSyncDateValue NOTIFY lastSyncDateChanged)
+    Q_PROPERTY(QString syncStatusMessage READ syncStatusMessage WRITE setSyncStatusMessage NOTIFY syncStatusMessageChanged)
+    Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
+    Q_PROPERTY(bool isAutoSyncingDefaultOLEDs READ isAutoSyncingDefaultOLEDs NOTIFY isAutoSyncingDefaultOLEDsChanged)
+    Q_PROPERTY(bool isTransitioningToKeyboardControl READ isTransitioningToKeyboardControl NOTIFY isTransitioningToKeyboardControlChanged)
+    Q_PROPERTY(bool isEffectivelyConnected READ isEffectivelyConnected NOTIFY isEffectivelyConnectedChanged)
+    Q_PROPERTY(bool showsOLEDPlaybackPreview READ showsOLEDPlaybackPreview WRITE setShowsOLEDPlaybackPreview NOTIFY showsOLEDPlaybackPreviewChanged)
+    Q_PROPERTY(QString oledPreviewModeTitle READ oledPreviewModeTitle NOTIFY selectedModeChanged)
+    Q_PROPERTY(QString oledPreviewAssetPath READ oledPreviewAssetPath NOTIFY oledPreviewAssetPathChanged)
+    Q_PROPERTY(bool showsDeviceInfo READ showsDeviceInfo WRITE setShowsDeviceInfo NOTIFY showsDeviceInfoChanged)
+    Q_PROPERTY(bool showsCloudAccount READ showsCloudAccount WRITE setShowsCloudAccount NOTIFY showsCloudAccountChanged)
+    Q_PROPERTY(bool showsQivTypeLoginRequiredToast READ showsQivTypeLoginRequiredToast WRITE setShowsQivTypeLoginRequiredToast NOTIFY showsQivTypeLoginRequiredToastChanged)
+    Q_PROPERTY(bool unifiedOnboardingCompleted READ unifiedOnboardingCompleted NOTIFY unifiedOnboardingCompletedChanged)
+    Q_PROPERTY(bool showsDiagnostics READ showsDiagnostics WRITE setShowsDiagnostics NOTIFY showsDiagnosticsChanged)
+    Q_PROPERTY(bool showMoreKeyOptions READ showMoreKeyOptions WRITE setShowMoreKeyOptions NOTIFY showMoreKeyOptionsChanged)
+    Q_PROPERTY(bool showMoreLightBarOptions READ showMoreLightBarOptions WRITE setShowMoreLightBarOptions NOTIFY showMoreLightBarOptionsChanged)
+    Q_PROPERTY(bool oledAutoSyncDoneForConnection READ oledAutoSyncDoneForConnection NOTIFY oledAutoSyncDoneForConnectionChanged)
+    Q_PROPERTY(bool showsHelpCenter READ showsHelpCenter WRITE setShowsHelpCenter NOTIFY showsHelpCenterChanged)
+    // -1 while no mode tab is being renamed.
+    Q_PROPERTY(int editingModeSlot READ editingModeSlotValue WRITE setEditingModeSlotValue NOTIFY editingModeSlotChanged)
+    Q_PROPERTY(QString editingModeName READ editingModeName WRITE setEditingModeName NOTIFY editingModeNameChanged)
+    Q_PROPERTY(bool modeNameFieldFocused READ modeNameFieldFocused WRITE setModeNameFieldFocused NOTIFY modeNameFieldFocusedChanged)
+    Q_PROPERTY(bool showsWriteResultAlert READ showsWriteResultAlert WRITE setShowsWriteResultAlert NOTIFY showsWriteResultAlertChanged)
+    Q_PROPERTY(QString writeResultAlertMessage READ writeResultAlertMessage NOTIFY writeResultAlertMessageChanged)
+    Q_PROPERTY(bool isEditingInspector READ isEditingInspector WRITE setEditingInspector NOTIFY isEditingInspectorChanged)
+    Q_PROPERTY(QString previewGenerationRaw READ previewGenerationRaw WRITE setPreviewGenerationRaw NOTIFY previewGenerationRawChanged)
+    Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY agentUserAlertChanged)
+    Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
+public:
+    static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
+    static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
+    static constexpr int kInterCommandDelayMs = 50;
+    static constexpr int kSlotsPerMode = 70;
+    static constexpr int kFirstModeSlot = 10;
+
+    // The hand-back monitor: a first pause, then at most ten checks, each a
+    // refresh and a pause before reading the daemon's hold, with a pause between.
+    static constexpr std::chrono::milliseconds kMonitorFirstWait{1500};
+    static constexpr std::chrono::milliseconds kMonitorCheckWait{2500};
+    static constexpr std::chrono::milliseconds kMonitorBetweenChecks{2000};
+    static constexpr int kMonitorChecks = 10;
+    static constexpr int kMonitorStartAtCheck = 2;  // the third check starts the daemon
+    // The startup permission re-read of the speech service.
+    static constexpr std::chrono::milliseconds kSpeechRereadFirst{450};
+    static constexpr std::chrono::milliseconds kSpeechRereadSecond{800};
+
+    // The services the studio talks to. Null ones are not there in this build:
+    // what the studio would do with them is skipped.
+    struct Services {
+        Scheduler* scheduler = nullptr;              // null: Scheduler::standard()
+        UserDefaults* defaults = nullptr;            // null: UserDefaults::standard()
+        NotificationCenter* notifications = nullptr;  // null: NotificationCenter::defaultCenter()
+        StudioAgentControl* agent = nullptr;
+        StudioVoiceRelay* voiceRelay = nullptr;
+        StudioSpeechService* speech = nullptr;
+        StudioTextCleanup* textCleanup = nullptr;
+        // Binds the lever notifications to the link (binding the same link again does nothing).
+        std::function<void(QivletBLEManager&)> bindLeverNotifications;
+    };
+
+    // Loads the stored configuration (the default one when nothing usable is
+    // stored), the light preset, the mode names and the magnetic module; sends
+    // nothing to the keyboard.
+    QivletStudioViewModel(QivletBLEManager& link, QivletStudioPresentation presentation, Services services,
+                          QObject* parent = nullptr);
+    ~QivletStudioViewModel() override;
+
+    QivletBLEManager& bleManager() const { return m_link; }
+    QivletStudioPresentation presentation() const { return m_presentation; }
+    bool isEmbedded() const { return m_presentation == QivletStudioPresentation::embeddedClient; }
+
+    // --- The configuration ------------------------------------------------------------
+    const QivletStudioDraft& studioDraft() const { return m_studioDraft; }
+    // Every change is saved and rebuilds the voice routes.
+    void setStudioDraft(const QivletStudioDraft& draft);
+    const QivletStudioDraft& lastSyncedDraft() const { return m_lastSyncedDraft; }
+
+    QivletModeSlot selectedMode() const { return m_selectedMode; }
+    void setSelectedMode(QivletModeSlot mode);
+    QivletStudioPart selectedPart() const { return m_selectedPart; }
+    void setSelectedPart(QivletStudioPart part);
+    IDEState lightBarPreview() const { return m_lightBarPreview; }
+    void setLightBarPreview(IDEState state);
+    const QMap<int, QString>& modeCustomNames() const { return m_modeCustomNames; }
+
+    const MagneticModuleState& magneticModuleState() const { return m_magneticModuleState; }
+    // Saved at once; the studio's copy is the one the rest of the application reads.
+    void setMagneticModuleState(const MagneticModuleState& state);
+    const OceanLightConfig& oceanLightConfig() const { return m_oceanLightConfig; }
+    void setOceanLightConfig(const OceanLightConfig& config);
+    const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_lastSyncedOceanLightConfig; }
+
+    std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
+
+    // The latest upload outcome per mode slot ("正在上传动图到 Mode 1…", "已上传 …"):
+    // view state shown beside the display, never written into the configuration.
+    Q_INVOKABLE QString uploadStatusLine(int mode) const { return m_uploadStatusLines.value(mode); }
+
+    // --- Status and flags -------------------------------------------------------------
+    QString syncStatusMessage() const { return m_syncStatusMessage; }
+    void setSyncStatusMessage(const QString& message);
+    bool isSyncing() const { return m_isSyncing; }
+    bool isAutoSyncingDefaultOLEDs() const { return m_isAutoSyncing; }
+    bool isTransitioningToKeyboardControl() const { return m_isTransitioning; }
+    // The application's link is up, else the daemon holds the keyboard, else the
+    // keyboard is being handed to the daemon.
+    bool isEffectivelyConnected() const;
+    bool showsWriteResultAlert() const { return m_showsWriteResultAlert; }
+    void setShowsWriteResultAlert(bool shows);
+    QString writeResultAlertMessage() const { return m_writeResultAlertMessage; }
+    bool oledAutoSyncDoneForConnection() const { return m_oledAutoSyncDone; }
+    bool isEditingInspector() const { return m_isEditingInspector; }
+    void setEditingInspector(bool editing);
+
+    // "Qivlet.Dev.PreviewGeneration" ("zv2" when unset): exactly "zv1" is the first generation.
+    QString previewGenerationRaw() const;
+    void setPreviewGenerationRaw(const QString& raw);
+    bool isFirstGeneration() const { return previewGenerationRaw() == QLatin1String("zv1"); }
+    bool unifiedOnboardingCompleted() const;
+
+    bool hasAgentUserAlert() const;
+    QString agentUserAlertText() const;
+
+    // --- Lifecycle ----------------------------------------------------------------------
+    // Every time the studio is shown.
+    Q_INVOKABLE void appear();
+
+    // --- Writing to the keyboard ------------------------------------------------------
+    // The write control: the light preset alone on a second-generation keyboard with
+    // the light bar selected, else the whole configuration.
+    Q_INVOKABLE void writeToKeyboard();
+    Q_INVOKABLE void performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert);
+    Q_INVOKABLE void writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone);
+    Q_INVOKABLE void previewOceanLightCompatibility();
+    // Hands the keyboard to the agent daemon and watches until the daemon holds it.
+    Q_INVOKABLE void returnToKeyboardControl();
+    // The result alert's action: after a success it finishes editing and hands the
+    // keyboard back; after anything else it only closes the alert.
+    Q_INVOKABLE void completeEditingFromWriteResult();
+    // Uploads the default animation into every empty slot of a mode that still uses it.
+    void autoSyncDefaultOLEDsIfNeeded();
+
+    // The first frame slot of a mode's animation: 10, 80, 150 or 220.
+    static int firstUploadSlot(QivletModeSlot slot);
+    // The whole command list of a write: the four modes, then the save-all entry.
+    QList<LabeledCommand> unifiedWriteCommands() const;
+    // Takes over the effect and brightness the keyboard reported for the light bars
+    // of all four modes, in the configuration and in the one last written.
+    void recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result);
+
+    // --- Alerts and navigation actions --------------------------------------------------
+    Q_INVOKABLE void dismissAgentUserAlert();
+    // The "注册登录" action of the clean-up login alert.
+    Q_INVOKABLE void openCloudAccountFromLoginAlert();
+    // Takes the name typed on a mode tab (an empty name restores the built-in one).
+    Q_INVOKABLE void commitModeNameEdit();
+
+    // Plain view flags.
+    bool showsOLEDPlaybackPreview() const { return m_showsOLEDPlaybackPreview; }
+    void setShowsOLEDPlaybackPreview(bool v) { setFlag(m_showsOLEDPlaybackPreview, v, &QivletStudioViewModel::showsOLEDPlaybackPreviewChanged); }
+    bool showsDeviceInfo() const { return m_showsDeviceInfo; }
+    void setShowsDeviceInfo(bool v) { setFlag(m_showsDeviceInfo, v, &QivletStudioViewModel::showsDeviceInfoChanged); }
+    bool showsCloudAccount() const { return m_showsCloudAccount; }
+    void setShowsCloudAccount(bool v) { setFlag(m_showsCloudAccount, v, &QivletStudioViewModel::showsCloudAccountChanged); }
+    bool showsQivTypeLoginRequiredToast() const { return m_showsQivTypeLoginRequiredToast; }
+    void setShowsQivTypeLoginRequiredToast(bool v) { setFlag(m_showsQivTypeLoginRequiredToast, v, &QivletStudioViewModel::showsQivTypeLoginRequiredToastChanged); }
+    bool showsDiagnostics() const { return m_showsDiagnostics; }
+    void setShowsDiagnostics(bool v) { setFlag(m_showsDiagnostics, v, &QivletStudioViewModel::showsDiagnosticsChanged); }
+    bool showMoreKeyOptions() const { return m_showMoreKeyOptions; }
+    void setShowMoreKeyOptions(bool v) { setFlag(m_showMoreKeyOptions, v, &QivletStudioViewModel::showMoreKeyOptionsChanged); }
+    bool showMoreLightBarOptions() const { return m_showMoreLightBarOptions; }
+    void setShowMoreLightBarOptions(bool v) { setFlag(m_showMoreLightBarOptions, v, &QivletStudioViewModel::showMoreLightBarOptionsChanged); }
+    bool showsHelpCenter() const { return m_showsHelpCenter; }
+    void setShowsHelpCenter(bool v) { setFlag(m_showsHelpCenter, v, &QivletStudioViewModel::showsHelpCenterChanged); }
+    std::optional<QivletModeSlot> editingModeSlot() const { return m_editingModeSlot; }
+    QString editingModeName() const { return m_editingModeName; }
+    void setEditingModeName(const QString& name);
+    bool modeNameFieldFocused() const { return m_modeNameFieldFocused; }
+    void setModeNameFieldFocused(bool v) { setFlag(m_modeNameFieldFocused, v, &QivletStudioViewModel::modeNameFieldFocusedChanged); }
+
+    // QML forms of the typed members.
+    int selectedModeValue() const { return QivletModeSlots::rawValue(m_selectedMode); }
+    void setSelectedModeValue(int mode);
+    QString selectedPartText() const { return QivletStudioParts::rawValue(m_selectedPart); }
+    void setSelectedPartText(const QString& part);
+    int lightBarPreviewValue() const { return IDEStates::rawValue(m_lightBarPreview); }
+    void setLightBarPreviewValue(int state);
+    QVariantMap modeCustomNamesMap() const;
+    QDateTime lastSyncDateValue() const { return m_lastSyncDate.value_or(QDateTime()); }
+    QString oledPreviewModeTitle() const;
+    QString oledPreviewAssetPath() const;
+    int editingModeSlotValue() const { return m_editingModeSlot ? int(QivletModeSlots::rawValue(*m_editingModeSlot)) : -1; }
+    void setEditingModeSlotValue(int mode);
+
+signals:
+    void studioDraftChanged();
+    void lastSyncedDraftChanged();
+    void selectedModeChanged();
+    void selectedPartChanged();
+    void lightBarPreviewChanged();
+    void modeCustomNamesChanged();
+    void magneticModuleStateChanged();
+    void oceanLightConfigChanged();
+    void lastSyncedOceanLightConfigChanged();
+    void lastSyncDateChanged();
+    void uploadStatusLinesChanged();
+    void syncStatusMessageChanged();
+    void isSyncingChanged();
+    void isAutoSyncingDefaultOLEDsChanged();
+    void isTransitioningToKeyboardControlChanged();
+    void isEffectivelyConnectedChanged();
+    void showsOLEDPlaybackPreviewChanged();
+    void oledPreviewAssetPathChanged();
+    void showsDeviceInfoChanged();
+    void showsCloudAccountChanged();
+    void showsQivTypeLoginRequiredToastChanged();
+    void unifiedOnboardingCompletedChanged();
+    void showsDiagnosticsChanged();
+    void showMoreKeyOptionsChanged();
+    void showMoreLightBarOptionsChanged();
+    void oledAutoSyncDoneForConnectionChanged();
+    void showsHelpCenterChanged();
+    void editingModeSlotChanged();
+    void editingModeNameChanged();
+    void modeNameFieldFocusedChanged();
+    void showsWriteResultAlertChanged();
+    void writeResultAlertMessageChanged();
+    void isEditingInspectorChanged();
+    void previewGenerationRawChanged();
+    void agentUserAlertChanged();
+
+private:
+    struct WriteJob;
+    using Failure = std::function<void(const QString& description)>;
+
+    void setFlag(bool& field, bool value, void (QivletStudioViewModel::*changed)());
+    void setSyncing(bool syncing);
+    void setAutoSyncing(bool syncing);
+    void setTransitioning(bool transitioning);
+    void setOledAutoSyncDone(bool done);
+    void setLastSyncDate(const QDateTime& date);
+    void setWriteResultAlertMessage(const QString& message);
+    void showWriteResult(const QString& message);
+    void setUploadStatusLine(QivletModeSlot slot, const QString& line);
+    void setLastSyncedDraft(const QivletStudioDraft& draft);
+
+    // Handlers, attached on the first appearance.
+    void attachHandlers();
+    void onLinkWorkModeChanged();
+    void onLinkConnectedChanged();
+    void onPictureStatesChanged();
+    void onPermissionChanged();
+    void onPreviewGenerationChanged();
+    void handleSelectPart(const QVariantMap& userInfo);
+    void handleShowDeviceInfo();
+    void handleStudioNavigation(const QVariantMap& userInfo);
+    void applyCursorRejectMacroSelfHealIfNeeded();
+    void scheduleStartupPermissionOnboarding();
+    void rereadSpeechPermissions(int remaining);
+
+    // The write's steps. A write, and the default-animation upload, each run as one
+    // job on the link's queue, so no other keyboard job comes between their steps.
+    using JobPtr = std::shared_ptr<KeyboardJob>;
+    bool refuseWhileBusy(bool showResultAlert);
+    bool linkReady() const;
+    void uploadChangedOLEDs(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job, int mode);
+    void sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
+    void applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
+    void endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error);
+    // Encodes, plans and uploads one mode's animation file; `done` gets the frame
+    // count and first slot, `failed` the error's text.
+    void uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
+                         std::function<void()> started, std::function<void(int frames, int start)> done, Failure failed);
+    void resolveOLEDUploadStartIndex(const JobPtr& keyboard, QivletModeSlot slot, int frameCount,
+                                     std::function<void(int start)> done, Failure failed);
+    void autoSyncMode(const JobPtr& keyboard, int mode);
+    void monitorAgentReconnect();
+    void monitorCheck(int attempt);
+    void finishHandBack(bool daemonHoldsKeyboard);
+    // Frame count per mode slot as the keyboard reported them for this connection.
+    QMap<int, int> pictureFrameCounts() const;
+
+    QivletBLEManager& m_link;
+    const QivletStudioPresentation m_presentation;
+    Services m_services;
+    Scheduler& m_scheduler;
+    UserDefaults& m_defaults;
+    NotificationCenter& m_notifications;
+
+    QivletStudioDraft m_studioDraft;
+    QivletStudioDraft m_lastSyncedDraft;
+    QivletModeSlot m_selectedMode = QivletModeSlot::mode0;
+    QivletStudioPart m_selectedPart = QivletStudioPart::key1;
+    IDEState m_lightBarPreview = IDEState::preToolUse;
+    QMap<int, QString> m_modeCustomNames;
+    std::optional<QDateTime> m_lastSyncDate;
+    QString m_syncStatusMessage;
+    bool m_isSyncing = false;
+    bool m_isAutoSyncing = false;
+    bool m_isTransitioning = false;
+    bool m_showsOLEDPlaybackPreview = false;
+    bool m_showsDeviceInfo = false;
+    bool m_showsCloudAccount = false;
+    bool m_showsQivTypeLoginRequiredToast = false;
+    bool m_showsDiagnostics = false;
+    bool m_showMoreKeyOptions = false;
+    bool m_showMoreLightBarOptions = false;
+    bool m_oledAutoSyncDone = false;
+    bool m_showsHelpCenter = false;
+    std::optional<QivletModeSlot> m_editingModeSlot;
+    QString m_editingModeName;
+    bool m_modeNameFieldFocused = false;
+    bool m_showsWriteResultAlert = false;
+    QString m_writeResultAlertMessage;
+    bool m_isEditingInspector = false;
+    MagneticModuleState m_magneticModuleState;
+    OceanLightConfig m_oceanLightConfig;
+    OceanLightConfig m_lastSyncedOceanLightConfig;
+
+    QMap<int, QString> m_uploadStatusLines;
+    // Modes whose animation went to the keyboard since the last whole successful
+    // write: the next write uploads them again, as the keyboard may hold a mix.
+    QSet<int> m_uploadedSinceSync;
+    QString m_lastPreviewGeneration;
+    bool m_handlersAttached = false;
+    ScopedTimer m_monitorTimer;
+    int m_monitorAttempt = 0;
+    ScopedTimer m_speechRereadTimer;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QivletBLEManager;
+
+// What the studio needs of the agent manager: the daemon's hold on the keyboard,
+// the Bluetooth owner and its hand-over, the daemon's start, and the "Agent" alert.
+// The application implements it over its agent manager. GUI thread only.
+class StudioAgentControl : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // True while the daemon's status says it holds the keyboard.
+    virtual bool isAgentBLEConnected() const = 0;
+    virtual std::optional<QString> agentUserAlert() const = 0;
+    virtual void clearAgentUserAlert() = 0;
+
+    // The stored owner is applied once per process, by the first studio shown.
+    virtual bool didApplyLaunchBluetoothPreference() const = 0;
+    virtual void setDidApplyLaunchBluetoothPreference() = 0;
+    // Applies the stored owner the way a launch does (no alert when the daemon is
+    // not installed).
+    virtual void applyStoredBluetoothOwnerAtLaunch(QivletBLEManager& link) = 0;
+    // Makes the daemon, or the application, the owner and hands the keyboard over.
+    virtual void setBluetoothOwnerToAgentDaemon(QivletBLEManager& link) = 0;
+    virtual void setBluetoothOwnerToStudio(QivletBLEManager& link) = 0;
+
+    // Re-reads the installation and asks the daemon for its status in the background.
+    virtual void refresh() = 0;
+    // Loads and starts the daemon's service.
+    virtual void start() = 0;
+
+signals:
+    void isAgentBLEConnectedChanged();
+    void agentUserAlertChanged();
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QVariant>
+#include <QVariantMap>
+
+// What the studio needs of the cloud text clean-up: its configuration, its enabled
+// flag and its status line.
+class StudioTextCleanup {
+public:
+    virtual ~StudioTextCleanup() = default;
+
+    // The clean-up configuration (the file's object over the defaults).
+    virtual QVariantMap loadConfig() = 0;
+    virtual void setIsEnabled(bool enabled) = 0;
+    // Derives the status and quota lines from a configuration; no file access.
+    virtual void updateStatus(const QVariantMap& config) = 0;
+
+    // A configuration flag: a Boolean as it is, a number non-zero, a text "1",
+    // "true", "yes" or "on" in any case; anything else (or nothing) is false.
+    static bool boolValue(const QVariant& value);
+};

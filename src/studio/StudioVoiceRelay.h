@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+struct QivletStudioDraft;
+
+// What the studio needs of the voice relay: the voice routes built from the
+// configuration and the relay's input permissions, read without prompting.
+class StudioVoiceRelay : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual bool inputMonitoringGranted() const = 0;
+    virtual bool accessibilityGranted() const = 0;
+    virtual void setShowsPermissionOnboarding(bool shows) = 0;
+    virtual void performPermissionRead(bool requestIfNeeded, bool preferRequestAPI) = 0;
+    // Reads now and, with deferredTCCRequery, again shortly after.
+    virtual void refreshPermissions(bool requestIfNeeded, bool deferredTCCRequery) = 0;
+    virtual void updateRoutes(const QivletStudioDraft& draft) = 0;
+
+signals:
+    void inputMonitoringGrantedChanged();
+    void accessibilityGrantedChanged();
+};

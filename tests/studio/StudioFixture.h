@@ -1,0 +1,172 @@
+#pragma once
+
+#include "keyboard/SimulatedLink.h"
+
+#include "GifWriter.h"
+#include "keyboard/DefaultOLEDAssets.h"
+#include "keyboard/KeyboardPictureState.h"
+#include "navigation/StudioNavigationRouter.h"
+#include "studio/QivletStudioStore.h"
+#include "studio/QivletStudioViewModel.h"
+#include "studio/StudioAgentControl.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The agent manager as the studio sees it, recording what the studio asks of it.
+class FakeStudioAgent : public StudioAgentControl {
+public:
+    bool daemonHolds = false;
+    std::optional<QString> alert;
+    bool launchApplied = false;
+    QStringList calls;
+    // Called by each refresh(), with the number of refreshes so far.
+    std::function<void(int)> onRefresh;
+
+    bool isAgentBLEConnected() const override { return daemonHolds; }
+    std::optional<QString> agentUserAlert() const override { return alert; }
+    void clearAgentUserAlert() override
+    {
+        alert.reset();
+        emit agentUserAlertChanged();
+    }
+    bool didApplyLaunchBluetoothPreference() const override { return launchApplied; }
+    void setDidApplyLaunchBluetoothPreference() override { launchApplied = true; }
+    void applyStoredBluetoothOwnerAtLaunch(QivletBLEManager&) override { calls << QStringLiteral("launchOwner"); }
+    void setBluetoothOwnerToAgentDaemon(QivletBLEManager&) override { calls << QStringLiteral("ownerDaemon"); }
+    void setBluetoothOwnerToStudio(QivletBLEManager&) override { calls << QStringLiteral("ownerStudio"); }
+    void refresh() override
+    {
+        calls << QStringLiteral("refresh");
+        if (onRefresh)
+            onRefresh(int(calls.count(QStringLiteral("refresh"))));
+    }
+    void start() override { calls << QStringLiteral("start"); }
+
+    void setDaemonHolds(bool holds)
+    {
+        daemonHolds = holds;
+        emit isAgentBLEConnectedChanged();
+    }
+};
+
+// A studio on the simulated keyboard with a manual clock, its own user defaults and
+// notification centre, and default animations of two frames each in a share folder
+// of its own.
+class StudioFixture : public ::testing::Test {
+protected:
+    StudioFixture()
+    {
+        m_hadShare = qEnvironmentVariableIsSet("QIVLET_SHARE_DIR");
+        m_oldShare = qgetenv("QIVLET_SHARE_DIR");
+        QDir().mkpath(share.filePath(QStringLiteral("DefaultOLED")));
+        qputenv("QIVLET_SHARE_DIR", share.path().toUtf8());
+        for (const char* name : {"claude_0", "cursor", "codex"})
+            writeGif(defaultAsset(QString::fromLatin1(name)), 2);
+        StudioNavigationRouter::setCenter(&sim.notifications);
+        // Every slot holds an animation unless a test empties it.
+        for (int mode = 0; mode < 4; ++mode)
+            sim.keyboard.setPictureState(mode, {quint16(10 + 70 * mode), 12, 100, 70});
+    }
+    ~StudioFixture() override
+    {
+        studio.reset();
+        StudioNavigationRouter::setCenter(nullptr);
+        if (m_hadShare)
+            qputenv("QIVLET_SHARE_DIR", m_oldShare);
+        else
+            qunsetenv("QIVLET_SHARE_DIR");
+    }
+
+    QString defaultAsset(const QString& name) const { return share.filePath(QStringLiteral("DefaultOLED/") + name + ".gif"); }
+
+    // A GIF of `frames` solid frames of 16 × 8 pixels.
+    static void writeGif(const QString& path, int frames)
+    {
+        GifWriter writer(16, 8, {0x000000, 0xFFFFFF});
+        for (int i = 0; i < frames; ++i) {
+            GifWriter::Frame frame;
+            frame.width = 16;
+            frame.height = 8;
+            frame.pixels.assign(16 * 8, std::uint8_t(i % 2));
+            writer.addFrame(frame);
+        }
+        const auto bytes = writer.finish();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+
+    // The factory configuration, its animations in this fixture's share folder.
+    QivletStudioDraft defaultConfiguration() const
+    {
+        QivletStudioDraft draft = QivletStudioDraft::defaultDraft();
+        for (QivletModeSlot slot : QivletModeSlots::allCases) {
+            QivletModeDraft mode = draft.draft(slot);
+            const auto name = DefaultOLEDAssets::assetName(QivletModeSlots::rawValue(slot));
+            mode.oled.localAssetPath = name ? std::optional<QString>(defaultAsset(*name)) : std::nullopt;
+            draft.updateMode(mode);
+        }
+        return draft;
+    }
+
+    void storeConfiguration(const QivletStudioDraft& draft) { QivletStudioStore(*sim.defaults).save(draft); }
+    void setGeneration(const QString& raw)
+    {
+        sim.defaults->setString(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey), raw);
+    }
+
+    // The studio on the link (created first when needed), shown once.
+    QivletStudioViewModel& makeStudio(QivletStudioPresentation presentation = QivletStudioPresentation::embeddedClient)
+    {
+        if (!sim.link)
+            sim.create();
+        QivletStudioViewModel::Services services;
+        services.scheduler = &sim.scheduler;
+        services.defaults = sim.defaults.get();
+        services.notifications = &sim.notifications;
+        services.agent = &agent;
+        studio = std::make_unique<QivletStudioViewModel>(*sim.link, presentation, services);
+        statusLines = std::make_unique<QStringList>();
+        QObject::connect(studio.get(), &QivletStudioViewModel::syncStatusMessageChanged, studio.get(),
+                         [this] { statusLines->append(studio->syncStatusMessage()); });
+        studio->appear();
+        return *studio;
+    }
+
+    // Moves the clock in small steps, letting queued work (the encoder's answers)
+    // arrive, until `done` holds or `limit` has passed.
+    bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(120))
+    {
+        for (std::chrono::milliseconds t{0}; t <= limit; t += std::chrono::milliseconds(5)) {
+            QCoreApplication::processEvents();
+            sim.settle();
+            if (done())
+                return true;
+            sim.run(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    bool settleWrite()
+    {
+        return runUntil([this] { return !studio->isSyncing() && !studio->isAutoSyncingDefaultOLEDs(); });
+    }
+
+    QTemporaryDir share;
+    SimulatedLink sim;
+    FakeStudioAgent agent;
+    std::unique_ptr<QivletStudioViewModel> studio;
+    std::unique_ptr<QStringList> statusLines;
+
+private:
+    bool m_hadShare = false;
+    QByteArray m_oldShare;
+};

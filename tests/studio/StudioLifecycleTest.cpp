@@ -1,0 +1,246 @@
+#include "StudioFixture.h"
+
+#include "navigation/NavigationNotifications.h"
+#include "navigation/PendingStudioSelection.h"
+#include "studio/MagneticModuleStateStore.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class StudioLifecycleTest : public StudioFixture {
+protected:
+    void post(const char* name, const QVariantMap& info) { sim.notifications.post(QString::fromLatin1(name), info); }
+    QList<QVariantMap> posted(const char* name)
+    {
+        QList<QVariantMap> out;
+        for (const auto& [n, info] : m_posted)
+            if (n == QLatin1String(name))
+                out << info;
+        return out;
+    }
+    void recordPosts()
+    {
+        QObject::connect(&sim.notifications, &NotificationCenter::posted, &sim.notifications,
+                         [this](const QString& name, const QVariantMap& info) { m_posted.append({name, info}); });
+    }
+
+private:
+    QList<std::pair<QString, QVariantMap>> m_posted;
+};
+
+}  // namespace
+
+TEST_F(StudioLifecycleTest, StartsFromTheStoredStateAndTheKeyboardsMode)
+{
+    sim.keyboard.pressModeKey(2);
+    sim.connected();
+    recordPosts();
+    auto& studio = makeStudio();
+    EXPECT_EQ(studio.selectedMode(), QivletModeSlot::mode2);
+    EXPECT_EQ(studio.selectedPart(), QivletStudioPart::key1);
+    EXPECT_EQ(studio.lightBarPreview(), IDEState::preToolUse);
+    EXPECT_EQ(studio.studioDraft(), studio.lastSyncedDraft());
+    EXPECT_EQ(studio.oceanLightConfig(), studio.lastSyncedOceanLightConfig());
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("修改会先保存在本地，连接设备后再同步。"));
+    EXPECT_EQ(studio.previewGenerationRaw(), QStringLiteral("zv2"));
+    // Each appearance tells the voice relay the keyboard's mode.
+    ASSERT_EQ(posted(QivletBLEManager::keyboardWorkModeChangedNotification).size(), 1);
+    EXPECT_EQ(posted(QivletBLEManager::keyboardWorkModeChangedNotification)[0].value("workMode"), 2);
+    // The stored owner is applied once per process, at the first appearance.
+    studio.appear();
+    EXPECT_EQ(agent.calls.count(QStringLiteral("launchOwner")), 1);
+}
+
+TEST_F(StudioLifecycleTest, StudioAndKeyboardStayOnOneMode)
+{
+    sim.connected();
+    auto& studio = makeStudio();
+    sim.keyboard.clearReceived();
+
+    sim.keyboard.pressModeKey(2);
+    ASSERT_TRUE(runUntil([&] { return studio.selectedMode() == QivletModeSlot::mode2; }, 2s));
+    for (const QByteArray& f : sim.keyboard.receivedFrames())
+        EXPECT_FALSE(f.startsWith(QByteArray::fromHex("AABB92")));
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("修改会先保存在本地，连接设备后再同步。"));
+
+    studio.setSelectedModeValue(3);
+    sim.run(100ms);
+    QList<QByteArray> workModes;
+    for (const QByteArray& f : sim.keyboard.receivedFrames())
+        if (f.startsWith(QByteArray::fromHex("AABB92")))
+            workModes << f;
+    EXPECT_EQ(workModes, QList<QByteArray>{QByteArray::fromHex("AABB9203CCDD")});
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已通知键盘切换到 Mode 4。"));
+
+    // Without a link only the studio changes.
+    sim.keyboard.disconnectAll();
+    sim.keyboard.setAdvertising(false);
+    ASSERT_TRUE(runUntil([&] { return !sim.link->isConnected(); }, 2s));
+    studio.setSelectedModeValue(1);
+    EXPECT_EQ(studio.selectedMode(), QivletModeSlot::mode1);
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已通知键盘切换到 Mode 4。"));
+}
+
+TEST_F(StudioLifecycleTest, NavigationNotificationsSelectParts)
+{
+    recordPosts();
+    auto& studio = makeStudio();
+    struct Case {
+        const char* notification;
+        QVariantMap info;
+        QivletStudioPart expected;
+    };
+    const Case cases[] = {
+        {NavigationNotifications::studioSelectPart, {{"part", "oledDisplay"}}, QivletStudioPart::oledDisplay},
+        {NavigationNotifications::studioSelectPart, {{"part", "lever"}}, QivletStudioPart::oledDisplay},
+        {NavigationNotifications::studioSelectPart, {{"part", 3}}, QivletStudioPart::oledDisplay},
+        {NavigationNotifications::studioNavigate, {{"section", "approve"}}, QivletStudioPart::toggleSwitch},
+        {NavigationNotifications::studioNavigate, {{"part", "key3"}, {"section", "device"}}, QivletStudioPart::key3},
+        {NavigationNotifications::studioNavigate, {{"section", "oled"}}, QivletStudioPart::oledDisplay},
+        {NavigationNotifications::studioNavigate, {{"section", "voiceAgent"}}, QivletStudioPart::key1},
+        {NavigationNotifications::studioNavigate, {{"section", "lightBar"}}, QivletStudioPart::key1},
+        {NavigationNotifications::studioNavigate, {{"part", "magneticPort"}}, QivletStudioPart::magneticPort},
+        {NavigationNotifications::studioNavigate, {{"section", "voice"}}, QivletStudioPart::key1},
+    };
+    for (const Case& c : cases) {
+        post(c.notification, c.info);
+        EXPECT_EQ(studio.selectedPart(), c.expected) << c.notification << " " << c.info.value("part").toString().toStdString()
+                                                     << c.info.value("section").toString().toStdString();
+    }
+    EXPECT_TRUE(posted(NavigationNotifications::openMyDevices).isEmpty());
+
+    // Device information: the settings window's device page, embedded.
+    post(NavigationNotifications::studioNavigate, {{"section", "device"}});
+    post(NavigationNotifications::studioShowDeviceInfo, {});
+    ASSERT_EQ(posted(NavigationNotifications::openMyDevices).size(), 2);
+    EXPECT_EQ(posted(NavigationNotifications::openMyDevices)[0].value("openDeviceDetail"), true);
+    EXPECT_FALSE(studio.showsDeviceInfo());
+
+    // A part announced while no studio was shown is taken at the next appearance.
+    PendingStudioSelection::set(QStringLiteral("key2"));
+    studio.appear();
+    EXPECT_EQ(studio.selectedPart(), QivletStudioPart::key2);
+}
+
+TEST_F(StudioLifecycleTest, StandaloneStudioShowsItsOwnSheets)
+{
+    recordPosts();
+    auto& studio = makeStudio(QivletStudioPresentation::standalone);
+    post(NavigationNotifications::studioShowDeviceInfo, {});
+    EXPECT_TRUE(studio.showsDeviceInfo());
+    studio.openCloudAccountFromLoginAlert();
+    EXPECT_TRUE(studio.showsCloudAccount());
+    EXPECT_TRUE(posted(NavigationNotifications::openMyDevices).isEmpty());
+    EXPECT_TRUE(posted(NavigationNotifications::openUserCenter).isEmpty());
+}
+
+TEST_F(StudioLifecycleTest, CursorRejectMacroIsRemovedOnlyWithTheFactoryShortcut)
+{
+    for (quint8 keyCode : {quint8(0x2A), quint8(0x29)}) {
+        QivletStudioDraft draft = defaultConfiguration();
+        QivletModeDraft cursor = draft.draft(QivletModeSlot::mode1);
+        QivletKeyDraft reject = cursor.key(QivletKeyRole::reject);
+        reject.shortcut = ShortcutBinding({}, keyCode);
+        reject.macro = QivletModeDraft::claudeNoMacroSteps();
+        reject.description = QStringLiteral("Mine");
+        cursor.updateKey(reject);
+        draft.updateMode(cursor);
+        storeConfiguration(draft);
+
+        auto& studio = makeStudio();
+        const QivletKeyDraft after = studio.studioDraft().draft(QivletModeSlot::mode1).key(QivletKeyRole::reject);
+        const QivletKeyDraft stored = QivletStudioStore(*sim.defaults).load()->draft(QivletModeSlot::mode1).key(QivletKeyRole::reject);
+        EXPECT_EQ(after.macro.isEmpty(), keyCode == 0x2A) << int(keyCode);
+        EXPECT_EQ(stored, after);
+        EXPECT_EQ(after.description, QStringLiteral("Mine"));
+    }
+}
+
+TEST_F(StudioLifecycleTest, MagneticModuleAndGenerationHandlers)
+{
+    MagneticModuleState stored;
+    stored.knobDelta = 7;
+    MagneticModuleStateStore(*sim.defaults).save(stored);
+    auto& studio = makeStudio();
+    EXPECT_EQ(studio.magneticModuleState(), stored);
+
+    MagneticModuleState attached = stored;
+    attached.attachedType = MagneticModuleType::knob;
+    attached.knobDelta = 9;
+    studio.setMagneticModuleState(attached);
+    EXPECT_EQ(MagneticModuleStateStore(*sim.defaults).load().knobDelta, 9);
+    // Each appearance reloads it: the module comes off the port, the readings stay.
+    studio.appear();
+    EXPECT_EQ(studio.magneticModuleState().attachedType, MagneticModuleType::none);
+    EXPECT_EQ(studio.magneticModuleState().knobDelta, 9);
+
+    // The first generation has no magnetic port.
+    studio.setSelectedPart(QivletStudioPart::magneticPort);
+    setGeneration(QStringLiteral("zv1"));
+    EXPECT_EQ(studio.previewGenerationRaw(), QStringLiteral("zv1"));
+    EXPECT_EQ(studio.selectedPart(), QivletStudioPart::key1);
+    studio.setSelectedPart(QivletStudioPart::magneticPort);
+    studio.setPreviewGenerationRaw(QStringLiteral("zv2"));
+    EXPECT_EQ(studio.selectedPart(), QivletStudioPart::magneticPort);
+}
+
+TEST_F(StudioLifecycleTest, EffectiveConnectionAndAgentAlert)
+{
+    sim.keyboard.setAdvertising(false);
+    auto& studio = makeStudio();
+    EXPECT_FALSE(studio.isEffectivelyConnected());
+    QSignalSpy changed(&studio, &QivletStudioViewModel::isEffectivelyConnectedChanged);
+    agent.setDaemonHolds(true);
+    EXPECT_TRUE(studio.isEffectivelyConnected());
+    EXPECT_EQ(changed.count(), 1);
+    agent.setDaemonHolds(false);
+    studio.returnToKeyboardControl();
+    EXPECT_TRUE(studio.isEffectivelyConnected());
+
+    agent.alert = QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。");
+    emit agent.agentUserAlertChanged();
+    EXPECT_TRUE(studio.hasAgentUserAlert());
+    EXPECT_EQ(studio.agentUserAlertText(), *agent.alert);
+    studio.dismissAgentUserAlert();
+    EXPECT_FALSE(studio.hasAgentUserAlert());
+}
+
+TEST_F(StudioLifecycleTest, HandBackWatchesTheDaemonAndTakesTheKeyboardBackWhenItNeverComes)
+{
+    struct Case {
+        int holdsAtRefresh;  // 0: never
+        bool startsDaemon;
+        std::chrono::milliseconds endsAfter;
+    };
+    // Checks fall 4.0 s, 8.5 s, 13.0 s … after the start; the tenth at 44.5 s.
+    const Case cases[] = {{2, false, 8500ms}, {4, true, 17500ms}, {0, true, 44500ms}};
+    for (const Case& c : cases) {
+        agent.calls.clear();
+        agent.daemonHolds = false;
+        agent.onRefresh = [&](int n) {
+            if (n == c.holdsAtRefresh)
+                agent.daemonHolds = true;
+        };
+        auto& studio = makeStudio();
+        agent.calls.clear();
+        studio.returnToKeyboardControl();
+        EXPECT_EQ(agent.calls, QStringList{QStringLiteral("ownerDaemon")});
+        EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("正在恢复键盘控制，Agent 正在连接键盘…"));
+        sim.run(c.endsAfter - 1ms);
+        EXPECT_TRUE(studio.isTransitioningToKeyboardControl()) << c.holdsAtRefresh;
+        sim.run(1ms);
+        EXPECT_FALSE(studio.isTransitioningToKeyboardControl()) << c.holdsAtRefresh;
+        EXPECT_EQ(agent.calls.count(QStringLiteral("start")), c.startsDaemon ? 1 : 0) << c.holdsAtRefresh;
+        if (c.holdsAtRefresh) {
+            EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已返回键盘控制，Agent 将接管蓝牙。"));
+            EXPECT_FALSE(agent.calls.contains(QStringLiteral("ownerStudio")));
+        } else {
+            EXPECT_EQ(agent.calls.count(QStringLiteral("refresh")), 10);
+            EXPECT_EQ(agent.calls.last(), QStringLiteral("ownerStudio"));
+            EXPECT_TRUE(studio.syncStatusMessage().startsWith(QStringLiteral("Agent 未能接管键盘，已由应用收回蓝牙连接。")));
+        }
+        sim.run(60s);
+        EXPECT_EQ(agent.calls.count(QStringLiteral("refresh")), c.holdsAtRefresh ? c.holdsAtRefresh : 10);
+    }
+}

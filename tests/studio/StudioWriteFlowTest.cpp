@@ -1,0 +1,385 @@
+#include "StudioFixture.h"
+
+#include "keyboard/QivletCommand.h"
+#include "studio/OceanLightConfigStore.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
+QByteArray ascii(const char* text) { return QByteArray(text).toHex(); }
+
+// The factory configuration's 54 frames, as the keyboard must receive them.
+QList<QByteArray> defaultConfigurationFrames()
+{
+    QList<QByteArray> frames;
+    const char* modes[] = {"00", "01", "02", "03"};
+    for (int m = 0; m < 4; ++m) {
+        const QByteArray mm = modes[m];
+        auto key = [&](const char* kk, const QByteArray& body) { frames << hex("AABB73" + body.left(2) + mm + kk + body.mid(2) + "CCDD"); };
+        // Voice: F18, "Record".
+        key("00", "74");
+        key("00", "736D");
+        key("00", "75" + ascii("Record"));
+        // Approve: Enter, "Yes" in the Claude Code mode and "Accept" elsewhere.
+        key("01", "74");
+        key("01", "7328");
+        key("01", "75" + ascii(m == 0 ? "Yes" : "Accept"));
+        // Reject: the Claude Code mode's macro, Backspace in Cursor, Escape elsewhere.
+        if (m == 0) {
+            key("02", "73");
+            key("02", "74" + QByteArray("0151025103050151025103050128") + "0228");
+            key("02", "75" + ascii("No"));
+        } else {
+            key("02", "74");
+            key("02", m == 1 ? "732A" : "7329");
+            key("02", "75" + ascii("Reject"));
+        }
+        // Submit: Backspace.
+        key("03", "74");
+        key("03", "732A");
+        key("03", "75" + ascii("Backspace"));
+    }
+    for (const char* mm : modes)
+        frames << hex(QByteArray("AABB84") + mm + "0A100C0103060C0500CCDD");
+    frames << hex("AABB8523CCDD") << hex("AABB04CCDD");
+    return frames;
+}
+
+QList<QByteArray> withCommand(const QList<QByteArray>& frames, quint8 command)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& f : frames)
+        if (f.size() > 2 && quint8(f[2]) == command)
+            out << f;
+    return out;
+}
+
+class StudioWriteFlowTest : public StudioFixture {
+protected:
+    // The studio on a connected keyboard, the simulator's record cleared.
+    QivletStudioViewModel& connectedStudio(const QString& generation)
+    {
+        setGeneration(generation);
+        storeConfiguration(defaultConfiguration());
+        sim.connected();
+        EXPECT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
+        auto& s = makeStudio();
+        sim.keyboard.clearReceived();
+        return s;
+    }
+    QList<QByteArray> received() const { return sim.keyboard.receivedFrames(); }
+};
+
+}  // namespace
+
+TEST_F(StudioWriteFlowTest, DefaultConfigurationIsWrittenAsTheExactFrameList)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    studio.writeToKeyboard();
+    EXPECT_TRUE(studio.isSyncing());
+    ASSERT_TRUE(settleWrite());
+
+    EXPECT_EQ(received(), defaultConfigurationFrames());
+    EXPECT_TRUE(statusLines->contains(QStringLiteral("正在写入灯效与键位配置（约 54 条）…")));
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+    EXPECT_TRUE(studio.showsWriteResultAlert());
+    EXPECT_EQ(studio.writeResultAlertMessage(), QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
+    EXPECT_TRUE(studio.lastSyncDate().has_value());
+    EXPECT_EQ(studio.lastSyncedDraft(), studio.studioDraft());
+    const QStringList log = sim.messages();
+    EXPECT_TRUE(log.contains(QStringLiteral("清除 Mode 1 取消键 快捷键层（将写入宏）")));
+    EXPECT_TRUE(log.contains(QStringLiteral("写入 Mode 4 语音键 描述: Record")));
+    EXPECT_TRUE(log.contains(QStringLiteral("亮度 35%")));
+    EXPECT_EQ(log.filter(QStringLiteral("保存全部配置到设备")).size(), 1);
+    // The keyboard took the configuration.
+    EXPECT_EQ(sim.keyboard.keyBinding(0, 2).macro, hex("0151025103050151025103050128 0228"));
+    EXPECT_EQ(sim.keyboard.saveCount(), 1);
+
+    // The result alert finishes editing and hands the keyboard to the daemon.
+    studio.setEditingInspector(true);
+    studio.completeEditingFromWriteResult();
+    EXPECT_FALSE(studio.isEditingInspector());
+    EXPECT_TRUE(studio.isTransitioningToKeyboardControl());
+    EXPECT_EQ(agent.calls.filter(QStringLiteral("ownerDaemon")).size(), 1);
+}
+
+TEST_F(StudioWriteFlowTest, ChangedAnimationIsUploadedFirstAndKeptAsViewState)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    QivletStudioDraft edited = studio.studioDraft();
+    QivletModeDraft codex = edited.draft(QivletModeSlot::mode2);
+    const QString statusLine = codex.oled.statusLine;
+    codex.oled.framesPerSecond = 8;
+    edited.updateMode(codex);
+    studio.setStudioDraft(edited);
+
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+
+    const QList<QByteArray> frames = received();
+    const QList<QByteArray> updates = withCommand(frames, QivletCommand::Byte::updatePicture);
+    ASSERT_EQ(updates.size(), 1);
+    // Mode 2 from slot 150 (96 00), two frames, 125 ms apart.
+    EXPECT_EQ(updates[0], hex("AABB82 02 9600 0200 7D00 CCDD"));
+    EXPECT_LT(frames.indexOf(updates[0]), frames.indexOf(defaultConfigurationFrames().first()));
+    EXPECT_EQ(frames.mid(frames.size() - 54), defaultConfigurationFrames());
+    EXPECT_TRUE(statusLines->contains(QStringLiteral("正在上传 Mode 3 的 LCD 动图…")));
+    EXPECT_TRUE(statusLines->contains(QStringLiteral("已上传 1 个 LCD 动图，正在写入灯效与键位配置（约 54 条）…")));
+    EXPECT_EQ(studio.uploadStatusLine(2), QStringLiteral("已上传 2 帧到设备，槽位起点 150；切换模式时会先显示描述，再回到当前模式动图。"));
+    // The user's own status line is never overwritten by the upload.
+    EXPECT_EQ(studio.studioDraft().draft(QivletModeSlot::mode2).oled.statusLine, statusLine);
+    EXPECT_EQ(QivletStudioStore(*sim.defaults).load()->draft(QivletModeSlot::mode2).oled.statusLine, statusLine);
+
+    // Written: the next write uploads nothing.
+    sim.keyboard.clearReceived();
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(received(), defaultConfigurationFrames());
+}
+
+TEST_F(StudioWriteFlowTest, RejectedCommandStopsTheWriteAndTheNextWriteUploadsAgain)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    QivletStudioDraft edited = studio.studioDraft();
+    QivletModeDraft claude = edited.draft(QivletModeSlot::mode0);
+    claude.oled.framesPerSecond = 6;
+    edited.updateMode(claude);
+    studio.setStudioDraft(edited);
+    sim.keyboard.rejectCommand(QivletCommand::Byte::setLightMapping, 0x01);
+
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    const QString text = QStringLiteral("写入键盘失败：设备拒绝了命令 0x84，状态码 0x01");
+    EXPECT_EQ(studio.syncStatusMessage(), text);
+    EXPECT_EQ(studio.writeResultAlertMessage(), text);
+    EXPECT_TRUE(studio.showsWriteResultAlert());
+    EXPECT_FALSE(studio.lastSyncDate().has_value());
+    EXPECT_NE(studio.lastSyncedDraft(), studio.studioDraft());
+    // The 48 key frames and the refused light mapping; nothing after it.
+    const QList<QByteArray> commands = received().mid(received().indexOf(defaultConfigurationFrames().first()));
+    EXPECT_EQ(commands, defaultConfigurationFrames().mid(0, 49));
+    EXPECT_EQ(sim.keyboard.saveCount(), 0);
+    // A failed write keeps the keyboard with the studio.
+    studio.completeEditingFromWriteResult();
+    EXPECT_FALSE(studio.isTransitioningToKeyboardControl());
+    EXPECT_TRUE(agent.calls.isEmpty() || !agent.calls.contains(QStringLiteral("ownerDaemon")));
+
+    sim.keyboard.clearFaults();
+    sim.keyboard.clearReceived();
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 1);
+    EXPECT_TRUE(studio.lastSyncDate().has_value());
+}
+
+TEST_F(StudioWriteFlowTest, AnimationWithTooManyFramesFailsBeforeItsUpload)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    const QString big = share.filePath(QStringLiteral("seventy-one.gif"));
+    writeGif(big, 71);
+    QivletStudioDraft edited = studio.studioDraft();
+    QivletModeDraft custom = edited.draft(QivletModeSlot::mode3);
+    custom.oled.localAssetPath = big;
+    edited.updateMode(custom);
+    studio.setStudioDraft(edited);
+
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(studio.syncStatusMessage(),
+              QStringLiteral("写入键盘失败：当前动图共有 71 帧，超过单模式上限 70 帧。请减少帧数或缩短动图后再试。"));
+    EXPECT_TRUE(received().isEmpty());
+    EXPECT_TRUE(studio.uploadStatusLine(3).isEmpty());
+}
+
+TEST_F(StudioWriteFlowTest, SecondGenerationEndsWithTheLightPresetAndTakesItsEffect)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv2"));
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+
+    const QList<QByteArray> frames = received();
+    ASSERT_GE(frames.size(), 54);
+    EXPECT_EQ(frames.mid(0, 54), defaultConfigurationFrames());
+    // Preset 1 at 85 %: effect 0D on every state of the four modes, brightness, save, effect shown, read back.
+    QList<QByteArray> preset;
+    for (const char* mm : {"00", "01", "02", "03"})
+        preset << hex(QByteArray("AABB84") + mm + "0D0D0D0D0D0D0D0D0D CCDD");
+    preset << hex("AABB8555CCDD") << hex("AABB04CCDD") << hex("AABB910DCCDD") << hex("AABB00CCDD");
+    EXPECT_EQ(frames.mid(54), preset);
+
+    EXPECT_TRUE(statusLines->contains(QStringLiteral("基础配置已写入，正在应用海洋预设兼容效果…")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^已全部写入；海洋预设使用 .+（#13）兼容保存。$"))
+                    .match(studio.syncStatusMessage()).hasMatch())
+        << studio.syncStatusMessage().toStdString();
+    for (const QivletStudioDraft* draft : {&studio.studioDraft(), &studio.lastSyncedDraft()}) {
+        for (QivletModeSlot slot : QivletModeSlots::allCases) {
+            const QivletLightBarDraft bar = draft->draft(slot).lightBar;
+            EXPECT_EQ(bar.brightness, 85);
+            for (const auto& mapping : bar.stateMappings)
+                EXPECT_EQ(mapping.effect, LightEffectStyle::blueThinking);
+        }
+    }
+    EXPECT_EQ(studio.lastSyncedOceanLightConfig(), studio.oceanLightConfig());
+    EXPECT_EQ(studio.lastSyncedDraft(), studio.studioDraft());
+}
+
+TEST_F(StudioWriteFlowTest, LightBarOnTheSecondGenerationWritesThePresetAlone)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv2"));
+    OceanLightConfig config = studio.oceanLightConfig();
+    config.selectedPresetId = 6;
+    studio.setOceanLightConfig(config);
+    EXPECT_EQ(OceanLightConfigStore(*sim.defaults).load(), config);
+    studio.setSelectedPart(QivletStudioPart::lightBar);
+
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(withCommand(received(), QivletCommand::Byte::key).isEmpty());
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::setLightMapping).size(), 4);
+    EXPECT_TRUE(studio.writeResultAlertMessage().startsWith(QStringLiteral("兼容灯效已成功写入键盘。\n\n")));
+    EXPECT_TRUE(studio.syncStatusMessage().endsWith(QStringLiteral("，并已保存到键盘。")));
+    EXPECT_EQ(studio.lastSyncedOceanLightConfig(), config);
+    EXPECT_TRUE(studio.lastSyncDate().has_value());
+    EXPECT_FALSE(studio.isTransitioningToKeyboardControl());
+
+    // With the first generation the same selection writes everything, without the preset.
+    setGeneration(QStringLiteral("zv1"));
+    sim.keyboard.clearReceived();
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(received().size(), 54);
+}
+
+TEST_F(StudioWriteFlowTest, NothingIsSentWithoutAReadyLink)
+{
+    setGeneration(QStringLiteral("zv2"));
+    sim.keyboard.setAdvertising(false);
+    auto& studio = makeStudio();
+    sim.run(1s);
+    ASSERT_FALSE(sim.link->isConnected());
+
+    struct Case {
+        std::function<void()> act;
+        QString status;
+        bool alert;
+    };
+    const Case cases[] = {
+        {[&] { studio.writeToKeyboard(); }, QStringLiteral("设备未连接，请先连接键盘后重试。"), true},
+        {[&] { studio.performUnifiedDeviceWrite(false, false); }, QStringLiteral("设备未连接或命令通道未就绪，当前只保存本地草稿。"), false},
+        {[&] { studio.setSelectedPart(QivletStudioPart::lightBar); studio.writeToKeyboard(); },
+         QStringLiteral("设备未连接或命令通道未就绪，海洋灯效尚未写入键盘。"), true},
+        {[&] { studio.previewOceanLightCompatibility(); }, QStringLiteral("设备未连接或命令通道未就绪，当前只显示本机画布预览。"), false},
+    };
+    QSignalSpy syncing(&studio, &QivletStudioViewModel::isSyncingChanged);
+    for (const Case& c : cases) {
+        studio.setShowsWriteResultAlert(false);
+        c.act();
+        EXPECT_EQ(studio.syncStatusMessage(), c.status);
+        EXPECT_EQ(studio.showsWriteResultAlert(), c.alert) << c.status.toStdString();
+        if (c.alert) {
+            EXPECT_EQ(studio.writeResultAlertMessage(), c.status);
+        }
+    }
+    EXPECT_EQ(syncing.count(), 0);
+    EXPECT_TRUE(received().isEmpty());
+}
+
+TEST_F(StudioWriteFlowTest, SecondWriteIsRefusedWhileOneRuns)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    studio.writeToKeyboard();
+    studio.setShowsWriteResultAlert(false);
+    studio.writeToKeyboard();
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("上一次写入还在进行，请等它结束后再写入。"));
+    EXPECT_TRUE(studio.showsWriteResultAlert());
+    studio.previewOceanLightCompatibility();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(received(), defaultConfigurationFrames());
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+}
+
+TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationOncePerConnection)
+{
+    setGeneration(QStringLiteral("zv1"));
+    QivletStudioDraft draft = defaultConfiguration();
+    storeConfiguration(draft);
+    for (int mode : {0, 2, 3})
+        sim.keyboard.setPictureState(mode, {quint16(10 + 70 * mode), 0, 100, 70});
+    sim.keyboard.setPictureState(1, {80, 30, 100, 70});
+    sim.create();
+    auto& studio = makeStudio();  // shown before the keyboard connects
+    ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }));
+    EXPECT_TRUE(studio.isAutoSyncingDefaultOLEDs());
+    // A write asked for meanwhile is refused rather than queued behind the uploads.
+    studio.writeToKeyboard();
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("正在自动同步默认动图，请等它结束后再写入。"));
+    ASSERT_TRUE(settleWrite());
+
+    const QList<QByteArray> updates = withCommand(received(), QivletCommand::Byte::updatePicture);
+    ASSERT_EQ(updates.size(), 2);
+    EXPECT_EQ(updates[0].mid(3, 3), hex("00 0A00"));
+    EXPECT_EQ(updates[1].mid(3, 3), hex("02 9600"));
+    for (int mode : {0, 2})
+        EXPECT_EQ(studio.uploadStatusLine(mode), QStringLiteral("已自动同步默认动图（2 帧）。"));
+    EXPECT_TRUE(studio.uploadStatusLine(1).isEmpty());
+    EXPECT_TRUE(studio.uploadStatusLine(3).isEmpty());
+    EXPECT_EQ(studio.studioDraft(), draft);
+
+    // A filled mode counts as changed for the next write, which uploads it again.
+    sim.keyboard.clearReceived();
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 2);
+
+    // A new connection checks again.
+    for (int mode : {0, 2})
+        sim.keyboard.setPictureState(mode, {quint16(10 + 70 * mode), 0, 100, 70});
+    sim.keyboard.clearReceived();
+    sim.keyboard.disconnectAll();
+    ASSERT_TRUE(runUntil([&] { return !studio.oledAutoSyncDoneForConnection(); }, 5s));
+    ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }, 30s));
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 2);
+}
+
+TEST_F(StudioWriteFlowTest, AutoSyncLeavesOwnAnimationsAndReportsFailuresPerMode)
+{
+    setGeneration(QStringLiteral("zv1"));
+    QivletStudioDraft draft = defaultConfiguration();
+    QivletModeDraft claude = draft.draft(QivletModeSlot::mode0);
+    const QString own = share.filePath(QStringLiteral("own.gif"));
+    writeGif(own, 3);
+    claude.oled.localAssetPath = own;
+    draft.updateMode(claude);
+    storeConfiguration(draft);
+    for (int mode = 0; mode < 4; ++mode)
+        sim.keyboard.setPictureState(mode, {quint16(10 + 70 * mode), 0, 100, 70});
+    // Mode 3's default: a file the encoder cannot read.
+    QFile::remove(defaultAsset(QStringLiteral("codex")));
+    {
+        QFile broken(defaultAsset(QStringLiteral("codex")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("not a picture");
+    }
+    QivletModeDraft codex = draft.draft(QivletModeSlot::mode2);
+    ASSERT_TRUE(codex.oled.localAssetPath);
+
+    sim.create();
+    auto& studio = makeStudio();
+    // A mode without an animation (the stored form would get its default back).
+    QivletStudioDraft edited = studio.studioDraft();
+    QivletModeDraft cursor = edited.draft(QivletModeSlot::mode1);
+    cursor.oled.localAssetPath.reset();
+    edited.updateMode(cursor);
+    studio.setStudioDraft(edited);
+    ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }));
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(withCommand(received(), QivletCommand::Byte::updatePicture).isEmpty());
+    EXPECT_TRUE(studio.syncStatusMessage().startsWith(QStringLiteral("Mode 3 默认动图自动同步失败: ")))
+        << studio.syncStatusMessage().toStdString();
+}

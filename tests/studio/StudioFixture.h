@@ -124,8 +124,11 @@ protected:
         sim.defaults->setString(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey), raw);
     }
 
-    // The studio on the link (created first when needed), shown once.
-    QivletStudioViewModel& makeStudio(QivletStudioPresentation presentation = QivletStudioPresentation::embeddedClient)
+    // The studio on the link (created first when needed), shown once unless told otherwise;
+    // `configure` adds services.
+    QivletStudioViewModel& makeStudio(QivletStudioPresentation presentation = QivletStudioPresentation::embeddedClient,
+                                      const std::function<void(QivletStudioViewModel::Services&)>& configure = {},
+                                      bool show = true)
     {
         if (!sim.link)
             sim.create();
@@ -134,11 +137,14 @@ protected:
         services.defaults = sim.defaults.get();
         services.notifications = &sim.notifications;
         services.agent = &agent;
+        if (configure)
+            configure(services);
         studio = std::make_unique<QivletStudioViewModel>(*sim.link, presentation, services);
         statusLines = std::make_unique<QStringList>();
         QObject::connect(studio.get(), &QivletStudioViewModel::syncStatusMessageChanged, studio.get(),
                          [this] { statusLines->append(studio->syncStatusMessage()); });
-        studio->appear();
+        if (show)
+            studio->appear();
         return *studio;
     }
 

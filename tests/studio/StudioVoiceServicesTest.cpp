@@ -58,17 +58,16 @@ class StudioVoiceServicesTest : public StudioFixture {
 protected:
     QivletStudioViewModel& studioWithVoice()
     {
-        sim.create();
-        QivletStudioViewModel::Services services;
-        services.scheduler = &sim.scheduler;
-        services.defaults = sim.defaults.get();
-        services.notifications = &sim.notifications;
-        services.voiceRelay = &relay;
-        services.speech = &speech;
-        services.textCleanup = &cleanup;
-        services.bindLeverNotifications = [this](QivletBLEManager&) { log.calls << QStringLiteral("lever.bind"); };
-        studio = std::make_unique<QivletStudioViewModel>(*sim.link, QivletStudioPresentation::embeddedClient, services);
-        return *studio;
+        return makeStudio(
+            QivletStudioPresentation::embeddedClient,
+            [this](QivletStudioViewModel::Services& services) {
+                services.agent = nullptr;
+                services.voiceRelay = &relay;
+                services.speech = &speech;
+                services.textCleanup = &cleanup;
+                services.bindLeverNotifications = [this](QivletBLEManager&) { log.calls << QStringLiteral("lever.bind"); };
+            },
+            false);
     }
 
     VoiceLog log;

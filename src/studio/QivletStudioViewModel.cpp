@@ -175,13 +175,21 @@ void QivletStudioViewModel::setLightBarPreviewValue(int state)
         setLightBarPreview(*s);
 }
 
-QVariantMap QivletStudioViewModel::modeCustomNamesMap() const
+namespace {
+
+QVariantMap byModeNumber(const QMap<int, QString>& values)
 {
     QVariantMap map;
-    for (auto it = m_modeCustomNames.begin(); it != m_modeCustomNames.end(); ++it)
+    for (auto it = values.begin(); it != values.end(); ++it)
         map.insert(QString::number(it.key()), it.value());
     return map;
 }
+
+}  // namespace
+
+QVariantMap QivletStudioViewModel::modeCustomNamesMap() const { return byModeNumber(m_modeCustomNames); }
+
+QVariantMap QivletStudioViewModel::uploadStatusLinesMap() const { return byModeNumber(m_uploadStatusLines); }
 
 void QivletStudioViewModel::setMagneticModuleState(const MagneticModuleState& state)
 {

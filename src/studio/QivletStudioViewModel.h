@@ -84,6 +84,8 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(QString previewGenerationRaw READ previewGenerationRaw WRITE setPreviewGenerationRaw NOTIFY previewGenerationRawChanged)
     Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY agentUserAlertChanged)
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
+    // Mode number ("0"-"3") to that mode's latest upload outcome (see uploadStatusLine()).
+    Q_PROPERTY(QVariantMap uploadStatusLines READ uploadStatusLinesMap NOTIFY uploadStatusLinesChanged)
 public:
     static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
     static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
@@ -244,6 +246,7 @@ public:
     int lightBarPreviewValue() const { return IDEStates::rawValue(m_lightBarPreview); }
     void setLightBarPreviewValue(int state);
     QVariantMap modeCustomNamesMap() const;
+    QVariantMap uploadStatusLinesMap() const;
     QDateTime lastSyncDateValue() const { return m_lastSyncDate.value_or(QDateTime()); }
     QString oledPreviewModeTitle() const;
     QString oledPreviewAssetPath() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileContents.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,18 +11,8 @@
 // file beside the target, which then replaces it by rename.
 namespace AtomicFile {
 
-enum class NewFileMode {
-    Private,  // 0600: may hold the user's data
-    Public,   // 0644
-};
-
-struct Options {
-    NewFileMode newFileMode = NewFileMode::Private;
-    bool createParentDirs = true;
-    // An existing file that cannot be read is normally left alone (we would lose
-    // what we could not see); set this to replace it anyway.
-    bool replaceUnreadable = false;
-};
+using NewFileMode = FileContents::NewFileMode;
+using Options = FileContents::Options;
 
 struct Result {
     bool ok = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ExclusiveLock.h"
+
 #include <QString>
 
 // An advisory, exclusive lock (flock) on a lock file, held for the object's lifetime.
@@ -9,26 +11,21 @@
 // never followed through a symbolic link; its folder must exist.
 class FileLock {
 public:
-    enum class Wait {
-        Block,  // wait until the holder lets go (holders only do short file work)
-        Try,    // give up at once when someone else holds it
-    };
+    using Wait = ExclusiveLock::Wait;
 
     explicit FileLock(const QString& lockPath, Wait wait = Wait::Block);
-    ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     // False when the lock file could not be opened or, with Wait::Try, someone else
     // holds the lock; error() then says why.
-    bool held() const { return m_held; }
+    bool held() const { return m_lock.held(); }
     const QString& error() const { return m_error; }
 
     // The lock that guards the configuration files of one folder: "<folder>/.qivlet.lock".
     static QString folderLockPath(const QString& folder);
 
 private:
-    int m_fd = -1;
-    bool m_held = false;
+    ExclusiveLock m_lock;
     QString m_error;
 };

@@ -1,92 +1,61 @@
 #include "foundation/Paths.h"
 
+#include "base/PathNames.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
 
-QString env(const char* name) { return qEnvironmentVariable(name); }
-
-QString join(const QString& a, const QString& b) { return a + QLatin1Char('/') + b; }
+QString q(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace
 
 namespace Paths {
 
-QString home()
-{
-    const QString h = env("HOME");
-    return h.isEmpty() ? QDir::homePath() : h;
-}
-
-QString applicationSupport() { return join(home(), QStringLiteral("Library/Application Support/QivletConfig")); }
-QString liveStateFile() { return join(applicationSupport(), QStringLiteral("current-ide-state.json")); }
-QString diagnosticsDir() { return join(applicationSupport(), QStringLiteral("diagnostics")); }
-QString diagnosticsFile(const QString& name) { return join(diagnosticsDir(), name); }
-QString agentLog() { return diagnosticsFile(QStringLiteral("agent.log")); }
-QString bleCommLog() { return diagnosticsFile(QStringLiteral("ble-comm.log")); }
-QString permissionRequestLog() { return diagnosticsFile(QStringLiteral("permission-request.log")); }
-QString codexHookLog() { return diagnosticsFile(QStringLiteral("codex-hook.log")); }
-QString kimiHookDebugLog() { return diagnosticsFile(QStringLiteral("kimi-hook-debug.log")); }
-QString voiceRelayLog() { return diagnosticsFile(QStringLiteral("voice-relay.log")); }
-QString nativeSpeechLog() { return diagnosticsFile(QStringLiteral("native-speech.log")); }
-QString defaultPluginsDir() { return join(applicationSupport(), QStringLiteral("plugins")); }
-
-QString pluginsRoot()
-{
-    const QString overridden = env("QIVLET_PLUGINS_DIR");
-    return overridden.isEmpty() ? defaultPluginsDir() : overridden;
-}
-
-QString voiceInputStoreFile()
-{
-    return join(home(), QStringLiteral("Library/Application Support/QivletStudio/voice-input-store.json"));
-}
-
-QString typelessConfigFile()
-{
-    return join(home(), QStringLiteral("Library/Application Support/NimboKeyboard/typeless_config.json"));
-}
-
-QString launchAgentsDir() { return join(home(), QStringLiteral("Library/LaunchAgents")); }
-QString launchAgentPlist() { return join(launchAgentsDir(), QStringLiteral("lab.morvu.qivletconfig.agent.plist")); }
-QString systemdUserDir() { return join(configHome(), QStringLiteral("systemd/user")); }
-QString systemdAgentUnit() { return join(systemdUserDir(), QStringLiteral("lab.morvu.qivletconfig.agent.service")); }
-
-QString claudeDir() { return join(home(), QStringLiteral(".claude")); }
-QString claudeSettings() { return join(claudeDir(), QStringLiteral("settings.json")); }
-QString cursorDir() { return join(home(), QStringLiteral(".cursor")); }
-QString cursorHooks() { return join(cursorDir(), QStringLiteral("hooks.json")); }
-QString cursorCliConfig() { return join(cursorDir(), QStringLiteral("cli-config.json")); }
-QString cursorPermissions() { return join(cursorDir(), QStringLiteral("permissions.json")); }
-QString codexDir() { return join(home(), QStringLiteral(".codex")); }
-QString codexConfig() { return join(codexDir(), QStringLiteral("config.toml")); }
-QString kimiDir() { return join(home(), QStringLiteral(".kimi")); }
-QString kimiConfig() { return join(kimiDir(), QStringLiteral("config.toml")); }
-QString zshrc() { return join(home(), QStringLiteral(".zshrc")); }
-QString localBinCodex() { return join(home(), QStringLiteral(".local/bin/codex")); }
-
-QString configHome()
-{
-    const QString xdg = env("XDG_CONFIG_HOME");
-    return xdg.isEmpty() ? join(home(), QStringLiteral(".config")) : xdg;
-}
-
-QString userDefaultsDir() { return join(configHome(), QStringLiteral("lab.morvu")); }
-QString userDefaultsFile(const QString& domain) { return join(userDefaultsDir(), domain + QStringLiteral(".json")); }
-
-QString runtimeDir()
-{
-    const QString xdg = env("XDG_RUNTIME_DIR");
-    return xdg.isEmpty() ? QStringLiteral("/tmp") : xdg;
-}
-
-QString daemonSocket() { return QStringLiteral("/tmp/qivlet.sock"); }
+QString home() { return q(PathNames::home()); }
+QString applicationSupport() { return q(PathNames::applicationSupport()); }
+QString liveStateFile() { return q(PathNames::liveStateFile()); }
+QString diagnosticsDir() { return q(PathNames::diagnosticsDir()); }
+QString agentLog() { return q(PathNames::agentLog()); }
+QString bleCommLog() { return q(PathNames::bleCommLog()); }
+QString permissionRequestLog() { return q(PathNames::permissionRequestLog()); }
+QString codexHookLog() { return q(PathNames::codexHookLog()); }
+QString kimiHookDebugLog() { return q(PathNames::kimiHookDebugLog()); }
+QString voiceRelayLog() { return q(PathNames::voiceRelayLog()); }
+QString nativeSpeechLog() { return q(PathNames::nativeSpeechLog()); }
+QString defaultPluginsDir() { return q(PathNames::defaultPluginsDir()); }
+QString pluginsRoot() { return q(PathNames::pluginsRoot()); }
+QString voiceInputStoreFile() { return q(PathNames::voiceInputStoreFile()); }
+QString typelessConfigFile() { return q(PathNames::typelessConfigFile()); }
+QString launchAgentsDir() { return q(PathNames::launchAgentsDir()); }
+QString launchAgentPlist() { return q(PathNames::launchAgentPlist()); }
+QString systemdUserDir() { return q(PathNames::systemdUserDir()); }
+QString systemdAgentUnit() { return q(PathNames::systemdAgentUnit()); }
+QString claudeDir() { return q(PathNames::claudeDir()); }
+QString claudeSettings() { return q(PathNames::claudeSettings()); }
+QString cursorDir() { return q(PathNames::cursorDir()); }
+QString cursorHooks() { return q(PathNames::cursorHooks()); }
+QString cursorCliConfig() { return q(PathNames::cursorCliConfig()); }
+QString cursorPermissions() { return q(PathNames::cursorPermissions()); }
+QString codexDir() { return q(PathNames::codexDir()); }
+QString codexConfig() { return q(PathNames::codexConfig()); }
+QString kimiDir() { return q(PathNames::kimiDir()); }
+QString kimiConfig() { return q(PathNames::kimiConfig()); }
+QString zshrc() { return q(PathNames::zshrc()); }
+QString localBinCodex() { return q(PathNames::localBinCodex()); }
+QString configHome() { return q(PathNames::configHome()); }
+QString userDefaultsDir() { return q(PathNames::userDefaultsDir()); }
+QString runtimeDir() { return q(PathNames::runtimeDir()); }
+QString daemonSocket() { return q(PathNames::daemonSocket()); }
+QString diagnosticsFile(const QString& name) { return q(PathNames::diagnosticsFile(QFile::encodeName(name).toStdString())); }
+QString userDefaultsFile(const QString& domain) { return q(PathNames::userDefaultsFile(QFile::encodeName(domain).toStdString())); }
 
 QString shareDir()
 {
-    const QString overridden = env("QIVLET_SHARE_DIR");
+    const QString overridden = qEnvironmentVariable("QIVLET_SHARE_DIR");
     if (!overridden.isEmpty())
         return overridden;
     const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()

@@ -1,12 +1,12 @@
 #include "foundation/TextLog.h"
 
+#include "base/LineAppender.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,24 +29,8 @@ struct TextLog::State {
 
     bool write(const QByteArray& line)
     {
-        if (fd < 0)
-            return false;
-        QByteArray bytes = line;
-        bytes += '\n';
         std::lock_guard lock(writeMutex);
-        const char* p = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            p += n;
-            left -= n;
-        }
-        return true;
+        return LineAppender::writeLine(fd, std::string_view(line.constData(), static_cast<size_t>(line.size())));
     }
 };
 
@@ -141,15 +125,7 @@ std::shared_ptr<TextLog> TextLog::open(const QString& path, Options options)
 
     auto state = std::make_shared<State>();
     state->path = key;
-    const QString folder = QFileInfo(key).absolutePath();
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-    if (options.noFollow)
-        flags |= O_NOFOLLOW;
-    state->fd = ::open(QFile::encodeName(key).constData(), flags, 0600);
+    state->fd = LineAppender::open(QFile::encodeName(key).toStdString(), options.noFollow);
 
     std::shared_ptr<TextLog> log(new TextLog(std::move(state)));
     registry()[key] = log;

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "base/UnixLineClient.h"
+
 #include <sys/types.h>
 
 #include <chrono>
@@ -13,21 +15,8 @@
 // server may be slow.
 class UnixSocketClient {
 public:
-    enum class Status {
-        Ok,
-        NoServer,      // no socket file, or nobody listening
-        PeerRejected,  // served by another user
-        TimedOut,
-        Closed,        // the server closed without a line
-        Failed,        // any other system error
-    };
-
-    struct Options {
-        std::chrono::milliseconds sendTimeout{2000};
-        std::chrono::milliseconds receiveTimeout{2000};
-        bool expectReply = true;
-        qsizetype maxReplyBytes = 1 << 20;
-    };
+    using Status = UnixLineClient::Status;
+    using Options = UnixLineClient::Options;
 
     struct Reply {
         Status status = Status::Failed;
@@ -46,7 +35,7 @@ public:
 
     // The peer check: only a server running as our own user is accepted (root too
     // is someone else).
-    static bool peerAllowed(uid_t peerUid, uid_t ownUid) { return peerUid == ownUid; }
+    static bool peerAllowed(uid_t peerUid, uid_t ownUid) { return UnixLineClient::peerAllowed(peerUid, ownUid); }
 
-    static const char* statusName(Status status);
+    static const char* statusName(Status status) { return UnixLineClient::statusName(status); }
 };

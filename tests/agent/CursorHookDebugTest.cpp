@@ -1,4 +1,5 @@
-#include "agent/CursorHookDebug.h"
+#include "HookQt.h"
+#include "hook/CursorHookDebug.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ TEST(CursorHookDebug, CdPathIsInferredFromTheLeadingCdOnly)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.value_or(QStringLiteral("<none>")).toStdString());
-        EXPECT_EQ(CursorHookDebug::inferredCdPath(c.command), c.path);
+        EXPECT_EQ(HookQt::qt(CursorHookDebug::inferredCdPath(HookQt::text(c.command))), c.path);
     }
 }
 
@@ -57,19 +58,30 @@ TEST(CursorHookDebug, ValuesAreStringifiedAndCut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(CursorHookDebug::stringifyDebugValue(c.value, c.maxLength), c.text);
+        EXPECT_EQ(HookQt::qt(CursorHookDebug::stringifyDebugValue(HookQt::json(c.value), c.maxLength)), c.text);
     }
 }
+
+namespace {
+
+QJsonObject stdinFields(const QByteArray& body) { return HookQt::object(CursorHookDebug::stdinDebugFields(body.toStdString())); }
+
+QJsonObject build(const QByteArray& body, const QString& command)
+{
+    return HookQt::object(CursorHookDebug::build(body.toStdString(), command.toStdString(), {}));
+}
+
+}  // namespace
 
 TEST(CursorHookDebug, StdinFieldsKeepOnlyWhitelistedKeys)
 {
     const QJsonObject invalid{{QStringLiteral("parse"), QStringLiteral("empty_or_invalid_json")}};
-    EXPECT_EQ(CursorHookDebug::stdinDebugFields(""), invalid);
-    EXPECT_EQ(CursorHookDebug::stdinDebugFields("[1]"), invalid);
-    EXPECT_EQ(CursorHookDebug::stdinDebugFields("{oops"), invalid);
-    EXPECT_EQ(CursorHookDebug::stdinDebugFields(R"({"foo":1})"),
+    EXPECT_EQ(stdinFields(""), invalid);
+    EXPECT_EQ(stdinFields("[1]"), invalid);
+    EXPECT_EQ(stdinFields("{oops"), invalid);
+    EXPECT_EQ(stdinFields(R"({"foo":1})"),
               (QJsonObject{{QStringLiteral("note"), QStringLiteral("no_whitelisted_keys_in_stdin")}}));
-    EXPECT_EQ(CursorHookDebug::stdinDebugFields(R"({"version":3,"cwd":null,"command":"secret","cursor_version":")"
+    EXPECT_EQ(stdinFields(R"({"version":3,"cwd":null,"command":"secret","cursor_version":")"
                                                 + QByteArray(300, 'v') + R"("})"),
               (QJsonObject{{QStringLiteral("version"), QStringLiteral("3")},
                            {QStringLiteral("cwd"), QStringLiteral("null")},
@@ -78,17 +90,17 @@ TEST(CursorHookDebug, StdinFieldsKeepOnlyWhitelistedKeys)
 
 TEST(CursorHookDebug, EnvironmentKeepsCursorVariablesRedactedAndAtMost32)
 {
-    QProcessEnvironment env;
+    CursorHookDebug::Environment env;
     for (int i = 0; i < 40; ++i)
-        env.insert(QStringLiteral("CURSOR_%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("v"));
-    env.insert(QStringLiteral("A_cursor_b"), QString(300, QLatin1Char('x')));
-    env.insert(QStringLiteral("ACURSOR_API_KEY"), QStringLiteral("sk-123"));
-    env.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
-    env.insert(QStringLiteral("TERM_PROGRAM"), QStringLiteral("dropped"));
-    env.insert(QStringLiteral("VSCODE_PID"), QStringLiteral("42"));
-    env.insert(QStringLiteral("HOME"), QStringLiteral("/h"));
+        env[QStringLiteral("CURSOR_%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()] = "v";
+    env["A_cursor_b"] = std::string(300, 'x');
+    env["ACURSOR_API_KEY"] = "sk-123";
+    env["TERM"] = "xterm";
+    env["TERM_PROGRAM"] = "dropped";
+    env["VSCODE_PID"] = "42";
+    env["HOME"] = "/h";
 
-    const QJsonObject kept = CursorHookDebug::relatedEnvForLog(env);
+    const QJsonObject kept = HookQt::object(CursorHookDebug::relatedEnvForLog(env));
     ASSERT_EQ(kept.size(), 32);
     EXPECT_EQ(kept.value(QLatin1String("A_cursor_b")).toString(), QString(200, QLatin1Char('x')));
     EXPECT_EQ(kept.value(QLatin1String("ACURSOR_API_KEY")).toString(), QStringLiteral("[REDACTED]"));
@@ -96,12 +108,12 @@ TEST(CursorHookDebug, EnvironmentKeepsCursorVariablesRedactedAndAtMost32)
     EXPECT_FALSE(kept.contains(QLatin1String("CURSOR_30")));  // names after it in order are dropped
     EXPECT_FALSE(kept.contains(QLatin1String("TERM")));
 
-    QProcessEnvironment few;
-    few.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
-    few.insert(QStringLiteral("TERM_PROGRAM"), QStringLiteral("x"));
-    few.insert(QStringLiteral("VSCODE_PID"), QStringLiteral("42"));
-    few.insert(QStringLiteral("MYVSCODE_X"), QStringLiteral("x"));
-    EXPECT_EQ(CursorHookDebug::relatedEnvForLog(few),
+    CursorHookDebug::Environment few;
+    few["TERM"] = "xterm";
+    few["TERM_PROGRAM"] = "x";
+    few["VSCODE_PID"] = "42";
+    few["MYVSCODE_X"] = "x";
+    EXPECT_EQ(HookQt::object(CursorHookDebug::relatedEnvForLog(few)),
               (QJsonObject{{QStringLiteral("TERM"), QStringLiteral("xterm")}, {QStringLiteral("VSCODE_PID"), QStringLiteral("42")}}));
 }
 
@@ -110,7 +122,7 @@ TEST(CursorHookDebug, RecordNamesTheProjectCliConfigOfACdCommand)
     TempHome home;
     home.write(QStringLiteral("proj/.cursor/cli.json"), "{}");
     const QString project = home.file(QStringLiteral("proj"));
-    const QJsonObject record = CursorHookDebug::build(R"({"cwd":"/w"})", QStringLiteral("cd ") + project + QStringLiteral(" && make"), {});
+    const QJsonObject record = build(R"({"cwd":"/w"})", QStringLiteral("cd ") + project + QStringLiteral(" && make"));
     EXPECT_EQ(record.value(QLatin1String("inferredCdPath")).toString(), project);
     EXPECT_EQ(record.value(QLatin1String("projectCliJsonPath")).toString(), project + QStringLiteral("/.cursor/cli.json"));
     EXPECT_TRUE(record.value(QLatin1String("projectCliJsonExists")).toBool());
@@ -121,12 +133,12 @@ TEST(CursorHookDebug, RecordNamesTheProjectCliConfigOfACdCommand)
 
     const QString before = QDir::currentPath();
     QDir::setCurrent(home.path());
-    const QJsonObject relative = CursorHookDebug::build({}, QStringLiteral("cd proj/ | x"), {});
+    const QJsonObject relative = build({}, QStringLiteral("cd proj/ | x"));
     QDir::setCurrent(before);
     EXPECT_EQ(relative.value(QLatin1String("projectCliJsonPath")).toString(), QStringLiteral("proj/.cursor/cli.json"));
     EXPECT_TRUE(relative.value(QLatin1String("projectCliJsonExists")).toBool());
 
-    const QJsonObject none = CursorHookDebug::build({}, QStringLiteral("ls"), {});
+    const QJsonObject none = build({}, QStringLiteral("ls"));
     EXPECT_FALSE(none.contains(QLatin1String("inferredCdPath")));
     EXPECT_FALSE(none.contains(QLatin1String("projectCliJsonExists")));
 }

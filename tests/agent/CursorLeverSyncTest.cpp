@@ -1,5 +1,6 @@
-#include "agent/CursorCliLeverSync.h"
-#include "agent/CursorPermissionsJsonLeverSync.h"
+#include "HookQt.h"
+#include "hook/CursorCliLeverSync.h"
+#include "hook/CursorPermissionsJsonLeverSync.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -90,7 +91,7 @@ TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
         EXPECT_EQ(root.value(QLatin1String("x")).toObject(), (QJsonObject{{QStringLiteral("y"), 1}}));
         const QJsonObject permissions = root.value(QLatin1String("permissions")).toObject();
         QStringList expected{QStringLiteral("Shell(git)"), QStringLiteral("Shell(cd)")};
-        for (const QString& rule : CursorCliLeverSync::relaxedAllow())
+        for (const QString& rule : HookQt::list(CursorCliLeverSync::relaxedAllow()))
             if (!expected.contains(rule))
                 expected << rule;
         EXPECT_EQ(strings(permissions.value(QLatin1String("allow"))), expected);
@@ -115,11 +116,11 @@ TEST(CursorLeverSync, OddShapesAreReplacedAndAnInvalidFileReturnsOnRestore)
         QByteArray original;
         QJsonValue permissions;  // the relaxed "permissions"
     } cases[] = {
-        {R"({"permissions":"all"})", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(CursorCliLeverSync::relaxedAllow())},
+        {R"({"permissions":"all"})", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(HookQt::list(CursorCliLeverSync::relaxedAllow()))},
                                                   {QStringLiteral("deny"), QJsonArray()}}},
-        {"{not json", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(CursorCliLeverSync::relaxedAllow())},
+        {"{not json", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(HookQt::list(CursorCliLeverSync::relaxedAllow()))},
                                   {QStringLiteral("deny"), QJsonArray()}}},
-        {"[1,2]", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(CursorCliLeverSync::relaxedAllow())},
+        {"[1,2]", QJsonObject{{QStringLiteral("allow"), QJsonArray::fromStringList(HookQt::list(CursorCliLeverSync::relaxedAllow()))},
                               {QStringLiteral("deny"), QJsonArray()}}},
     };
     for (const auto& c : cases) {
@@ -171,7 +172,7 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
         EXPECT_TRUE(home.exists(kPermissionsMarker));
         const QJsonObject root = object(home.read(kPermissions));
         EXPECT_EQ(root.keys(), QStringList{QStringLiteral("terminalAllowlist")});
-        EXPECT_EQ(strings(root.value(QLatin1String("terminalAllowlist"))), CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes());
+        EXPECT_EQ(strings(root.value(QLatin1String("terminalAllowlist"))), HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()));
         CursorPermissionsJsonLeverSync::restoreIfNeeded();
         EXPECT_FALSE(home.exists(kPermissions));
         EXPECT_FALSE(home.exists(kPermissionsMarker));
@@ -179,7 +180,7 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
     {
         TempHome home;
         home.write(kPermissions, R"({"terminalAllowlist":["git","cd:*"],"mcpAllowlist":[]})");
-        const QJsonObject before = CursorPermissionsJsonLeverSync::diagnosticSnapshotForLog();
+        const QJsonObject before = HookQt::object(CursorPermissionsJsonLeverSync::diagnosticSnapshotForLog());
         EXPECT_EQ(before.value(QLatin1String("terminalAllowlistCount")).toInt(), 2);
         EXPECT_TRUE(before.value(QLatin1String("terminalAllowlistHasPrefix_cd")).toBool());
         EXPECT_FALSE(before.value(QLatin1String("terminalAllowlistHasPrefix_swift")).toBool());
@@ -188,7 +189,7 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
         CursorPermissionsJsonLeverSync::applyRelaxed();
         const QJsonObject root = object(home.read(kPermissions));
         QStringList expected{QStringLiteral("git"), QStringLiteral("cd:*")};
-        for (const QString& prefix : CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes())
+        for (const QString& prefix : HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()))
             if (!expected.contains(prefix))
                 expected << prefix;
         EXPECT_EQ(expected.size(), 23);
@@ -201,7 +202,7 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
         home.write(kPermissions, R"({"terminalAllowlist":"git"})");
         CursorPermissionsJsonLeverSync::applyRelaxed();
         EXPECT_EQ(strings(object(home.read(kPermissions)).value(QLatin1String("terminalAllowlist"))),
-                  CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes());
+                  HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()));
     }
 }
 
@@ -209,21 +210,21 @@ TEST(CursorLeverSync, DiagnosticRecordsDescribeOnlyWhatIsThere)
 {
     TempHome home;
     const QString path = home.file(kCli);
-    EXPECT_EQ(CursorCliLeverSync::diagnosticSnapshotForLog(),
+    EXPECT_EQ(HookQt::object(CursorCliLeverSync::diagnosticSnapshotForLog()),
               (QJsonObject{{QStringLiteral("userCliConfigPath"), path},
                            {QStringLiteral("userCliConfigExists"), false},
                            {QStringLiteral("lever0SnapshotBakExists"), false},
                            {QStringLiteral("hadNoPriorCliMarkerExists"), false}}));
 
     home.write(kCli, R"({"sandbox":")" + QByteArray(500, 's') + R"("})");
-    QJsonObject record = CursorCliLeverSync::diagnosticSnapshotForLog();
+    QJsonObject record = HookQt::object(CursorCliLeverSync::diagnosticSnapshotForLog());
     EXPECT_EQ(record.value(QLatin1String("cliConfigVersion")), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(record.value(QLatin1String("approvalMode")), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(record.value(QLatin1String("cliConfigSandboxPreview")).toString(), QString(400, QLatin1Char('s')));
     EXPECT_FALSE(record.contains(QLatin1String("permissionsAllowCount")));
 
     CursorCliLeverSync::applyRelaxed();
-    record = CursorCliLeverSync::diagnosticSnapshotForLog();
+    record = HookQt::object(CursorCliLeverSync::diagnosticSnapshotForLog());
     EXPECT_TRUE(record.value(QLatin1String("lever0SnapshotBakExists")).toBool());
     EXPECT_EQ(record.value(QLatin1String("permissionsAllowCount")).toInt(), 10);
     EXPECT_EQ(record.value(QLatin1String("permissionsDenyCount")).toInt(), 0);

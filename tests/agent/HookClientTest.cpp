@@ -1,53 +1,44 @@
-#include "agent/HookClient.h"
+#include "hook/HookClient.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using HookClient::EventRoute;
 using Kind = EventRoute::Kind;
 
 TEST(HookClient, EventMapRoutesEveryToolsEvents)
 {
+    // Every name of every tool, grouped by the route it takes.
     const struct {
-        const char* event;
         EventRoute route;
+        std::vector<const char*> events;
     } cases[] = {
-        {"Notification", {Kind::SharedState, 0}},
-        {"PermissionRequest", {Kind::ClaudePermissionRequest, 0}},
-        {"PostToolUse", {Kind::SharedState, 2}},
-        {"PreToolUse", {Kind::SharedState, 3}},
-        {"SessionStart", {Kind::SharedState, 4}},
-        {"Stop", {Kind::SharedState, 5}},
-        {"SubagentStop", {Kind::SharedState, 5}},
-        {"TaskCompleted", {Kind::SharedState, 6}},
-        {"UserPromptSubmit", {Kind::SharedState, 7}},
-        {"SessionEnd", {Kind::SharedState, 8}},
-        {"PreCompact", {Kind::SharedState, 0}},
-        {"sessionStart", {Kind::SharedState, 4}},
-        {"sessionEnd", {Kind::SharedState, 8}},
-        {"postToolUse", {Kind::SharedState, 2}},
-        {"stop", {Kind::SharedState, 5}},
-        {"preToolUse", {Kind::CursorToolPermission, 0}},
-        {"beforeShellExecution", {Kind::CursorToolPermission, 0}},
-        {"beforeMCPExecution", {Kind::CursorToolPermission, 0}},
-        {"CodexSessionStart", {Kind::CodexState, 4}},
-        {"CodexPostToolUse", {Kind::CodexState, 2}},
-        {"CodexPreToolUse", {Kind::CodexState, 3}},
-        {"CodexUserPromptSubmit", {Kind::CodexState, 7}},
-        {"CodexStop", {Kind::CodexState, 5}},
-        {"CodexPermissionRequest", {Kind::CodexPermissionRequest, 0}},
-        {"KimiNotification", {Kind::SharedState, 0}},
-        {"KimiSessionStart", {Kind::SharedState, 4}},
-        {"KimiSessionEnd", {Kind::SharedState, 8}},
-        {"KimiPreToolUse", {Kind::KimiPreToolPermission, 0}},
-        {"KimiPostToolUse", {Kind::SharedState, 2}},
-        {"KimiUserPromptSubmit", {Kind::SharedState, 7}},
-        {"KimiStop", {Kind::SharedState, 5}},
+        {{Kind::SharedState, 0}, {"Notification", "PreCompact", "KimiNotification"}},
+        {{Kind::ClaudePermissionRequest, 0}, {"PermissionRequest"}},
+        {{Kind::SharedState, 2}, {"PostToolUse", "postToolUse", "KimiPostToolUse"}},
+        {{Kind::SharedState, 3}, {"PreToolUse"}},
+        {{Kind::SharedState, 4}, {"SessionStart", "sessionStart", "KimiSessionStart"}},
+        {{Kind::SharedState, 5}, {"Stop", "SubagentStop", "stop", "KimiStop"}},
+        {{Kind::SharedState, 6}, {"TaskCompleted"}},
+        {{Kind::SharedState, 7}, {"UserPromptSubmit", "KimiUserPromptSubmit"}},
+        {{Kind::SharedState, 8}, {"SessionEnd", "sessionEnd", "KimiSessionEnd"}},
+        {{Kind::CursorToolPermission, 0}, {"preToolUse", "beforeShellExecution", "beforeMCPExecution"}},
+        {{Kind::CodexState, 4}, {"CodexSessionStart"}},
+        {{Kind::CodexState, 2}, {"CodexPostToolUse"}},
+        {{Kind::CodexState, 3}, {"CodexPreToolUse"}},
+        {{Kind::CodexState, 7}, {"CodexUserPromptSubmit"}},
+        {{Kind::CodexState, 5}, {"CodexStop"}},
+        {{Kind::CodexPermissionRequest, 0}, {"CodexPermissionRequest"}},
+        {{Kind::KimiPreToolPermission, 0}, {"KimiPreToolUse"}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(HookClient::routeFor(QString::fromLatin1(c.event)), c.route) << c.event;
+    for (const auto& c : cases) {
+        for (const char* event : c.events)
+            EXPECT_EQ(HookClient::routeFor(event), c.route) << event;
+    }
 
     // Exact names only: no folding of case, no trimming, no prefixes.
     for (const char* event : {"", "STOP", "Stop ", " Stop", "stop\n", "Sto", "StopX", "permissionrequest", "beforeReadFile",
                               "beforeSubmitPrompt", "Codex", "KimiPermissionRequest"})
-        EXPECT_EQ(HookClient::routeFor(QString::fromLatin1(event)), std::nullopt) << '"' << event << '"';
+        EXPECT_EQ(HookClient::routeFor(event), std::nullopt) << '"' << event << '"';
 }

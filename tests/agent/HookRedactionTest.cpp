@@ -1,4 +1,4 @@
-#include "agent/HookRedaction.h"
+#include "hook/HookRedaction.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@ TEST(HookRedaction, SecretLookingNamesLoseTheirValues)
 {
     for (const char* name : {"OPENAI_API_KEY", "github_token", "ClientSecret", "PGPASSWORD", "HTTP_AUTHORIZATION",
                              "COOKIE_JAR", "AWS_CREDENTIALS", "CURSOR_SESSION_ID"}) {
-        EXPECT_TRUE(HookRedaction::isSecretName(QString::fromLatin1(name))) << name;
-        EXPECT_EQ(HookRedaction::environmentValue(QString::fromLatin1(name), QStringLiteral("abc")), QStringLiteral("[REDACTED]"))
+        EXPECT_TRUE(HookRedaction::isSecretName(name)) << name;
+        EXPECT_EQ(HookRedaction::environmentValue(name, "abc"), "[REDACTED]")
             << name;
     }
     for (const char* name : {"TERM", "CURSOR_TRACE_ID", "VSCODE_PID", "PATH"})
-        EXPECT_FALSE(HookRedaction::isSecretName(QString::fromLatin1(name))) << name;
-    EXPECT_EQ(HookRedaction::environmentValue(u"TERM", QStringLiteral("xterm-256color")), QStringLiteral("xterm-256color"));
-    EXPECT_EQ(HookRedaction::environmentValue(u"EXTRA_HEADER", QStringLiteral("Bearer abc.def")), QStringLiteral("Bearer [REDACTED]"));
+        EXPECT_FALSE(HookRedaction::isSecretName(name)) << name;
+    EXPECT_EQ(HookRedaction::environmentValue("TERM", "xterm-256color"), "xterm-256color");
+    EXPECT_EQ(HookRedaction::environmentValue("EXTRA_HEADER", "Bearer abc.def"), "Bearer [REDACTED]");
 }
 
 TEST(HookRedaction, CommandsKeepTheirShapeButNotTheirSecrets)
@@ -38,8 +38,8 @@ TEST(HookRedaction, CommandsKeepTheirShapeButNotTheirSecrets)
         {"KEYBOARD_LAYOUT=us make", "KEYBOARD_LAYOUT=[REDACTED] make"},  // over-cautious by design
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HookRedaction::command(QString::fromUtf8(c.command)), QString::fromUtf8(c.logged)) << c.command;
+        EXPECT_EQ(HookRedaction::command(c.command), c.logged) << c.command;
         // Redacting twice changes nothing.
-        EXPECT_EQ(HookRedaction::command(QString::fromUtf8(c.logged)), QString::fromUtf8(c.logged)) << c.logged;
+        EXPECT_EQ(HookRedaction::command(c.logged), c.logged) << c.logged;
     }
 }

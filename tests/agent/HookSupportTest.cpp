@@ -1,6 +1,8 @@
-#include "agent/HookSupport.h"
+#include "HookQt.h"
+#include "hook/HookSupport.h"
 
 #include <QJsonArray>
+#include <QDateTime>
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -14,6 +16,11 @@ namespace {
 
 QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
 
+QJsonObject context(const QByteArray& body, const char* label)
+{
+    return HookQt::object(HookSupport::parseStdinContext(body.toStdString(), label));
+}
+
 }  // namespace
 
 TEST(HookSupport, IntValueReadsTheLeverLeniently)
@@ -22,8 +29,7 @@ TEST(HookSupport, IntValueReadsTheLeverLeniently)
         QJsonValue value;
         std::optional<qint64> expected;
     } cases[] = {
-        {QJsonValue(QJsonValue::Undefined), std::nullopt},
-        {QJsonValue(QJsonValue::Null), std::nullopt},
+                {QJsonValue(QJsonValue::Null), std::nullopt},
         {QJsonValue(0), 0},
         {QJsonValue(7), 7},
         {QJsonValue(0.7), 0},
@@ -44,7 +50,7 @@ TEST(HookSupport, IntValueReadsTheLeverLeniently)
         {QJsonValue(QJsonArray{0}), std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HookSupport::intValue(c.value), c.expected) << QJsonDocument(QJsonArray{c.value}).toJson().toStdString();
+        EXPECT_EQ(HookSupport::intValue(HookQt::json(c.value)), c.expected) << QJsonDocument(QJsonArray{c.value}).toJson().toStdString();
 }
 
 TEST(HookSupport, LeverReadingDecidesOnlyOnAPresentZero)
@@ -67,10 +73,10 @@ TEST(HookSupport, LeverReadingDecidesOnlyOnAPresentZero)
         {object(R"({"switchState":true})"), false, "ask"},
     };
     for (const auto& c : cases) {
-        const HookLeverReading lever = HookLeverReading::fromReply(c.reply);
+        const HookLeverReading lever = HookLeverReading::fromReply(HookQt::json(c.reply));
         const std::string label = c.reply ? QJsonDocument(*c.reply).toJson(QJsonDocument::Compact).toStdString() : "none";
         EXPECT_EQ(lever.isAuto(), c.isAuto) << label;
-        EXPECT_EQ(lever.diagnostic(), QLatin1String(c.diagnostic)) << label;
+        EXPECT_EQ(lever.diagnostic(), c.diagnostic) << label;
         EXPECT_EQ(lever.agentReply(), c.reply.has_value()) << label;
     }
 }
@@ -88,7 +94,7 @@ TEST(HookSupport, StdinContextKeepsAShortDigestOfTheBody)
                                               {QStringLiteral("tool_input"), QJsonObject{{QStringLiteral("command"), QStringLiteral("ls")}}},
                                           })
                                 .toJson();
-    const QJsonObject full = HookSupport::parseStdinContext(body, QStringLiteral("Claude"));
+    const QJsonObject full = context(body, "Claude");
     EXPECT_EQ(full, (QJsonObject{
                         {QStringLiteral("stdinBytes"), static_cast<qint64>(body.size())},
                         {QStringLiteral("parser"), QStringLiteral("Claude")},
@@ -101,11 +107,11 @@ TEST(HookSupport, StdinContextKeepsAShortDigestOfTheBody)
 
     // Only "name", fields of other types, bodies that are not an object.
     const QByteArray onlyName = R"({"name":"Shell","tool_name":3,"cwd":null})";
-    EXPECT_EQ(HookSupport::parseStdinContext(onlyName, QStringLiteral("Kimi")),
+    EXPECT_EQ(context(onlyName, "Kimi"),
               (QJsonObject{{QStringLiteral("stdinBytes"), static_cast<qint64>(onlyName.size())}, {QStringLiteral("parser"), QStringLiteral("Kimi")},
                            {QStringLiteral("name"), QStringLiteral("Shell")}}));
     for (const QByteArray& bad : {QByteArray(), QByteArray("notjson!"), QByteArray("[1,2]"), QByteArray("\"str\"")}) {
-        EXPECT_EQ(HookSupport::parseStdinContext(bad, QStringLiteral("Claude")),
+        EXPECT_EQ(context(bad, "Claude"),
                   (QJsonObject{{QStringLiteral("stdinBytes"), static_cast<qint64>(bad.size())},
                                {QStringLiteral("parser"), QStringLiteral("Claude")}}))
             << bad.toStdString();
@@ -118,19 +124,19 @@ TEST(HookSupport, PreviewsCountUserPerceivedCharactersAndLoseSecrets)
     QString accented;
     for (int i = 0; i < 130; ++i)
         accented += QStringLiteral("e\u0301");
-    EXPECT_EQ(HookSupport::leadingCharacters(accented, 120), accented.left(240));
-    EXPECT_EQ(HookSupport::leadingCharacters(QStringLiteral("short"), 120), QStringLiteral("short"));
+    EXPECT_EQ(HookSupport::leadingCharacters(accented.toStdString(), 120), accented.left(240).toStdString());
+    EXPECT_EQ(HookSupport::leadingCharacters("short", 120), "short");
 
     const QByteArray body = R"({"command":"GITHUB_TOKEN=ghp_secret123 gh pr list"})";
-    const QJsonObject record = HookSupport::parseStdinContext(body, QStringLiteral("Cursor"));
+    const QJsonObject record = context(body, "Cursor");
     EXPECT_EQ(record.value(QLatin1String("commandPreview")).toString(), QStringLiteral("GITHUB_TOKEN=[REDACTED] gh pr list"));
 }
 
 TEST(HookSupport, ExplanationNamesWhyNothingWasApproved)
 {
     const auto line = [](std::optional<QJsonObject> reply) {
-        return QString::fromUtf8(HookSupport::permissionExplanation(QStringLiteral("Claude"), QStringLiteral("PermissionRequest"),
-                                                                    HookLeverReading::fromReply(reply)));
+        return QString::fromStdString(
+            HookSupport::permissionExplanation("Claude", "PermissionRequest", HookLeverReading::fromReply(HookQt::json(reply))));
     };
     EXPECT_EQ(line(object(R"({"switchState":0})")), QString());
     EXPECT_EQ(line(object(R"({"switchState":1})")),
@@ -146,8 +152,7 @@ TEST(HookSupport, ExplanationNamesWhyNothingWasApproved)
 
 TEST(HookSupport, LogLinesAreCompactWithEscapedSlashesAndLocalTimestamps)
 {
-    EXPECT_EQ(HookSupport::diagnosticTimestamp(QDateTime(QDate(2025, 1, 31), QTime(23, 59, 7))),
-              QStringLiteral("2025-01-31 23:59:07"));
-    EXPECT_EQ(HookSupport::logLine(QJsonObject{{QStringLiteral("cwd"), QStringLiteral("/a/b")}, {QStringLiteral("n"), 1}}),
-              QByteArray(R"({"cwd":"\/a\/b","n":1})"));
+    const std::time_t time = QDateTime(QDate(2025, 1, 31), QTime(23, 59, 7)).toSecsSinceEpoch();
+    EXPECT_EQ(HookSupport::diagnosticTimestamp(time), "2025-01-31 23:59:07");
+    EXPECT_EQ(HookSupport::logLine(HookJson{{"cwd", "/a/b"}, {"n", 1}, {"f", 2.0}}), R"({"cwd":"\/a\/b","f":2,"n":1})");
 }

@@ -1,7 +1,8 @@
 #include "CodexKimiTestFiles.h"
-#include "agent/CodexConfigLeverSync.h"
-#include "agent/KimiConfigDiagnostic.h"
-#include "agent/KimiConfigLeverSync.h"
+#include "HookQt.h"
+#include "hook/CodexConfigLeverSync.h"
+#include "hook/KimiConfigDiagnostic.h"
+#include "hook/KimiConfigLeverSync.h"
 #include "foundation/TomlLines.h"
 
 #include <QFile>
@@ -81,7 +82,8 @@ TEST(TomlEdit, CodexApprovalPolicy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CodexConfigLeverSync::edited(c.text, c.automatic), c.expected);
+        const std::optional<std::string> edited = CodexConfigLeverSync::edited(c.text.toStdString(), c.automatic);
+        EXPECT_EQ(edited ? std::optional(QByteArray::fromStdString(*edited)) : std::nullopt, c.expected);
     }
 }
 
@@ -111,7 +113,7 @@ TEST(TomlEdit, KimiDefaultYolo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(KimiConfigLeverSync::replaceOrInsertDefaultYolo(c.text, c.line), c.expected);
+        EXPECT_EQ(QByteArray::fromStdString(KimiConfigLeverSync::replaceOrInsertDefaultYolo(c.text.toStdString(), c.line.toStdString())), c.expected);
     }
 }
 
@@ -129,6 +131,6 @@ TEST(TomlEdit, KimiDefaultYoloValueSnippet)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(KimiConfigDiagnostic::defaultYoloValue(c.text), c.value);
+        EXPECT_EQ(HookQt::qt(KimiConfigDiagnostic::defaultYoloValue(c.text.toStdString())), c.value);
     }
 }

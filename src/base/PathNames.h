@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+// The system's file names from $HOME (and the XDG variables where Linux has no
+// documented place), without Qt. foundation's Paths hands these out as QString.
+namespace PathNames {
+
+std::string environment(const char* name);  // empty when unset
+std::string join(const std::string& a, const std::string& b);
+std::string folderOf(const std::string& path);  // "" for a bare name, "/" for a top-level one
+
+std::string home();
+
+std::string applicationSupport();
+std::string liveStateFile();
+std::string diagnosticsDir();
+std::string diagnosticsFile(const std::string& name);
+std::string agentLog();
+std::string bleCommLog();
+std::string permissionRequestLog();
+std::string codexHookLog();
+std::string kimiHookDebugLog();
+std::string voiceRelayLog();
+std::string nativeSpeechLog();
+std::string defaultPluginsDir();
+std::string pluginsRoot();
+
+std::string voiceInputStoreFile();
+std::string typelessConfigFile();
+
+std::string launchAgentsDir();
+std::string launchAgentPlist();
+std::string systemdUserDir();
+std::string systemdAgentUnit();
+
+std::string claudeDir();
+std::string claudeSettings();
+std::string cursorDir();
+std::string cursorHooks();
+std::string cursorCliConfig();
+std::string cursorPermissions();
+std::string codexDir();
+std::string codexConfig();
+std::string kimiDir();
+std::string kimiConfig();
+std::string zshrc();
+std::string localBinCodex();
+
+std::string configHome();
+std::string userDefaultsDir();
+std::string userDefaultsFile(const std::string& domain);
+
+std::string runtimeDir();
+std::string daemonSocket();  // /tmp/qivlet.sock
+// The socket the hook and the agent manager talk to: $QIVLET_AGENT_SOCKET when set.
+std::string agentSocket();
+
+}  // namespace PathNames

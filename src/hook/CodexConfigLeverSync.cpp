@@ -1,0 +1,64 @@
+#include "hook/CodexConfigLeverSync.h"
+
+#include "base/PathNames.h"
+#include "base/TomlTextEditor.h"
+#include "hook/LeverConfigFile.h"
+
+namespace CodexConfigLeverSync {
+
+namespace {
+
+constexpr const char* kKey = "approval_policy";
+
+bool isTrimmedAway(char c) { return TomlText::isSpace(c) || c == '\v' || c == '\f'; }
+
+std::string trimmed(const std::string& line)
+{
+    std::size_t begin = 0;
+    std::size_t end = line.size();
+    while (begin < end && isTrimmedAway(line[begin]))
+        ++begin;
+    while (end > begin && isTrimmedAway(line[end - 1]))
+        --end;
+    return line.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string policyLine(bool switchStateAuto)
+{
+    return switchStateAuto ? R"(approval_policy = "never")" : R"(approval_policy = "untrusted")";
+}
+
+std::optional<std::string> edited(const std::string& text, bool switchStateAuto)
+{
+    const std::string line = policyLine(switchStateAuto);
+    TomlTextEditor editor(text);
+    const TomlText& doc = editor.document();
+    const std::vector<int> settings = doc.topLevelSettings(kKey);
+    if (!settings.empty()) {
+        // Only the first top-level setting counts.
+        const TomlText::Statement& s = doc.statements()[static_cast<std::size_t>(settings.front())];
+        if (s.firstLine == s.lastLine && trimmed(doc.lines()[static_cast<std::size_t>(s.firstLine)].text) == line)
+            return std::nullopt;
+        editor.replaceStatement(settings.front(), line);
+        return editor.text();
+    }
+    const int at = editor.topLevelInsertionLine();
+    if (at < 0 && doc.endsInsideValue())
+        return std::nullopt;  // the end of the text lies inside a string or an array
+    editor.insertLine(at < 0 ? static_cast<int>(doc.lines().size()) : at, line);
+    return editor.text();
+}
+
+void apply(bool switchStateAuto)
+{
+    const std::string path = PathNames::codexConfig();
+    const LeverConfigFile::Read current = LeverConfigFile::read(path);
+    if (current.status != LeverConfigFile::Read::Status::Ok)
+        return;
+    LeverConfigFile::rewrite(path, current.bytes,
+                             [switchStateAuto](const std::string& text) { return edited(text, switchStateAuto); });
+}
+
+}  // namespace CodexConfigLeverSync

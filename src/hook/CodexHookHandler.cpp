@@ -1,0 +1,90 @@
+#include "hook/CodexHookHandler.h"
+
+#include "base/PathNames.h"
+#include "hook/CodexConfigLeverSync.h"
+#include "hook/HookSupport.h"
+
+namespace CodexHookHandler {
+
+namespace {
+
+constexpr const char* kLabel = "Codex";
+constexpr const char* kHookEvent = "PermissionRequest";
+constexpr std::uint8_t kSessionStart = 4;
+
+}  // namespace
+
+std::string agentEventName(std::uint8_t stateValue)
+{
+    switch (stateValue) {
+    case 2: return "CodexPostToolUse";
+    case 3: return "CodexPreToolUse";
+    case 4: return "CodexSessionStart";
+    case 5: return "CodexStop";
+    case 7: return "CodexUserPromptSubmit";
+    default: return "CodexState" + std::to_string(stateValue);
+    }
+}
+
+std::string permissionAnswer(const HookLeverReading& lever)
+{
+    HookJson inner{{"hookEventName", kHookEvent}};
+    if (lever.isAuto())
+        inner["decision"] = HookJson{{"behavior", "allow"}};
+    return HookJsonText::compact(HookJson{{"hookSpecificOutput", inner}}) + '\n';
+}
+
+void handleState(std::uint8_t stateValue)
+{
+    const HookJson tool = HookSupport::parseStdinContext(HookSupport::readStandardInput(), kLabel);
+    const HookLeverReading state = HookLeverReading::fromReply(HookSupport::sendState(stateValue));
+
+    if (stateValue == kSessionStart) {
+        const HookLeverReading status =
+            HookLeverReading::fromReply(HookSupport::sendJsonRequest(HookJson{{"cmd", "status"}}, HookSupport::kStateTimeout));
+        if (status.switchState)
+            CodexConfigLeverSync::apply(status.isAuto());
+    }
+
+    const auto hookEvent = HookJsonText::stringMember(tool, "hook_event_name");
+    HookSupport::appendRecord(PathNames::codexHookLog(),
+                              HookJson{
+                                  {"ts", HookSupport::diagnosticTimestamp()},
+                                  {"agentEvent", agentEventName(stateValue)},
+                                  {"hookEvent", hookEvent ? HookJson(*hookEvent) : HookJson(nullptr)},
+                                  {"stateValue", stateValue},
+                                  {"agentReply", state.agentReply()},
+                                  {"switchState", HookJsonText::orNull(state.switchState)},
+                                  {"tool", tool},
+                              });
+    HookSupport::writeStandardOutput("{}\n");
+}
+
+void handlePermissionRequest()
+{
+    const HookJson tool = HookSupport::parseStdinContext(HookSupport::readStandardInput(), kLabel);
+    const HookLeverReading lever = HookSupport::requestPermission();
+
+    // The policy on disk is in line before Codex reads the answer.
+    if (lever.switchState)
+        CodexConfigLeverSync::apply(lever.isAuto());
+    if (!lever.isAuto())
+        HookSupport::emitPermissionStderr(kLabel, kHookEvent, lever);
+
+    HookSupport::appendRecord(PathNames::codexHookLog(),
+                              HookJson{
+                                  {"ts", HookSupport::diagnosticTimestamp()},
+                                  {"agentEvent", "CodexPermissionRequest"},
+                                  {"hookEvent", kHookEvent},
+                                  {"stateValue", 1},
+                                  {"agentReply", lever.agentReply()},
+                                  {"switchState", HookJsonText::orNull(lever.switchState)},
+                                  {"tool", tool},
+                                  {"decision", lever.isAuto() ? "allow" : "pass_through"},
+                              });
+    HookSupport::writeStandardOutput(permissionAnswer(lever));
+    HookSupport::appendRecord(PathNames::permissionRequestLog(),
+                              HookSupport::permissionRecord("codex", kHookEvent, lever, tool));
+}
+
+}  // namespace CodexHookHandler

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// The hook command: decides from the event name alone what one hook call does
+// and hands it to the tool's handler.
+namespace HookClient {
+
+struct EventRoute {
+    enum class Kind {
+        SharedState,              // tell the daemon light state `stateValue`, nothing else
+        CodexState,               // CodexHookHandler, with `stateValue`
+        ClaudePermissionRequest,  // ClaudeHookHandler
+        CursorToolPermission,     // CursorHookHandler, with the event name
+        CodexPermissionRequest,   // CodexHookHandler
+        KimiPreToolPermission,    // KimiHookHandler
+    };
+    Kind kind = Kind::SharedState;
+    std::uint8_t stateValue = 0;  // SharedState and CodexState only
+
+    friend bool operator==(const EventRoute&, const EventRoute&) = default;
+};
+
+// The route of an event name, matched exactly (case counts, nothing trimmed).
+std::optional<EventRoute> routeFor(std::string_view event);
+
+// One hook call; the result is the exit status, 0 on every path.
+int run(std::string_view event);
+
+}  // namespace HookClient

@@ -1,0 +1,121 @@
+#include "hook/HookJson.h"
+
+#include "base/FileContents.h"
+
+#include <cmath>
+#include <limits>
+
+namespace HookJsonText {
+
+namespace {
+
+// Integral floats as integers, so that 2.0 reads "2" like every other writer of the system.
+HookJson normalised(const HookJson& value)
+{
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9007199254740992.0)
+            return static_cast<std::int64_t>(d);
+        return value;
+    }
+    if (value.is_object()) {
+        HookJson out = HookJson::object();
+        for (auto it = value.begin(); it != value.end(); ++it)
+            out[it.key()] = normalised(it.value());
+        return out;
+    }
+    if (value.is_array()) {
+        HookJson out = HookJson::array();
+        for (const HookJson& element : value)
+            out.push_back(normalised(element));
+        return out;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<HookJson> parse(const std::string& bytes)
+{
+    HookJson value = HookJson::parse(bytes, nullptr, false);
+    if (value.is_discarded() || !(value.is_object() || value.is_array()))
+        return std::nullopt;
+    return value;
+}
+
+std::string compact(const HookJson& value)
+{
+    return normalised(value).dump(-1, ' ', false, HookJson::error_handler_t::replace);
+}
+
+std::string pretty(const HookJson& value)
+{
+    return normalised(value).dump(2, ' ', false, HookJson::error_handler_t::replace) + '\n';
+}
+
+std::optional<std::int64_t> lenientInt(const HookJson& value)
+{
+    if (value.is_boolean())
+        return value.get<bool>() ? 1 : 0;
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return value.get<std::int64_t>();
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return static_cast<std::int64_t>(u);
+        return std::nullopt;
+    }
+    if (value.is_number_float()) {
+        const double d = std::trunc(value.get<double>());
+        if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            return std::nullopt;
+        return static_cast<std::int64_t>(d);
+    }
+    if (value.is_string()) {
+        const std::string& s = value.get_ref<const std::string&>();
+        std::size_t i = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
+        if (i >= s.size())
+            return std::nullopt;
+        const bool negative = s[0] == '-';
+        std::uint64_t magnitude = 0;
+        const std::uint64_t limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+        for (; i < s.size(); ++i) {
+            if (s[i] < '0' || s[i] > '9')
+                return std::nullopt;
+            const auto digit = static_cast<std::uint64_t>(s[i] - '0');
+            if (magnitude > (limit - digit) / 10)
+                return std::nullopt;
+            magnitude = magnitude * 10 + digit;
+        }
+        if (negative)
+            return magnitude == 9223372036854775808ULL ? std::numeric_limits<std::int64_t>::min()
+                                                       : -static_cast<std::int64_t>(magnitude);
+        return static_cast<std::int64_t>(magnitude);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> stringMember(const HookJson& object, const char* key)
+{
+    if (!object.is_object())
+        return std::nullopt;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+HookJson orNull(const std::optional<std::int64_t>& value) { return value ? HookJson(*value) : HookJson(nullptr); }
+
+std::optional<HookJson> loadObjectFile(const std::string& path)
+{
+    const std::optional<std::string> bytes = FileContents::read(path);
+    if (!bytes)
+        return std::nullopt;
+    std::optional<HookJson> value = parse(*bytes);
+    if (!value || !value->is_object())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace HookJsonText

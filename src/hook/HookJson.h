@@ -1,0 +1,39 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The hook's JSON values. Objects keep their keys sorted, as every JSON text the
+// system writes does.
+using HookJson = nlohmann::json;
+
+namespace HookJsonText {
+
+// An object or array document; nothing on any error (invalid UTF-8 included).
+std::optional<HookJson> parse(const std::string& bytes);
+
+// One line, no white space; a number with no fraction is written as an integer,
+// and bytes that are not UTF-8 become U+FFFD.
+std::string compact(const HookJson& value);
+
+// Two-space indent, ": " between key and value, a final line feed.
+std::string pretty(const HookJson& value);
+
+// An integer from a number (fraction cut toward zero), a boolean (1/0) or a
+// string that is wholly a decimal integer with an optional sign; else nothing.
+std::optional<std::int64_t> lenientInt(const HookJson& value);
+
+// The member `key` of an object when it is a string.
+std::optional<std::string> stringMember(const HookJson& object, const char* key);
+
+// The value, or null for a missing one.
+HookJson orNull(const std::optional<std::int64_t>& value);
+
+// A file holding one JSON object; nothing when it is missing, cannot be read, is
+// not JSON or holds something else.
+std::optional<HookJson> loadObjectFile(const std::string& path);
+
+}  // namespace HookJsonText

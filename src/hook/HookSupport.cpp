@@ -1,0 +1,175 @@
+#include "hook/HookSupport.h"
+
+#include "base/FileDescriptor.h"
+#include "base/LineAppender.h"
+#include "base/PathNames.h"
+#include "base/UnixLineClient.h"
+#include "hook/HookRedaction.h"
+#include "hook/Utf8Text.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+void writeAll(int fd, const std::string& bytes) { FileDescriptor::writeAll(fd, bytes.data(), bytes.size()); }
+
+}  // namespace
+
+namespace HookSupport {
+
+std::string socketPath() { return PathNames::agentSocket(); }
+
+std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout)
+{
+    UnixLineClient::Options options;
+    options.sendTimeout = timeout;
+    options.receiveTimeout = timeout;
+    options.maxReplyBytes = kMaxReplyBytes;
+    const UnixLineClient::Reply reply = UnixLineClient::request(socketPath(), HookJsonText::compact(request) + '\n', options);
+    if (!reply.ok() || static_cast<std::ptrdiff_t>(reply.line.size()) > kMaxReplyBytes)
+        return std::nullopt;
+    std::optional<HookJson> document = HookJsonText::parse(reply.line);
+    if (!document || !document->is_object())
+        return std::nullopt;
+    return document;
+}
+
+std::optional<HookJson> sendState(int stateValue)
+{
+    return sendJsonRequest(HookJson{{"cmd", "state"}, {"value", stateValue}}, kStateTimeout);
+}
+
+HookLeverReading requestPermission()
+{
+    return HookLeverReading::fromReply(sendJsonRequest(HookJson{{"cmd", "permission"}, {"value", 1}}, kPermissionTimeout));
+}
+
+std::string readStandardInput(std::chrono::milliseconds idle)
+{
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        pollfd pfd{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, static_cast<int>(idle.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return bytes;  // idle, or an error: keep what came
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return {};
+        }
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+HookJson parseStdinContext(const std::string& stdinBytes, const std::string& label)
+{
+    HookJson record{{"stdinBytes", stdinBytes.size()}, {"parser", label}};
+    if (stdinBytes.empty())
+        return record;
+    const std::optional<HookJson> document = HookJsonText::parse(stdinBytes);
+    if (!document || !document->is_object())
+        return record;
+    const HookJson& body = *document;
+    using HookJsonText::stringMember;
+
+    if (const auto toolName = stringMember(body, "tool_name"))
+        record["tool_name"] = *toolName;
+    if (const auto command = stringMember(body, "command"))
+        record["commandPreview"] = leadingCharacters(HookRedaction::command(*command), 120);
+    if (const auto name = stringMember(body, "name"); name && !record.contains("tool_name"))
+        record["name"] = *name;
+    if (const auto event = stringMember(body, "hook_event_name"))
+        record["hook_event_name"] = *event;
+    if (const auto session = stringMember(body, "session_id"))
+        record["session_id_short"] = leadingCharacters(*session, 16);
+    if (const auto cwd = stringMember(body, "cwd"))
+        record["cwdPreview"] = leadingCharacters(*cwd, 120);
+    return record;
+}
+
+std::optional<std::int64_t> intValue(const HookJson& value) { return HookJsonText::lenientInt(value); }
+
+std::string leadingCharacters(const std::string& text, int count) { return Utf8Text::leadingCharacters(text, count); }
+
+std::string permissionExplanation(const std::string& ide, const std::string& hookName, const HookLeverReading& lever)
+{
+    if (lever.isAuto())
+        return {};
+    std::string line = "[qivlet-hook] " + ide + ' ' + hookName;
+    if (lever.switchState) {
+        line += ": 拨杆 switchState=" + std::to_string(*lever.switchState) + "（非 0），不自动批准。";
+    } else if (lever.agentReply()) {
+        line += ": 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。";
+    } else {
+        line += ": agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
+                "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。";
+    }
+    return line + '\n';
+}
+
+void emitPermissionStderr(const std::string& ide, const std::string& hookName, const HookLeverReading& lever)
+{
+    writeStandardError(permissionExplanation(ide, hookName, lever));
+}
+
+void writeStandardOutput(const std::string& bytes) { writeAll(STDOUT_FILENO, bytes); }
+
+void writeStandardError(const std::string& bytes) { writeAll(STDERR_FILENO, bytes); }
+
+std::string formattedTime(std::time_t time, const char* format, bool utc)
+{
+    std::tm parts{};
+    if (utc)
+        ::gmtime_r(&time, &parts);
+    else
+        ::localtime_r(&time, &parts);
+    char text[64];
+    const std::size_t length = std::strftime(text, sizeof text, format, &parts);
+    return std::string(text, length);
+}
+
+std::string diagnosticTimestamp(std::time_t time) { return formattedTime(time, "%Y-%m-%d %H:%M:%S", false); }
+
+HookJson permissionRecord(const std::string& ide, const std::string& hookEvent, const HookLeverReading& lever,
+                          const HookJson& tool)
+{
+    return HookJson{
+        {"ts", diagnosticTimestamp()},
+        {"ide", ide},
+        {"hookEvent", hookEvent},
+        {"switchState", HookJsonText::orNull(lever.switchState)},
+        {"isAuto", lever.isAuto()},
+        {"agentReply", lever.agentReply()},
+        {"diagnostic", lever.diagnostic()},
+        {"tool", tool},
+    };
+}
+
+std::string logLine(const HookJson& record)
+{
+    // A forward slash only ever stands inside a JSON string, so this is safe.
+    const std::string compact = HookJsonText::compact(record);
+    std::string line;
+    line.reserve(compact.size() + 16);
+    for (const char c : compact) {
+        if (c == '/')
+            line += '\\';
+        line += c;
+    }
+    return line;
+}
+
+void appendLine(const std::string& path, const std::string& line) { LineAppender::append(path, line); }
+
+void appendRecord(const std::string& path, const HookJson& record) { appendLine(path, logLine(record)); }
+
+}  // namespace HookSupport

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "hook/HookJson.h"
+
+#include <string>
+
+// Keeps the top-level default_yolo of ~/.kimi/config.toml in line with the lever:
+// true while it is automatic, false otherwise. The first automatic sync keeps a
+// byte copy of the file as it was ("config.toml.qivlet.lever0.bak"); the first
+// manual sync removes it.
+namespace KimiConfigLeverSync {
+
+inline constexpr char kAutoLine[] = "default_yolo = true  # Qivlet: dial auto; run /reload in Kimi after changing dial";
+inline constexpr char kManualLine[] = "default_yolo = false  # Qivlet: dial manual; run /reload in Kimi after changing dial";
+
+std::string leverSnapshotPath();
+
+void enableYoloInConfig();
+void disableDefaultYoloForManualDial();
+
+// Every top-level default_yolo setting becomes `line`; without one, `line` and a
+// blank line go first (or `line` alone for a blank text).
+std::string replaceOrInsertDefaultYolo(const std::string& text, const std::string& line);
+
+// The configuration snapshot plus "leverSnapshotBakExists".
+HookJson diagnosticSnapshotForLog();
+
+}  // namespace KimiConfigLeverSync

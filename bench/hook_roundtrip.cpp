@@ -3,6 +3,8 @@
 // memory. Runs are interleaved so that the machine's load hits all three alike.
 //
 //   hook_roundtrip [runs]     (default 300 of each)
+#include "BenchReport.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -193,5 +195,10 @@ int main(int argc, char** argv)
     std::printf("  hook peak resident memory %8ld KiB\n", peakKb);
     if (failures)
         std::printf("  %d hook runs did not exit with status 0\n", failures);
+
+    if (!daemonMs.empty())
+        BenchReport::figure("hook_roundtrip", "hook Stop, daemon running, to /bin/true", median(daemonMs) / base, "x", "<= 3");
+    BenchReport::figure("hook_roundtrip", "hook Stop, no daemon, to /bin/true", median(noDaemonMs) / base, "x", "<= 3");
+    BenchReport::figure("hook_roundtrip", "hook peak resident memory", static_cast<double>(peakKb) / 1024.0, "MiB");
     return failures ? 1 : 0;
 }

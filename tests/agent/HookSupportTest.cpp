@@ -126,6 +126,11 @@ TEST(HookSupport, PreviewsCountUserPerceivedCharactersAndLoseSecrets)
         accented += QStringLiteral("e\u0301");
     EXPECT_EQ(HookSupport::leadingCharacters(accented.toStdString(), 120), accented.left(240).toStdString());
     EXPECT_EQ(HookSupport::leadingCharacters("short", 120), "short");
+    // A joined family and a flag are one character each; a cut never splits them.
+    const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+    const std::string flag = "\U0001F1EF\U0001F1F5";
+    EXPECT_EQ(HookSupport::leadingCharacters(family + flag + family + "x", 2), family + flag);
+    EXPECT_EQ(HookSupport::leadingCharacters(family + flag + family + "x", 3), family + flag + family);
 
     const QByteArray body = R"({"command":"GITHUB_TOKEN=ghp_secret123 gh pr list"})";
     const QJsonObject record = context(body, "Cursor");

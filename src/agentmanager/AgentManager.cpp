@@ -368,7 +368,8 @@ void AgentManager::install()
             loadFailed = true;
         }
     }
-    const QStringList installerNotes{installClaudeHooks(), installCursorHooks()};
+    const QStringList installerNotes{installClaudeHooks(), installCursorHooks(), installCodexHooks(),
+                                     installKimiHooks()};
     refresh();
     QStringList notes;
     if (daemonOwns && !loadFailed)
@@ -435,8 +436,13 @@ void AgentManager::uninstall(QivletBLEManager* bleManager)
     QFile::remove(QDir(Paths::claudeDir()).filePath(QStringLiteral("hooks/qivlet-state.sh")));
     removeClaudeHooks();
     performRemoveCursorHooksUserMessage(true, true);
-    // No tool keeps approving on its own once the agent is gone.
+    removeCodexHooks();
+    removeKimiHooks();
+    // No tool keeps approving on its own once the agent is gone: each is left as
+    // the manual lever position leaves it.
     CursorLeverRestore::restoreBoth();
+    setCodexToManualLeverValue();
+    setKimiToManualLeverValue();
     removeStaleSocketIfNeeded();
     publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio);
     if (bleManager)

@@ -29,6 +29,7 @@ struct LaunchFixture {
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
     ManualScheduler scheduler;
     FakeProcessRunner runner;
+    FakeProcessRunner shellRunner;  // the Codex command path check, kept apart
     LaunchctlServiceControl control{runner};
     QString socketPath = home.file("qivlet.sock");
     QString appDir = home.file("bin");
@@ -40,6 +41,9 @@ struct LaunchFixture {
         home.write(".claude/settings.json", "{}");
         if (withAgent)
             writeAgent(appDir);
+        // A Codex command on the search path, so that its installer has nothing to report either.
+        writeAgent(home.file("tools"));
+        QFile::rename(home.file("tools/qivletconfig-agent"), home.file("tools/codex"));
     }
 
     void writeAgent(const QString& folder) const
@@ -60,6 +64,8 @@ struct LaunchFixture {
         options.applicationDir = folder.isEmpty() ? appDir : folder;
         options.scheduler = &scheduler;
         options.serviceControl = &control;
+        options.processRunner = &shellRunner;
+        options.searchPath = home.file("tools");
         return std::make_unique<AgentManager>(options);
     }
 
@@ -86,6 +92,13 @@ QString m2(const QString& output)
     return QStringLiteral("LaunchAgent 的 plist 已保存，但 launchctl load 失败，守护进程未载入。\n\nlaunchctl 输出：\n") + output
            + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。"
                             "可先点「卸载」再装，或在「控制台」搜索 lab.morvu.qivletconfig.agent。");
+}
+
+// What the Kimi CLI installer reports on a machine without a patchable Kimi CLI.
+QString kimiNote()
+{
+    LaunchFixture f;
+    return f.manager()->installKimiHooks();
 }
 
 }  // namespace
@@ -141,17 +154,22 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         QStringList commands;  // after the fixture's plist path is filled in
         QString alert;
     };
-    const QString M4 = QStringLiteral("安装完成。");
+    // Only the Kimi CLI installer has a note here (no Kimi CLI to patch).
+    const QString kimi = kimiNote();
+    ASSERT_FALSE(kimi.isEmpty());
+    const QString daemonNotes = kM3 + "\n\n" + kimi;
     const Case cases[] = {
-        {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, M4},
-        {"studio owner, earlier file", "qivletStudio", FakeProcessRunner::success(), true, {"unload"}, M4},
-        {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, kM3},
+        {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, kimi},
+        {"studio owner, earlier file", "qivletStudio", FakeProcessRunner::success(), true, {"unload"}, kimi},
+        {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, daemonNotes},
         {"loaded before", "agentDaemon", FakeProcessRunner::failure(37, "Load failed: 5: Already LOADED\n"), true,
-         {"unload", "load"}, kM3},
-        {"repeated load", "agentDaemon", FakeProcessRunner::failure(1, "service: Repeated Load"), false, {"load"}, kM3},
-        {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"load"}, m2("（无输出，退出非 0）")},
+         {"unload", "load"}, daemonNotes},
+        {"repeated load", "agentDaemon", FakeProcessRunner::failure(1, "service: Repeated Load"), false, {"load"},
+         daemonNotes},
+        {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"load"},
+         m2("（无输出，退出非 0）") + "\n\n——\n\n" + kimi},
         {"fails", "agentDaemon", FakeProcessRunner::failure(5, "Input/output error\n"), false, {"load"},
-         m2("Input/output error")},
+         m2("Input/output error") + "\n\n——\n\n" + kimi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +189,8 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         EXPECT_TRUE(manager->isInstalled());
         EXPECT_TRUE(manager->claudeHooksInstalled());
         EXPECT_TRUE(manager->cursorHooksInstalled());
+        EXPECT_TRUE(manager->codexHooksInstalled());
+        EXPECT_TRUE(manager->kimiHooksInstalled());
         EXPECT_FALSE(manager->isAgentOperationInProgress());
     }
 }
@@ -182,15 +202,15 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
     f.loadAnswers(FakeProcessRunner::failure(5, "bad"));
     const auto manager = f.manager();
     manager->install();
-    EXPECT_EQ(manager->agentUserAlert(),
-              m2("bad") + "\n\n——\n\n"
-                  + "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+    const QString claude =
+        QStringLiteral("Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+    const QString kimi = kimiNote();
+    EXPECT_EQ(manager->agentUserAlert(), m2("bad") + "\n\n——\n\n" + claude + "\n\n" + kimi);
 
     f.defaults->setString(kOwnerKey, "qivletStudio");
     const auto studio = f.manager();
     studio->install();
-    EXPECT_EQ(studio->agentUserAlert(),
-              "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+    EXPECT_EQ(studio->agentUserAlert(), claude + "\n\n" + kimi);
 }
 
 TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
@@ -328,6 +348,10 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     f.home.write(".cursor/cli-config.json.qivlet.lever0.bak", "{\"user\": true}");
     f.home.write(".cursor/permissions.json", "{\"allow\": [\"*\"]}");
     f.home.write(".cursor/.qivlet_had_no_permissions_json", "");
+    // And Codex and Kimi CLI set to approve on their own.
+    f.home.write(".codex/config.toml", "approval_policy = \"never\"\nmodel = \"m\"\n");
+    f.home.write(".kimi/config.toml", "default_yolo = true\n");
+    f.home.write(".kimi/config.toml.qivlet.lever0.bak", "");
     f.runner.clear();
 
     manager->uninstall(nullptr);
@@ -341,9 +365,12 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     EXPECT_FALSE(f.home.exists(".cursor/cli-config.json.qivlet.lever0.bak"));
     EXPECT_FALSE(f.home.exists(".cursor/permissions.json"));
     EXPECT_FALSE(f.home.exists(".cursor/.qivlet_had_no_permissions_json"));
+    EXPECT_TRUE(f.home.read(".codex/config.toml").startsWith("approval_policy = \"untrusted\"\n"));
+    EXPECT_TRUE(f.home.read(".kimi/config.toml").startsWith("default_yolo = false"));
+    EXPECT_FALSE(f.home.exists(".kimi/config.toml.qivlet.lever0.bak"));
     EXPECT_EQ(manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
     EXPECT_EQ(f.defaults->string(kOwnerKey), "qivletStudio");
-    EXPECT_EQ(manager->agentUserAlert(), kM3);  // the uninstall itself says nothing
+    EXPECT_TRUE(manager->agentUserAlert()->startsWith(kM3));  // the uninstall itself says nothing
 
     // Without any file the unload still runs; nothing fails outward.
     f.runner.clear();

@@ -29,7 +29,10 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
     ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
     home.write(QStringLiteral("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"), "<plist/>");
 
-    // Loading the job starts the daemon on the keyboard; unloading stops it.
+    // Loading the job starts the daemon on the keyboard; unloading stops it. The
+    // load returns once the daemon listens, as a service manager's start of an
+    // idle machine would: the manager's ten probes (2.5 s) are not a measure of a
+    // sanitizer build on a loaded machine.
     QProcessEnvironment daemonEnvironment = QProcessEnvironment::systemEnvironment();
     daemonEnvironment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
     std::unique_ptr<BackgroundProgram> daemon;
@@ -37,7 +40,7 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
     services.setHook(RecordingServiceControl::Verb::Load, [&](const ServiceControl::Job&) {
         daemon = std::make_unique<BackgroundProgram>(QStringLiteral("qivletconfig-agent"),
                                                      QStringList{QStringLiteral("--socket"), agentSocket}, daemonEnvironment);
-        ASSERT_TRUE(daemon->start());
+        ASSERT_TRUE(daemon->start("] 监听 Unix socket: ")) << daemon->output().constData();
     });
     services.setHook(RecordingServiceControl::Verb::Unload, [&](const ServiceControl::Job&) {
         if (daemon)

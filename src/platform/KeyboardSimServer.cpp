@@ -221,6 +221,15 @@ QJsonObject KeyboardSimServer::control(const QString& op, const QJsonObject& mes
         if (!needs(0, 100))
             return fail(QStringLiteral("battery wants a percentage of 0-100"));
         m_keyboard.setBattery(number);
+    } else if (op == QLatin1String("picture")) {
+        // The stored animation of a mode: its frame count, in the mode's own slots.
+        const int mode = message.value("mode").toInt(-1);
+        if (mode < 0 || mode >= SimulatedKeyboard::kModes || !needs(0, SimulatedKeyboard::kMaxFramesPerMode))
+            return fail(QStringLiteral("picture wants a mode slot of 0-3 and a frame count of 0-%1").arg(SimulatedKeyboard::kMaxFramesPerMode));
+        SimulatedKeyboard::PictureState state = m_keyboard.pictureState(mode);
+        state.start = quint16(10 + SimulatedKeyboard::kMaxFramesPerMode * mode);
+        state.length = quint16(number);
+        m_keyboard.setPictureState(mode, state);
     } else if (op == QLatin1String("frames")) {
         QJsonArray frames;
         for (const auto& frame : m_keyboard.receivedFrames())

@@ -1,3 +1,4 @@
+#include "DefaultConfigurationFrames.h"
 #include "StudioFixture.h"
 
 #include "keyboard/QivletCommand.h"
@@ -8,46 +9,8 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
-QByteArray ascii(const char* text) { return QByteArray(text).toHex(); }
-
-// The factory configuration's 54 frames, as the keyboard must receive them.
-QList<QByteArray> defaultConfigurationFrames()
-{
-    QList<QByteArray> frames;
-    const char* modes[] = {"00", "01", "02", "03"};
-    for (int m = 0; m < 4; ++m) {
-        const QByteArray mm = modes[m];
-        auto key = [&](const char* kk, const QByteArray& body) { frames << hex("AABB73" + body.left(2) + mm + kk + body.mid(2) + "CCDD"); };
-        // Voice: F18, "Record".
-        key("00", "74");
-        key("00", "736D");
-        key("00", "75" + ascii("Record"));
-        // Approve: Enter, "Yes" in the Claude Code mode and "Accept" elsewhere.
-        key("01", "74");
-        key("01", "7328");
-        key("01", "75" + ascii(m == 0 ? "Yes" : "Accept"));
-        // Reject: the Claude Code mode's macro, Backspace in Cursor, Escape elsewhere.
-        if (m == 0) {
-            key("02", "73");
-            key("02", "74" + QByteArray("0151025103050151025103050128") + "0228");
-            key("02", "75" + ascii("No"));
-        } else {
-            key("02", "74");
-            key("02", m == 1 ? "732A" : "7329");
-            key("02", "75" + ascii("Reject"));
-        }
-        // Submit: Backspace.
-        key("03", "74");
-        key("03", "732A");
-        key("03", "75" + ascii("Backspace"));
-    }
-    for (const char* mm : modes)
-        frames << hex(QByteArray("AABB84") + mm + "0A100C0103060C0500CCDD");
-    frames << hex("AABB8523CCDD") << hex("AABB04CCDD");
-    return frames;
-}
+using DefaultConfigurationFrames::defaultConfigurationFrames;
+using DefaultConfigurationFrames::hex;
 
 QList<QByteArray> withCommand(const QList<QByteArray>& frames, quint8 command)
 {
@@ -205,12 +168,7 @@ TEST_F(StudioWriteFlowTest, SecondGenerationEndsWithTheLightPresetAndTakesItsEff
     const QList<QByteArray> frames = received();
     ASSERT_GE(frames.size(), 54);
     EXPECT_EQ(frames.mid(0, 54), defaultConfigurationFrames());
-    // Preset 1 at 85 %: effect 0D on every state of the four modes, brightness, save, effect shown, read back.
-    QList<QByteArray> preset;
-    for (const char* mm : {"00", "01", "02", "03"})
-        preset << hex(QByteArray("AABB84") + mm + "0D0D0D0D0D0D0D0D0D CCDD");
-    preset << hex("AABB8555CCDD") << hex("AABB04CCDD") << hex("AABB910DCCDD") << hex("AABB00CCDD");
-    EXPECT_EQ(frames.mid(54), preset);
+    EXPECT_EQ(frames.mid(54), DefaultConfigurationFrames::defaultLightPresetFrames());
 
     EXPECT_TRUE(statusLines->contains(QStringLiteral("基础配置已写入，正在应用海洋预设兼容效果…")));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^已全部写入；海洋预设使用 .+（#13）兼容保存。$"))

@@ -1,5 +1,7 @@
 #include "KeyboardSimCommandLine.h"
 
+#include "platform/SimulatedKeyboard.h"
+
 namespace {
 
 std::optional<int> decimal(const QString& text, int low, int high)
@@ -26,6 +28,7 @@ QString KeyboardSimCommandLine::usage()
     return QStringLiteral(
         "usage: qivlet-keyboard-sim [--socket PATH] [--name NAME]\n"
         "       qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state | disconnect\n"
+        "       qivlet-keyboard-sim [--socket PATH] picture MODE FRAMES\n"
         "       qivlet-keyboard-sim [--socket PATH] fault reject CMD [STATUS] | fault drop CMD|all\n"
         "       qivlet-keyboard-sim [--socket PATH] fault ignore CMD | fault disconnect-on CMD | fault clear\n");
 }
@@ -64,6 +67,12 @@ KeyboardSimCommandLine KeyboardSimCommandLine::parse(const QStringList& argument
         if (!value)
             return fail(QStringLiteral("%1 wants one number of 0-%2").arg(command).arg(high));
         line.request = QJsonObject{{"op", command}, {"value", *value}};
+    } else if (command == QLatin1String("picture")) {
+        const auto mode = words.size() == 2 ? decimal(words.at(0), 0, 3) : std::nullopt;
+        const auto frames = words.size() == 2 ? decimal(words.at(1), 0, SimulatedKeyboard::kMaxFramesPerMode) : std::nullopt;
+        if (!mode || !frames)
+            return fail(QStringLiteral("picture wants a mode of 0-3 and a frame count of 0-%1").arg(SimulatedKeyboard::kMaxFramesPerMode));
+        line.request = QJsonObject{{"op", QStringLiteral("picture")}, {"mode", *mode}, {"value", *frames}};
     } else if (command == QLatin1String("frames") || command == QLatin1String("state")
                || command == QLatin1String("disconnect")) {
         if (!words.isEmpty())

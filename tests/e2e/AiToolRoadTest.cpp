@@ -1,11 +1,11 @@
 // An AI tool's event and permission request, end to end: the built hook asks the
 // built daemon, which holds the standalone simulated keyboard; the live-state file
 // the daemon writes reaches the application's keyboard link.
+#include "ApplicationLink.h"
+
 #include "foundation/Paths.h"
-#include "foundation/QtScheduler.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletLiveState.h"
-#include "platform/SocketBleTransport.h"
 #include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
 #include "support/TempHome.h"
@@ -61,11 +61,8 @@ protected:
 TEST_F(AiToolRoadTest, PreToolUseLightsTheKeyboardAndReachesTheApplicationsLink)
 {
     // The application's link, with no keyboard of its own: it follows the daemon's file.
-    QtScheduler scheduler;
-    SocketBleTransport noKeyboard(home.file(QStringLiteral("no-keyboard.sock")), scheduler);
-    QivletBLEManager::Options options;
-    options.scheduler = &scheduler;
-    QivletBLEManager link(noKeyboard, options);
+    ApplicationLink application(home, home.file(QStringLiteral("no-keyboard.sock")));
+    QivletBLEManager& link = *application.link;
 
     const auto run = hook(QStringLiteral("PreToolUse"),
                           R"({"hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"ls"}})");

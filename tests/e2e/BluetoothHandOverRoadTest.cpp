@@ -1,12 +1,11 @@
 // The keyboard handed from the application to the built daemon and back, on the
 // standalone simulated keyboard: the service manager is a stand-in that starts and
 // stops the real daemon.
+#include "ApplicationLink.h"
+
 #include "agentmanager/AgentManager.h"
-#include "foundation/QtScheduler.h"
-#include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
 #include "platform/RecordingServiceControl.h"
-#include "platform/SocketBleTransport.h"
 #include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
 #include "support/TempHome.h"
@@ -47,18 +46,12 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
             daemon->stop();
     });
 
-    QtScheduler scheduler;
-    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file(QStringLiteral("defaults.json")))};
-    defaults->setString(QString::fromLatin1(QivletBLEManager::bluetoothOwnerKey), QStringLiteral("qivletStudio"));
-    SocketBleTransport transport(keyboardSocket, scheduler);
-    QivletBLEManager::Options linkOptions;
-    linkOptions.scheduler = &scheduler;
-    linkOptions.defaults = defaults.get();
-    QivletBLEManager link(transport, linkOptions);
+    ApplicationLink application(home, keyboardSocket);
+    QivletBLEManager& link = *application.link;
     AgentManager::Options managerOptions;
     managerOptions.socketPath = agentSocket;
-    managerOptions.defaults = defaults.get();
-    managerOptions.scheduler = &scheduler;
+    managerOptions.defaults = application.defaults.get();
+    managerOptions.scheduler = &application.scheduler;
     managerOptions.serviceControl = &services;
     AgentManager manager(managerOptions);
 

@@ -2,13 +2,10 @@
 // model on the application's keyboard link, over the socket of the standalone
 // simulated keyboard, which records every frame it receives.
 #include "../studio/DefaultConfigurationFrames.h"
+#include "ApplicationLink.h"
 
-#include "foundation/NotificationCenter.h"
-#include "foundation/QtScheduler.h"
-#include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletCommand.h"
-#include "platform/SocketBleTransport.h"
 #include "studio/QivletStudioViewModel.h"
 #include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
@@ -46,24 +43,16 @@ TEST(StudioWriteRoad, TheFactoryConfigurationReachesTheKeyboardAsItsFrameList)
         ASSERT_EQ(run.exitCode, 0) << run.standardError.constData();
     }
 
-    QtScheduler scheduler;
-    NotificationCenter notifications;
-    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file(QStringLiteral("defaults.json")))};
-    defaults->setString(QString::fromLatin1(QivletBLEManager::bluetoothOwnerKey), QStringLiteral("qivletStudio"));
-    SocketBleTransport transport(keyboardSocket, scheduler);
-    QivletBLEManager::Options linkOptions;
-    linkOptions.scheduler = &scheduler;
-    linkOptions.defaults = defaults.get();
-    linkOptions.notifications = &notifications;
-    QivletBLEManager link(transport, linkOptions);
+    ApplicationLink application(home, keyboardSocket);
+    QivletBLEManager& link = *application.link;
     link.connectAutomatically();
     // Connected, and the link's own reads after connecting are done.
     ASSERT_TRUE(waitUntil([&] { return link.isConnected() && link.keyboardPictureStates().size() == 4 && link.pendingKeyboardJobs() == 0; }));
 
     QivletStudioViewModel::Services services;
-    services.scheduler = &scheduler;
-    services.defaults = defaults.get();
-    services.notifications = &notifications;
+    services.scheduler = &application.scheduler;
+    services.defaults = application.defaults.get();
+    services.notifications = &application.notifications;
     QivletStudioViewModel studio(link, QivletStudioPresentation::embeddedClient, services);
     const qsizetype before = recordedFrames(keyboardSocket).size();
 

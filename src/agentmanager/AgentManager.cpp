@@ -657,13 +657,6 @@ std::optional<KimiCliPatchTargets> AgentManager::resolveKimiCliPatchTargets() co
 QString AgentManager::setCodexToManualLeverValue() const { return ManualLeverSettings::applyToCodex(Paths::codexConfig()); }
 QString AgentManager::setKimiToManualLeverValue() const { return ManualLeverSettings::applyToKimi(Paths::kimiConfig()); }
 
-void AgentManager::unavailable(const char* operation, bool reportToUser)
-{
-    qCWarning(lcAgentManager, "%s is not available in this build; nothing was changed", operation);
-    if (reportToUser)
-        setAgentUserAlert(QStringLiteral("此版本尚未提供该操作，未修改任何文件。"));
-}
-
 void AgentManager::setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self)
 {
     if (field == value)

@@ -303,7 +303,6 @@ private:
     void setAgentOperationInProgress(bool inProgress);
     // Publishes and stores a new owner.
     void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner);
-    void unavailable(const char* operation, bool reportToUser);
     // Runs a per-tool hook action the way the views expect: in progress while it
     // runs, its text (or successText for the empty one) as the alert, then a refresh.
     void runHookAction(const std::function<QString()>& action, const QString& successText);

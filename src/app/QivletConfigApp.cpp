@@ -6,6 +6,7 @@
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
 #include "agentmanager/AgentManager.h"
+#include "app/agent/AgentManagerLinkControl.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "app/studio/AgentManagerStudioControl.h"
 #include "keyboard/QivletBLEManager.h"
@@ -102,6 +103,7 @@ void QivletConfigApp::showMainWindow()
         applyStoredBluetoothOwner();
         // The hardware tab's studio; its view shows it (and starts its handlers) when the tab opens.
         m_studioAgent = std::make_unique<AgentManagerStudioControl>(AgentManager::shared());
+        m_agentLink = std::make_unique<AgentManagerLinkControl>(AgentManager::shared(), m_bleManager.get());
         QivletStudioViewModel::Services services;
         services.agent = m_studioAgent.get();
         services.bindLeverNotifications = [this](QivletBLEManager& link) { m_switchStateNotifier->bind(link); };
@@ -110,7 +112,8 @@ void QivletConfigApp::showMainWindow()
     }
     if (!m_mainWindow) {
         m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
-                                        {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())}});
+                                        {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
+                                        {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())}});
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
         const auto roots = m_engine->rootObjects();
         m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());

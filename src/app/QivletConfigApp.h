@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class AgentManagerLinkControl;
 class AgentManagerStudioControl;
 class AppDelegate;
 class AppPluginRuntimeControl;
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<FreedesktopNotificationCenter> m_userNotifications;
     std::unique_ptr<SwitchStateNotifier> m_switchStateNotifier;  // tells the user of every lever move
     std::unique_ptr<AgentManagerStudioControl> m_studioAgent;
+    // The agent panes' and device pages' agent manager, handing over with the link.
+    std::unique_ptr<AgentManagerLinkControl> m_agentLink;
     std::unique_ptr<QivletStudioViewModel> m_studio;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;

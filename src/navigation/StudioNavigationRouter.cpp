@@ -2,6 +2,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "navigation/NavigationNotifications.h"
+#include "navigation/PendingStudioSelection.h"
 
 namespace {
 
@@ -39,6 +40,13 @@ void selectAgentSection(QivletAgentConfigSection section)
 {
     post(NavigationNotifications::settingsSelectTab,
          {{QStringLiteral("tab"), QStringLiteral("agent")}, {QStringLiteral("agentSection"), RawValues::rawValue(section)}});
+}
+
+void openHardwarePart(const QString& part)
+{
+    selectSettingsTab(QivletSettingsTab::hardware);
+    PendingStudioSelection::set(part);
+    post(NavigationNotifications::studioSelectPart, {{QStringLiteral("part"), part}});
 }
 
 void selectVoiceSection(QivletVoiceInputConfigSection section)

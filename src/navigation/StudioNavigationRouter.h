@@ -21,6 +21,9 @@ void navigate(StudioNavigationSection section, const QString& part = {});
 void openDeviceManagement(bool showDetail);
 void selectSettingsTab(QivletSettingsTab tab);
 void selectAgentSection(QivletAgentConfigSection section);
+// The hardware tab, then the studio's part (a raw value, "key2"): the part is also
+// left pending, so a studio that the tab switch creates still selects it.
+void openHardwarePart(const QString& part);
 void selectVoiceSection(QivletVoiceInputConfigSection section);
 void openUserCenter(QivletUserCenterSection section);
 void openPluginMarket(QivletPluginMarketSection section);

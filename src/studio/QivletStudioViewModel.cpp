@@ -469,6 +469,8 @@ void QivletStudioViewModel::onPreviewGenerationChanged()
 
 void QivletStudioViewModel::handleSelectPart(const QVariantMap& userInfo)
 {
+    // The announcement reached a studio: a later appear must not select it again.
+    PendingStudioSelection::clear();
     const QVariant part = userInfo.value(QStringLiteral("part"));
     if (part.typeId() != QMetaType::QString)
         return;

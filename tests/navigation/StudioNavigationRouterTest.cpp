@@ -1,7 +1,10 @@
 #include "foundation/NotificationCenter.h"
+#include "navigation/PendingStudioSelection.h"
 #include "navigation/StudioNavigationRouter.h"
 
 #include <gtest/gtest.h>
+
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -59,6 +62,33 @@ TEST(StudioNavigationRouter, EachCallPostsOneNotificationWithExactUserInfo)
         EXPECT_EQ(posted[0].info.value("openDeviceDetail").typeId(),
                   c.info.contains("openDeviceDetail") ? QMetaType::Bool : QMetaType::UnknownType);
     }
+}
+
+TEST(StudioNavigationRouter, HardwarePartSwitchesTheTabThenAnnouncesThePartLeftPending)
+{
+    PendingStudioSelection::clear();
+    QStringList pendingAtPost;
+    NotificationCenter center;
+    std::vector<Posted> posted;
+    QObject::connect(&center, &NotificationCenter::posted, [&](const QString& name, const QVariantMap& info) {
+        posted.push_back({name, info});
+        // What a studio created by the tab switch would take when it appears.
+        pendingAtPost << PendingStudioSelection::take();
+        if (!pendingAtPost.last().isEmpty())
+            PendingStudioSelection::set(pendingAtPost.last());
+    });
+    StudioNavigationRouter::setCenter(&center);
+    StudioNavigationRouter::openHardwarePart(QStringLiteral("key2"));
+    StudioNavigationRouter::setCenter(nullptr);
+
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].name, "lab.morvu.qivletconfig.settingsSelectTab");
+    EXPECT_EQ(posted[0].info, (QVariantMap{{"tab", "hardware"}}));
+    EXPECT_EQ(posted[1].name, "lab.morvu.qivletconfig.studioSelectPart");
+    EXPECT_EQ(posted[1].info, (QVariantMap{{"part", "key2"}}));
+    EXPECT_EQ(pendingAtPost, (QStringList{"", "key2"}));
+    // No studio observed the part: it waits for the next one to appear.
+    EXPECT_EQ(PendingStudioSelection::take(), "key2");
 }
 
 TEST(StudioNavigationRouter, SectionsParseOnlyTheirExactRawValues)

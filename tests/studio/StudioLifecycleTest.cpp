@@ -121,6 +121,14 @@ TEST_F(StudioLifecycleTest, NavigationNotificationsSelectParts)
     PendingStudioSelection::set(QStringLiteral("key2"));
     studio.appear();
     EXPECT_EQ(studio.selectedPart(), QivletStudioPart::key2);
+
+    // A part announced and left pending that this studio received is not selected
+    // again when it next appears.
+    PendingStudioSelection::set(QStringLiteral("key1"));
+    post(NavigationNotifications::studioSelectPart, {{"part", "key1"}});
+    studio.setSelectedPart(QivletStudioPart::lightBar);
+    studio.appear();
+    EXPECT_EQ(studio.selectedPart(), QivletStudioPart::lightBar);
 }
 
 TEST_F(StudioLifecycleTest, StandaloneStudioShowsItsOwnSheets)

@@ -18,6 +18,8 @@ Window {
     property KeyboardLinkStatus link: null
     // The hardware studio's model (QivletStudioViewModel).
     property QtObject studio: null
+    // The agent manager as the agent panes and device pages use it (AgentLinkControl).
+    property AgentLinkControl agentLink: null
 
     QivletSettingsRootView {
         anchors.fill: parent

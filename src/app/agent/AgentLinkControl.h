@@ -1,0 +1,103 @@
+#pragma once
+
+#include "agentmanager/BluetoothConnectionOwner.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// What the agent panes and the device pages read of the agent manager and the
+// operations they call on it. The application implements it over its agent
+// manager and its keyboard link (AgentManagerLinkControl): the Bluetooth hand-over
+// and the uninstall take the application's link, so callers pass none. Nothing here
+// waits for an outcome: operations report through the flags and agentUserAlert.
+// GUI thread only.
+class AgentLinkControl : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The agent link belongs to the application.")
+    Q_PROPERTY(bool isInstalled READ isInstalled NOTIFY changed)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
+    Q_PROPERTY(bool isAgentBLEConnected READ isAgentBLEConnected NOTIFY changed)
+    Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY changed)
+    // "qivletStudio" or "agentDaemon".
+    Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY changed)
+    Q_PROPERTY(bool isAgentOperationInProgress READ isAgentOperationInProgress NOTIFY changed)
+    Q_PROPERTY(bool agentExecutablePresent READ agentExecutablePresent NOTIFY changed)
+    // The empty text while hasAgentUserAlert is false.
+    Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY changed)
+    Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY changed)
+    Q_PROPERTY(QString agentBinaryPath READ agentBinaryPath CONSTANT)
+    Q_PROPERTY(QString logFilePath READ logFilePath CONSTANT)
+public:
+    using QObject::QObject;
+
+    // The launch agent's file exists; the daemon's socket exists (both as of the last refresh).
+    virtual bool isInstalled() const = 0;
+    virtual bool isRunning() const = 0;
+    // The daemon's last status said it holds the keyboard.
+    virtual bool isAgentBLEConnected() const = 0;
+    virtual bool claudeHooksInstalled() const = 0;
+    virtual bool cursorHooksInstalled() const = 0;
+    virtual bool codexHooksInstalled() const = 0;
+    virtual bool kimiHooksInstalled() const = 0;
+    bool hooksInstalled() const
+    {
+        return claudeHooksInstalled() || cursorHooksInstalled() || codexHooksInstalled() || kimiHooksInstalled();
+    }
+    virtual BluetoothConnectionOwner bluetoothConnectionOwner() const = 0;
+    QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(bluetoothConnectionOwner()); }
+    // An install, a start or a single-tool hook action is running.
+    virtual bool isAgentOperationInProgress() const = 0;
+    // agentBinaryPath is an executable file; tested when the control is made and at
+    // each refresh(), not on every read.
+    virtual bool agentExecutablePresent() const = 0;
+    virtual std::optional<QString> agentUserAlert() const = 0;
+    QString agentUserAlertText() const { return agentUserAlert().value_or(QString()); }
+    bool hasAgentUserAlert() const { return agentUserAlert().has_value(); }
+    virtual QString agentBinaryPath() const = 0;
+    // diagnostics/agent.log (its folder is created on each read).
+    virtual QString logFilePath() const = 0;
+
+    // A view that has shown the alert clears it.
+    Q_INVOKABLE virtual void dismissAgentUserAlert() = 0;
+    // Re-reads the installation and the hooks now; the daemon's hold on the keyboard
+    // arrives later.
+    Q_INVOKABLE virtual void refresh() = 0;
+    Q_INVOKABLE virtual void install() = 0;
+    Q_INVOKABLE virtual void start() = 0;
+    Q_INVOKABLE virtual void stop() = 0;
+    // Removes the daemon and every tool's hooks and gives the keyboard back to the application.
+    Q_INVOKABLE virtual void uninstall() = 0;
+    // Stores the owner and hands the keyboard over; the current owner again does nothing.
+    virtual void setBluetoothConnectionOwner(BluetoothConnectionOwner owner) = 0;
+    // The same from QML by the owner's text; an unknown text is ignored.
+    Q_INVOKABLE void selectBluetoothConnectionOwner(const QString& owner)
+    {
+        if (const auto known = BluetoothConnectionOwners::fromText(owner))
+            setBluetoothConnectionOwner(*known);
+    }
+    // Each reports in agentUserAlert and refreshes.
+    Q_INVOKABLE virtual void installClaudeHooksOnly() = 0;
+    Q_INVOKABLE virtual void installCursorHooksOnly() = 0;
+    Q_INVOKABLE virtual void installCodexHooksOnly() = 0;
+    Q_INVOKABLE virtual void installKimiHooksOnly() = 0;
+    Q_INVOKABLE virtual void removeCursorHooksOnly() = 0;
+    Q_INVOKABLE virtual void removeCodexHooksOnly() = 0;
+    Q_INVOKABLE virtual void removeKimiHooksOnly() = 0;
+    // Strips the system's commands from Claude Code's settings; no alert, no refresh.
+    Q_INVOKABLE virtual void removeClaudeHooks() = 0;
+    // The one-shot merges into Cursor's permission files; the text reports the outcome.
+    Q_INVOKABLE virtual QString mergeUserCursorCliConfigForShellAutoApprove() = 0;
+    Q_INVOKABLE virtual QString mergeUserCursorPermissionsJsonForAgentTUI() = 0;
+
+signals:
+    // Any of the values above changed.
+    void changed();
+};

@@ -1,0 +1,84 @@
+#include "app/agent/AgentManagerLinkControl.h"
+
+#include "agentmanager/AgentManager.h"
+#include "keyboard/QivletBLEManager.h"
+
+#include <QFileInfo>
+
+AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBLEManager* link, QObject* parent)
+    : AgentLinkControl(parent), m_manager(manager), m_link(link)
+{
+    for (auto signal : {&AgentManager::isInstalledChanged, &AgentManager::isRunningChanged,
+                        &AgentManager::isAgentBLEConnectedChanged, &AgentManager::claudeHooksInstalledChanged,
+                        &AgentManager::cursorHooksInstalledChanged, &AgentManager::codexHooksInstalledChanged,
+                        &AgentManager::kimiHooksInstalledChanged, &AgentManager::bluetoothConnectionOwnerChanged,
+                        &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged})
+        connect(&m_manager, signal, this, &AgentLinkControl::changed);
+    testExecutable();
+}
+
+bool AgentManagerLinkControl::isInstalled() const { return m_manager.isInstalled(); }
+bool AgentManagerLinkControl::isRunning() const { return m_manager.isRunning(); }
+bool AgentManagerLinkControl::isAgentBLEConnected() const { return m_manager.isAgentBLEConnected(); }
+bool AgentManagerLinkControl::claudeHooksInstalled() const { return m_manager.claudeHooksInstalled(); }
+bool AgentManagerLinkControl::cursorHooksInstalled() const { return m_manager.cursorHooksInstalled(); }
+bool AgentManagerLinkControl::codexHooksInstalled() const { return m_manager.codexHooksInstalled(); }
+bool AgentManagerLinkControl::kimiHooksInstalled() const { return m_manager.kimiHooksInstalled(); }
+
+BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() const
+{
+    return m_manager.bluetoothConnectionOwner();
+}
+
+bool AgentManagerLinkControl::isAgentOperationInProgress() const { return m_manager.isAgentOperationInProgress(); }
+std::optional<QString> AgentManagerLinkControl::agentUserAlert() const { return m_manager.agentUserAlert(); }
+QString AgentManagerLinkControl::agentBinaryPath() const { return m_manager.agentBinaryPath(); }
+QString AgentManagerLinkControl::logFilePath() const { return m_manager.logFilePath(); }
+
+void AgentManagerLinkControl::dismissAgentUserAlert() { m_manager.dismissAgentUserAlert(); }
+
+void AgentManagerLinkControl::refresh()
+{
+    m_manager.refresh();
+    testExecutable();
+}
+
+void AgentManagerLinkControl::install() { m_manager.install(); }
+void AgentManagerLinkControl::start() { m_manager.start(); }
+void AgentManagerLinkControl::stop() { m_manager.stop(); }
+void AgentManagerLinkControl::uninstall() { m_manager.uninstall(m_link.data()); }
+
+void AgentManagerLinkControl::setBluetoothConnectionOwner(BluetoothConnectionOwner owner)
+{
+    if (m_link)
+        m_manager.setBluetoothConnectionOwner(owner, *m_link);
+}
+
+void AgentManagerLinkControl::installClaudeHooksOnly() { m_manager.installClaudeHooksOnly(); }
+void AgentManagerLinkControl::installCursorHooksOnly() { m_manager.installCursorHooksOnly(); }
+void AgentManagerLinkControl::installCodexHooksOnly() { m_manager.installCodexHooksOnly(); }
+void AgentManagerLinkControl::installKimiHooksOnly() { m_manager.installKimiHooksOnly(); }
+void AgentManagerLinkControl::removeCursorHooksOnly() { m_manager.removeCursorHooksOnly(); }
+void AgentManagerLinkControl::removeCodexHooksOnly() { m_manager.removeCodexHooksOnly(); }
+void AgentManagerLinkControl::removeKimiHooksOnly() { m_manager.removeKimiHooksOnly(); }
+void AgentManagerLinkControl::removeClaudeHooks() { m_manager.removeClaudeHooks(); }
+
+QString AgentManagerLinkControl::mergeUserCursorCliConfigForShellAutoApprove()
+{
+    return m_manager.mergeUserCursorCliConfigForShellAutoApprove();
+}
+
+QString AgentManagerLinkControl::mergeUserCursorPermissionsJsonForAgentTUI()
+{
+    return m_manager.mergeUserCursorPermissionsJsonForAgentTUI();
+}
+
+void AgentManagerLinkControl::testExecutable()
+{
+    const QFileInfo binary(m_manager.agentBinaryPath());
+    const bool present = binary.isFile() && binary.isExecutable();
+    if (present == m_executablePresent)
+        return;
+    m_executablePresent = present;
+    emit changed();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/agent/AgentLinkControl.h"
+
+#include <QPointer>
+
+class AgentManager;
+class QivletBLEManager;
+
+// The agent link over the application's agent manager; hand-overs and the uninstall
+// get the application's keyboard link (none: the owner switch does nothing, the
+// uninstall leaves the link alone).
+class AgentManagerLinkControl : public AgentLinkControl {
+    Q_OBJECT
+public:
+    AgentManagerLinkControl(AgentManager& manager, QivletBLEManager* link, QObject* parent = nullptr);
+
+    bool isInstalled() const override;
+    bool isRunning() const override;
+    bool isAgentBLEConnected() const override;
+    bool claudeHooksInstalled() const override;
+    bool cursorHooksInstalled() const override;
+    bool codexHooksInstalled() const override;
+    bool kimiHooksInstalled() const override;
+    BluetoothConnectionOwner bluetoothConnectionOwner() const override;
+    bool isAgentOperationInProgress() const override;
+    bool agentExecutablePresent() const override { return m_executablePresent; }
+    std::optional<QString> agentUserAlert() const override;
+    QString agentBinaryPath() const override;
+    QString logFilePath() const override;
+
+    void dismissAgentUserAlert() override;
+    void refresh() override;
+    void install() override;
+    void start() override;
+    void stop() override;
+    void uninstall() override;
+    void setBluetoothConnectionOwner(BluetoothConnectionOwner owner) override;
+    void installClaudeHooksOnly() override;
+    void installCursorHooksOnly() override;
+    void installCodexHooksOnly() override;
+    void installKimiHooksOnly() override;
+    void removeCursorHooksOnly() override;
+    void removeCodexHooksOnly() override;
+    void removeKimiHooksOnly() override;
+    void removeClaudeHooks() override;
+    QString mergeUserCursorCliConfigForShellAutoApprove() override;
+    QString mergeUserCursorPermissionsJsonForAgentTUI() override;
+
+private:
+    void testExecutable();
+
+    AgentManager& m_manager;
+    QPointer<QivletBLEManager> m_link;
+    bool m_executablePresent = false;
+};

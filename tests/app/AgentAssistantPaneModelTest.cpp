@@ -1,0 +1,200 @@
+#include "app/agent/AgentAssistantTools.h"
+#include "app/agent/QivletAgentAssistantPaneModel.h"
+#include "foundation/ManualScheduler.h"
+#include "foundation/NotificationCenter.h"
+#include "navigation/StudioNavigationRouter.h"
+
+#include "RecordingAgentLinkControl.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using I = AgentAssistantIntent;
+
+const QStringList kNotUnderstoodFollowUps{"你能做什么", "一键启用联动", "打开联动页"};
+
+// A conversation on a recording agent link and a manual clock; navigation posts go
+// to a centre of the test's own.
+class AgentAssistantPaneModelTest : public ::testing::Test {
+protected:
+    AgentAssistantPaneModelTest() { StudioNavigationRouter::setCenter(&center); }
+    ~AgentAssistantPaneModelTest() override { StudioNavigationRouter::setCenter(nullptr); }
+
+    void makeReady(bool ready)
+    {
+        control.installed = ready;
+        control.running = ready;
+        control.owner = ready ? BluetoothConnectionOwner::agentDaemon : BluetoothConnectionOwner::qivletStudio;
+        control.publish();
+    }
+
+    ManualScheduler scheduler;
+    NotificationCenter center;
+    RecordingAgentLinkControl control;
+    QivletAgentAssistantPaneModel model{&control, nullptr, scheduler};
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+};
+
+TEST_F(AgentAssistantPaneModelTest, StartsWithTheGreetingAndSendsOnlyATrimmedDraft)
+{
+    ASSERT_EQ(model.rowCount(), 1);
+    const AgentChatMessage& greeting = model.messages().front();
+    EXPECT_FALSE(greeting.isUser);
+    EXPECT_FALSE(greeting.isPending);
+    EXPECT_EQ(greeting.text, "我是设备管家。先启用联动，再说「查状态」或点下面的建议。");
+    EXPECT_EQ(greeting.followUps, (QStringList{"一键启用联动", "帮我查一下联动状态", "打开联动页"}));
+    using M = QivletAgentAssistantPaneModel;
+    const QHash<int, QByteArray> roles = model.roleNames();
+    EXPECT_EQ(roles.size(), 5);
+    EXPECT_EQ(roles.value(M::IdRole), "id");
+    EXPECT_EQ(roles.value(M::IsUserRole), "isUser");
+    EXPECT_EQ(roles.value(M::TextRole), "text");
+    EXPECT_EQ(roles.value(M::IsPendingRole), "isPending");
+    EXPECT_EQ(roles.value(M::FollowUpsRole), "followUps");
+    EXPECT_EQ(model.data(model.index(0), M::IdRole).toString(), greeting.id.toString(QUuid::WithoutBraces));
+
+    model.setDraft(" \n\t ");
+    EXPECT_FALSE(model.canSend());
+    model.submitDraft();
+    EXPECT_EQ(model.draft(), " \n\t ");
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_TRUE(control.calls.isEmpty());
+
+    model.setDraft("  停止 Agent\n");
+    EXPECT_TRUE(model.canSend());
+    model.submitDraft();
+    EXPECT_EQ(model.draft(), "");
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.messages()[1].text, "停止 Agent");
+    EXPECT_TRUE(model.messages()[1].isUser);
+    EXPECT_EQ(control.calls, (QStringList{"refresh", "stop"}));  // acted on at once
+}
+
+TEST_F(AgentAssistantPaneModelTest, EachPendingBubbleBecomesItsOwnReplyInPlace)
+{
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.sendNatural("嗯？");
+    EXPECT_TRUE(model.isTyping());
+    ASSERT_EQ(model.rowCount(), 3);
+    const AgentChatMessage pendingFirst = model.messages()[2];
+    EXPECT_TRUE(pendingFirst.isPending);
+    EXPECT_EQ(pendingFirst.text, "");
+    EXPECT_TRUE(control.calls.isEmpty());  // nothing understood, nothing run
+
+    scheduler.advance(100ms);
+    model.sendNatural("你能做什么");
+    ASSERT_EQ(model.rowCount(), 5);
+
+    scheduler.advance(179ms);
+    EXPECT_TRUE(model.messages()[2].isPending);
+    scheduler.advance(1ms);  // 0.28 s after the first send
+    EXPECT_FALSE(model.isTyping());  // the first reply clears it, the second still waits
+    const AgentChatMessage first = model.messages()[2];
+    EXPECT_EQ(first.id, pendingFirst.id);
+    EXPECT_FALSE(first.isPending);
+    EXPECT_EQ(first.text, "这句话我还没学会。可以点下面的建议，或者说「你能做什么」。");
+    EXPECT_EQ(first.followUps, kNotUnderstoodFollowUps);
+    EXPECT_TRUE(model.messages()[4].isPending);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes[0][0].toModelIndex().row(), 2);
+
+    scheduler.advance(100ms);
+    EXPECT_FALSE(model.messages()[4].isPending);
+    EXPECT_EQ(model.messages()[4].text, AgentAssistantTools::helpText());
+    EXPECT_EQ(model.messages()[4].followUps, (QStringList{"一键启用联动", "帮我查一下联动状态", "把蓝牙交给 Agent"}));
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(changes.count(), 2);
+    EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(AgentAssistantPaneModelTest, AReplyStillWaitingGoesWithTheModel)
+{
+    auto pane = std::make_unique<QivletAgentAssistantPaneModel>(&control, nullptr, scheduler);
+    pane->sendNatural("打开联动页");
+    EXPECT_EQ(control.calls, (QStringList{"refresh"}));
+    pane.reset();  // the agent tab was left
+    scheduler.advance(1s);
+    SUCCEED();
+}
+
+TEST_F(AgentAssistantPaneModelTest, RepliesArePhrasedByTheirIntents)
+{
+    const QString reply = QStringLiteral("已请求停止 Agent 守护进程。");
+    const QStringList openers{"好的：", "收到：", "结果："};
+    const QString opener = openers[int(qHash(reply, QHashSeed::globalSeed()) % 3)];
+    struct Case {
+        QList<I> intents;
+        QString phrased;
+    };
+    const Case cases[] = {
+        {{}, "这句话我还没学会。可以点下面的建议，或者说「你能做什么」。"},
+        {{I::help}, reply},
+        {{I::status}, "当前联动：\n\n" + reply},
+        {{I::stopAgent}, opener + "\n\n" + reply},
+        {{I::help, I::status}, opener + "\n\n" + reply},
+        {{I::giveBluetoothToStudio, I::stopAgent}, opener + "\n\n" + reply},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QivletAgentAssistantPaneModel::chatifyReply(reply, c.intents), c.phrased) << c.intents.size();
+    // The same reply keeps its opener; QML passes the intents by raw value.
+    EXPECT_EQ(model.chatifyReply(reply, QStringList{"stopAgent", "nonsense"}), opener + "\n\n" + reply);
+}
+
+TEST_F(AgentAssistantPaneModelTest, FollowUpsFollowTheFirstRuleThatApplies)
+{
+    const QString status = "帮我查一下联动状态", page = "打开联动页", hook = "装一下 Cursor 的 hook";
+    struct Case {
+        QList<I> intents;
+        bool ready;
+        QStringList followUps;
+    };
+    const Case cases[] = {
+        {{}, false, kNotUnderstoodFollowUps},
+        {{I::status, I::help}, false, {"一键启用联动", status, "把蓝牙交给 Agent"}},
+        {{I::enableLinkage}, false, {status, hook, page}},
+        {{I::stopAgent, I::startAgent}, false, {status, hook, page}},
+        {{I::status}, false, {"一键启用联动", page}},
+        {{I::status}, true, {"打开我的设备", page}},
+        {{I::giveBluetoothToAgent, I::status}, true, {"打开我的设备", page}},
+        {{I::giveBluetoothToAgent}, false, {status, page, "打开我的设备"}},
+        {{I::installClaudeHook}, false, {status, "把蓝牙交给 Agent"}},
+        {{I::installCursorHook, I::openVoiceKey}, false, {status, "把蓝牙交给 Agent"}},
+        {{I::installKimiHook}, false, {status, page}},
+        {{I::openHardwareMode}, false, {status, "把蓝牙交回 Studio"}},
+        {{I::openApproveKey}, false, {status, "把蓝牙交回 Studio"}},
+        {{I::giveBluetoothToStudio, I::stopAgent}, false, {status, page}},
+    };
+    for (const Case& c : cases) {
+        makeReady(c.ready);
+        EXPECT_EQ(model.suggestedFollowUps(c.intents), c.followUps) << c.intents.size() << " " << c.ready;
+    }
+}
+
+TEST_F(AgentAssistantPaneModelTest, LinkageReadinessFollowsTheControl)
+{
+    QSignalSpy changed(&model, &QivletAgentAssistantPaneModel::linkageChanged);
+    EXPECT_FALSE(model.isLinkageReady());
+    makeReady(true);
+    EXPECT_TRUE(model.isLinkageReady());
+    control.owner = BluetoothConnectionOwner::qivletStudio;
+    control.publish();
+    EXPECT_FALSE(model.isLinkageReady());
+    EXPECT_EQ(changed.count(), 2);
+
+    // A status request phrased for the chat: its summary, then the follow-ups of the state.
+    makeReady(true);
+    model.sendNatural("帮我查一下联动状态");
+    scheduler.advance(280ms);
+    const AgentChatMessage& reply = model.messages().back();
+    EXPECT_TRUE(reply.text.startsWith("当前联动：\n\n守护进程：已安装，运行中。")) << reply.text.toStdString();
+    EXPECT_EQ(reply.followUps, (QStringList{"打开我的设备", "打开联动页"}));
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#include "agentmanager/AgentManager.h"
+#include "app/agent/AgentManagerLinkControl.h"
+#include "platform/RecordingServiceControl.h"
+
+#include "keyboard/SimulatedLink.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+// The application's agent link over a real agent manager (nothing installed, the
+// service manager recorded) and the application's link on the simulated keyboard.
+TEST(AgentManagerLinkControl, HandsOverWithTheApplicationsLinkAndTestsTheExecutableAtRefresh)
+{
+    SimulatedLink sim{QStringLiteral("qivletStudio")};
+    RecordingServiceControl services;
+    QivletBLEManager& link = sim.connected();
+    AgentManager::Options options;
+    options.socketPath = sim.home.file("qivlet.sock");
+    options.defaults = sim.defaults.get();
+    options.applicationDir = sim.home.file("bin");
+    options.scheduler = &sim.scheduler;
+    options.serviceControl = &services;
+    AgentManager manager(options);
+    AgentManagerLinkControl control(manager, &link);
+    QSignalSpy changed(&control, &AgentLinkControl::changed);
+
+    // The executable test runs once per refresh, not on every read.
+    EXPECT_FALSE(control.agentExecutablePresent());
+    sim.home.write("bin/qivletconfig-agent", "#!/bin/sh\n");
+    QFile::setPermissions(sim.home.file("bin/qivletconfig-agent"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(control.agentExecutablePresent());
+    control.refresh();
+    EXPECT_TRUE(control.agentExecutablePresent());
+    EXPECT_EQ(changed.count(), 1);
+
+    // The hand-over gets the application's link: without a launch agent the daemon
+    // becomes the owner, the application keeps the keyboard and the manager says why.
+    control.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon);
+    sim.settle();
+    EXPECT_EQ(control.bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+    EXPECT_EQ(control.bluetoothConnectionOwnerText(), "agentDaemon");
+    EXPECT_TRUE(control.hasAgentUserAlert());
+    EXPECT_FALSE(link.suppressAutomaticConnection());  // the link was handed over, and let loose again
+    EXPECT_GE(changed.count(), 3);  // the owner and the alert
+    control.dismissAgentUserAlert();
+    EXPECT_FALSE(control.agentUserAlert().has_value());
+
+    // Without a link the owner switch does nothing.
+    AgentManagerLinkControl unlinked(manager, nullptr);
+    unlinked.selectBluetoothConnectionOwner(QStringLiteral("qivletStudio"));
+    unlinked.selectBluetoothConnectionOwner(QStringLiteral("nobody"));
+    EXPECT_EQ(manager.bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+    EXPECT_TRUE(services.calls().isEmpty());
+}

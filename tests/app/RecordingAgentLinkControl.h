@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/agent/AgentLinkControl.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// The agent link as a recording: its flags are fields a test sets, and every
+// operation appends its name to `calls` ("setBluetoothConnectionOwner:agentDaemon"
+// for the owner) and changes nothing unless `onCall` does.
+class RecordingAgentLinkControl : public AgentLinkControl {
+public:
+    bool installed = false;
+    bool running = false;
+    bool agentBLEConnected = false;
+    bool claudeHooks = false;
+    bool cursorHooks = false;
+    bool codexHooks = false;
+    bool kimiHooks = false;
+    BluetoothConnectionOwner owner = BluetoothConnectionOwner::qivletStudio;
+    bool operationInProgress = false;
+    bool executablePresent = true;
+    std::optional<QString> alert;
+    QString binaryPath = QStringLiteral("/opt/qivlet/qivletconfig-agent");
+    QString logPath = QStringLiteral("/home/test/Library/Application Support/QivletConfig/diagnostics/agent.log");
+
+    QStringList calls;
+    // Runs after each call is recorded, with its name: a test's stand-in for what the
+    // manager would change.
+    std::function<void(const QString&)> onCall;
+
+    // Emits changed() after a test changed fields.
+    void publish() { emit changed(); }
+
+    bool isInstalled() const override { return installed; }
+    bool isRunning() const override { return running; }
+    bool isAgentBLEConnected() const override { return agentBLEConnected; }
+    bool claudeHooksInstalled() const override { return claudeHooks; }
+    bool cursorHooksInstalled() const override { return cursorHooks; }
+    bool codexHooksInstalled() const override { return codexHooks; }
+    bool kimiHooksInstalled() const override { return kimiHooks; }
+    BluetoothConnectionOwner bluetoothConnectionOwner() const override { return owner; }
+    bool isAgentOperationInProgress() const override { return operationInProgress; }
+    bool agentExecutablePresent() const override { return executablePresent; }
+    std::optional<QString> agentUserAlert() const override { return alert; }
+    QString agentBinaryPath() const override { return binaryPath; }
+    QString logFilePath() const override { return logPath; }
+
+    void dismissAgentUserAlert() override { record(QStringLiteral("dismissAgentUserAlert")); }
+    void refresh() override { record(QStringLiteral("refresh")); }
+    void install() override { record(QStringLiteral("install")); }
+    void start() override { record(QStringLiteral("start")); }
+    void stop() override { record(QStringLiteral("stop")); }
+    void uninstall() override { record(QStringLiteral("uninstall")); }
+    void setBluetoothConnectionOwner(BluetoothConnectionOwner to) override
+    {
+        record(QStringLiteral("setBluetoothConnectionOwner:") + BluetoothConnectionOwners::text(to));
+    }
+    void installClaudeHooksOnly() override { record(QStringLiteral("installClaudeHooksOnly")); }
+    void installCursorHooksOnly() override { record(QStringLiteral("installCursorHooksOnly")); }
+    void installCodexHooksOnly() override { record(QStringLiteral("installCodexHooksOnly")); }
+    void installKimiHooksOnly() override { record(QStringLiteral("installKimiHooksOnly")); }
+    void removeCursorHooksOnly() override { record(QStringLiteral("removeCursorHooksOnly")); }
+    void removeCodexHooksOnly() override { record(QStringLiteral("removeCodexHooksOnly")); }
+    void removeKimiHooksOnly() override { record(QStringLiteral("removeKimiHooksOnly")); }
+    void removeClaudeHooks() override { record(QStringLiteral("removeClaudeHooks")); }
+    QString mergeUserCursorCliConfigForShellAutoApprove() override
+    {
+        record(QStringLiteral("mergeUserCursorCliConfigForShellAutoApprove"));
+        return {};
+    }
+    QString mergeUserCursorPermissionsJsonForAgentTUI() override
+    {
+        record(QStringLiteral("mergeUserCursorPermissionsJsonForAgentTUI"));
+        return {};
+    }
+
+private:
+    void record(const QString& call)
+    {
+        calls << call;
+        if (onCall)
+            onCall(call);
+    }
+};

@@ -8,6 +8,7 @@
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
+Q_IMPORT_QML_PLUGIN(QivletVoicePlugin)
 
 int main(int argc, char* argv[])
 {

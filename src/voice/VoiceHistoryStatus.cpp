@@ -1,0 +1,23 @@
+#include "voice/VoiceHistoryStatus.h"
+
+#include "studio/EnumCases.h"
+
+namespace VoiceHistoryStatuses {
+
+namespace {
+
+constexpr std::array<const char*, 3> kNames{"ok", "cancelled", "failed"};
+
+}  // namespace
+
+QString rawValue(VoiceHistoryStatus status)
+{
+    return QString::fromLatin1(kNames[std::size_t(status)]);
+}
+
+std::optional<VoiceHistoryStatus> fromRawValue(QStringView raw)
+{
+    return EnumCases::named(allCases, [](VoiceHistoryStatus s) { return kNames[std::size_t(s)]; }, raw);
+}
+
+}  // namespace VoiceHistoryStatuses

@@ -11,5 +11,7 @@ inline constexpr const char* studioShowDeviceInfo = "lab.morvu.qivletconfig.stud
 inline constexpr const char* openUserCenter = "lab.morvu.qivletconfig.openUserCenter";        // "userCenterSection"
 inline constexpr const char* openMyDevices = "lab.morvu.qivletconfig.openMyDevices";          // "openDeviceDetail"
 inline constexpr const char* openPluginMarket = "lab.morvu.qivletconfig.openPluginMarket";    // "pluginMarketSection"
+// Opens the user centre's permissions section; no user info.
+inline constexpr const char* expandUserCenterPermissions = "lab.morvu.qivletconfig.expandUserCenterPermissions";
 
 }  // namespace NavigationNotifications

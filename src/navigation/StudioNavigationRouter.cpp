@@ -10,8 +10,7 @@ NotificationCenter* g_center = nullptr;
 
 void post(const char* name, const QVariantMap& userInfo)
 {
-    NotificationCenter& center = g_center ? *g_center : NotificationCenter::defaultCenter();
-    center.post(QString::fromLatin1(name), userInfo);
+    StudioNavigationRouter::center().post(QString::fromLatin1(name), userInfo);
 }
 
 }  // namespace
@@ -66,5 +65,7 @@ void openPluginMarket(QivletPluginMarketSection section)
 }
 
 void setCenter(NotificationCenter* center) { g_center = center; }
+
+NotificationCenter& center() { return g_center ? *g_center : NotificationCenter::defaultCenter(); }
 
 }  // namespace StudioNavigationRouter

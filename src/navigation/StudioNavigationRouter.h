@@ -30,5 +30,7 @@ void openPluginMarket(QivletPluginMarketSection section);
 
 // Tests post on a centre of their own.
 void setCenter(NotificationCenter* center);
+// The centre the router posts on: the default one unless a test set its own.
+NotificationCenter& center();
 
 }  // namespace StudioNavigationRouter

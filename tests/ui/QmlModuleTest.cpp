@@ -1,6 +1,7 @@
 #include "TestAppearance.h"
 
 #include "support/QmlLoadCheck.h"
+#include "support/TempHome.h"
 #include "ui/QivletSystemColors.h"
 
 #include <QDirIterator>
@@ -82,6 +83,7 @@ ColumnLayout {
 
 TEST(QmlModule, EveryFileLoadsWithoutWarningsInBothAppearances)
 {
+    TempHome home;  // the feature tips read the standard defaults
     const QStringList files = moduleFiles();
     ASSERT_GE(files.size(), 10);
     for (auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
@@ -90,9 +92,11 @@ TEST(QmlModule, EveryFileLoadsWithoutWarningsInBothAppearances)
             const QStringList warnings = QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("QivletConfigUI"), file));
             EXPECT_TRUE(warnings.isEmpty()) << qPrintable(file) << ": " << qPrintable(warnings.join('\n'));
         }
-        const QUrl gallery = QUrl::fromLocalFile(QStringLiteral(QIVLET_UI_FIXTURES "/StyleGallery.qml"));
-        const QStringList warnings = QmlLoadCheck::warnings(gallery);
-        EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+        for (const char* fixture : {"/StyleGallery.qml", "/FeatureCoachTipLooks.qml"}) {
+            const QUrl gallery = QUrl::fromLocalFile(QStringLiteral(QIVLET_UI_FIXTURES) + QLatin1String(fixture));
+            const QStringList warnings = QmlLoadCheck::warnings(gallery);
+            EXPECT_TRUE(warnings.isEmpty()) << fixture << ": " << qPrintable(warnings.join('\n'));
+        }
     }
 }
 

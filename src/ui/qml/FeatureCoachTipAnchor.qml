@@ -1,0 +1,65 @@
+import QtQuick
+import QivletConfigUI
+
+// Attaches a feature tip to the item it is placed in: it fills that item without
+// taking part in its layout (place it in an Item or Rectangle, not a Layout), tells
+// the shared controller whether the page wants the tip and lays the bubble over the
+// item, 12 from its edges at `alignment`, while the tip is presented. Set all four:
+//   FeatureCoachTipAnchor {
+//       tipId: "tip.device.connect"; isActive: !link.isConnected
+//       alignment: Qt.AlignTop | Qt.AlignRight; enablePrimaryAction: true
+//   }
+// It counts as on screen while it is visible in a shown window: a StackLayout page
+// switched away, a closed sheet or a destroyed page withdraws the tip.
+Item {
+    id: anchor
+
+    property string tipId
+    property bool isActive
+    property int alignment: Qt.AlignTop | Qt.AlignRight
+    property bool enablePrimaryAction
+    // The bubble's slide and fade; 0 shows and hides it at once.
+    property int animationDuration: 200
+
+    readonly property bool bubbleShown: model.bubbleShown
+
+    anchors.fill: parent
+    z: 50
+
+    FeatureCoachTipAnchorModel {
+        id: model
+        tipId: anchor.tipId
+        isActive: anchor.isActive
+        enablePrimaryAction: anchor.enablePrimaryAction
+        onScreen: anchor.visible && anchor.Window.window !== null && anchor.Window.window.visible
+    }
+
+    // 0 hidden, 1 in place; the bubble exists while it is above 0.
+    property real shown: model.bubbleShown ? 1 : 0
+    Behavior on shown {
+        enabled: anchor.animationDuration > 0 && anchor.visible
+        NumberAnimation { duration: anchor.animationDuration; easing.type: Easing.InOutQuad }
+    }
+
+    Loader {
+        id: bubbleLoader
+        objectName: "featureCoachTipBubble"
+        active: anchor.shown > 0
+        width: Math.max(0, Math.min(380, anchor.width - 24))
+        x: (anchor.alignment & Qt.AlignLeft) ? 12
+           : (anchor.alignment & Qt.AlignRight) ? anchor.width - width - 12
+           : (anchor.width - width) / 2
+        y: (anchor.alignment & Qt.AlignTop) ? 12
+           : (anchor.alignment & Qt.AlignBottom) ? anchor.height - height - 12
+           : (anchor.height - height) / 2
+        opacity: anchor.shown
+        transform: Translate { y: -(1 - anchor.shown) * (bubbleLoader.height + 12) }
+
+        sourceComponent: FeatureCoachTipBubble {
+            tipId: anchor.tipId
+            showsPrimaryAction: model.showsPrimaryAction
+            onDismissed: model.dismiss()
+            onPrimaryTriggered: model.usePrimaryAction()
+        }
+    }
+}

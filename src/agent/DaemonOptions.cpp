@@ -9,7 +9,7 @@ QString socketPath(const QStringList& arguments)
     const qsizetype at = arguments.indexOf(QStringLiteral("--socket"));
     if (at >= 0 && at + 1 < arguments.size())
         return arguments.at(at + 1);
-    return Paths::daemonSocket();
+    return Paths::agentSocket();
 }
 
 }  // namespace DaemonOptions

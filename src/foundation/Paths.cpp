@@ -50,6 +50,7 @@ QString configHome() { return q(PathNames::configHome()); }
 QString userDefaultsDir() { return q(PathNames::userDefaultsDir()); }
 QString runtimeDir() { return q(PathNames::runtimeDir()); }
 QString daemonSocket() { return q(PathNames::daemonSocket()); }
+QString agentSocket() { return q(PathNames::agentSocket()); }
 QString diagnosticsFile(const QString& name) { return q(PathNames::diagnosticsFile(QFile::encodeName(name).toStdString())); }
 QString userDefaultsFile(const QString& domain) { return q(PathNames::userDefaultsFile(QFile::encodeName(domain).toStdString())); }
 

@@ -55,6 +55,8 @@ QString runtimeDir();
 
 // The daemon's socket.
 QString daemonSocket();           // /tmp/qivlet.sock
+// The socket the application and the daemon meet on: $QIVLET_AGENT_SOCKET when set.
+QString agentSocket();
 
 // Our installed data (default display pictures, sounds): <exe>/../share/qivlet,
 // or $QIVLET_SHARE_DIR when set.

@@ -11,11 +11,7 @@
 
 namespace HostAgentBridge {
 
-QString socketPath()
-{
-    const QString overridden = qEnvironmentVariable("QIVLET_AGENT_SOCKET");
-    return overridden.isEmpty() ? Paths::daemonSocket() : overridden;
-}
+QString socketPath() { return Paths::agentSocket(); }
 
 std::optional<qint64> readSwitchState(const QString& socketPath)
 {

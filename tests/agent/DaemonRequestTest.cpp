@@ -80,8 +80,15 @@ TEST(DaemonOptionsTest, SocketPathIsTheValueAfterTheFirstSocketOption)
         {{QStringLiteral("hook")}, QStringLiteral("/tmp/qivlet.sock")},
         {{QStringLiteral("--verbose"), QStringLiteral("--socket"), QStringLiteral("s")}, QStringLiteral("s")},
     };
+    const QByteArray saved = qgetenv("QIVLET_AGENT_SOCKET");
+    qunsetenv("QIVLET_AGENT_SOCKET");
     for (const auto& c : cases)
         EXPECT_EQ(DaemonOptions::socketPath(c.arguments), c.path) << c.arguments.join(u' ').toStdString();
+    // The socket the application and the hook are pointed at is the daemon's default too.
+    qputenv("QIVLET_AGENT_SOCKET", "/x/other.sock");
+    EXPECT_EQ(DaemonOptions::socketPath({}), QStringLiteral("/x/other.sock"));
+    EXPECT_EQ(DaemonOptions::socketPath({QStringLiteral("--socket"), QStringLiteral("s")}), QStringLiteral("s"));
+    qputenv("QIVLET_AGENT_SOCKET", saved);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "agent/QivletAgent.h"
 #include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
+#include "foundation/TerminationSignals.h"
 #include "foundation/TextLog.h"
 #include "platform/BleTransport.h"
 
@@ -30,6 +31,11 @@ int AgentEntry::runDaemon(const QStringList& arguments)
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
         std::fflush(stdout);
     };
+    // What the service manager's stop sends, and ^C: the loop ends and the agent
+    // goes as on any quit, removing its socket file (while it is still its own).
+    // Watched before the socket is served, so that no stop finds the default action.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::received, QCoreApplication::instance(), &QCoreApplication::quit);
     if (!agent.startSocketListener())
         return 1;
     return QCoreApplication::exec();

@@ -145,7 +145,9 @@ bool DaemonSocketServer::listen(QString* error)
         m_socketDev = st.st_dev;
         m_socketIno = st.st_ino;
     }
-    ::listen(m_listenFd, 5);
+    // A burst of hook calls from several AI sessions must never find the queue full:
+    // a client that connects without waiting fails at once on a full one.
+    ::listen(m_listenFd, SOMAXCONN);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/BleTransport.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "foundation/Scheduler.h"
+#include "foundation/TerminationSignals.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/LocalSocketSingleInstance.h"
@@ -26,22 +27,9 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QSocketNotifier>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
-}
 
 void runInBackground(std::function<QString()> work, std::function<void(QString)> done)
 {
@@ -175,18 +163,6 @@ void QivletConfigApp::showAlert(const QString& message, const QString& informati
 void QivletConfigApp::watchTerminationSignals()
 {
     // SIGTERM and SIGINT take the same two-phase quit as the menu's quit.
-    if (g_signalPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-        m_delegate->terminate();
-    });
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    auto* termination = new TerminationSignals(this);
+    connect(termination, &TerminationSignals::received, this, [this] { m_delegate->terminate(); });
 }

@@ -24,6 +24,12 @@ public:
             m_program->stop();
     }
 
+    void signal(int signalNumber)
+    {
+        if (m_program)
+            m_program->signal(signalNumber);
+    }
+
     QString socketPath() const { return m_socketPath; }
     // Its output so far.
     QByteArray output() { return m_program ? m_program->output() : QByteArray(); }

@@ -4,6 +4,8 @@
 #include "foundation/UnixSocketClient.h"
 #include "support/TempHome.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -11,13 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -203,6 +209,80 @@ TEST_F(DaemonSocketTest, ASilentClientDoesNotHoldUpOthers)
     const auto reply = UnixSocketClient::request(socket, R"({"cmd":"status"})", options);
     EXPECT_TRUE(reply.ok()) << UnixSocketClient::statusName(reply.status);
     ::close(quiet);
+}
+
+TEST_F(DaemonSocketTest, ABurstOfConnectionsThatDoNotWaitIsAllAnswered)
+{
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+    // Several AI sessions' hooks at once: each connects without waiting, which fails
+    // at once when the listen queue is full.
+    constexpr int kClients = 300;
+    std::vector<int> clients;
+    const sockaddr_un addr = address(socket);
+    for (int i = 0; i < kClients; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_GE(fd, 0);
+        clients.push_back(fd);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0)
+            << "client " << i << ": " << std::strerror(errno);
+    }
+    const QByteArray request = R"({"cmd":"state"})" "\n";
+    for (const int fd : clients)
+        ASSERT_EQ(::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL), request.size());
+
+    std::vector<QByteArray> replies(clients.size());
+    std::size_t answered = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (answered < clients.size() && waited.elapsed() < 20000) {
+        std::vector<pollfd> fds;
+        for (const int fd : clients)
+            fds.push_back({fd, POLLIN, 0});
+        ::poll(fds.data(), fds.size(), 200);
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP)) || replies[i].endsWith('\n'))
+                continue;
+            char buffer[256];
+            const ssize_t n = ::recv(clients[i], buffer, sizeof buffer, 0);
+            if (n > 0)
+                replies[i].append(buffer, n);
+            if (replies[i].endsWith('\n') || n == 0)
+                ++answered;
+        }
+    }
+    for (const int fd : clients)
+        ::close(fd);
+    for (std::size_t i = 0; i < replies.size(); ++i)
+        EXPECT_EQ(replies[i], QByteArray(R"({"ok":true})" "\n")) << "client " << i;
+}
+
+TEST_F(DaemonSocketTest, StopSignalsEndTheDaemonAndRemoveItsSocket)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        DaemonProcess daemon(socket);
+        ASSERT_TRUE(daemon.start());
+        daemon.signal(signalNumber);
+        EXPECT_EQ(daemon.waitForExit(), 0) << signalNumber;
+        EXPECT_FALSE(QFileInfo::exists(socket)) << signalNumber << ": a socket file left behind looks like a running daemon";
+    }
+}
+
+TEST_F(DaemonSocketTest, AStoppedDaemonLeavesASocketThatReplacedItsOwnAlone)
+{
+    DaemonProcess first(socket);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(QFile::remove(socket));
+    DaemonProcess second(socket);
+    ASSERT_TRUE(second.start());
+
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.waitForExit(), 0);
+    EXPECT_TRUE(ask(socket, R"({"cmd":"state"})").ok()) << "the second daemon's socket is still served";
+
+    second.signal(SIGTERM);
+    EXPECT_EQ(second.waitForExit(), 0);
+    EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
 // Another user's socket file or listener is never taken over. Needs root to act

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <csignal>
+
 namespace {
 constexpr int kWaitMs = 20000;
 }
@@ -27,6 +29,12 @@ bool BackgroundProgram::start(const QByteArray& readyText)
     if (!m_process->waitForStarted(kWaitMs))
         return false;
     return readyText.isEmpty() || waitForOutput(readyText);
+}
+
+void BackgroundProgram::signal(int signalNumber)
+{
+    if (running())
+        ::kill(static_cast<pid_t>(m_process->processId()), signalNumber);
 }
 
 bool BackgroundProgram::running() const { return m_process && m_process->state() != QProcess::NotRunning; }

@@ -24,6 +24,8 @@ public:
     // Waits for the process to end by itself; its exit code, or -1.
     int waitForExit();
     void stop();
+    // Sends `signalNumber` to the running program.
+    void signal(int signalNumber);
     bool running() const;
 
     // Standard output and standard error so far, as they came.

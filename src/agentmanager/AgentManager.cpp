@@ -40,7 +40,7 @@
 AgentManager::AgentManager(const Options& options, QObject* parent)
     : QObject(parent),
       m_defaults(options.defaults ? *options.defaults : UserDefaults::standard()),
-      m_socketPath(options.socketPath.isEmpty() ? Paths::daemonSocket() : options.socketPath),
+      m_socketPath(options.socketPath.isEmpty() ? Paths::agentSocket() : options.socketPath),
       m_applicationDir(options.applicationDir),
       m_scheduler(options.scheduler ? *options.scheduler : Scheduler::standard()),
       m_ownServiceControl(options.serviceControl ? nullptr : ServiceControl::forPlatform(ProcessRunner::system())),
@@ -58,12 +58,7 @@ AgentManager::~AgentManager() = default;
 AgentManager& AgentManager::shared()
 {
     // Lives as long as the process; views may hold it to the very end.
-    // QIVLET_AGENT_SOCKET points it at a daemon on another socket path.
-    static AgentManager* const instance = [] {
-        Options options;
-        options.socketPath = qEnvironmentVariable("QIVLET_AGENT_SOCKET");
-        return new AgentManager(options);
-    }();
+    static AgentManager* const instance = new AgentManager(Options{});
     return *instance;
 }
 
@@ -157,17 +152,24 @@ void AgentManager::refresh()
         setFlag(m_isAgentBLEConnected, false, &AgentManager::isAgentBLEConnectedChanged, this);
         return;
     }
-    // Overlapping queries each publish when they answer; the last to arrive wins. The
-    // watcher belongs to the manager, so nothing is published once it has gone.
+    // Overlapping queries each publish when they answer; the last to arrive wins.
+    inBackground([path = m_socketPath] { return AgentSocketClient::querySocketBLEConnected(path); },
+                 [this](bool holdsKeyboard) {
+                     setFlag(m_isAgentBLEConnected, holdsKeyboard, &AgentManager::isAgentBLEConnectedChanged, this);
+                     emit agentStatusAnswered(holdsKeyboard);
+                 });
+}
+
+void AgentManager::inBackground(std::function<bool()> probe, std::function<void(bool)> done)
+{
+    // The watcher belongs to the manager, so nothing is handed back once it has gone.
     auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
-        const bool holdsKeyboard = watcher->result();
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [watcher, done = std::move(done)] {
+        const bool answer = watcher->result();
         watcher->deleteLater();
-        setFlag(m_isAgentBLEConnected, holdsKeyboard, &AgentManager::isAgentBLEConnectedChanged, this);
-        emit agentStatusAnswered(holdsKeyboard);
+        done(answer);
     });
-    watcher->setFuture(
-        QtConcurrent::run([path = m_socketPath] { return AgentSocketClient::querySocketBLEConnected(path); }));
+    watcher->setFuture(QtConcurrent::run(std::move(probe)));
 }
 
 bool AgentManager::querySocketBLEConnected(const QString& socketPath)
@@ -249,11 +251,17 @@ void AgentManager::removeCursorHooksOnly()
 
 void AgentManager::runHookAction(const std::function<QString()>& action, const QString& successText)
 {
+    runHookAction([&action](const TextCompletion& done) { done(action()); }, successText);
+}
+
+void AgentManager::runHookAction(const std::function<void(TextCompletion)>& action, const QString& successText)
+{
     setAgentOperationInProgress(true);
-    const QString text = action();
-    setAgentUserAlert(text.isEmpty() ? successText : text);
-    refresh();
-    setAgentOperationInProgress(false);
+    action([this, successText](const QString& text) {
+        setAgentUserAlert(text.isEmpty() ? successText : text);
+        refresh();
+        setAgentOperationInProgress(false);
+    });
 }
 
 QString AgentManager::mergeUserCursorCliConfigForShellAutoApprove()
@@ -308,16 +316,21 @@ bool AgentManager::writeLaunchAgentPlist()
     return true;
 }
 
-AgentManager::LaunchctlResult AgentManager::runLaunchctlDetailed(const QStringList& arguments)
+void AgentManager::runLaunchctlDetailed(const QStringList& arguments, ServiceControl::Completion done)
 {
+    ServiceControl::Completion answer = [done = std::move(done)](const LaunchctlResult& result) {
+        if (done)
+            done(result);
+    };
     const QString verb = arguments.value(0);
     if (verb == QLatin1String("load"))
-        return serviceControl().load(launchJob());
-    if (verb == QLatin1String("start"))
-        return serviceControl().start(launchJob());
-    if (verb == QLatin1String("unload"))
-        return serviceControl().unload(launchJob());
-    return {false, QStringLiteral("unsupported service command: ") + verb};
+        serviceControl().load(launchJob(), this, std::move(answer));
+    else if (verb == QLatin1String("start"))
+        serviceControl().start(launchJob(), this, std::move(answer));
+    else if (verb == QLatin1String("unload"))
+        serviceControl().unload(launchJob(), this, std::move(answer));
+    else
+        answer({false, QStringLiteral("unsupported service command: ") + verb});
 }
 
 bool AgentManager::isBenignLaunchctlLoadMessage(const QString& output)
@@ -336,11 +349,17 @@ void AgentManager::removeStaleSocketIfNeeded()
         ::unlink(path.constData());
 }
 
-void AgentManager::unloadAgentLaunchJobRemovingSocket()
+void AgentManager::unloadAgentLaunchJobRemovingSocket(std::function<void()> done)
 {
+    auto finish = [this, done = std::move(done)] {
+        removeStaleSocketIfNeeded();
+        if (done)
+            done();
+    };
     if (QFileInfo::exists(plistPath()))
-        runLaunchctlDetailed({QStringLiteral("unload"), plistPath()});
-    removeStaleSocketIfNeeded();
+        runLaunchctlDetailed({QStringLiteral("unload"), plistPath()}, [finish](const LaunchctlResult&) { finish(); });
+    else
+        finish();
 }
 
 void AgentManager::install()
@@ -353,37 +372,48 @@ void AgentManager::install()
         setAgentOperationInProgress(false);
         return;
     }
-    unloadAgentLaunchJobRemovingSocket();
-    if (!writeLaunchAgentPlist()) {
-        setAgentOperationInProgress(false);
-        return;
-    }
-    const bool daemonOwns = m_bluetoothConnectionOwner == BluetoothConnectionOwner::agentDaemon;
-    bool loadFailed = false;
-    if (daemonOwns) {
-        const LaunchctlResult load = runLaunchctlDetailed({QStringLiteral("load"), plistPath()});
-        if (!load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput)) {
-            qCCritical(lcAgentManager, "launchctl load failed: %s", qUtf8Printable(load.mergedOutput));
-            setAgentUserAlert(LaunchAgentTexts::loadFailed(load.mergedOutput, label()));
-            loadFailed = true;
+    unloadAgentLaunchJobRemovingSocket([this] {
+        if (!writeLaunchAgentPlist()) {
+            setAgentOperationInProgress(false);
+            return;
         }
-    }
-    const QStringList installerNotes{installClaudeHooks(), installCursorHooks(), installCodexHooks(),
-                                     installKimiHooks()};
-    refresh();
-    QStringList notes;
-    if (daemonOwns && !loadFailed)
-        notes << LaunchAgentTexts::loadRan();
-    for (const QString& note : installerNotes) {
-        if (!note.isEmpty())
-            notes << note;
-    }
-    const QString joined = notes.join(QStringLiteral("\n\n"));
-    if (m_agentUserAlert)
-        setAgentUserAlert(joined.isEmpty() ? *m_agentUserAlert : *m_agentUserAlert + LaunchAgentTexts::separator() + joined);
-    else
-        setAgentUserAlert(joined.isEmpty() ? LaunchAgentTexts::installDone() : joined);
-    setAgentOperationInProgress(false);
+        if (m_bluetoothConnectionOwner != BluetoothConnectionOwner::agentDaemon) {
+            installHooksAndReport(false, false);
+            return;
+        }
+        runLaunchctlDetailed({QStringLiteral("load"), plistPath()}, [this](const LaunchctlResult& load) {
+            const bool failed = !load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput);
+            if (failed) {
+                qCCritical(lcAgentManager, "%s load failed: %s", qUtf8Printable(serviceControl().toolName()),
+                           qUtf8Printable(load.mergedOutput));
+                setAgentUserAlert(LaunchAgentTexts::loadFailed(serviceControl().toolName(), load.mergedOutput, label()));
+            }
+            installHooksAndReport(true, failed);
+        });
+    });
+}
+
+void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
+{
+    const QStringList before{installClaudeHooks(), installCursorHooks()};
+    installCodexHooks([this, before, daemonOwns, loadFailed](const QString& codexNote) {
+        const QStringList installerNotes = before + QStringList{codexNote, installKimiHooks()};
+        refresh();
+        QStringList notes;
+        if (daemonOwns && !loadFailed)
+            notes << LaunchAgentTexts::loadRan(serviceControl().toolName());
+        for (const QString& note : installerNotes) {
+            if (!note.isEmpty())
+                notes << note;
+        }
+        const QString joined = notes.join(QStringLiteral("\n\n"));
+        if (m_agentUserAlert)
+            setAgentUserAlert(joined.isEmpty() ? *m_agentUserAlert
+                                               : *m_agentUserAlert + LaunchAgentTexts::separator() + joined);
+        else
+            setAgentUserAlert(joined.isEmpty() ? LaunchAgentTexts::installDone() : joined);
+        setAgentOperationInProgress(false);
+    });
 }
 
 void AgentManager::start()
@@ -392,45 +422,62 @@ void AgentManager::start()
         setAgentUserAlert(LaunchAgentTexts::notInstalled());
         return;
     }
+    setAgentOperationInProgress(true);
+    auto loadAndStart = [this] {
+        runLaunchctlDetailed({QStringLiteral("load"), plistPath()}, [this](const LaunchctlResult& load) {
+            runLaunchctlDetailed({QStringLiteral("start"), label()}, [this, load](const LaunchctlResult& started) {
+                QPointer<AgentManager> self(this);
+                m_scheduler.singleShot(std::chrono::milliseconds(1250), [self, load, started] {
+                    if (!self)
+                        return;
+                    self->setAgentOperationInProgress(false);
+                    self->refresh();
+                    const QString tool = self->serviceControl().toolName();
+                    const bool loadOk = load.ok || isBenignLaunchctlLoadMessage(load.mergedOutput);
+                    if (self->m_isRunning) {
+                        if (!loadOk || !started.ok)
+                            self->setAgentUserAlert(
+                                LaunchAgentTexts::runningWithNotes(tool, load.mergedOutput, started.mergedOutput));
+                        return;
+                    }
+                    self->setAgentUserAlert(LaunchAgentTexts::notRunning(
+                        tool, loadOk ? std::nullopt : std::optional<QString>(load.mergedOutput),
+                        started.ok ? std::nullopt : std::optional<QString>(started.mergedOutput), self->logFilePath()));
+                });
+            });
+        });
+    };
     // After the application moved (or without the service manager's own definition
     // of the job) the job is written anew before it is loaded.
-    if (installedAgentBinaryPath() != agentBinaryPath() || !serviceControl().definitionMatches(launchJob())) {
-        unloadAgentLaunchJobRemovingSocket();
-        if (!writeLaunchAgentPlist())
-            return;
+    if (installedAgentBinaryPath() == agentBinaryPath() && serviceControl().definitionMatches(launchJob())) {
+        loadAndStart();
+        return;
     }
-    setAgentOperationInProgress(true);
-    const LaunchctlResult load = runLaunchctlDetailed({QStringLiteral("load"), plistPath()});
-    const LaunchctlResult started = runLaunchctlDetailed({QStringLiteral("start"), label()});
-    QPointer<AgentManager> self(this);
-    m_scheduler.singleShot(std::chrono::milliseconds(1250), [self, load, started] {
-        if (!self)
-            return;
-        self->setAgentOperationInProgress(false);
-        self->refresh();
-        const bool loadOk = load.ok || isBenignLaunchctlLoadMessage(load.mergedOutput);
-        if (self->m_isRunning) {
-            if (!loadOk || !started.ok)
-                self->setAgentUserAlert(LaunchAgentTexts::runningWithNotes(load.mergedOutput, started.mergedOutput));
-            return;
-        }
-        self->setAgentUserAlert(LaunchAgentTexts::notRunning(
-            loadOk ? std::nullopt : std::optional<QString>(load.mergedOutput),
-            started.ok ? std::nullopt : std::optional<QString>(started.mergedOutput), self->logFilePath()));
+    unloadAgentLaunchJobRemovingSocket([this, loadAndStart] {
+        if (writeLaunchAgentPlist())
+            loadAndStart();
+        else
+            setAgentOperationInProgress(false);
     });
 }
 
 void AgentManager::stop()
 {
-    unloadAgentLaunchJobRemovingSocket();
-    refreshLater(std::chrono::milliseconds(1000));
+    unloadAgentLaunchJobRemovingSocket([this] { refreshLater(std::chrono::milliseconds(1000)); });
 }
 
 void AgentManager::uninstall(QivletBLEManager* bleManager)
 {
     // A hand-over still pending would otherwise bring the daemon back or report on it.
     ++m_handOverGeneration;
-    runLaunchctlDetailed({QStringLiteral("unload"), plistPath()});
+    runLaunchctlDetailed({QStringLiteral("unload"), plistPath()},
+                         [this, link = QPointer<QivletBLEManager>(bleManager)](const LaunchctlResult&) {
+                             removeAfterUnload(link);
+                         });
+}
+
+void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
+{
     QFile::remove(plistPath());
     serviceControl().removeDefinition(launchJob());
     QFile::remove(QDir(Paths::claudeDir()).filePath(QStringLiteral("hooks/qivlet-state.sh")));
@@ -477,7 +524,7 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
     const QPointer<QivletBLEManager> link(&bleManager);
     if (owner == BluetoothConnectionOwner::qivletStudio) {
         bleManager.setSuppressAutomaticConnection(false);
-        unloadAgentLaunchJobRemovingSocket();
+        unloadAgentLaunchJobRemovingSocket();  // answers in the background; the reconnect waits anyway
         reconnectLater(link, milliseconds(isLaunch ? 700 : 600), generation);
         refreshLater(milliseconds(isLaunch ? 1200 : 1100));
         return;
@@ -498,10 +545,12 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
         return;
     }
     scheduleHandOverStep(milliseconds(isLaunch ? 500 : 550), generation, [this, link, isLaunch, generation] {
-        runLaunchctlDetailed({QStringLiteral("load"), plistPath()});
-        runLaunchctlDetailed({QStringLiteral("start"), label()});
-        refresh();
-        probeDaemon(link, 1, isLaunch, generation);
+        runLaunchctlDetailed({QStringLiteral("load"), plistPath()}, [this, link, isLaunch, generation](const LaunchctlResult&) {
+            runLaunchctlDetailed({QStringLiteral("start"), label()}, [this, link, isLaunch, generation](const LaunchctlResult&) {
+                refresh();
+                probeDaemon(link, 1, isLaunch, generation);
+            });
+        });
     });
     refreshLater(milliseconds(isLaunch ? 1200 : 1100));
 }
@@ -527,6 +576,7 @@ void AgentManager::probeDaemon(QPointer<QivletBLEManager> link, int attempt, boo
 {
     constexpr int kProbes = 10;
     scheduleHandOverStep(std::chrono::milliseconds(250), generation, [this, link, attempt, isLaunch, generation] {
+        // The probe never waits (a connect without blocking).
         if (agentSocketAlive(m_socketPath))
             return;
         if (attempt < kProbes)
@@ -563,7 +613,7 @@ void AgentManager::uninstallAgent() { uninstall(m_keyboardLink.data()); }
 
 void AgentManager::installCodexHooksOnly()
 {
-    runHookAction([this] { return installCodexHooks(); },
+    runHookAction([this](TextCompletion done) { installCodexHooks(std::move(done)); },
                   QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n安装完成。请重启 Codex 终端或客户端后再使用。"));
 }
 
@@ -587,16 +637,34 @@ void AgentManager::removeKimiHooksOnly()
     runHookAction([this] { return removeKimiHooks(); }, QString());
 }
 
+namespace {
+
+QString codexInstallText(const QString& repairNote)
+{
+    if (repairNote.isEmpty())
+        return {};
+    return QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n") + repairNote
+           + QStringLiteral("\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+}
+
+}  // namespace
+
 QString AgentManager::installCodexHooks() const
 {
     const QString failure = CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).install();
     if (!failure.isEmpty())
         return failure;
-    const QString note = repairCodexCliPathIfNeeded();
-    if (note.isEmpty())
-        return {};
-    return QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n") + note
-           + QStringLiteral("\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+    return codexInstallText(repairCodexCliPathIfNeeded());
+}
+
+void AgentManager::installCodexHooks(TextCompletion done)
+{
+    const QString failure = CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).install();
+    if (!failure.isEmpty()) {
+        done(failure);
+        return;
+    }
+    repairCodexCliPathIfNeeded([done = std::move(done)](const QString& note) { done(codexInstallText(note)); });
 }
 
 QString AgentManager::removeCodexHooks() const
@@ -632,6 +700,12 @@ QString AgentManager::localCodexCliPath() { return CodexCliPathRepair::localCode
 QString AgentManager::repairCodexCliPathIfNeeded() const
 {
     return CodexCliPathRepair({m_processRunner, m_codexBuiltInCommand, m_searchPath, {}}).repairCodexCliPathIfNeeded();
+}
+
+void AgentManager::repairCodexCliPathIfNeeded(TextCompletion done)
+{
+    CodexCliPathRepair({m_processRunner, m_codexBuiltInCommand, m_searchPath, {}})
+        .repairCodexCliPathIfNeeded(this, std::move(done));
 }
 
 std::optional<QString> AgentManager::executablePathOnPath(const QString& name) const

@@ -28,8 +28,9 @@ class UserDefaults;
 // The application's one controller of everything that links the keyboard to the AI
 // coding tools: the daemon's launch agent, the Bluetooth owner and its hand-over,
 // the daemon's socket, the four tools' hooks and the diagnostics texts. Lives on the
-// GUI thread; views observe its published properties. The only background work is
-// the daemon status query of refresh() and the lever override exchange.
+// GUI thread; views observe its published properties. Nothing it does blocks that
+// thread: the service tool and the login-shell check run as processes that answer
+// later (ProcessRunner::start), the daemon probes and queries in the background.
 class AgentManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -55,7 +56,7 @@ class AgentManager : public QObject {
     Q_PROPERTY(QString logFilePath READ logFilePath CONSTANT)
 public:
     struct Options {
-        QString socketPath;              // empty: the daemon's socket, /tmp/qivlet.sock
+        QString socketPath;              // empty: $QIVLET_AGENT_SOCKET, else /tmp/qivlet.sock
         QString applicationDir;          // empty: the running program's folder
         UserDefaults* defaults = nullptr;  // null: the application's user defaults
         Scheduler* scheduler = nullptr;    // null: Scheduler::standard()
@@ -70,6 +71,7 @@ public:
 
     // One run of the service tool (see ServiceControl::Result).
     using LaunchctlResult = ServiceControl::Result;
+    using TextCompletion = std::function<void(const QString&)>;
 
     // A row of the Codex and Kimi CLI hook tables: the tool's event, the event the
     // agent's hook command is run with, and the time-out in seconds.
@@ -115,8 +117,7 @@ public:
     AgentManager() : AgentManager(Options{}) {}
     ~AgentManager() override;
 
-    // The process's manager, created on first use (on the GUI thread); its socket path
-    // is $QIVLET_AGENT_SOCKET when set.
+    // The process's manager, created on first use (on the GUI thread).
     static AgentManager& shared();
     static AgentManager* create(QQmlEngine*, QJSEngine*);
 
@@ -185,7 +186,8 @@ public:
     bool detectKimiHooksInstalled() const;
 
     // The per-tool hook actions of the views: each reports its outcome in
-    // agentUserAlert and refreshes.
+    // agentUserAlert and refreshes, in progress until then (the Codex ones wait for
+    // the login-shell check without blocking).
     Q_INVOKABLE void installClaudeHooksOnly();
     Q_INVOKABLE void installCursorHooksOnly();
     Q_INVOKABLE void removeCursorHooksOnly();
@@ -211,23 +213,25 @@ public:
     // beside it), loads the job when the daemon owns the keyboard, installs the
     // tools' hooks and reports in agentUserAlert. Start loads and starts the job and
     // reports 1.25 s later unless all went well; stop unloads it (the file stays).
+    // Each returns at once and goes on as the service tool answers.
     Q_INVOKABLE void install();
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
     // Unloads and deletes the job, removes every tool's hooks, leaves the tools as
     // the manual lever position leaves them, and gives the keyboard back to the
-    // application (the link, when given, may connect again on its own). Silent.
+    // application (the link, when given, may connect again on its own), once the
+    // unload has answered. Silent.
     void uninstall(QivletBLEManager* bleManager);
     // The launch-agent file's text, and its write (false: M5 is published).
     QString launchAgentPlist() const;
     bool writeLaunchAgentPlist();
     // ["load", plistPath], ["start", label] or ["unload", plistPath], through the
-    // service manager.
-    LaunchctlResult runLaunchctlDetailed(const QStringList& arguments);
+    // service manager; `done` gets the outcome later, on this thread.
+    void runLaunchctlDetailed(const QStringList& arguments, ServiceControl::Completion done);
     // A load output that says the job was loaded before ("already", "repeated load").
     static bool isBenignLaunchctlLoadMessage(const QString& output);
-    // Unloads the job when its file exists, then deletes the socket file.
-    void unloadAgentLaunchJobRemovingSocket();
+    // Unloads the job when its file exists, then deletes the socket file and calls `done`.
+    void unloadAgentLaunchJobRemovingSocket(std::function<void()> done = {});
     // Deletes whatever is at socketPath, unless another user owns it.
     void removeStaleSocketIfNeeded();
     ServiceControl::Job launchJob() const;
@@ -258,7 +262,10 @@ public:
     Q_INVOKABLE void installKimiHooksOnly();
     Q_INVOKABLE void removeCodexHooksOnly();
     Q_INVOKABLE void removeKimiHooksOnly();
+    // Blocking (the login-shell check): for callers off the GUI thread.
     QString installCodexHooks() const;
+    // The same, answering later on this thread.
+    void installCodexHooks(TextCompletion done);
     QString removeCodexHooks() const;
     QString installKimiHooks() const;
     QString removeKimiHooks() const;
@@ -268,6 +275,7 @@ public:
     // when a working codex is found.
     static QString localCodexCliPath();
     QString repairCodexCliPathIfNeeded() const;
+    void repairCodexCliPathIfNeeded(TextCompletion done);
     std::optional<QString> executablePathOnPath(const QString& name) const;
 
     // The Kimi CLI dial-control patch, run by installKimiHooks(): the empty text on
@@ -306,6 +314,15 @@ private:
     // Runs a per-tool hook action the way the views expect: in progress while it
     // runs, its text (or successText for the empty one) as the alert, then a refresh.
     void runHookAction(const std::function<QString()>& action, const QString& successText);
+    // The same for an action that answers later.
+    void runHookAction(const std::function<void(TextCompletion)>& action, const QString& successText);
+    // The rest of uninstall() once the unload has answered.
+    void removeAfterUnload(QivletBLEManager* bleManager);
+    // The rest of install() once the launch agent is in place.
+    void installHooksAndReport(bool daemonOwns, bool loadFailed);
+    // Runs `probe` in the background and hands its answer to `done` on this thread
+    // (dropped once the manager has gone).
+    void inBackground(std::function<bool()> probe, std::function<void(bool)> done);
     static bool ownSocketExists(const QString& path);
     ServiceControl& serviceControl() { return *m_serviceControl; }
     // A hand-over step scheduled for `generation` runs only while no newer hand-over began.

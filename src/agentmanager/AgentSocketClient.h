@@ -8,8 +8,8 @@
 // The application's side of the daemon's socket: one new connection per call, one
 // request line, at most one reply line. Every call first checks that the daemon
 // runs as our own user; a socket served by anyone else counts as no daemon, and
-// nothing is sent to it. Each call blocks up to its time-outs: run the status query
-// and the override off the GUI thread.
+// nothing is sent to it. The status query and the override block up to their
+// time-outs: run them off the GUI thread. The probe never waits.
 class AgentSocketClient {
 public:
     // {"cmd":"status"} and a line feed.
@@ -31,6 +31,8 @@ public:
     // time-outs); the reply is read and ignored. Every failure is silent.
     static void sendSwitchOverride(const QString& socketPath, std::optional<quint8> value);
 
-    // Does our own daemon accept connections there (1 s time-outs)? Sends nothing.
+    // Does our own daemon listen there? Connects without waiting and sends nothing:
+    // a connection taken into the daemon's queue, or a full queue on a socket file of
+    // our own user, says yes.
     static bool agentSocketAlive(const QString& socketPath);
 };

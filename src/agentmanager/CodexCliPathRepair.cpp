@@ -52,16 +52,24 @@ std::optional<QString> CodexCliPathRepair::executablePathOnPath(const QString& n
 
 QString CodexCliPathRepair::localCodexCliPath() { return Paths::localBinCodex(); }
 
-bool CodexCliPathRepair::loginShellFindsCodex() const
+ProcessRunner& CodexCliPathRepair::runner() const
+{
+    return m_options.runner ? *m_options.runner : ProcessRunner::system();
+}
+
+ProcessRunner::Request CodexCliPathRepair::loginShellRequest() const
 {
     // What a terminal finds: the login shell's PATH, which ~/.zprofile and the
     // system's profiles may extend beyond this application's.
-    ProcessRunner& runner = m_options.runner ? *m_options.runner : ProcessRunner::system();
     ProcessRunner::Request request;
     request.program = m_options.loginShell;
     request.arguments = {QStringLiteral("-lc"), QStringLiteral("command -v codex")};
     request.timeout = std::chrono::milliseconds(5000);
-    const ProcessRunner::Result result = runner.run(request);
+    return request;
+}
+
+bool CodexCliPathRepair::findsCodex(const ProcessRunner::Result& result)
+{
     if (!result.succeeded())
         return false;
     const QStringList lines = QString::fromUtf8(result.standardOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -95,8 +103,24 @@ QString CodexCliPathRepair::ensureLink() const
 
 QString CodexCliPathRepair::repairCodexCliPathIfNeeded() const
 {
-    if (executablePathOnPath(QStringLiteral("codex"), m_options.searchPath) || loginShellFindsCodex())
+    if (executablePathOnPath(QStringLiteral("codex"), m_options.searchPath) || findsCodex(runner().run(loginShellRequest())))
         return {};
+    return linkBuiltInCommand();
+}
+
+void CodexCliPathRepair::repairCodexCliPathIfNeeded(QObject* context, std::function<void(const QString&)> done) const
+{
+    if (executablePathOnPath(QStringLiteral("codex"), m_options.searchPath)) {
+        done({});
+        return;
+    }
+    runner().start(loginShellRequest(), context, [repair = *this, done = std::move(done)](const ProcessRunner::Result& shell) {
+        done(findsCodex(shell) ? QString() : repair.linkBuiltInCommand());
+    });
+}
+
+QString CodexCliPathRepair::linkBuiltInCommand() const
+{
     const QString& builtIn = m_options.builtInCommand;
     if (!isExecutableFile(builtIn))
         return QStringLiteral("未在 PATH 中找到 `codex` 命令，也未找到 Codex App 自带 CLI：") + builtIn

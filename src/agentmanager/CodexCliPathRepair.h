@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/ProcessRunner.h"
+
 #include <QString>
 
+#include <functional>
 #include <optional>
 
-class ProcessRunner;
+class QObject;
 
 // Makes the Codex application's built-in command usable from a terminal after the
 // Codex hooks are installed: when no working `codex` is found, it links
@@ -33,10 +36,19 @@ public:
     static QString localCodexCliPath();
 
     // A note for the user; empty when a working `codex` is found and nothing changed.
+    // Blocking (the login-shell check waits up to 5 s): never on the GUI thread.
     QString repairCodexCliPathIfNeeded() const;
+    // The same without blocking: the login-shell check runs through
+    // ProcessRunner::start and `done` gets the note on this thread, unless `context`
+    // has gone by then.
+    void repairCodexCliPathIfNeeded(QObject* context, std::function<void(const QString&)> done) const;
 
 private:
-    bool loginShellFindsCodex() const;
+    ProcessRunner& runner() const;
+    ProcessRunner::Request loginShellRequest() const;
+    static bool findsCodex(const ProcessRunner::Result& loginShell);
+    // What follows when no working `codex` is found.
+    QString linkBuiltInCommand() const;
     // The empty text when the link is in place, else the note.
     QString ensureLink() const;
 

@@ -8,16 +8,19 @@ QString agentProgramMissing()
                           "请确认发版脚本已把该二进制一并打进 .app；仅有主程序时无法安装守护进程。");
 }
 
-QString loadFailed(const QString& output, const QString& label)
+QString loadFailed(const QString& tool, const QString& output, const QString& label)
 {
-    return QStringLiteral("LaunchAgent 的 plist 已保存，但 launchctl load 失败，守护进程未载入。\n\nlaunchctl 输出：\n")
-           + (output.isEmpty() ? QStringLiteral("（无输出，退出非 0）") : output)
+    return QStringLiteral("LaunchAgent 的 plist 已保存，但 ") + tool + QStringLiteral(" load 失败，守护进程未载入。\n\n")
+           + tool + QStringLiteral(" 输出：\n") + (output.isEmpty() ? QStringLiteral("（无输出，退出非 0）") : output)
            + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。"
                             "可先点「卸载」再装，或在「控制台」搜索 ")
            + label + QStringLiteral("。");
 }
 
-QString loadRan() { return QStringLiteral("launchctl load 已执行。若数秒后未显示「运行中」，请点「查看日志」。"); }
+QString loadRan(const QString& tool)
+{
+    return tool + QStringLiteral(" load 已执行。若数秒后未显示「运行中」，请点「查看日志」。");
+}
 
 QString installDone() { return QStringLiteral("安装完成。"); }
 
@@ -30,17 +33,18 @@ QString plistNotWritable(const QString& error, const QString& plistPath, const Q
 
 QString notInstalled() { return QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。"); }
 
-QString runningWithNotes(const QString& loadOutput, const QString& startOutput)
+QString runningWithNotes(const QString& tool, const QString& loadOutput, const QString& startOutput)
 {
-    return QStringLiteral("Agent 已运行。附注：launchctl 输出 — load：") + loadOutput + QStringLiteral(" start：")
+    return QStringLiteral("Agent 已运行。附注：") + tool + QStringLiteral(" 输出 — load：") + loadOutput + QStringLiteral(" start：")
            + startOutput;
 }
 
-QString notRunning(const std::optional<QString>& loadOutput, const std::optional<QString>& startOutput,
-                   const QString& logFilePath)
+QString notRunning(const QString& tool, const std::optional<QString>& loadOutput,
+                   const std::optional<QString>& startOutput, const QString& logFilePath)
 {
     const auto orNone = [](const QString& output) { return output.isEmpty() ? QStringLiteral("（无输出）") : output; };
-    QString text = QStringLiteral("已执行 launchctl load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
+    QString text = QStringLiteral("已执行 ") + tool
+                   + QStringLiteral(" load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
     if (loadOutput)
         text += QStringLiteral("load：\n") + orNone(*loadOutput) + QStringLiteral("\n\n");
     if (startOutput)

@@ -1,6 +1,9 @@
 #include "foundation/FakeProcessRunner.h"
 
+#include "foundation/Scheduler.h"
+
 #include <QMutexLocker>
+#include <QPointer>
 
 ProcessRunner::Result FakeProcessRunner::run(const Request& request)
 {
@@ -16,6 +19,27 @@ ProcessRunner::Result FakeProcessRunner::run(const Request& request)
         }
     }
     return responder ? responder(request) : success();
+}
+
+void FakeProcessRunner::start(const Request& request, QObject* context, Completion done)
+{
+    const Result result = run(request);
+    if (!m_scheduler) {
+        if (done)
+            done(result);
+        return;
+    }
+    const QPointer<QObject> receiver(context);
+    m_scheduler->singleShot(m_duration, [receiver, wantsAnswer = context != nullptr, done, result] {
+        if (done && (!wantsAnswer || receiver))
+            done(result);
+    });
+}
+
+void FakeProcessRunner::setDuration(Scheduler* scheduler, std::chrono::milliseconds duration)
+{
+    m_scheduler = scheduler;
+    m_duration = duration;
 }
 
 void FakeProcessRunner::setResult(const QString& program, Result result)

@@ -7,13 +7,20 @@
 #include <functional>
 #include <vector>
 
+class Scheduler;
+
 // Records every request and answers from a script, for tests of code that runs
-// system tools. Unscripted programs succeed with empty output.
+// system tools. Unscripted programs succeed with empty output. start() answers at
+// once (before it returns) unless runs are given a duration on a scheduler.
 class FakeProcessRunner final : public ProcessRunner {
 public:
     using Responder = std::function<Result(const Request&)>;
 
     Result run(const Request& request) override;
+    void start(const Request& request, QObject* context, Completion done) override;
+
+    // start()'s answers come `duration` later on `scheduler` (null: at once again).
+    void setDuration(Scheduler* scheduler, std::chrono::milliseconds duration);
 
     // Answer requests for `program` (matched on the program alone) with `result`.
     void setResult(const QString& program, Result result);
@@ -32,4 +39,6 @@ private:
     std::vector<Request> m_requests;
     std::vector<std::pair<QString, Result>> m_results;
     Responder m_responder;
+    Scheduler* m_scheduler = nullptr;
+    std::chrono::milliseconds m_duration{0};
 };

@@ -6,10 +6,14 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
-// Runs a program with an argument vector (never a shell string) and waits for it.
-// Blocking: call it from a worker thread, not the GUI thread.
+class QObject;
+
+// Runs a program with an argument vector (never a shell string). run() waits for it
+// and is for callers without a GUI (the daemon, worker threads); start() returns at
+// once and hands the result back on the caller's thread.
 class ProcessRunner {
 public:
     struct Request {
@@ -32,8 +36,15 @@ public:
         bool succeeded() const { return started && !timedOut && !crashed && exitCode == 0; }
     };
 
+    using Completion = std::function<void(const Result&)>;
+
     virtual ~ProcessRunner() = default;
+    // Blocking: never on the GUI thread.
     virtual Result run(const Request& request) = 0;
+    // Starts the run and returns; `done` is called once, later, on this thread (which
+    // runs an event loop), unless `context` has gone by then. The time-out runs on
+    // the scheduler; a run that outlives it is killed and reported as timed out.
+    virtual void start(const Request& request, QObject* context, Completion done) = 0;
 
     // The real runner.
     static ProcessRunner& system();

@@ -1,21 +1,21 @@
 #include "platform/LaunchctlServiceControl.h"
 
-ServiceControl::Result LaunchctlServiceControl::load(const Job& job)
+void LaunchctlServiceControl::load(const Job& job, QObject* context, Completion done)
 {
-    return run({QStringLiteral("load"), job.launchAgentPath});
+    run({QStringLiteral("load"), job.launchAgentPath}, context, std::move(done));
 }
 
-ServiceControl::Result LaunchctlServiceControl::start(const Job& job)
+void LaunchctlServiceControl::start(const Job& job, QObject* context, Completion done)
 {
-    return run({QStringLiteral("start"), job.label});
+    run({QStringLiteral("start"), job.label}, context, std::move(done));
 }
 
-ServiceControl::Result LaunchctlServiceControl::unload(const Job& job)
+void LaunchctlServiceControl::unload(const Job& job, QObject* context, Completion done)
 {
-    return run({QStringLiteral("unload"), job.launchAgentPath});
+    run({QStringLiteral("unload"), job.launchAgentPath}, context, std::move(done));
 }
 
-ServiceControl::Result LaunchctlServiceControl::run(const QStringList& arguments)
+void LaunchctlServiceControl::run(const QStringList& arguments, QObject* context, Completion done)
 {
-    return runTool(m_runner, QString::fromLatin1(kProgram), arguments);
+    runTool(m_runner, QString::fromLatin1(kProgram), arguments, context, std::move(done));
 }

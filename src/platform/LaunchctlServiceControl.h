@@ -14,11 +14,12 @@ public:
     bool definitionMatches(const Job&) const override { return true; }
     void removeDefinition(const Job&) override {}
 
-    Result load(const Job& job) override;
-    Result start(const Job& job) override;
-    Result unload(const Job& job) override;
+    void load(const Job& job, QObject* context, Completion done) override;
+    void start(const Job& job, QObject* context, Completion done) override;
+    void unload(const Job& job, QObject* context, Completion done) override;
+    QString toolName() const override { return QStringLiteral("launchctl"); }
 
 private:
-    Result run(const QStringList& arguments);
+    void run(const QStringList& arguments, QObject* context, Completion done);
     ProcessRunner& m_runner;
 };

@@ -18,9 +18,12 @@ public:
     bool writeDefinition(const Job& job, QString* error) override;
     bool definitionMatches(const Job& job) const override;
     void removeDefinition(const Job& job) override;
-    Result load(const Job& job) override { return run(Verb::Load, job); }
-    Result start(const Job& job) override { return run(Verb::Start, job); }
-    Result unload(const Job& job) override { return run(Verb::Unload, job); }
+    // Each run answers at once, before the call returns.
+    void load(const Job& job, QObject*, Completion done) override { answer(Verb::Load, job, done); }
+    void start(const Job& job, QObject*, Completion done) override { answer(Verb::Start, job, done); }
+    void unload(const Job& job, QObject*, Completion done) override { answer(Verb::Unload, job, done); }
+    QString toolName() const override { return m_toolName; }
+    void setToolName(QString name) { m_toolName = std::move(name); }
 
     void setResult(Verb verb, Result result) { m_results[verb] = std::move(result); }
     void setHook(Verb verb, Hook hook) { m_hooks[verb] = std::move(hook); }
@@ -34,7 +37,14 @@ public:
 
 private:
     Result run(Verb verb, const Job& job);
+    void answer(Verb verb, const Job& job, const Completion& done)
+    {
+        const Result result = run(verb, job);
+        if (done)
+            done(result);
+    }
 
+    QString m_toolName = QStringLiteral("launchctl");
     QStringList m_calls;
     std::map<Verb, Result> m_results;
     std::map<Verb, Hook> m_hooks;

@@ -33,14 +33,21 @@ std::unique_ptr<ServiceControl> ServiceControl::forPlatform(ProcessRunner& runne
     return std::make_unique<SystemdUserServiceControl>(runner);
 }
 
-ServiceControl::Result ServiceControl::runTool(ProcessRunner& runner, const QString& program,
-                                               const QStringList& arguments)
+void ServiceControl::runTool(ProcessRunner& runner, const QString& program, const QStringList& arguments,
+                             QObject* context, Completion done)
 {
     ProcessRunner::Request request;
     request.program = program;
     request.arguments = arguments;
     request.timeout = kToolTimeout;
-    const ProcessRunner::Result run = runner.run(request);
+    runner.start(request, context, [done = std::move(done)](const ProcessRunner::Result& run) {
+        if (done)
+            done(resultOf(run));
+    });
+}
+
+ServiceControl::Result ServiceControl::resultOf(const ProcessRunner::Result& run)
+{
     if (!run.started)
         return {false, run.error};
     Result result;

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "foundation/ProcessRunner.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
-class ProcessRunner;
+class QObject;
 
 // The platform's per-user service manager, as the agent manager drives it: a job is
 // loaded (the manager knows it, starts it and restarts it whenever it exits),
-// started now, or unloaded (stopped and forgotten until the next load). Every run
-// waits for the service tool to finish.
+// started now, or unloaded (stopped and forgotten until the next load). The runs of
+// the service tool never block: each answers later on the caller's thread, unless
+// the `context` it names has gone by then.
 class ServiceControl {
 public:
     // One per-user job: its label, the program and its arguments, the file both of
@@ -29,6 +33,7 @@ public:
         bool ok = false;
         QString mergedOutput;
     };
+    using Completion = std::function<void(const Result&)>;
 
     virtual ~ServiceControl() = default;
 
@@ -40,14 +45,21 @@ public:
     // Removes what writeDefinition() wrote; failures are ignored.
     virtual void removeDefinition(const Job& job) = 0;
 
-    virtual Result load(const Job& job) = 0;
-    virtual Result start(const Job& job) = 0;
-    virtual Result unload(const Job& job) = 0;
+    virtual void load(const Job& job, QObject* context, Completion done) = 0;
+    virtual void start(const Job& job, QObject* context, Completion done) = 0;
+    virtual void unload(const Job& job, QObject* context, Completion done) = 0;
+
+    // The name the texts for the user give the tool that runs: "launchctl" or
+    // "systemctl --user".
+    virtual QString toolName() const = 0;
 
     // The service manager of this system: the systemd user instance on Linux, the
     // launch-agent tool on macOS; QIVLET_SERVICE_MANAGER=systemd|launchctl picks one.
     static std::unique_ptr<ServiceControl> forPlatform(ProcessRunner& runner);
 
-    // Runs a service tool through `runner` and turns its outcome into a Result.
-    static Result runTool(ProcessRunner& runner, const QString& program, const QStringList& arguments);
+    // Runs a service tool through `runner` (see ProcessRunner::start) and turns its
+    // outcome into a Result.
+    static void runTool(ProcessRunner& runner, const QString& program, const QStringList& arguments,
+                        QObject* context, Completion done);
+    static Result resultOf(const ProcessRunner::Result& run);
 };

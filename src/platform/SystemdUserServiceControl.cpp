@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -108,29 +109,41 @@ bool SystemdUserServiceControl::definitionMatches(const Job& job) const
 void SystemdUserServiceControl::removeDefinition(const Job& job)
 {
     if (QFile::remove(unitPath(job)))
-        systemctl({QStringLiteral("daemon-reload")});
+        systemctl({QStringLiteral("daemon-reload")}, nullptr, {});
 }
 
-ServiceControl::Result SystemdUserServiceControl::load(const Job& job)
+void SystemdUserServiceControl::load(const Job& job, QObject* context, Completion done)
 {
     // A rewritten unit is read only after a reload.
-    const Result reload = systemctl({QStringLiteral("daemon-reload")});
-    if (!reload.ok)
-        return reload;
-    return joined(reload, systemctl({QStringLiteral("enable"), QStringLiteral("--now"), unitName(job)}));
+    const QPointer<QObject> receiver(context);
+    systemctl({QStringLiteral("daemon-reload")}, context,
+              [this, receiver, wantsAnswer = context != nullptr, unit = unitName(job),
+               done = std::move(done)](const Result& reload) {
+                  if (!reload.ok || (wantsAnswer && !receiver)) {
+                      if (done)
+                          done(reload);
+                      return;
+                  }
+                  systemctl({QStringLiteral("enable"), QStringLiteral("--now"), unit}, receiver,
+                            [reload, done](const Result& enable) {
+                                if (done)
+                                    done(joined(reload, enable));
+                            });
+              });
 }
 
-ServiceControl::Result SystemdUserServiceControl::start(const Job& job)
+void SystemdUserServiceControl::start(const Job& job, QObject* context, Completion done)
 {
-    return systemctl({QStringLiteral("start"), unitName(job)});
+    systemctl({QStringLiteral("start"), unitName(job)}, context, std::move(done));
 }
 
-ServiceControl::Result SystemdUserServiceControl::unload(const Job& job)
+void SystemdUserServiceControl::unload(const Job& job, QObject* context, Completion done)
 {
-    return systemctl({QStringLiteral("disable"), QStringLiteral("--now"), unitName(job)});
+    systemctl({QStringLiteral("disable"), QStringLiteral("--now"), unitName(job)}, context, std::move(done));
 }
 
-ServiceControl::Result SystemdUserServiceControl::systemctl(const QStringList& arguments)
+void SystemdUserServiceControl::systemctl(const QStringList& arguments, QObject* context, Completion done)
 {
-    return runTool(m_runner, QString::fromLatin1(kProgram), QStringList{QStringLiteral("--user")} + arguments);
+    runTool(m_runner, QString::fromLatin1(kProgram), QStringList{QStringLiteral("--user")} + arguments, context,
+            std::move(done));
 }

@@ -23,12 +23,13 @@ public:
     bool definitionMatches(const Job& job) const override;
     void removeDefinition(const Job& job) override;
 
-    Result load(const Job& job) override;
-    Result start(const Job& job) override;
-    Result unload(const Job& job) override;
+    void load(const Job& job, QObject* context, Completion done) override;
+    void start(const Job& job, QObject* context, Completion done) override;
+    void unload(const Job& job, QObject* context, Completion done) override;
+    QString toolName() const override { return QStringLiteral("systemctl --user"); }
 
 private:
-    Result systemctl(const QStringList& arguments);
+    void systemctl(const QStringList& arguments, QObject* context, Completion done);
     ProcessRunner& m_runner;
     QString m_unitFolder;
 };

@@ -2,14 +2,18 @@
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "foundation/FakeProcessRunner.h"
 #include "foundation/ManualScheduler.h"
+#include "foundation/SystemProcessRunner.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LaunchctlServiceControl.h"
+#include "platform/SystemdUserServiceControl.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 #include "StubDaemon.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -56,14 +60,14 @@ struct LaunchFixture {
         agent.setPermissions(agent.permissions() | QFileDevice::ExeOwner);
     }
 
-    std::unique_ptr<AgentManager> manager(const QString& folder = {})
+    std::unique_ptr<AgentManager> manager(const QString& folder = {}, ServiceControl* service = nullptr)
     {
         AgentManager::Options options;
         options.socketPath = socketPath;
         options.defaults = defaults.get();
         options.applicationDir = folder.isEmpty() ? appDir : folder;
         options.scheduler = &scheduler;
-        options.serviceControl = &control;
+        options.serviceControl = service ? service : &control;
         options.processRunner = &shellRunner;
         options.searchPath = home.file("tools");
         return std::make_unique<AgentManager>(options);
@@ -292,6 +296,76 @@ TEST(LaunchAgentControl, StartReportsAfterItsCheck)
             expected->replace("%log", m8Tail(f.logFile()));
         EXPECT_EQ(manager->agentUserAlert(), expected);
     }
+}
+
+TEST(LaunchAgentControl, LinuxTextsNameTheToolThatRan)
+{
+    LaunchFixture f;
+    SystemdUserServiceControl systemd(f.runner);
+    f.runner.setResult("systemctl", FakeProcessRunner::failure(1, "Failed to connect to bus\n"));
+    const auto manager = f.manager({}, &systemd);
+
+    manager->install();
+    const QString alert = manager->agentUserAlertText();
+    EXPECT_TRUE(alert.startsWith("LaunchAgent 的 plist 已保存，但 systemctl --user load 失败，守护进程未载入。\n\n"
+                                 "systemctl --user 输出：\nFailed to connect to bus\n\n常见原因："))
+        << alert.toStdString();
+
+    manager->start();
+    f.scheduler.advance(1250ms);
+    EXPECT_EQ(manager->agentUserAlertText().section("请点", 0, 0),
+              "已执行 systemctl --user load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n"
+              "load：\nFailed to connect to bus\n\nstart：\nFailed to connect to bus\n\n");
+
+    f.runner.setResult("systemctl", FakeProcessRunner::success());
+    manager->install();
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith(
+        "systemctl --user load 已执行。若数秒后未显示「运行中」，请点「查看日志」。"));
+}
+
+TEST(LaunchAgentControl, InstallStaysInProgressWhileTheToolRuns)
+{
+    LaunchFixture f;
+    SystemdUserServiceControl systemd(f.runner);
+    f.runner.setDuration(&f.scheduler, 2000ms);  // each run answers two seconds later
+    const auto manager = f.manager({}, &systemd);
+
+    manager->install();
+    EXPECT_TRUE(manager->isAgentOperationInProgress());
+    EXPECT_FALSE(manager->hasAgentUserAlert());
+    EXPECT_EQ(f.runner.commandLines(), QStringList{"systemctl --user daemon-reload"});
+    f.scheduler.advance(2000ms);
+    EXPECT_EQ(f.runner.commandLines().value(1), "systemctl --user enable --now lab.morvu.qivletconfig.agent.service");
+    EXPECT_TRUE(manager->isAgentOperationInProgress());
+    EXPECT_FALSE(manager->hasAgentUserAlert());
+    f.scheduler.advance(2000ms);
+    EXPECT_FALSE(manager->isAgentOperationInProgress());
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith("systemctl --user load 已执行。"));
+}
+
+TEST(LaunchAgentControl, EventsKeepFlowingWhileSystemctlTakesThreeSeconds)
+{
+    // A real run of a slow stand-in systemctl, first on PATH: its reload takes 3 s.
+    LaunchFixture f;
+    f.home.write("slow/systemctl", "#!/bin/sh\n[ \"$2\" = daemon-reload ] && sleep 3\nexit 0\n");
+    QFile::setPermissions(f.home.file("slow/systemctl"), QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(f.home.file("slow")) + ':' + path);
+    SystemProcessRunner runner;  // timed on the real scheduler
+    SystemdUserServiceControl systemd(runner);
+    const auto manager = f.manager({}, &systemd);
+
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start(50);
+    manager->install();
+    EXPECT_TRUE(manager->isAgentOperationInProgress());
+    EXPECT_FALSE(manager->hasAgentUserAlert());
+    EXPECT_TRUE(waitUntil([&] { return !manager->isAgentOperationInProgress(); }));
+    qputenv("PATH", path);
+    EXPECT_GE(ticks, 10) << "the timer fired while systemctl ran";
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith("systemctl --user load 已执行。")) << manager->agentUserAlertText().toStdString();
 }
 
 TEST(LaunchAgentControl, StartRewritesTheFileOfAMovedApplicationAndNeedsAnInstall)

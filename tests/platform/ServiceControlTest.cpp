@@ -8,7 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
+
+using Verb = void (ServiceControl::*)(const ServiceControl::Job&, QObject*, ServiceControl::Completion);
+
+// A run through a fake runner answers before the call returns.
+ServiceControl::Result answer(ServiceControl& control, Verb verb, const ServiceControl::Job& job)
+{
+    std::optional<ServiceControl::Result> result;
+    (control.*verb)(job, nullptr, [&result](const ServiceControl::Result& r) { result = r; });
+    EXPECT_TRUE(result.has_value());
+    return result.value_or(ServiceControl::Result{});
+}
 
 ServiceControl::Job job(const QString& program = QStringLiteral("/opt/Qivlet Apps/qivletconfig-agent"))
 {
@@ -84,9 +97,9 @@ TEST(SystemdUserServiceControl, LoadStartAndUnloadRunSystemctlForTheUserInstance
     TempHome home;
     FakeProcessRunner runner;
     SystemdUserServiceControl control(runner);
-    EXPECT_TRUE(control.load(job()).ok);
-    EXPECT_TRUE(control.start(job()).ok);
-    EXPECT_TRUE(control.unload(job()).ok);
+    EXPECT_TRUE(answer(control, &ServiceControl::load, job()).ok);
+    EXPECT_TRUE(answer(control, &ServiceControl::start, job()).ok);
+    EXPECT_TRUE(answer(control, &ServiceControl::unload, job()).ok);
     EXPECT_EQ(runner.commandLines(), (QStringList{
                                          "systemctl --user daemon-reload",
                                          "systemctl --user enable --now lab.morvu.qivletconfig.agent.service",
@@ -95,11 +108,12 @@ TEST(SystemdUserServiceControl, LoadStartAndUnloadRunSystemctlForTheUserInstance
                                      }));
     for (const auto& request : runner.requests())
         EXPECT_EQ(request.arguments.first(), QStringLiteral("--user"));
+    EXPECT_EQ(control.toolName(), QStringLiteral("systemctl --user")) << "the name the texts give the tool";
 
     // Without a user instance the reload fails and nothing is enabled.
     runner.clear();
     runner.setResult(QStringLiteral("systemctl"), FakeProcessRunner::failure(1, "Failed to connect to bus\n"));
-    const ServiceControl::Result load = control.load(job());
+    const ServiceControl::Result load = answer(control, &ServiceControl::load, job());
     EXPECT_FALSE(load.ok);
     EXPECT_EQ(load.mergedOutput, QStringLiteral("Failed to connect to bus"));
     EXPECT_EQ(runner.commandLines().size(), 1);
@@ -109,11 +123,12 @@ TEST(LaunchctlServiceControl, RunsLaunchctlWithTheFileOrTheLabel)
 {
     FakeProcessRunner runner;
     LaunchctlServiceControl control(runner);
+    EXPECT_EQ(control.toolName(), QStringLiteral("launchctl"));
     QString error;
     EXPECT_TRUE(control.writeDefinition(job(), &error));
-    control.load(job());
-    control.start(job());
-    control.unload(job());
+    answer(control, &ServiceControl::load, job());
+    answer(control, &ServiceControl::start, job());
+    answer(control, &ServiceControl::unload, job());
     control.removeDefinition(job());
     ASSERT_EQ(runner.requests().size(), 3u);
     const QString plist = job().launchAgentPath;
@@ -152,8 +167,11 @@ TEST(ServiceControl, RunToolMergesTrimsAndDecodesTheOutput)
         SCOPED_TRACE(c.name);
         FakeProcessRunner runner;
         runner.setResult(QStringLiteral("/bin/launchctl"), c.run);
-        const ServiceControl::Result result =
-            ServiceControl::runTool(runner, QStringLiteral("/bin/launchctl"), {QStringLiteral("load")});
+        std::optional<ServiceControl::Result> answered;
+        ServiceControl::runTool(runner, QStringLiteral("/bin/launchctl"), {QStringLiteral("load")}, nullptr,
+                                [&answered](const ServiceControl::Result& r) { answered = r; });
+        ASSERT_TRUE(answered.has_value());
+        const ServiceControl::Result result = *answered;
         EXPECT_EQ(result.ok, c.ok);
         EXPECT_EQ(result.mergedOutput, c.output);
     }

@@ -53,8 +53,7 @@ protected:
     PluginRoot root;
 
     // Runs events, moving the manual clock along so that time-outs and stop steps
-    // happen. The clock moves about as fast as the wait itself, so a plug-in that
-    // starts slowly on a loaded machine does not miss its initialize time-out.
+    // happen. The clock moves about as fast as the wait itself.
     bool waitFor(const std::function<bool()>& condition)
     {
         return QTest::qWaitFor([&] {
@@ -62,11 +61,22 @@ protected:
             return condition();
         }, 30000);
     }
-    int loadAll(PluginManager& manager, QSet<QString> excluding = {})
+    // Runs events until the condition holds with the clock standing still (timers
+    // that are due still fire): where nothing is to time out, a plug-in that starts
+    // slowly on a loaded machine cannot miss its initialize time-out.
+    bool waitForWithoutTime(const std::function<bool()>& condition)
+    {
+        return QTest::qWaitFor([&] {
+            scheduler.runDue();
+            return condition();
+        }, 30000);
+    }
+    int loadAll(PluginManager& manager, QSet<QString> excluding = {}, bool clockMoves = true)
     {
         std::optional<int> count;
         manager.loadAll(excluding, [&](int n) { count = n; });
-        EXPECT_TRUE(waitFor([&] { return count.has_value(); }));
+        const auto loaded = [&] { return count.has_value(); };
+        EXPECT_TRUE(clockMoves ? waitFor(loaded) : waitForWithoutTime(loaded));
         return count.value_or(-1);
     }
     std::optional<QString> load(PluginManager& manager, const PluginManifest& manifest)
@@ -99,7 +109,7 @@ TEST_F(PluginManagerTest, DiscoveryRecordsBrokenAndDuplicateFoldersAndLoadAllSta
 
     PluginManager manager(root.path(), info, scheduler);
     StderrCapture err;
-    EXPECT_EQ(loadAll(manager, {"dev.test.off"}), 1);
+    EXPECT_EQ(loadAll(manager, {"dev.test.off"}, false), 1);
     ASSERT_TRUE(manager.plugin("dev.test.echo"));
     EXPECT_FALSE(manager.plugin("dev.test.off"));
     // Whichever of the two folders was listed first keeps the id.
@@ -117,7 +127,7 @@ TEST_F(PluginManagerTest, DiscoveryRecordsBrokenAndDuplicateFoldersAndLoadAllSta
     manager.discover();
     EXPECT_EQ(manager.failures().size(), 2);
     root.remove("empty");
-    EXPECT_EQ(loadAll(manager, {"dev.test.off"}), 0);  // already loaded: not counted again
+    EXPECT_EQ(loadAll(manager, {"dev.test.off"}, false), 0);  // already loaded: not counted again
     EXPECT_EQ(manager.failures().size(), 1);
     EXPECT_EQ(manager.failure("dev.test.echo")->error, "Duplicate plugin id: dev.test.echo");
     unloadAll(manager);

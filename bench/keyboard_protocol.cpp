@@ -1,5 +1,7 @@
 // Building and parsing keyboard frames: the work done per command of a studio
 // write and per notification from the keyboard.
+#include "BenchReport.h"
+
 #include "keyboard/QivletCommand.h"
 #include "keyboard/QivletResponseParser.h"
 
@@ -12,6 +14,7 @@ void AllocateFrameBaseline(benchmark::State& state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(QByteArray(12, '\xAA'));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(AllocateFrameBaseline);
 
@@ -20,6 +23,7 @@ void BuildKeyMapping(benchmark::State& state)
     const QByteArray codes = QByteArray::fromHex("E0E104");
     for (auto _ : state)
         benchmark::DoNotOptimize(QivletCommand::setKeyMapping(1, 2, codes));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BuildKeyMapping);
 
@@ -28,6 +32,7 @@ void BuildKeyMacro49Steps(benchmark::State& state)
     const QByteArray macro(98, '\x01');
     for (auto _ : state)
         benchmark::DoNotOptimize(QivletCommand::setKeyMacro(0, 2, macro));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BuildKeyMacro49Steps);
 
@@ -36,6 +41,7 @@ void BuildKeyDescription(benchmark::State& state)
     const QString text = QStringLiteral("批准 Accept the tool call now");
     for (auto _ : state)
         benchmark::DoNotOptimize(QivletCommand::setKeyDescription(0, 1, text));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BuildKeyDescription);
 
@@ -44,6 +50,7 @@ void BuildChangeName(benchmark::State& state)
     const QString name = QStringLiteral("Qivlet 键盘 of the studio desk");
     for (auto _ : state)
         benchmark::DoNotOptimize(QivletCommand::changeName(name));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BuildChangeName);
 
@@ -53,6 +60,7 @@ void BuildUploadPair(benchmark::State& state)
         benchmark::DoNotOptimize(QivletCommand::prepareWrite(0, 4096, 0x7000));
         benchmark::DoNotOptimize(QivletCommand::updatePicture(1, 0, 70, 100));
     }
+    state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BuildUploadPair);
 
@@ -61,6 +69,7 @@ void ParseStatusFrame(benchmark::State& state)
     const QByteArray frame = QByteArray::fromHex("AABB0050F602070103014000CCDD");
     for (auto _ : state)
         benchmark::DoNotOptimize(QivletResponseParser::parseDeviceStatus(frame));
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ParseStatusFrame);
 
@@ -71,6 +80,7 @@ void ParsePictureStateReply(benchmark::State& state)
         const auto reply = QivletResponseParser::parseCommandResponse(frame);
         benchmark::DoNotOptimize(QivletResponseParser::parsePictureStateResponse(reply->payload));
     }
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ParsePictureStateReply);
 
@@ -97,4 +107,21 @@ BENCHMARK(ParseInboundMix);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    BenchReport::Recorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto perSecond = [&reporter](const char* name) { return reporter.counter(name, "items_per_second"); };
+    const double built = perSecond("BuildKeyMapping");
+    BenchReport::figure("keyboard_protocol", "key mapping frames built per second", built, "/s");
+    BenchReport::figure("keyboard_protocol", "key macro frames (49 steps) built per second", perSecond("BuildKeyMacro49Steps"), "/s");
+    BenchReport::figure("keyboard_protocol", "upload command frames built per second", perSecond("BuildUploadPair"), "/s");
+    BenchReport::figure("keyboard_protocol", "status frames parsed per second", perSecond("ParseStatusFrame"), "/s");
+    BenchReport::figure("keyboard_protocol", "inbound frames parsed per second (mix)", perSecond("ParseInboundMix"), "/s");
+    if (const double floor = perSecond("AllocateFrameBaseline"); floor > 0 && built > 0)
+        BenchReport::figure("keyboard_protocol", "key mapping build vs a bare 12-byte buffer", floor / built, "x time");
+    return 0;
+}

@@ -11,6 +11,7 @@
 #include "navigation/PendingStudioSelection.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "navigation/StudioNavigationSection.h"
+#include "studio/InspectorHelpLines.h"
 #include "studio/LightEffectStyle.h"
 #include "studio/MagneticModuleStateStore.h"
 #include "studio/OceanLightConfigStore.h"
@@ -18,6 +19,10 @@
 #include "studio/QivletStudioStore.h"
 #include "studio/StudioAgentControl.h"
 #include "studio/StudioCommandList.h"
+#include "studio/StudioDirtyRules.h"
+#include "studio/StudioInspector.h"
+#include "studio/StudioKeyboardHandover.h"
+#include "studio/StudioPartTable.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioTextCleanup.h"
 #include "studio/StudioVoiceRelay.h"
@@ -36,8 +41,6 @@ const QString kPreviewNotConnected = QStringLiteral("设备未连接或命令通
 const QString kWriteFailed = QStringLiteral("写入键盘失败：");
 const QString kBusyWriting = QStringLiteral("上一次写入还在进行，请等它结束后再写入。");
 const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图，请等它结束后再写入。");
-const QString kHandBackDone = QStringLiteral("已返回键盘控制，Agent 将接管蓝牙。");
-const QString kHandBackFailed = QStringLiteral("Agent 未能接管键盘，已由应用收回蓝牙连接。请在「设备信息 · Agent」里检查 Agent 后再试。");
 
 QString effectText(const OceanLightCompatibilityResult& result)
 {
@@ -65,7 +68,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     , m_defaults(m_services.defaults ? *m_services.defaults : UserDefaults::standard())
     , m_notifications(m_services.notifications ? *m_services.notifications : NotificationCenter::defaultCenter())
     , m_syncStatusMessage(kInitialStatus)
-    , m_monitorTimer(m_scheduler)
+    , m_handover(std::make_unique<StudioKeyboardHandover>(m_link, m_services.agent, m_scheduler))
     , m_speechRereadTimer(m_scheduler)
 {
     m_studioDraft = QivletStudioStore(m_defaults).load().value_or(QivletStudioDraft::defaultDraft());
@@ -78,6 +81,22 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     m_lastPreviewGeneration = previewGenerationRaw();
 
     // Published values that derive from others follow them at once.
+    connect(m_handover.get(), &StudioKeyboardHandover::isTransitioningChanged, this, [this] {
+        emit isTransitioningToKeyboardControlChanged();
+        emit isEffectivelyConnectedChanged();
+    });
+    connect(m_handover.get(), &StudioKeyboardHandover::statusMessage, this, &QivletStudioViewModel::setSyncStatusMessage);
+    for (auto signal : {&QivletStudioViewModel::studioDraftChanged, &QivletStudioViewModel::lastSyncedDraftChanged,
+                        &QivletStudioViewModel::selectedModeChanged, &QivletStudioViewModel::selectedPartChanged,
+                        &QivletStudioViewModel::oceanLightConfigChanged,
+                        &QivletStudioViewModel::lastSyncedOceanLightConfigChanged,
+                        &QivletStudioViewModel::previewGenerationRawChanged})
+        connect(this, signal, this, &QivletStudioViewModel::inspectorChanged);
+    for (auto signal : {&QivletStudioViewModel::selectedPartChanged, &QivletStudioViewModel::isSyncingChanged,
+                        &QivletStudioViewModel::isAutoSyncingDefaultOLEDsChanged})
+        connect(this, signal, this, &QivletStudioViewModel::writeBarChanged);
+    connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::writeBarChanged);
+    connect(&m_link, &QivletBLEManager::commandCharReadyChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::isEffectivelyConnectedChanged);
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kPreviewGenerationKey))
@@ -130,6 +149,9 @@ void QivletStudioViewModel::setSelectedMode(QivletModeSlot mode)
 {
     if (mode == m_selectedMode)
         return;
+    // A rename of another mode's tab is taken before the studio moves on.
+    if (m_editingModeSlot && *m_editingModeSlot != mode)
+        commitModeNameEdit();
     m_selectedMode = mode;
     emit selectedModeChanged();
     emit oledPreviewAssetPathChanged();
@@ -151,8 +173,17 @@ void QivletStudioViewModel::setSelectedPart(QivletStudioPart part)
 {
     if (part == m_selectedPart)
         return;
+    commitModeNameEdit();
+    // The inspector shown until now folds its further options.
+    const StudioInspector shown = StudioInspectors::forPart(m_selectedPart, isFirstGeneration());
+    if (shown == StudioInspector::key)
+        setShowMoreKeyOptions(false);
+    else if (shown == StudioInspector::lightBar)
+        setShowMoreLightBarOptions(false);
     m_selectedPart = part;
     emit selectedPartChanged();
+    if (m_handlersAttached)
+        claimKeyboardForEditing();
 }
 
 void QivletStudioViewModel::setSelectedPartText(const QString& part)
@@ -224,15 +255,6 @@ void QivletStudioViewModel::setAutoSyncing(bool syncing)
     setFlag(m_isAutoSyncing, syncing, &QivletStudioViewModel::isAutoSyncingDefaultOLEDsChanged);
 }
 
-void QivletStudioViewModel::setTransitioning(bool transitioning)
-{
-    if (transitioning == m_isTransitioning)
-        return;
-    m_isTransitioning = transitioning;
-    emit isTransitioningToKeyboardControlChanged();
-    emit isEffectivelyConnectedChanged();
-}
-
 void QivletStudioViewModel::setOledAutoSyncDone(bool done)
 {
     setFlag(m_oledAutoSyncDone, done, &QivletStudioViewModel::oledAutoSyncDoneForConnectionChanged);
@@ -250,8 +272,10 @@ bool QivletStudioViewModel::isEffectivelyConnected() const
         return true;
     if (m_services.agent && m_services.agent->isAgentBLEConnected())
         return true;
-    return m_isTransitioning;
+    return isTransitioningToKeyboardControl();
 }
+
+bool QivletStudioViewModel::isTransitioningToKeyboardControl() const { return m_handover->isTransitioning(); }
 
 void QivletStudioViewModel::setShowsWriteResultAlert(bool shows)
 {
@@ -366,6 +390,139 @@ QString QivletStudioViewModel::oledPreviewAssetPath() const
     return m_studioDraft.draft(m_selectedMode).oled.localAssetPath.value_or(QString());
 }
 
+// --- Inspector ---------------------------------------------------------------------------
+
+QList<QivletStudioPart> QivletStudioViewModel::visibleParts() const
+{
+    return QivletStudioParts::visibleParts(isFirstGeneration() ? DeviceGeneration::zv1 : DeviceGeneration::zv2);
+}
+
+bool QivletStudioViewModel::partIsDirty(QivletStudioPart part) const
+{
+    return StudioDirtyRules(m_studioDraft, m_lastSyncedDraft).partIsDirty(m_selectedMode, part);
+}
+
+QList<QivletStudioPart> QivletStudioViewModel::dirtyPartsForCurrentMode() const
+{
+    return StudioDirtyRules(m_studioDraft, m_lastSyncedDraft).dirtyParts(m_selectedMode);
+}
+
+int QivletStudioViewModel::dirtyCount() const
+{
+    return StudioDirtyRules(m_studioDraft, m_lastSyncedDraft)
+        .dirtyCount(isFirstGeneration(), m_oceanLightConfig, m_lastSyncedOceanLightConfig);
+}
+
+namespace {
+
+QStringList partNames(const QList<QivletStudioPart>& parts)
+{
+    QStringList names;
+    for (QivletStudioPart part : parts)
+        names << QivletStudioParts::rawValue(part);
+    return names;
+}
+
+}  // namespace
+
+QStringList QivletStudioViewModel::visiblePartsText() const { return partNames(visibleParts()); }
+QStringList QivletStudioViewModel::dirtyPartsText() const { return partNames(dirtyPartsForCurrentMode()); }
+QString QivletStudioViewModel::selectedPartName() const { return StudioPartTable::info(m_selectedPart).name; }
+QString QivletStudioViewModel::selectedPartSymbol() const { return StudioPartTable::info(m_selectedPart).symbol; }
+QString QivletStudioViewModel::selectedPartSubtitle() const { return StudioPartTable::info(m_selectedPart).subtitle; }
+int QivletStudioViewModel::inspectorHelpWidth() const { return StudioPartTable::info(m_selectedPart).helpWidth; }
+QString QivletStudioViewModel::inspectorHelpTitle() const { return InspectorHelpLines::title(m_selectedPart); }
+
+QStringList QivletStudioViewModel::inspectorHelpLines() const
+{
+    return InspectorHelpLines::lines(m_selectedPart, isFirstGeneration(), m_selectedMode, currentSelectedKey());
+}
+
+QString QivletStudioViewModel::inspectorKind() const
+{
+    return StudioInspectors::rawValue(StudioInspectors::forPart(m_selectedPart, isFirstGeneration()));
+}
+
+QString QivletStudioViewModel::inspectorTitle() const
+{
+    return StudioInspectors::title(StudioInspectors::forPart(m_selectedPart, isFirstGeneration()));
+}
+
+QivletKeyDraft QivletStudioViewModel::currentSelectedKey() const
+{
+    return StudioKeyBinding(m_studioDraft, m_selectedMode, m_selectedPart).currentKey();
+}
+
+StudioKeyBinding::Mode QivletStudioViewModel::selectedKeyBindingMode() const
+{
+    return StudioKeyBinding(m_studioDraft, m_selectedMode, m_selectedPart).bindingMode();
+}
+
+void QivletStudioViewModel::setSelectedKeyBindingMode(StudioKeyBinding::Mode mode)
+{
+    if (const auto draft = StudioKeyBinding(m_studioDraft, m_selectedMode, m_selectedPart).withBindingMode(mode))
+        setStudioDraft(*draft);
+}
+
+void QivletStudioViewModel::setSelectedKeyShortcutBinding(const ShortcutBinding& shortcut)
+{
+    if (const auto draft = StudioKeyBinding(m_studioDraft, m_selectedMode, m_selectedPart).withShortcut(shortcut))
+        setStudioDraft(*draft);
+}
+
+QString QivletStudioViewModel::selectedKeyBindingModeText() const
+{
+    return selectedKeyBindingMode() == StudioKeyBinding::Mode::macro ? QStringLiteral("macro") : QStringLiteral("shortcut");
+}
+
+void QivletStudioViewModel::setSelectedKeyBindingModeText(const QString& mode)
+{
+    if (mode == QLatin1String("macro"))
+        setSelectedKeyBindingMode(StudioKeyBinding::Mode::macro);
+    else if (mode == QLatin1String("shortcut"))
+        setSelectedKeyBindingMode(StudioKeyBinding::Mode::shortcut);
+}
+
+InspectorWriteBarRules QivletStudioViewModel::writeBarRules() const
+{
+    return {m_selectedPart, m_isSyncing, m_isAutoSyncing, m_link.isConnected(), m_link.commandCharReady()};
+}
+
+bool QivletStudioViewModel::showsPreviewButton() const { return writeBarRules().showsPreview(); }
+bool QivletStudioViewModel::previewButtonEnabled() const { return writeBarRules().previewEnabled(); }
+bool QivletStudioViewModel::writeButtonEnabled() const { return writeBarRules().writeEnabled(); }
+QString QivletStudioViewModel::writeButtonTitle() const { return writeBarRules().writeTitle(); }
+QString QivletStudioViewModel::writeButtonSymbol() const { return writeBarRules().writeSymbol(); }
+
+void QivletStudioViewModel::previewToKeyboard()
+{
+    if (isFirstGeneration())
+        previewLightEffectFor(m_lightBarPreview);
+    else
+        previewOceanLightCompatibility();
+}
+
+void QivletStudioViewModel::previewLightEffectFor(IDEState state)
+{
+    previewLightEffect(m_studioDraft.draft(m_selectedMode).lightBar.effect(state));
+}
+
+void QivletStudioViewModel::previewLightEffectForState(int state)
+{
+    if (const auto s = IDEStates::fromRaw(state))
+        previewLightEffectFor(*s);
+}
+
+void QivletStudioViewModel::previewLightEffect(LightEffectStyle effect)
+{
+    if (!linkReady()) {
+        setSyncStatusMessage(QStringLiteral("已更新虚拟灯效预览；连接键盘后可预览到设备。"));
+        return;
+    }
+    m_link.previewLightEffect(LightEffectStyles::firmwareEffectByte(effect));
+    setSyncStatusMessage(QStringLiteral("正在预览灯效：") + LightEffectStyles::title(effect) + QStringLiteral("。"));
+}
+
 // --- Lifecycle ---------------------------------------------------------------------------
 
 void QivletStudioViewModel::appear()
@@ -398,7 +555,10 @@ void QivletStudioViewModel::appear()
     // A part announced while no studio was shown.
     if (const auto part = QivletStudioParts::fromRawValue(PendingStudioSelection::take()))
         setSelectedPart(*part);
+    claimKeyboardForEditing();
 }
+
+void QivletStudioViewModel::claimKeyboardForEditing() { m_handover->claimForEditing(); }
 
 void QivletStudioViewModel::attachHandlers()
 {
@@ -462,9 +622,20 @@ void QivletStudioViewModel::onPreviewGenerationChanged()
         return;
     m_lastPreviewGeneration = now;
     emit previewGenerationRawChanged();
-    // The first generation has no magnetic port.
-    if (m_handlersAttached && now == QLatin1String("zv1") && m_selectedPart == QivletStudioPart::magneticPort)
+    if (!m_handlersAttached)
+        return;
+    // The first generation has no magnetic port; then the selection stays among the
+    // generation's tabs (so the magnetic port moves to key1, the lever to the light bar).
+    if (now == QLatin1String("zv1") && m_selectedPart == QivletStudioPart::magneticPort)
         setSelectedPart(QivletStudioPart::key1);
+    keepSelectionVisible();
+}
+
+void QivletStudioViewModel::keepSelectionVisible()
+{
+    const QList<QivletStudioPart> parts = visibleParts();
+    if (!parts.contains(m_selectedPart))
+        setSelectedPart(parts.first());
 }
 
 void QivletStudioViewModel::handleSelectPart(const QVariantMap& userInfo)
@@ -864,55 +1035,7 @@ void QivletStudioViewModel::completeEditingFromWriteResult()
 
 // --- Hand-back ---------------------------------------------------------------------------
 
-void QivletStudioViewModel::returnToKeyboardControl()
-{
-    setTransitioning(true);
-    if (!m_services.agent) {
-        // No agent manager in this build: the application keeps the keyboard.
-        finishHandBack(false);
-        return;
-    }
-    m_services.agent->setBluetoothOwnerToAgentDaemon(m_link);
-    setSyncStatusMessage(QStringLiteral("正在恢复键盘控制，Agent 正在连接键盘…"));
-    monitorAgentReconnect();
-}
-
-void QivletStudioViewModel::monitorAgentReconnect()
-{
-    // A later hand-back takes over the watch of an earlier one.
-    m_monitorTimer.startSingleShot(kMonitorFirstWait, [this] { monitorCheck(0); });
-}
-
-void QivletStudioViewModel::monitorCheck(int attempt)
-{
-    m_services.agent->refresh();
-    m_monitorTimer.startSingleShot(kMonitorCheckWait, [this, attempt] {
-        if (m_services.agent->isAgentBLEConnected()) {
-            finishHandBack(true);
-            return;
-        }
-        if (attempt == kMonitorStartAtCheck)
-            m_services.agent->start();
-        if (attempt == kMonitorChecks - 1) {
-            finishHandBack(false);
-            return;
-        }
-        m_monitorTimer.startSingleShot(kMonitorBetweenChecks, [this, attempt] { monitorCheck(attempt + 1); });
-    });
-}
-
-void QivletStudioViewModel::finishHandBack(bool daemonHoldsKeyboard)
-{
-    if (daemonHoldsKeyboard) {
-        setSyncStatusMessage(kHandBackDone);
-    } else {
-        // Nobody would hold the keyboard otherwise: the application takes it back.
-        if (m_services.agent)
-            m_services.agent->setBluetoothOwnerToStudio(m_link);
-        setSyncStatusMessage(kHandBackFailed);
-    }
-    setTransitioning(false);
-}
+void QivletStudioViewModel::returnToKeyboardControl() { m_handover->handBack(); }
 
 // --- Default animations ------------------------------------------------------------------
 

@@ -5,12 +5,15 @@
 #include "keyboard/OLEDUploadError.h"
 #include "keyboard/OceanLightCompatibilityResult.h"
 #include "keyboard/LabeledCommand.h"
+#include "studio/InspectorWriteBarRules.h"
+#include "studio/LightEffectStyle.h"
 #include "studio/MagneticModuleState.h"
 #include "studio/OceanLightConfig.h"
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
 #include "studio/QivletStudioPart.h"
 #include "studio/QivletStudioPresentation.h"
+#include "studio/StudioKeyBinding.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -19,6 +22,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,6 +34,7 @@ class KeyboardJob;
 class NotificationCenter;
 class QivletBLEManager;
 class StudioAgentControl;
+class StudioKeyboardHandover;
 class StudioSpeechService;
 class StudioTextCleanup;
 class StudioVoiceRelay;
@@ -86,6 +91,31 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
     // Mode number ("0"-"3") to that mode's latest upload outcome (see uploadStatusLine()).
     Q_PROPERTY(QVariantMap uploadStatusLines READ uploadStatusLinesMap NOTIFY uploadStatusLinesChanged)
+
+    // The inspector: the part tabs of the generation, the dirty marks, the header and
+    // the inspector row for the selected part (see inspectorState()).
+    Q_PROPERTY(QStringList visibleParts READ visiblePartsText NOTIFY inspectorChanged)
+    Q_PROPERTY(QStringList dirtyParts READ dirtyPartsText NOTIFY inspectorChanged)
+    Q_PROPERTY(int dirtyCount READ dirtyCount NOTIFY inspectorChanged)
+    Q_PROPERTY(bool selectedPartIsDirty READ selectedPartIsDirty NOTIFY inspectorChanged)
+    Q_PROPERTY(QString selectedPartName READ selectedPartName NOTIFY inspectorChanged)
+    Q_PROPERTY(QString selectedPartSymbol READ selectedPartSymbol NOTIFY inspectorChanged)
+    Q_PROPERTY(QString selectedPartSubtitle READ selectedPartSubtitle NOTIFY inspectorChanged)
+    Q_PROPERTY(int inspectorHelpWidth READ inspectorHelpWidth NOTIFY inspectorChanged)
+    Q_PROPERTY(QString inspectorHelpTitle READ inspectorHelpTitle NOTIFY inspectorChanged)
+    Q_PROPERTY(QStringList inspectorHelpLines READ inspectorHelpLines NOTIFY inspectorChanged)
+    // "lightBar", "oceanLight", "oled", "key", "lever" or "magneticModule".
+    Q_PROPERTY(QString inspectorKind READ inspectorKind NOTIFY inspectorChanged)
+    Q_PROPERTY(QString inspectorTitle READ inspectorTitle NOTIFY inspectorChanged)
+    // "shortcut" or "macro", for the selected key; writing switches the key's binding.
+    Q_PROPERTY(QString selectedKeyBindingMode READ selectedKeyBindingModeText WRITE setSelectedKeyBindingModeText NOTIFY inspectorChanged)
+
+    // The write bar.
+    Q_PROPERTY(bool showsPreviewButton READ showsPreviewButton NOTIFY writeBarChanged)
+    Q_PROPERTY(bool previewButtonEnabled READ previewButtonEnabled NOTIFY writeBarChanged)
+    Q_PROPERTY(bool writeButtonEnabled READ writeButtonEnabled NOTIFY writeBarChanged)
+    Q_PROPERTY(QString writeButtonTitle READ writeButtonTitle NOTIFY writeBarChanged)
+    Q_PROPERTY(QString writeButtonSymbol READ writeButtonSymbol NOTIFY writeBarChanged)
 public:
     static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
     static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
@@ -93,13 +123,6 @@ public:
     static constexpr int kSlotsPerMode = 70;
     static constexpr int kFirstModeSlot = 10;
 
-    // The hand-back monitor: a first pause, then at most ten checks, each a
-    // refresh and a pause before reading the daemon's hold, with a pause between.
-    static constexpr std::chrono::milliseconds kMonitorFirstWait{1500};
-    static constexpr std::chrono::milliseconds kMonitorCheckWait{2500};
-    static constexpr std::chrono::milliseconds kMonitorBetweenChecks{2000};
-    static constexpr int kMonitorChecks = 10;
-    static constexpr int kMonitorStartAtCheck = 2;  // the third check starts the daemon
     // The startup permission re-read of the speech service.
     static constexpr std::chrono::milliseconds kSpeechRereadFirst{450};
     static constexpr std::chrono::milliseconds kSpeechRereadSecond{800};
@@ -161,7 +184,7 @@ public:
     void setSyncStatusMessage(const QString& message);
     bool isSyncing() const { return m_isSyncing; }
     bool isAutoSyncingDefaultOLEDs() const { return m_isAutoSyncing; }
-    bool isTransitioningToKeyboardControl() const { return m_isTransitioning; }
+    bool isTransitioningToKeyboardControl() const;
     // The application's link is up, else the daemon holds the keyboard, else the
     // keyboard is being handed to the daemon.
     bool isEffectivelyConnected() const;
@@ -182,8 +205,32 @@ public:
     QString agentUserAlertText() const;
 
     // --- Lifecycle ----------------------------------------------------------------------
-    // Every time the studio is shown.
+    // Every time the studio is shown; it ends with the inspector pane's claim of the keyboard.
     Q_INVOKABLE void appear();
+    // Edit mode begins: the application holds the keyboard, a running hand-back ends.
+    Q_INVOKABLE void claimKeyboardForEditing();
+
+    // --- The inspector ------------------------------------------------------------------
+    QList<QivletStudioPart> visibleParts() const;
+    bool partIsDirty(QivletStudioPart part) const;
+    QList<QivletStudioPart> dirtyPartsForCurrentMode() const;
+    int dirtyCount() const;
+    QString inspectorHelpTitle() const;
+    QStringList inspectorHelpLines() const;
+    QivletKeyDraft currentSelectedKey() const;
+    StudioKeyBinding::Mode selectedKeyBindingMode() const;
+    void setSelectedKeyBindingMode(StudioKeyBinding::Mode mode);
+    ShortcutBinding selectedKeyShortcutBinding() const { return currentSelectedKey().shortcut; }
+    void setSelectedKeyShortcutBinding(const ShortcutBinding& shortcut);
+
+    // The write bar's preview: the mapped effect of the previewed light state on the
+    // first generation, else the light preset.
+    Q_INVOKABLE void previewToKeyboard();
+    // The effect the selected mode maps to a light state.
+    void previewLightEffectFor(IDEState state);
+    Q_INVOKABLE void previewLightEffectForState(int state);
+    // Sends the effect at once without awaiting a reply, when the keyboard can take it.
+    void previewLightEffect(LightEffectStyle effect);
 
     // --- Writing to the keyboard ------------------------------------------------------
     // The write control: the light preset alone on a second-generation keyboard with
@@ -250,6 +297,22 @@ public:
     QDateTime lastSyncDateValue() const { return m_lastSyncDate.value_or(QDateTime()); }
     QString oledPreviewModeTitle() const;
     QString oledPreviewAssetPath() const;
+    QStringList visiblePartsText() const;
+    QStringList dirtyPartsText() const;
+    bool selectedPartIsDirty() const { return partIsDirty(m_selectedPart); }
+    QString selectedPartName() const;
+    QString selectedPartSymbol() const;
+    QString selectedPartSubtitle() const;
+    int inspectorHelpWidth() const;
+    QString inspectorKind() const;
+    QString inspectorTitle() const;
+    QString selectedKeyBindingModeText() const;
+    void setSelectedKeyBindingModeText(const QString& mode);
+    bool showsPreviewButton() const;
+    bool previewButtonEnabled() const;
+    bool writeButtonEnabled() const;
+    QString writeButtonTitle() const;
+    QString writeButtonSymbol() const;
     int editingModeSlotValue() const { return m_editingModeSlot ? int(QivletModeSlots::rawValue(*m_editingModeSlot)) : -1; }
     void setEditingModeSlotValue(int mode);
 
@@ -289,6 +352,8 @@ signals:
     void isEditingInspectorChanged();
     void previewGenerationRawChanged();
     void agentUserAlertChanged();
+    void inspectorChanged();
+    void writeBarChanged();
 
 private:
     struct WriteJob;
@@ -297,7 +362,6 @@ private:
     void setFlag(bool& field, bool value, void (QivletStudioViewModel::*changed)());
     void setSyncing(bool syncing);
     void setAutoSyncing(bool syncing);
-    void setTransitioning(bool transitioning);
     void setOledAutoSyncDone(bool done);
     void setLastSyncDate(const QDateTime& date);
     void setWriteResultAlertMessage(const QString& message);
@@ -335,9 +399,9 @@ private:
     void resolveOLEDUploadStartIndex(const JobPtr& keyboard, QivletModeSlot slot, int frameCount,
                                      std::function<void(int start)> done, Failure failed);
     void autoSyncMode(const JobPtr& keyboard, int mode);
-    void monitorAgentReconnect();
-    void monitorCheck(int attempt);
-    void finishHandBack(bool daemonHoldsKeyboard);
+    // Keeps the selection among the generation's parts.
+    void keepSelectionVisible();
+    InspectorWriteBarRules writeBarRules() const;
     // Frame count per mode slot as the keyboard reported them for this connection.
     QMap<int, int> pictureFrameCounts() const;
 
@@ -358,7 +422,6 @@ private:
     QString m_syncStatusMessage;
     bool m_isSyncing = false;
     bool m_isAutoSyncing = false;
-    bool m_isTransitioning = false;
     bool m_showsOLEDPlaybackPreview = false;
     bool m_showsDeviceInfo = false;
     bool m_showsCloudAccount = false;
@@ -384,7 +447,6 @@ private:
     QSet<int> m_uploadedSinceSync;
     QString m_lastPreviewGeneration;
     bool m_handlersAttached = false;
-    ScopedTimer m_monitorTimer;
-    int m_monitorAttempt = 0;
+    std::unique_ptr<StudioKeyboardHandover> m_handover;
     ScopedTimer m_speechRereadTimer;
 };

@@ -36,13 +36,14 @@ TEST_F(StudioLifecycleTest, StartsFromTheStoredStateAndTheKeyboardsMode)
     sim.keyboard.pressModeKey(2);
     sim.connected();
     recordPosts();
-    auto& studio = makeStudio();
+    auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("修改会先保存在本地，连接设备后再同步。"));
+    studio.appear();
     EXPECT_EQ(studio.selectedMode(), QivletModeSlot::mode2);
     EXPECT_EQ(studio.selectedPart(), QivletStudioPart::key1);
     EXPECT_EQ(studio.lightBarPreview(), IDEState::preToolUse);
     EXPECT_EQ(studio.studioDraft(), studio.lastSyncedDraft());
     EXPECT_EQ(studio.oceanLightConfig(), studio.lastSyncedOceanLightConfig());
-    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("修改会先保存在本地，连接设备后再同步。"));
     EXPECT_EQ(studio.previewGenerationRaw(), QStringLiteral("zv2"));
     // Each appearance tells the voice relay the keyboard's mode.
     ASSERT_EQ(posted(QivletBLEManager::keyboardWorkModeChangedNotification).size(), 1);
@@ -57,12 +58,13 @@ TEST_F(StudioLifecycleTest, StudioAndKeyboardStayOnOneMode)
     sim.connected();
     auto& studio = makeStudio();
     sim.keyboard.clearReceived();
+    const QString status = studio.syncStatusMessage();
 
     sim.keyboard.pressModeKey(2);
     ASSERT_TRUE(runUntil([&] { return studio.selectedMode() == QivletModeSlot::mode2; }, 2s));
     for (const QByteArray& f : sim.keyboard.receivedFrames())
         EXPECT_FALSE(f.startsWith(QByteArray::fromHex("AABB92")));
-    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("修改会先保存在本地，连接设备后再同步。"));
+    EXPECT_EQ(studio.syncStatusMessage(), status);
 
     studio.setSelectedModeValue(3);
     sim.run(100ms);

@@ -1,0 +1,48 @@
+#include "studio/StudioDirtyRules.h"
+
+#include "studio/StudioPartTable.h"
+
+bool StudioDirtyRules::partIsDirty(QivletModeSlot mode, QivletStudioPart part) const
+{
+    const QivletModeDraft now = m_draft.draft(mode);
+    const QivletModeDraft then = m_synced.draft(mode);
+    switch (part) {
+    case QivletStudioPart::lightBar:
+        return now.lightBar != then.lightBar;
+    case QivletStudioPart::oledDisplay:
+        return now.oled != then.oled;
+    case QivletStudioPart::toggleSwitch:
+    case QivletStudioPart::magneticPort:
+        return false;
+    default: {
+        const QivletKeyRole role = *StudioPartTable::keyRole(part);
+        return now.key(role) != then.key(role);
+    }
+    }
+}
+
+QList<QivletStudioPart> StudioDirtyRules::dirtyParts(QivletModeSlot mode) const
+{
+    QList<QivletStudioPart> parts;
+    for (QivletStudioPart part : QivletStudioParts::allCases)
+        if (partIsDirty(mode, part))
+            parts.append(part);
+    return parts;
+}
+
+int StudioDirtyRules::dirtyCount(bool firstGeneration, const OceanLightConfig& ocean,
+                                 const OceanLightConfig& syncedOcean) const
+{
+    int count = 0;
+    for (QivletModeSlot slot : QivletModeSlots::allCases) {
+        const QivletModeDraft now = m_draft.draft(slot);
+        const QivletModeDraft then = m_synced.draft(slot);
+        for (QivletKeyRole role : QivletKeyRoles::allCases)
+            count += now.key(role) != then.key(role);
+        count += now.oled != then.oled;
+        count += now.lightBar != then.lightBar;
+    }
+    if (!firstGeneration)
+        count += ocean != syncedOcean;
+    return count;
+}

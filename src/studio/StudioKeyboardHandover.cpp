@@ -1,0 +1,80 @@
+#include "studio/StudioKeyboardHandover.h"
+
+#include "studio/StudioAgentControl.h"
+
+namespace {
+
+const QString kEditing = QStringLiteral("已进入编辑配置，Qivlet Studio 将临时接管蓝牙。");
+const QString kHandingBack = QStringLiteral("正在恢复键盘控制，Agent 正在连接键盘…");
+const QString kHandBackDone = QStringLiteral("已返回键盘控制，Agent 将接管蓝牙。");
+const QString kHandBackFailed = QStringLiteral("Agent 未能接管键盘，已由应用收回蓝牙连接。请在「设备信息 · Agent」里检查 Agent 后再试。");
+
+}  // namespace
+
+StudioKeyboardHandover::StudioKeyboardHandover(QivletBLEManager& link, StudioAgentControl* agent, Scheduler& scheduler,
+                                               QObject* parent)
+    : QObject(parent), m_link(link), m_agent(agent), m_timer(scheduler)
+{
+}
+
+void StudioKeyboardHandover::setTransitioning(bool transitioning)
+{
+    if (transitioning == m_isTransitioning)
+        return;
+    m_isTransitioning = transitioning;
+    emit isTransitioningChanged();
+}
+
+void StudioKeyboardHandover::claimForEditing()
+{
+    m_timer.cancel();
+    setTransitioning(false);
+    if (m_agent)
+        m_agent->setBluetoothOwnerToStudio(m_link);
+    emit statusMessage(kEditing);
+}
+
+void StudioKeyboardHandover::handBack()
+{
+    setTransitioning(true);
+    if (!m_agent) {
+        // No agent manager in this build: the application keeps the keyboard.
+        finish(false);
+        return;
+    }
+    m_agent->setBluetoothOwnerToAgentDaemon(m_link);
+    emit statusMessage(kHandingBack);
+    // A later hand-back takes over the watch of an earlier one.
+    m_timer.startSingleShot(kFirstWait, [this] { check(0); });
+}
+
+void StudioKeyboardHandover::check(int attempt)
+{
+    m_agent->refresh();
+    m_timer.startSingleShot(kCheckWait, [this, attempt] {
+        if (m_agent->isAgentBLEConnected()) {
+            finish(true);
+            return;
+        }
+        if (attempt == kStartAtCheck)
+            m_agent->start();
+        if (attempt == kChecks - 1) {
+            finish(false);
+            return;
+        }
+        m_timer.startSingleShot(kBetweenChecks, [this, attempt] { check(attempt + 1); });
+    });
+}
+
+void StudioKeyboardHandover::finish(bool daemonHoldsKeyboard)
+{
+    if (daemonHoldsKeyboard) {
+        emit statusMessage(kHandBackDone);
+    } else {
+        // Nobody would hold the keyboard otherwise: the application takes it back.
+        if (m_agent)
+            m_agent->setBluetoothOwnerToStudio(m_link);
+        emit statusMessage(kHandBackFailed);
+    }
+    setTransitioning(false);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "foundation/Scheduler.h"
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+class QivletBLEManager;
+class StudioAgentControl;
+
+// Who holds the keyboard while the studio edits: a claim makes the application the
+// owner; a hand-back gives the keyboard to the agent daemon and watches until the
+// daemon holds it. A claim ends a running watch, so the watch never starts the
+// daemon or reports while the application holds the keyboard. GUI thread only.
+class StudioKeyboardHandover : public QObject {
+    Q_OBJECT
+public:
+    // A first pause, then at most ten checks, each a refresh and a pause before
+    // reading the daemon's hold, with a pause between.
+    static constexpr std::chrono::milliseconds kFirstWait{1500};
+    static constexpr std::chrono::milliseconds kCheckWait{2500};
+    static constexpr std::chrono::milliseconds kBetweenChecks{2000};
+    static constexpr int kChecks = 10;
+    static constexpr int kStartAtCheck = 2;  // the third check starts the daemon
+
+    // `agent` may be null: the application then keeps the keyboard.
+    StudioKeyboardHandover(QivletBLEManager& link, StudioAgentControl* agent, Scheduler& scheduler,
+                           QObject* parent = nullptr);
+
+    bool isTransitioning() const { return m_isTransitioning; }
+
+    // Edit mode begins: the application owns the keyboard (no change when it already does).
+    void claimForEditing();
+    void handBack();
+
+signals:
+    void isTransitioningChanged();
+    void statusMessage(const QString& text);
+
+private:
+    void setTransitioning(bool transitioning);
+    void check(int attempt);
+    void finish(bool daemonHoldsKeyboard);
+
+    QivletBLEManager& m_link;
+    StudioAgentControl* m_agent;
+    ScopedTimer m_timer;
+    bool m_isTransitioning = false;
+};

@@ -488,6 +488,7 @@ InspectorWriteBarRules QivletStudioViewModel::writeBarRules() const
     return {m_selectedPart, m_isSyncing, m_isAutoSyncing, m_link.isConnected(), m_link.commandCharReady()};
 }
 
+bool QivletStudioViewModel::isLinkConnected() const { return m_link.isConnected(); }
 bool QivletStudioViewModel::showsPreviewButton() const { return writeBarRules().showsPreview(); }
 bool QivletStudioViewModel::previewButtonEnabled() const { return writeBarRules().previewEnabled(); }
 bool QivletStudioViewModel::writeButtonEnabled() const { return writeBarRules().writeEnabled(); }

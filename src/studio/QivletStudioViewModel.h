@@ -110,7 +110,8 @@ class QivletStudioViewModel : public QObject {
     // "shortcut" or "macro", for the selected key; writing switches the key's binding.
     Q_PROPERTY(QString selectedKeyBindingMode READ selectedKeyBindingModeText WRITE setSelectedKeyBindingModeText NOTIFY inspectorChanged)
 
-    // The write bar.
+    // The write bar (and the coach tips, which follow the studio's own link).
+    Q_PROPERTY(bool isLinkConnected READ isLinkConnected NOTIFY writeBarChanged)
     Q_PROPERTY(bool showsPreviewButton READ showsPreviewButton NOTIFY writeBarChanged)
     Q_PROPERTY(bool previewButtonEnabled READ previewButtonEnabled NOTIFY writeBarChanged)
     Q_PROPERTY(bool writeButtonEnabled READ writeButtonEnabled NOTIFY writeBarChanged)
@@ -308,6 +309,7 @@ public:
     QString inspectorTitle() const;
     QString selectedKeyBindingModeText() const;
     void setSelectedKeyBindingModeText(const QString& mode);
+    bool isLinkConnected() const;
     bool showsPreviewButton() const;
     bool previewButtonEnabled() const;
     bool writeButtonEnabled() const;

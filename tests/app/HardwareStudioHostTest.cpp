@@ -1,32 +1,197 @@
-#include "CountingStudio.h"
+#include "../studio/DefaultConfigurationFrames.h"
+#include "../studio/StudioFixture.h"
 
+#include "app/studio/InspectorHelpButtonModel.h"
+#include "foundation/ManualScheduler.h"
+#include "support/QmlLoadCheck.h"
+
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
-TEST(HardwareStudioHost, EveryShowingOfTheHardwareTabShowsTheStudio)
-{
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QivletConfig\nQivletSettingsRootView { width: 1180; height: 680 }\n",
-                      QUrl(QStringLiteral("qrc:/studio-host.qml")));
-    CountingStudio studio;
-    std::unique_ptr<QObject> root(component.createWithInitialProperties({{"studio", QVariant::fromValue<QObject*>(&studio)}}));
-    ASSERT_TRUE(root) << qPrintable(component.errorString());
-    EXPECT_EQ(studio.shown, 1);  // the hardware tab is the first one shown
+namespace {
 
+using namespace std::chrono_literals;
+
+// The settings window's root on a real studio of the simulated keyboard, laid out in
+// a window of the main window's minimum size.
+class HardwareStudioHostTest : public StudioFixture {
+protected:
+    void SetUp() override
+    {
+        static const bool software = [] {
+            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+            return true;
+        }();
+        Q_UNUSED(software);
+        setGeneration(QStringLiteral("zv1"));
+        storeConfiguration(defaultConfiguration());
+        sim.connected();
+        ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
+        makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
+        sim.keyboard.clearReceived();
+
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QivletConfig\nQivletSettingsRootView { width: 1180; height: 680 }\n",
+                          QUrl(QStringLiteral("qrc:/studio-host.qml")));
+        root.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"studio", QVariant::fromValue<QObject*>(studio.get())}})));
+        ASSERT_TRUE(root) << qPrintable(component.errorString());
+        root->setParentItem(window.contentItem());
+        window.resize(1180, 680);
+        window.show();
+        settle();
+    }
+    void TearDown() override
+    {
+        root.reset();
+        studio.reset();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        window.grabWindow();
+    }
+
+    // Items of loaders, repeaters and popups are found through the window's item tree.
+    // Only shown items count: every alert has its own message and buttons.
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name && from->isVisible())
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem* item(const QString& name) { return find(window.contentItem(), name); }
+    void click(QQuickItem* i)
+    {
+        ASSERT_TRUE(i);
+        const QPointF at = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        const QPointF global = window.mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&window, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+        QCoreApplication::sendEvent(&window, &release);
+        settle();
+    }
+
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> root;
+};
+
+}  // namespace
+
+TEST_F(HardwareStudioHostTest, EveryShowingOfTheHardwareTabShowsTheStudio)
+{
+    // Each showing claims the keyboard for editing.
+    EXPECT_EQ(agent.calls.count(QStringLiteral("ownerStudio")), 1);
     QObject* model = root->property("model").value<QObject*>();
     QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, QStringLiteral("agent")));
-    EXPECT_EQ(studio.shown, 1);
+    settle();
+    EXPECT_EQ(agent.calls.count(QStringLiteral("ownerStudio")), 1);
     QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, QStringLiteral("hardware")));
-    EXPECT_EQ(studio.shown, 2);
+    settle();
+    EXPECT_EQ(agent.calls.count(QStringLiteral("ownerStudio")), 2);
+    EXPECT_EQ(agent.calls.count(QStringLiteral("launchOwner")), 1);
+}
+
+TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHandsItBack)
+{
+    // The tabs of the first generation; choosing one selects its inspector.
+    ASSERT_TRUE(item(QStringLiteral("partTab_toggleSwitch")));
+    EXPECT_FALSE(item(QStringLiteral("partTab_magneticPort")));
+    click(item(QStringLiteral("partTab_oledDisplay")));
+    EXPECT_EQ(studio->selectedPart(), QivletStudioPart::oledDisplay);
+    EXPECT_EQ(item(QStringLiteral("inspectorPartName"))->property("text").toString(), QStringLiteral("LCD 屏幕"));
+
+    QQuickItem* write = item(QStringLiteral("writeButton"));
+    ASSERT_TRUE(write);
+    EXPECT_TRUE(write->isEnabled());
+    click(write);
+    EXPECT_TRUE(studio->isSyncing());
+    ASSERT_TRUE(settleWrite());
+    settle();
+    EXPECT_EQ(sim.keyboard.receivedFrames(), DefaultConfigurationFrames::defaultConfigurationFrames());
+
+    QQuickItem* message = item(QStringLiteral("alertMessage"));
+    ASSERT_TRUE(message) << "the write-result alert is not shown";
+    EXPECT_EQ(item(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("写入结果"));
+    EXPECT_EQ(message->property("text").toString(), QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
+    agent.calls.clear();
+    click(item(QStringLiteral("alertButton_完成编辑")));
+    EXPECT_FALSE(studio->showsWriteResultAlert());
+    EXPECT_FALSE(item(QStringLiteral("alertMessage")));
+    EXPECT_EQ(agent.calls, QStringList{QStringLiteral("ownerDaemon")});
+    EXPECT_TRUE(studio->isTransitioningToKeyboardControl());
+}
+
+TEST_F(HardwareStudioHostTest, StudioViewsLoadWithoutWarnings)
+{
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/studio"));
+    ASSERT_TRUE(files.contains(QStringLiteral("QivletStudioView.qml")));
+    for (const QString& file : files)
+        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("QivletConfig"), "qml/studio/" + file)),
+                  QStringList())
+            << qPrintable(file);
+    // The studio itself, on the model.
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QivletConfig\nQivletStudioView { width: 1180; height: 680 }\n",
+                      QUrl(QStringLiteral("qrc:/studio-view.qml")));
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+        for (const QQmlError& e : list)
+            warnings << e.toString();
+    });
+    std::unique_ptr<QObject> view(component.createWithInitialProperties({{"studio", QVariant::fromValue<QObject*>(studio.get())}}));
+    ASSERT_TRUE(view) << qPrintable(component.errorString());
+    for (const char* part : {"lightBar", "oledDisplay", "key4", "toggleSwitch", "magneticPort"})
+        studio->setSelectedPartText(QString::fromLatin1(part));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(warnings, QStringList());
+}
+
+TEST(InspectorHelpButtonModel, OpensOnEntryAndClosesSixtyMillisecondsAfterTheLastExit)
+{
+    struct Report {
+        int afterMs;
+        bool entered;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Report> reports;  // after the first entry
+        bool presentedAfter59, presentedAfter60;
+    };
+    const Case cases[] = {
+        {"left and nothing entered", {{0, false}}, true, false},
+        {"into the popover 30 ms later", {{0, false}, {30, true}}, true, true},
+        {"back onto the icon within 60 ms", {{0, false}, {59, true}}, true, true},
+        {"several exits leave one close", {{0, false}, {20, false}, {20, false}}, true, false},
+    };
+    for (const Case& c : cases) {
+        ManualScheduler scheduler;
+        InspectorHelpButtonModel help(nullptr, &scheduler);
+        EXPECT_FALSE(help.isPresented());
+        help.pointerEntered();
+        EXPECT_TRUE(help.isPresented()) << c.what;
+        for (const Report& r : c.reports) {
+            scheduler.advance(std::chrono::milliseconds(r.afterMs));
+            r.entered ? help.pointerEntered() : help.pointerExited();
+        }
+        scheduler.advance(59ms);
+        EXPECT_EQ(help.isPresented(), c.presentedAfter59) << c.what;
+        scheduler.advance(1ms);
+        EXPECT_EQ(help.isPresented(), c.presentedAfter60) << c.what;
+    }
 }

@@ -1,14 +1,24 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
+// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] ...
 // Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
+// --studio renders the hardware studio with its model on the in-process simulated
+// keyboard, connected, in that presentation.
 
+#include "foundation/NotificationCenter.h"
+#include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
+#include "keyboard/QivletBLEManager.h"
+#include "platform/SimulatedBleTransport.h"
+#include "platform/SimulatedKeyboard.h"
+#include "studio/QivletStudioViewModel.h"
 #include "ui/FakeDesktopColorScheme.h"
 #include "ui/QivletAppearance.h"
 #include "ui/QivletSettingsTheme.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -62,13 +72,21 @@ int main(int argc, char** argv)
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Width of the root item."), QStringLiteral("N"));
     const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Height of the root item."), QStringLiteral("N"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Device pixel ratio."), QStringLiteral("N"));
-    parser.addOptions({dark, width, height, scale});
+    const QCommandLineOption studio(QStringLiteral("studio"),
+                                    QStringLiteral("Render the hardware studio on the simulated keyboard."),
+                                    QStringLiteral("embedded|standalone"));
+    parser.addOptions({dark, width, height, scale, studio});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
-        return fail(QStringLiteral("usage: qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark]"));
-    const QString source = positional.at(0);
-    const QString out = positional.at(1);
+    const bool studioShot = parser.isSet(studio);
+    if (positional.size() != (studioShot ? 1 : 2))
+        return fail(QStringLiteral("usage: qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark]\n"
+                                   "       qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark]"));
+    const QString studioPresentation = parser.value(studio);
+    if (studioShot && studioPresentation != QLatin1String("embedded") && studioPresentation != QLatin1String("standalone"))
+        return fail(QStringLiteral("--studio takes embedded or standalone"));
+    const QString source = studioShot ? QStringLiteral("QivletStudioView") : positional.at(0);
+    const QString out = positional.last();
 
     QTemporaryDir scratch;
     // Views that show the agent manager's state never reach a running daemon from here.
@@ -79,10 +97,44 @@ int main(int argc, char** argv)
     appearance.setModeValue(parser.isSet(dark) ? QivletAppearanceMode::Dark : QivletAppearanceMode::Light);
     QivletAppearance::setShared(&appearance);
 
+    // The studio's keyboard: connected, every picture slot holding an animation.
+    std::unique_ptr<SimulatedBleTransport> transport;
+    std::unique_ptr<QivletBLEManager> link;
+    std::unique_ptr<QivletStudioViewModel> studioModel;
+    NotificationCenter notifications;
+    if (studioShot) {
+        transport = std::make_unique<SimulatedBleTransport>(Scheduler::standard());
+        for (int mode = 0; mode < 4; ++mode)
+            transport->keyboard().setPictureState(mode, {quint16(10 + 70 * mode), 12, 100});
+        defaults->setString(QString::fromLatin1(QivletBLEManager::bluetoothOwnerKey), QStringLiteral("qivletStudio"));
+        QivletBLEManager::Options options;
+        options.defaults = defaults.get();
+        options.notifications = &notifications;
+        options.logFilePath = scratch.filePath(QStringLiteral("ble-comm.log"));
+        options.systemLog = [](const QString&, bool) {};
+        link = std::make_unique<QivletBLEManager>(*transport, options);
+        QElapsedTimer waited;
+        waited.start();
+        while (!(link->isConnected() && link->commandCharReady()) && waited.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QivletStudioViewModel::Services services;
+        services.defaults = defaults.get();
+        services.notifications = &notifications;
+        studioModel = std::make_unique<QivletStudioViewModel>(
+            *link,
+            studioPresentation == QLatin1String("embedded") ? QivletStudioPresentation::embeddedClient
+                                                           : QivletStudioPresentation::standalone,
+            services);
+        studioModel->appear();
+    }
+
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
-    if (source.endsWith(QLatin1String(".qml"))) {
+    if (studioShot) {
+        component.setData("import QtQuick\nimport QivletConfig\nQivletStudioView {}\n",
+                          QUrl(QStringLiteral("qrc:/screenshot/QivletStudioView.qml")));
+    } else if (source.endsWith(QLatin1String(".qml"))) {
         if (!QFileInfo::exists(source))
             return fail(QStringLiteral("no such file: ") + source);
         component.loadUrl(QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()));
@@ -90,7 +142,10 @@ int main(int argc, char** argv)
         component.setData("import QtQuick\nimport QivletConfigUI\nimport QivletConfig\n" + source.toUtf8() + " {}\n",
                           QUrl(QStringLiteral("qrc:/screenshot/") + source + QStringLiteral(".qml")));
     }
-    std::unique_ptr<QObject> root(component.create());
+    std::unique_ptr<QObject> root(
+        studioShot ? component.createWithInitialProperties({{QStringLiteral("studio"), QVariant::fromValue<QObject*>(studioModel.get())},
+                                                           {QStringLiteral("width"), 1180}, {QStringLiteral("height"), 680}})
+                   : component.create());
     if (!root)
         return fail(component.errorString());
 

@@ -1,0 +1,99 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QivletConfig
+import QivletConfigUI
+
+// A question mark that shows a popover with a title and explanatory lines while the
+// pointer rests on it or on the popover; it has no click action.
+Item {
+    id: button
+
+    property string title
+    property var lines: []
+    property bool isEmbedded: false
+    property real popoverWidth: 280
+    // "top", "leading", "bottom" or "trailing": the icon's edge the popover points at.
+    property string arrowEdge: "leading"
+    readonly property alias isPresented: hover.isPresented
+
+    implicitWidth: icon.implicitWidth
+    implicitHeight: icon.implicitHeight
+
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: "将指针悬停以查看说明"
+
+    InspectorHelpButtonModel {
+        id: hover
+        onIsPresentedChanged: isPresented ? popover.open() : popover.close()
+    }
+
+    QivletSymbol {
+        id: icon
+        anchors.centerIn: parent
+        name: "questionmark.circle"
+        size: 15
+        color: button.isEmbedded ? QivletSettingsTheme.secondaryText : QivletSystemColors.secondaryLabel
+    }
+
+    HoverHandler {
+        onHoveredChanged: hovered ? hover.pointerEntered() : hover.pointerExited()
+    }
+
+    Popup {
+        id: popover
+        objectName: "helpPopover"
+        onClosed: hover.isPresented = false
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        padding: 16
+        width: button.popoverWidth
+        x: button.arrowEdge === "leading" ? -width - 8
+           : button.arrowEdge === "trailing" ? button.width + 8
+           : (button.width - width) / 2
+        y: button.arrowEdge === "top" ? -height - 8
+           : button.arrowEdge === "bottom" ? button.height + 8
+           : Math.min(0, (button.height - height) / 2)
+
+        background: Rectangle {
+            radius: 10
+            color: QivletSettingsTheme.contentBackground
+            border.width: 1
+            border.color: QivletSettingsTheme.divider
+        }
+
+        contentItem: ColumnLayout {
+            spacing: 8
+
+            HoverHandler {
+                onHoveredChanged: hovered ? hover.pointerEntered() : hover.pointerExited()
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: button.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletUI.withWeight(QivletUI.font.body, Font.DemiBold)
+                color: QivletSettingsTheme.primaryText
+            }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: QivletSettingsTheme.divider
+            }
+            Repeater {
+                model: button.lines
+                delegate: Text {
+                    required property string modelData
+                    Layout.fillWidth: true
+                    text: modelData
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: QivletUI.font.callout
+                    color: QivletSettingsTheme.secondaryText
+                }
+            }
+        }
+    }
+}

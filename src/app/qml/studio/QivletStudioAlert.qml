@@ -1,0 +1,103 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QivletConfigUI
+
+// A modal alert of the studio: a title, a plain-text message and a row of buttons.
+// Each button is {text, role}: "cancel" closes on Escape, "default" answers Return.
+// Every way of closing reports the index of the button that closed it.
+Popup {
+    id: alert
+
+    property string title
+    property string message
+    property var buttons: [{ text: "好", role: "cancel" }]
+
+    signal buttonClicked(int index)
+
+    function indexOfRole(role) {
+        for (let i = 0; i < buttons.length; ++i)
+            if (buttons[i].role === role)
+                return i
+        return -1
+    }
+    function answer(index) {
+        close()
+        buttonClicked(index)
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 300
+    modal: true
+    focus: true
+    padding: 20
+    closePolicy: Popup.NoAutoClose
+
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
+
+    background: Rectangle {
+        radius: 12
+        color: QivletSettingsTheme.contentBackground
+        border.width: 1
+        border.color: QivletSettingsTheme.divider
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 10
+        Keys.onEscapePressed: if (alert.indexOfRole("cancel") >= 0) alert.answer(alert.indexOfRole("cancel"))
+        Keys.onReturnPressed: if (alert.indexOfRole("default") >= 0) alert.answer(alert.indexOfRole("default"))
+        focus: true
+
+        Text {
+            objectName: "alertTitle"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: alert.title
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: QivletUI.withWeight(QivletUI.font.body, Font.DemiBold)
+            color: QivletSettingsTheme.primaryText
+        }
+        Text {
+            objectName: "alertMessage"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: alert.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: QivletUI.font.callout
+            color: QivletSettingsTheme.secondaryText
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 6
+            spacing: 10
+            Repeater {
+                model: alert.buttons
+                delegate: Loader {
+                    id: slot
+                    required property var modelData
+                    required property int index
+                    sourceComponent: modelData.role === "default" ? primary : secondary
+                    Component {
+                        id: primary
+                        QivletPrimaryButton {
+                            objectName: "alertButton_" + slot.modelData.text
+                            text: slot.modelData.text
+                            onClicked: alert.answer(slot.index)
+                        }
+                    }
+                    Component {
+                        id: secondary
+                        QivletSecondaryButton {
+                            objectName: "alertButton_" + slot.modelData.text
+                            text: slot.modelData.text
+                            onClicked: alert.answer(slot.index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

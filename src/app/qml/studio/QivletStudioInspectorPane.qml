@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QivletConfig
+import QivletConfigUI
+
+// The studio's right-hand column: the part tabs, the scrolling inspector (header over
+// the selected part's inspector) and the write bar; it presents the write-result alert.
+// The claim of the keyboard and the selection rules are the studio's.
+Rectangle {
+    id: pane
+
+    property QtObject studio: null
+    property bool isEmbedded: true
+    property bool bindWriteTipShowing: false
+
+    color: QivletUI.withOpacity(QivletSystemColors.controlBackground, 0.35)
+    clip: true
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        HardwarePartTabBar {
+            objectName: "partTabBar"
+            Layout.fillWidth: true
+            parts: pane.studio ? pane.studio.visibleParts : []
+            selection: pane.studio ? pane.studio.selectedPart : ""
+            dirtyParts: pane.studio ? pane.studio.dirtyParts : []
+            isEmbedded: pane.isEmbedded
+            onTabClicked: part => pane.studio.selectedPart = part
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: QivletSystemColors.separator
+            opacity: pane.isEmbedded ? 0.35 : 1
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "inspectorScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            Item {
+                readonly property real inset: pane.isEmbedded ? 14 : 20
+                width: scroll.availableWidth - (scroll.ScrollBar.vertical.visible ? scroll.ScrollBar.vertical.width : 0)
+                implicitHeight: column.implicitHeight + 2 * inset
+
+                ColumnLayout {
+                    id: column
+                    x: parent.inset
+                    y: parent.inset
+                    width: parent.width - 2 * parent.inset
+                    spacing: 16
+
+                    QivletStudioInspectorHeader {
+                        Layout.fillWidth: true
+                        studio: pane.studio
+                        isEmbedded: pane.isEmbedded
+                    }
+                    QivletStudioInspectorDispatch {
+                        objectName: "inspectorDispatch"
+                        Layout.fillWidth: true
+                        studio: pane.studio
+                        isEmbedded: pane.isEmbedded
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: QivletSystemColors.separator
+        }
+        QivletStudioInspectorWriteBar {
+            Layout.fillWidth: true
+            studio: pane.studio
+            isEmbedded: pane.isEmbedded
+            bindWriteTipShowing: pane.bindWriteTipShowing
+        }
+    }
+
+    QivletStudioAlert {
+        id: writeResult
+        objectName: "writeResultAlert"
+        title: "写入结果"
+        message: pane.studio ? pane.studio.writeResultAlertMessage : ""
+        buttons: [{ text: "继续编辑", role: "cancel" }, { text: "完成编辑", role: "default" }]
+        onButtonClicked: index => {
+            if (index === 1)
+                pane.studio.completeEditingFromWriteResult()
+            else
+                pane.studio.showsWriteResultAlert = false
+        }
+    }
+    Connections {
+        target: pane.studio
+        function onShowsWriteResultAlertChanged() {
+            if (pane.studio.showsWriteResultAlert)
+                writeResult.open()
+            else
+                writeResult.close()
+        }
+    }
+}

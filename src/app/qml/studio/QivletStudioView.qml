@@ -1,0 +1,157 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QivletConfig
+import QivletConfigUI
+
+// The hardware studio: in the standalone presentation its top bar, then the canvas
+// pane beside the inspector pane, then the status bar; it presents the "Agent" and
+// "QivType 未注册登录" alerts. State, rules and actions are the studio model's.
+Rectangle {
+    id: view
+
+    // The studio's model (QivletStudioViewModel).
+    property QtObject studio: null
+    readonly property bool isEmbedded: studio ? studio.isEmbedded : true
+
+    // What the panes hold; empty until their views are in the application.
+    property Component topBarContent: null
+    property Component canvasContent: null
+    property Component statusBarContent: null
+    // Coach tips on the panes, set by the tip controller's anchors.
+    property bool bindWriteTipShowing: false
+
+    implicitWidth: isEmbedded ? 0 : 1180
+    implicitHeight: isEmbedded ? 0 : 680
+    color: isEmbedded ? QivletSettingsTheme.windowBackground : QivletSystemColors.windowBackground
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // The standalone top bar.
+        Rectangle {
+            objectName: "studioTopBar"
+            visible: !view.isEmbedded
+            Layout.fillWidth: true
+            implicitHeight: topBarRow.implicitHeight + 36
+            color: QivletSystemColors.controlBackground
+            RowLayout {
+                id: topBarRow
+                anchors.fill: parent
+                anchors.leftMargin: 24
+                anchors.rightMargin: 24
+                anchors.topMargin: 18
+                anchors.bottomMargin: 18
+                spacing: 14
+                Loader {
+                    Layout.fillWidth: true
+                    sourceComponent: view.topBarContent
+                }
+            }
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: QivletSystemColors.separator
+            opacity: view.isEmbedded ? 0.35 : 1
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            Item {
+                objectName: "studioCanvasPane"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: view.isEmbedded ? 16 : 24
+                    spacing: view.isEmbedded ? 12 : 16
+                    Loader {
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        sourceComponent: view.canvasContent
+                    }
+                }
+            }
+            Rectangle {
+                Layout.fillHeight: true
+                implicitWidth: 1
+                color: QivletSystemColors.separator
+                opacity: view.isEmbedded ? 0.35 : 1
+            }
+            QivletStudioInspectorPane {
+                objectName: "studioInspectorPane"
+                Layout.preferredWidth: view.isEmbedded ? 340 : 390
+                Layout.fillHeight: true
+                studio: view.studio
+                isEmbedded: view.isEmbedded
+                bindWriteTipShowing: view.bindWriteTipShowing
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: QivletSystemColors.separator
+            opacity: view.isEmbedded ? 0.35 : 1
+        }
+        Rectangle {
+            objectName: "studioStatusBar"
+            Layout.fillWidth: true
+            implicitHeight: statusRow.implicitHeight + (view.isEmbedded ? 20 : 24)
+            color: view.isEmbedded ? QivletSettingsTheme.contentBackground : QivletSystemColors.controlBackground
+            RowLayout {
+                id: statusRow
+                anchors.fill: parent
+                anchors.leftMargin: view.isEmbedded ? 16 : 24
+                anchors.rightMargin: view.isEmbedded ? 16 : 24
+                anchors.topMargin: view.isEmbedded ? 10 : 12
+                anchors.bottomMargin: view.isEmbedded ? 10 : 12
+                spacing: view.isEmbedded ? 12 : 16
+                Loader {
+                    Layout.fillWidth: true
+                    sourceComponent: view.statusBarContent
+                }
+            }
+        }
+    }
+
+    QivletStudioAlert {
+        id: agentAlert
+        objectName: "agentAlert"
+        title: "Agent"
+        message: view.studio ? view.studio.agentUserAlert : ""
+        buttons: [{ text: "好", role: "cancel" }]
+        onButtonClicked: view.studio.dismissAgentUserAlert()
+    }
+    QivletStudioAlert {
+        id: loginAlert
+        objectName: "qivTypeLoginAlert"
+        title: "QivType 未注册登录"
+        message: "请先注册登录 QivType 后再开启云端整理。"
+        buttons: [{ text: "知道了", role: "cancel" }, { text: "注册登录", role: "default" }]
+        onButtonClicked: index => {
+            view.studio.showsQivTypeLoginRequiredToast = false
+            if (index === 1)
+                view.studio.openCloudAccountFromLoginAlert()
+        }
+    }
+
+    // Alerts follow the studio's flags, also when they were raised before the view existed.
+    function syncAlerts() {
+        if (!studio)
+            return
+        if (studio.hasAgentUserAlert) agentAlert.open(); else agentAlert.close()
+        if (studio.showsQivTypeLoginRequiredToast) loginAlert.open(); else loginAlert.close()
+    }
+    Connections {
+        target: view.studio
+        function onAgentUserAlertChanged() { view.syncAlerts() }
+        function onShowsQivTypeLoginRequiredToastChanged() { view.syncAlerts() }
+    }
+    Component.onCompleted: syncAlerts()
+}

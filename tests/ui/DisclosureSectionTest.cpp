@@ -1,34 +1,21 @@
 #include "TestAppearance.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
+#include "support/QuickScene.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 namespace {
 
 // A host page that owns the expanded flag and counts how often the content is built.
 class DisclosureSection : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        Q_UNUSED(software);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    }
-
     void load(const QByteArray& subtitle = "undefined", bool expanded = false, int animationDuration = 0)
     {
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        QString error;
+        root = scene.load(R"(
 import QtQuick
 import QtQuick.Layouts
 import QivletConfigUI
@@ -56,13 +43,8 @@ Item {
     }
 }
 )",
-                          QUrl(QStringLiteral("qrc:/host.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
-        ASSERT_TRUE(root) << qPrintable(component.errorString());
-        root->setParentItem(window.contentItem());
-        window.resize(500, 400);
-        window.show();
-        window.grabWindow();  // polishes the layouts
+                          QSize(500, 400), &error);
+        ASSERT_TRUE(root) << qPrintable(error);
     }
 
     QQuickItem* item(const char* name) const { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); }
@@ -73,13 +55,12 @@ Item {
     void clickHeader()
     {
         QQuickItem* header = item("disclosureHeader");
-        QTest::mouseClick(&window, Qt::LeftButton, {}, header->mapToScene(QPointF(40, header->height() / 2)).toPoint());
+        QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, header->mapToScene(QPointF(40, header->height() / 2)).toPoint());
     }
 
     TestAppearance appearance;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    QuickScene scene;
+    QQuickItem* root = nullptr;
 };
 
 }  // namespace
@@ -106,7 +87,7 @@ TEST_F(DisclosureSection, BuildsItsContentOnlyWhileExpandedAndAnewEachTime)
     // The host changes its flag itself: the section follows.
     root->setProperty("expanded", true);
     ASSERT_NE(content(), nullptr);
-    window.grabWindow();
+    scene.window().grabWindow();
     EXPECT_EQ(content()->width(), 500);
     EXPECT_EQ(content()->mapToItem(item("section"), QPointF(0, 0)).y(), item("disclosureHeader")->height() + 12);
 }

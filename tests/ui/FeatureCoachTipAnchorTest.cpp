@@ -6,10 +6,7 @@
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "support/TempHome.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
+#include "support/QuickScene.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +21,9 @@ using Tip = FeatureCoachTipID;
 // controller and the standard defaults of a temporary home.
 class FeatureCoachTipAnchorPages : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        Q_UNUSED(software);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    }
-
     void TearDown() override
     {
-        root.reset();
+        scene.clear();
         ASSERT_EQ(controller().presented(), std::nullopt) << "an anchor outlived its page";
     }
 
@@ -49,8 +36,8 @@ protected:
 
     void load(const char* tipId, bool enablePrimaryAction = true)
     {
-        QQmlComponent component(&engine);
-        component.setData(QByteArray(R"(
+        QString error;
+        root = scene.load(QByteArray(R"(
 import QtQuick
 import QtQuick.Layouts
 import QivletConfigUI
@@ -72,12 +59,8 @@ StackLayout {
     Item { objectName: "page1" }
 }
 )",
-                          QUrl(QStringLiteral("qrc:/pages.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
-        ASSERT_TRUE(root) << qPrintable(component.errorString());
-        root->setParentItem(window.contentItem());
-        window.resize(600, 400);
-        window.show();
+                          QSize(600, 400), &error);
+        ASSERT_TRUE(root) << qPrintable(error);
     }
 
     QQuickItem* anchor() const { return root->findChild<QQuickItem*>(QStringLiteral("anchor")); }
@@ -92,9 +75,8 @@ StackLayout {
 
     TempHome home;
     TestAppearance appearance;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    QuickScene scene;
+    QQuickItem* root = nullptr;
 };
 
 }  // namespace
@@ -112,8 +94,8 @@ TEST_F(FeatureCoachTipAnchorPages, FollowsRealVisibilityOfItsPageAndWindow)
         {"appears", [] {}, true},
         {"page switched away", [this] { root->setProperty("currentIndex", 1); }, false},
         {"page switched back", [this] { root->setProperty("currentIndex", 0); }, true},
-        {"window hidden", [this] { window.hide(); }, false},
-        {"window shown", [this] { window.show(); }, true},
+        {"window hidden", [this] { scene.window().hide(); }, false},
+        {"window shown", [this] { scene.window().show(); }, true},
         {"inactive", [this] { root->setProperty("tipActive", false); }, false},
         {"active again", [this] { root->setProperty("tipActive", true); }, true},
     };
@@ -128,7 +110,7 @@ TEST_F(FeatureCoachTipAnchorPages, FollowsRealVisibilityOfItsPageAndWindow)
 
     // Top trailing, 12 from the edges; the page's layout is untouched.
     EXPECT_EQ(anchor()->size(), QSizeF(600, 400));
-    const QPointF corner = bubble()->mapToItem(root.get(), QPointF(bubble()->width(), 0));
+    const QPointF corner = bubble()->mapToItem(root, QPointF(bubble()->width(), 0));
     EXPECT_EQ(corner, QPointF(588, 12));
     EXPECT_EQ(bubble()->width(), 380);
 
@@ -181,6 +163,6 @@ TEST_F(FeatureCoachTipAnchorPages, ButtonsCompleteTheTip)
         EXPECT_TRUE(FeatureCoachTipStore::isSeen(*FeatureCoachTipIDs::fromRawValue(QString::fromLatin1(c.tipId))));
         EXPECT_FALSE(bubbleShown());
         EXPECT_EQ(bubble(), nullptr);
-        root.reset();
+        scene.clear();
     }
 }

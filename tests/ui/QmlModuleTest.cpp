@@ -1,20 +1,17 @@
 #include "TestAppearance.h"
 
 #include "support/QmlLoadCheck.h"
+#include "support/QuickScene.h"
 #include "support/TempHome.h"
 #include "ui/QivletSystemColors.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
@@ -27,14 +24,8 @@ class Looks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        Q_UNUSED(software);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData(R"(
+        QString error;
+        root = scene.load(R"(
 import QtQuick
 import QtQuick.Layouts
 import QivletConfigUI
@@ -51,13 +42,8 @@ ColumnLayout {
     QivletSurface { objectName: "square"; radius: 0; Item { implicitWidth: 40; implicitHeight: 20 } }
 }
 )",
-                          QUrl(QStringLiteral("qrc:/looks.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
-        ASSERT_TRUE(root) << qPrintable(component.errorString());
-        root->setParentItem(window.contentItem());
-        window.resize(600, 600);
-        window.show();
-        window.grabWindow();  // polishes the layouts
+                          QSize(600, 600), &error);
+        ASSERT_TRUE(root) << qPrintable(error);
     }
 
     QQuickItem* item(const char* name) const { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); }
@@ -74,9 +60,8 @@ ColumnLayout {
     }
 
     TestAppearance appearance{QivletAppearanceMode::Light};
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    QuickScene scene;
+    QQuickItem* root = nullptr;
 };
 
 }  // namespace

@@ -1,0 +1,32 @@
+#include "support/QuickScene.h"
+
+#include <QQmlComponent>
+
+QuickScene::SoftwareRenderer::SoftwareRenderer()
+{
+    static const bool set = [] {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        return true;
+    }();
+    Q_UNUSED(set);
+}
+
+QuickScene::QuickScene() { m_engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
+
+QQuickItem* QuickScene::load(const QByteArray& qml, QSize size, QString* errorString)
+{
+    m_root.reset();
+    QQmlComponent component(&m_engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/scene.qml")));
+    m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+    if (!m_root) {
+        if (errorString)
+            *errorString = component.errorString();
+        return nullptr;
+    }
+    m_root->setParentItem(m_window.contentItem());
+    m_window.resize(size);
+    m_window.show();
+    m_window.grabWindow();  // polishes the layouts
+    return m_root.get();
+}

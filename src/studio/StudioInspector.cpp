@@ -2,6 +2,8 @@
 
 #include "studio/StudioPartTable.h"
 
+#include <array>
+
 namespace StudioInspectors {
 
 StudioInspector forPart(QivletStudioPart part, bool firstGeneration)
@@ -22,21 +24,8 @@ StudioInspector forPart(QivletStudioPart part, bool firstGeneration)
 
 QString rawValue(StudioInspector inspector)
 {
-    switch (inspector) {
-    case StudioInspector::lightBar:
-        return QStringLiteral("lightBar");
-    case StudioInspector::oceanLight:
-        return QStringLiteral("oceanLight");
-    case StudioInspector::oled:
-        return QStringLiteral("oled");
-    case StudioInspector::key:
-        return QStringLiteral("key");
-    case StudioInspector::lever:
-        return QStringLiteral("lever");
-    case StudioInspector::magneticModule:
-        return QStringLiteral("magneticModule");
-    }
-    return {};
+    static constexpr std::array<const char*, 6> kNames{"lightBar", "oceanLight", "oled", "key", "lever", "magneticModule"};
+    return QString::fromLatin1(kNames[std::size_t(inspector)]);
 }
 
 QString title(StudioInspector inspector)

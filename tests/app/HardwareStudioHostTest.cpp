@@ -109,6 +109,10 @@ TEST_F(HardwareStudioHostTest, EveryShowingOfTheHardwareTabShowsTheStudio)
 
 TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHandsItBack)
 {
+    // With the studio's own link up, the write tip is wanted and the connect tip is not.
+    EXPECT_TRUE(item(QStringLiteral("bindWriteTip"))->property("isActive").toBool());
+    EXPECT_FALSE(item(QStringLiteral("deviceConnectTip"))->property("isActive").toBool());
+
     // The tabs of the first generation; choosing one selects its inspector.
     ASSERT_TRUE(item(QStringLiteral("partTab_toggleSwitch")));
     EXPECT_FALSE(item(QStringLiteral("partTab_magneticPort")));

@@ -103,6 +103,9 @@ int main(int argc, char** argv)
     std::unique_ptr<QivletStudioViewModel> studioModel;
     NotificationCenter notifications;
     if (studioShot) {
+        // What the studio's views read of the standard user defaults stays in the scratch folder.
+        qputenv("HOME", scratch.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
         transport = std::make_unique<SimulatedBleTransport>(Scheduler::standard());
         for (int mode = 0; mode < 4; ++mode)
             transport->keyboard().setPictureState(mode, {quint16(10 + 70 * mode), 12, 100});

@@ -18,6 +18,9 @@ ColumnLayout {
 
     signal toggled(bool expanded)
 
+    property bool completed: false
+    Component.onCompleted: completed = true
+
     readonly property color titleColor: isEmbedded ? QivletSettingsTheme.primaryText : QivletSystemColors.label
     readonly property color subtitleColor: isEmbedded ? QivletSettingsTheme.tertiaryText : QivletSystemColors.secondaryLabel
 
@@ -91,9 +94,9 @@ ColumnLayout {
                 sourceComponent: section.content
             }
         }
-        // Enters from the top edge with a fade.
+        // Enters from the top edge with a fade when opened (not when shown open).
         transform: Translate { id: slide }
-        onLoaded: enter.restart()
+        onLoaded: if (section.completed) enter.restart()
         ParallelAnimation {
             id: enter
             NumberAnimation { target: body; property: "opacity"; from: 0; to: 1; duration: 180; easing.type: Easing.InOutQuad }

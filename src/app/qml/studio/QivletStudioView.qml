@@ -18,8 +18,10 @@ Rectangle {
     property Component topBarContent: null
     property Component canvasContent: null
     property Component statusBarContent: null
-    // Coach tips on the panes, set by the tip controller's anchors.
-    property bool bindWriteTipShowing: false
+    // The write bar's pointer follows the tip presented on the inspector pane.
+    readonly property bool bindWriteTipShowing: FeatureCoachTips.presented === "tip.hardware.bind_write"
+    // The tips are the embedded studio's, following its own link.
+    readonly property bool linkConnected: studio ? studio.isLinkConnected : false
 
     implicitWidth: isEmbedded ? 0 : 1180
     implicitHeight: isEmbedded ? 0 : 680
@@ -76,6 +78,13 @@ Rectangle {
                         sourceComponent: view.canvasContent
                     }
                 }
+                FeatureCoachTipAnchor {
+                    objectName: "deviceConnectTip"
+                    tipId: "tip.device.connect"
+                    isActive: view.isEmbedded && !view.linkConnected
+                    alignment: Qt.AlignTop | Qt.AlignRight
+                    enablePrimaryAction: true
+                }
             }
             Rectangle {
                 Layout.fillHeight: true
@@ -90,6 +99,14 @@ Rectangle {
                 studio: view.studio
                 isEmbedded: view.isEmbedded
                 bindWriteTipShowing: view.bindWriteTipShowing
+
+                FeatureCoachTipAnchor {
+                    objectName: "bindWriteTip"
+                    tipId: "tip.hardware.bind_write"
+                    isActive: view.isEmbedded && view.linkConnected
+                    alignment: Qt.AlignBottom
+                    enablePrimaryAction: true
+                }
             }
         }
 

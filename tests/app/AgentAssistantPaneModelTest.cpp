@@ -5,11 +5,17 @@
 #include "navigation/StudioNavigationRouter.h"
 
 #include "RecordingAgentLinkControl.h"
+#include "keyboard/SimulatedLink.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -198,3 +204,34 @@ TEST_F(AgentAssistantPaneModelTest, LinkageReadinessFollowsTheControl)
 }
 
 }  // namespace
+
+// How the assistant pane makes its model: from the window's agent link and keyboard
+// link, as plain objects handed down through the views.
+TEST(AgentAssistantPaneModelQml, TakesTheLinksHandedDownToThePane)
+{
+    RecordingAgentLinkControl control;
+    SimulatedLink sim;
+    QivletBLEManager& link = sim.create();
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QivletConfig\n"
+                      "Item {\n"
+                      "    id: pane\n"
+                      "    property QtObject agentLink\n"
+                      "    property QtObject bleManager\n"
+                      "    property alias conversation: conversation\n"
+                      "    QivletAgentAssistantPaneModel { id: conversation; control: agentLink; bleManager: pane.bleManager }\n"
+                      "}\n",
+                      QUrl(QStringLiteral("qrc:/assistant-pane.qml")));
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{"agentLink", QVariant::fromValue<QObject*>(&control)}, {"bleManager", QVariant::fromValue<QObject*>(&link)}}));
+    ASSERT_TRUE(root) << qPrintable(component.errorString());
+    auto* model = root->property("conversation").value<QivletAgentAssistantPaneModel*>();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->control(), &control);
+    EXPECT_EQ(model->bleManager(), &link);
+    QMetaObject::invokeMethod(model, "sendNatural", Q_ARG(QString, QStringLiteral("停止 Agent")));
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(control.calls, (QStringList{"refresh", "stop"}));
+}

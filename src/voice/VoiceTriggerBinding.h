@@ -1,0 +1,18 @@
+#pragma once
+
+#include "voice/VoiceKeyCodes.h"
+#include "voice/VoiceModifierSet.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// The key that fires a voice route: a virtual key code with exactly these modifiers.
+struct VoiceTriggerBinding {
+    quint16 keyCode = 0;
+    VoiceModifierSet modifiers;
+
+    // Modifier symbols, then the key name: "F19", "⌃⇧F19".
+    QString displayLabel() const { return modifiers.symbols() + VoiceKeyCodes::keyName(keyCode); }
+
+    friend bool operator==(const VoiceTriggerBinding&, const VoiceTriggerBinding&) = default;
+};

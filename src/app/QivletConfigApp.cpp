@@ -8,6 +8,8 @@
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
+#include "app/settings/CloudAccountManagerSummary.h"
+#include "cloud/CloudAccountManager.h"
 #include "app/studio/AgentManagerStudioControl.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/SwitchStateNotifier.h"
@@ -17,7 +19,10 @@
 #include "foundation/TerminationSignals.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
+#include "platform/KeychainSecretBackend.h"
 #include "platform/LocalSocketSingleInstance.h"
+#include "platform/SecretKeys.h"
+#include "platform/SecretStore.h"
 #include "platform/Sha256ExecutableSignature.h"
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
@@ -47,6 +52,13 @@ QivletConfigApp::QivletConfigApp()
     , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
     , m_engine(std::make_unique<QQmlApplicationEngine>())
 {
+    // The secrets are read in the background from the start; the account begins once they are.
+    m_secretBackend = std::make_unique<KeychainSecretBackend>(SecretKeys::service());
+    m_secrets = std::make_unique<SecretStore>(m_secretBackend.get(), SecretKeys::preloaded());
+    SecretStore::setShared(m_secrets.get());
+    m_account = std::make_unique<CloudAccountManager>(*m_secrets, UserDefaults::standard());
+    m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
+    m_secrets->start();
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
         QCoreApplication::applicationFilePath(), runInBackground});
@@ -76,6 +88,9 @@ QivletConfigApp::~QivletConfigApp()
     m_menuBarItem.reset();
     m_engine.reset();
     m_studio.reset();
+    m_accountSummary.reset();
+    m_account.reset();
+    SecretStore::setShared(nullptr);
 }
 
 void QivletConfigApp::start() { m_delegate->applicationDidFinishLaunching(); }
@@ -101,7 +116,8 @@ void QivletConfigApp::showMainWindow()
     if (!m_mainWindow) {
         m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
                                         {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
-                                        {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())}});
+                                        {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())},
+                                        {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())}});
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
         const auto roots = m_engine->rootObjects();
         m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());

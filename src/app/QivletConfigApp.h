@@ -10,6 +10,8 @@ class AppDelegate;
 class AppPluginRuntimeControl;
 class BleKeyboardLinkStatus;
 class BleTransport;
+class CloudAccountManager;
+class CloudAccountManagerSummary;
 class QivletBLEManager;
 class FreedesktopNotificationCenter;
 class SwitchStateNotifier;
@@ -18,6 +20,8 @@ class MenuBarItem;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QivletStudioViewModel;
+class SecretBackend;
+class SecretStore;
 class SingleInstance;
 class Sha256ExecutableSignature;
 
@@ -50,6 +54,10 @@ private:
     std::unique_ptr<Sha256ExecutableSignature> m_signature;
     std::unique_ptr<LinuxMicrophonePermissionReset> m_microphone;
     std::unique_ptr<AppPluginRuntimeControl> m_pluginRuntime;
+    std::unique_ptr<SecretBackend> m_secretBackend;
+    std::unique_ptr<SecretStore> m_secrets;           // the process's secret store (SecretStore::shared)
+    std::unique_ptr<CloudAccountManager> m_account;   // the one cloud account (CloudAccountManager::shared)
+    std::unique_ptr<CloudAccountManagerSummary> m_accountSummary;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<BleTransport> m_transport;
     std::unique_ptr<QivletBLEManager> m_bleManager;

@@ -20,11 +20,14 @@ Window {
     property QtObject studio: null
     // The agent manager as the agent panes and device pages use it (AgentLinkControl).
     property AgentLinkControl agentLink: null
+    // The cloud account, as the sidebar's user card reads it.
+    property CloudAccountSummary account: null
 
     QivletSettingsRootView {
         anchors.fill: parent
         link: mainWindow.link
         studio: mainWindow.studio
+        account: mainWindow.account
     }
 
     // Every showing of the window hands the delegate a fresh reopen action.

@@ -14,22 +14,33 @@ QString preferredLanguagePrefix(const QStringList& uiLanguages)
 
 QLocale locale(const QString& language, const QString& region) { return QLocale(identifier(language, region)); }
 
+QLocale locale(QivletAppLanguage language, QivletAppRegion region) { return QLocale(identifier(language, region)); }
+
 QString identifier(const QString& language, const QString& region)
 {
-    const QString lang = language == QLatin1String("zhHans") || language == QLatin1String("english") ? language : QStringLiteral("system");
-    const QString reg = region == QLatin1String("chinaMainland") || region == QLatin1String("unitedStates") ? region : QStringLiteral("system");
-    const bool china = reg == QLatin1String("chinaMainland");
-    const bool us = reg == QLatin1String("unitedStates");
-    if (lang == QLatin1String("system")) {
+    return identifier(QivletAppLanguages::fromRawValue(language), QivletAppRegions::fromRawValue(region));
+}
+
+QString identifier(QivletAppLanguage language, QivletAppRegion region)
+{
+    const bool china = region == QivletAppRegion::chinaMainland;
+    const bool us = region == QivletAppRegion::unitedStates;
+    switch (language) {
+    case QivletAppLanguage::system:
         if (!china && !us)
             return QLocale::system().name();
-        const QString prefix = preferredLanguagePrefix(QLocale::system().uiLanguages());
         if (china)
-            return prefix == QLatin1String("en") ? QStringLiteral("en_CN") : QStringLiteral("zh_CN");
-        return prefix == QLatin1String("zh") ? QStringLiteral("zh_Hans_US") : QStringLiteral("en_US");
-    }
-    if (lang == QLatin1String("zhHans"))
+            return preferredLanguagePrefix(QLocale::system().uiLanguages()) == QLatin1String("en")
+                       ? QStringLiteral("en_CN")
+                       : QStringLiteral("zh_CN");
+        return preferredLanguagePrefix(QLocale::system().uiLanguages()) == QLatin1String("zh")
+                   ? QStringLiteral("zh_Hans_US")
+                   : QStringLiteral("en_US");
+    case QivletAppLanguage::zhHans:
         return us ? QStringLiteral("zh_Hans_US") : QStringLiteral("zh_CN");
+    case QivletAppLanguage::english:
+        break;
+    }
     return china ? QStringLiteral("en_CN") : QStringLiteral("en_US");
 }
 

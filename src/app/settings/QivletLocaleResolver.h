@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/settings/QivletAppLanguage.h"
+#include "app/settings/QivletAppRegion.h"
+
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -11,8 +14,10 @@ namespace QivletLocaleResolver {
 
 // The locale identifier ("en_CN"); the system's own locale name for "system" twice.
 QString identifier(const QString& language, const QString& region);
+QString identifier(QivletAppLanguage language, QivletAppRegion region);
 // The locale of that identifier (Qt falls back to the nearest locale it knows).
 QLocale locale(const QString& language, const QString& region);
+QLocale locale(QivletAppLanguage language, QivletAppRegion region);
 // "zh" or "en" from the user's preferred languages ("zh" when there are none).
 QString preferredLanguagePrefix(const QStringList& uiLanguages);
 

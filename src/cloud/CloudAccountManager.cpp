@@ -49,7 +49,7 @@ CloudAccountManager* CloudAccountManager::shared() { return g_shared.data(); }
 
 void CloudAccountManager::start()
 {
-    if (m_started)
+    if (isStarted())
         return;
     moveLegacySecret(kLegacyTokenKey, SecretKeys::cloudAccessToken());
     moveLegacySecret(kLegacyPasswordKey, SecretKeys::cloudPassword());
@@ -60,21 +60,11 @@ void CloudAccountManager::start()
     setLoggedIn(!accessToken().isEmpty());
     if (m_isLoggedIn)
         setStatusMessage(kWaitingForProfile);
-    m_started = true;
+    m_started.release();
     emit started();
-    auto waiting = std::move(m_waiting);
-    m_waiting.clear();
-    for (auto& step : waiting)
-        step();
 }
 
-void CloudAccountManager::whenStarted(std::function<void()> step)
-{
-    if (m_started)
-        step();
-    else
-        m_waiting.push_back(std::move(step));
-}
+void CloudAccountManager::whenStarted(std::function<void()> step) { m_started.runOrKeep(std::move(step)); }
 
 void CloudAccountManager::moveLegacySecret(const QString& legacyKey, const QString& secretKey)
 {

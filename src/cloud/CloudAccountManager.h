@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/PendingSteps.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -52,7 +54,7 @@ public:
     // Where the token and profile go besides the account; nothing until set.
     void setCleanupSession(CloudCleanupSession* session) { m_cleanup = session; }
 
-    bool isStarted() const { return m_started; }
+    bool isStarted() const { return m_started.released(); }
     // Runs `step` now once started, else right after the start.
     void whenStarted(std::function<void()> step);
 
@@ -126,9 +128,8 @@ private:
     SecretStore& m_secrets;
     UserDefaults& m_defaults;
     CloudCleanupSession* m_cleanup = nullptr;
-    bool m_started = false;
+    PendingSteps m_started;
     bool m_sessionOnlyReported = false;
-    std::vector<std::function<void()>> m_waiting;
 
     QString m_phone;
     QString m_password;

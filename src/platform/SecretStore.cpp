@@ -53,7 +53,7 @@ void SecretStore::start()
     }
     m_unread = QSet<QString>(m_keys.begin(), m_keys.end());
     m_preloadDeadline.startSingleShot(m_patience, [this] {
-        if (m_ready)
+        if (isReady())
             return;
         enterSessionMode("the secret service did not answer in time");
         becomeReady();
@@ -68,7 +68,7 @@ void SecretStore::start()
 
 void SecretStore::readAnswered(const QString& key, SecretBackend::Outcome outcome, const QString& value)
 {
-    if (m_ready || !m_unread.remove(key))
+    if (isReady() || !m_unread.remove(key))
         return;  // late: the store went on without it
     if (outcome == SecretBackend::Outcome::Failed)
         enterSessionMode("a stored item could not be read");
@@ -80,25 +80,15 @@ void SecretStore::readAnswered(const QString& key, SecretBackend::Outcome outcom
 
 void SecretStore::becomeReady()
 {
-    if (m_ready)
+    if (isReady())
         return;
-    m_ready = true;
     m_preloadDeadline.cancel();
     m_changedBeforeRead.clear();
+    m_ready.release();
     emit ready();
-    auto steps = std::move(m_readySteps);
-    m_readySteps.clear();
-    for (auto& step : steps)
-        step();
 }
 
-void SecretStore::whenReady(std::function<void()> step)
-{
-    if (m_ready)
-        step();
-    else
-        m_readySteps.push_back(std::move(step));
-}
+void SecretStore::whenReady(std::function<void()> step) { m_ready.runOrKeep(std::move(step)); }
 
 void SecretStore::setValue(const QString& key, const QString& value, Completion done)
 {
@@ -113,7 +103,7 @@ void SecretStore::remove(const QString& key, Completion done) { change(key, std:
 
 void SecretStore::change(const QString& key, std::optional<QString> value, Completion done)
 {
-    if (!m_ready)
+    if (!isReady())
         m_changedBeforeRead.insert(key);
     const bool changed = value ? m_values.value(key) != *value : m_values.contains(key);
     if (value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/PendingSteps.h"
 #include "foundation/Scheduler.h"
 #include "platform/SecretBackend.h"
 
@@ -36,7 +37,7 @@ public:
     ~SecretStore() override;
 
     void start();
-    bool isReady() const { return m_ready; }
+    bool isReady() const { return m_ready.released(); }
     // False in session mode.
     bool isAvailable() const { return m_available; }
     // A write to the service failed during this run.
@@ -87,13 +88,12 @@ private:
     Scheduler& m_scheduler;
     std::chrono::milliseconds m_patience;
     bool m_started = false;
-    bool m_ready = false;
     bool m_available;
     bool m_writeFailed = false;
     QHash<QString, QString> m_values;
     QSet<QString> m_unread;
     QSet<QString> m_changedBeforeRead;
     QHash<QString, KeyJobs> m_jobs;
-    std::vector<std::function<void()>> m_readySteps;
+    PendingSteps m_ready;
     ScopedTimer m_preloadDeadline;
 };

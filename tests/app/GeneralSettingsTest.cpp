@@ -121,8 +121,9 @@ TEST(GeneralSettings, AKeyLeftInTheUserDefaultsMovesOnlyOnceStored)
         QivletGeneralSettingsStore store = s.store(c.withService);
         EXPECT_EQ(store.agentAPIKey(), c.shown);
         EXPECT_EQ(s.defaults->contains(kLegacyKey), c.legacyRemains);
-        if (c.withService)
+        if (c.withService) {
             EXPECT_EQ(s.backend.items.value("general.agentAPIKey"), c.shown);
+        }
     }
 }
 

@@ -43,7 +43,7 @@ QString title(QivletAppRegion region)
     return QStringLiteral("跟随系统");
 }
 
-QString storageKey() { return QStringLiteral("qivlet.general.appLanguage"); }
+QString storageKey() { return QStringLiteral("qivlet.general.appRegion"); }
 
 QivletAppRegion stored(const UserDefaults& defaults)
 {

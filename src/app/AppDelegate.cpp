@@ -5,6 +5,7 @@
 #include "foundation/Scheduler.h"
 #include "platform/ExecutableSignature.h"
 #include "platform/SingleInstance.h"
+#include "studio/StudioSpeechService.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -77,6 +78,15 @@ void AppDelegate::continueLaunch()
             });
         });
 
+    emit launchStep(QStringLiteral("speechPermissions"));
+    if (m_services.speech)
+        m_services.speech->performPermissionRead(false);
+
+    // Coming to the front reads the permissions again (the user may have changed them meanwhile).
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged,
+                Qt::UniqueConnection);
+
     startPluginRuntime();
 }
 
@@ -93,7 +103,15 @@ void AppDelegate::startPluginRuntime()
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    // The voice services read their permissions again here once they exist.
+    // The voice relay reads its permissions here too once it exists.
+    if (m_services.speech)
+        m_services.speech->performPermissionRead(false);
+}
+
+void AppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state == Qt::ApplicationActive)
+        applicationDidBecomeActive();
 }
 
 AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate()

@@ -12,6 +12,7 @@ class PluginRuntimeControl;
 class QWindow;
 class Scheduler;
 class SingleInstance;
+class StudioSpeechService;
 class UserDefaults;
 
 // The application's delegate: the launch sequence, one running copy per
@@ -31,6 +32,8 @@ public:
         // Runs blocking work (reading the signature) off the GUI thread and hands
         // the result back on it. Tests run it inline.
         std::function<void(std::function<QString()> work, std::function<void(QString)> done)> runInBackground;
+        // The speech service whose permissions are read at launch and on each activation.
+        StudioSpeechService* speech = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
@@ -68,6 +71,7 @@ signals:
 
 private:
     void continueLaunch();
+    void applicationStateChanged(Qt::ApplicationState state);
     void startPluginRuntime();
     void finishPluginShutdown();
     void confirmQuit();

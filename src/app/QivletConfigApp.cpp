@@ -26,9 +26,11 @@
 #include "platform/Sha256ExecutableSignature.h"
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
+#include "voice/NativeSpeechTranscriptionService.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -59,9 +61,15 @@ QivletConfigApp::QivletConfigApp()
     m_account = std::make_unique<CloudAccountManager>(*m_secrets, UserDefaults::standard());
     m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
     m_secrets->start();
+    NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
-        QCoreApplication::applicationFilePath(), runInBackground});
+        QCoreApplication::applicationFilePath(), runInBackground, &speech});
+    speech.setAlertPresenter(&QivletConfigApp::showChoiceAlert);
+    speech.setTerminationHandler([delegate = QPointer<AppDelegate>(m_delegate.get())] {
+        if (delegate)
+            delegate->terminate();
+    });
     m_pluginRuntime = std::make_unique<AppPluginRuntimeControl>(PluginRuntime::shared());
     m_delegate->setPluginRuntime(m_pluginRuntime.get());
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -109,6 +117,7 @@ void QivletConfigApp::showMainWindow()
         m_agentLink = std::make_unique<AgentManagerLinkControl>(AgentManager::shared(), m_bleManager.get());
         QivletStudioViewModel::Services services;
         services.agent = m_studioAgent.get();
+        services.speech = &NativeSpeechTranscriptionService::shared();
         services.bindLeverNotifications = [this](QivletBLEManager& link) { m_switchStateNotifier->bind(link); };
         m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, QivletStudioPresentation::embeddedClient,
                                                            services);
@@ -174,6 +183,20 @@ void QivletConfigApp::showAlert(const QString& message, const QString& informati
     box.setInformativeText(informativeText);
     box.addButton(button, QMessageBox::AcceptRole);
     box.exec();
+}
+
+int QivletConfigApp::showChoiceAlert(const QString& message, const QString& informativeText, const QStringList& buttons)
+{
+    QMessageBox box;
+    box.setText(message);
+    box.setInformativeText(informativeText);
+    QList<QAbstractButton*> added;
+    for (const QString& title : buttons)
+        added << box.addButton(title, QMessageBox::ActionRole);
+    if (!added.isEmpty())
+        box.setEscapeButton(added.last());  // the last button is the cancel
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
 }
 
 void QivletConfigApp::watchTerminationSignals()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -48,6 +49,8 @@ private:
     void mainWindowShown();
     void applyStoredBluetoothOwner();
     void showAlert(const QString& message, const QString& informativeText, const QString& button);
+    // A modal alert with several buttons; the index of the chosen one, -1 when closed.
+    static int showChoiceAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
     void watchTerminationSignals();
 
     std::unique_ptr<SingleInstance> m_singleInstance;

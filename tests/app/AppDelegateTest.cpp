@@ -6,6 +6,7 @@
 #include "platform/ExecutableSignature.h"
 #include "platform/MicrophonePermissionReset.h"
 #include "platform/SingleInstance.h"
+#include "studio/StudioSpeechService.h"
 #include "support/TempHome.h"
 
 #include <QSignalSpy>
@@ -44,6 +45,16 @@ struct FakeMicrophone final : MicrophonePermissionReset {
     }
 };
 
+struct FakeSpeech final : StudioSpeechService {
+    QList<bool> reads;  // requestIfNeeded of each read
+    bool microphoneGranted() const override { return false; }
+    bool speechRecognitionGranted() const override { return false; }
+    bool siriEnabled() const override { return false; }
+    bool dictationEnabled() const override { return false; }
+    void setLastPermissionCheckSummary(const QString&) override {}
+    void performPermissionRead(bool requestIfNeeded) override { reads << requestIfNeeded; }
+};
+
 struct FakeRuntime final : PluginRuntimeControl {
     bool started = false;
     bool answersStop = true;
@@ -73,6 +84,7 @@ struct Fixture {
     FakeSignature signature;
     FakeMicrophone microphone;
     FakeRuntime runtime;
+    FakeSpeech speech;
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
     std::unique_ptr<AppDelegate> delegate;
 
@@ -80,7 +92,7 @@ struct Fixture {
     {
         delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
             scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
-            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }});
+            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }, &speech});
         delegate->setPluginRuntime(&runtime);
     }
 };
@@ -100,7 +112,10 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
     Fixture f;
     f.signature.hash = "abc";
     const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
-    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "pluginRuntime"}));
+    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "speechPermissions", "pluginRuntime"}));
+    EXPECT_EQ(f.speech.reads, QList<bool>{false}) << "launch reads without asking";
+    f.delegate->applicationDidBecomeActive();
+    EXPECT_EQ(f.speech.reads, (QList<bool>{false, false})) << "so does each activation";
     EXPECT_EQ(AppDelegate::shared(), f.delegate.get());
     EXPECT_TRUE(f.runtime.started);
     EXPECT_EQ(f.signature.reads, 1);
@@ -116,6 +131,7 @@ TEST(AppDelegate, SecondCopyOfTheSamePathQuitsWithoutTouchingAnything)
     EXPECT_EQ(quit.count(), 1);
     EXPECT_EQ(f.signature.reads, 0);
     EXPECT_FALSE(f.runtime.started);
+    EXPECT_TRUE(f.speech.reads.isEmpty());
     EXPECT_FALSE(f.defaults->contains(PermissionSignatureChecker::kLastSignatureHashKey));
 }
 

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "studio/StudioSpeechService.h"
+#include "voice/SyntheticEventMarker.h"
+
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class MicrophoneAccess;
+class MicrophonePermissionReset;
+class QJSEngine;
+class QQmlEngine;
+class Scheduler;
+class SpeechPermissionReset;
+class SpeechRecognizer;
+class SpeechRecognizerCatalog;
+class SpeechSwitches;
+class SystemSettingsOpener;
+class TextLog;
+class UserDefaults;
+
+// Dictation with the application's own speech recognition: the published state
+// of the voice key's recordings, the press-type settings, the four permissions
+// dictation needs (microphone, speech recognition, Siri and Dictation) with their
+// reset flows, and the log "native-speech.log". GUI thread only.
+class NativeSpeechTranscriptionService : public StudioSpeechService {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool microphoneGranted READ microphoneGranted NOTIFY microphoneGrantedChanged)
+    Q_PROPERTY(bool speechRecognitionGranted READ speechRecognitionGranted NOTIFY speechRecognitionGrantedChanged)
+    Q_PROPERTY(bool siriEnabled READ siriEnabled NOTIFY siriEnabledChanged)
+    Q_PROPERTY(bool dictationEnabled READ dictationEnabled NOTIFY dictationEnabledChanged)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(QString transcriptPreview READ transcriptPreview NOTIFY transcriptPreviewChanged)
+    Q_PROPERTY(QString lastCommittedText READ lastCommittedText NOTIFY lastCommittedTextChanged)
+    Q_PROPERTY(QString lastPermissionCheckSummary READ lastPermissionCheckSummary NOTIFY
+                   lastPermissionCheckSummaryChanged)
+    Q_PROPERTY(bool shortPressQivTypeEnabled READ shortPressQivTypeEnabled WRITE setShortPressQivTypeEnabled NOTIFY
+                   shortPressQivTypeEnabledChanged)
+    Q_PROPERTY(bool longPressEnabled READ longPressEnabled CONSTANT)
+    Q_PROPERTY(bool longPressQivTypeEnabled READ longPressQivTypeEnabled WRITE setLongPressQivTypeEnabled NOTIFY
+                   longPressQivTypeEnabledChanged)
+    Q_PROPERTY(int longPressThresholdMs READ longPressThresholdMs WRITE setLongPressThresholdMs NOTIFY
+                   longPressThresholdMsChanged)
+    Q_PROPERTY(bool isLongPressRecording READ isLongPressRecording NOTIFY isLongPressRecordingChanged)
+public:
+    // The system's numbering of the speech-recognition permission. Here it is
+    // authorised while the chosen recognition backend is ready, else denied.
+    enum class SpeechStatus { NotDetermined = 0, Denied = 1, Restricted = 2, Authorized = 3 };
+
+    // A modal alert with the given buttons; returns the index of the chosen one
+    // (any other value: none was chosen).
+    using AlertPresenter =
+        std::function<int(const QString& message, const QString& informativeText, const QStringList& buttons)>;
+
+    struct Services {
+        Scheduler& scheduler;
+        UserDefaults& defaults;
+        MicrophoneAccess& microphone;
+        SpeechSwitches& switches;
+        SpeechRecognizerCatalog& recognizers;
+        MicrophonePermissionReset& microphoneReset;
+        SpeechPermissionReset& speechReset;
+        QString logPath;
+        QString applicationId;
+        // One line of standard output (the line feed is added).
+        std::function<void(const QString&)> printLine;
+        // The application's: the standard defaults, the Linux layers, the real log.
+        static Services standard();
+    };
+
+    static constexpr const char* kShortPressQivTypeKey = "nativeSpeech.shortPressQivType";
+    static constexpr const char* kLongPressQivTypeKey = "nativeSpeech.longPressQivType";
+    static constexpr const char* kLongPressThresholdMsKey = "nativeSpeech.longPressThresholdMs";
+    static constexpr const char* kMicrophonePane =
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone";
+    static constexpr const char* kSpeechRecognitionPane =
+        "x-apple.systempreferences:com.apple.preference.security?Privacy_SpeechRecognition";
+    static constexpr qint64 syntheticEventUserData = kSyntheticEventUserData;
+
+    explicit NativeSpeechTranscriptionService(Services services, QObject* parent = nullptr);
+    ~NativeSpeechTranscriptionService() override;
+
+    // The one instance, created on first use; tests put their own in place (not
+    // owned); nullptr restores the default.
+    static NativeSpeechTranscriptionService& shared();
+    static void setShared(NativeSpeechTranscriptionService* service);
+    static NativeSpeechTranscriptionService* create(QQmlEngine*, QJSEngine*);
+
+    // What the application hands in: the alerts of the reset flows (without one
+    // every alert counts as cancelled), the opener of the settings panes (without
+    // one nothing opens) and the quit after a speech reset.
+    void setAlertPresenter(AlertPresenter presenter) { m_presentAlert = std::move(presenter); }
+    void setSettingsOpener(SystemSettingsOpener* opener) { m_settingsOpener = opener; }
+    void setTerminationHandler(std::function<void()> terminate) { m_terminate = std::move(terminate); }
+
+    bool microphoneGranted() const override { return m_microphoneGranted; }
+    bool speechRecognitionGranted() const override { return m_speechRecognitionGranted; }
+    bool siriEnabled() const override { return m_siriEnabled; }
+    bool dictationEnabled() const override { return m_dictationEnabled; }
+    bool isRecording() const { return m_isRecording; }
+    QString statusMessage() const { return m_statusMessage; }
+    QString transcriptPreview() const { return m_transcriptPreview; }
+    QString lastCommittedText() const { return m_lastCommittedText; }
+    QString lastPermissionCheckSummary() const { return m_lastPermissionCheckSummary; }
+    bool shortPressQivTypeEnabled() const { return m_shortPressQivTypeEnabled; }
+    bool longPressEnabled() const { return true; }
+    bool longPressQivTypeEnabled() const { return m_longPressQivTypeEnabled; }
+    int longPressThresholdMs() const { return m_longPressThresholdMs; }
+    bool isLongPressRecording() const { return m_isLongPressRecording; }
+
+    // The settings publish the new value, then store it.
+    void setShortPressQivTypeEnabled(bool enabled);
+    void setLongPressQivTypeEnabled(bool enabled);
+    void setLongPressThresholdMs(int milliseconds);
+
+    // The recording and the finalisation drive these.
+    void setRecording(bool recording);
+    void setStatusMessage(const QString& message);
+    void setTranscriptPreview(const QString& text);
+    void setLastCommittedText(const QString& text);
+    void setLongPressRecording(bool longPress);
+    void setLastPermissionCheckSummary(const QString& summary) override;
+
+    // Reads the permissions; with `deferredTCCRequery` the read comes 0.45 s later
+    // (and once more 0.8 s after that unless microphone and speech are granted).
+    Q_INVOKABLE void refreshPermissions(bool requestIfNeeded, bool deferredTCCRequery);
+    // Reads, optionally asks for an undecided microphone, and publishes the four
+    // permissions, the summary and the status.
+    void performPermissionRead(bool requestIfNeeded) override;
+    Q_INVOKABLE void requestMicrophonePermission();
+    Q_INVOKABLE void requestSpeechRecognitionPermission();
+
+    // The chosen recognition backend, if this build has it.
+    SpeechRecognizer* speechRecognizer() const;
+    SpeechStatus speechRecognitionStatus() const;
+
+    // The message shown when a recording cannot start for want of permissions.
+    static QString missingPermissionMessage(int micStatus, int speechStatus, bool siriEnabled, bool dictationEnabled);
+    // One line in "native-speech.log"; written off the GUI thread.
+    void appendDiagnostic(const QString& message);
+
+signals:
+    void isRecordingChanged();
+    void statusMessageChanged();
+    void transcriptPreviewChanged();
+    void lastCommittedTextChanged();
+    void lastPermissionCheckSummaryChanged();
+    void shortPressQivTypeEnabledChanged();
+    void longPressQivTypeEnabledChanged();
+    void longPressThresholdMsChanged();
+    void isLongPressRecordingChanged();
+
+private:
+    void readSettings();
+    std::optional<bool> readBooleanPreference(const QString& domain, const QString& key) const;
+    void requestMicrophoneAccess(std::function<void(bool granted)> completion);
+    bool isMicrophoneDenied() const;
+    void attemptResetAndRequestMicrophonePermission();
+    void attemptResetAndRequestSpeechRecognitionPermission();
+    int presentAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
+    void openSettingsPane(const char* address);
+    // Runs `work` on the GUI thread: at once when called there, else queued.
+    void onGuiThread(std::function<void()> work);
+
+    Services m_services;
+    std::shared_ptr<TextLog> m_log;
+    AlertPresenter m_presentAlert;
+    SystemSettingsOpener* m_settingsOpener = nullptr;
+    std::function<void()> m_terminate;
+
+    bool m_microphoneGranted = false;
+    bool m_speechRecognitionGranted = false;
+    bool m_siriEnabled = false;
+    bool m_dictationEnabled = false;
+    bool m_isRecording = false;
+    QString m_statusMessage;
+    QString m_transcriptPreview;
+    QString m_lastCommittedText;
+    QString m_lastPermissionCheckSummary;
+    bool m_shortPressQivTypeEnabled = true;
+    bool m_longPressQivTypeEnabled = false;
+    int m_longPressThresholdMs = 500;
+    bool m_isLongPressRecording = false;
+};

@@ -1,0 +1,403 @@
+#include "voice/NativeSpeechTranscriptionService.h"
+
+#include "foundation/ManualScheduler.h"
+#include "foundation/Paths.h"
+#include "foundation/TextLog.h"
+#include "foundation/UserDefaults.h"
+#include "platform/FakeMicrophoneAccess.h"
+#include "platform/FakeMicrophonePermissionReset.h"
+#include "platform/FakeSpeechPermissionReset.h"
+#include "platform/FakeSpeechSwitches.h"
+#include "platform/FakeSystemSettingsOpener.h"
+#include "platform/LinuxSpeechPermissionReset.h"
+#include "platform/ScriptedSpeechRecognizer.h"
+#include "support/TempHome.h"
+#include "voice/SpeechRecognizerCatalog.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using Service = NativeSpeechTranscriptionService;
+using MicStatus = MicrophoneAccess::Status;
+
+namespace {
+
+const QString kAssistant = QStringLiteral("com.apple.assistant.support");
+const QString kHIToolbox = QStringLiteral("com.apple.HIToolbox");
+const QString kMicrophonePane = QString::fromLatin1(Service::kMicrophonePane);
+const QString kSpeechPane = QString::fromLatin1(Service::kSpeechRecognitionPane);
+
+struct Alert {
+    QString message;
+    QString informativeText;
+    QStringList buttons;
+};
+
+struct Fixture {
+    TempHome home;
+    ManualScheduler scheduler;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    FakeMicrophoneAccess microphone;
+    FakeSpeechSwitches switches;
+    SpeechRecognizerCatalog recognizers;
+    std::shared_ptr<ScriptedSpeechRecognizer> pocketsphinx =
+        std::make_shared<ScriptedSpeechRecognizer>(scheduler, QStringLiteral("pocketsphinx"));
+    FakeMicrophonePermissionReset microphoneReset;
+    std::unique_ptr<SpeechPermissionReset> speechReset = std::make_unique<FakeSpeechPermissionReset>();
+    FakeSystemSettingsOpener opener;
+    QStringList printed;
+    QList<Alert> alerts;
+    int alertAnswer = 2;
+    int terminations = 0;
+    std::unique_ptr<Service> service;
+
+    Fixture()
+    {
+        switches.set(kAssistant, QStringLiteral("Assistant Enabled"), true);
+        switches.set(kAssistant, QStringLiteral("Dictation Enabled"), true);
+        recognizers.add(pocketsphinx);
+    }
+
+    Service& make()
+    {
+        service = std::make_unique<Service>(Service::Services{
+            scheduler, *defaults, microphone, switches, recognizers, microphoneReset, *speechReset,
+            Paths::nativeSpeechLog(), QStringLiteral("lab.morvu.qivletconfig"),
+            [this](const QString& line) { printed << line; }});
+        service->setAlertPresenter([this](const QString& message, const QString& text, const QStringList& buttons) {
+            alerts.append({message, text, buttons});
+            return alertAnswer;
+        });
+        service->setSettingsOpener(&opener);
+        service->setTerminationHandler([this] { ++terminations; });
+        return *service;
+    }
+
+    QStringList logLines() const
+    {
+        TextLog::open(Paths::nativeSpeechLog())->flush();
+        QFile file(Paths::nativeSpeechLog());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    int permissionReads() const { return int(logLines().filter(QStringLiteral("] permissions ")).size()); }
+};
+
+}  // namespace
+
+TEST(NativeSpeechSettings, StoredValuesOrTheirDefaults)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UserDefaults&)> store;
+        bool shortPress;
+        bool longPress;
+        int threshold;
+    };
+    const Case cases[] = {
+        {"nothing stored", [](UserDefaults&) {}, true, false, 500},
+        {"texts under every key",
+         [](UserDefaults& d) {
+             d.setString(Service::kShortPressQivTypeKey, "false");
+             d.setString(Service::kLongPressQivTypeKey, "true");
+             d.setString(Service::kLongPressThresholdMsKey, "700");
+         },
+         true, false, 500},
+        {"stored values, threshold 0",
+         [](UserDefaults& d) {
+             d.setBool(Service::kShortPressQivTypeKey, false);
+             d.setBool(Service::kLongPressQivTypeKey, true);
+             d.setInteger(Service::kLongPressThresholdMsKey, 0);
+         },
+         false, true, 0},
+        {"negative threshold kept",
+         [](UserDefaults& d) { d.setInteger(Service::kLongPressThresholdMsKey, -3); }, true, false, -3},
+        {"a fraction is no integer",
+         [](UserDefaults& d) { d.setDouble(Service::kLongPressThresholdMsKey, 1.5); }, true, false, 500},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        c.store(*f.defaults);
+        Service& s = f.make();
+        EXPECT_EQ(s.shortPressQivTypeEnabled(), c.shortPress) << c.name;
+        EXPECT_EQ(s.longPressQivTypeEnabled(), c.longPress) << c.name;
+        EXPECT_EQ(s.longPressThresholdMs(), c.threshold) << c.name;
+        EXPECT_TRUE(s.longPressEnabled()) << c.name;
+    }
+}
+
+TEST(NativeSpeechSettings, SettersPublishAndStoreTypedValues)
+{
+    Fixture f;
+    Service& s = f.make();
+    QSignalSpy threshold(&s, &Service::longPressThresholdMsChanged);
+    QSignalSpy longPress(&s, &Service::longPressQivTypeEnabledChanged);
+    s.setShortPressQivTypeEnabled(false);
+    s.setLongPressQivTypeEnabled(true);
+    s.setLongPressThresholdMs(-40);
+    EXPECT_EQ(threshold.count(), 1);
+    EXPECT_EQ(longPress.count(), 1);
+    EXPECT_EQ(f.defaults->typeOf(Service::kShortPressQivTypeKey), UserDefaults::Type::Bool);
+    EXPECT_EQ(f.defaults->boolValue(Service::kShortPressQivTypeKey), false);
+    EXPECT_EQ(f.defaults->boolValue(Service::kLongPressQivTypeKey), true);
+    EXPECT_EQ(f.defaults->typeOf(Service::kLongPressThresholdMsKey), UserDefaults::Type::Integer);
+    EXPECT_EQ(f.defaults->integer(Service::kLongPressThresholdMsKey), -40);
+
+    Service& again = f.make();
+    EXPECT_FALSE(again.shortPressQivTypeEnabled());
+    EXPECT_TRUE(again.longPressQivTypeEnabled());
+    EXPECT_EQ(again.longPressThresholdMs(), -40);
+}
+
+TEST(NativeSpeechPermissions, MissingPermissionMessage)
+{
+    struct Case {
+        int mic;
+        int speech;
+        bool siri;
+        bool dictation;
+        QString expected;
+    };
+    const Case cases[] = {
+        {2, 3, false, true, "还缺麦克风、Siri权限。请先在系统设置里打开后，再按一次语音键。"},
+        {3, 3, true, true, "还缺权限。请先在系统设置里打开后，再按一次语音键。"},
+        {0, 1, false, false, "还缺麦克风、语音转写、Siri、听写权限。请先在系统设置里打开后，再按一次语音键。"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Service::missingPermissionMessage(c.mic, c.speech, c.siri, c.dictation), c.expected);
+}
+
+TEST(NativeSpeechPermissions, ReadPublishesTheFlagsTheSummaryAndALogLine)
+{
+    Fixture f;
+    f.pocketsphinx->ready = false;
+    Service& s = f.make();
+    EXPECT_EQ(s.statusMessage(), "等待苹果原生转写就绪。");
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风、语音转写与 Siri 权限。");
+    QSignalSpy mic(&s, &Service::microphoneGrantedChanged);
+
+    s.performPermissionRead(false);
+    EXPECT_TRUE(s.microphoneGranted());
+    EXPECT_FALSE(s.speechRecognitionGranted());
+    EXPECT_TRUE(s.siriEnabled());
+    EXPECT_TRUE(s.dictationEnabled());
+    EXPECT_EQ(mic.count(), 1);
+    const QString time = QLocale().toString(f.scheduler.now().toLocalTime().time(), QStringLiteral("HH:mm:ss"));
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "麦克风 已开启 · 语音转写 未开启 · Siri 已开启 · 听写 已开启 · 检查于 " + time);
+    EXPECT_EQ(s.statusMessage(), "还缺苹果原生语音权限，请先打开麦克风、语音转写、Siri 与听写。");
+    EXPECT_EQ(f.logLines(), QStringList{"[2026-01-01T09:00:00Z] permissions mic=true speech=false siri=true dictation=true"});
+}
+
+TEST(NativeSpeechPermissions, StatusAfterARead)
+{
+    struct Case {
+        const char* name;
+        bool speechReady;
+        bool recording;
+        QString expected;
+    };
+    const QString during = QStringLiteral("苹果原生转写录音中… 再按一次语音键结束。");
+    const Case cases[] = {
+        {"all granted, idle", true, false, "苹果原生转写已就绪，按一次语音键开始，再按一次结束。"},
+        {"all granted while recording", true, true, during},
+        {"one missing while recording", false, true, "还缺苹果原生语音权限，请先打开麦克风、语音转写、Siri 与听写。"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.pocketsphinx->ready = c.speechReady;
+        Service& s = f.make();
+        s.setRecording(c.recording);
+        s.setStatusMessage(during);
+        s.performPermissionRead(false);
+        EXPECT_EQ(s.statusMessage(), c.expected) << c.name;
+    }
+}
+
+TEST(NativeSpeechPermissions, SwitchesAndTheChosenBackend)
+{
+    struct Case {
+        const char* name;
+        std::optional<bool> dictation;       // "Dictation Enabled"
+        std::optional<bool> autoDictation;   // "AppleDictationAutoEnable"
+        std::optional<QString> choice;       // "qivlet.speech.recognizer"
+        bool expectDictation;
+        bool expectSpeech;
+    };
+    const Case cases[] = {
+        {"dictation off wins over the second key", false, true, {}, false, true},
+        {"dictation absent: the second key", std::nullopt, true, {}, true, true},
+        {"both absent: off", std::nullopt, std::nullopt, {}, false, true},
+        {"pocketsphinx chosen", true, {}, QStringLiteral("pocketsphinx"), true, true},
+        {"a backend this build lacks", true, {}, QStringLiteral("transcription"), true, false},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.switches.set(kAssistant, QStringLiteral("Dictation Enabled"), c.dictation);
+        f.switches.set(kHIToolbox, QStringLiteral("AppleDictationAutoEnable"), c.autoDictation);
+        if (c.choice)
+            f.defaults->setString(SpeechRecognizerCatalog::kChoiceKey, *c.choice);
+        Service& s = f.make();
+        s.performPermissionRead(false);
+        EXPECT_EQ(s.dictationEnabled(), c.expectDictation) << c.name;
+        EXPECT_EQ(s.speechRecognitionGranted(), c.expectSpeech) << c.name;
+    }
+}
+
+TEST(NativeSpeechPermissions, ARequestForAnUndecidedMicrophonePublishesOnlyOnItsAnswer)
+{
+    Fixture f;
+    f.microphone.current = MicStatus::NotDetermined;
+    Service& s = f.make();
+    s.performPermissionRead(true);
+    EXPECT_EQ(f.microphone.requests, 1);
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风、语音转写与 Siri 权限。");
+    EXPECT_EQ(f.permissionReads(), 0);
+
+    f.microphone.answer(true, MicStatus::Authorized);
+    EXPECT_TRUE(s.microphoneGranted());
+    EXPECT_EQ(f.permissionReads(), 1);
+}
+
+TEST(NativeSpeechPermissions, DeferredRefreshReadsLater)
+{
+    for (const bool granted : {true, false}) {
+        Fixture f;
+        f.pocketsphinx->ready = granted;
+        Service& s = f.make();
+        s.refreshPermissions(false, true);
+        EXPECT_EQ(s.lastPermissionCheckSummary(), "正在检查麦克风与语音转写权限…");
+        f.scheduler.advance(449ms);
+        EXPECT_EQ(f.permissionReads(), 0);
+        f.scheduler.advance(1ms);
+        EXPECT_EQ(f.permissionReads(), 1);
+        f.scheduler.advance(799ms);
+        EXPECT_EQ(f.permissionReads(), 1);
+        f.scheduler.advance(1ms);
+        EXPECT_EQ(f.permissionReads(), granted ? 1 : 2) << "granted " << granted;
+        f.scheduler.advance(10s);
+        EXPECT_EQ(f.permissionReads(), granted ? 1 : 2) << "granted " << granted;
+    }
+}
+
+TEST(NativeSpeechPermissions, MicrophoneRequestOfAnUndecidedMicrophone)
+{
+    for (const MicStatus after : {MicStatus::Authorized, MicStatus::NotDetermined}) {
+        Fixture f;
+        f.microphone.current = MicStatus::NotDetermined;
+        Service& s = f.make();
+        s.requestMicrophonePermission();
+        f.microphone.answer(after == MicStatus::Authorized, after);
+        EXPECT_EQ(s.microphoneGranted(), after == MicStatus::Authorized);
+        EXPECT_EQ(f.opener.opened, after == MicStatus::Authorized ? QStringList{} : QStringList{kMicrophonePane});
+    }
+}
+
+TEST(NativeSpeechPermissions, DeniedMicrophoneOffersTheReset)
+{
+    using Reset = MicrophonePermissionReset::Status;
+    struct Case {
+        const char* name;
+        int choice;
+        Reset reset;
+        std::optional<bool> grantedAfterReset;  // the answer to the request after a reset
+        QStringList printed;
+        QStringList opened;
+    };
+    const Case cases[] = {
+        {"cancel", 2, Reset::Reset, {}, {}, {}},
+        {"open the settings", 1, Reset::Reset, {}, {}, {kMicrophonePane}},
+        {"nothing to reset here", 0, Reset::Unsupported, {},
+         {"[NativeSpeech] tccutil reset failed: 此系统没有可重置的麦克风权限"}, {kMicrophonePane}},
+        {"reset, then granted", 0, Reset::Reset, true, {}, {}},
+        {"reset, then refused", 0, Reset::Reset, false, {}, {kMicrophonePane}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.microphone.current = MicStatus::Denied;
+        f.alertAnswer = c.choice;
+        f.microphoneReset.answer = {c.reset, c.reset == Reset::Reset ? "麦克风权限已重置" : "此系统没有可重置的麦克风权限"};
+        Service& s = f.make();
+        s.performPermissionRead(false);
+        const QString status = s.statusMessage();
+        s.requestMicrophonePermission();
+        EXPECT_TRUE(f.alerts.isEmpty()) << c.name << ": the alert comes in its own task";
+        f.scheduler.runDue();
+        ASSERT_EQ(f.alerts.size(), 1) << c.name;
+        EXPECT_EQ(f.alerts[0].message, "麦克风权限已被拒绝");
+        EXPECT_EQ(f.alerts[0].informativeText, "需要重置麦克风权限才能重新授权。");
+        EXPECT_EQ(f.alerts[0].buttons, (QStringList{"重置并授权", "打开系统设置", "取消"}));
+        EXPECT_EQ(f.microphoneReset.resets.size(), c.choice == 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(f.microphone.hasPendingRequest(), c.grantedAfterReset.has_value()) << c.name;
+        if (c.grantedAfterReset)
+            f.microphone.answer(*c.grantedAfterReset, *c.grantedAfterReset ? MicStatus::Authorized : MicStatus::Denied);
+        EXPECT_EQ(f.printed, c.printed) << c.name;
+        EXPECT_EQ(f.opener.opened, c.opened) << c.name;
+        EXPECT_EQ(s.microphoneGranted(), c.grantedAfterReset.value_or(false)) << c.name;
+        if (c.choice == 2)
+            EXPECT_EQ(s.statusMessage(), status);
+    }
+}
+
+TEST(NativeSpeechPermissions, DeniedSpeechRecognitionOffersTheReset)
+{
+    struct Case {
+        const char* name;
+        int choice;
+        std::optional<SpeechPermissionReset::Result> reset;  // none: this system's reset
+        QStringList printed;
+        QStringList opened;
+        int terminations;
+    };
+    const Case cases[] = {
+        {"cancel", 2, {}, {}, {}, 0},
+        {"open the settings", 1, {}, {}, {kSpeechPane}, 0},
+        {"nothing to reset here: no quit", 0, {},
+         {"[NativeSpeech] tccutil reset SpeechRecognition error=此系统没有可重置的语音识别权限"}, {kSpeechPane}, 0},
+        {"reset: quit", 0, SpeechPermissionReset::Result{0, "done", {}},
+         {"[NativeSpeech] tccutil reset SpeechRecognition status=0 output=done"}, {}, 1},
+        {"reset failed: no quit", 0, SpeechPermissionReset::Result{1, "no such service", {}},
+         {"[NativeSpeech] tccutil reset SpeechRecognition status=1 output=no such service"}, {kSpeechPane}, 0},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.pocketsphinx->ready = false;
+        f.alertAnswer = c.choice;
+        if (c.reset) {
+            auto fake = std::make_unique<FakeSpeechPermissionReset>();
+            fake->answer = *c.reset;
+            f.speechReset = std::move(fake);
+        } else {
+            f.speechReset = std::make_unique<LinuxSpeechPermissionReset>();
+        }
+        Service& s = f.make();
+        s.requestSpeechRecognitionPermission();
+        f.scheduler.runDue();
+        ASSERT_EQ(f.alerts.size(), 1) << c.name;
+        EXPECT_EQ(f.alerts[0].message, "语音识别权限已被拒绝");
+        EXPECT_EQ(f.alerts[0].informativeText, "需要重置语音识别权限才能继续。点击「重置」后需重启应用才能重新授权。");
+        EXPECT_EQ(f.alerts[0].buttons, (QStringList{"重置并重启", "打开系统设置", "取消"}));
+        EXPECT_EQ(f.printed, c.printed) << c.name;
+        EXPECT_EQ(f.opener.opened, c.opened) << c.name;
+        EXPECT_EQ(f.terminations, c.terminations) << c.name;
+        EXPECT_EQ(f.logLines(), (QStringList{"[2026-01-01T09:00:00Z] requestSpeechRecognitionPermission status=1",
+                                             "[2026-01-01T09:00:00Z] attemptResetAndRequestSpeechRecognition "
+                                             "bundleId=lab.morvu.qivletconfig"}))
+            << c.name;
+    }
+}
+
+TEST(NativeSpeechPermissions, GrantedSpeechRecognitionOnlyReads)
+{
+    Fixture f;
+    Service& s = f.make();
+    s.requestSpeechRecognitionPermission();
+    f.scheduler.runDue();
+    EXPECT_TRUE(f.alerts.isEmpty());
+    EXPECT_TRUE(s.speechRecognitionGranted());
+}

@@ -11,6 +11,7 @@
 #include "platform/FakeSystemSettingsOpener.h"
 #include "platform/LinuxSpeechPermissionReset.h"
 #include "platform/ScriptedSpeechRecognizer.h"
+#include "support/QmlLoadCheck.h"
 #include "support/TempHome.h"
 #include "voice/SpeechRecognizerCatalog.h"
 
@@ -339,8 +340,9 @@ TEST(NativeSpeechPermissions, DeniedMicrophoneOffersTheReset)
         EXPECT_EQ(f.printed, c.printed) << c.name;
         EXPECT_EQ(f.opener.opened, c.opened) << c.name;
         EXPECT_EQ(s.microphoneGranted(), c.grantedAfterReset.value_or(false)) << c.name;
-        if (c.choice == 2)
+        if (c.choice == 2) {
             EXPECT_EQ(s.statusMessage(), status);
+        }
     }
 }
 
@@ -400,4 +402,29 @@ TEST(NativeSpeechPermissions, GrantedSpeechRecognitionOnlyReads)
     f.scheduler.runDue();
     EXPECT_TRUE(f.alerts.isEmpty());
     EXPECT_TRUE(s.speechRecognitionGranted());
+}
+
+TEST(NativeSpeechQml, TheSingletonIsTheSharedService)
+{
+    Fixture f;
+    Service& s = f.make();
+    Service::setShared(&s);
+    f.home.write("view/Use.qml", R"qml(
+import QtQml
+import QivletVoice
+
+QtObject {
+    Component.onCompleted: {
+        if (NativeSpeechTranscriptionService.statusMessage !== "等待苹果原生转写就绪。"
+                || !NativeSpeechTranscriptionService.longPressEnabled)
+            console.warn("unexpected state", NativeSpeechTranscriptionService.statusMessage)
+        NativeSpeechTranscriptionService.longPressThresholdMs = 700
+        NativeSpeechTranscriptionService.refreshPermissions(false, true)
+    }
+}
+)qml");
+    EXPECT_EQ(QmlLoadCheck::warnings(QUrl::fromLocalFile(f.home.file("view/Use.qml"))), QStringList());
+    Service::setShared(nullptr);
+    EXPECT_EQ(f.defaults->integer(Service::kLongPressThresholdMsKey), 700);
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "正在检查麦克风与语音转写权限…");
 }

@@ -1,0 +1,32 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import QivletConfig
+
+// The drawn key cap of the keys and the mode key: raised with a soft shadow, or
+// a recessed panel when the theme draws neumorphic caps.
+Item {
+    id: cap
+
+    property string appearance
+    property keyboardCanvasTheme theme
+    property real cornerRadius
+
+    DropShadow {
+        anchors.fill: surface
+        source: surface
+        visible: !cap.theme.usesNeumorphicKeyCaps
+        radius: cap.theme.keyCapShadowRadius
+        samples: 21
+        verticalOffset: cap.theme.keyCapShadowY
+        color: cap.theme.keyCapShadowColor
+        transparentBorder: true
+        cached: true
+    }
+
+    KeyboardCanvasKeyCapItem {
+        id: surface
+        anchors.fill: parent
+        appearance: cap.appearance
+        cornerRadius: cap.cornerRadius
+    }
+}

@@ -1,0 +1,82 @@
+#include "app/studio/KeyboardCanvasLayout.h"
+
+KeyboardCanvasLayout::KeyboardCanvasLayout(QObject* parent) : QObject(parent) {}
+
+void KeyboardCanvasLayout::setAppearance(const QString& value)
+{
+    const KeyboardCanvasAppearance appearance = KeyboardCanvasAppearances::fromViewValue(value);
+    if (appearance == m_appearance)
+        return;
+    m_appearance = appearance;
+    emit layoutChanged();
+}
+
+void KeyboardCanvasLayout::setDeviceGeneration(const QString& value)
+{
+    // Only "zv1" is the first generation.
+    const DeviceGeneration generation = value == QStringLiteral("zv1") ? DeviceGeneration::zv1 : DeviceGeneration::zv2;
+    if (generation == m_generation)
+        return;
+    m_generation = generation;
+    emit layoutChanged();
+}
+
+void KeyboardCanvasLayout::setAvailableWidth(double width)
+{
+    if (width == m_available.width())
+        return;
+    m_available.setWidth(width);
+    emit layoutChanged();
+}
+
+void KeyboardCanvasLayout::setAvailableHeight(double height)
+{
+    if (height == m_available.height())
+        return;
+    m_available.setHeight(height);
+    emit layoutChanged();
+}
+
+QRectF KeyboardCanvasLayout::frame() const { return KeyboardCanvasGeometry::fit(m_appearance, m_available); }
+
+KeyboardCanvasGeometry KeyboardCanvasLayout::geometry() const
+{
+    return KeyboardCanvasGeometry(m_appearance, m_generation, frame().size());
+}
+
+QVariantList KeyboardCanvasLayout::keys() const
+{
+    QVariantList list;
+    for (QivletStudioPart part : {QivletStudioPart::key1, QivletStudioPart::key2, QivletStudioPart::key3, QivletStudioPart::key4})
+        list << hotspot(part);
+    return list;
+}
+
+QVariantMap KeyboardCanvasLayout::keyLabel() const
+{
+    const auto m = KeyboardCanvasGeometry::keyLabel(hotspot(QivletStudioPart::key1).size());
+    return {{"spacing", m.spacing},       {"capWidth", m.cap.width()}, {"capHeight", m.cap.height()},
+            {"capRadius", m.capRadius},   {"iconSize", m.iconSize},    {"captionPixelSize", m.captionPixelSize}};
+}
+
+QVariantMap KeyboardCanvasLayout::modeKeyLabel() const
+{
+    const auto m = KeyboardCanvasGeometry::modeKeyLabel(modeKey().size());
+    return {{"spacing", m.spacing},     {"capWidth", m.cap.width()}, {"capHeight", m.cap.height()},
+            {"capRadius", m.capRadius}, {"symbolSize", m.symbolSize}, {"captionPixelSize", m.captionPixelSize}};
+}
+
+QVariantMap KeyboardCanvasLayout::leverLabel() const
+{
+    const auto m = KeyboardCanvasGeometry::leverLabel(lever().size(), QString());
+    return {{"spacing", m.spacing},
+            {"trackWidth", m.track.width()},
+            {"trackHeight", m.track.height()},
+            {"captionPixelSize", m.captionPixelSize}};
+}
+
+QVariantMap KeyboardCanvasLayout::magneticBaseLabel() const
+{
+    const auto m = KeyboardCanvasGeometry::magneticBaseLabel(magneticBase().size());
+    return {{"side", m.side}, {"bleed", m.bleed}, {"spacing", m.spacing}, {"chromeRadius", m.chromeRadius}, {"captionPixelSize", m.captionPixelSize}};
+}

@@ -15,7 +15,7 @@ Item {
     property keyboardCanvasTheme theme
     property real cornerRadius
     // The canvas layout, for the fixed sizes of the chrome.
-    property KeyboardCanvasLayout layout
+    property KeyboardCanvasLayout layout: KeyboardCanvasLayout {}
     readonly property bool selected: part === selectedPart
     readonly property bool dirty: dirtyParts.indexOf(part) >= 0
     default property alias content: body.data

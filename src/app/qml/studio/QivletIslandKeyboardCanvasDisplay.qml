@@ -7,7 +7,7 @@ CanvasKeyButton {
     id: display
 
     property keyboardCanvasTheme theme
-    property KeyboardCanvasLayout layout
+    property KeyboardCanvasLayout layout: KeyboardCanvasLayout {}
     property string selectedPart
     property var dirtyParts: []
     default property alias preview: chrome.content

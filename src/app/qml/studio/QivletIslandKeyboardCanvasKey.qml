@@ -11,7 +11,7 @@ CanvasKeyButton {
     property string caption
     property string appearance
     property keyboardCanvasTheme theme
-    property KeyboardCanvasLayout layout
+    property KeyboardCanvasLayout layout: KeyboardCanvasLayout {}
     property string selectedPart
     property var dirtyParts: []
 

@@ -9,7 +9,7 @@ CanvasKeyButton {
 
     property string switchTitle
     property keyboardCanvasTheme theme
-    property KeyboardCanvasLayout layout
+    property KeyboardCanvasLayout layout: KeyboardCanvasLayout {}
     property string selectedPart
     property var dirtyParts: []
 

@@ -10,7 +10,7 @@ CanvasKeyButton {
 
     property int attachedType
     property keyboardCanvasTheme theme
-    property KeyboardCanvasLayout layout
+    property KeyboardCanvasLayout layout: KeyboardCanvasLayout {}
     property string selectedPart
     property var dirtyParts: []
 

@@ -10,7 +10,7 @@ CanvasKeyButton {
 
     property string appearance
     property keyboardCanvasTheme theme
-    property KeyboardCanvasLayout layout
+    property KeyboardCanvasLayout layout: KeyboardCanvasLayout {}
 
     pressedScale: layout.pressedScale
 

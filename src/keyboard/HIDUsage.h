@@ -26,4 +26,8 @@ QString name(quint8 code);
 // and for codes above 126.
 std::optional<quint8> hidCode(quint16 macKeyCode);
 
+// The usage of an X11 key code (evdev code + 8) for the keys the studio offers,
+// or nothing for every other key.
+std::optional<quint8> hidCodeForX11KeyCode(quint32 x11KeyCode);
+
 }  // namespace HIDUsage

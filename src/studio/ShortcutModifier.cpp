@@ -9,14 +9,15 @@ struct Row {
     const char* raw;
     const char* symbol;  // UTF-8
     quint8 usage;
+    quint32 flag;
 };
 
 // In declaration order, so a modifier's position is its row.
 constexpr std::array<Row, 4> kRows{{
-    {ShortcutModifier::control, "control", "⌃", 0xE0},
-    {ShortcutModifier::option, "option", "⌥", 0xE2},
-    {ShortcutModifier::shift, "shift", "⇧", 0xE1},
-    {ShortcutModifier::command, "command", "⌘", 0xE3},
+    {ShortcutModifier::control, "control", "⌃", 0xE0, 0x40000},
+    {ShortcutModifier::option, "option", "⌥", 0xE2, 0x80000},
+    {ShortcutModifier::shift, "shift", "⇧", 0xE1, 0x20000},
+    {ShortcutModifier::command, "command", "⌘", 0xE3, 0x100000},
 }};
 
 const Row& row(ShortcutModifier modifier)
@@ -48,6 +49,21 @@ QString symbol(ShortcutModifier modifier)
 quint8 hidUsage(ShortcutModifier modifier)
 {
     return row(modifier).usage;
+}
+
+quint32 flag(ShortcutModifier modifier)
+{
+    return row(modifier).flag;
+}
+
+QList<ShortcutModifier> fromFlags(quint32 flags)
+{
+    QList<ShortcutModifier> modifiers;
+    for (const Row& r : kRows) {
+        if (flags & r.flag)
+            modifiers.append(r.modifier);
+    }
+    return modifiers;
 }
 
 }  // namespace ShortcutModifiers

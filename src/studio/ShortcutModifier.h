@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -28,5 +29,11 @@ QString symbol(ShortcutModifier modifier);
 
 // The left-hand modifier usage sent for it (control E0, option E2, shift E1, command E3).
 quint8 hidUsage(ShortcutModifier modifier);
+
+// The bit of the modifier in a key event's flags (control 0x40000, option 0x80000,
+// shift 0x20000, command 0x100000).
+quint32 flag(ShortcutModifier modifier);
+// The modifiers whose bits are set, in display order; every other bit is ignored.
+QList<ShortcutModifier> fromFlags(quint32 flags);
 
 }  // namespace ShortcutModifiers

@@ -1,5 +1,6 @@
 #include "keyboard/HIDUsage.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -67,4 +68,28 @@ TEST(HIDUsage, MacKeyCodes)
     EXPECT_EQ(missing, int(std::size(withoutUsage)));
     for (quint16 k : withoutUsage)
         EXPECT_FALSE(HIDUsage::hidCode(k)) << k;
+}
+
+TEST(HIDUsage, X11KeyCodes)
+{
+    struct Case { quint32 keyCode; std::optional<quint8> usage; };
+    const Case cases[] = {
+        {36, 0x28},  {9, 0x29},   {23, 0x2B},  {50, 0xE1},  {133, 0xE3}, {111, 0x52},
+        {87, 0x59},  {191, 0x68}, {38, 0x04},  {19, 0x27},  {10, 0x1E},  {66, 0x39},
+        {119, 0x4C}, {22, 0x2A},  {104, 0x58}, {134, 0xE7}, {198, 0x6F}, {49, 0x35},
+        {121, std::nullopt}, {77, std::nullopt}, {0, std::nullopt}, {8, std::nullopt},
+        {135, std::nullopt}, {199, std::nullopt}, {255, std::nullopt}, {1000, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HIDUsage::hidCodeForX11KeyCode(c.keyCode), c.usage) << c.keyCode;
+
+    // Each offered key comes from exactly one key code; no key gives an unoffered usage.
+    QHash<quint8, int> reached;
+    for (quint32 k = 0; k < 256; ++k) {
+        if (const auto usage = HIDUsage::hidCodeForX11KeyCode(k))
+            ++reached[*usage];
+    }
+    EXPECT_EQ(reached.size(), 107);
+    for (const auto& option : HIDUsage::allOptions)
+        EXPECT_EQ(reached.value(option.code), 1) << option.name;
 }

@@ -106,3 +106,22 @@ TEST(ShortcutBinding, JsonRejections)
         EXPECT_FALSE(error.isEmpty()) << text;
     }
 }
+
+TEST(ShortcutModifier, FromFlags)
+{
+    struct Case { quint32 flags; QList<M> modifiers; };
+    const Case cases[] = {
+        {0, {}},
+        {0x100000 | 0x40000, {M::control, M::command}},
+        {0x1E0000, {M::control, M::option, M::shift, M::command}},
+        {0x20000, {M::shift}},
+        {0x80000, {M::option}},
+        // Caps lock, function and the low device bits are ignored.
+        {0x10000 | 0x800000 | 0x0001 | 0x0102, {}},
+        {0x10000 | 0x100000, {M::command}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortcutModifiers::fromFlags(c.flags), c.modifiers) << std::hex << c.flags;
+    for (M m : ShortcutModifiers::displayOrder)
+        EXPECT_EQ(ShortcutModifiers::fromFlags(ShortcutModifiers::flag(m)), QList<M>{m});
+}

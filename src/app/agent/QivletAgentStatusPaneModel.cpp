@@ -1,0 +1,238 @@
+#include "app/agent/QivletAgentStatusPaneModel.h"
+
+#include "app/agent/AgentLinkage.h"
+#include "keyboard/QivletLiveState.h"
+#include "navigation/StudioNavigationRouter.h"
+
+#include <optional>
+
+QivletAgentStatusPaneModel::QivletAgentStatusPaneModel(QObject* parent) : QObject(parent) {}
+
+QivletAgentStatusPaneModel::QivletAgentStatusPaneModel(AgentLinkControl* control, QivletBLEManager* bleManager,
+                                                       QObject* parent)
+    : QObject(parent)
+{
+    setControl(control);
+    setBleManager(bleManager);
+}
+
+void QivletAgentStatusPaneModel::setControl(AgentLinkControl* control)
+{
+    if (m_control == control)
+        return;
+    if (m_control)
+        disconnect(m_control, nullptr, this, nullptr);
+    m_control = control;
+    if (m_control)
+        connect(m_control, &AgentLinkControl::changed, this, &QivletAgentStatusPaneModel::changed);
+    emit controlChanged();
+    emit changed();
+}
+
+void QivletAgentStatusPaneModel::setBleManager(QivletBLEManager* bleManager)
+{
+    if (m_bleManager == bleManager)
+        return;
+    if (m_bleManager) {
+        disconnect(m_bleManager, nullptr, this, nullptr);
+        disconnect(m_bleManager->liveState(), nullptr, this, nullptr);
+    }
+    m_bleManager = bleManager;
+    if (m_bleManager) {
+        connect(m_bleManager, &QivletBLEManager::workModeChanged, this, &QivletAgentStatusPaneModel::changed);
+        connect(m_bleManager->liveState(), &QivletLiveState::effectiveSwitchStateChanged, this,
+                &QivletAgentStatusPaneModel::changed);
+    }
+    emit bleManagerChanged();
+    emit changed();
+}
+
+bool QivletAgentStatusPaneModel::flag(bool (AgentLinkControl::*read)() const) const
+{
+    return m_control && ((*m_control).*read)();
+}
+
+bool QivletAgentStatusPaneModel::isLinkageReady() const { return m_control && AgentLinkage::isReady(*m_control); }
+
+bool QivletAgentStatusPaneModel::hasAnyHook() const
+{
+    return claudeHooksInstalled() || cursorHooksInstalled() || codexHooksInstalled() || kimiHooksInstalled();
+}
+
+QString QivletAgentStatusPaneModel::readinessTitle() const
+{
+    return isLinkageReady() ? QStringLiteral("已就绪") : QStringLiteral("未就绪");
+}
+
+QString QivletAgentStatusPaneModel::readinessDetail() const
+{
+    if (isLinkageReady())
+        return hasAnyHook() ? QStringLiteral("守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。")
+                            : QStringLiteral("守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。");
+    QStringList problems;
+    if (!isInstalled())
+        problems << QStringLiteral("未安装守护进程");
+    else if (!isRunning())
+        problems << QStringLiteral("守护进程未运行");
+    if (!m_control || m_control->bluetoothConnectionOwner() != BluetoothConnectionOwner::agentDaemon)
+        problems << QStringLiteral("蓝牙未交给 Agent");
+    return problems.join(QStringLiteral(" \u00B7 "));
+}
+
+bool QivletAgentStatusPaneModel::operationInProgress() const
+{
+    return flag(&AgentLinkControl::isAgentOperationInProgress);
+}
+
+bool QivletAgentStatusPaneModel::canInstallOrLink() const
+{
+    return m_control && !m_control->isAgentOperationInProgress() && m_control->agentExecutablePresent();
+}
+
+int QivletAgentStatusPaneModel::ownerIndex() const
+{
+    return m_control && m_control->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon ? 1 : 0;
+}
+
+bool QivletAgentStatusPaneModel::claudeHooksInstalled() const { return flag(&AgentLinkControl::claudeHooksInstalled); }
+bool QivletAgentStatusPaneModel::cursorHooksInstalled() const { return flag(&AgentLinkControl::cursorHooksInstalled); }
+bool QivletAgentStatusPaneModel::codexHooksInstalled() const { return flag(&AgentLinkControl::codexHooksInstalled); }
+bool QivletAgentStatusPaneModel::kimiHooksInstalled() const { return flag(&AgentLinkControl::kimiHooksInstalled); }
+
+QString QivletAgentStatusPaneModel::cursorHookTitle() const
+{
+    return cursorHooksInstalled() ? QStringLiteral("重装 Cursor Hook") : QStringLiteral("安装 Cursor Hook");
+}
+QString QivletAgentStatusPaneModel::claudeHookTitle() const
+{
+    return claudeHooksInstalled() ? QStringLiteral("重装 Claude") : QStringLiteral("安装 Claude");
+}
+QString QivletAgentStatusPaneModel::codexHookTitle() const
+{
+    return codexHooksInstalled() ? QStringLiteral("重装 Codex") : QStringLiteral("安装 Codex");
+}
+QString QivletAgentStatusPaneModel::kimiHookTitle() const
+{
+    return kimiHooksInstalled() ? QStringLiteral("重装 Kimi") : QStringLiteral("安装 Kimi");
+}
+
+bool QivletAgentStatusPaneModel::isInstalled() const { return flag(&AgentLinkControl::isInstalled); }
+bool QivletAgentStatusPaneModel::isRunning() const { return flag(&AgentLinkControl::isRunning); }
+bool QivletAgentStatusPaneModel::isAgentBLEConnected() const { return flag(&AgentLinkControl::isAgentBLEConnected); }
+
+QString QivletAgentStatusPaneModel::installedValue() const
+{
+    return isInstalled() ? QStringLiteral("已安装") : QStringLiteral("未安装");
+}
+QString QivletAgentStatusPaneModel::runningValue() const
+{
+    return isRunning() ? QStringLiteral("运行中") : QStringLiteral("未运行");
+}
+QString QivletAgentStatusPaneModel::agentBLEValue() const
+{
+    return isAgentBLEConnected() ? QStringLiteral("已连接键盘") : QStringLiteral("未连接");
+}
+QString QivletAgentStatusPaneModel::startStopTitle() const
+{
+    return isRunning() ? QStringLiteral("停止") : QStringLiteral("启动");
+}
+
+QString QivletAgentStatusPaneModel::workModeText() const
+{
+    return QStringLiteral("Mode ") + QString::number(m_bleManager ? m_bleManager->workMode() : 0);
+}
+
+namespace {
+std::optional<int> knownLever(const QivletBLEManager* link)
+{
+    return link ? link->liveState()->effectiveSwitchState() : std::nullopt;
+}
+}  // namespace
+
+QString QivletAgentStatusPaneModel::leverText() const
+{
+    const std::optional<int> lever = knownLever(m_bleManager);
+    if (!lever)
+        return QStringLiteral("未知");
+    return *lever == 0 ? QStringLiteral("自动批准") : QStringLiteral("手动批准");
+}
+
+bool QivletAgentStatusPaneModel::leverOk() const { return knownLever(m_bleManager) == 0; }
+
+void QivletAgentStatusPaneModel::appeared()
+{
+    if (m_control)
+        m_control->refresh();
+}
+
+void QivletAgentStatusPaneModel::enableLinkage()
+{
+    if (!m_control)
+        return;
+    m_control->refresh();
+    AgentLinkage::enable(*m_control);
+}
+
+void QivletAgentStatusPaneModel::selectOwner(int index)
+{
+    if (m_control && (index == 0 || index == 1))
+        m_control->setBluetoothConnectionOwner(index == 1 ? BluetoothConnectionOwner::agentDaemon
+                                                          : BluetoothConnectionOwner::qivletStudio);
+}
+
+void QivletAgentStatusPaneModel::installCursorHook()
+{
+    if (m_control)
+        m_control->installCursorHooksOnly();
+}
+void QivletAgentStatusPaneModel::installClaudeHook()
+{
+    if (m_control)
+        m_control->installClaudeHooksOnly();
+}
+void QivletAgentStatusPaneModel::installCodexHook()
+{
+    if (m_control)
+        m_control->installCodexHooksOnly();
+}
+void QivletAgentStatusPaneModel::installKimiHook()
+{
+    if (m_control)
+        m_control->installKimiHooksOnly();
+}
+
+void QivletAgentStatusPaneModel::installDaemon()
+{
+    if (m_control)
+        m_control->install();
+}
+
+void QivletAgentStatusPaneModel::toggleDaemon()
+{
+    if (!m_control)
+        return;
+    if (m_control->isRunning())
+        m_control->stop();
+    else
+        m_control->start();
+}
+
+void QivletAgentStatusPaneModel::uninstallDaemon()
+{
+    if (m_control)
+        m_control->uninstall();
+}
+
+void QivletAgentStatusPaneModel::showLeverInHardware() { StudioNavigationRouter::openHardwarePart(QStringLiteral("toggleSwitch")); }
+
+void QivletAgentStatusPaneModel::openMyDevice() { StudioNavigationRouter::openDeviceManagement(true); }
+
+void QivletAgentStatusPaneModel::refreshAndOpenDeviceDetail()
+{
+    if (m_control) {
+        m_control->refresh();
+        // Taking the path creates the diagnostics folder when it is missing.
+        (void)m_control->logFilePath();
+    }
+    StudioNavigationRouter::openDeviceManagement(true);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/agent/AgentLinkControl.h"
+#include "keyboard/QivletBLEManager.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The linkage status pane: whether the keyboard is linked to the AI tools, the
+// one-click linkage, and the texts, enabled states and actions of its cards (the
+// Bluetooth owner, the hooks, the daemon, the mode summary and the diagnostics
+// entries). Everything is read from the agent link and the keyboard link on each
+// access; one `changed()` covers every value. It never shows the agent's user alert.
+// GUI thread only.
+class QivletAgentStatusPaneModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(AgentLinkControl* control READ control WRITE setControl NOTIFY controlChanged)
+    Q_PROPERTY(QivletBLEManager* bleManager READ bleManager WRITE setBleManager NOTIFY bleManagerChanged)
+
+    Q_PROPERTY(bool isLinkageReady READ isLinkageReady NOTIFY changed)
+    Q_PROPERTY(bool hasAnyHook READ hasAnyHook NOTIFY changed)
+    Q_PROPERTY(QString readinessTitle READ readinessTitle NOTIFY changed)
+    Q_PROPERTY(QString readinessDetail READ readinessDetail NOTIFY changed)
+    Q_PROPERTY(bool operationInProgress READ operationInProgress NOTIFY changed)
+    // The linkage button and the daemon's install button.
+    Q_PROPERTY(bool canInstallOrLink READ canInstallOrLink NOTIFY changed)
+
+    Q_PROPERTY(int ownerIndex READ ownerIndex NOTIFY changed)
+
+    Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
+    Q_PROPERTY(QString cursorHookTitle READ cursorHookTitle NOTIFY changed)
+    Q_PROPERTY(QString claudeHookTitle READ claudeHookTitle NOTIFY changed)
+    Q_PROPERTY(QString codexHookTitle READ codexHookTitle NOTIFY changed)
+    Q_PROPERTY(QString kimiHookTitle READ kimiHookTitle NOTIFY changed)
+
+    Q_PROPERTY(bool isInstalled READ isInstalled NOTIFY changed)
+    Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
+    Q_PROPERTY(bool isAgentBLEConnected READ isAgentBLEConnected NOTIFY changed)
+    Q_PROPERTY(QString installedValue READ installedValue NOTIFY changed)
+    Q_PROPERTY(QString runningValue READ runningValue NOTIFY changed)
+    Q_PROPERTY(QString agentBLEValue READ agentBLEValue NOTIFY changed)
+    Q_PROPERTY(QString startStopTitle READ startStopTitle NOTIFY changed)
+
+    Q_PROPERTY(QString workModeText READ workModeText NOTIFY changed)
+    Q_PROPERTY(QString leverText READ leverText NOTIFY changed)
+    Q_PROPERTY(bool leverOk READ leverOk NOTIFY changed)
+public:
+    explicit QivletAgentStatusPaneModel(QObject* parent = nullptr);
+    QivletAgentStatusPaneModel(AgentLinkControl* control, QivletBLEManager* bleManager, QObject* parent = nullptr);
+
+    AgentLinkControl* control() const { return m_control; }
+    void setControl(AgentLinkControl* control);
+    QivletBLEManager* bleManager() const { return m_bleManager; }
+    void setBleManager(QivletBLEManager* bleManager);
+
+    bool isLinkageReady() const;
+    // The four tools' own flags, not the aggregate.
+    bool hasAnyHook() const;
+    QString readinessTitle() const;
+    QString readinessDetail() const;
+    bool operationInProgress() const;
+    // Idle and the agent executable present; the executable is looked at only when idle.
+    bool canInstallOrLink() const;
+
+    // 0 for the application, 1 for the daemon (the picker's order).
+    int ownerIndex() const;
+
+    bool claudeHooksInstalled() const;
+    bool cursorHooksInstalled() const;
+    bool codexHooksInstalled() const;
+    bool kimiHooksInstalled() const;
+    QString cursorHookTitle() const;
+    QString claudeHookTitle() const;
+    QString codexHookTitle() const;
+    QString kimiHookTitle() const;
+
+    bool isInstalled() const;
+    bool isRunning() const;
+    bool isAgentBLEConnected() const;
+    QString installedValue() const;
+    QString runningValue() const;
+    QString agentBLEValue() const;
+    QString startStopTitle() const;
+
+    // "Mode " and the keyboard link's work mode as published (0 without a link).
+    QString workModeText() const;
+    // The lever that counts (the keyboard's own while the application holds it, else
+    // the daemon's); "未知" when none is known, never automatic approval.
+    QString leverText() const;
+    bool leverOk() const;
+
+    // The pane came on screen.
+    Q_INVOKABLE void appeared();
+    // Refreshes, then installs, or hands Bluetooth to the daemon and starts it.
+    Q_INVOKABLE void enableLinkage();
+    Q_INVOKABLE void selectOwner(int index);
+    Q_INVOKABLE void installCursorHook();
+    Q_INVOKABLE void installClaudeHook();
+    Q_INVOKABLE void installCodexHook();
+    Q_INVOKABLE void installKimiHook();
+    Q_INVOKABLE void installDaemon();
+    // Stops a running daemon, starts one that is not, on the flag read at the press.
+    Q_INVOKABLE void toggleDaemon();
+    // At once, without asking.
+    Q_INVOKABLE void uninstallDaemon();
+    Q_INVOKABLE void showLeverInHardware();
+    Q_INVOKABLE void openMyDevice();
+    // Refreshes and makes sure the diagnostics folder exists before opening.
+    Q_INVOKABLE void refreshAndOpenDeviceDetail();
+
+signals:
+    void controlChanged();
+    void bleManagerChanged();
+    void changed();
+
+private:
+    bool flag(bool (AgentLinkControl::*read)() const) const;
+
+    QPointer<AgentLinkControl> m_control;
+    QPointer<QivletBLEManager> m_bleManager;
+};

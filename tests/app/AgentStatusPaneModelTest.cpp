@@ -1,0 +1,259 @@
+#include "app/agent/QivletAgentStatusPaneModel.h"
+#include "foundation/NotificationCenter.h"
+#include "navigation/PendingStudioSelection.h"
+#include "navigation/StudioNavigationRouter.h"
+
+#include "RecordingAgentLinkControl.h"
+#include "keyboard/SimulatedLink.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Owner = BluetoothConnectionOwner;
+
+// The pane's model on a recording agent link; navigation posts go to a centre of
+// the test's own.
+class AgentStatusPaneModelTest : public ::testing::Test {
+protected:
+    AgentStatusPaneModelTest()
+    {
+        StudioNavigationRouter::setCenter(&center);
+        QObject::connect(&center, &NotificationCenter::posted, [this](const QString& name, const QVariantMap& info) {
+            QStringList pairs;
+            for (auto it = info.begin(); it != info.end(); ++it)
+                pairs << it.key() + "=" + it.value().toString()
+                             + (it.value().typeId() == QMetaType::Bool ? "(bool)" : "");
+            posts << name + " " + pairs.join(",");
+        });
+        QObject::connect(&center, &NotificationCenter::posted, [this] { control.calls << "post"; });
+        PendingStudioSelection::clear();
+    }
+    ~AgentStatusPaneModelTest() override
+    {
+        StudioNavigationRouter::setCenter(nullptr);
+        PendingStudioSelection::clear();
+    }
+
+    void setState(bool installed, bool running, Owner owner)
+    {
+        control.installed = installed;
+        control.running = running;
+        control.owner = owner;
+        control.publish();
+    }
+
+    NotificationCenter center;
+    RecordingAgentLinkControl control;
+    QivletAgentStatusPaneModel model{&control, nullptr};
+    QStringList posts;
+};
+
+TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndHooks)
+{
+    struct Case {
+        bool installed, running;
+        Owner owner;
+        bool cursorHook;
+        bool ready;
+        const char* detail;
+    };
+    const Owner app = Owner::qivletStudio, daemon = Owner::agentDaemon;
+    const Case cases[] = {
+        {false, false, daemon, false, false, "未安装守护进程"},
+        {false, true, daemon, true, false, "未安装守护进程"},
+        {false, true, app, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
+        {false, false, app, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
+        {true, false, daemon, false, false, "守护进程未运行"},
+        {true, false, app, true, false, "守护进程未运行 · 蓝牙未交给 Agent"},
+        {true, true, app, false, false, "蓝牙未交给 Agent"},
+        {true, true, daemon, false, true, "守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。"},
+        {true, true, daemon, true, true, "守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。"},
+    };
+    for (const Case& c : cases) {
+        control.cursorHooks = c.cursorHook;
+        setState(c.installed, c.running, c.owner);
+        const QString label = QString::fromUtf8(c.detail);
+        EXPECT_EQ(model.isLinkageReady(), c.ready) << label.toStdString();
+        EXPECT_EQ(model.readinessTitle(), c.ready ? "已就绪" : "未就绪") << label.toStdString();
+        EXPECT_EQ(model.readinessDetail(), label);
+    }
+    // The separator is a middle dot between blanks.
+    setState(false, false, app);
+    EXPECT_EQ(model.readinessDetail().mid(7, 3), QString::fromUtf8(" \u00B7 "));
+}
+
+TEST_F(AgentStatusPaneModelTest, AnyOfTheFourHooksCountsAndTitlesSayInstallOrReinstall)
+{
+    setState(true, true, Owner::agentDaemon);
+    EXPECT_FALSE(model.hasAnyHook());
+    EXPECT_EQ(model.cursorHookTitle(), "安装 Cursor Hook");
+    EXPECT_EQ(model.claudeHookTitle(), "安装 Claude");
+    EXPECT_EQ(model.codexHookTitle(), "安装 Codex");
+    EXPECT_EQ(model.kimiHookTitle(), "安装 Kimi");
+    for (bool RecordingAgentLinkControl::*hook : {&RecordingAgentLinkControl::claudeHooks, &RecordingAgentLinkControl::cursorHooks,
+                                                  &RecordingAgentLinkControl::codexHooks, &RecordingAgentLinkControl::kimiHooks}) {
+        control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = false;
+        control.*hook = true;
+        EXPECT_TRUE(model.hasAnyHook());
+    }
+    control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = true;
+    EXPECT_EQ(model.cursorHookTitle(), "重装 Cursor Hook");
+    EXPECT_EQ(model.claudeHookTitle(), "重装 Claude");
+    EXPECT_EQ(model.codexHookTitle(), "重装 Codex");
+    EXPECT_EQ(model.kimiHookTitle(), "重装 Kimi");
+}
+
+TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
+{
+    struct Case {
+        bool installed;
+        Owner owner;
+        bool running;
+        QStringList calls;
+    };
+    const QString handOver = "setBluetoothConnectionOwner:agentDaemon";
+    const Case cases[] = {
+        {false, Owner::qivletStudio, false, {"refresh", "install"}},
+        {false, Owner::agentDaemon, true, {"refresh", "install"}},
+        {true, Owner::qivletStudio, false, {"refresh", handOver, "start"}},
+        {true, Owner::qivletStudio, true, {"refresh", handOver}},
+        {true, Owner::agentDaemon, false, {"refresh", handOver, "start"}},
+        {true, Owner::agentDaemon, true, {"refresh", handOver}},
+    };
+    for (const Case& c : cases) {
+        setState(c.installed, c.running, c.owner);
+        control.calls.clear();
+        model.enableLinkage();
+        EXPECT_EQ(control.calls, c.calls) << c.installed << c.running << int(c.owner);
+    }
+    // The flags are read after the refresh: one that finds the daemon running starts nothing.
+    setState(true, false, Owner::agentDaemon);
+    control.onCall = [this](const QString& name) {
+        if (name == "refresh")
+            control.running = true;
+    };
+    control.calls.clear();
+    model.enableLinkage();
+    EXPECT_EQ(control.calls, (QStringList{"refresh", handOver}));
+}
+
+TEST_F(AgentStatusPaneModelTest, ButtonsAreDisabledWhileBusyOrWithoutTheAgentExecutable)
+{
+    struct Case {
+        bool inProgress, executable, canInstallOrLink;
+    };
+    for (const Case& c : {Case{false, true, true}, Case{true, true, false}, Case{false, false, false}, Case{true, false, false}}) {
+        control.operationInProgress = c.inProgress;
+        control.executablePresent = c.executable;
+        EXPECT_EQ(model.canInstallOrLink(), c.canInstallOrLink) << c.inProgress << c.executable;
+        EXPECT_EQ(model.operationInProgress(), c.inProgress);
+    }
+    EXPECT_FALSE(QivletAgentStatusPaneModel().canInstallOrLink());
+}
+
+TEST_F(AgentStatusPaneModelTest, DaemonCardRowsAndItsButtons)
+{
+    control.agentBLEConnected = false;
+    setState(false, true, Owner::qivletStudio);
+    EXPECT_EQ(model.installedValue(), "未安装");
+    EXPECT_EQ(model.runningValue(), "运行中");
+    EXPECT_EQ(model.agentBLEValue(), "未连接");
+    EXPECT_EQ(model.startStopTitle(), "停止");
+    control.agentBLEConnected = true;
+    setState(true, false, Owner::agentDaemon);
+    EXPECT_EQ(model.installedValue(), "已安装");
+    EXPECT_EQ(model.runningValue(), "未运行");
+    EXPECT_EQ(model.agentBLEValue(), "已连接键盘");
+    EXPECT_EQ(model.startStopTitle(), "启动");
+
+    control.calls.clear();
+    model.toggleDaemon();
+    control.running = true;
+    model.toggleDaemon();
+    model.uninstallDaemon();
+    model.installDaemon();
+    EXPECT_EQ(control.calls, (QStringList{"start", "stop", "uninstall", "install"}));
+}
+
+TEST_F(AgentStatusPaneModelTest, OwnerPickerAndHookButtonsCallTheManager)
+{
+    setState(true, true, Owner::qivletStudio);
+    EXPECT_EQ(model.ownerIndex(), 0);
+    setState(true, true, Owner::agentDaemon);
+    EXPECT_EQ(model.ownerIndex(), 1);
+    control.calls.clear();
+    model.selectOwner(1);
+    model.selectOwner(0);
+    model.selectOwner(2);
+    model.installCursorHook();
+    model.installClaudeHook();
+    model.installCodexHook();
+    model.installKimiHook();
+    EXPECT_EQ(control.calls, (QStringList{"setBluetoothConnectionOwner:agentDaemon", "setBluetoothConnectionOwner:qivletStudio",
+                                          "installCursorHooksOnly", "installClaudeHooksOnly", "installCodexHooksOnly",
+                                          "installKimiHooksOnly"}));
+}
+
+TEST_F(AgentStatusPaneModelTest, ModeAndLeverShowWhatTheKeyboardReported)
+{
+    // No link: the initial work mode, and a lever that is not known is not automatic.
+    EXPECT_EQ(model.workModeText(), "Mode 0");
+    EXPECT_EQ(model.leverText(), "未知");
+    EXPECT_FALSE(model.leverOk());
+
+    struct Case {
+        int mode, lever;
+        const char* modeText;
+        const char* leverText;
+        bool ok;
+    };
+    for (const Case& c : {Case{2, 1, "Mode 2", "手动批准", false}, Case{0, 0, "Mode 0", "自动批准", true},
+                          Case{3, 2, "Mode 3", "手动批准", false}}) {
+        SimulatedLink sim(QStringLiteral("qivletStudio"));
+        sim.keyboard.pressModeKey(c.mode);
+        sim.keyboard.moveLever(c.lever);
+        QivletAgentStatusPaneModel linked(&control, &sim.connected());
+        EXPECT_EQ(linked.workModeText(), c.modeText);
+        EXPECT_EQ(linked.leverText(), QString::fromUtf8(c.leverText)) << c.mode << c.lever;
+        EXPECT_EQ(linked.leverOk(), c.ok);
+    }
+
+    // The daemon holds the keyboard and has reported no lever: unknown, not automatic.
+    SimulatedLink idle(QStringLiteral("agentDaemon"));
+    QivletAgentStatusPaneModel daemonHeld(&control, &idle.create());
+    EXPECT_EQ(daemonHeld.leverText(), "未知");
+    EXPECT_FALSE(daemonHeld.leverOk());
+}
+
+TEST_F(AgentStatusPaneModelTest, CardLinksPostTheirNavigation)
+{
+    model.showLeverInHardware();
+    EXPECT_EQ(posts, (QStringList{"lab.morvu.qivletconfig.settingsSelectTab tab=hardware",
+                                  "lab.morvu.qivletconfig.studioSelectPart part=toggleSwitch"}));
+    // A studio the tab switch creates still finds the part.
+    EXPECT_EQ(PendingStudioSelection::take(), "toggleSwitch");
+
+    posts.clear();
+    control.calls.clear();
+    model.openMyDevice();
+    EXPECT_EQ(control.calls, (QStringList{"post"}));
+    model.refreshAndOpenDeviceDetail();
+    EXPECT_EQ(control.calls, (QStringList{"post", "refresh", "post"}));
+    const QString openDetail = "lab.morvu.qivletconfig.openMyDevices openDeviceDetail=true(bool)";
+    EXPECT_EQ(posts, (QStringList{openDetail, openDetail}));
+}
+
+TEST_F(AgentStatusPaneModelTest, AppearingRefreshesAndEveryChangeIsPublished)
+{
+    QSignalSpy spy(&model, &QivletAgentStatusPaneModel::changed);
+    control.publish();
+    EXPECT_EQ(spy.count(), 1);
+    control.calls.clear();
+    model.appeared();
+    EXPECT_EQ(control.calls, (QStringList{"refresh"}));
+}
+
+}  // namespace

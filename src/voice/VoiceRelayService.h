@@ -1,0 +1,123 @@
+#pragma once
+
+#include "platform/KeyEventTap.h"
+#include "studio/QivletModeSlot.h"
+#include "studio/QivletStudioDraft.h"
+#include "voice/VoiceRoute.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class Clock;
+class NotificationCenter;
+class QJSEngine;
+class QQmlEngine;
+class TextLog;
+class UserDefaults;
+class VoiceFunctionRelay;
+class VoiceKeyHandler;
+
+// Watches every key event through a key event tap, recognises the keyboard's voice
+// key by the route table built from the studio configuration, and hands it to the
+// application's dictation or to the held Fn/Globe relay; every other key passes.
+// Everything runs on the GUI thread.
+class VoiceRelayService : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isListening READ isListening NOTIFY stateChanged)
+    Q_PROPERTY(bool inputMonitoringGranted READ inputMonitoringGranted NOTIFY stateChanged)
+    Q_PROPERTY(bool accessibilityGranted READ accessibilityGranted NOTIFY stateChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY stateChanged)
+    Q_PROPERTY(QString activeRouteSummary READ activeRouteSummary NOTIFY stateChanged)
+    Q_PROPERTY(bool showsPermissionOnboarding READ showsPermissionOnboarding NOTIFY stateChanged)
+    Q_PROPERTY(QString lastPermissionCheckSummary READ lastPermissionCheckSummary NOTIFY stateChanged)
+    Q_PROPERTY(QString lastInspectorSimulateHint READ lastInspectorSimulateHint NOTIFY stateChanged)
+
+public:
+    // Written into every key event the relay or the speech service posts; such
+    // events pass the tap untouched.
+    static constexpr qint64 syntheticEventUserData = 0x51564C5452454C59;  // "QVLTRELY"
+
+    struct Options {
+        KeyEventTap* tap = nullptr;
+        NotificationCenter* notifications = nullptr;  // default: the default center
+        const Clock* clock = nullptr;                 // default: the system clock
+        UserDefaults* defaults = nullptr;             // mode names; default: standard
+        QString logPath;                              // default: Paths::voiceRelayLog()
+    };
+
+    explicit VoiceRelayService(Options options, QObject* parent = nullptr);
+    ~VoiceRelayService() override;
+
+    static VoiceRelayService& shared();
+    static VoiceRelayService* create(QQmlEngine*, QJSEngine*);
+
+    // The receivers of matched keys; null ones get nothing.
+    void setVoiceKeyHandler(VoiceKeyHandler* handler) { m_voiceKeys = handler; }
+    void setFunctionRelay(VoiceFunctionRelay* relay) { m_functionRelay = relay; }
+
+    bool isListening() const { return m_isListening; }
+    bool inputMonitoringGranted() const { return m_inputMonitoringGranted; }
+    bool accessibilityGranted() const { return m_accessibilityGranted; }
+    QString statusMessage() const { return m_statusMessage; }
+    QString activeRouteSummary() const { return m_activeRouteSummary; }
+    bool showsPermissionOnboarding() const { return m_showsPermissionOnboarding; }
+    QString lastPermissionCheckSummary() const { return m_lastPermissionCheckSummary; }
+    QString lastInspectorSimulateHint() const { return m_lastInspectorSimulateHint.value_or(QString()); }
+
+    // The permission flags, as the permission check publishes them.
+    void setPermissions(bool inputMonitoring, bool accessibility);
+
+    QList<VoiceRoute> routes() const { return m_routes; }
+    QivletModeSlot keyboardWorkMode() const { return m_workMode; }
+    // Key code 179 is swallowed up to this instant (set by the Fn/Globe relay).
+    void setShadowSuppressUntil(const QDateTime& until) { m_shadowSuppressUntil = until; }
+
+    // Rebuilds the route table; a held Fn/Globe key is released first when it changes.
+    void updateRoutes(const QivletStudioDraft& draft);
+    // Installs the tap when both permissions are granted.
+    void ensureMonitorsIfPossible();
+    void stopMonitors();
+    // The tap's verdict on one event.
+    KeyEventTap::Verdict handleTappedEvent(const TappedKeyEvent& event);
+    void refreshStatusMessage();
+
+    // Timestamps the line and appends it to the relay's log.
+    void appendDiagnostic(const QString& message);
+
+signals:
+    void stateChanged();
+
+private:
+    void applyWorkMode(const QVariantMap& userInfo);
+    QString modeName(QivletModeSlot slot) const;
+
+    KeyEventTap* m_tap;
+    NotificationCenter* m_notifications;
+    const Clock* m_clock;
+    UserDefaults* m_defaults;
+    std::shared_ptr<TextLog> m_log;
+    VoiceKeyHandler* m_voiceKeys = nullptr;
+    VoiceFunctionRelay* m_functionRelay = nullptr;
+
+    bool m_isListening = false;
+    bool m_inputMonitoringGranted = false;
+    bool m_accessibilityGranted = false;
+    QString m_statusMessage;
+    QString m_activeRouteSummary;
+    bool m_showsPermissionOnboarding = false;
+    QString m_lastPermissionCheckSummary;
+    std::optional<QString> m_lastInspectorSimulateHint;
+
+    QList<VoiceRoute> m_routes;
+    QivletModeSlot m_workMode = QivletModeSlot::mode0;
+    QDateTime m_shadowSuppressUntil;
+};

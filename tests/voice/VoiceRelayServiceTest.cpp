@@ -1,0 +1,198 @@
+#include "foundation/NotificationCenter.h"
+#include "foundation/TextLog.h"
+#include "foundation/UserDefaults.h"
+#include "platform/FakeKeyEventTap.h"
+#include "studio/QivletKeyRole.h"
+#include "studio/QivletModeNameStore.h"
+#include "support/TempHome.h"
+#include "voice/VoiceFunctionRelay.h"
+#include "voice/VoiceKeyHandler.h"
+#include "voice/VoiceRelayService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "foundation/ManualScheduler.h"
+
+namespace {
+
+struct RecordingKeys final : VoiceKeyHandler {
+    void handleVoiceKeyDown() override { calls.append(QStringLiteral("down")); }
+    void handleVoiceKeyUp() override { calls.append(QStringLiteral("up")); }
+    QStringList calls;
+};
+
+struct RecordingRelay final : VoiceFunctionRelay {
+    void startHold(const VoiceRoute& route) override { calls.append(QStringLiteral("start %1").arg(route.binding.keyCode)); }
+    void finishHold(const VoiceRoute& route) override { calls.append(QStringLiteral("finish %1").arg(route.binding.keyCode)); }
+    void releaseHoldIfNeeded() override { calls.append(QStringLiteral("release")); }
+    QStringList calls;
+};
+
+// Mode 1 dictates on F18, mode 2 relays on F19; the others have no preset.
+QivletStudioDraft dictationAndRelay()
+{
+    QivletStudioDraft draft = QivletStudioDraft::defaultDraft();
+    const std::pair<QivletModeSlot, std::optional<VoicePreset>> presets[] = {
+        {QivletModeSlot::mode0, VoicePreset::claudeCode}, {QivletModeSlot::mode1, VoicePreset::typeless},
+        {QivletModeSlot::mode2, std::nullopt}, {QivletModeSlot::mode3, std::nullopt}};
+    for (const auto& [slot, preset] : presets) {
+        QivletModeDraft mode = draft.draft(slot);
+        QivletKeyDraft key = mode.key(QivletKeyRole::voice);
+        key.voicePreset = preset;
+        key.shortcut = ShortcutBinding({}, slot == QivletModeSlot::mode0 ? 0x6D : 0x6E);
+        mode.updateKey(key);
+        draft.updateMode(mode);
+    }
+    return draft;
+}
+
+class VoiceRelayServiceTest : public ::testing::Test {
+protected:
+    VoiceRelayServiceTest()
+    {
+        service.setVoiceKeyHandler(&keys);
+        service.setFunctionRelay(&relay);
+    }
+
+    VoiceRelayService::Options options()
+    {
+        VoiceRelayService::Options o;
+        o.tap = &tap;
+        o.notifications = &notifications;
+        o.clock = &scheduler.clock();
+        o.defaults = defaults;
+        o.logPath = home.path() + QStringLiteral("/voice-relay.log");
+        return o;
+    }
+
+    QStringList logLines()
+    {
+        service.appendDiagnostic(QStringLiteral("-"));
+        QFile file(home.path() + QStringLiteral("/voice-relay.log"));
+        // The log writes on its own thread; wait for it through the log itself.
+        TextLog::open(file.fileName())->flush();
+        file.open(QIODevice::ReadOnly);
+        QStringList lines;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty() && !line.endsWith("] -"))
+                lines.append(QString::fromUtf8(line.mid(line.indexOf("] ") + 2)));
+        return lines;
+    }
+
+    void listen()
+    {
+        service.setPermissions(true, true);
+        service.ensureMonitorsIfPossible();
+    }
+
+    TempHome home;
+    ManualScheduler scheduler{QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)};
+    std::unique_ptr<UserDefaults> ownedDefaults{UserDefaults::atPath(home.path() + QStringLiteral("/defaults.json"))};
+    UserDefaults* defaults = ownedDefaults.get();
+    NotificationCenter notifications;
+    FakeKeyEventTap tap;
+    RecordingKeys keys;
+    RecordingRelay relay;
+    VoiceRelayService service{options()};
+};
+
+TappedKeyEvent key(quint32 type, quint16 code, bool repeat = false, quint64 flags = 0, qint64 userData = 0)
+{
+    return {type, code, flags, repeat, userData};
+}
+
+}  // namespace
+
+TEST_F(VoiceRelayServiceTest, DispatchesMatchedKeysAndPassesTheRest)
+{
+    using V = KeyEventTap::Verdict;
+    constexpr quint32 down = TappedKeyEvent::keyDown, up = TappedKeyEvent::keyUp;
+    service.updateRoutes(dictationAndRelay());
+    listen();
+    ASSERT_TRUE(tap.isInstalled());
+    notifications.post(QStringLiteral("lab.morvu.qivletconfig.keyboardWorkModeChanged"), {{"workMode", 1}});
+
+    EXPECT_EQ(tap.send(key(down, 79)), V::swallow);
+    EXPECT_EQ(tap.send(key(down, 79, true)), V::swallow);
+    EXPECT_EQ(tap.send(key(down, 79, true)), V::swallow);
+    EXPECT_TRUE(keys.calls.isEmpty()) << "the speech service runs after the tap has answered";
+    EXPECT_EQ(tap.send(key(up, 79)), V::swallow);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keys.calls, (QStringList{"down", "up"}));
+
+    EXPECT_EQ(tap.send(key(down, 80)), V::swallow);
+    EXPECT_EQ(tap.send(key(up, 80)), V::swallow);
+    EXPECT_EQ(relay.calls, (QStringList{"release", "start 80", "finish 80"}));
+
+    EXPECT_EQ(tap.send(key(down, 80, false, GlobalKeyEvent::shift)), V::pass);
+    EXPECT_EQ(tap.send(key(down, 80, false, GlobalKeyEvent::capsLock)), V::swallow);
+    EXPECT_EQ(tap.send(key(down, 80, false, 0, VoiceRelayService::syntheticEventUserData)), V::pass);
+    EXPECT_EQ(tap.send(key(down, 0)), V::pass);
+    EXPECT_EQ(tap.send(key(12, 80)), V::pass);
+
+    service.setShadowSuppressUntil(scheduler.clock().now().addMSecs(60));
+    scheduler.advance(std::chrono::milliseconds(50));
+    EXPECT_EQ(tap.send(key(down, 179)), V::swallow);
+    scheduler.advance(std::chrono::milliseconds(20));
+    EXPECT_EQ(tap.send(key(down, 179)), V::pass);
+
+    EXPECT_EQ(tap.send(key(TappedKeyEvent::tapDisabledByTimeout, 0)), V::pass);
+    EXPECT_EQ(tap.reenables, 1);
+
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains("cg event tap started"));
+    EXPECT_TRUE(lines.contains("keyboard work mode (hardware) → 1 (Cursor)"));
+    EXPECT_TRUE(lines.contains("matched keyCode=79 type=10 autorepeat=true route=macOS 原生语音 mode=0"));
+    EXPECT_TRUE(lines.contains("matched keyCode=80 type=10 autorepeat=false route=Fn/Globe mode=1"));
+    EXPECT_TRUE(lines.contains("shadow suppress keyCode=179 type=10"));
+    EXPECT_TRUE(lines.contains("cg event tap re-enabled after timeout"));
+}
+
+TEST_F(VoiceRelayServiceTest, WorkModeNotifications)
+{
+    QivletModeNameStore(*defaults).save({{2, QStringLiteral("写作")}});
+    const QVariantMap infos[] = {{{"workMode", 7}}, {{"workMode", 2}}, {{"workMode", "2"}}, {}};
+    for (const QVariantMap& info : infos)
+        notifications.post(QStringLiteral("lab.morvu.qivletconfig.keyboardWorkModeChanged"), info);
+    EXPECT_EQ(service.keyboardWorkMode(), QivletModeSlot::mode2);
+    EXPECT_EQ(logLines(), (QStringList{"keyboard work mode (hardware) → 0 (Claude)", "keyboard work mode (hardware) → 2 (写作)"}));
+}
+
+TEST_F(VoiceRelayServiceTest, TapLifeAndStatus)
+{
+    service.ensureMonitorsIfPossible();
+    EXPECT_EQ(tap.starts, 0);
+    EXPECT_TRUE(service.statusMessage().startsWith("还缺系统权限"));
+
+    tap.refuses = true;
+    listen();
+    EXPECT_FALSE(service.isListening());
+    EXPECT_TRUE(service.statusMessage().startsWith("语音键后台监听准备中"));
+
+    tap.refuses = false;
+    service.ensureMonitorsIfPossible();
+    service.ensureMonitorsIfPossible();
+    EXPECT_EQ(tap.starts, 2);
+    EXPECT_TRUE(service.isListening());
+    EXPECT_EQ(service.statusMessage(), "后台监听已启动，但当前没有可接管的语音软件。");
+
+    service.updateRoutes(dictationAndRelay());
+    service.updateRoutes(dictationAndRelay());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(relay.calls, QStringList{"release"}) << "an unchanged table releases nothing";
+    EXPECT_EQ(service.activeRouteSummary(), "Mode 1 macOS 原生语音 ← F18 / Mode 2 Fn/Globe ← F19");
+    EXPECT_TRUE(service.statusMessage().startsWith("后台监听已启动。"));
+
+    service.stopMonitors();
+    EXPECT_FALSE(tap.isInstalled());
+    EXPECT_FALSE(service.isListening());
+    EXPECT_EQ(relay.calls.last(), "release");
+    const QStringList lines = logLines();
+    EXPECT_TRUE(lines.contains("event tap create failed (缺辅助功能或输入监控权限?)"));
+    EXPECT_TRUE(lines.contains("cg event tap stopped"));
+}

@@ -2,7 +2,6 @@
 
 #include "agent/DaemonReply.h"
 #include "agent/DaemonSocketServer.h"
-#include "agent/DaemonSystemLog.h"
 #include "agent/DisconnectedAgentKeyboardLink.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
@@ -37,9 +36,10 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
                                [this](const QString& message) { emitLog(message); }}),
       m_commands(*this),
       m_pendingReset(m_scheduler),
-      m_userSwitchOverride(storedOverride(m_defaults)),
-      m_systemLog(services.systemLog)
+      m_userSwitchOverride(storedOverride(m_defaults))
 {
+    if (services.systemLog)
+        m_systemLog.emplace(m_scheduler.clock());
     connect(m_link.get(), &AgentKeyboardLink::statusReceived, this, &QivletAgent::onStatusFrame);
     connect(m_link.get(), &AgentKeyboardLink::message, this, &QivletAgent::emitLog);
     m_link->start();
@@ -55,7 +55,7 @@ quint8 QivletAgent::clampToByte(qint64 value) { return static_cast<quint8>(std::
 void QivletAgent::emitLog(const QString& message)
 {
     if (m_systemLog)
-        DaemonSystemLog::info(message);
+        m_systemLog->info(message);
     if (onLog)
         onLog(message);
 }

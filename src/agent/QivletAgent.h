@@ -4,6 +4,7 @@
 #include "agent/AgentKeyboardLink.h"
 #include "agent/DaemonCommandHandler.h"
 #include "agent/DaemonRequest.h"
+#include "agent/DaemonSystemLog.h"
 #include "agent/LightStateWatchdog.h"
 #include "agent/LiveStateWriter.h"
 #include "foundation/Scheduler.h"
@@ -86,5 +87,5 @@ private:
     std::unique_ptr<DaemonSocketServer> m_server;
     std::optional<quint8> m_userSwitchOverride;
     quint8 m_lastSentState = 0;
-    bool m_systemLog = false;
+    std::optional<DaemonSystemLog> m_systemLog;
 };

@@ -2,6 +2,9 @@
 
 #include "studio/EnumCases.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace DeviceGenerations {
 
 namespace {
@@ -21,6 +24,27 @@ QString rawValue(DeviceGeneration generation)
 std::optional<DeviceGeneration> fromRawValue(QStringView raw)
 {
     return EnumCases::named(allCases, name, raw);
+}
+
+QJsonValue toJson(DeviceGeneration generation)
+{
+    return rawValue(generation);
+}
+
+std::optional<DeviceGeneration> fromJson(const QJsonValue& value, QString* error)
+{
+    if (value.isString()) {
+        if (const auto generation = fromRawValue(value.toString()))
+            return generation;
+        if (error)
+            *error = QStringLiteral("device generation \"%1\" is neither \"zv1\" nor \"zv2\"").arg(value.toString());
+        return std::nullopt;
+    }
+    if (error) {
+        const QByteArray shown = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        *error = QStringLiteral("device generation %1 is not a text").arg(QString::fromUtf8(shown.mid(1, shown.size() - 2)));
+    }
+    return std::nullopt;
 }
 
 }  // namespace DeviceGenerations

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 #include <QStringView>
 
@@ -16,5 +17,11 @@ inline constexpr std::array<DeviceGeneration, 2> allCases{DeviceGeneration::zv1,
 // "zv1", "zv2".
 QString rawValue(DeviceGeneration generation);
 std::optional<DeviceGeneration> fromRawValue(QStringView raw);
+
+// Coded as its raw text, one string value.
+QJsonValue toJson(DeviceGeneration generation);
+// Exactly "zv1" or "zv2"; anything else (another text, another type) fails, and
+// `error` names what was found.
+std::optional<DeviceGeneration> fromJson(const QJsonValue& value, QString* error = nullptr);
 
 }  // namespace DeviceGenerations

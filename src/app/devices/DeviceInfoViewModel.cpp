@@ -1,0 +1,505 @@
+#include "app/devices/DeviceInfoViewModel.h"
+
+#include "app/devices/DeviceInfoChromeTexts.h"
+#include "app/devices/DeviceInfoLabels.h"
+#include "keyboard/QivletCommand.h"
+#include "keyboard/QivletLiveState.h"
+
+#include <QVariantMap>
+
+namespace {
+
+constexpr int agentLogPanelCount = 7;
+
+struct HookTool {
+    const char* tool;
+    const char* name;
+    bool (AgentLinkControl::*installed)() const;
+    void (AgentLinkControl::*install)();
+    void (AgentLinkControl::*remove)();
+};
+
+constexpr HookTool hookToolTable[] = {
+    {"claude", "Claude", &AgentLinkControl::claudeHooksInstalled, &AgentLinkControl::installClaudeHooksOnly,
+     &AgentLinkControl::removeClaudeHooks},
+    {"cursor", "Cursor", &AgentLinkControl::cursorHooksInstalled, &AgentLinkControl::installCursorHooksOnly,
+     &AgentLinkControl::removeCursorHooksOnly},
+    {"codex", "Codex", &AgentLinkControl::codexHooksInstalled, &AgentLinkControl::installCodexHooksOnly,
+     &AgentLinkControl::removeCodexHooksOnly},
+    {"kimi", "Kimi", &AgentLinkControl::kimiHooksInstalled, &AgentLinkControl::installKimiHooksOnly,
+     &AgentLinkControl::removeKimiHooksOnly},
+};
+
+}  // namespace
+
+DeviceInfoViewModel::DeviceInfoViewModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DeviceInfoViewModel::DeviceInfoViewModel(QivletBLEManager* bleManager, AgentLinkControl* agentLink,
+                                         DeviceInfoChrome chrome, QObject* parent)
+    : QObject(parent)
+    , m_chrome(chrome)
+{
+    setBleManager(bleManager);
+    setAgentLink(agentLink);
+}
+
+DeviceInfoViewModel::~DeviceInfoViewModel() = default;
+
+void DeviceInfoViewModel::setChromeText(const QString& chrome)
+{
+    const auto known = DeviceInfoChromes::fromRawValue(chrome);
+    if (!known || *known == m_chrome)
+        return;
+    m_chrome = *known;
+    emit changed();
+}
+
+void DeviceInfoViewModel::setBleManager(QivletBLEManager* link)
+{
+    if (link == m_link)
+        return;
+    for (const auto& connection : m_linkConnections)
+        disconnect(connection);
+    m_linkConnections.clear();
+    m_link = link;
+    watchLink();
+    emit changed();
+}
+
+void DeviceInfoViewModel::watchLink()
+{
+    if (!m_link)
+        return;
+    using L = QivletBLEManager;
+    for (auto signal : {&L::isScanningChanged, &L::isConnectedChanged, &L::deviceNameChanged, &L::batteryLevelChanged,
+                        &L::signalStrengthChanged, &L::firmwareMainVersionChanged, &L::firmwareSubVersionChanged,
+                        &L::workModeChanged, &L::lightModeChanged, &L::bleConnectionStatusChanged,
+                        &L::bleDeviceUUIDChanged, &L::dataCharReadyChanged, &L::commandCharReadyChanged,
+                        &L::notifyCharReadyChanged})
+        m_linkConnections.push_back(connect(m_link, signal, this, &DeviceInfoViewModel::changed));
+    if (auto* live = m_link->liveState())
+        m_linkConnections.push_back(
+            connect(live, &QivletLiveState::effectiveSwitchStateChanged, this, &DeviceInfoViewModel::changed));
+    m_linkConnections.push_back(connect(m_link, &QObject::destroyed, this, &DeviceInfoViewModel::changed));
+}
+
+void DeviceInfoViewModel::setAgentLink(AgentLinkControl* agent)
+{
+    if (agent == m_agent)
+        return;
+    disconnect(m_agentConnection);
+    m_agent = agent;
+    if (m_agent)
+        m_agentConnection = connect(m_agent, &AgentLinkControl::changed, this, &DeviceInfoViewModel::changed);
+    emit changed();
+}
+
+void DeviceInfoViewModel::setEditableName(const QString& name)
+{
+    if (name == m_editableName)
+        return;
+    m_editableName = name;
+    emit changed();
+}
+
+void DeviceInfoViewModel::setShowAgentLog(bool shown)
+{
+    if (shown == m_showAgentLog)
+        return;
+    m_showAgentLog = shown;
+    emit changed();
+}
+
+void DeviceInfoViewModel::setAgentLogPanel(int panel)
+{
+    if (panel < 0 || panel >= agentLogPanelCount || panel == m_agentLogPanel)
+        return;
+    m_agentLogPanel = panel;
+    emit changed();
+}
+
+void DeviceInfoViewModel::setShowAgentRequiredForAgentBLE(bool shown)
+{
+    if (shown == m_showAgentRequired)
+        return;
+    m_showAgentRequired = shown;
+    emit changed();
+}
+
+void DeviceInfoViewModel::setShowDiagnosticsExpanded(bool expanded)
+{
+    if (expanded == m_showDiagnosticsExpanded)
+        return;
+    m_showDiagnosticsExpanded = expanded;
+    emit changed();
+}
+
+// --- Keyboard texts -------------------------------------------------------------------
+
+bool DeviceInfoViewModel::isConnected() const
+{
+    return m_link && m_link->isConnected();
+}
+
+QString DeviceInfoViewModel::deviceNameText() const
+{
+    const auto name = m_link ? m_link->deviceName() : std::nullopt;
+    return name.value_or(DeviceInfoChromeTexts::of(m_chrome).unnamedDevice);
+}
+
+QString DeviceInfoViewModel::batteryText() const
+{
+    return DeviceInfoLabels::batteryText(m_link ? m_link->batteryLevel() : 0);
+}
+
+QString DeviceInfoViewModel::firmwareText() const
+{
+    return m_link ? DeviceInfoLabels::firmwareText(m_link->firmwareMainVersion(), m_link->firmwareSubVersion())
+                  : DeviceInfoLabels::firmwareText(0, 0);
+}
+
+QString DeviceInfoViewModel::workModeText() const
+{
+    return DeviceInfoLabels::workModeName(m_link ? m_link->workMode() : 0);
+}
+
+QString DeviceInfoViewModel::lightModeText() const
+{
+    return DeviceInfoLabels::lightModeName(m_link ? m_link->lightMode() : 0);
+}
+
+QString DeviceInfoViewModel::signalText() const
+{
+    return DeviceInfoLabels::signalText(m_link ? m_link->signalStrength() : 0);
+}
+
+QString DeviceInfoViewModel::deviceUUIDText() const
+{
+    return m_link ? m_link->bleDeviceUUID() : QStringLiteral("—");
+}
+
+QString DeviceInfoViewModel::connectionStatusText() const
+{
+    return m_link ? m_link->bleConnectionStatus() : QString();
+}
+
+QString DeviceInfoViewModel::leverText() const
+{
+    return DeviceInfoLabels::leverText(m_link && m_link->liveState() ? m_link->liveState()->effectiveSwitchState()
+                                                                     : std::nullopt);
+}
+
+QString DeviceInfoViewModel::leverTone() const
+{
+    return DeviceInfoLabels::leverTone(m_link && m_link->liveState() ? m_link->liveState()->effectiveSwitchState()
+                                                                     : std::nullopt);
+}
+
+bool DeviceInfoViewModel::dataCharReady() const
+{
+    return m_link && m_link->dataCharReady();
+}
+
+bool DeviceInfoViewModel::commandCharReady() const
+{
+    return m_link && m_link->commandCharReady();
+}
+
+bool DeviceInfoViewModel::notifyCharReady() const
+{
+    return m_link && m_link->notifyCharReady();
+}
+
+QString DeviceInfoViewModel::connectButtonTitle() const
+{
+    return m_link && m_link->isScanning() ? QStringLiteral("扫描中…") : QStringLiteral("连接设备");
+}
+
+bool DeviceInfoViewModel::connectEnabled() const
+{
+    if (!m_link || m_link->isScanning())
+        return false;
+    return !m_agent || m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::agentDaemon;
+}
+
+QString DeviceInfoViewModel::connectHelp() const
+{
+    const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
+    const bool agentOwns = m_agent && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon;
+    return agentOwns ? texts.connectHelpAgentOwns : texts.connectHelpAppOwns;
+}
+
+QStringList DeviceInfoViewModel::lightTestLabels()
+{
+    QStringList labels;
+    for (const auto state : IDEStates::allCases)
+        labels << DeviceInfoLabels::lightTestLabel(state);
+    return labels;
+}
+
+// --- Owner and agent texts ----------------------------------------------------------
+
+QString DeviceInfoViewModel::ownerIntro() const
+{
+    return DeviceInfoChromeTexts::of(m_chrome).ownerIntro;
+}
+
+QVariantList DeviceInfoViewModel::ownerChoices() const
+{
+    const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
+    QVariantList choices;
+    for (const auto owner : BluetoothConnectionOwners::all) {
+        const bool isStudio = owner == BluetoothConnectionOwner::qivletStudio;
+        choices << QVariantMap{
+            {QStringLiteral("owner"), BluetoothConnectionOwners::text(owner)},
+            {QStringLiteral("title"), isStudio ? QStringLiteral("Qivlet Studio") : QStringLiteral("qivletconfig-agent")},
+            {QStringLiteral("description"), texts.ownerDescription(owner)},
+            {QStringLiteral("selected"), m_agent && m_agent->bluetoothConnectionOwner() == owner},
+            {QStringLiteral("enabled"), isStudio || isAgentInstalled()},
+        };
+    }
+    return choices;
+}
+
+QString DeviceInfoViewModel::appHolderText() const
+{
+    const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
+    return isConnected() ? texts.appConnected : texts.appDisconnected;
+}
+
+QString DeviceInfoViewModel::holderLine() const
+{
+    return appHolderText() + DeviceInfoChromeTexts::of(m_chrome).holderSeparator + agentBluetoothStatusText();
+}
+
+QString DeviceInfoViewModel::agentBluetoothStatusText() const
+{
+    return m_agent ? DeviceInfoLabels::agentBluetoothStatusText(*m_agent) : QStringLiteral("Agent 未安装");
+}
+
+QString DeviceInfoViewModel::agentBluetoothShortLabel() const
+{
+    return m_agent ? DeviceInfoLabels::agentBluetoothShortLabel(*m_agent) : QStringLiteral("未装 Agent");
+}
+
+bool DeviceInfoViewModel::isAgentInstalled() const
+{
+    return m_agent && m_agent->isInstalled();
+}
+
+bool DeviceInfoViewModel::isAgentRunning() const
+{
+    return m_agent && m_agent->isRunning();
+}
+
+bool DeviceInfoViewModel::installEnabled() const
+{
+    return m_agent && !m_agent->isAgentOperationInProgress();
+}
+
+QString DeviceInfoViewModel::startStopTitle() const
+{
+    return isAgentRunning() ? QStringLiteral("停止") : QStringLiteral("启动");
+}
+
+bool DeviceInfoViewModel::startStopEnabled() const
+{
+    return m_agent && m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::qivletStudio;
+}
+
+QString DeviceInfoViewModel::startStopHelp() const
+{
+    return startStopEnabled() ? QStringLiteral("从 launchd 加载并启动/卸载停止 Agent 进程。")
+                              : QStringLiteral("当前由本 App 占用蓝牙，Agent 应处于未加载。请先在「蓝牙连接」中选中 Agent 后再启停守护进程。");
+}
+
+QVariantList DeviceInfoViewModel::hookTools() const
+{
+    QVariantList tools;
+    for (const auto& tool : hookToolTable) {
+        const bool installed = m_agent && (m_agent->*tool.installed)();
+        const QString name = QString::fromLatin1(tool.name);
+        tools << QVariantMap{
+            {QStringLiteral("tool"), QString::fromLatin1(tool.tool)},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("installed"), installed},
+            {QStringLiteral("buttonTitle"),
+             (installed ? QStringLiteral("移除 ") : QStringLiteral("安装 ")) + name + QStringLiteral(" Hooks")},
+        };
+    }
+    return tools;
+}
+
+QString DeviceInfoViewModel::missingExecutableText() const
+{
+    if (!m_agent || m_agent->agentExecutablePresent())
+        return {};
+    return DeviceInfoChromeTexts::of(m_chrome).missingExecutable;
+}
+
+QString DeviceInfoViewModel::agentFooterNote() const
+{
+    if (agentFooterIsWarning())
+        return DeviceInfoChromeTexts::of(DeviceInfoChrome::systemForm).missingExecutable;
+    if (m_agent && m_agent->isInstalled() && !m_agent->isRunning()
+        && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::qivletStudio)
+        return QStringLiteral("已由本 App 占用蓝牙：要让 Agent 接管，请将「蓝牙连接」选为 qivletconfig-agent。");
+    return {};
+}
+
+bool DeviceInfoViewModel::agentFooterIsWarning() const
+{
+    return m_agent && !m_agent->agentExecutablePresent();
+}
+
+bool DeviceInfoViewModel::hasAgentUserAlert() const
+{
+    return m_agent && m_agent->hasAgentUserAlert();
+}
+
+QString DeviceInfoViewModel::agentUserAlertText() const
+{
+    return m_agent ? m_agent->agentUserAlertText() : QString();
+}
+
+// --- Device actions -------------------------------------------------------------------
+
+void DeviceInfoViewModel::beginNameEditing()
+{
+    m_editableName = m_link ? m_link->deviceNameText() : QString();
+    m_isEditingName = true;
+    emit changed();
+}
+
+void DeviceInfoViewModel::submitNameChange()
+{
+    const QString name = m_editableName.trimmed();
+    if (name.isEmpty() || !m_link || !canSaveName())
+        return;
+    m_link->changeDeviceName(name);
+    m_isEditingName = false;
+    emit changed();
+}
+
+void DeviceInfoViewModel::cancelNameEditing()
+{
+    if (!m_isEditingName)
+        return;
+    m_isEditingName = false;
+    emit changed();
+}
+
+void DeviceInfoViewModel::connectKeyboard()
+{
+    if (m_link)
+        m_link->userInitiatedConnect();
+}
+
+void DeviceInfoViewModel::queryDeviceStatus()
+{
+    if (!m_link)
+        return;
+    m_link->appendLog(QStringLiteral("查询设备状态…"));
+    m_link->writeCommand(QivletCommand::queryDeviceStatus());
+}
+
+void DeviceInfoViewModel::disconnectKeyboard()
+{
+    if (m_link)
+        m_link->disconnect();
+}
+
+void DeviceInfoViewModel::sendProbe()
+{
+    if (m_link)
+        m_link->sendProbeCommands();
+}
+
+void DeviceInfoViewModel::sendLightTest(int state)
+{
+    const auto known = IDEStates::fromRaw(state);
+    if (m_link && known)
+        m_link->writeCommand(QivletCommand::updateState(*known));
+}
+
+// --- Owner and agent actions --------------------------------------------------------
+
+void DeviceInfoViewModel::selectBluetoothOwner(const QString& owner)
+{
+    const auto known = BluetoothConnectionOwners::fromText(owner);
+    if (!known || !m_agent)
+        return;
+    if (*known == BluetoothConnectionOwner::agentDaemon && !m_agent->isInstalled()) {
+        setShowAgentRequiredForAgentBLE(true);
+        return;
+    }
+    m_agent->setBluetoothConnectionOwner(*known);
+}
+
+void DeviceInfoViewModel::installAgent()
+{
+    if (m_agent)
+        m_agent->install();
+}
+
+void DeviceInfoViewModel::toggleAgentRunning()
+{
+    if (!m_agent)
+        return;
+    if (m_agent->isRunning())
+        m_agent->stop();
+    else
+        m_agent->start();
+}
+
+void DeviceInfoViewModel::uninstallAgent()
+{
+    if (m_agent)
+        m_agent->uninstall();
+}
+
+void DeviceInfoViewModel::toggleHooks(const QString& tool)
+{
+    if (!m_agent)
+        return;
+    for (const auto& entry : hookToolTable) {
+        if (tool != QLatin1StringView(entry.tool))
+            continue;
+        if (!(m_agent->*entry.installed)()) {
+            (m_agent->*entry.install)();
+        } else {
+            (m_agent->*entry.remove)();
+            // Claude's removal reports nothing and does not re-read the hooks itself.
+            if (entry.remove == &AgentLinkControl::removeClaudeHooks)
+                m_agent->refresh();
+        }
+        return;
+    }
+}
+
+void DeviceInfoViewModel::openAgentLog()
+{
+    setShowAgentLog(true);
+}
+
+void DeviceInfoViewModel::toggleAgentLog()
+{
+    setShowAgentLog(!m_showAgentLog);
+}
+
+void DeviceInfoViewModel::refreshLogPanel()
+{
+    ++m_logPanelContentTick;
+    emit changed();
+    if (m_agent)
+        m_agent->refresh();
+}
+
+void DeviceInfoViewModel::dismissAgentUserAlert()
+{
+    if (m_agent && m_agent->hasAgentUserAlert())
+        m_agent->dismissAgentUserAlert();
+}

@@ -1,0 +1,354 @@
+#include "app/devices/DeviceInfoLabels.h"
+#include "app/devices/DeviceInfoViewModel.h"
+
+#include "RecordingAgentLinkControl.h"
+#include "keyboard/SimulatedLink.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QStringList framesSince(const SimulatedKeyboard& keyboard, qsizetype mark)
+{
+    QStringList frames;
+    for (const auto& frame : keyboard.receivedFrames().mid(mark))
+        frames << hex(frame);
+    return frames;
+}
+
+// A page on the simulated keyboard, connected and ready, over a recorded agent link.
+struct Page {
+    SimulatedLink sim;
+    RecordingAgentLinkControl agent;
+    QivletBLEManager& link = sim.connected();
+    DeviceInfoViewModel model{&link, &agent, DeviceInfoChrome::settingsCards};
+};
+
+}  // namespace
+
+TEST(DeviceInfoViewModel, RenameSendsTheTrimmedNameThenSavesAndClosesTheEditor)
+{
+    Page page;
+    page.model.beginNameEditing();
+    ASSERT_TRUE(page.model.isEditingName());
+    page.model.setEditableName(QStringLiteral("  abc \n"));
+    const auto logMark = page.sim.mark();
+    const auto frameMark = page.sim.keyboard.receivedFrames().size();
+
+    page.model.submitNameChange();
+    EXPECT_FALSE(page.model.isEditingName());
+    page.sim.settle();
+    EXPECT_EQ(page.sim.messagesSince(logMark).value(0), QStringLiteral("修改设备名: abc"));
+    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({"AA BB 01 61 62 63 CC DD"}));
+
+    page.sim.run(std::chrono::milliseconds(100));
+    EXPECT_TRUE(page.sim.messagesSince(logMark).contains(QStringLiteral("保存配置到设备…")));
+    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({"AA BB 01 61 62 63 CC DD", "AA BB 04 CC DD"}));
+}
+
+TEST(DeviceInfoViewModel, RenameKeepsTheWholeNameInTheLogAndTheKeyboardGetsAtMost21Bytes)
+{
+    const struct {
+        QString name;
+        QByteArray sent;
+    } cases[] = {
+        {QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"), QByteArray("abcdefghijklmnopqrstu")},
+        // Seven three-byte characters fill 21 bytes; the eighth is left out whole.
+        {QStringLiteral("一二三四五六七八九"), QStringLiteral("一二三四五六七").toUtf8()},
+        {QStringLiteral("ab一二三四五六七"), QStringLiteral("ab一二三四五六").toUtf8()},
+    };
+    for (const auto& c : cases) {
+        Page page;
+        page.model.beginNameEditing();
+        page.model.setEditableName(c.name);
+        const auto logMark = page.sim.mark();
+        const auto frameMark = page.sim.keyboard.receivedFrames().size();
+        page.model.submitNameChange();
+        page.sim.settle();
+        EXPECT_EQ(page.sim.messagesSince(logMark).value(0), QStringLiteral("修改设备名: ") + c.name);
+        const auto frames = page.sim.keyboard.receivedFrames().mid(frameMark);
+        ASSERT_FALSE(frames.isEmpty());
+        EXPECT_EQ(frames.first(), QByteArray("\xAA\xBB\x01", 3) + c.sent + QByteArray("\xCC\xDD", 2))
+            << c.name.toStdString();
+    }
+}
+
+TEST(DeviceInfoViewModel, BlankNameOrNoCommandChannelSendsNothingAndKeepsTheEditorOpen)
+{
+    {
+        Page page;
+        page.model.beginNameEditing();
+        page.model.setEditableName(QStringLiteral(" \t\n "));
+        const auto logMark = page.sim.mark();
+        const auto frameMark = page.sim.keyboard.receivedFrames().size();
+        page.model.submitNameChange();
+        page.sim.run(std::chrono::milliseconds(200));
+        EXPECT_TRUE(page.model.isEditingName());
+        EXPECT_EQ(page.model.editableName(), QStringLiteral(" \t\n "));
+        EXPECT_FALSE(page.sim.messagesSince(logMark).contains(QStringLiteral("修改设备名:  \t\n ")));
+        EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList());
+    }
+    {
+        SimulatedLink sim;
+        RecordingAgentLinkControl agent;
+        QivletBLEManager& link = sim.create();  // not connected: no command channel
+        DeviceInfoViewModel model(&link, &agent, DeviceInfoChrome::systemForm);
+        EXPECT_FALSE(model.canSaveName());
+        model.beginNameEditing();
+        EXPECT_EQ(model.editableName(), QString());  // no name yet: the field starts empty
+        EXPECT_EQ(model.deviceNameText(), QStringLiteral("—"));
+        model.setEditableName(QStringLiteral("abc"));
+        const auto logMark = sim.mark();
+        model.submitNameChange();
+        EXPECT_TRUE(model.isEditingName());
+        EXPECT_EQ(sim.messagesSince(logMark), QStringList());
+    }
+}
+
+TEST(DeviceInfoViewModel, CancelClosesWithoutACommandAndReopeningShowsTheDeviceName)
+{
+    Page page;
+    const QString name = page.link.deviceNameText();
+    page.model.beginNameEditing();
+    EXPECT_EQ(page.model.editableName(), name);
+    page.model.setEditableName(QStringLiteral("abandoned"));
+    const auto frameMark = page.sim.keyboard.receivedFrames().size();
+    page.model.cancelNameEditing();
+    EXPECT_FALSE(page.model.isEditingName());
+    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList());
+    page.model.beginNameEditing();
+    EXPECT_EQ(page.model.editableName(), name);
+}
+
+TEST(DeviceInfoViewModel, QueryAndLightTestWriteTheirFramesAndLog)
+{
+    Page page;
+    auto logMark = page.sim.mark();
+    auto frameMark = page.sim.keyboard.receivedFrames().size();
+    page.model.queryDeviceStatus();
+    page.sim.settle();
+    EXPECT_EQ(page.sim.messagesSince(logMark).mid(0, 2),
+              QStringList({"查询设备状态…", "→ CMD 5B: AA BB 00 CC DD"}));
+    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({"AA BB 00 CC DD"}));
+
+    EXPECT_EQ(DeviceInfoViewModel::lightTestLabels().value(5), QStringLiteral("5 停止"));
+    frameMark = page.sim.keyboard.receivedFrames().size();
+    page.model.sendLightTest(5);
+    page.model.sendLightTest(9);  // no such state
+    page.sim.settle();
+    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({"AA BB 90 05 CC DD"}));
+
+    // Without a command channel the link says so.
+    SimulatedLink idle;
+    RecordingAgentLinkControl agent;
+    DeviceInfoViewModel offline(&idle.create(), &agent, DeviceInfoChrome::systemForm);
+    logMark = idle.mark();
+    offline.sendLightTest(5);
+    EXPECT_EQ(idle.messagesSince(logMark), QStringList({"命令通道未就绪"}));
+}
+
+TEST(DeviceInfoViewModel, LabelTables)
+{
+    using namespace DeviceInfoLabels;
+    const std::pair<int, const char*> modes[] = {
+        {0, "Mode 1 / Claude"}, {3, "Mode 4 / custom"}, {4, "Mode 4"}, {7, "Mode 7"}, {-1, "Mode -1"}};
+    for (const auto& [mode, label] : modes)
+        EXPECT_EQ(workModeName(mode), QString::fromUtf8(label)) << mode;
+    const std::pair<int, const char*> lights[] = {{0, "关闭"}, {1, "常亮"}, {2, "呼吸"}, {3, "3"}, {-1, "-1"}};
+    for (const auto& [light, label] : lights)
+        EXPECT_EQ(lightModeName(light), QString::fromUtf8(label)) << light;
+    EXPECT_EQ(firmwareText(2, 10), QStringLiteral("v2.10"));
+    EXPECT_EQ(signalText(-67), QStringLiteral("-67 dBm"));
+    EXPECT_EQ(batteryText(100), QStringLiteral("100%"));
+    const std::tuple<std::optional<int>, const char*, const char*> levers[] = {
+        {0, "自动批准", "green"}, {1, "手动批准", "indigo"}, {2, "手动批准", "indigo"}, {std::nullopt, "未知", "gray"}};
+    for (const auto& [lever, text, tone] : levers) {
+        EXPECT_EQ(leverText(lever), QString::fromUtf8(text));
+        EXPECT_EQ(leverTone(lever), QString::fromUtf8(tone));
+    }
+}
+
+TEST(DeviceInfoViewModel, AgentStatusTexts)
+{
+    const struct {
+        bool installed, running, held;
+        const char* status;
+        const char* shortLabel;
+    } cases[] = {
+        {true, true, true, "Agent 已连接蓝牙", "已连蓝牙"},
+        {true, true, false, "Agent 运行中（BLE 未连接）", "BLE 未连接"},
+        {true, false, false, "Agent 未运行", "未运行"},
+        {false, false, false, "Agent 未安装", "未装 Agent"},
+        // A hold left over from the daemon's last status counts for nothing while it does not run.
+        {true, false, true, "Agent 未运行", "未运行"},
+        {false, false, true, "Agent 未安装", "未装 Agent"},
+    };
+    for (const auto& c : cases) {
+        RecordingAgentLinkControl agent;
+        agent.installed = c.installed;
+        agent.running = c.running;
+        agent.agentBLEConnected = c.held;
+        EXPECT_EQ(DeviceInfoLabels::agentBluetoothStatusText(agent), QString::fromUtf8(c.status));
+        EXPECT_EQ(DeviceInfoLabels::agentBluetoothShortLabel(agent), QString::fromUtf8(c.shortLabel));
+    }
+}
+
+TEST(DeviceInfoViewModel, PageTextsFollowTheLinkAndTheLever)
+{
+    Page page;
+    page.sim.keyboard.setFirmware(2, 10);
+    page.model.queryDeviceStatus();
+    page.sim.settle();
+    EXPECT_EQ(page.model.firmwareText(), QStringLiteral("v2.10"));
+    EXPECT_EQ(page.model.holderLine(), QStringLiteral("本 App 已连接 · Agent 未安装"));
+    page.sim.keyboard.moveLever(0);
+    page.sim.settle();
+    EXPECT_EQ(page.model.leverText(), QStringLiteral("自动批准"));
+    page.sim.keyboard.moveLever(1);
+    page.sim.settle();
+    EXPECT_EQ(page.model.leverText(), QStringLiteral("手动批准"));
+
+    SimulatedLink idle;
+    RecordingAgentLinkControl agent;
+    DeviceInfoViewModel offline(&idle.create(), &agent, DeviceInfoChrome::settingsCards);
+    EXPECT_EQ(offline.leverText(), QStringLiteral("未知"));
+    EXPECT_EQ(offline.leverTone(), QStringLiteral("gray"));
+    EXPECT_EQ(offline.deviceNameText(), QStringLiteral("Qivlet"));
+}
+
+TEST(DeviceInfoViewModel, DaemonChosenWhileNotInstalledRaisesTheAlertOnly)
+{
+    Page page;
+    page.agent.owner = BluetoothConnectionOwner::qivletStudio;
+    page.model.selectBluetoothOwner(QStringLiteral("agentDaemon"));
+    EXPECT_TRUE(page.model.showAgentRequiredForAgentBLE());
+    EXPECT_EQ(page.agent.calls, QStringList());
+    EXPECT_EQ(page.agent.owner, BluetoothConnectionOwner::qivletStudio);
+    EXPECT_FALSE(page.model.ownerChoices().at(1).toMap().value("enabled").toBool());
+
+    page.model.setShowAgentRequiredForAgentBLE(false);
+    page.agent.installed = true;
+    page.agent.publish();
+    EXPECT_TRUE(page.model.ownerChoices().at(1).toMap().value("enabled").toBool());
+    page.model.selectBluetoothOwner(QStringLiteral("agentDaemon"));
+    page.model.selectBluetoothOwner(QStringLiteral("nobody"));
+    EXPECT_FALSE(page.model.showAgentRequiredForAgentBLE());
+    EXPECT_EQ(page.agent.calls, QStringList({"setBluetoothConnectionOwner:agentDaemon"}));
+}
+
+TEST(DeviceInfoViewModel, ConnectButtonByOwnerAndScanPerLayout)
+{
+    const QString cardsHelp = QStringLiteral("当前由 Agent 占用蓝牙。请先在「蓝牙连接」切到 Qivlet Studio。");
+    const QString formHelp = QStringLiteral("当前选择由 qivletconfig-agent 占用蓝牙。请先在上方「蓝牙连接」切到 Qivlet Studio，"
+                                            "或点击顶栏「设备信息 · Agent」切换。");
+    const struct {
+        DeviceInfoChrome chrome;
+        BluetoothConnectionOwner owner;
+        bool enabled;
+        QString help;
+    } cases[] = {
+        {DeviceInfoChrome::settingsCards, BluetoothConnectionOwner::qivletStudio, true, QStringLiteral("本 App 主动连接键盘。")},
+        {DeviceInfoChrome::settingsCards, BluetoothConnectionOwner::agentDaemon, false, cardsHelp},
+        {DeviceInfoChrome::systemForm, BluetoothConnectionOwner::qivletStudio, true, QStringLiteral("本 App 主动连接键盘。")},
+        {DeviceInfoChrome::systemForm, BluetoothConnectionOwner::agentDaemon, false, formHelp},
+    };
+    for (const auto& c : cases) {
+        SimulatedLink sim;
+        RecordingAgentLinkControl agent;
+        agent.owner = c.owner;
+        DeviceInfoViewModel model(&sim.create(), &agent, c.chrome);
+        EXPECT_EQ(model.connectEnabled(), c.enabled);
+        EXPECT_EQ(model.connectHelp(), c.help);
+        EXPECT_EQ(model.connectButtonTitle(), QStringLiteral("连接设备"));
+    }
+
+    // During a scan: "扫描中…" and disabled whatever the owner.
+    SimulatedLink sim;
+    sim.keyboard.setAdvertising(false);
+    RecordingAgentLinkControl agent;
+    DeviceInfoViewModel model(&sim.create(), &agent, DeviceInfoChrome::settingsCards);
+    sim.settle();
+    model.connectKeyboard();
+    sim.settle();
+    ASSERT_TRUE(sim.link->isScanning());
+    EXPECT_EQ(model.connectButtonTitle(), QStringLiteral("扫描中…"));
+    EXPECT_FALSE(model.connectEnabled());
+}
+
+TEST(DeviceInfoViewModel, AgentActionsReadTheStateAtThePress)
+{
+    Page page;
+    QSignalSpy changed(&page.model, &DeviceInfoViewModel::changed);
+    page.agent.installed = true;
+    page.agent.owner = BluetoothConnectionOwner::qivletStudio;
+    page.agent.publish();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(page.model.startStopTitle(), QStringLiteral("启动"));
+    EXPECT_FALSE(page.model.startStopEnabled());
+    page.agent.owner = BluetoothConnectionOwner::agentDaemon;
+    EXPECT_TRUE(page.model.startStopEnabled());
+
+    page.model.toggleAgentRunning();
+    page.agent.running = true;
+    page.model.toggleAgentRunning();
+    page.model.uninstallAgent();
+    page.model.installAgent();
+    page.agent.claudeHooks = true;
+    page.model.toggleHooks(QStringLiteral("claude"));
+    page.model.toggleHooks(QStringLiteral("cursor"));
+    page.agent.kimiHooks = true;
+    page.model.toggleHooks(QStringLiteral("kimi"));
+    page.model.toggleHooks(QStringLiteral("vim"));
+    EXPECT_EQ(page.agent.calls, QStringList({"start", "stop", "uninstall", "install", "removeClaudeHooks", "refresh",
+                                             "installCursorHooksOnly", "removeKimiHooksOnly"}));
+
+    const auto tools = page.model.hookTools();
+    QStringList titles;
+    for (const auto& tool : tools)
+        titles << tool.toMap().value("buttonTitle").toString();
+    EXPECT_EQ(titles, QStringList({"移除 Claude Hooks", "安装 Cursor Hooks", "安装 Codex Hooks", "移除 Kimi Hooks"}));
+}
+
+TEST(DeviceInfoViewModel, AlertsLogSheetAndFooter)
+{
+    Page page;
+    page.agent.alert = QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。");
+    page.agent.onCall = [&](const QString& call) {
+        if (call == "dismissAgentUserAlert")
+            page.agent.alert.reset();
+    };
+    EXPECT_TRUE(page.model.hasAgentUserAlert());
+    EXPECT_EQ(page.model.agentUserAlertText(), *page.agent.alert);
+    page.model.dismissAgentUserAlert();
+    page.model.dismissAgentUserAlert();  // a second close after the first cleared it does nothing
+    EXPECT_EQ(page.agent.calls, QStringList({"dismissAgentUserAlert"}));
+
+    page.model.setAgentLogPanel(5);
+    page.model.openAgentLog();
+    page.model.setShowAgentLog(false);
+    page.model.openAgentLog();
+    EXPECT_EQ(page.model.agentLogPanel(), 5);
+    page.model.setAgentLogPanel(7);
+    EXPECT_EQ(page.model.agentLogPanel(), 5);
+    page.model.toggleAgentLog();
+    EXPECT_FALSE(page.model.showAgentLog());
+    page.model.refreshLogPanel();
+    EXPECT_EQ(page.model.logPanelContentTick(), 1);
+    EXPECT_EQ(page.agent.calls.last(), QStringLiteral("refresh"));
+
+    page.agent.installed = true;
+    EXPECT_EQ(page.model.agentFooterNote(),
+              QStringLiteral("已由本 App 占用蓝牙：要让 Agent 接管，请将「蓝牙连接」选为 qivletconfig-agent。"));
+    EXPECT_EQ(page.model.missingExecutableText(), QString());
+    page.agent.executablePresent = false;
+    EXPECT_TRUE(page.model.agentFooterIsWarning());
+    EXPECT_TRUE(page.model.agentFooterNote().startsWith(QStringLiteral("发版包内未包含")));
+    EXPECT_EQ(page.model.missingExecutableText(), QStringLiteral("发版包内未包含 qivletconfig-agent，无法使用守护进程。"));
+}

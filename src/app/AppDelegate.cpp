@@ -6,6 +6,7 @@
 #include "platform/ExecutableSignature.h"
 #include "platform/SingleInstance.h"
 #include "studio/StudioSpeechService.h"
+#include "studio/StudioVoiceRelay.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -78,6 +79,10 @@ void AppDelegate::continueLaunch()
             });
         });
 
+    emit launchStep(QStringLiteral("voicePermissions"));
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->performPermissionRead(false, false);
+
     emit launchStep(QStringLiteral("speechPermissions"));
     if (m_services.speech)
         m_services.speech->performPermissionRead(false);
@@ -103,7 +108,8 @@ void AppDelegate::startPluginRuntime()
 
 void AppDelegate::applicationDidBecomeActive()
 {
-    // The voice relay reads its permissions here too once it exists.
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->performPermissionRead(false, false);
     if (m_services.speech)
         m_services.speech->performPermissionRead(false);
 }

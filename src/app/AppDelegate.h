@@ -13,6 +13,7 @@ class QWindow;
 class Scheduler;
 class SingleInstance;
 class StudioSpeechService;
+class StudioVoiceRelay;
 class UserDefaults;
 
 // The application's delegate: the launch sequence, one running copy per
@@ -34,6 +35,8 @@ public:
         std::function<void(std::function<QString()> work, std::function<void(QString)> done)> runInBackground;
         // The speech service whose permissions are read at launch and on each activation.
         StudioSpeechService* speech = nullptr;
+        // The voice relay, whose input permissions are read just before the speech service's.
+        StudioVoiceRelay* voiceRelay = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);

@@ -27,6 +27,7 @@
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
 #include "voice/NativeSpeechTranscriptionService.h"
+#include "voice/VoiceRelayService.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -64,7 +65,7 @@ QivletConfigApp::QivletConfigApp()
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
-        QCoreApplication::applicationFilePath(), runInBackground, &speech});
+        QCoreApplication::applicationFilePath(), runInBackground, &speech, &VoiceRelayService::shared()});
     speech.setAlertPresenter(&QivletConfigApp::showChoiceAlert);
     speech.setTerminationHandler([delegate = QPointer<AppDelegate>(m_delegate.get())] {
         if (delegate)
@@ -118,6 +119,7 @@ void QivletConfigApp::showMainWindow()
         QivletStudioViewModel::Services services;
         services.agent = m_studioAgent.get();
         services.speech = &NativeSpeechTranscriptionService::shared();
+        services.voiceRelay = &VoiceRelayService::shared();
         services.bindLeverNotifications = [this](QivletBLEManager& link) { m_switchStateNotifier->bind(link); };
         m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, QivletStudioPresentation::embeddedClient,
                                                            services);

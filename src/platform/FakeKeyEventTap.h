@@ -7,6 +7,11 @@
 // Stand-in for tests: events are sent by hand and their verdict returned.
 class FakeKeyEventTap final : public KeyEventTap {
 public:
+    bool setKeys(const QList<TapKey>& newKeys) override
+    {
+        keys = newKeys;
+        return !refusesKeys;
+    }
     bool start(Handler handler) override
     {
         ++starts;
@@ -32,6 +37,8 @@ public:
     }
 
     bool refuses = false;
+    bool refusesKeys = false;
+    QList<TapKey> keys;
     int starts = 0;
     int stops = 0;
     int reenables = 0;

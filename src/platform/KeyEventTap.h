@@ -2,6 +2,7 @@
 
 #include "platform/GlobalKeyEvent.h"
 
+#include <QList>
 #include <QtGlobal>
 
 #include <functional>
@@ -23,6 +24,14 @@ struct TappedKeyEvent {
     friend bool operator==(const TappedKeyEvent&, const TappedKeyEvent&) = default;
 };
 
+// A key, with its exact modifiers (GlobalKeyEvent's flags), that a tap must see.
+struct TapKey {
+    quint16 keyCode = 0;  // virtual key code
+    quint32 modifiers = 0;
+
+    friend bool operator==(const TapKey&, const TapKey&) = default;
+};
+
 // An active filter over the desktop's key-downs and key-ups: the handler decides
 // for each event whether it goes on to the applications or is swallowed. Start,
 // stop and the handler run on the GUI thread.
@@ -33,6 +42,10 @@ public:
 
     virtual ~KeyEventTap() = default;
 
+    // The keys the handler must see. A tap may see more (one that sees every key
+    // ignores the list) but never fewer. False when the platform refuses one of
+    // them; a running tap then sees none.
+    virtual bool setKeys(const QList<TapKey>& keys) = 0;
     // False when the platform refuses the tap; it then stays stopped.
     virtual bool start(Handler handler) = 0;
     virtual void stop() = 0;

@@ -1,8 +1,21 @@
 #include "platform/XTestPasteKeystroke.h"
 
+#include "platform/SyntheticKeyLedger.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+namespace {
+
+// Noted first, so that the key event tap lets our own keys pass.
+bool fake(Display* display, KeyCode key, bool down)
+{
+    SyntheticKeyLedger::shared().note(key, down);
+    return XTestFakeKeyEvent(display, key, down ? True : False, CurrentTime);
+}
+
+}  // namespace
 
 XTestPasteKeystroke::~XTestPasteKeystroke()
 {
@@ -41,15 +54,13 @@ bool XTestPasteKeystroke::post()
             for (int k = 0; k < modifiers->max_keypermod; ++k) {
                 const KeyCode key = modifiers->modifiermap[index * modifiers->max_keypermod + k];
                 if (key && (held[key / 8] & (1 << (key % 8))))
-                    XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+                    fake(m_display, key, false);
             }
         }
         XFreeModifiermap(modifiers);
     }
-    const bool posted = XTestFakeKeyEvent(m_display, control, True, CurrentTime)
-                        && XTestFakeKeyEvent(m_display, v, True, CurrentTime)
-                        && XTestFakeKeyEvent(m_display, v, False, CurrentTime)
-                        && XTestFakeKeyEvent(m_display, control, False, CurrentTime);
+    const bool posted = fake(m_display, control, true) && fake(m_display, v, true) && fake(m_display, v, false)
+                        && fake(m_display, control, false);
     XSync(m_display, False);
     return posted;
 }

@@ -14,6 +14,7 @@
 #include "platform/SpeechRecognizer.h"
 #include "platform/SpeechSwitches.h"
 #include "platform/SystemSettingsOpener.h"
+#include "voice/MediumTimeText.h"
 #include "voice/SpeechRecognizerCatalog.h"
 
 #include <QCoreApplication>
@@ -41,15 +42,6 @@ const QString kHIToolboxDomain = QStringLiteral("com.apple.HIToolbox");
 QString word(bool on) { return on ? QStringLiteral("已开启") : QStringLiteral("未开启"); }
 QString flag(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
 
-// The time without its date in the locale's medium style: hours, minutes and
-// seconds, no time zone.
-QString mediumTime(const QTime& time)
-{
-    const QLocale locale;
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return locale.toString(time, format.simplified());
-}
 
 std::optional<bool> storedBool(const UserDefaults& defaults, const QString& key)
 {
@@ -268,7 +260,7 @@ void NativeSpeechTranscriptionService::performPermissionRead(bool requestIfNeede
     setLastPermissionCheckSummary(QStringLiteral("麦克风 %1 · 语音转写 %2 · Siri %3 · 听写 %4 · 检查于 %5")
                                       .arg(word(m_microphoneGranted), word(m_speechRecognitionGranted),
                                            word(m_siriEnabled), word(m_dictationEnabled),
-                                           mediumTime(now.toLocalTime().time())));
+                                           mediumTimeText(now.toLocalTime().time())));
 
     if (m_microphoneGranted && m_speechRecognitionGranted && m_siriEnabled && m_dictationEnabled) {
         if (!m_isRecording)

@@ -3,32 +3,75 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Paths.h"
+#include "foundation/Scheduler.h"
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
+#include "platform/InputAccess.h"
+#include "platform/SyntheticKeyLedger.h"
+#include "platform/X11InputAccess.h"
+#include "platform/X11KeyEventTap.h"
 #include "studio/QivletModeNameStore.h"
+#include "voice/MediumTimeText.h"
 #include "voice/VoiceFunctionRelay.h"
 #include "voice/VoiceKeyCodes.h"
 #include "voice/VoiceKeyHandler.h"
 #include "voice/VoiceRoutes.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QJSEngine>
+#include <QLoggingCategory>
 #include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+using namespace std::chrono_literals;
+
+// The relay's channel of the system log.
+Q_LOGGING_CATEGORY(lcVoiceRelay, "lab.morvu.qivletconfig.VoiceRelay", QtWarningMsg)
 
 namespace {
 
 const QString kWorkModeChanged = QStringLiteral("lab.morvu.qivletconfig.keyboardWorkModeChanged");
 
 QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
+QString grantedText(bool value) { return value ? QStringLiteral("已开启") : QStringLiteral("未开启"); }
+
+bool onGuiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Every key of the table, once, with its exact modifiers.
+QList<TapKey> tapKeys(const QList<VoiceRoute>& routes)
+{
+    QList<TapKey> keys;
+    for (const VoiceRoute& route : routes) {
+        quint32 flags = 0;
+        const std::pair<ShortcutModifier, quint64> bits[] = {{ShortcutModifier::control, VoiceRoutes::kControlFlag},
+                                                             {ShortcutModifier::option, VoiceRoutes::kOptionFlag},
+                                                             {ShortcutModifier::shift, VoiceRoutes::kShiftFlag},
+                                                             {ShortcutModifier::command, VoiceRoutes::kCommandFlag}};
+        for (const auto& [modifier, bit] : bits)
+            if (route.binding.modifiers.contains(modifier))
+                flags |= quint32(bit);
+        const TapKey key{route.binding.keyCode, flags};
+        if (!keys.contains(key))
+            keys.append(key);
+    }
+    return keys;
+}
 
 }  // namespace
 
 VoiceRelayService::VoiceRelayService(Options options, QObject* parent)
-    : QObject(parent),
+    : StudioVoiceRelay(parent),
       m_tap(options.tap),
+      m_inputAccess(options.inputAccess),
       m_notifications(options.notifications ? options.notifications : &NotificationCenter::defaultCenter()),
-      m_clock(options.clock ? options.clock : &Clock::system()),
+      m_scheduler(options.scheduler ? options.scheduler : &Scheduler::standard()),
+      m_clock(&m_scheduler->clock()),
       m_defaults(options.defaults ? options.defaults : &UserDefaults::standard()),
-      m_log(TextLog::open(options.logPath.isEmpty() ? Paths::voiceRelayLog() : options.logPath)),
+      m_logPath(options.logPath.isEmpty() ? Paths::voiceRelayLog() : options.logPath),
+      m_log(TextLog::open(m_logPath)),
       m_statusMessage(QStringLiteral("等待语音路由初始化。")),
       m_activeRouteSummary(QString::fromUtf16(VoiceRoutes::kNoRoutesSummary)),
       m_lastPermissionCheckSummary(QStringLiteral("尚未检查权限。"))
@@ -44,8 +87,13 @@ VoiceRelayService::~VoiceRelayService()
 
 VoiceRelayService& VoiceRelayService::shared()
 {
-    // Lives as long as the process; no key event tap until the platform offers one.
-    static VoiceRelayService* const instance = new VoiceRelayService(Options{});
+    // Lives as long as the process, with the X display's key tap and permissions.
+    static VoiceRelayService* const instance = [] {
+        Options options;
+        options.tap = new X11KeyEventTap(SyntheticKeyLedger::shared(), syntheticEventUserData);
+        options.inputAccess = new X11InputAccess;
+        return new VoiceRelayService(options);
+    }();
     return *instance;
 }
 
@@ -58,14 +106,147 @@ VoiceRelayService* VoiceRelayService::create(QQmlEngine*, QJSEngine*)
 
 void VoiceRelayService::appendDiagnostic(const QString& message)
 {
-    m_log->post(TextLog::isoLine(m_clock->now(), message));
+    const QString line = TextLog::isoLine(m_clock->now(), message);
+    const std::lock_guard lock(m_logMutex);
+    if (!m_log->isOpen()) {
+        // Each line tries the folder and the file again.
+        m_log.reset();
+        m_log = TextLog::open(m_logPath);
+    }
+    if (m_log->isOpen()) {
+        m_log->post(line);
+    } else if (!QFileInfo::exists(m_logPath)) {
+        // A log that exists but cannot be written drops its lines silently.
+        qCCritical(lcVoiceRelay, "voice relay diagnostic write failed: %s",
+                   qPrintable(QStringLiteral("cannot create %1").arg(m_logPath)));
+    }
+}
+
+void VoiceRelayService::publishPermissions(bool inputMonitoring, bool accessibility)
+{
+    const bool monitoringChanged = m_inputMonitoringGranted != inputMonitoring;
+    const bool accessibilityChanged = m_accessibilityGranted != accessibility;
+    m_inputMonitoringGranted = inputMonitoring;
+    m_accessibilityGranted = accessibility;
+    if (monitoringChanged)
+        emit inputMonitoringGrantedChanged();
+    if (accessibilityChanged)
+        emit accessibilityGrantedChanged();
 }
 
 void VoiceRelayService::setPermissions(bool inputMonitoring, bool accessibility)
 {
-    m_inputMonitoringGranted = inputMonitoring;
-    m_accessibilityGranted = accessibility;
+    publishPermissions(inputMonitoring, accessibility);
     refreshStatusMessage();
+}
+
+void VoiceRelayService::performPermissionRead(bool requestIfNeeded, bool preferRequestAPI)
+{
+    bool listen = false;
+    bool post = false;
+    bool trusted = false;
+    if (m_inputAccess) {
+        if (!requestIfNeeded && !preferRequestAPI) {
+            listen = m_inputAccess->preflightListenEventAccess();
+            post = m_inputAccess->preflightPostEventAccess();
+            trusted = m_inputAccess->isProcessTrusted(false);
+        } else {
+            listen = m_inputAccess->requestListenEventAccess();
+            post = m_inputAccess->requestPostEventAccess();
+            trusted = m_inputAccess->isProcessTrusted(requestIfNeeded);
+        }
+    }
+    const bool accessibility = trusted && post;
+    const bool all = listen && post && trusted;
+    const QString summary = QStringLiteral("输入监控 %1 · 辅助功能 %2 · 检查于 %3")
+                                .arg(grantedText(listen), grantedText(accessibility),
+                                     mediumTimeText(m_clock->now().toLocalTime().time()));
+    QMetaObject::invokeMethod(
+        this,
+        [this, listen, accessibility, all, summary] {
+            publishPermissions(listen, accessibility);
+            m_lastPermissionCheckSummary = summary;
+            m_showsPermissionOnboarding = all ? false : !isPermissionOnboardingSuppressed();
+            refreshStatusMessage();
+        },
+        Qt::QueuedConnection);
+
+    const QString executable = QCoreApplication::applicationFilePath();
+    const QString bundle = QGuiApplication::desktopFileName();
+    appendDiagnostic(QStringLiteral("permissions inputMonitoring=%1 accessibility=%2 postEvent=%3 exe=%4 bundle=%5")
+                         .arg(boolText(listen), boolText(trusted), boolText(post),
+                              executable.isEmpty() ? QStringLiteral("unknown") : executable,
+                              bundle.isEmpty() ? QStringLiteral("none") : bundle));
+    QMetaObject::invokeMethod(
+        this,
+        [this, all] {
+            if (all)
+                ensureMonitorsIfPossible();
+            else
+                stopMonitors();
+        },
+        Qt::QueuedConnection);
+}
+
+void VoiceRelayService::refreshPermissions(bool requestIfNeeded, bool deferredTCCRequery)
+{
+    if (requestIfNeeded) {
+        if (onGuiThread())
+            performPermissionRead(true, false);
+        else
+            QMetaObject::invokeMethod(this, [this] { performPermissionRead(true, false); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!deferredTCCRequery) {
+        performPermissionRead(false, false);
+        return;
+    }
+    // Back from the system settings: the system may take a moment to report a change.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_lastPermissionCheckSummary = QStringLiteral("正在检查系统权限…");
+            emit stateChanged();
+            const QPointer<VoiceRelayService> self(this);
+            m_scheduler->singleShot(450ms, [self] {
+                if (self)
+                    self->performPermissionRead(false, true);
+            });
+            m_scheduler->singleShot(1300ms, [self] {
+                if (!self || (self->m_inputMonitoringGranted && self->m_accessibilityGranted))
+                    return;
+                self->performPermissionRead(false, true);
+                self->appendDiagnostic(QStringLiteral("permissions follow-up recheck (after system settings)"));
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void VoiceRelayService::setShowsPermissionOnboarding(bool shows)
+{
+    if (m_showsPermissionOnboarding == shows)
+        return;
+    m_showsPermissionOnboarding = shows;
+    emit stateChanged();
+}
+
+void VoiceRelayService::setSuppressPermissionOnboardingUntil(std::optional<QDateTime> until)
+{
+    m_suppressPermissionOnboardingUntil = std::move(until);
+    setShowsPermissionOnboarding(false);
+}
+
+void VoiceRelayService::suppressPermissionOnboarding(int seconds)
+{
+    setSuppressPermissionOnboardingUntil(m_clock->now().addSecs(seconds));
+}
+
+bool VoiceRelayService::isPermissionOnboardingSuppressed()
+{
+    if (m_suppressPermissionOnboardingUntil && *m_suppressPermissionOnboardingUntil > m_clock->now())
+        return true;
+    m_suppressPermissionOnboardingUntil.reset();
+    return false;
 }
 
 QString VoiceRelayService::modeName(QivletModeSlot slot) const
@@ -99,6 +280,10 @@ void VoiceRelayService::updateRoutes(const QivletStudioDraft& draft)
     if (routes != m_routes && m_functionRelay)
         m_functionRelay->releaseHoldIfNeeded();
     m_routes = std::move(routes);
+    if (m_tap && m_tap->isInstalled() && !watchRouteKeys()) {
+        m_tap->stop();
+        tapRefused();
+    }
     const QString summary = VoiceRoutes::summary(m_routes);
     QMetaObject::invokeMethod(
         this,
@@ -121,14 +306,26 @@ void VoiceRelayService::ensureMonitorsIfPossible()
         refreshStatusMessage();
         return;
     }
-    if (!m_tap || !m_tap->start([this](const TappedKeyEvent& event) { return handleTappedEvent(event); })) {
-        appendDiagnostic(QStringLiteral("event tap create failed (缺辅助功能或输入监控权限?)"));
-        m_isListening = false;
-        refreshStatusMessage();
+    if (!m_tap || !watchRouteKeys()
+        || !m_tap->start([this](const TappedKeyEvent& event) { return handleTappedEvent(event); })) {
+        tapRefused();
         return;
     }
     m_isListening = true;
     appendDiagnostic(QStringLiteral("cg event tap started"));
+    qCInfo(lcVoiceRelay, "Voice relay CG event tap started");
+    refreshStatusMessage();
+}
+
+bool VoiceRelayService::watchRouteKeys()
+{
+    return m_tap->setKeys(tapKeys(m_routes));
+}
+
+void VoiceRelayService::tapRefused()
+{
+    appendDiagnostic(QStringLiteral("event tap create failed (缺辅助功能或输入监控权限?)"));
+    m_isListening = false;
     refreshStatusMessage();
 }
 

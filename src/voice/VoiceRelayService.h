@@ -3,6 +3,8 @@
 #include "platform/KeyEventTap.h"
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
+#include "studio/StudioVoiceRelay.h"
+#include "voice/SyntheticEventMarker.h"
 #include "voice/VoiceRoute.h"
 
 #include <QDateTime>
@@ -13,12 +15,15 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class Clock;
+class InputAccess;
 class NotificationCenter;
 class QJSEngine;
 class QQmlEngine;
+class Scheduler;
 class TextLog;
 class UserDefaults;
 class VoiceFunctionRelay;
@@ -27,8 +32,9 @@ class VoiceKeyHandler;
 // Watches every key event through a key event tap, recognises the keyboard's voice
 // key by the route table built from the studio configuration, and hands it to the
 // application's dictation or to the held Fn/Globe relay; every other key passes.
-// Everything runs on the GUI thread.
-class VoiceRelayService : public QObject {
+// Everything runs on the GUI thread. It also reads the three input permissions
+// and keeps the tap installed only while all are granted.
+class VoiceRelayService : public StudioVoiceRelay {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -44,12 +50,13 @@ class VoiceRelayService : public QObject {
 public:
     // Written into every key event the relay or the speech service posts; such
     // events pass the tap untouched.
-    static constexpr qint64 syntheticEventUserData = 0x51564C5452454C59;  // "QVLTRELY"
+    static constexpr qint64 syntheticEventUserData = kSyntheticEventUserData;
 
     struct Options {
         KeyEventTap* tap = nullptr;
+        InputAccess* inputAccess = nullptr;           // none: nothing is granted
         NotificationCenter* notifications = nullptr;  // default: the default center
-        const Clock* clock = nullptr;                 // default: the system clock
+        Scheduler* scheduler = nullptr;               // and its clock; default: the standard one
         UserDefaults* defaults = nullptr;             // mode names; default: standard
         QString logPath;                              // default: Paths::voiceRelayLog()
     };
@@ -65,8 +72,8 @@ public:
     void setFunctionRelay(VoiceFunctionRelay* relay) { m_functionRelay = relay; }
 
     bool isListening() const { return m_isListening; }
-    bool inputMonitoringGranted() const { return m_inputMonitoringGranted; }
-    bool accessibilityGranted() const { return m_accessibilityGranted; }
+    bool inputMonitoringGranted() const override { return m_inputMonitoringGranted; }
+    bool accessibilityGranted() const override { return m_accessibilityGranted; }
     QString statusMessage() const { return m_statusMessage; }
     QString activeRouteSummary() const { return m_activeRouteSummary; }
     bool showsPermissionOnboarding() const { return m_showsPermissionOnboarding; }
@@ -76,13 +83,28 @@ public:
     // The permission flags, as the permission check publishes them.
     void setPermissions(bool inputMonitoring, bool accessibility);
 
+    // Reads (or, with either flag, requests) the three input permissions and
+    // publishes them on the GUI thread, logs the check, then starts or stops the tap.
+    void performPermissionRead(bool requestIfNeeded, bool preferRequestAPI) override;
+    // requestIfNeeded: a prompting read on the GUI thread. Else a read now, or with
+    // deferredTCCRequery (back from the system settings) reads 0.45 s later and,
+    // while a permission is still missing, once more at 1.3 s.
+    Q_INVOKABLE void refreshPermissions(bool requestIfNeeded, bool deferredTCCRequery) override;
+    void setShowsPermissionOnboarding(bool shows) override;
+    // While this lies ahead, the permission onboarding is never raised; setting
+    // it also hides the onboarding.
+    void setSuppressPermissionOnboardingUntil(std::optional<QDateTime> until);
+    Q_INVOKABLE void suppressPermissionOnboarding(int seconds);
+    // True while the suppression lies ahead; an expired one is cleared.
+    bool isPermissionOnboardingSuppressed();
+
     QList<VoiceRoute> routes() const { return m_routes; }
     QivletModeSlot keyboardWorkMode() const { return m_workMode; }
     // Key code 179 is swallowed up to this instant (set by the Fn/Globe relay).
     void setShadowSuppressUntil(const QDateTime& until) { m_shadowSuppressUntil = until; }
 
     // Rebuilds the route table; a held Fn/Globe key is released first when it changes.
-    void updateRoutes(const QivletStudioDraft& draft);
+    void updateRoutes(const QivletStudioDraft& draft) override;
     // Installs the tap when both permissions are granted.
     void ensureMonitorsIfPossible();
     void stopMonitors();
@@ -99,11 +121,18 @@ signals:
 private:
     void applyWorkMode(const QVariantMap& userInfo);
     QString modeName(QivletModeSlot slot) const;
+    void publishPermissions(bool inputMonitoring, bool accessibility);
+    bool watchRouteKeys();
+    void tapRefused();
 
     KeyEventTap* m_tap;
+    InputAccess* m_inputAccess;
     NotificationCenter* m_notifications;
+    Scheduler* m_scheduler;
     const Clock* m_clock;
     UserDefaults* m_defaults;
+    QString m_logPath;
+    std::mutex m_logMutex;
     std::shared_ptr<TextLog> m_log;
     VoiceKeyHandler* m_voiceKeys = nullptr;
     VoiceFunctionRelay* m_functionRelay = nullptr;
@@ -120,4 +149,5 @@ private:
     QList<VoiceRoute> m_routes;
     QivletModeSlot m_workMode = QivletModeSlot::mode0;
     QDateTime m_shadowSuppressUntil;
+    std::optional<QDateTime> m_suppressPermissionOnboardingUntil;
 };

@@ -7,6 +7,7 @@
 #include "platform/MicrophonePermissionReset.h"
 #include "platform/SingleInstance.h"
 #include "studio/StudioSpeechService.h"
+#include "studio/StudioVoiceRelay.h"
 #include "support/TempHome.h"
 
 #include <QSignalSpy>
@@ -47,12 +48,31 @@ struct FakeMicrophone final : MicrophonePermissionReset {
 
 struct FakeSpeech final : StudioSpeechService {
     QList<bool> reads;  // requestIfNeeded of each read
+    QStringList* order = nullptr;
     bool microphoneGranted() const override { return false; }
     bool speechRecognitionGranted() const override { return false; }
     bool siriEnabled() const override { return false; }
     bool dictationEnabled() const override { return false; }
     void setLastPermissionCheckSummary(const QString&) override {}
-    void performPermissionRead(bool requestIfNeeded) override { reads << requestIfNeeded; }
+    void performPermissionRead(bool requestIfNeeded) override
+    {
+        reads << requestIfNeeded;
+        if (order)
+            order->append("speech");
+    }
+};
+
+struct FakeRelay final : StudioVoiceRelay {
+    QStringList* order = nullptr;
+    bool inputMonitoringGranted() const override { return false; }
+    bool accessibilityGranted() const override { return false; }
+    void setShowsPermissionOnboarding(bool) override {}
+    void performPermissionRead(bool requestIfNeeded, bool preferRequestAPI) override
+    {
+        order->append(QStringLiteral("relay %1 %2").arg(requestIfNeeded).arg(preferRequestAPI));
+    }
+    void refreshPermissions(bool, bool) override {}
+    void updateRoutes(const QivletStudioDraft&) override {}
 };
 
 struct FakeRuntime final : PluginRuntimeControl {
@@ -85,6 +105,8 @@ struct Fixture {
     FakeMicrophone microphone;
     FakeRuntime runtime;
     FakeSpeech speech;
+    FakeRelay relay;
+    QStringList reads;  // both services' permission reads, in order
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
     std::unique_ptr<AppDelegate> delegate;
 
@@ -92,8 +114,9 @@ struct Fixture {
     {
         delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
             scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
-            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }, &speech});
+            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }, &speech, &relay});
         delegate->setPluginRuntime(&runtime);
+        speech.order = relay.order = &reads;
     }
 };
 
@@ -112,10 +135,11 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
     Fixture f;
     f.signature.hash = "abc";
     const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
-    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "speechPermissions", "pluginRuntime"}));
+    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "voicePermissions", "speechPermissions", "pluginRuntime"}));
     EXPECT_EQ(f.speech.reads, QList<bool>{false}) << "launch reads without asking";
     f.delegate->applicationDidBecomeActive();
     EXPECT_EQ(f.speech.reads, (QList<bool>{false, false})) << "so does each activation";
+    EXPECT_EQ(f.reads, (QStringList{"relay 0 0", "speech", "relay 0 0", "speech"}));
     EXPECT_EQ(AppDelegate::shared(), f.delegate.get());
     EXPECT_TRUE(f.runtime.started);
     EXPECT_EQ(f.signature.reads, 1);

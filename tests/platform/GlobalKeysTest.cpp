@@ -15,7 +15,7 @@
 namespace {
 
 // Evdev key codes of the X server.
-constexpr quint8 kA = 38, kK = 45, kV = 55, kGrave = 49, kSlash = 61, kSpace = 65, kF1 = 67;
+constexpr quint8 kA = 38, kK = 45, kV = 55, kGrave = 49, kSlash = 61, kSpace = 65, kF1 = 67, kF19 = 197, kHome = 110;
 constexpr quint8 kShiftL = 50, kShiftR = 62, kCtrlL = 37, kAltL = 64, kSuperL = 133, kCapsLock = 66;
 
 }  // namespace
@@ -26,8 +26,13 @@ TEST(X11KeyDecoder, GivesKeyDownsByPositionWithTheModifiersHeld)
     EXPECT_EQ(decoder.press(kA), (GlobalKeyEvent{0, 0}));
     EXPECT_EQ(decoder.press(kGrave), (GlobalKeyEvent{50, 0}));
     EXPECT_EQ(decoder.press(kSlash), (GlobalKeyEvent{44, 0}));
-    EXPECT_EQ(decoder.press(kSpace), std::nullopt);
-    EXPECT_EQ(decoder.press(kF1), std::nullopt);
+    EXPECT_EQ(decoder.press(kSpace), (GlobalKeyEvent{49, 0}));
+    EXPECT_EQ(decoder.press(kF1), (GlobalKeyEvent{122, 0}));
+    EXPECT_EQ(decoder.press(kF19), (GlobalKeyEvent{80, 0}));
+    EXPECT_EQ(decoder.press(kHome), std::nullopt);
+    EXPECT_EQ(X11KeyDecoder::keycodeOf(80), kF19);
+    EXPECT_EQ(X11KeyDecoder::keycodeOf(0), kA);
+    EXPECT_EQ(X11KeyDecoder::keycodeOf(63), std::nullopt) << "X has no Fn key";
 
     EXPECT_EQ(decoder.press(kSuperL), std::nullopt);
     EXPECT_EQ(decoder.press(kShiftL), std::nullopt);

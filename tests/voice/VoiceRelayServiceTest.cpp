@@ -1,11 +1,15 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
+#include "platform/FakeInputAccess.h"
 #include "platform/FakeKeyEventTap.h"
+#include "platform/X11KeyDecoder.h"
 #include "studio/QivletKeyRole.h"
 #include "studio/QivletModeNameStore.h"
 #include "support/TempHome.h"
 #include "voice/VoiceFunctionRelay.h"
+#include "voice/MediumTimeText.h"
+#include "voice/VoiceKeyCodes.h"
 #include "voice/VoiceKeyHandler.h"
 #include "voice/VoiceRelayService.h"
 
@@ -13,6 +17,7 @@
 #include <QFile>
 
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -63,8 +68,9 @@ protected:
     {
         VoiceRelayService::Options o;
         o.tap = &tap;
+        o.inputAccess = &access;
         o.notifications = &notifications;
-        o.clock = &scheduler.clock();
+        o.scheduler = &scheduler;
         o.defaults = defaults;
         o.logPath = home.path() + QStringLiteral("/voice-relay.log");
         return o;
@@ -96,6 +102,7 @@ protected:
     UserDefaults* defaults = ownedDefaults.get();
     NotificationCenter notifications;
     FakeKeyEventTap tap;
+    FakeInputAccess access;
     RecordingKeys keys;
     RecordingRelay relay;
     VoiceRelayService service{options()};
@@ -115,6 +122,7 @@ TEST_F(VoiceRelayServiceTest, DispatchesMatchedKeysAndPassesTheRest)
     service.updateRoutes(dictationAndRelay());
     listen();
     ASSERT_TRUE(tap.isInstalled());
+    EXPECT_EQ(tap.keys, (QList<TapKey>{{79, 0}, {80, 0}})) << "the tap watches the table's keys, each once";
     notifications.post(QStringLiteral("lab.morvu.qivletconfig.keyboardWorkModeChanged"), {{"workMode", 1}});
 
     EXPECT_EQ(tap.send(key(down, 79)), V::swallow);
@@ -132,6 +140,8 @@ TEST_F(VoiceRelayServiceTest, DispatchesMatchedKeysAndPassesTheRest)
     EXPECT_EQ(tap.send(key(down, 80, false, GlobalKeyEvent::shift)), V::pass);
     EXPECT_EQ(tap.send(key(down, 80, false, GlobalKeyEvent::capsLock)), V::swallow);
     EXPECT_EQ(tap.send(key(down, 80, false, 0, VoiceRelayService::syntheticEventUserData)), V::pass);
+    static_assert(VoiceRelayService::syntheticEventUserData == kSyntheticEventUserData,
+                  "the speech service's own keys must pass the tap");
     EXPECT_EQ(tap.send(key(down, 0)), V::pass);
     EXPECT_EQ(tap.send(key(12, 80)), V::pass);
 
@@ -195,4 +205,156 @@ TEST_F(VoiceRelayServiceTest, TapLifeAndStatus)
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains("event tap create failed (缺辅助功能或输入监控权限?)"));
     EXPECT_TRUE(lines.contains("cg event tap stopped"));
+}
+
+TEST_F(VoiceRelayServiceTest, RoutesTheTapRefusesStopIt)
+{
+    listen();
+    tap.refusesKeys = true;
+    service.updateRoutes(dictationAndRelay());
+    EXPECT_FALSE(tap.isInstalled());
+    EXPECT_FALSE(service.isListening());
+    EXPECT_TRUE(logLines().contains("event tap create failed (缺辅助功能或输入监控权限?)"));
+}
+
+namespace {
+
+QString checkedAt(const ManualScheduler& scheduler)
+{
+    return QStringLiteral(" · 检查于 ") + mediumTimeText(scheduler.clock().now().toLocalTime().time());
+}
+
+}  // namespace
+
+TEST_F(VoiceRelayServiceTest, PermissionReadsPublishLogAndDriveTheTap)
+{
+    struct Case {
+        bool listen, post, trusted;
+        bool monitoring, accessibility;
+        const char* summary;
+        const char* line;
+    };
+    const Case cases[] = {
+        {true, true, true, true, true, "输入监控 已开启 · 辅助功能 已开启",
+         "permissions inputMonitoring=true accessibility=true postEvent=true"},
+        {true, false, true, true, false, "输入监控 已开启 · 辅助功能 未开启",
+         "permissions inputMonitoring=true accessibility=true postEvent=false"},
+        {false, true, false, false, false, "输入监控 未开启 · 辅助功能 未开启",
+         "permissions inputMonitoring=false accessibility=false postEvent=true"},
+    };
+    const QString tail = QStringLiteral(" exe=%1 bundle=none").arg(QCoreApplication::applicationFilePath());
+    for (const Case& c : cases) {
+        access.listen = c.listen;
+        access.post = c.post;
+        access.trusted = c.trusted;
+        const QString before = service.lastPermissionCheckSummary();
+        service.performPermissionRead(false, false);
+        EXPECT_EQ(service.lastPermissionCheckSummary(), before) << "published on the GUI thread's next turn";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(service.inputMonitoringGranted(), c.monitoring);
+        EXPECT_EQ(service.accessibilityGranted(), c.accessibility);
+        EXPECT_EQ(service.lastPermissionCheckSummary(), QString::fromUtf8(c.summary) + checkedAt(scheduler));
+        const bool all = c.listen && c.post && c.trusted;
+        EXPECT_EQ(service.showsPermissionOnboarding(), !all);
+        EXPECT_EQ(tap.isInstalled(), all);
+        EXPECT_EQ(service.isListening(), all);
+        EXPECT_TRUE(logLines().contains(QString::fromUtf8(c.line) + tail)) << c.line;
+    }
+    EXPECT_EQ(tap.starts, 1);
+    EXPECT_TRUE(service.statusMessage().startsWith("还缺系统权限"));
+
+    // Which calls read and which ask.
+    const std::tuple<bool, bool, QStringList> modes[] = {
+        {false, false, {"preflightListen", "preflightPost", "trusted"}},
+        {true, false, {"requestListen", "requestPost", "trusted(prompt)"}},
+        {false, true, {"requestListen", "requestPost", "trusted"}},
+    };
+    for (const auto& [request, prefer, calls] : modes) {
+        access.calls.clear();
+        service.performPermissionRead(request, prefer);
+        EXPECT_EQ(access.calls, calls);
+    }
+}
+
+TEST_F(VoiceRelayServiceTest, OnboardingSuppressionHoldsUntilItsTimeHasPassed)
+{
+    service.setShowsPermissionOnboarding(true);
+    service.suppressPermissionOnboarding(60);
+    EXPECT_FALSE(service.showsPermissionOnboarding());
+    service.performPermissionRead(false, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(service.showsPermissionOnboarding());
+    EXPECT_TRUE(service.isPermissionOnboardingSuppressed());
+
+    scheduler.advance(std::chrono::seconds(61));
+    service.performPermissionRead(false, false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service.showsPermissionOnboarding());
+    service.setSuppressPermissionOnboardingUntil(scheduler.clock().now().addSecs(-1));
+    EXPECT_FALSE(service.isPermissionOnboardingSuppressed());
+}
+
+TEST_F(VoiceRelayServiceTest, DeferredRecheckReadsAtTheTwoMomentsOnlyWhileSomethingIsMissing)
+{
+    using namespace std::chrono_literals;
+    for (const bool granted : {true, false}) {
+        access.listen = access.post = access.trusted = granted;
+        access.calls.clear();
+        service.refreshPermissions(false, true);
+        EXPECT_TRUE(access.calls.isEmpty()) << "no read at the moment of the call";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(service.lastPermissionCheckSummary(), "正在检查系统权限…");
+        scheduler.advance(449ms);
+        EXPECT_TRUE(access.calls.isEmpty());
+        scheduler.advance(1ms);
+        EXPECT_EQ(access.calls.size(), 3);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(service.lastPermissionCheckSummary().startsWith("输入监控"));
+        scheduler.advance(850ms);
+        EXPECT_EQ(access.calls.size(), granted ? 3 : 6);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(logLines().count("permissions follow-up recheck (after system settings)"), granted ? 0 : 1);
+    }
+
+    // A prompting request made off the GUI thread runs on it, later.
+    access.calls.clear();
+    std::thread([this] { service.refreshPermissions(true, false); }).join();
+    EXPECT_TRUE(access.calls.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(access.calls, (QStringList{"requestListen", "requestPost", "trusted(prompt)"}));
+}
+
+TEST_F(VoiceRelayServiceTest, LogLinesTryTheFolderAgainAndReportWhatIsLost)
+{
+    const QString blocker = home.path() + QStringLiteral("/blocker");
+    QFile(blocker).open(QIODevice::WriteOnly);
+    VoiceRelayService::Options o = options();
+    o.logPath = blocker + QStringLiteral("/diagnostics/voice-relay.log");
+    VoiceRelayService blocked(o);
+
+    static QStringList reported;
+    reported.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        reported.append(text);
+    });
+    blocked.appendDiagnostic(QStringLiteral("lost"));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].startsWith("voice relay diagnostic write failed: ")) << reported[0].toStdString();
+
+    QFile::remove(blocker);
+    blocked.appendDiagnostic(QStringLiteral("first\nsecond"));
+    TextLog::open(o.logPath)->flush();
+    QFile file(o.logPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("[2026-03-01T09:00:00Z] first\nsecond\n"));
+}
+
+TEST(VoiceRouteKeys, EveryKeyARouteCanBindCanBeWatchedOnX)
+{
+    for (int usage = 0; usage < 256; ++usage) {
+        if (const auto code = VoiceKeyCodes::fromHidUsage(quint8(usage))) {
+            EXPECT_TRUE(X11KeyDecoder::keycodeOf(*code).has_value()) << "usage " << usage;
+        }
+    }
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/KeyEventTap.h"
+
+#include <QObject>
+
+#include <bitset>
+#include <memory>
+
+class QSocketNotifier;
+class SyntheticKeyLedger;
+struct _XDisplay;
+
+// The key event tap of an X display. It holds passive grabs on the root window
+// for the watched keys only, each also with Caps Lock and Num Lock, and the
+// keyboard stays frozen at a grabbed press until the handler has decided: a
+// swallowed press reaches no window (its repeats and its release come here), a
+// passed one is replayed to the window it was meant for. A press or release the
+// ledger knows as this process's own carries the marker. Events are read on the
+// GUI thread from the connection's socket.
+class X11KeyEventTap final : public QObject, public KeyEventTap {
+public:
+    X11KeyEventTap(SyntheticKeyLedger& ledger, qint64 syntheticUserData);
+    ~X11KeyEventTap() override;
+
+    bool setKeys(const QList<TapKey>& keys) override;
+    bool start(Handler handler) override;
+    void stop() override;
+    // X never switches a grab off by itself.
+    void reenable() override {}
+    bool isInstalled() const override { return m_display != nullptr; }
+
+private:
+    struct Grab {
+        int keycode;
+        unsigned state;
+    };
+    bool grab();
+    void ungrab();
+    void readEvents();
+    void readSoon();
+
+    SyntheticKeyLedger& m_ledger;
+    const qint64 m_marker;
+    QList<TapKey> m_keys;
+    Handler m_handler;
+    _XDisplay* m_display = nullptr;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QList<Grab> m_grabs;
+    std::bitset<256> m_swallowed;  // presses swallowed whose release is still to come
+};

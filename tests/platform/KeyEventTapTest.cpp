@@ -1,0 +1,153 @@
+#include "foundation/ManualScheduler.h"
+#include "platform/SyntheticKeyLedger.h"
+#include "platform/X11InputAccess.h"
+#include "platform/X11KeyEventTap.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+constexpr quint8 kXA = 38, kXF17 = 195, kXF19 = 197, kXShift = 50;
+constexpr qint64 kMarker = 0x4D41524B;
+
+TEST(SyntheticKeyLedger, TakesEachNoteOnceByKeyAndDirectionUntilItExpires)
+{
+    ManualScheduler scheduler;
+    SyntheticKeyLedger ledger(scheduler.clock());
+    ledger.note(kXF19, true);
+    ledger.note(kXF19, true);
+    EXPECT_FALSE(ledger.take(kXF19, false));
+    EXPECT_FALSE(ledger.take(kXA, true));
+    EXPECT_TRUE(ledger.take(kXF19, true));
+    EXPECT_TRUE(ledger.take(kXF19, true));
+    EXPECT_FALSE(ledger.take(kXF19, true));
+
+    ledger.note(kXF19, false);
+    scheduler.advance(SyntheticKeyLedger::kLifetime + std::chrono::milliseconds(1));
+    EXPECT_FALSE(ledger.take(kXF19, false)) << "a note whose event went elsewhere must not mark a later press";
+}
+
+// A window of its own connection that has the input focus, and the presses that reach it.
+class FocusedWindow {
+public:
+    FocusedWindow() : m_display(XOpenDisplay(nullptr))
+    {
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 80, 80, 0, 0, 0);
+        XSelectInput(m_display, m_window, KeyPressMask | StructureNotifyMask);
+        XMapWindow(m_display, m_window);
+        XEvent event;
+        do {
+            XWindowEvent(m_display, m_window, StructureNotifyMask, &event);
+        } while (event.type != MapNotify);
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~FocusedWindow() { XCloseDisplay(m_display); }
+
+    // The key codes pressed in the window, up to and with `last`.
+    QList<int> pressesUntil(int last)
+    {
+        QList<int> presses;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                while (XPending(m_display)) {
+                    XEvent event;
+                    XNextEvent(m_display, &event);
+                    if (event.type == KeyPress)
+                        presses.append(int(event.xkey.keycode));
+                }
+                return !presses.isEmpty() && presses.last() == last;
+            },
+            10000);
+        EXPECT_TRUE(seen) << "the window never got key " << last;
+        return presses;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};
+
+// Presses and releases keys through the test extension on a connection of its own.
+void type(Display* display, std::initializer_list<quint8> keys, quint8 held = 0)
+{
+    if (held)
+        XTestFakeKeyEvent(display, held, True, CurrentTime);
+    for (const quint8 key : keys) {
+        XTestFakeKeyEvent(display, key, True, CurrentTime);
+        XTestFakeKeyEvent(display, key, False, CurrentTime);
+    }
+    if (held)
+        XTestFakeKeyEvent(display, held, False, CurrentTime);
+    XSync(display, False);
+}
+
+}  // namespace
+
+// F19 sent by another client reaches the focused window only when no route
+// watches it or when it is noted as our own.
+TEST(X11KeyEventTap, SwallowsWatchedKeysAndReplaysPassedAndMarkedOnes)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    // Held open for the whole test: a display whose last client leaves resets and
+    // refuses connections for a while.
+    Display* poster = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (poster = XOpenDisplay(nullptr)) != nullptr; }, 20000));
+    X11InputAccess access;
+    EXPECT_TRUE(access.preflightListenEventAccess());
+    EXPECT_TRUE(access.preflightPostEventAccess());
+    EXPECT_TRUE(access.isProcessTrusted(true));
+
+    ManualScheduler scheduler;
+    SyntheticKeyLedger ledger(scheduler.clock());
+    X11KeyEventTap tap(ledger, kMarker);
+    QList<TappedKeyEvent> seen;
+    ASSERT_TRUE(tap.setKeys({{80, 0}}));
+    ASSERT_TRUE(tap.start([&](const TappedKeyEvent& event) {
+        seen.append(event);
+        return event.userData == kMarker ? KeyEventTap::Verdict::pass : KeyEventTap::Verdict::swallow;
+    }));
+    ASSERT_TRUE(tap.isInstalled());
+    FocusedWindow window;
+
+    type(poster, {kXF19, kXA});
+    EXPECT_EQ(window.pressesUntil(kXA), QList<int>{kXA});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 10000));
+    EXPECT_EQ(seen[0], (TappedKeyEvent{TappedKeyEvent::keyDown, 80, 0, false, 0}));
+    EXPECT_EQ(seen[1], (TappedKeyEvent{TappedKeyEvent::keyUp, 80, 0, false, 0}));
+
+    // Shift+F19 is another binding: not watched, so it goes through.
+    type(poster, {kXF19, kXA}, kXShift);
+    EXPECT_EQ(window.pressesUntil(kXA), (QList<int>{kXShift, kXF19, kXA}));
+
+    seen.clear();
+    ledger.note(kXF19, true);
+    ledger.note(kXF19, false);
+    type(poster, {kXF19, kXA});
+    EXPECT_EQ(window.pressesUntil(kXA), (QList<int>{kXF19, kXA}));
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen[0].userData, kMarker);
+
+    // The routes move to F17: F19 is no longer held back.
+    ASSERT_TRUE(tap.setKeys({{64, 0}}));
+    type(poster, {kXF19, kXF17, kXA});
+    EXPECT_EQ(window.pressesUntil(kXA), (QList<int>{kXF19, kXA}));
+
+    // A key another client holds refuses the tap.
+    X11KeyEventTap other(ledger, kMarker);
+    ASSERT_TRUE(other.setKeys({{64, 0}}));
+    EXPECT_FALSE(other.start([](const TappedKeyEvent&) { return KeyEventTap::Verdict::pass; }));
+    EXPECT_FALSE(other.isInstalled());
+
+    tap.stop();
+    EXPECT_FALSE(tap.isInstalled());
+    type(poster, {kXF17, kXA});
+    EXPECT_EQ(window.pressesUntil(kXA), (QList<int>{kXF17, kXA}));
+    XCloseDisplay(poster);
+}

@@ -128,6 +128,7 @@ void QivletConfigApp::showMainWindow()
         m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
                                         {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
                                         {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())},
+                                        {QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(m_bleManager.get())},
                                         {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())}});
         m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
         const auto roots = m_engine->rootObjects();

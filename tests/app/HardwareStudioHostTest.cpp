@@ -5,6 +5,8 @@
 #include "foundation/ManualScheduler.h"
 #include "support/QmlLoadCheck.h"
 
+#include "SettingsRootScene.h"
+
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -27,68 +29,24 @@ class HardwareStudioHostTest : public StudioFixture {
 protected:
     void SetUp() override
     {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        Q_UNUSED(software);
         setGeneration(QStringLiteral("zv1"));
         storeConfiguration(defaultConfiguration());
         sim.connected();
         ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
         makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
         sim.keyboard.clearReceived();
-
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QivletConfig\nQivletSettingsRootView { width: 1180; height: 680 }\n",
-                          QUrl(QStringLiteral("qrc:/studio-host.qml")));
-        root.reset(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{"studio", QVariant::fromValue<QObject*>(studio.get())}})));
-        ASSERT_TRUE(root) << qPrintable(component.errorString());
-        root->setParentItem(window.contentItem());
-        window.resize(1180, 680);
-        window.show();
-        settle();
+        scene.load(QSize(1180, 680), {{"studio", QVariant::fromValue<QObject*>(studio.get())}});
     }
     void TearDown() override
     {
-        root.reset();
+        scene.root.reset();
         studio.reset();
     }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        window.grabWindow();
-    }
+    void settle() { scene.settle(); }
+    QQuickItem* item(const QString& name) { return scene.item(name); }
+    void click(QQuickItem* i) { scene.click(i); }
 
-    // Items of loaders, repeaters and popups are found through the window's item tree.
-    // Only shown items count: every alert has its own message and buttons.
-    static QQuickItem* find(QQuickItem* from, const QString& name)
-    {
-        if (from->objectName() == name && from->isVisible())
-            return from;
-        for (QQuickItem* child : from->childItems())
-            if (QQuickItem* found = find(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem* item(const QString& name) { return find(window.contentItem(), name); }
-    void click(QQuickItem* i)
-    {
-        ASSERT_TRUE(i);
-        const QPointF at = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
-        const QPointF global = window.mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&window, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
-        QCoreApplication::sendEvent(&window, &release);
-        settle();
-    }
-
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    SettingsRootScene scene;
 };
 
 }  // namespace
@@ -97,7 +55,7 @@ TEST_F(HardwareStudioHostTest, EveryShowingOfTheHardwareTabShowsTheStudio)
 {
     // Each showing claims the keyboard for editing.
     EXPECT_EQ(agent.calls.count(QStringLiteral("ownerStudio")), 1);
-    QObject* model = root->property("model").value<QObject*>();
+    QObject* model = scene.model();
     QMetaObject::invokeMethod(model, "selectTab", Q_ARG(QString, QStringLiteral("agent")));
     settle();
     EXPECT_EQ(agent.calls.count(QStringLiteral("ownerStudio")), 1);
@@ -150,11 +108,11 @@ TEST_F(HardwareStudioHostTest, StudioViewsLoadWithoutWarnings)
                   QStringList())
             << qPrintable(file);
     // The studio itself, on the model.
-    QQmlComponent component(&engine);
+    QQmlComponent component(&scene.engine);
     component.setData("import QtQuick\nimport QivletConfig\nQivletStudioView { width: 1180; height: 680 }\n",
                       QUrl(QStringLiteral("qrc:/studio-view.qml")));
     QStringList warnings;
-    QObject::connect(&engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
+    QObject::connect(&scene.engine, &QQmlEngine::warnings, [&](const QList<QQmlError>& list) {
         for (const QQmlError& e : list)
             warnings << e.toString();
     });

@@ -1,4 +1,5 @@
 #include "../ui/TestAppearance.h"
+#include "SettingsRootScene.h"
 
 #include "support/QmlLoadCheck.h"
 
@@ -26,49 +27,14 @@ QStringList appFiles() { return QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qm
 // The settings root laid out in a window of the main window's minimum size.
 class Frame : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        static const bool software = [] {
-            QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-            return true;
-        }();
-        Q_UNUSED(software);
-        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QivletConfig\nQivletSettingsRootView { width: 1180; height: 680 }\n",
-                          QUrl(QStringLiteral("qrc:/frame.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component.create()));
-        ASSERT_TRUE(root) << qPrintable(component.errorString());
-        root->setParentItem(window.contentItem());
-        window.resize(1180, 680);
-        window.show();
-        settle();
-    }
-    void settle() { window.grabWindow(); }
+    void SetUp() override { scene.load(QSize(1180, 680)); }
+    void settle() { scene.settle(); }
 
-    // Items made by repeaters and loaders are found through the item tree.
-    static QQuickItem* find(QQuickItem* from, const QString& name)
-    {
-        if (from->objectName() == name)
-            return from;
-        for (QQuickItem* child : from->childItems())
-            if (QQuickItem* found = find(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem* item(const QString& name) const { return find(root.get(), name); }
-    QObject* model() const { return root->property("model").value<QObject*>(); }
-    QRectF sceneRect(QQuickItem* i) const { return i->mapRectToScene(QRectF(0, 0, i->width(), i->height())); }
-    void click(QQuickItem* i)
-    {
-        const QPointF at = sceneRect(i).center();
-        const QPointF global = window.mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(&window, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
-        QCoreApplication::sendEvent(&window, &release);
-        settle();
-    }
+    static QQuickItem* find(QQuickItem* from, const QString& name) { return SettingsRootScene::find(from, name, false); }
+    QQuickItem* item(const QString& name) const { return find(scene.root.get(), name); }
+    QObject* model() const { return scene.model(); }
+    static QRectF sceneRect(QQuickItem* i) { return SettingsRootScene::sceneRect(i); }
+    void click(QQuickItem* i) { scene.click(i); }
     QStringList highlightedRows() const
     {
         QStringList rows;
@@ -90,9 +56,7 @@ protected:
     }
 
     TestAppearance appearance;
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
+    SettingsRootScene scene;
 };
 
 }  // namespace
@@ -130,7 +94,7 @@ TEST_F(Frame, TabRowsSelectTheDetailAndExactlyOneIsHighlighted)
     const struct {
         const char* tab;
         const char* title;
-    } rows[] = {{"voiceInput", "历史记录"}, {"agent", "Agent"}, {"dynamicIsland", "灵动岛"}, {"hardware", "硬件设备"}};
+    } rows[] = {{"voiceInput", "历史记录"}, {"agent", "助手"}, {"dynamicIsland", "灵动岛"}, {"hardware", "硬件设备"}};
     for (const auto& row : rows) {
         click(item(QStringLiteral("tabRow_") + row.tab));
         EXPECT_EQ(highlightedRows(), QStringList{row.tab});
@@ -153,7 +117,7 @@ TEST_F(Frame, TopBarAndCardsOpenTheirPagesAndTheSameTabKeepsThem)
 
     click(item("userCard"));
     EXPECT_TRUE(model()->property("showsUserCenter").toBool());
-    auto* sheet = root->findChild<QObject*>("userCenterSheet");
+    auto* sheet = scene.root->findChild<QObject*>("userCenterSheet");
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->property("visible").toBool());
     EXPECT_EQ(sheet->property("width").toReal(), 880);

@@ -4,8 +4,12 @@
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
 // --studio renders the hardware studio with its model on the in-process simulated
-// keyboard, connected, in that presentation.
+// keyboard, connected, in that presentation. --links hands a root that declares them the
+// properties `bleManager` (a keyboard link on the simulated keyboard, connected unless
+// --disconnected) and `agentLink` (the agent manager of a scratch home).
 
+#include "agentmanager/AgentManager.h"
+#include "app/agent/AgentManagerLinkControl.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
@@ -75,7 +79,10 @@ int main(int argc, char** argv)
     const QCommandLineOption studio(QStringLiteral("studio"),
                                     QStringLiteral("Render the hardware studio on the simulated keyboard."),
                                     QStringLiteral("embedded|standalone"));
-    parser.addOptions({dark, width, height, scale, studio});
+    const QCommandLineOption links(QStringLiteral("links"),
+                                   QStringLiteral("Hand the root a keyboard link (bleManager) and the agent manager (agentLink)."));
+    const QCommandLineOption disconnected(QStringLiteral("disconnected"), QStringLiteral("With --links: the keyboard stays apart."));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -101,11 +108,17 @@ int main(int argc, char** argv)
     std::unique_ptr<SimulatedBleTransport> transport;
     std::unique_ptr<QivletBLEManager> link;
     std::unique_ptr<QivletStudioViewModel> studioModel;
+    std::unique_ptr<AgentManagerLinkControl> agentLink;
     NotificationCenter notifications;
-    if (studioShot) {
-        // What the studio's views read of the standard user defaults stays in the scratch folder.
+    const bool withLinks = parser.isSet(links);
+    if (studioShot || withLinks) {
+        // What the views read of the standard user defaults and the home stays in the scratch folder.
         qputenv("HOME", scratch.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
+    }
+    if (withLinks)
+        agentLink = std::make_unique<AgentManagerLinkControl>(AgentManager::shared(), nullptr);
+    if (studioShot || withLinks) {
         transport = std::make_unique<SimulatedBleTransport>(Scheduler::standard());
         for (int mode = 0; mode < 4; ++mode)
             transport->keyboard().setPictureState(mode, {quint16(10 + 70 * mode), 12, 100});
@@ -115,11 +128,16 @@ int main(int argc, char** argv)
         options.notifications = &notifications;
         options.logFilePath = scratch.filePath(QStringLiteral("ble-comm.log"));
         options.systemLog = [](const QString&, bool) {};
+        const bool apart = withLinks && parser.isSet(disconnected);
+        if (apart)
+            transport->setConnectFailure(QStringLiteral("out of range"));
         link = std::make_unique<QivletBLEManager>(*transport, options);
         QElapsedTimer waited;
         waited.start();
-        while (!(link->isConnected() && link->commandCharReady()) && waited.elapsed() < 3000)
+        while (!(link->isConnected() && link->commandCharReady()) && waited.elapsed() < (apart ? 300 : 3000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (studioShot) {
         QivletStudioViewModel::Services services;
         services.defaults = defaults.get();
         services.notifications = &notifications;
@@ -148,7 +166,9 @@ int main(int argc, char** argv)
     std::unique_ptr<QObject> root(
         studioShot ? component.createWithInitialProperties({{QStringLiteral("studio"), QVariant::fromValue<QObject*>(studioModel.get())},
                                                            {QStringLiteral("width"), 1180}, {QStringLiteral("height"), 680}})
-                   : component.create());
+        : withLinks ? component.createWithInitialProperties({{QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(link.get())},
+                                                            {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(agentLink.get())}})
+                    : component.create());
     if (!root)
         return fail(component.errorString());
 

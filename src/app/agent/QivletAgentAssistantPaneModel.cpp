@@ -3,6 +3,7 @@
 #include "app/agent/AgentAssistantRouter.h"
 #include "app/agent/AgentAssistantTools.h"
 #include "app/agent/AgentLinkControl.h"
+#include "app/agent/AgentLinkObservation.h"
 #include "app/agent/AgentLinkage.h"
 #include "foundation/Scheduler.h"
 #include "keyboard/QivletBLEManager.h"
@@ -59,13 +60,8 @@ QHash<int, QByteArray> QivletAgentAssistantPaneModel::roleNames() const
 
 void QivletAgentAssistantPaneModel::setControl(AgentLinkControl* control)
 {
-    if (m_control == control)
+    if (!AgentLinkObservation::replace(m_control, control, this, &QivletAgentAssistantPaneModel::linkageChanged))
         return;
-    if (m_control)
-        disconnect(m_control, nullptr, this, nullptr);
-    m_control = control;
-    if (m_control)
-        connect(m_control, &AgentLinkControl::changed, this, &QivletAgentAssistantPaneModel::linkageChanged);
     emit controlChanged();
     emit linkageChanged();
 }

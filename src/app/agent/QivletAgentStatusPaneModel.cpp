@@ -1,5 +1,6 @@
 #include "app/agent/QivletAgentStatusPaneModel.h"
 
+#include "app/agent/AgentLinkObservation.h"
 #include "app/agent/AgentLinkage.h"
 #include "keyboard/QivletLiveState.h"
 #include "navigation/StudioNavigationRouter.h"
@@ -18,13 +19,8 @@ QivletAgentStatusPaneModel::QivletAgentStatusPaneModel(AgentLinkControl* control
 
 void QivletAgentStatusPaneModel::setControl(AgentLinkControl* control)
 {
-    if (m_control == control)
+    if (!AgentLinkObservation::replace(m_control, control, this, &QivletAgentStatusPaneModel::changed))
         return;
-    if (m_control)
-        disconnect(m_control, nullptr, this, nullptr);
-    m_control = control;
-    if (m_control)
-        connect(m_control, &AgentLinkControl::changed, this, &QivletAgentStatusPaneModel::changed);
     emit controlChanged();
     emit changed();
 }

@@ -1,8 +1,7 @@
 import QtQuick
+import QivletConfig
 
-// The agent tab: hosts the agent workspace pane on the section the settings root keeps.
-EmptySettingsPane {
-    // The selected agent section ("assistant", "status", "general"), owned by the root.
-    property string section
-    title: "Agent"
+// The agent tab: the agent workspace on the section the settings root keeps.
+QivletAgentWorkspacePane {
+    objectName: "agentWorkspace"
 }

@@ -16,6 +16,8 @@ Window {
 
     // The application's keyboard link, as the sidebar's device card reads it.
     property KeyboardLinkStatus link: null
+    // The application's keyboard link itself (QivletBLEManager), for the agent panes and device pages.
+    property QtObject bleManager: null
     // The hardware studio's model (QivletStudioViewModel).
     property QtObject studio: null
     // The agent manager as the agent panes and device pages use it (AgentLinkControl).
@@ -27,6 +29,8 @@ Window {
         anchors.fill: parent
         link: mainWindow.link
         studio: mainWindow.studio
+        bleManager: mainWindow.bleManager
+        agentLink: mainWindow.agentLink
         account: mainWindow.account
     }
 

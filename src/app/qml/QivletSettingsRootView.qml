@@ -15,6 +15,11 @@ Item {
     // the application has them.
     property KeyboardLinkStatus link: null
     property CloudAccountSummary account: null
+    // The application's keyboard link (QivletBLEManager) and the agent manager
+    // (AgentLinkControl) the agent panes and device pages use; absent until the
+    // application has them.
+    property QtObject bleManager: null
+    property AgentLinkControl agentLink: null
     // The hardware studio's model (QivletStudioViewModel); absent until the application has it.
     property QtObject studio: null
     readonly property alias model: root
@@ -81,7 +86,12 @@ Item {
     }
     Component {
         id: agentPane
-        AgentWorkbenchHost { section: root.agentSection }
+        AgentWorkbenchHost {
+            section: root.agentSection
+            bleManager: rootView.bleManager
+            agentLink: rootView.agentLink
+            onSectionSelected: section => root.agentSection = section
+        }
     }
     Component {
         id: islandPane

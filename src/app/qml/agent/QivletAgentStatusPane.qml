@@ -1,0 +1,498 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import QivletConfig
+import QivletConfigUI
+
+// The agent tab's linkage pane: whether the keyboard is linked to the AI tools and
+// the one-click linkage, the Bluetooth owner, the IDE hooks, and behind "高级设置"
+// the daemon, the other hooks, the mode summary and the diagnostics entries. Every
+// text, state and action is the model's; the pane never shows the agent's alert.
+// Each showing starts collapsed and refreshes the agent state once.
+ColumnLayout {
+    id: pane
+
+    // The application's keyboard link (QivletBLEManager) and the agent manager.
+    property QtObject bleManager: null
+    property AgentLinkControl agentLink: null
+    // Whether "高级设置" is open; a new pane starts closed.
+    property bool showAdvanced: false
+    // The expand motion of "高级设置" (0 in tests).
+    property int animationDuration: 180
+    readonly property alias model: linkage
+
+    spacing: 20
+
+    QivletAgentStatusPaneModel {
+        id: linkage
+        control: pane.agentLink
+        bleManager: pane.bleManager
+    }
+    Component.onCompleted: linkage.appeared()
+
+    // A filled dot: standard green when ok, else orange.
+    component StatusDot: Rectangle {
+        property bool ok
+        implicitWidth: 8
+        implicitHeight: 8
+        radius: width / 2
+        color: ok ? QivletSystemColors.green : QivletSystemColors.orange
+    }
+
+    // Dot, title, and the value at the trailing edge.
+    component StatusRow: RowLayout {
+        id: statusRow
+        property string title
+        property string value
+        property bool ok
+        Layout.fillWidth: true
+        Layout.leftMargin: 18
+        Layout.rightMargin: 18
+        Layout.topMargin: 12
+        Layout.bottomMargin: 12
+        spacing: 8
+
+        StatusDot { ok: statusRow.ok }
+        Text {
+            Layout.fillWidth: true
+            text: statusRow.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: QivletSettingsTheme.rowTitleFont
+            color: QivletSettingsTheme.primaryText
+        }
+        Text {
+            objectName: "statusRowValue"
+            text: statusRow.value
+            textFormat: Text.PlainText
+            font: QivletUI.systemFont(12, Font.Medium)
+            color: QivletSettingsTheme.secondaryText
+        }
+    }
+
+    // A tool's name after a green check when its hooks are installed, else an empty circle.
+    component HookBadge: RowLayout {
+        id: badge
+        property string name
+        property bool installed
+        spacing: 4
+
+        QivletSymbol {
+            name: badge.installed ? "checkmark.circle.fill" : "circle"
+            size: 11
+            color: badge.installed ? QivletSystemColors.green : QivletSettingsTheme.tertiaryText
+        }
+        Text {
+            text: badge.name
+            textFormat: Text.PlainText
+            font: QivletUI.systemFont(11, Font.Medium)
+            color: QivletSettingsTheme.secondaryText
+        }
+    }
+
+    // Title and detail with a chevron at the trailing edge: the label of a row that
+    // navigates elsewhere.
+    component RowLabel: RowLayout {
+        id: rowLabel
+        property string title
+        property string detail
+        spacing: 8
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                Layout.fillWidth: true
+                text: rowLabel.title
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: QivletSettingsTheme.rowTitleFont
+                color: QivletSettingsTheme.primaryText
+            }
+            Text {
+                Layout.fillWidth: true
+                text: rowLabel.detail
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletSettingsTheme.rowSubtitleFont
+                color: QivletSettingsTheme.secondaryText
+            }
+        }
+        QivletSymbol {
+            name: "chevron.right"
+            size: 11
+            font.weight: Font.DemiBold
+            color: QivletSettingsTheme.tertiaryText
+        }
+    }
+
+    // A plain button across the card whose label is a RowLabel.
+    component RowButton: T.AbstractButton {
+        id: rowButton
+        property string title
+        property string detail
+        Layout.fillWidth: true
+        leftPadding: 18
+        rightPadding: 18
+        topPadding: 12
+        bottomPadding: 12
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        contentItem: RowLabel {
+            title: rowButton.title
+            detail: rowButton.detail
+        }
+        background: Rectangle {
+            radius: 14
+            color: rowButton.down ? QivletSettingsTheme.controlFill : "transparent"
+        }
+    }
+
+    // A small indeterminate spinner, turning only while shown.
+    component Spinner: BusyIndicator {
+        implicitWidth: 16
+        implicitHeight: 16
+        padding: 0
+        running: visible
+    }
+
+    // A bordered button of the cards; `destructive` draws its title in red.
+    component CardButton: QivletSecondaryButton {
+        id: cardButton
+        property bool destructive: false
+        property bool small: false
+        font: QivletUI.withWeight(small ? QivletUI.font.footnote : QivletUI.font.subhead, Font.Medium)
+        leftPadding: small ? 10 : 14
+        rightPadding: small ? 10 : 14
+        topPadding: small ? 4 : 7
+        bottomPadding: small ? 4 : 7
+        contentItem: QivletButtonLabel {
+            text: cardButton.text
+            font: cardButton.font
+            color: cardButton.destructive ? QivletSystemColors.red : QivletSystemColors.label
+        }
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 6
+
+        Text {
+            objectName: "statusPaneTitle"
+            Layout.fillWidth: true
+            text: "联动"
+            textFormat: Text.PlainText
+            font: QivletSettingsTheme.pageTitleFont
+            color: QivletSettingsTheme.primaryText
+        }
+        Text {
+            Layout.fillWidth: true
+            text: "先启用联动，再日常用助手对话；改键请到硬件设备。"
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: QivletSettingsTheme.rowSubtitleFont
+            color: QivletSettingsTheme.secondaryText
+        }
+    }
+
+    QivletSettingsCard {
+        Layout.fillWidth: true
+        sectionTitle: "联动就绪"
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            Layout.topMargin: 14
+            Layout.bottomMargin: 14
+            spacing: 16
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 8
+
+                RowLayout {
+                    spacing: 10
+                    Rectangle {
+                        objectName: "readinessDot"
+                        implicitWidth: 10
+                        implicitHeight: 10
+                        radius: 5
+                        color: linkage.isLinkageReady ? QivletSystemColors.green : QivletSystemColors.orange
+                    }
+                    Text {
+                        objectName: "readinessTitle"
+                        text: linkage.readinessTitle
+                        textFormat: Text.PlainText
+                        font: QivletSettingsTheme.rowTitleFont
+                        color: QivletSettingsTheme.primaryText
+                    }
+                }
+                Text {
+                    objectName: "readinessDetail"
+                    Layout.fillWidth: true
+                    text: linkage.readinessDetail
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: QivletSettingsTheme.rowSubtitleFont
+                    color: QivletSettingsTheme.secondaryText
+                }
+            }
+
+            QivletPrimaryButton {
+                id: linkageButton
+                objectName: "linkageButton"
+                visible: !linkage.isLinkageReady
+                enabled: linkage.canInstallOrLink
+                text: "一键启用联动"
+                contentItem: RowLayout {
+                    spacing: 6
+                    QivletButtonLabel {
+                        text: linkageButton.text
+                        font: linkageButton.font
+                        color: QivletSystemColors.white
+                    }
+                    Spinner {
+                        objectName: "linkageSpinner"
+                        visible: linkage.operationInProgress
+                    }
+                }
+                onClicked: linkage.enableLinkage()
+            }
+        }
+    }
+
+    QivletSettingsCard {
+        Layout.fillWidth: true
+        sectionTitle: "蓝牙占用"
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            Layout.topMargin: 14
+            Layout.bottomMargin: 14
+            spacing: 10
+
+            Text {
+                Layout.fillWidth: true
+                text: "日常写代码选 Agent；改键前切回 Studio。"
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletSettingsTheme.rowSubtitleFont
+                color: QivletSettingsTheme.secondaryText
+            }
+
+            // The owner picker: the application, then the daemon.
+            Rectangle {
+                objectName: "ownerPicker"
+                Layout.fillWidth: true
+                implicitHeight: ownerSegments.implicitHeight + 4
+                radius: 7
+                color: QivletSettingsTheme.controlFill
+
+                RowLayout {
+                    id: ownerSegments
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    spacing: 2
+
+                    Repeater {
+                        model: ["Qivlet Studio", "qivletconfig-agent"]
+                        delegate: T.AbstractButton {
+                            id: segment
+                            required property int index
+                            required property string modelData
+                            readonly property bool selected: linkage.ownerIndex === index
+                            objectName: "ownerSegment_" + index
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            implicitHeight: segmentText.implicitHeight + 8
+                            onClicked: linkage.selectOwner(index)
+
+                            background: Rectangle {
+                                radius: 5
+                                color: segment.selected ? QivletSettingsTheme.cardBackground : "transparent"
+                                border.width: segment.selected ? 1 : 0
+                                border.color: QivletSettingsTheme.divider
+                            }
+                            contentItem: Text {
+                                id: segmentText
+                                text: segment.modelData
+                                textFormat: Text.PlainText
+                                horizontalAlignment: Text.AlignHCenter
+                                elide: Text.ElideRight
+                                verticalAlignment: Text.AlignVCenter
+                                font: QivletUI.systemFont(12, segment.selected ? Font.DemiBold : Font.Normal)
+                                color: QivletSettingsTheme.primaryText
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    QivletSettingsCard {
+        Layout.fillWidth: true
+        sectionTitle: "IDE Hooks"
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 18
+            Layout.rightMargin: 18
+            Layout.topMargin: 14
+            Layout.bottomMargin: 14
+            spacing: 16
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 10
+
+                RowLayout {
+                    spacing: 10
+                    HookBadge { objectName: "hookBadge_claude"; name: "Claude"; installed: linkage.claudeHooksInstalled }
+                    HookBadge { objectName: "hookBadge_cursor"; name: "Cursor"; installed: linkage.cursorHooksInstalled }
+                    HookBadge { objectName: "hookBadge_codex"; name: "Codex"; installed: linkage.codexHooksInstalled }
+                    HookBadge { objectName: "hookBadge_kimi"; name: "Kimi"; installed: linkage.kimiHooksInstalled }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "最常用 Cursor；其它 IDE 见高级设置"
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: QivletUI.systemFont(11)
+                    color: QivletSettingsTheme.tertiaryText
+                }
+            }
+
+            QivletPrimaryButton {
+                objectName: "cursorHookButton"
+                text: linkage.cursorHookTitle
+                enabled: !linkage.operationInProgress
+                onClicked: linkage.installCursorHook()
+            }
+        }
+    }
+
+    QivletSettingsDisclosureSection {
+        objectName: "advancedSection"
+        Layout.fillWidth: true
+        title: "高级设置"
+        subtitle: "守护进程细节、其它 Hook、Mode 与诊断"
+        isExpanded: pane.showAdvanced
+        animationDuration: pane.animationDuration
+        onToggled: value => pane.showAdvanced = value
+
+        ColumnLayout {
+            spacing: 16
+
+            QivletSettingsCard {
+                Layout.fillWidth: true
+                sectionTitle: "守护进程"
+
+                StatusRow { objectName: "installedRow"; title: "安装"; value: linkage.installedValue; ok: linkage.isInstalled }
+                QivletSettingsCardDivider {}
+                StatusRow { objectName: "runningRow"; title: "运行"; value: linkage.runningValue; ok: linkage.isRunning }
+                QivletSettingsCardDivider {}
+                StatusRow {
+                    objectName: "agentBLERow"
+                    title: "Agent 蓝牙"
+                    value: linkage.agentBLEValue
+                    ok: linkage.isAgentBLEConnected
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 18
+                    Layout.rightMargin: 18
+                    Layout.topMargin: 12
+                    Layout.bottomMargin: 12
+                    spacing: 10
+
+                    CardButton {
+                        objectName: "startStopButton"
+                        visible: linkage.isInstalled
+                        text: linkage.startStopTitle
+                        enabled: !linkage.operationInProgress
+                        onClicked: linkage.toggleDaemon()
+                    }
+                    CardButton {
+                        objectName: "uninstallButton"
+                        visible: linkage.isInstalled
+                        destructive: true
+                        text: "卸载"
+                        enabled: !linkage.operationInProgress
+                        onClicked: linkage.uninstallDaemon()
+                    }
+                    QivletPrimaryButton {
+                        objectName: "installButton"
+                        visible: !linkage.isInstalled
+                        text: "安装并启用"
+                        enabled: linkage.canInstallOrLink
+                        onClicked: linkage.installDaemon()
+                    }
+                    Spinner {
+                        objectName: "daemonSpinner"
+                        visible: linkage.operationInProgress
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+
+            QivletSettingsCard {
+                Layout.fillWidth: true
+                sectionTitle: "其它 IDE Hooks"
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 18
+                    Layout.rightMargin: 18
+                    Layout.topMargin: 12
+                    Layout.bottomMargin: 12
+                    spacing: 8
+                    enabled: !linkage.operationInProgress
+
+                    CardButton { objectName: "claudeHookButton"; small: true; text: linkage.claudeHookTitle; onClicked: linkage.installClaudeHook() }
+                    CardButton { objectName: "codexHookButton"; small: true; text: linkage.codexHookTitle; onClicked: linkage.installCodexHook() }
+                    CardButton { objectName: "kimiHookButton"; small: true; text: linkage.kimiHookTitle; onClicked: linkage.installKimiHook() }
+                    Item { Layout.fillWidth: true }
+                }
+            }
+
+            QivletSettingsCard {
+                Layout.fillWidth: true
+                sectionTitle: "Mode · 批准"
+
+                StatusRow { objectName: "workModeRow"; title: "工作模式"; value: linkage.workModeText; ok: true }
+                QivletSettingsCardDivider {}
+                StatusRow { objectName: "leverRow"; title: "拨杆"; value: linkage.leverText; ok: linkage.leverOk }
+                RowButton {
+                    objectName: "showLeverButton"
+                    title: "在硬件中查看拨杆"
+                    detail: "只读上报；物理拨动才改变档位"
+                    onClicked: linkage.showLeverInHardware()
+                }
+            }
+
+            QivletSettingsCard {
+                Layout.fillWidth: true
+                sectionTitle: "诊断入口"
+
+                RowButton {
+                    objectName: "openMyDeviceButton"
+                    title: "打开我的设备"
+                    detail: "改名、电量、系统控制与完整诊断"
+                    onClicked: linkage.openMyDevice()
+                }
+                QivletSettingsCardDivider {}
+                RowButton {
+                    objectName: "refreshAndOpenButton"
+                    title: "刷新并打开设备详情"
+                    detail: "在设备页「系统 · Agent」查看诊断日志"
+                    onClicked: linkage.refreshAndOpenDeviceDetail()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QivletConfig
+import QivletConfigUI
+
+// The agent tab: the section picker over the pane of the selected section. The
+// section belongs to the settings root: a segment asks for it with sectionSelected.
+// One loader, so every showing of a section creates its pane afresh.
+Rectangle {
+    id: workspace
+
+    // The application's keyboard link (QivletBLEManager), the agent manager and the
+    // island state, handed on to the panes.
+    property QtObject bleManager: null
+    property AgentLinkControl agentLink: null
+    property QtObject islandState: null
+    // The selected section's raw value.
+    property string section: "assistant"
+    signal sectionSelected(string section)
+
+    color: QivletSettingsTheme.contentBackground
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        QivletAgentSectionPicker {
+            objectName: "agentSectionPicker"
+            Layout.fillWidth: true
+            Layout.leftMargin: 28
+            Layout.rightMargin: 28
+            Layout.topMargin: 20
+            Layout.bottomMargin: 12
+            selection: workspace.section
+            onPicked: section => workspace.sectionSelected(section)
+        }
+
+        Loader {
+            objectName: "agentSectionLoader"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            sourceComponent: workspace.section === "status" ? statusPane
+                           : workspace.section === "general" ? generalPane : assistantPane
+        }
+    }
+
+    Component {
+        id: assistantPane
+        // Until the assistant pane exists: its title.
+        Item {
+            EmptySettingsPane {
+                anchors.fill: parent
+                anchors.leftMargin: 28
+                anchors.rightMargin: 28
+                anchors.bottomMargin: 16
+                title: "助手"
+            }
+        }
+    }
+
+    Component {
+        id: statusPane
+        ScrollView {
+            id: statusScroll
+            contentWidth: availableWidth
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            Item {
+                width: statusScroll.availableWidth
+                implicitHeight: status.implicitHeight + 28
+
+                QivletAgentStatusPane {
+                    id: status
+                    objectName: "agentStatusPane"
+                    x: 28
+                    width: parent.width - 56
+                    bleManager: workspace.bleManager
+                    agentLink: workspace.agentLink
+                }
+            }
+        }
+    }
+
+    Component {
+        id: generalPane
+        ScrollView {
+            id: generalScroll
+            contentWidth: availableWidth
+            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            // Until the general pane exists: its title over the visible height.
+            Item {
+                width: generalScroll.availableWidth
+                implicitHeight: generalScroll.availableHeight
+
+                EmptySettingsPane {
+                    anchors.fill: parent
+                    title: "设置"
+                }
+            }
+        }
+    }
+}

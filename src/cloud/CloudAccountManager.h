@@ -1,6 +1,10 @@
 #pragma once
 
+#include "cloud/CloudPaymentOrder.h"
+#include "cloud/CloudRechargePlan.h"
+#include "cloud/CloudResult.h"
 #include "foundation/PendingSteps.h"
+#include "foundation/Scheduler.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -11,9 +15,11 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 class CloudCleanupSession;
+class CloudRequester;
 class SecretStore;
 class UserDefaults;
 
@@ -22,7 +28,12 @@ class UserDefaults;
 // texts. The access token and a remembered password live in the secret store,
 // the phone number and the remember flag in the user defaults; everything else
 // lives for the run. Its start runs once the secret store is ready, and the
-// operations called before then wait for it. GUI thread only.
+// operations called before then wait for it.
+//
+// The operations (sign-in, profile refresh, coupons, orders) each send one
+// request and report through the two message lines; `isBusy` holds while any
+// of them runs. Logging out begins a new session: replies to requests of the
+// one before are dropped. GUI thread only.
 class CloudAccountManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
@@ -41,11 +52,17 @@ class CloudAccountManager : public QObject {
     Q_PROPERTY(QString maskedPhoneDisplay READ maskedPhoneDisplay NOTIFY displayChanged)
     Q_PROPERTY(QString sidebarTitle READ sidebarTitle NOTIFY displayChanged)
     Q_PROPERTY(QString avatarInitial READ avatarInitial NOTIFY displayChanged)
+    // null while no order is open, else its fields (plan, amountFen, outTradeNo, codeURL, h5URL, status).
+    Q_PROPERTY(QVariant paymentOrder READ paymentOrderValue NOTIFY paymentOrderChanged)
 public:
     static constexpr const char* kSessionOnlyAlert =
         "系统密钥服务不可用：登录仅在本次运行中有效，密码不会被记住。";
 
-    CloudAccountManager(SecretStore& secrets, UserDefaults& defaults, QObject* parent = nullptr);
+    static constexpr std::chrono::seconds kPollInterval{2};
+    static constexpr std::chrono::seconds kPollDuration{180};
+
+    CloudAccountManager(SecretStore& secrets, UserDefaults& defaults, Scheduler& scheduler = Scheduler::standard(),
+                        QObject* parent = nullptr);
     ~CloudAccountManager() override;
 
     // The instance the application created; nullptr before.
@@ -67,8 +84,7 @@ public:
     QString couponCode() const { return m_couponCode; }
     void setCouponCode(const QString& code);
     bool isLoggedIn() const { return m_isLoggedIn; }
-    bool isBusy() const { return m_isBusy; }
-    void setBusy(bool busy);
+    bool isBusy() const { return m_runningOperations > 0; }
     bool hasProfile() const { return m_profile.has_value(); }
     const std::optional<QJsonObject>& profile() const { return m_profile; }
     QVariantMap profileMap() const;
@@ -101,6 +117,22 @@ public:
     // "daily", "weekly" or "monthly".
     Q_INVOKABLE QString quotaText(const QString& period) const;
 
+    // Sign-in and registration with the form's phone and password.
+    Q_INVOKABLE void authenticate(const QString& path, const QString& successMessage, const QString& fallbackError);
+    Q_INVOKABLE void login();
+    Q_INVOKABLE void registerAccount();
+    // Reloads the profile; with `showAlertOnFailure` a 401 also signs out.
+    Q_INVOKABLE void refreshProfile(bool showAlertOnFailure);
+
+    const std::optional<CloudPaymentOrder>& paymentOrder() const { return m_paymentOrder; }
+    // "1.00 元": the profile's price for the plan, else its default.
+    QString priceText(CloudRechargePlan plan) const;
+    Q_INVOKABLE QString priceText(const QString& planRawValue) const;
+    Q_INVOKABLE void redeemCoupon();
+    void createWechatOrder(CloudRechargePlan plan);
+    Q_INVOKABLE void createWechatOrder(const QString& planRawValue);
+    Q_INVOKABLE void refreshCurrentPaymentOrder();
+
 signals:
     void started();
     void phoneChanged();
@@ -113,9 +145,23 @@ signals:
     void statusMessageChanged();
     void alertMessageChanged();
     void displayChanged();
+    void paymentOrderChanged();
 
 private:
+    using StatusCompletion = std::function<void(const CloudResult& result, const QString& status)>;
+
     void start();
+    void beginOperation();
+    // The operation's end, in a task of its own after its final messages.
+    void endOperationLater();
+    void beginNewSession();
+    void fetchPaymentStatus(const QString& outTradeNo, StatusCompletion done);
+    bool applyPaymentStatus(const QString& status, const QString& outTradeNo, bool notifyPending);
+    void pollPaymentStatus(const QString& outTradeNo);
+    void pollCycle(const QString& outTradeNo, quint64 session, std::chrono::milliseconds deadline);
+    bool isOpenOrder(const QString& outTradeNo) const;
+    void setPaymentOrder(std::optional<CloudPaymentOrder> order);
+    QVariant paymentOrderValue() const;
     void moveLegacySecret(const QString& legacyKey, const QString& secretKey);
     void storeSecret(const QString& key, const QString& value);
     void reportSessionOnly();
@@ -127,6 +173,10 @@ private:
 
     SecretStore& m_secrets;
     UserDefaults& m_defaults;
+    Scheduler& m_scheduler;
+    CloudRequester* m_requester;
+    quint64 m_session = 0;
+    std::set<Scheduler::TimerId> m_pollTimers;
     CloudCleanupSession* m_cleanup = nullptr;
     PendingSteps m_started;
     bool m_sessionOnlyReported = false;
@@ -136,7 +186,8 @@ private:
     bool m_rememberPassword = false;
     QString m_couponCode;
     bool m_isLoggedIn = false;
-    bool m_isBusy = false;
+    int m_runningOperations = 0;
+    std::optional<CloudPaymentOrder> m_paymentOrder;
     std::optional<QJsonObject> m_profile;
     QString m_statusMessage;
     std::optional<QString> m_alertMessage;

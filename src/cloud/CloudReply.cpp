@@ -68,4 +68,27 @@ qint64 intValue(const QJsonValue& value)
     return ok ? parsed : 0;
 }
 
+const QStringList& errorKeys()
+{
+    static const QStringList keys{QStringLiteral("errorMsg"), QStringLiteral("msg"), QStringLiteral("message"),
+                                  QStringLiteral("error")};
+    return keys;
+}
+
+CloudResult payloadData(const QJsonObject& reply, const QString& fallbackError)
+{
+    const qint64 code = intValue(reply.value(QLatin1String("code")));
+    if (code == 0 || code == 200) {
+        const QJsonValue data = reply.value(QLatin1String("data"));
+        return CloudResult::success(data.isObject() ? data.toObject() : QJsonObject());
+    }
+    const QString message = firstString(reply, errorKeys());
+    return CloudResult::failure(message.isEmpty() ? fallbackError : message);
+}
+
+CloudResult payloadData(const CloudResult& reply, const QString& fallbackError)
+{
+    return reply.ok() ? payloadData(reply.object, fallbackError) : reply;
+}
+
 }  // namespace CloudReply

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/CloudResult.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -17,5 +19,13 @@ QString firstString(const QJsonObject& object, const QStringList& keys);
 qint64 intValue(const QJsonValue& value);
 // A text as it is, a number in decimal; anything else the empty text.
 QString stringValue(const QJsonValue& value);
+
+// Where the service puts its error text, in the order looked at.
+const QStringList& errorKeys();
+// The "data" object of a reply whose "code" is 0 or 200 (an empty object when it
+// has none); any other code fails with the service's text, else `fallbackError`.
+CloudResult payloadData(const QJsonObject& reply, const QString& fallbackError);
+// A request's result with its payload taken: a failure passes through.
+CloudResult payloadData(const CloudResult& reply, const QString& fallbackError);
 
 }  // namespace CloudReply

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+// A loopback HTTP/1.1 server for client tests: records every request and gives
+// the canned answer of its path (query left out). An answer can also be
+// silence (the connection stays open, nothing is sent) or a closed connection.
+// With a certificate and key it speaks TLS.
+class StubHttpServer : public QTcpServer {
+    Q_OBJECT
+public:
+    struct Request {
+        QByteArray method;
+        QByteArray target;  // path and query as sent
+        QMap<QByteArray, QByteArray> headers;  // names in lower case
+        QByteArray body;
+
+        QByteArray path() const { return target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')); }
+        bool hasHeader(const char* name) const { return headers.contains(QByteArray(name).toLower()); }
+        QByteArray header(const char* name) const { return headers.value(QByteArray(name).toLower()); }
+    };
+    struct Answer {
+        enum class Kind { Reply, Silent, Close };
+        Kind kind = Kind::Reply;
+        int status = 200;
+        QByteArray body;
+        QByteArray location;  // a Location header when set
+
+        static Answer json(int status, QByteArray body) { return {Kind::Reply, status, std::move(body), {}}; }
+        static Answer silent() { return {Kind::Silent, 0, {}, {}}; }
+        static Answer close() { return {Kind::Close, 0, {}, {}}; }
+    };
+
+    StubHttpServer();
+    StubHttpServer(const QString& certificatePath, const QString& keyPath);
+    ~StubHttpServer() override;
+
+    // "http://127.0.0.1:<port>" (https with TLS).
+    QString baseUrl() const;
+    // The answer for every later request to `path`; others get 404 {}.
+    void answer(const QByteArray& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
+    // Requests answered Silent so far get `answer` now.
+    void releaseSilent(const Answer& answer);
+    const QList<Request>& requests() const { return m_requests; }
+    int countFor(const QByteArray& path) const;
+
+    // A port nothing listens on.
+    static quint16 closedPort();
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    static void send(QTcpSocket* socket, const Answer& answer);
+
+private:
+    QString m_certificatePath;
+    QString m_keyPath;
+    QMap<QByteArray, Answer> m_answers;
+    QList<Request> m_requests;
+    QList<QPointer<QTcpSocket>> m_silent;
+};

@@ -28,6 +28,14 @@ QString optionalDebugForm(const QJsonValue& value)
 
 }  // namespace
 
+std::optional<QByteArray> DaemonCommandHandler::immediateReply(const QString& command)
+{
+    static const QByteArray ok = DaemonReply::line(DaemonReply::ok());
+    if (command == QLatin1String("state") || command == QLatin1String("state_with_reset"))
+        return ok;
+    return std::nullopt;
+}
+
 void DaemonCommandHandler::handle(const QString& command, const QJsonObject& request, const Reply& reply)
 {
     if (command == QLatin1String("state")) {

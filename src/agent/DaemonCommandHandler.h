@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QivletAgent;
 
@@ -21,6 +23,10 @@ public:
     explicit DaemonCommandHandler(QivletAgent& agent) : m_agent(agent) {}
 
     void handle(const QString& command, const QJsonObject& request, const Reply& reply);
+    // The reply line of a command whose reply never depends on the daemon's state
+    // ("state", "state_with_reset": always ok), so it can go out before handle()
+    // runs; nothing for the others. Safe on any thread.
+    static std::optional<QByteArray> immediateReply(const QString& command);
 
 private:
     void replyAfterQuery(const Reply& reply, bool logPermission);

@@ -229,6 +229,10 @@ void DaemonSocketServer::loop()
             DaemonRequest request = DaemonRequest::parse(QByteArray(buffer, static_cast<qsizetype>(n)));
             switch (request.kind) {
             case DaemonRequest::Kind::Command:
+                if (m_immediateReply) {
+                    if (const std::optional<QByteArray> line = m_immediateReply(request))
+                        connection->reply(*line);
+                }
                 post([this, request = std::move(request), connection] { m_onCommand(request, connection); });
                 break;
             case DaemonRequest::Kind::LightState:

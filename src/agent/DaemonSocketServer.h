@@ -12,6 +12,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 // The daemon's Unix-domain socket. The listener file is created 0600 and every
@@ -19,7 +20,10 @@
 // priority accepts connections and reads each one once (at most 1,024 bytes)
 // when it becomes readable; a connection silent for the receive time-out is
 // closed, so one quiet client never holds up the others. Parsed requests are
-// handed to the thread the server lives on (the main thread).
+// handed to the thread the server lives on (the main thread); a command whose
+// reply does not depend on any state (see setImmediateReply) is answered on
+// the spot and handed over all the same, so the client never waits for the
+// main thread's turn.
 class DaemonSocketServer : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +49,9 @@ public:
     using CommandHandler = std::function<void(const DaemonRequest&, std::shared_ptr<DaemonClientConnection>)>;
     using LightStateHandler = std::function<void(quint8)>;
     using LogHandler = std::function<void(const QString&)>;
+    // Runs on the socket thread: the reply line of a command that needs no
+    // state, else nothing. Must not touch anything the main thread changes.
+    using ImmediateReply = std::function<std::optional<QByteArray>(const DaemonRequest&)>;
 
     DaemonSocketServer(QString path, Options options, QObject* parent = nullptr);
     explicit DaemonSocketServer(QString path, QObject* parent = nullptr) : DaemonSocketServer(std::move(path), Options{}, parent) {}
@@ -57,6 +64,8 @@ public:
     // Removes a stale socket of ours, creates, binds (mode 0600) and listens.
     // On failure returns false with the message to log.
     bool listen(QString* error);
+    // Before start(): commands answered on the socket thread.
+    void setImmediateReply(ImmediateReply immediateReply) { m_immediateReply = std::move(immediateReply); }
     // Starts the accept loop; handlers run on the server's thread.
     void start(CommandHandler onCommand, LightStateHandler onLightState, LogHandler onLog);
 
@@ -74,5 +83,6 @@ private:
     CommandHandler m_onCommand;
     LightStateHandler m_onLightState;
     LogHandler m_onLog;
+    ImmediateReply m_immediateReply;
     std::thread m_thread;
 };

@@ -89,6 +89,7 @@ bool QivletAgent::startSocketListener()
         return false;
     }
     emitLog(QStringLiteral("监听 Unix socket: ") + m_socketPath);
+    server->setImmediateReply([](const DaemonRequest& request) { return DaemonCommandHandler::immediateReply(request.command); });
     server->start(
         [this](const DaemonRequest& request, std::shared_ptr<DaemonClientConnection> connection) {
             handleRequest(request, [connection](const QJsonObject& reply) { connection->reply(DaemonReply::line(reply)); });

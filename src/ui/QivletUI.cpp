@@ -55,3 +55,12 @@ QFont QivletUI::systemFont(int pixelSize, int weight) const
 {
     return QivletSystemFont::font(pixelSize, static_cast<QFont::Weight>(weight));
 }
+
+QFont QivletUI::monospacedFont(int pixelSize, int weight) const
+{
+    QFont f = QivletSystemFont::font(pixelSize, static_cast<QFont::Weight>(weight));
+    f.setFamilies(QStringList{QStringLiteral("monospace")} + QivletSystemFont::families());
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    return f;
+}

@@ -78,6 +78,8 @@ public:
     Q_INVOKABLE QFont withWeight(const QFont& font, int weight) const;
     // The system font at a pixel size and weight.
     Q_INVOKABLE QFont systemFont(int pixelSize, int weight = QFont::Normal) const;
+    // The monospaced design at a pixel size (the system font's glyphs where it has none).
+    Q_INVOKABLE QFont monospacedFont(int pixelSize, int weight = QFont::Normal) const;
 
 private:
     QivletUIRadius m_radius;

@@ -6,8 +6,10 @@
 // --studio renders the hardware studio with its model on the in-process simulated
 // keyboard, connected, in that presentation. --links hands a root that declares them the
 // properties `bleManager` (a keyboard link on the simulated keyboard, connected unless
-// --disconnected) and `agentLink` (the agent manager of a scratch home).
+// --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
+// still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
 
+#include "ScreenshotAgentLink.h"
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "foundation/NotificationCenter.h"
@@ -82,7 +84,10 @@ int main(int argc, char** argv)
     const QCommandLineOption links(QStringLiteral("links"),
                                    QStringLiteral("Hand the root a keyboard link (bleManager) and the agent manager (agentLink)."));
     const QCommandLineOption disconnected(QStringLiteral("disconnected"), QStringLiteral("With --links: the keyboard stays apart."));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected});
+    const QCommandLineOption agentFlags(QStringLiteral("agent"),
+                                        QStringLiteral("With --links: a still agent link with these flags, comma-separated."),
+                                        QStringLiteral("words"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -108,7 +113,7 @@ int main(int argc, char** argv)
     std::unique_ptr<SimulatedBleTransport> transport;
     std::unique_ptr<QivletBLEManager> link;
     std::unique_ptr<QivletStudioViewModel> studioModel;
-    std::unique_ptr<AgentManagerLinkControl> agentLink;
+    std::unique_ptr<AgentLinkControl> agentLink;
     NotificationCenter notifications;
     const bool withLinks = parser.isSet(links);
     if (studioShot || withLinks) {
@@ -116,7 +121,9 @@ int main(int argc, char** argv)
         qputenv("HOME", scratch.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
     }
-    if (withLinks)
+    if (withLinks && parser.isSet(agentFlags))
+        agentLink = std::make_unique<ScreenshotAgentLink>(parser.value(agentFlags).split(QLatin1Char(','), Qt::SkipEmptyParts));
+    else if (withLinks)
         agentLink = std::make_unique<AgentManagerLinkControl>(AgentManager::shared(), nullptr);
     if (studioShot || withLinks) {
         transport = std::make_unique<SimulatedBleTransport>(Scheduler::standard());

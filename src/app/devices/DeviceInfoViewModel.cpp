@@ -365,6 +365,16 @@ QString DeviceInfoViewModel::agentUserAlertText() const
     return m_agent ? m_agent->agentUserAlertText() : QString();
 }
 
+QString DeviceInfoViewModel::agentRequiredTitle()
+{
+    return QStringLiteral("需要先安装 Agent");
+}
+
+QString DeviceInfoViewModel::agentRequiredMessage()
+{
+    return QStringLiteral("将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。");
+}
+
 // --- Device actions -------------------------------------------------------------------
 
 void DeviceInfoViewModel::beginNameEditing()

@@ -82,6 +82,9 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(QString agentFooterNote READ agentFooterNote NOTIFY changed)
     Q_PROPERTY(bool agentFooterIsWarning READ agentFooterIsWarning NOTIFY changed)
     Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY changed)
+    // The install-first alert; its message marks the program name up as code (styled text).
+    Q_PROPERTY(QString agentRequiredTitle READ agentRequiredTitle CONSTANT)
+    Q_PROPERTY(QString agentRequiredMessage READ agentRequiredMessage CONSTANT)
     Q_PROPERTY(QString agentUserAlertText READ agentUserAlertText NOTIFY changed)
 
 public:
@@ -151,6 +154,8 @@ public:
     bool agentFooterIsWarning() const;
     bool hasAgentUserAlert() const;
     QString agentUserAlertText() const;
+    static QString agentRequiredTitle();
+    static QString agentRequiredMessage();
 
     // Device actions.
     Q_INVOKABLE void beginNameEditing();

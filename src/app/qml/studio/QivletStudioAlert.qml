@@ -11,6 +11,8 @@ Popup {
 
     property string title
     property string message
+    // Text.StyledText for a fixed message with inline markup; data stays plain.
+    property int messageFormat: Text.PlainText
     property var buttons: [{ text: "好", role: "cancel" }]
 
     signal buttonClicked(int index)
@@ -64,7 +66,7 @@ Popup {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: alert.message
-            textFormat: Text.PlainText
+            textFormat: alert.messageFormat
             wrapMode: Text.Wrap
             font: QivletUI.font.callout
             color: QivletSettingsTheme.secondaryText

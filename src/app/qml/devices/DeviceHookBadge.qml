@@ -1,0 +1,37 @@
+import QtQuick
+import QivletConfig
+import QivletConfigUI
+
+// One tool's hook badge: a green filled check mark and the primary colour when the
+// tool's hooks are installed, an empty circle and the secondary colour when not.
+Row {
+    id: badge
+
+    property string name
+    property bool installed: false
+    property font font: QivletUI.font.caption
+    // The card layout's colours instead of the system ones.
+    property bool cards: false
+
+    readonly property color textColor: installed
+        ? (cards ? QivletSettingsTheme.primaryText : QivletSystemColors.label)
+        : (cards ? QivletSettingsTheme.secondaryText : QivletSystemColors.secondaryLabel)
+
+    spacing: 4
+
+    QivletSymbol {
+        objectName: "hookSymbol"
+        anchors.verticalCenter: parent.verticalCenter
+        name: badge.installed ? "checkmark.circle.fill" : "circle"
+        size: badge.font.pixelSize
+        color: badge.installed ? QivletSystemColors.green : badge.textColor
+    }
+    Text {
+        objectName: "hookName"
+        anchors.verticalCenter: parent.verticalCenter
+        text: badge.name + " Hooks"
+        textFormat: Text.PlainText
+        font: badge.font
+        color: badge.textColor
+    }
+}

@@ -1,0 +1,196 @@
+#include "../ui/TestAppearance.h"
+
+#include "RecordingAgentLinkControl.h"
+#include "keyboard/SimulatedLink.h"
+#include "support/QmlLoadCheck.h"
+#include "support/QuickScene.h"
+
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
+
+namespace {
+
+// Every warning and error logged while it lives.
+class WarningLog {
+public:
+    WarningLog()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&WarningLog::collect);
+    }
+    ~WarningLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (s_current && type != QtDebugMsg && type != QtInfoMsg)
+            s_current->lines << message;
+        if (s_current && s_current->m_previous)
+            s_current->m_previous(type, context, message);
+    }
+    static inline WarningLog* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A my-device page on the simulated keyboard and a recorded agent link.
+class DevicePage : public ::testing::Test {
+protected:
+    void load(const char* chrome, bool connected = true)
+    {
+        QivletBLEManager& link = connected ? sim.connected() : sim.create();
+        scene.engine().rootContext()->setContextProperty(QStringLiteral("testLink"), &link);
+        scene.engine().rootContext()->setContextProperty(QStringLiteral("testAgent"), &agent);
+        QString error;
+        const QByteArray qml = QByteArray("import QtQuick\nimport QivletConfig\nDeviceInfoView { chrome: \"") + chrome
+                               + "\"; bleManager: testLink; agentLink: testAgent }\n";
+        ASSERT_TRUE(scene.load(qml, QSize(760, 900), &error)) << qPrintable(error);
+        settle();
+    }
+    void TearDown() override
+    {
+        scene.clear();
+        EXPECT_EQ(warnings.lines.join('\n').toStdString(), "");
+    }
+    void settle()
+    {
+        sim.settle();
+        QCoreApplication::processEvents();
+        scene.window().grabWindow();
+    }
+    QObject* model() const { return scene.root()->property("model").value<QObject*>(); }
+    QObject* popup(const char* name) const { return scene.root()->findChild<QObject*>(QString::fromLatin1(name)); }
+    static bool opened(QObject* popup) { return popup && popup->property("visible").toBool(); }
+    // Items made by loaders and repeaters are found through the item tree.
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (!from)
+            return nullptr;
+        if (from->objectName() == name)
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    QQuickItem* item(const QString& name) const { return find(scene.root(), name); }
+    QQuickItem* inPopup(const char* popupName, const QString& name) const
+    {
+        auto* content = popup(popupName)->property("contentItem").value<QQuickItem*>();
+        return find(content, name);
+    }
+
+    TestAppearance appearance;
+    WarningLog warnings;
+    SimulatedLink sim;
+    RecordingAgentLinkControl agent;
+    QuickScene scene;
+};
+
+}  // namespace
+
+TEST(DeviceInfoViewQml, EveryPieceLoadsAloneWithoutWarningsInBothAppearances)
+{
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/devices"));
+    ASSERT_TRUE(files.contains("DeviceInfoView.qml"));
+    ASSERT_TRUE(files.contains("CompatLabeledContent.qml"));
+    for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
+        TestAppearance appearance(mode);
+        for (const QString& file : files)
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/devices/" + file))
+                          .join('\n')
+                          .toStdString(),
+                      "")
+                << qPrintable(file);
+    }
+}
+
+TEST_F(DevicePage, TheChromeChoosesTheLayout)
+{
+    load("systemForm");
+    EXPECT_TRUE(item("formBody"));
+    EXPECT_FALSE(item("cardsBody"));
+    load("settingsCards");
+    EXPECT_FALSE(item("formBody"));
+    ASSERT_TRUE(item("cardsScroll"));
+    EXPECT_TRUE(item("cardsBody"));
+}
+
+TEST_F(DevicePage, TheAgentAlertShowsTheManagersTextAndAnyCloseClearsIt)
+{
+    // A text set while no page was shown is presented as soon as one is.
+    agent.alert = QStringLiteral("LaunchAgent 加载失败：<b>x</b>");
+    agent.onCall = [this](const QString& call) {
+        if (call == "dismissAgentUserAlert") {
+            agent.alert.reset();
+            agent.publish();
+        }
+    };
+    load("systemForm");
+    QObject* alert = popup("agentUserAlert");
+    ASSERT_TRUE(opened(alert));
+    EXPECT_EQ(alert->property("title").toString(), "Agent");
+    EXPECT_EQ(alert->property("message").toString(), "LaunchAgent 加载失败：<b>x</b>");
+    EXPECT_EQ(alert->property("messageFormat").toInt(), 0);  // Text.PlainText: shown verbatim
+
+    QMetaObject::invokeMethod(inPopup("agentUserAlert", "alertButton_好"), "clicked");
+    settle();
+    EXPECT_EQ(agent.calls, QStringList{"dismissAgentUserAlert"});
+    EXPECT_FALSE(opened(alert));
+
+    // The next text brings it back.
+    agent.alert = QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。");
+    agent.publish();
+    settle();
+    EXPECT_TRUE(opened(alert));
+}
+
+TEST_F(DevicePage, ChoosingTheDaemonBeforeInstallingShowsTheInstallFirstAlertOnly)
+{
+    load("settingsCards");
+    QObject* alert = popup("agentRequiredAlert");
+    EXPECT_FALSE(opened(alert));
+    QMetaObject::invokeMethod(model(), "selectBluetoothOwner", Q_ARG(QString, QStringLiteral("agentDaemon")));
+    settle();
+    ASSERT_TRUE(opened(alert));
+    EXPECT_EQ(alert->property("title").toString(), "需要先安装 Agent");
+    EXPECT_TRUE(alert->property("message").toString().contains("qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。"));
+    QMetaObject::invokeMethod(inPopup("agentRequiredAlert", "alertButton_好"), "clicked");
+    settle();
+    EXPECT_FALSE(opened(alert));
+    EXPECT_FALSE(model()->property("showAgentRequiredForAgentBLE").toBool());
+    EXPECT_EQ(agent.calls, QStringList());
+}
+
+TEST_F(DevicePage, TheLogSheetFollowsShowAgentLogAndClosingItClearsTheFlag)
+{
+    load("settingsCards");
+    QObject* sheet = popup("agentLogSheet");
+    EXPECT_FALSE(opened(sheet));
+    model()->setProperty("agentLogPanel", 5);
+    model()->setProperty("showAgentLog", true);
+    settle();
+    ASSERT_TRUE(opened(sheet));
+    auto* content = sheet->property("contentItem").value<QQuickItem*>();
+    EXPECT_EQ(QSizeF(content->width(), content->height()), QSizeF(540, 380));
+
+    QMetaObject::invokeMethod(sheet, "close");
+    settle();
+    EXPECT_FALSE(model()->property("showAgentLog").toBool());
+    // Reopening on the same page keeps the panel.
+    model()->setProperty("showAgentLog", true);
+    settle();
+    EXPECT_TRUE(opened(sheet));
+    EXPECT_EQ(model()->property("agentLogPanel").toInt(), 5);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/agent/AgentLinkControl.h"
+
+#include <QStringList>
+
+// A still agent link for screenshots: its flags come from a list of words
+// ("installed", "running", "ble", "daemon", "busy", "missing", "claude", "cursor",
+// "codex", "kimi", "alert"); every operation does nothing.
+class ScreenshotAgentLink final : public AgentLinkControl {
+public:
+    explicit ScreenshotAgentLink(const QStringList& words)
+        : m_words(words)
+    {
+    }
+
+    bool isInstalled() const override { return has("installed"); }
+    bool isRunning() const override { return has("running"); }
+    bool isAgentBLEConnected() const override { return has("ble"); }
+    bool claudeHooksInstalled() const override { return has("claude"); }
+    bool cursorHooksInstalled() const override { return has("cursor"); }
+    bool codexHooksInstalled() const override { return has("codex"); }
+    bool kimiHooksInstalled() const override { return has("kimi"); }
+    BluetoothConnectionOwner bluetoothConnectionOwner() const override
+    {
+        return has("daemon") ? BluetoothConnectionOwner::agentDaemon : BluetoothConnectionOwner::qivletStudio;
+    }
+    bool isAgentOperationInProgress() const override { return has("busy"); }
+    bool agentExecutablePresent() const override { return !has("missing"); }
+    std::optional<QString> agentUserAlert() const override
+    {
+        return has("alert") ? std::optional<QString>(QStringLiteral("已安装 Cursor Hooks。")) : std::nullopt;
+    }
+    QString agentBinaryPath() const override { return QStringLiteral("/opt/qivlet/qivletconfig-agent"); }
+    QString logFilePath() const override { return QStringLiteral("/tmp/agent.log"); }
+
+    void dismissAgentUserAlert() override {}
+    void refresh() override {}
+    void install() override {}
+    void start() override {}
+    void stop() override {}
+    void uninstall() override {}
+    void setBluetoothConnectionOwner(BluetoothConnectionOwner) override {}
+    void installClaudeHooksOnly() override {}
+    void installCursorHooksOnly() override {}
+    void installCodexHooksOnly() override {}
+    void installKimiHooksOnly() override {}
+    void removeCursorHooksOnly() override {}
+    void removeCodexHooksOnly() override {}
+    void removeKimiHooksOnly() override {}
+    void removeClaudeHooks() override {}
+    QString mergeUserCursorCliConfigForShellAutoApprove() override { return {}; }
+    QString mergeUserCursorPermissionsJsonForAgentTUI() override { return {}; }
+
+private:
+    bool has(const char* word) const { return m_words.contains(QLatin1String(word)); }
+    QStringList m_words;
+};

@@ -35,7 +35,9 @@ public:
 private:
     static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (s_current && type != QtDebugMsg && type != QtInfoMsg)
+        // The renderer choice of a later scene in the same program is not the page's.
+        if (s_current && type != QtDebugMsg && type != QtInfoMsg
+            && !message.startsWith(QLatin1String("Scenegraph already initialized")))
             s_current->lines << message;
         if (s_current && s_current->m_previous)
             s_current->m_previous(type, context, message);

@@ -6,6 +6,56 @@
 
 namespace MacroSteps {
 
+namespace {
+
+constexpr quint8 kReturnUsage = 0x28;
+constexpr quint8 kFifteenMilliseconds = 5;
+
+}  // namespace
+
+quint8 defaultParam(MacroAction action)
+{
+    if (MacroActions::takesKeycodeParam(action))
+        return kReturnUsage;
+    return action == MacroAction::delay ? kFifteenMilliseconds : 0;
+}
+
+void setAction(MacroStep& step, MacroAction action)
+{
+    const MacroAction old = step.action;
+    step.action = action;
+    if (MacroActions::takesKeycodeParam(old) != MacroActions::takesKeycodeParam(action)
+        || (old == MacroAction::delay) != (action == MacroAction::delay))
+        step.param = defaultParam(action);
+}
+
+bool updateStep(QList<MacroStep>& steps, const QUuid& id, const std::function<void(MacroStep&)>& change)
+{
+    for (MacroStep& step : steps) {
+        if (step.id == id) {
+            change(step);
+            return true;
+        }
+    }
+    return false;
+}
+
+void moveStep(QList<MacroStep>& steps, qsizetype from, qsizetype by)
+{
+    const qsizetype to = from + by;
+    if (from < 0 || from >= steps.size() || to < 0 || to >= steps.size())
+        return;
+    steps.swapItemsAt(from, to);
+}
+
+void removeStep(QList<MacroStep>& steps, qsizetype at)
+{
+    if (at >= 0 && at < steps.size())
+        steps.removeAt(at);
+}
+
+MacroStep newStep() { return MacroStep(MacroAction::downKey, kReturnUsage); }
+
 QByteArray flattenedBytes(const QList<MacroStep>& steps)
 {
     QByteArray bytes;

@@ -8,16 +8,17 @@ struct Row {
     ShortcutModifier modifier;
     const char* raw;
     const char* symbol;  // UTF-8
+    const char* name;
     quint8 usage;
     quint32 flag;
 };
 
 // In declaration order, so a modifier's position is its row.
 constexpr std::array<Row, 4> kRows{{
-    {ShortcutModifier::control, "control", "⌃", 0xE0, 0x40000},
-    {ShortcutModifier::option, "option", "⌥", 0xE2, 0x80000},
-    {ShortcutModifier::shift, "shift", "⇧", 0xE1, 0x20000},
-    {ShortcutModifier::command, "command", "⌘", 0xE3, 0x100000},
+    {ShortcutModifier::control, "control", "⌃", "Control", 0xE0, 0x40000},
+    {ShortcutModifier::option, "option", "⌥", "Option", 0xE2, 0x80000},
+    {ShortcutModifier::shift, "shift", "⇧", "Shift", 0xE1, 0x20000},
+    {ShortcutModifier::command, "command", "⌘", "Command", 0xE3, 0x100000},
 }};
 
 const Row& row(ShortcutModifier modifier)
@@ -39,6 +40,11 @@ std::optional<ShortcutModifier> fromRawValue(QStringView raw)
             return r.modifier;
     }
     return std::nullopt;
+}
+
+QString name(ShortcutModifier modifier)
+{
+    return QString::fromLatin1(row(modifier).name);
 }
 
 QString symbol(ShortcutModifier modifier)

@@ -24,6 +24,9 @@ constexpr int position(ShortcutModifier modifier) { return static_cast<int>(modi
 QString rawValue(ShortcutModifier modifier);
 std::optional<ShortcutModifier> fromRawValue(QStringView raw);
 
+// The key's English name ("Control").
+QString name(ShortcutModifier modifier);
+
 // The character shown for the modifier ("⌃").
 QString symbol(ShortcutModifier modifier);
 

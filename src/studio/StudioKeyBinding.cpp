@@ -53,3 +53,10 @@ std::optional<QivletStudioDraft> StudioKeyBinding::withShortcut(const ShortcutBi
     key.shortcut = shortcut;
     return withKey(key);
 }
+
+std::optional<QivletStudioDraft> StudioKeyBinding::withMacro(const QList<MacroStep>& macro) const
+{
+    QivletKeyDraft key = currentKey();
+    key.macro = macro;
+    return withKey(key);
+}

@@ -29,6 +29,8 @@ public:
     // (Return when it has none).
     std::optional<QivletStudioDraft> withBindingMode(Mode mode) const;
     std::optional<QivletStudioDraft> withShortcut(const ShortcutBinding& shortcut) const;
+    // The key with these steps; an empty list binds the key to its shortcut again.
+    std::optional<QivletStudioDraft> withMacro(const QList<MacroStep>& macro) const;
 
 private:
     std::optional<QivletStudioDraft> withKey(const QivletKeyDraft& key) const;

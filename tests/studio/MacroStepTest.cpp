@@ -138,3 +138,35 @@ TEST(MacroStep, JsonRejections)
         EXPECT_FALSE(error.isEmpty()) << text;
     }
 }
+
+TEST(MacroSteps, EditsByIdentityAndPosition)
+{
+    using A = MacroAction;
+    QList<MacroStep> steps{MacroStep(A::downKey, 4), MacroStep(A::delay, 5), MacroStep(A::upKey, 4)};
+    const QList<MacroStep> original = steps;
+
+    // Only the first step with the identity changes; an unknown one changes nothing.
+    QList<MacroStep> twins{steps[0], steps[0]};
+    EXPECT_TRUE(MacroSteps::updateStep(twins, steps[0].id, [](MacroStep& s) { s.param = 9; }));
+    EXPECT_EQ(twins[0].param, 9);
+    EXPECT_EQ(twins[1].param, 4);
+    EXPECT_FALSE(MacroSteps::updateStep(steps, QUuid::createUuid(), [](MacroStep& s) { s.param = 9; }));
+
+    for (const auto& [from, by] : {std::pair{0, -1}, {2, 1}, {-1, 1}, {3, -1}, {1, 2}})
+        MacroSteps::moveStep(steps, from, by);
+    MacroSteps::removeStep(steps, 3);
+    MacroSteps::removeStep(steps, -1);
+    EXPECT_EQ(steps, original);
+
+    MacroSteps::moveStep(steps, 2, -2);
+    EXPECT_EQ(steps, (QList<MacroStep>{original[2], original[1], original[0]}));
+    MacroSteps::removeStep(steps, 1);
+    EXPECT_EQ(steps, (QList<MacroStep>{original[2], original[0]}));
+
+    const MacroStep added = MacroSteps::newStep();
+    EXPECT_EQ(added.action, A::downKey);
+    EXPECT_EQ(added.param, 0x28);
+    EXPECT_NE(added.id, MacroSteps::newStep().id);
+    EXPECT_FALSE(MacroSteps::exceedsLimit(49));
+    EXPECT_TRUE(MacroSteps::exceedsLimit(50));
+}

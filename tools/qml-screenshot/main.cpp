@@ -1,5 +1,5 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
-// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] ...
+// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] ...
 // Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
@@ -87,7 +87,9 @@ int main(int argc, char** argv)
     const QCommandLineOption agentFlags(QStringLiteral("agent"),
                                         QStringLiteral("With --links: a still agent link with these flags, comma-separated."),
                                         QStringLiteral("words"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags});
+    const QCommandLineOption part(QStringLiteral("part"), QStringLiteral("The studio's selected part (key1, lightBar, ...)."),
+                                  QStringLiteral("part"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -154,6 +156,8 @@ int main(int argc, char** argv)
                                                            : QivletStudioPresentation::standalone,
             services);
         studioModel->appear();
+        if (parser.isSet(part))
+            studioModel->setSelectedPartText(parser.value(part));
     }
 
     QQmlEngine engine;

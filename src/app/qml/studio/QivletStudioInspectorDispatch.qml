@@ -82,6 +82,17 @@ ColumnLayout {
                 detail: dispatch.studio.selectedPartSubtitle
                 isEmbedded: dispatch.isEmbedded
             }
+            InspectorSection {
+                Layout.fillWidth: true
+                title: qsTr("按键配置")
+                isEmbedded: dispatch.isEmbedded
+                KeyBindingControls {
+                    objectName: "keyBindingControls"
+                    Layout.fillWidth: true
+                    studio: dispatch.studio
+                    isEmbedded: dispatch.isEmbedded
+                }
+            }
         }
     }
 

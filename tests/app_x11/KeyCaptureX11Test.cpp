@@ -16,6 +16,18 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+namespace {
+
+// The window goes to the X display when there is one (before the application exists);
+// without one the test is skipped on the offscreen platform.
+const bool g_platform = [] {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}();
+
+}  // namespace
+
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)

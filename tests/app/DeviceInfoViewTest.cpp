@@ -56,8 +56,8 @@ protected:
         scene.engine().rootContext()->setContextProperty(QStringLiteral("testAgent"), &agent);
         QString error;
         const QByteArray qml = QByteArray("import QtQuick\nimport QivletConfig\nDeviceInfoView { chrome: \"") + chrome
-                               + "\"; bleManager: testLink; agentLink: testAgent }\n";
-        ASSERT_TRUE(scene.load(qml, QSize(760, 900), &error)) << qPrintable(error);
+                               + "\"; width: 620; height: 1300; bleManager: testLink; agentLink: testAgent }\n";
+        ASSERT_TRUE(scene.load(qml, QSize(620, 1300), &error)) << qPrintable(error);
         settle();
     }
     void TearDown() override
@@ -195,4 +195,118 @@ TEST_F(DevicePage, TheLogSheetFollowsShowAgentLogAndClosingItClearsTheFlag)
     settle();
     EXPECT_TRUE(opened(sheet));
     EXPECT_EQ(model()->property("agentLogPanel").toInt(), 5);
+}
+
+namespace {
+
+bool shown(QQuickItem* item)
+{
+    return item && item->isVisible();
+}
+
+void press(QQuickItem* deviceButton)
+{
+    ASSERT_TRUE(deviceButton);
+    QMetaObject::invokeMethod(deviceButton, "clicked");
+}
+
+}  // namespace
+
+TEST_F(DevicePage, FormSectionsFollowTheConnectionAndTheInstallation)
+{
+    load("systemForm");
+    EXPECT_TRUE(shown(item("section_lightTest")));
+    EXPECT_EQ(find(item("section_lightTest"), "lightTest_8")->property("text").toString(), "8 会话结束");
+    EXPECT_FALSE(shown(item("connectButton")));
+    for (const char* name : {"queryButton", "probeButton", "disconnectButton", "pencilButton"})
+        EXPECT_TRUE(shown(item(name))) << name;
+    EXPECT_FALSE(shown(item("hookRow")));
+    EXPECT_EQ(item("infoCell_电量")->property("value").toString(), model()->property("batteryText").toString());
+    EXPECT_EQ(item("infoCell_灯光")->property("value").toString(), "关闭");
+
+    // The rename editor opens from the pencil and stays open across a disconnection.
+    press(item("pencilButton"));
+    settle();
+    ASSERT_TRUE(item("nameField"));
+    EXPECT_EQ(item("nameField")->width(), 160);
+    sim.link->disconnect();
+    settle();
+    EXPECT_FALSE(model()->property("isConnected").toBool());
+    EXPECT_TRUE(item("nameField"));
+    EXPECT_FALSE(item("saveNameButton")->property("actionEnabled").toBool());
+    EXPECT_FALSE(shown(item("section_lightTest")));
+    EXPECT_TRUE(shown(item("connectButton")));
+    EXPECT_FALSE(shown(item("queryButton")));
+
+    agent.installed = true;
+    agent.cursorHooks = true;
+    agent.publish();
+    settle();
+    ASSERT_TRUE(shown(item("hookRow")));
+    QStringList labels;
+    for (const char* tool : {"claude", "cursor", "codex", "kimi"})
+        labels << item(QStringLiteral("hookButton_") + tool)->property("text").toString();
+    EXPECT_EQ(labels, QStringList({"安装 Claude Hooks", "移除 Cursor Hooks", "安装 Codex Hooks", "安装 Kimi Hooks"}));
+    press(item("hookButton_cursor"));
+    press(item("hookButton_claude"));
+    press(item("agentLogButton"));
+    settle();
+    EXPECT_EQ(agent.calls, QStringList({"removeCursorHooksOnly", "installClaudeHooksOnly"}));
+    EXPECT_TRUE(model()->property("showAgentLog").toBool());
+    EXPECT_TRUE(opened(popup("agentLogSheet")));
+}
+
+TEST_F(DevicePage, TheAgentSectionsFooterNote)
+{
+    const QString second = "已由本 App 占用蓝牙：要让 Agent 接管，请将「蓝牙连接」选为 qivletconfig-agent。";
+    const QString missing = "发版包内未包含 qivletconfig-agent，无法使用守护进程。请用完整「Qivlet Studio.app」或联系开发者。";
+    const struct {
+        bool installed;
+        BluetoothConnectionOwner owner;
+        bool running;
+        bool executable;
+        QString note;
+        bool warns;
+    } cases[] = {
+        {false, BluetoothConnectionOwner::qivletStudio, false, true, "", false},
+        {false, BluetoothConnectionOwner::qivletStudio, false, false, missing, true},
+        {true, BluetoothConnectionOwner::qivletStudio, false, false, missing, true},
+        {true, BluetoothConnectionOwner::qivletStudio, false, true, second, false},
+        {true, BluetoothConnectionOwner::qivletStudio, true, true, "", false},
+        {true, BluetoothConnectionOwner::agentDaemon, false, true, "", false},
+        {true, BluetoothConnectionOwner::agentDaemon, true, true, "", false},
+    };
+    load("systemForm");
+    QQuickItem* footer = find(item("section_agent"), "sectionFooter");
+    ASSERT_TRUE(footer);
+    for (const auto& c : cases) {
+        agent.installed = c.installed;
+        agent.owner = c.owner;
+        agent.running = c.running;
+        agent.executablePresent = c.executable;
+        agent.publish();
+        settle();
+        EXPECT_EQ(footer->isVisible() ? footer->property("text").toString() : QString(), c.note) << c.installed << c.running;
+        EXPECT_EQ(item("section_agent")->property("footerWarns").toBool(), c.warns);
+        // 启动/停止 only while the daemon owns the keyboard; 卸载 always.
+        if (c.installed) {
+            EXPECT_EQ(item("startStopButton")->property("actionEnabled").toBool(),
+                      c.owner == BluetoothConnectionOwner::agentDaemon);
+            EXPECT_TRUE(item("uninstallButton")->property("actionEnabled").toBool());
+        } else {
+            EXPECT_TRUE(shown(item("installButton")));
+        }
+    }
+}
+TEST_F(DevicePage, LabeledRowsKeepTheirContentAtTheTrailingEdgeWithinTheForm)
+{
+    load("systemForm");
+    for (const char* row : {"connectionStatus", "deviceUUID", "charBadge_NOTIFY", "deviceName"}) {
+        QQuickItem* content = item(row);
+        ASSERT_TRUE(content) << row;
+        QQuickItem* group = item("section_link");
+        const QRectF inForm = content->mapRectToItem(group, QRectF(0, 0, content->width(), content->height()));
+        EXPECT_LE(inForm.right(), group->width() - 12 + 0.5) << row;
+        EXPECT_GE(inForm.right(), group->width() - 12 - 40) << row;  // pushed to the trailing side
+    }
 }

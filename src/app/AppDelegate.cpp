@@ -2,11 +2,13 @@
 
 #include "app/PermissionSignatureChecker.h"
 #include "app/PluginRuntimeControl.h"
+#include "app/voice/VoiceHUDPanelController.h"
 #include "foundation/Scheduler.h"
 #include "platform/ExecutableSignature.h"
 #include "platform/SingleInstance.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioVoiceRelay.h"
+#include "voice/VoiceStatusHUDController.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -92,7 +94,27 @@ void AppDelegate::continueLaunch()
         connect(gui, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged,
                 Qt::UniqueConnection);
 
+    emit launchStep(QStringLiteral("voiceHUDPanel"));
+    installVoiceHUDPanel();
+    observeVoiceHUDVisibility();
+    // The floating panel, not the status panel, shows recording and local recognition.
+    emit launchStep(QStringLiteral("voiceStatusHUD"));
+    if (m_services.voiceStatusHUD)
+        m_services.voiceStatusHUD->setSuppressRecordingStates(true);
+
     startPluginRuntime();
+}
+
+void AppDelegate::installVoiceHUDPanel()
+{
+    if (m_services.voiceHUD)
+        m_services.voiceHUD->install();
+}
+
+void AppDelegate::observeVoiceHUDVisibility()
+{
+    if (m_services.voiceHUD)
+        m_services.voiceHUD->observe();
 }
 
 void AppDelegate::startPluginRuntime()

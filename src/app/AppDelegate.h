@@ -15,6 +15,8 @@ class SingleInstance;
 class StudioSpeechService;
 class StudioVoiceRelay;
 class UserDefaults;
+class VoiceHUDPanelController;
+class VoiceStatusHUDController;
 
 // The application's delegate: the launch sequence, one running copy per
 // executable path, reopening the main window and the two-phase quit.
@@ -37,6 +39,10 @@ public:
         StudioSpeechService* speech = nullptr;
         // The voice relay, whose input permissions are read just before the speech service's.
         StudioVoiceRelay* voiceRelay = nullptr;
+        // The floating voice panel, installed and observed at launch.
+        VoiceHUDPanelController* voiceHUD = nullptr;
+        // The voice status panel, told at launch to leave the recording states to the floating panel.
+        VoiceStatusHUDController* voiceStatusHUD = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
@@ -58,6 +64,8 @@ public:
     Q_INVOKABLE void terminate();
     Q_INVOKABLE void reopenMainWindow();
     static QWindow* findStudioMainWindow();
+    void installVoiceHUDPanel();
+    void observeVoiceHUDVisibility();
 
     bool isMainWindowReopenPending() const { return m_mainWindowReopenPending; }
 

@@ -9,6 +9,7 @@
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "app/settings/CloudAccountManagerSummary.h"
+#include "app/voice/VoicePanels.h"
 #include "cloud/CloudAccountManager.h"
 #include "app/studio/AgentManagerStudioControl.h"
 #include "keyboard/QivletBLEManager.h"
@@ -28,6 +29,7 @@
 #include "studio/QivletStudioViewModel.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/VoiceRelayService.h"
+#include "voice/VoiceStatusHUDController.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -63,9 +65,12 @@ QivletConfigApp::QivletConfigApp()
     m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
     m_secrets->start();
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared());
     m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
-        QCoreApplication::applicationFilePath(), runInBackground, &speech, &VoiceRelayService::shared()});
+        QCoreApplication::applicationFilePath(), runInBackground, &speech, &VoiceRelayService::shared(),
+        &m_voicePanels->floatingPanel(), &VoiceStatusHUDController::shared()});
     speech.setAlertPresenter(&QivletConfigApp::showChoiceAlert);
     speech.setTerminationHandler([delegate = QPointer<AppDelegate>(m_delegate.get())] {
         if (delegate)
@@ -73,7 +78,6 @@ QivletConfigApp::QivletConfigApp()
     });
     m_pluginRuntime = std::make_unique<AppPluginRuntimeControl>(PluginRuntime::shared());
     m_delegate->setPluginRuntime(m_pluginRuntime.get());
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     // What the main window's reopen helper hands the delegate each time the window is shown.
     MainWindowReopenHelper::openWindow() = [this] { showMainWindow(); };
 
@@ -95,6 +99,7 @@ QivletConfigApp::QivletConfigApp()
 QivletConfigApp::~QivletConfigApp()
 {
     m_menuBarItem.reset();
+    m_voicePanels.reset();
     m_engine.reset();
     m_studio.reset();
     m_accountSummary.reset();

@@ -16,6 +16,7 @@ class CloudAccountManagerSummary;
 class QivletBLEManager;
 class FreedesktopNotificationCenter;
 class SwitchStateNotifier;
+class VoicePanels;
 class LinuxMicrophonePermissionReset;
 class MenuBarItem;
 class QQmlApplicationEngine;
@@ -73,5 +74,6 @@ private:
     std::unique_ptr<QivletStudioViewModel> m_studio;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
+    std::unique_ptr<VoicePanels> m_voicePanels;  // the floating voice panel and the voice status panel
     QQuickWindow* m_mainWindow = nullptr;
 };

@@ -444,3 +444,18 @@ void NativeSpeechTranscriptionService::appendDiagnostic(const QString& message)
         m_log = TextLog::open(m_services.logPath);
     m_log->post(TextLog::isoLine(m_services.scheduler.clock().now(), message));
 }
+
+bool NativeSpeechTranscriptionService::isFinalizingStatus(const QString& statusMessage)
+{
+    return statusMessage.contains(QStringLiteral("整理")) && !statusMessage.startsWith(QStringLiteral("QivType 已整理并写入："));
+}
+
+void NativeSpeechTranscriptionService::stopRecording(bool bypassQivType)
+{
+    if (!m_isRecording)
+        return;
+    setRecording(false);
+    setStatusMessage(QStringLiteral("正在结束录音并整理文字…"));
+    appendDiagnostic(QStringLiteral("stop recording requested bypassQivType=")
+                     + (bypassQivType ? QStringLiteral("true") : QStringLiteral("false")));
+}

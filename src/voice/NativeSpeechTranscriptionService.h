@@ -141,6 +141,15 @@ public:
     SpeechRecognizer* speechRecognizer() const;
     SpeechStatus speechRecognitionStatus() const;
 
+    // A status line of the finalising phase: it speaks of tidying the text ("整理")
+    // and is not the success line of a tidied text ("QivType 已整理并写入：…").
+    static bool isFinalizingStatus(const QString& statusMessage);
+    bool isFinalizing() const { return isFinalizingStatus(m_statusMessage); }
+
+    // Ends the running recording (none: nothing happens); `bypassQivType` skips the
+    // cloud clean-up of its text.
+    Q_INVOKABLE void stopRecording(bool bypassQivType);
+
     // The message shown when a recording cannot start for want of permissions.
     static QString missingPermissionMessage(int micStatus, int speechStatus, bool siriEnabled, bool dictationEnabled);
     // One line in "native-speech.log"; written off the GUI thread.

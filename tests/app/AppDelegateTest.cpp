@@ -135,7 +135,8 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
     Fixture f;
     f.signature.hash = "abc";
     const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
-    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "voicePermissions", "speechPermissions", "pluginRuntime"}));
+    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "voicePermissions", "speechPermissions",
+                                  "voiceHUDPanel", "voiceStatusHUD", "pluginRuntime"}));
     EXPECT_EQ(f.speech.reads, QList<bool>{false}) << "launch reads without asking";
     f.delegate->applicationDidBecomeActive();
     EXPECT_EQ(f.speech.reads, (QList<bool>{false, false})) << "so does each activation";

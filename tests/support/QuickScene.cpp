@@ -1,5 +1,7 @@
 #include "support/QuickScene.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QQmlComponent>
 
 QuickScene::SoftwareRenderer::SoftwareRenderer()
@@ -29,4 +31,14 @@ QQuickItem* QuickScene::load(const QByteArray& qml, QSize size, QString* errorSt
     m_window.show();
     m_window.grabWindow();  // polishes the layouts
     return m_root.get();
+}
+
+void QuickScene::click(QQuickItem* item)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = m_window.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&m_window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&m_window, &release);
 }

@@ -19,6 +19,8 @@ public:
     // The previous item goes first.
     QQuickItem* load(const QByteArray& qml, QSize size, QString* errorString = nullptr);
     void clear() { m_root.reset(); }
+    // A left click (press and release) in the middle of `item`.
+    void click(QQuickItem* item);
 
     QQuickItem* root() const { return m_root.get(); }
     QQuickWindow& window() { return m_window; }

@@ -12,6 +12,7 @@
 #include "platform/LinuxSpeechPermissionReset.h"
 #include "platform/ScriptedSpeechRecognizer.h"
 #include "support/QmlLoadCheck.h"
+#include "support/SpeechServiceFixture.h"
 #include "support/TempHome.h"
 #include "voice/SpeechRecognizerCatalog.h"
 
@@ -39,37 +40,15 @@ struct Alert {
     QStringList buttons;
 };
 
-struct Fixture {
-    TempHome home;
-    ManualScheduler scheduler;
-    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
-    FakeMicrophoneAccess microphone;
-    FakeSpeechSwitches switches;
-    SpeechRecognizerCatalog recognizers;
-    std::shared_ptr<ScriptedSpeechRecognizer> pocketsphinx =
-        std::make_shared<ScriptedSpeechRecognizer>(scheduler, QStringLiteral("pocketsphinx"));
-    FakeMicrophonePermissionReset microphoneReset;
-    std::unique_ptr<SpeechPermissionReset> speechReset = std::make_unique<FakeSpeechPermissionReset>();
+struct Fixture : SpeechServiceFixture {
     FakeSystemSettingsOpener opener;
-    QStringList printed;
     QList<Alert> alerts;
     int alertAnswer = 2;
     int terminations = 0;
-    std::unique_ptr<Service> service;
-
-    Fixture()
-    {
-        switches.set(kAssistant, QStringLiteral("Assistant Enabled"), true);
-        switches.set(kAssistant, QStringLiteral("Dictation Enabled"), true);
-        recognizers.add(pocketsphinx);
-    }
 
     Service& make()
     {
-        service = std::make_unique<Service>(Service::Services{
-            scheduler, *defaults, microphone, switches, recognizers, microphoneReset, *speechReset,
-            Paths::nativeSpeechLog(), QStringLiteral("lab.morvu.qivletconfig"),
-            [this](const QString& line) { printed << line; }});
+        makeService();
         service->setAlertPresenter([this](const QString& message, const QString& text, const QStringList& buttons) {
             alerts.append({message, text, buttons});
             return alertAnswer;

@@ -1,0 +1,64 @@
+#pragma once
+
+// The speech service on doubles in a temporary home: a manual scheduler, fake
+// microphone, switches and resets, and a scripted "pocketsphinx" recogniser.
+// Header only; the test program links qivlet_voice.
+
+#include "foundation/ManualScheduler.h"
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+#include "platform/FakeMicrophoneAccess.h"
+#include "platform/FakeMicrophonePermissionReset.h"
+#include "platform/FakeSpeechPermissionReset.h"
+#include "platform/FakeSpeechSwitches.h"
+#include "platform/ScriptedSpeechRecognizer.h"
+#include "support/TempHome.h"
+#include "voice/NativeSpeechTranscriptionService.h"
+#include "voice/SpeechRecognizerCatalog.h"
+
+#include <QStringList>
+
+#include <memory>
+
+struct SpeechServiceFixture {
+    TempHome home;
+    ManualScheduler scheduler;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    FakeMicrophoneAccess microphone;
+    FakeSpeechSwitches switches;
+    SpeechRecognizerCatalog recognizers;
+    std::shared_ptr<ScriptedSpeechRecognizer> pocketsphinx =
+        std::make_shared<ScriptedSpeechRecognizer>(scheduler, QStringLiteral("pocketsphinx"));
+    FakeMicrophonePermissionReset microphoneReset;
+    std::unique_ptr<SpeechPermissionReset> speechReset = std::make_unique<FakeSpeechPermissionReset>();
+    QStringList printed;
+    std::unique_ptr<NativeSpeechTranscriptionService> service;
+
+    SpeechServiceFixture()
+    {
+        const QString assistant = QStringLiteral("com.apple.assistant.support");
+        switches.set(assistant, QStringLiteral("Assistant Enabled"), true);
+        switches.set(assistant, QStringLiteral("Dictation Enabled"), true);
+        recognizers.add(pocketsphinx);
+    }
+
+    NativeSpeechTranscriptionService::Services services()
+    {
+        return {scheduler,
+                *defaults,
+                microphone,
+                switches,
+                recognizers,
+                microphoneReset,
+                *speechReset,
+                Paths::nativeSpeechLog(),
+                QStringLiteral("lab.morvu.qivletconfig"),
+                [this](const QString& line) { printed << line; }};
+    }
+
+    NativeSpeechTranscriptionService& makeService()
+    {
+        service = std::make_unique<NativeSpeechTranscriptionService>(services());
+        return *service;
+    }
+};

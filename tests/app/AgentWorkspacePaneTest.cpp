@@ -4,6 +4,7 @@
 #include "app/agent/QivletAgentStatusPaneModel.h"
 
 #include "SettingsRootScene.h"
+#include "support/WaitUntil.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -46,6 +47,13 @@ protected:
     {
         SCOPED_TRACE(name.toStdString());
         scene.click(item(name));
+    }
+    // Opens the advanced section and lets its motion end, so its rows are where a click lands.
+    void expandAdvanced()
+    {
+        click("disclosureHeader");
+        ASSERT_TRUE(waitForEvents([&] { return item("advancedSection")->property("openness").toReal() == 1.0; }));
+        scene.settle();
     }
     void setState(bool installed, bool running, BluetoothConnectionOwner owner)
     {
@@ -94,7 +102,7 @@ TEST_F(AgentWorkspacePaneTest, EachShowingOfTheStatusPaneRefreshesOnceAndStartsC
     EXPECT_EQ(control.calls, QStringList{"refresh"});
     EXPECT_FALSE(item("installedRow"));
 
-    click("disclosureHeader");
+    expandAdvanced();
     EXPECT_TRUE(statusPane()->property("showAdvanced").toBool());
     ASSERT_TRUE(item("installedRow"));
     EXPECT_EQ(item("workModeRow")->findChild<QQuickItem*>("statusRowValue")->property("text").toString(), "Mode 0");
@@ -109,7 +117,7 @@ TEST_F(AgentWorkspacePaneTest, EachShowingOfTheStatusPaneRefreshesOnceAndStartsC
 TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
 {
     click("agentSegment_status");
-    click("disclosureHeader");
+    expandAdvanced();
 
     // Nothing installed, no executable: the linkage and install buttons show disabled.
     setState(false, false, BluetoothConnectionOwner::qivletStudio);

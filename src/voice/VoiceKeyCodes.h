@@ -14,6 +14,10 @@ inline constexpr quint16 kF18 = 79;
 inline constexpr quint16 kF19 = 80;
 inline constexpr quint16 kFn = 63;
 inline constexpr quint16 kEmojiShadow = 179;
+// X has no Fn/Globe key (the kernel's Fn code lies beyond X key codes): the relay
+// holds the keysym F20 in its place, whose own key is the microphone mute of
+// common layouts.
+inline constexpr quint32 kFnRelayKeysym = 0xFFD1;
 
 inline constexpr quint8 kHidF19 = 0x6E;
 

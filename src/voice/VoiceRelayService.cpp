@@ -7,12 +7,13 @@
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InputAccess.h"
+#include "platform/KeyPoster.h"
 #include "platform/SyntheticKeyLedger.h"
 #include "platform/X11InputAccess.h"
 #include "platform/X11KeyEventTap.h"
+#include "platform/XTestKeyPoster.h"
 #include "studio/QivletModeNameStore.h"
 #include "voice/MediumTimeText.h"
-#include "voice/VoiceFunctionRelay.h"
 #include "voice/VoiceKeyCodes.h"
 #include "voice/VoiceKeyHandler.h"
 #include "voice/VoiceRoutes.h"
@@ -39,6 +40,11 @@ QString boolText(bool value) { return value ? QStringLiteral("true") : QStringLi
 QString grantedText(bool value) { return value ? QStringLiteral("已开启") : QStringLiteral("未开启"); }
 
 bool onGuiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Seconds since 2001-01-01 00:00:00 UTC.
+double referenceSeconds(const QDateTime& time) { return double(time.toMSecsSinceEpoch()) / 1000.0 - 978307200.0; }
+
+double seconds(std::chrono::milliseconds duration) { return double(duration.count()) / 1000.0; }
 
 // Every key of the table, once, with its exact modifiers.
 QList<TapKey> tapKeys(const QList<VoiceRoute>& routes)
@@ -72,9 +78,11 @@ VoiceRelayService::VoiceRelayService(Options options, QObject* parent)
       m_defaults(options.defaults ? options.defaults : &UserDefaults::standard()),
       m_logPath(options.logPath.isEmpty() ? Paths::voiceRelayLog() : options.logPath),
       m_log(TextLog::open(m_logPath)),
+      m_keyPoster(options.keyPoster),
       m_statusMessage(QStringLiteral("等待语音路由初始化。")),
       m_activeRouteSummary(QString::fromUtf16(VoiceRoutes::kNoRoutesSummary)),
-      m_lastPermissionCheckSummary(QStringLiteral("尚未检查权限。"))
+      m_lastPermissionCheckSummary(QStringLiteral("尚未检查权限。")),
+      m_pendingFnRelease(*m_scheduler)
 {
     m_notifications->observe(kWorkModeChanged, this, [this](const QVariantMap& info) { applyWorkMode(info); });
 }
@@ -92,6 +100,7 @@ VoiceRelayService& VoiceRelayService::shared()
         Options options;
         options.tap = new X11KeyEventTap(SyntheticKeyLedger::shared(), syntheticEventUserData);
         options.inputAccess = new X11InputAccess;
+        options.keyPoster = new XTestKeyPoster(Scheduler::standard(), SyntheticKeyLedger::shared());
         return new VoiceRelayService(options);
     }();
     return *instance;
@@ -277,8 +286,8 @@ void VoiceRelayService::applyWorkMode(const QVariantMap& userInfo)
 void VoiceRelayService::updateRoutes(const QivletStudioDraft& draft)
 {
     QList<VoiceRoute> routes = VoiceRoutes::buildRoutes(draft);
-    if (routes != m_routes && m_functionRelay)
-        m_functionRelay->releaseHoldIfNeeded();
+    if (routes != m_routes)
+        releaseFunctionRelayHoldIfNeeded();
     m_routes = std::move(routes);
     if (m_tap && m_tap->isInstalled() && !watchRouteKeys()) {
         m_tap->stop();
@@ -333,8 +342,7 @@ void VoiceRelayService::stopMonitors()
 {
     if (m_tap && m_tap->isInstalled())
         m_tap->stop();
-    if (m_functionRelay)
-        m_functionRelay->releaseHoldIfNeeded();
+    releaseFunctionRelayHoldIfNeeded();
     m_isListening = false;
     appendDiagnostic(QStringLiteral("cg event tap stopped"));
     refreshStatusMessage();
@@ -358,8 +366,7 @@ KeyEventTap::Verdict VoiceRelayService::handleTappedEvent(const TappedKeyEvent& 
         return Verdict::pass;
 
     const quint16 keyCode = event.keyCode;
-    if (keyCode == VoiceKeyCodes::kEmojiShadow && m_shadowSuppressUntil.isValid()
-        && m_clock->now() <= m_shadowSuppressUntil) {
+    if (keyCode == VoiceKeyCodes::kEmojiShadow && referenceSeconds(m_clock->now()) <= m_shadowSuppressUntil) {
         appendDiagnostic(QStringLiteral("shadow suppress keyCode=179 type=%1").arg(event.type));
         return Verdict::swallow;
     }
@@ -395,12 +402,10 @@ KeyEventTap::Verdict VoiceRelayService::handleTappedEvent(const TappedKeyEvent& 
     case VoiceRouteAction::Kind::functionRelay:
         if (down && event.autorepeat)
             return Verdict::swallow;
-        if (m_functionRelay) {
-            if (down)
-                m_functionRelay->startHold(*route);
-            else
-                m_functionRelay->finishHold(*route);
-        }
+        if (down)
+            startFunctionRelayHold(*route);
+        else
+            finishFunctionRelayHold(*route);
         return Verdict::swallow;
     case VoiceRouteAction::Kind::doubaoPassThrough:
         if (!event.autorepeat)
@@ -422,4 +427,155 @@ void VoiceRelayService::refreshStatusMessage()
     else
         m_statusMessage = QStringLiteral("后台监听已启动。Fn/Globe 语音走 F19；macOS 原生与旧版 F18 会继续兼容。");
     emit stateChanged();
+}
+
+void VoiceRelayService::postFnRelayKeyboardEvents(quint16 keyCode, bool keyDown, quint64 flags)
+{
+    // X has no Fn/Globe key: outside voice apps hold F20 instead.
+    if (!m_keyPoster || keyCode != fnKeyCode)
+        return;
+    // One X transition stands for both of the desktop's copies; a failed post is skipped.
+    m_keyPoster->post(KeyStroke{VoiceKeyCodes::kFnRelayKeysym, keyDown, keyCode, flags});
+}
+
+void VoiceRelayService::postFunctionKey(bool isKeyDown)
+{
+    appendDiagnostic(QStringLiteral("post fn keyDown=%1").arg(boolText(isKeyDown)));
+    postFnRelayKeyboardEvents(fnKeyCode, isKeyDown, isKeyDown ? fnFlag : 0);
+    m_shadowSuppressUntil = referenceSeconds(m_clock->now()) + shadowSuppressSeconds;
+}
+
+void VoiceRelayService::startFunctionRelayHold(const VoiceRoute& route)
+{
+    m_pendingFnRelease.cancel();
+    if (m_holdingRoute)
+        return;
+    m_holdingRoute = route;
+    m_functionRelayKeyDownUptime = m_clock->monotonic();
+    const QString name = route.action.displayName();
+    if (m_syntheticFnRelayHeld) {
+        // The delayed release of an earlier tap had not run: Fn stays down without a break.
+        appendDiagnostic(QStringLiteral("function relay keyDown → hold (already Fn down, %1)").arg(name));
+        return;
+    }
+    postFunctionKey(true);
+    m_syntheticFnRelayHeld = true;
+    appendDiagnostic(QStringLiteral("function relay keyDown → hold (%1)").arg(name));
+}
+
+void VoiceRelayService::finishFunctionRelayHold(const VoiceRoute& route)
+{
+    // The held key's release, whichever route it matches now (the work mode may
+    // have changed during the hold). Any other key-up leaves a scheduled release be.
+    if (!m_holdingRoute || m_holdingRoute->binding != route.binding)
+        return;
+    const QString name = m_holdingRoute->action.displayName();
+    m_holdingRoute.reset();
+    const std::chrono::milliseconds now = m_clock->monotonic();
+    const std::chrono::milliseconds elapsed = now - m_functionRelayKeyDownUptime.value_or(now);
+    m_functionRelayKeyDownUptime.reset();
+    const auto minimum = std::chrono::milliseconds(qRound64(minFunctionRelayPhysicalHoldSeconds * 1000));
+    const std::chrono::milliseconds delay = std::max(minimum - elapsed, std::chrono::milliseconds(0));
+    if (delay < std::chrono::milliseconds(1)) {
+        m_syntheticFnRelayHeld = false;
+        postFunctionKey(false);
+        appendDiagnostic(QStringLiteral("function relay keyUp → release (%1)").arg(name));
+        return;
+    }
+    appendDiagnostic(QStringLiteral("function relay keyUp → schedule Fn release in %1s (%2, physical_down=%3s)")
+                         .arg(seconds(delay), 0, 'f', 3)
+                         .arg(name)
+                         .arg(seconds(elapsed), 0, 'f', 3));
+    // The timer dies with the service.
+    m_pendingFnRelease.startSingleShot(
+        delay,
+        [this, name] {
+            postFunctionKey(false);
+            m_syntheticFnRelayHeld = false;
+            appendDiagnostic(QStringLiteral("function relay delayed Fn release (%1)").arg(name));
+        },
+        Scheduler::Precision::Precise);
+}
+
+void VoiceRelayService::releaseFunctionRelayHoldIfNeeded()
+{
+    m_pendingFnRelease.cancel();
+    m_holdingRoute.reset();
+    m_functionRelayKeyDownUptime.reset();
+    const bool wasHeld = std::exchange(m_syntheticFnRelayHeld, false);
+    if (!wasHeld)
+        return;
+    postFunctionKey(false);
+    appendDiagnostic(QStringLiteral("function relay force release"));
+}
+
+void VoiceRelayService::toggleFunctionRelayHold(const VoiceRoute& route)
+{
+    m_pendingFnRelease.cancel();
+    const QString name = route.action.displayName();
+    if (m_holdingRoute || m_syntheticFnRelayHeld) {
+        m_holdingRoute.reset();
+        m_functionRelayKeyDownUptime.reset();
+        postFunctionKey(false);
+        m_syntheticFnRelayHeld = false;
+        appendDiagnostic(QStringLiteral("function relay toggle → release (%1)").arg(name));
+        return;
+    }
+    m_holdingRoute = route;
+    postFunctionKey(true);
+    m_syntheticFnRelayHeld = true;
+    appendDiagnostic(QStringLiteral("function relay toggle → hold (%1)").arg(name));
+}
+
+void VoiceRelayService::setInspectorSimulateHintSoon(const QString& hint)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, hint] {
+            m_lastInspectorSimulateHint = hint;
+            emit stateChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+void VoiceRelayService::simulateInspectorVoiceKeyTap(int slot)
+{
+    if (const std::optional<QivletModeSlot> mode = QivletModeSlots::fromRaw(slot))
+        simulateInspectorVoiceKeyTap(*mode);
+}
+
+void VoiceRelayService::simulateInspectorVoiceKeyTap(QivletModeSlot slot)
+{
+    const int number = QivletModeSlots::rawValue(slot);
+    const auto route = std::find_if(m_routes.cbegin(), m_routes.cend(),
+                                    [slot](const VoiceRoute& candidate) { return candidate.mode == slot; });
+    if (route == m_routes.cend()) {
+        appendDiagnostic(QStringLiteral("inspector simulate: no route for mode=%1").arg(number));
+        setInspectorSimulateHintSoon(
+            QStringLiteral("当前模式没有语音路由：Fn 请选 Fn/Globe，或把「自定义快捷键」设为 F19。"));
+        return;
+    }
+    switch (route->action.kind) {
+    case VoiceRouteAction::Kind::macOSDictation:
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_voiceKeys)
+                    m_voiceKeys->toggleRecordingFromVoiceKey();
+                m_lastInspectorSimulateHint = QStringLiteral("已切换「苹果原生转写」录制状态（与界面「开始录音」相同）。");
+                emit stateChanged();
+            },
+            Qt::QueuedConnection);
+        break;
+    case VoiceRouteAction::Kind::doubaoPassThrough:
+        setInspectorSimulateHintSoon(
+            QStringLiteral("豆包需要真实 F18 长按事件；已切到豆包输入源并配置长按 F18，请用实体语音键测试。"));
+        break;
+    case VoiceRouteAction::Kind::functionRelay:
+        toggleFunctionRelayHold(*route);
+        setInspectorSimulateHintSoon(QStringLiteral(
+            "已切换 Fn 按住状态；请在 Typeless/微信语音/豆包输入法内把快捷键设为 Fn/Globe（本 Studio 监听 F19，旧版 F18 兼容）。再点一次为松开。"));
+        break;
+    }
+    appendDiagnostic(QStringLiteral("inspector simulate mode=%1 action=%2").arg(number).arg(route->action.displayName()));
 }

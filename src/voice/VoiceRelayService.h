@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Scheduler.h"
 #include "platform/KeyEventTap.h"
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -20,18 +22,19 @@
 
 class Clock;
 class InputAccess;
+class KeyPoster;
 class NotificationCenter;
 class QJSEngine;
 class QQmlEngine;
 class Scheduler;
 class TextLog;
 class UserDefaults;
-class VoiceFunctionRelay;
 class VoiceKeyHandler;
 
 // Watches every key event through a key event tap, recognises the keyboard's voice
 // key by the route table built from the studio configuration, and hands it to the
-// application's dictation or to the held Fn/Globe relay; every other key passes.
+// application's dictation or to a held Fn/Globe key (on X the keysym F20, which
+// outside voice apps take as their hold key); every other key passes.
 // Everything runs on the GUI thread. It also reads the three input permissions
 // and keeps the tap installed only while all are granted.
 class VoiceRelayService : public StudioVoiceRelay {
@@ -51,9 +54,14 @@ public:
     // Written into every key event the relay or the speech service posts; such
     // events pass the tap untouched.
     static constexpr qint64 syntheticEventUserData = kSyntheticEventUserData;
+    static constexpr quint16 fnKeyCode = 63;
+    static constexpr quint64 fnFlag = 0x800000;
+    static constexpr double shadowSuppressSeconds = 0.06;
+    static constexpr double minFunctionRelayPhysicalHoldSeconds = 0.45;
 
     struct Options {
         KeyEventTap* tap = nullptr;
+        KeyPoster* keyPoster = nullptr;               // none: Fn/Globe is not posted
         InputAccess* inputAccess = nullptr;           // none: nothing is granted
         NotificationCenter* notifications = nullptr;  // default: the default center
         Scheduler* scheduler = nullptr;               // and its clock; default: the standard one
@@ -67,9 +75,8 @@ public:
     static VoiceRelayService& shared();
     static VoiceRelayService* create(QQmlEngine*, QJSEngine*);
 
-    // The receivers of matched keys; null ones get nothing.
+    // The receiver of a dictation route's keys; none gets nothing.
     void setVoiceKeyHandler(VoiceKeyHandler* handler) { m_voiceKeys = handler; }
-    void setFunctionRelay(VoiceFunctionRelay* relay) { m_functionRelay = relay; }
 
     bool isListening() const { return m_isListening; }
     bool inputMonitoringGranted() const override { return m_inputMonitoringGranted; }
@@ -100,8 +107,9 @@ public:
 
     QList<VoiceRoute> routes() const { return m_routes; }
     QivletModeSlot keyboardWorkMode() const { return m_workMode; }
-    // Key code 179 is swallowed up to this instant (set by the Fn/Globe relay).
-    void setShadowSuppressUntil(const QDateTime& until) { m_shadowSuppressUntil = until; }
+    // Key code 179 is swallowed up to this instant, in seconds since 2001-01-01 UTC.
+    double shadowSuppressUntil() const { return m_shadowSuppressUntil; }
+    bool syntheticFnRelayHeld() const { return m_syntheticFnRelayHeld; }
 
     // Rebuilds the route table; a held Fn/Globe key is released first when it changes.
     void updateRoutes(const QivletStudioDraft& draft) override;
@@ -115,11 +123,30 @@ public:
     // Timestamps the line and appends it to the relay's log.
     void appendDiagnostic(const QString& message);
 
+    // The Fn/Globe relay. One synthetic transition of a key of the voice services'
+    // key codes (Fn/Globe posts F20), marked as the relay's own.
+    void postFnRelayKeyboardEvents(quint16 keyCode, bool keyDown, quint64 flags);
+    // One Fn transition with its log line; opens the window in which key 179 is swallowed.
+    void postFunctionKey(bool isKeyDown);
+    // The relay route's key went down: Fn goes down unless it still is.
+    void startFunctionRelayHold(const VoiceRoute& route);
+    // Its key came up: Fn goes up, but no sooner than 0.45 s after the key went down.
+    void finishFunctionRelayHold(const VoiceRoute& route);
+    // Lets go of a held Fn at once (the routes change, the tap stops).
+    void releaseFunctionRelayHoldIfNeeded();
+    // Holds Fn on one call and lets go on the next.
+    void toggleFunctionRelayHold(const VoiceRoute& route);
+
+    // Performs the action of the mode's first route once as a test and publishes a hint.
+    void simulateInspectorVoiceKeyTap(QivletModeSlot slot);
+    Q_INVOKABLE void simulateInspectorVoiceKeyTap(int slot);
+
 signals:
     void stateChanged();
 
 private:
     void applyWorkMode(const QVariantMap& userInfo);
+    void setInspectorSimulateHintSoon(const QString& hint);
     QString modeName(QivletModeSlot slot) const;
     void publishPermissions(bool inputMonitoring, bool accessibility);
     bool watchRouteKeys();
@@ -134,8 +161,8 @@ private:
     QString m_logPath;
     std::mutex m_logMutex;
     std::shared_ptr<TextLog> m_log;
+    KeyPoster* m_keyPoster;
     VoiceKeyHandler* m_voiceKeys = nullptr;
-    VoiceFunctionRelay* m_functionRelay = nullptr;
 
     bool m_isListening = false;
     bool m_inputMonitoringGranted = false;
@@ -148,6 +175,10 @@ private:
 
     QList<VoiceRoute> m_routes;
     QivletModeSlot m_workMode = QivletModeSlot::mode0;
-    QDateTime m_shadowSuppressUntil;
+    double m_shadowSuppressUntil = 0;
+    std::optional<VoiceRoute> m_holdingRoute;
+    std::optional<std::chrono::milliseconds> m_functionRelayKeyDownUptime;
+    ScopedTimer m_pendingFnRelease;
+    bool m_syntheticFnRelayHeld = false;
     std::optional<QDateTime> m_suppressPermissionOnboardingUntil;
 };

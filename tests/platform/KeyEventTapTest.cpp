@@ -2,6 +2,7 @@
 #include "platform/SyntheticKeyLedger.h"
 #include "platform/X11InputAccess.h"
 #include "platform/X11KeyEventTap.h"
+#include "X11FocusedWindow.h"
 
 #include <QTest>
 
@@ -31,47 +32,6 @@ TEST(SyntheticKeyLedger, TakesEachNoteOnceByKeyAndDirectionUntilItExpires)
     scheduler.advance(SyntheticKeyLedger::kLifetime + std::chrono::milliseconds(1));
     EXPECT_FALSE(ledger.take(kXF19, false)) << "a note whose event went elsewhere must not mark a later press";
 }
-
-// A window of its own connection that has the input focus, and the presses that reach it.
-class FocusedWindow {
-public:
-    FocusedWindow() : m_display(XOpenDisplay(nullptr))
-    {
-        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 80, 80, 0, 0, 0);
-        XSelectInput(m_display, m_window, KeyPressMask | StructureNotifyMask);
-        XMapWindow(m_display, m_window);
-        XEvent event;
-        do {
-            XWindowEvent(m_display, m_window, StructureNotifyMask, &event);
-        } while (event.type != MapNotify);
-        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
-        XSync(m_display, False);
-    }
-    ~FocusedWindow() { XCloseDisplay(m_display); }
-
-    // The key codes pressed in the window, up to and with `last`.
-    QList<int> pressesUntil(int last)
-    {
-        QList<int> presses;
-        const bool seen = QTest::qWaitFor(
-            [&] {
-                while (XPending(m_display)) {
-                    XEvent event;
-                    XNextEvent(m_display, &event);
-                    if (event.type == KeyPress)
-                        presses.append(int(event.xkey.keycode));
-                }
-                return !presses.isEmpty() && presses.last() == last;
-            },
-            10000);
-        EXPECT_TRUE(seen) << "the window never got key " << last;
-        return presses;
-    }
-
-private:
-    Display* m_display;
-    Window m_window = 0;
-};
 
 // Presses and releases keys through the test extension on a connection of its own.
 void type(Display* display, std::initializer_list<quint8> keys, quint8 held = 0)
@@ -114,7 +74,7 @@ TEST(X11KeyEventTap, SwallowsWatchedKeysAndReplaysPassedAndMarkedOnes)
         return event.userData == kMarker ? KeyEventTap::Verdict::pass : KeyEventTap::Verdict::swallow;
     }));
     ASSERT_TRUE(tap.isInstalled());
-    FocusedWindow window;
+    X11FocusedWindow window;
 
     type(poster, {kXF19, kXA});
     EXPECT_EQ(window.pressesUntil(kXA), QList<int>{kXA});

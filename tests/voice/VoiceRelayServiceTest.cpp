@@ -3,11 +3,11 @@
 #include "foundation/UserDefaults.h"
 #include "platform/FakeInputAccess.h"
 #include "platform/FakeKeyEventTap.h"
+#include "platform/RecordingKeyPoster.h"
 #include "platform/X11KeyDecoder.h"
 #include "studio/QivletKeyRole.h"
 #include "studio/QivletModeNameStore.h"
 #include "support/TempHome.h"
-#include "voice/VoiceFunctionRelay.h"
 #include "voice/MediumTimeText.h"
 #include "voice/VoiceKeyCodes.h"
 #include "voice/VoiceKeyHandler.h"
@@ -28,13 +28,7 @@ namespace {
 struct RecordingKeys final : VoiceKeyHandler {
     void handleVoiceKeyDown() override { calls.append(QStringLiteral("down")); }
     void handleVoiceKeyUp() override { calls.append(QStringLiteral("up")); }
-    QStringList calls;
-};
-
-struct RecordingRelay final : VoiceFunctionRelay {
-    void startHold(const VoiceRoute& route) override { calls.append(QStringLiteral("start %1").arg(route.binding.keyCode)); }
-    void finishHold(const VoiceRoute& route) override { calls.append(QStringLiteral("finish %1").arg(route.binding.keyCode)); }
-    void releaseHoldIfNeeded() override { calls.append(QStringLiteral("release")); }
+    void toggleRecordingFromVoiceKey() override { calls.append(QStringLiteral("toggle")); }
     QStringList calls;
 };
 
@@ -58,16 +52,13 @@ QivletStudioDraft dictationAndRelay()
 
 class VoiceRelayServiceTest : public ::testing::Test {
 protected:
-    VoiceRelayServiceTest()
-    {
-        service.setVoiceKeyHandler(&keys);
-        service.setFunctionRelay(&relay);
-    }
+    VoiceRelayServiceTest() { service.setVoiceKeyHandler(&keys); }
 
     VoiceRelayService::Options options()
     {
         VoiceRelayService::Options o;
         o.tap = &tap;
+        o.keyPoster = &poster;
         o.inputAccess = &access;
         o.notifications = &notifications;
         o.scheduler = &scheduler;
@@ -104,7 +95,7 @@ protected:
     FakeKeyEventTap tap;
     FakeInputAccess access;
     RecordingKeys keys;
-    RecordingRelay relay;
+    RecordingKeyPoster poster;
     VoiceRelayService service{options()};
 };
 
@@ -134,8 +125,11 @@ TEST_F(VoiceRelayServiceTest, DispatchesMatchedKeysAndPassesTheRest)
     EXPECT_EQ(keys.calls, (QStringList{"down", "up"}));
 
     EXPECT_EQ(tap.send(key(down, 80)), V::swallow);
+    EXPECT_EQ(tap.send(key(down, 80, true)), V::swallow);
     EXPECT_EQ(tap.send(key(up, 80)), V::swallow);
-    EXPECT_EQ(relay.calls, (QStringList{"release", "start 80", "finish 80"}));
+    EXPECT_EQ(poster.strokes.size(), 1) << "Fn stays down for its minimum hold; repeats post nothing";
+    scheduler.advance(std::chrono::milliseconds(450));
+    EXPECT_EQ(poster.strokes.size(), 2);
 
     EXPECT_EQ(tap.send(key(down, 80, false, GlobalKeyEvent::shift)), V::pass);
     EXPECT_EQ(tap.send(key(down, 80, false, GlobalKeyEvent::capsLock)), V::swallow);
@@ -145,7 +139,8 @@ TEST_F(VoiceRelayServiceTest, DispatchesMatchedKeysAndPassesTheRest)
     EXPECT_EQ(tap.send(key(down, 0)), V::pass);
     EXPECT_EQ(tap.send(key(12, 80)), V::pass);
 
-    service.setShadowSuppressUntil(scheduler.clock().now().addMSecs(60));
+    // Key 179 in the wake of an Fn transition.
+    service.postFunctionKey(false);
     scheduler.advance(std::chrono::milliseconds(50));
     EXPECT_EQ(tap.send(key(down, 179)), V::swallow);
     scheduler.advance(std::chrono::milliseconds(20));
@@ -192,16 +187,19 @@ TEST_F(VoiceRelayServiceTest, TapLifeAndStatus)
     EXPECT_EQ(service.statusMessage(), "后台监听已启动，但当前没有可接管的语音软件。");
 
     service.updateRoutes(dictationAndRelay());
+    service.simulateInspectorVoiceKeyTap(QivletModeSlot::mode1);
+    ASSERT_TRUE(service.syntheticFnRelayHeld());
     service.updateRoutes(dictationAndRelay());
+    EXPECT_TRUE(service.syntheticFnRelayHeld()) << "an unchanged table releases nothing";
     QCoreApplication::processEvents();
-    EXPECT_EQ(relay.calls, QStringList{"release"}) << "an unchanged table releases nothing";
     EXPECT_EQ(service.activeRouteSummary(), "Mode 1 macOS 原生语音 ← F18 / Mode 2 Fn/Globe ← F19");
     EXPECT_TRUE(service.statusMessage().startsWith("后台监听已启动。"));
 
     service.stopMonitors();
     EXPECT_FALSE(tap.isInstalled());
     EXPECT_FALSE(service.isListening());
-    EXPECT_EQ(relay.calls.last(), "release");
+    EXPECT_FALSE(service.syntheticFnRelayHeld()) << "the tap's stop lets go of Fn";
+    EXPECT_FALSE(poster.strokes.last().down);
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains("event tap create failed (缺辅助功能或输入监控权限?)"));
     EXPECT_TRUE(lines.contains("cg event tap stopped"));
@@ -215,6 +213,172 @@ TEST_F(VoiceRelayServiceTest, RoutesTheTapRefusesStopIt)
     EXPECT_FALSE(tap.isInstalled());
     EXPECT_FALSE(service.isListening());
     EXPECT_TRUE(logLines().contains("event tap create failed (缺辅助功能或输入监控权限?)"));
+}
+
+namespace {
+
+// Every mode's voice key on bare F19 with the given preset (none: no preset).
+QivletStudioDraft onF19(std::array<std::optional<VoicePreset>, 4> presets)
+{
+    QivletStudioDraft draft = QivletStudioDraft::defaultDraft();
+    for (const QivletModeSlot slot : QivletModeSlots::allCases) {
+        QivletModeDraft mode = draft.draft(slot);
+        QivletKeyDraft key = mode.key(QivletKeyRole::voice);
+        key.voicePreset = presets[QivletModeSlots::rawValue(slot)];
+        key.shortcut = ShortcutBinding({}, VoiceKeyCodes::kHidF19);
+        mode.updateKey(key);
+        draft.updateMode(mode);
+    }
+    return draft;
+}
+
+constexpr KeyStroke kFnDown{VoiceKeyCodes::kFnRelayKeysym, true, 63, 0x800000};
+constexpr KeyStroke kFnUp{VoiceKeyCodes::kFnRelayKeysym, false, 63, 0};
+
+// Mode 1 (and, where asked, mode 2) relays on F19; the keyboard is in mode 1.
+class FunctionRelayTest : public VoiceRelayServiceTest {
+protected:
+    void SetUp() override
+    {
+        service.updateRoutes(onF19({std::nullopt, VoicePreset::typeless, VoicePreset::wechat, VoicePreset::codex}));
+        listen();
+        notifications.post(QStringLiteral("lab.morvu.qivletconfig.keyboardWorkModeChanged"), {{"workMode", 1}});
+        start = logLines().size();
+    }
+    void at(int milliseconds, quint32 type)
+    {
+        scheduler.advanceTo(origin + std::chrono::milliseconds(milliseconds));
+        EXPECT_EQ(tap.send(key(type, VoiceKeyCodes::kF19)), KeyEventTap::Verdict::swallow);
+    }
+    void advanceTo(int milliseconds) { scheduler.advanceTo(origin + std::chrono::milliseconds(milliseconds)); }
+    QStringList newLines() { return logLines().mid(start); }
+
+    static constexpr quint32 down = TappedKeyEvent::keyDown, up = TappedKeyEvent::keyUp;
+    const std::chrono::milliseconds origin = scheduler.clock().monotonic();
+    qsizetype start = 0;
+};
+
+}  // namespace
+
+TEST_F(FunctionRelayTest, AShortTapHoldsFnForItsMinimumAndALongHoldUntilTheKeyUp)
+{
+    at(0, down);
+    EXPECT_EQ(poster.strokes, QList<KeyStroke>{kFnDown});
+    at(100, up);
+    advanceTo(449);
+    EXPECT_EQ(poster.strokes.size(), 1);
+    advanceTo(450);
+    EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
+    EXPECT_FALSE(service.syntheticFnRelayHeld());
+    EXPECT_EQ(newLines(), (QStringList{
+                              "matched keyCode=80 type=10 autorepeat=false route=Fn/Globe mode=1",
+                              "post fn keyDown=true",
+                              "function relay keyDown → hold (Fn/Globe)",
+                              "matched keyCode=80 type=11 autorepeat=false route=Fn/Globe mode=1",
+                              "function relay keyUp → schedule Fn release in 0.350s (Fn/Globe, physical_down=0.100s)",
+                              "post fn keyDown=false",
+                              "function relay delayed Fn release (Fn/Globe)",
+                          }));
+
+    start = logLines().size();
+    at(1000, down);
+    at(3000, up);
+    EXPECT_EQ(poster.strokes.size(), 4) << "Fn up at the key-up";
+    EXPECT_EQ(poster.strokes.last(), kFnUp);
+    EXPECT_EQ(newLines().last(), "function relay keyUp → release (Fn/Globe)");
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST_F(FunctionRelayTest, APressDuringTheReleaseDelayKeepsFnDownAndMeasuresAgain)
+{
+    at(0, down);
+    at(100, up);
+    at(300, down);
+    advanceTo(600);
+    EXPECT_EQ(poster.strokes, QList<KeyStroke>{kFnDown}) << "no second down, no release";
+    at(650, up);
+    const QStringList lines = newLines();
+    EXPECT_TRUE(lines.contains("function relay keyDown → hold (already Fn down, Fn/Globe)"));
+    EXPECT_EQ(lines.last(), "function relay keyUp → schedule Fn release in 0.100s (Fn/Globe, physical_down=0.350s)");
+    advanceTo(750);
+    EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
+}
+
+TEST_F(FunctionRelayTest, TheHeldKeysReleaseLetsGoWhateverModeItMatchesAndAStrayOneChangesNothing)
+{
+    // The keyboard moves to mode 2 during the hold: the key-up matches mode 2's route.
+    at(0, down);
+    notifications.post(QStringLiteral("lab.morvu.qivletconfig.keyboardWorkModeChanged"), {{"workMode", 2}});
+    at(1000, up);
+    EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
+    EXPECT_TRUE(newLines().contains("matched keyCode=80 type=11 autorepeat=false route=Fn/Globe mode=2"));
+    at(1100, down);
+    EXPECT_EQ(poster.strokes.size(), 3) << "presses work again";
+
+    // A second key-up during the release delay leaves the release where it was.
+    at(1200, up);
+    at(1300, up);
+    advanceTo(1549);
+    EXPECT_EQ(poster.strokes.size(), 3);
+    advanceTo(1550);
+    EXPECT_EQ(poster.strokes.last(), kFnUp);
+}
+
+TEST_F(FunctionRelayTest, ARouteChangeLetsGoOfAHeldFnOnly)
+{
+    at(0, down);
+    service.updateRoutes(onF19({std::nullopt, VoicePreset::wechat, std::nullopt, std::nullopt}));
+    EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
+    EXPECT_EQ(newLines().mid(3), (QStringList{"post fn keyDown=false", "function relay force release"}));
+    at(100, up);
+    EXPECT_EQ(poster.strokes.size(), 2) << "the released hold's key-up does nothing";
+
+    start = logLines().size();
+    service.updateRoutes(onF19({VoicePreset::typeless, std::nullopt, std::nullopt, std::nullopt}));
+    service.stopMonitors();
+    EXPECT_EQ(poster.strokes.size(), 2);
+    EXPECT_EQ(newLines(), QStringList{"cg event tap stopped"});
+}
+
+TEST_F(FunctionRelayTest, TheInspectorSimulatesTheFirstRouteOfAMode)
+{
+    // Mode 4 is on the Codex preset: no route of its own.
+    service.simulateInspectorVoiceKeyTap(3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.lastInspectorSimulateHint(),
+              "当前模式没有语音路由：Fn 请选 Fn/Globe，或把「自定义快捷键」设为 F19。");
+    EXPECT_TRUE(poster.strokes.isEmpty());
+
+    const QString relayHint = QStringLiteral(
+        "已切换 Fn 按住状态；请在 Typeless/微信语音/豆包输入法内把快捷键设为 Fn/Globe（本 Studio 监听 F19，旧版 F18 兼容）。再点一次为松开。");
+    service.simulateInspectorVoiceKeyTap(2);
+    EXPECT_EQ(poster.strokes, QList<KeyStroke>{kFnDown}) << "the press comes at once, the hint after";
+    EXPECT_NE(service.lastInspectorSimulateHint(), relayHint);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.lastInspectorSimulateHint(), relayHint);
+    service.simulateInspectorVoiceKeyTap(2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
+    EXPECT_EQ(service.lastInspectorSimulateHint(), relayHint);
+    EXPECT_EQ(newLines(), (QStringList{"inspector simulate: no route for mode=3", "post fn keyDown=true",
+                                       "function relay toggle → hold (Fn/Globe)", "inspector simulate mode=2 action=Fn/Globe",
+                                       "post fn keyDown=false", "function relay toggle → release (Fn/Globe)",
+                                       "inspector simulate mode=2 action=Fn/Globe"}));
+
+    // A toggle during a physical hold lets go.
+    at(0, down);
+    service.simulateInspectorVoiceKeyTap(1);
+    EXPECT_EQ(poster.strokes.last(), kFnUp);
+    EXPECT_FALSE(service.syntheticFnRelayHeld());
+
+    // Dictation toggles a recording, as a short press would.
+    service.updateRoutes(onF19({VoicePreset::claudeCode, std::nullopt, std::nullopt, std::nullopt}));
+    service.simulateInspectorVoiceKeyTap(0);
+    EXPECT_TRUE(keys.calls.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keys.calls, QStringList{"toggle"});
+    EXPECT_EQ(service.lastInspectorSimulateHint(), "已切换「苹果原生转写」录制状态（与界面「开始录音」相同）。");
+    EXPECT_EQ(logLines().last(), "inspector simulate mode=0 action=macOS 原生语音");
 }
 
 namespace {

@@ -1,0 +1,96 @@
+#include "foundation/ManualScheduler.h"
+#include "platform/SyntheticKeyLedger.h"
+#include "platform/XTestKeyPoster.h"
+#include "X11FocusedWindow.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace {
+
+// The keysyms a key code carries on a fresh connection.
+QList<KeySym> keysymsOf(int keycode)
+{
+    Display* display = XOpenDisplay(nullptr);
+    int perCode = 0;
+    KeySym* keysyms = XGetKeyboardMapping(display, KeyCode(keycode), 1, &perCode);
+    QList<KeySym> found;
+    for (int level = 0; keysyms && level < perCode; ++level)
+        if (keysyms[level] != NoSymbol)
+            found.append(keysyms[level]);
+    if (keysyms)
+        XFree(keysyms);
+    XCloseDisplay(display);
+    return found;
+}
+
+}  // namespace
+
+// Keysyms that no key of the layout carries reach the focused window as
+// themselves, and their spare codes are free again once mapped back.
+TEST(XTestKeyPoster, PostsKeysymsOnSpareCodesAndMapsThemBack)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    Display* keeper = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (keeper = XOpenDisplay(nullptr)) != nullptr; }, 20000));
+    ManualScheduler scheduler;
+    SyntheticKeyLedger ledger(scheduler.clock());
+    XTestKeyPoster poster(scheduler, ledger);
+    const int spare = poster.spareCodeCount();
+    ASSERT_GE(spare, 2) << "the display needs key codes without keysyms";
+    X11FocusedWindow window;
+
+    using Key = X11FocusedWindow::Key;
+    const auto releasedAll = [](int count) {
+        return [count](const QList<Key>& keys) {
+            return std::count_if(keys.begin(), keys.end(), [](const Key& key) { return !key.press; }) >= count;
+        };
+    };
+
+    // The Fn relay's hold: F20 down, then up in a later post.
+    ASSERT_TRUE(poster.post({XK_F20, true}));
+    scheduler.advance(std::chrono::milliseconds(300));
+    EXPECT_EQ(poster.spareCodeCount(), spare - 1) << "a held key keeps its code";
+    ASSERT_TRUE(poster.post({XK_F20, false}));
+    QList<Key> keys = window.keysUntil(releasedAll(1));
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_TRUE(keys[0].press);
+    EXPECT_EQ(keys[0].keysym, KeySym(XK_F20));
+    EXPECT_EQ(keys[1].keycode, keys[0].keycode);
+    EXPECT_TRUE(ledger.take(quint8(keys[0].keycode), true)) << "each stroke is noted as our own";
+    EXPECT_TRUE(ledger.take(quint8(keys[0].keycode), false));
+    const int f20Code = keys[0].keycode;
+    EXPECT_TRUE(keysymsOf(f20Code).contains(KeySym(XK_F20)));
+
+    scheduler.advance(XTestKeyPoster::kMapBackDelay);
+    EXPECT_TRUE(keysymsOf(f20Code).isEmpty());
+    EXPECT_EQ(poster.spareCodeCount(), spare);
+
+    // A burst: a code of its own per keysym, the repeated one on the same code.
+    ASSERT_TRUE(poster.post({{XK_F21, true}, {XK_F21, false}, {XK_F22, true}, {XK_F22, false}, {XK_F21, true},
+                             {XK_F21, false}}));
+    keys = window.keysUntil(releasedAll(3));
+    ASSERT_EQ(keys.size(), 6);
+    EXPECT_EQ(keys[0].keysym, KeySym(XK_F21));
+    EXPECT_EQ(keys[2].keysym, KeySym(XK_F22));
+    EXPECT_EQ(keys[4].keysym, KeySym(XK_F21));
+    EXPECT_NE(keys[0].keycode, keys[2].keycode);
+    EXPECT_EQ(keys[0].keycode, keys[4].keycode);
+    scheduler.advance(std::chrono::milliseconds(99));
+    EXPECT_EQ(poster.spareCodeCount(), spare - 2);
+    scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(poster.spareCodeCount(), spare);
+
+    // More keysyms than spare codes: nothing is posted.
+    QList<KeyStroke> tooMany;
+    for (int index = 0; index <= spare; ++index)
+        tooMany.append({quint32(0x1000100 + index), true});
+    EXPECT_FALSE(poster.post(tooMany));
+    EXPECT_EQ(poster.spareCodeCount(), spare);
+    XCloseDisplay(keeper);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <X11/Xlib.h>
+
+// A window of its own connection that has the input focus, and the key presses
+// and releases that reach it, read with the key map as it stood at each event.
+class X11FocusedWindow {
+public:
+    struct Key {
+        bool press;
+        int keycode;
+        KeySym keysym;
+    };
+
+    X11FocusedWindow() : m_display(XOpenDisplay(nullptr))
+    {
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 80, 80, 0, 0, 0);
+        XSelectInput(m_display, m_window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
+        XMapWindow(m_display, m_window);
+        XEvent event;
+        do {
+            XWindowEvent(m_display, m_window, StructureNotifyMask, &event);
+        } while (event.type != MapNotify);
+        XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    ~X11FocusedWindow() { XCloseDisplay(m_display); }
+    X11FocusedWindow(const X11FocusedWindow&) = delete;
+    X11FocusedWindow& operator=(const X11FocusedWindow&) = delete;
+
+    // The keys pressed and released in the window until `done` holds for them.
+    template <typename Done>
+    QList<Key> keysUntil(Done done)
+    {
+        QList<Key> keys;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                while (XPending(m_display)) {
+                    XEvent event;
+                    XNextEvent(m_display, &event);
+                    if (event.type == MappingNotify)
+                        XRefreshKeyboardMapping(&event.xmapping);
+                    else if (event.type == KeyPress || event.type == KeyRelease)
+                        keys.append({event.type == KeyPress, int(event.xkey.keycode), XLookupKeysym(&event.xkey, 0)});
+                }
+                return done(keys);
+            },
+            10000);
+        EXPECT_TRUE(seen) << "the window never got the keys it waited for";
+        return keys;
+    }
+
+    // The key codes pressed in the window, up to and with `last`.
+    QList<int> pressesUntil(int last)
+    {
+        QList<int> presses;
+        for (const Key& key : keysUntil([last](const QList<Key>& keys) {
+                 return std::any_of(keys.begin(), keys.end(),
+                                    [last](const Key& key) { return key.press && key.keycode == last; });
+             })) {
+            if (key.press)
+                presses.append(key.keycode);
+        }
+        return presses;
+    }
+
+private:
+    Display* m_display;
+    Window m_window = 0;
+};

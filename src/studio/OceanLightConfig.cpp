@@ -83,3 +83,28 @@ std::optional<OceanLightConfig> OceanLightConfig::fromJsonBytes(const QByteArray
         return std::nullopt;
     return OceanLightConfig{id.toInteger(), brightness.toDouble(), marquee.toString(), imu.toBool(), power.toBool()};
 }
+
+QVariantMap OceanLightConfig::toVariantMap() const
+{
+    return {{QStringLiteral("selectedPresetId"), selectedPresetId},
+            {QStringLiteral("brightness"), brightness},
+            {QStringLiteral("marqueeText"), marqueeText},
+            {QStringLiteral("imuEnabled"), imuEnabled},
+            {QStringLiteral("powerSwitchEnabled"), powerSwitchEnabled}};
+}
+
+OceanLightConfig OceanLightConfig::fromVariantMap(const QVariantMap& map)
+{
+    OceanLightConfig config;
+    const auto take = [&map](const char* key, QMetaType::Type type, auto apply) {
+        const QVariant value = map.value(QString::fromLatin1(key));
+        if (value.isValid() && value.canConvert(QMetaType(type)))
+            apply(value);
+    };
+    take("selectedPresetId", QMetaType::LongLong, [&](const QVariant& v) { config.selectedPresetId = v.toLongLong(); });
+    take("brightness", QMetaType::Double, [&](const QVariant& v) { config.brightness = v.toDouble(); });
+    take("marqueeText", QMetaType::QString, [&](const QVariant& v) { config.marqueeText = v.toString(); });
+    take("imuEnabled", QMetaType::Bool, [&](const QVariant& v) { config.imuEnabled = v.toBool(); });
+    take("powerSwitchEnabled", QMetaType::Bool, [&](const QVariant& v) { config.powerSwitchEnabled = v.toBool(); });
+    return config;
+}

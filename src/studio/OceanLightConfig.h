@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <optional>
@@ -34,4 +35,9 @@ struct OceanLightConfig {
     QByteArray toJsonBytes() const;
     // All five keys required with their JSON types; other keys are ignored.
     static std::optional<OceanLightConfig> fromJsonBytes(const QByteArray& bytes);
+
+    // The QML form: one entry per field, named like it.
+    QVariantMap toVariantMap() const;
+    // Missing or mistyped entries keep their defaults.
+    static OceanLightConfig fromVariantMap(const QVariantMap& map);
 };

@@ -24,6 +24,8 @@ Item {
     // The light preset for the second generation's light bar.
     property var oceanLightConfig
     property int workMode: 0
+    // The edited mode's slot (0-3), for the first generation's light bar.
+    property int editedMode: 0
     // Optional values: undefined when there is none.
     property var liveLightMode
     property var liveIDEStateValue
@@ -97,6 +99,13 @@ Item {
             layout: canvasLayout
             selectedPart: canvas.selectedPart
             dirtyParts: canvas.dirtyParts
+            deviceGeneration: canvas.deviceGeneration
+            oceanLightConfig: canvas.oceanLightConfig
+            lightBarPreview: canvas.lightBarPreview
+            mode: canvas.editedMode
+            liveLightMode: canvas.liveLightMode
+            liveIDEStateValue: canvas.liveIDEStateValue
+            switchState: canvas.switchState
             onClicked: canvas.select("lightBar")
         }
 

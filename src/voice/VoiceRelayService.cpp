@@ -6,6 +6,8 @@
 #include "foundation/Scheduler.h"
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
+#include "platform/DBusDistributedNotificationCenter.h"
+#include "platform/Fcitx5InputSources.h"
 #include "platform/InputAccess.h"
 #include "platform/KeyPoster.h"
 #include "platform/SyntheticKeyLedger.h"
@@ -13,6 +15,7 @@
 #include "platform/X11KeyEventTap.h"
 #include "platform/XTestKeyPoster.h"
 #include "studio/QivletModeNameStore.h"
+#include "voice/DoubaoInputMethodSetup.h"
 #include "voice/MediumTimeText.h"
 #include "voice/VoiceKeyCodes.h"
 #include "voice/VoiceKeyHandler.h"
@@ -79,6 +82,10 @@ VoiceRelayService::VoiceRelayService(Options options, QObject* parent)
       m_logPath(options.logPath.isEmpty() ? Paths::voiceRelayLog() : options.logPath),
       m_log(TextLog::open(m_logPath)),
       m_keyPoster(options.keyPoster),
+      m_doubao(std::make_unique<DoubaoInputMethodSetup>(DoubaoInputMethodSetup::Services{
+          options.globalDefaults ? *options.globalDefaults : UserDefaults::forDomain(QStringLiteral("global")),
+          options.distributedNotifications, options.inputSources,
+          [this](const QString& line) { appendDiagnostic(line); }})),
       m_statusMessage(QStringLiteral("等待语音路由初始化。")),
       m_activeRouteSummary(QString::fromUtf16(VoiceRoutes::kNoRoutesSummary)),
       m_lastPermissionCheckSummary(QStringLiteral("尚未检查权限。")),
@@ -101,6 +108,8 @@ VoiceRelayService& VoiceRelayService::shared()
         options.tap = new X11KeyEventTap(SyntheticKeyLedger::shared(), syntheticEventUserData);
         options.inputAccess = new X11InputAccess;
         options.keyPoster = new XTestKeyPoster(Scheduler::standard(), SyntheticKeyLedger::shared());
+        options.distributedNotifications = new DBusDistributedNotificationCenter;
+        options.inputSources = new Fcitx5InputSources;
         return new VoiceRelayService(options);
     }();
     return *instance;
@@ -283,9 +292,10 @@ void VoiceRelayService::applyWorkMode(const QVariantMap& userInfo)
                          .arg(modeName(m_workMode)));
 }
 
-void VoiceRelayService::updateRoutes(const QivletStudioDraft& draft)
+void VoiceRelayService::updateRoutes(const QivletStudioDraft& draft) { updateRoutes(VoiceRoutes::buildRoutes(draft)); }
+
+void VoiceRelayService::updateRoutes(QList<VoiceRoute> routes)
 {
-    QList<VoiceRoute> routes = VoiceRoutes::buildRoutes(draft);
     if (routes != m_routes)
         releaseFunctionRelayHoldIfNeeded();
     m_routes = std::move(routes);
@@ -301,6 +311,11 @@ void VoiceRelayService::updateRoutes(const QivletStudioDraft& draft)
             refreshStatusMessage();
         },
         Qt::QueuedConnection);
+    const bool passesToDoubao = std::any_of(m_routes.cbegin(), m_routes.cend(), [](const VoiceRoute& route) {
+        return route.action.kind == VoiceRouteAction::Kind::doubaoPassThrough;
+    });
+    if (passesToDoubao)
+        QMetaObject::invokeMethod(this, [this] { m_doubao->run(); }, Qt::QueuedConnection);
 }
 
 void VoiceRelayService::ensureMonitorsIfPossible()
@@ -408,9 +423,12 @@ KeyEventTap::Verdict VoiceRelayService::handleTappedEvent(const TappedKeyEvent& 
             finishFunctionRelayHold(*route);
         return Verdict::swallow;
     case VoiceRouteAction::Kind::doubaoPassThrough:
-        if (!event.autorepeat)
-            appendDiagnostic(down ? QStringLiteral("doubao pass-through keyDown → let physical event reach IME")
-                                  : QStringLiteral("doubao pass-through keyUp → let physical event reach IME"));
+        if (event.autorepeat)
+            return Verdict::pass;
+        if (down)
+            m_doubao->run();
+        appendDiagnostic(down ? QStringLiteral("doubao pass-through keyDown → let physical event reach IME")
+                              : QStringLiteral("doubao pass-through keyUp → let physical event reach IME"));
         return Verdict::pass;
     }
     return Verdict::pass;
@@ -527,6 +545,15 @@ void VoiceRelayService::toggleFunctionRelayHold(const VoiceRoute& route)
     appendDiagnostic(QStringLiteral("function relay toggle → hold (%1)").arg(name));
 }
 
+void VoiceRelayService::configureDoubaoVoiceShortcutIfNeeded() { m_doubao->configureVoiceShortcutIfNeeded(); }
+
+void VoiceRelayService::ensureInputSource(const QString& id, const QString& label)
+{
+    m_doubao->ensureInputSource(id, label);
+}
+
+bool VoiceRelayService::selectInputSource(const QString& id) { return m_doubao->selectInputSource(id); }
+
 void VoiceRelayService::setInspectorSimulateHintSoon(const QString& hint)
 {
     QMetaObject::invokeMethod(
@@ -568,6 +595,8 @@ void VoiceRelayService::simulateInspectorVoiceKeyTap(QivletModeSlot slot)
             Qt::QueuedConnection);
         break;
     case VoiceRouteAction::Kind::doubaoPassThrough:
+        // No key event: the input method needs a real long press of F18.
+        m_doubao->run();
         setInspectorSimulateHintSoon(
             QStringLiteral("豆包需要真实 F18 长按事件；已切到豆包输入源并配置长按 F18，请用实体语音键测试。"));
         break;

@@ -21,7 +21,10 @@
 #include <optional>
 
 class Clock;
+class DistributedNotificationCenter;
+class DoubaoInputMethodSetup;
 class InputAccess;
+class InputSources;
 class KeyPoster;
 class NotificationCenter;
 class QJSEngine;
@@ -66,6 +69,9 @@ public:
         NotificationCenter* notifications = nullptr;  // default: the default center
         Scheduler* scheduler = nullptr;               // and its clock; default: the standard one
         UserDefaults* defaults = nullptr;             // mode names; default: standard
+        UserDefaults* globalDefaults = nullptr;       // read by every program; default: domain "global"
+        DistributedNotificationCenter* distributedNotifications = nullptr;  // none: nothing is announced
+        InputSources* inputSources = nullptr;         // none: no input source can be selected
         QString logPath;                              // default: Paths::voiceRelayLog()
     };
 
@@ -113,6 +119,7 @@ public:
 
     // Rebuilds the route table; a held Fn/Globe key is released first when it changes.
     void updateRoutes(const QivletStudioDraft& draft) override;
+    void updateRoutes(QList<VoiceRoute> routes);
     // Installs the tap when both permissions are granted.
     void ensureMonitorsIfPossible();
     void stopMonitors();
@@ -136,6 +143,11 @@ public:
     void releaseFunctionRelayHoldIfNeeded();
     // Holds Fn on one call and lets go on the next.
     void toggleFunctionRelayHold(const VoiceRoute& route);
+
+    // The Doubao input method's set-up, for routes that pass the key to it.
+    void configureDoubaoVoiceShortcutIfNeeded();
+    void ensureInputSource(const QString& id, const QString& label);
+    bool selectInputSource(const QString& id);
 
     // Performs the action of the mode's first route once as a test and publishes a hint.
     void simulateInspectorVoiceKeyTap(QivletModeSlot slot);
@@ -162,6 +174,7 @@ private:
     std::mutex m_logMutex;
     std::shared_ptr<TextLog> m_log;
     KeyPoster* m_keyPoster;
+    std::unique_ptr<DoubaoInputMethodSetup> m_doubao;
     VoiceKeyHandler* m_voiceKeys = nullptr;
 
     bool m_isListening = false;

@@ -1,7 +1,9 @@
 #include "foundation/NotificationCenter.h"
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
+#include "platform/FakeDistributedNotificationCenter.h"
 #include "platform/FakeInputAccess.h"
+#include "platform/FakeInputSources.h"
 #include "platform/FakeKeyEventTap.h"
 #include "platform/RecordingKeyPoster.h"
 #include "platform/X11KeyDecoder.h"
@@ -63,6 +65,9 @@ protected:
         o.notifications = &notifications;
         o.scheduler = &scheduler;
         o.defaults = defaults;
+        o.globalDefaults = global.get();
+        o.distributedNotifications = &distributed;
+        o.inputSources = &inputSources;
         o.logPath = home.path() + QStringLiteral("/voice-relay.log");
         return o;
     }
@@ -91,6 +96,9 @@ protected:
     ManualScheduler scheduler{QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC)};
     std::unique_ptr<UserDefaults> ownedDefaults{UserDefaults::atPath(home.path() + QStringLiteral("/defaults.json"))};
     UserDefaults* defaults = ownedDefaults.get();
+    std::unique_ptr<UserDefaults> global{UserDefaults::atPath(home.path() + QStringLiteral("/global.json"))};
+    FakeDistributedNotificationCenter distributed;
+    FakeInputSources inputSources;
     NotificationCenter notifications;
     FakeKeyEventTap tap;
     FakeInputAccess access;
@@ -379,6 +387,44 @@ TEST_F(FunctionRelayTest, TheInspectorSimulatesTheFirstRouteOfAMode)
     EXPECT_EQ(keys.calls, QStringList{"toggle"});
     EXPECT_EQ(service.lastInspectorSimulateHint(), "已切换「苹果原生转写」录制状态（与界面「开始录音」相同）。");
     EXPECT_EQ(logLines().last(), "inspector simulate mode=0 action=macOS 原生语音");
+}
+
+// No preset passes the key to the Doubao input method; a table that does readies it.
+TEST_F(VoiceRelayServiceTest, APassThroughRouteReadiesTheInputMethodAndLetsItsKeyThrough)
+{
+    using V = KeyEventTap::Verdict;
+    const QString pinyin = QString::fromLatin1("com.bytedance.inputmethod.doubaoime.pinyin");
+    inputSources.installed = QStringList{pinyin};
+    service.updateRoutes(QList<VoiceRoute>{{{VoiceKeyCodes::kF18, {}}, VoiceRouteAction::doubao(), QivletModeSlot::mode0, {}}});
+    listen();
+    EXPECT_TRUE(distributed.posted.isEmpty()) << "the set-up runs on the GUI thread's next turn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(distributed.posted.size(), 3);
+    EXPECT_EQ(inputSources.current, pinyin);
+
+    inputSources.current = QStringLiteral("keyboard-us");
+    EXPECT_EQ(tap.send(key(TappedKeyEvent::keyDown, VoiceKeyCodes::kF18)), V::pass);
+    EXPECT_EQ(tap.send(key(TappedKeyEvent::keyDown, VoiceKeyCodes::kF18, true)), V::pass);
+    EXPECT_EQ(tap.send(key(TappedKeyEvent::keyUp, VoiceKeyCodes::kF18)), V::pass);
+    EXPECT_EQ(inputSources.selected, (QStringList{pinyin, pinyin}));
+
+    inputSources.installed.reset();
+    inputSources.current = QStringLiteral("keyboard-us");
+    service.simulateInspectorVoiceKeyTap(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(service.lastInspectorSimulateHint(),
+              "豆包需要真实 F18 长按事件；已切到豆包输入源并配置长按 F18，请用实体语音键测试。");
+    EXPECT_TRUE(poster.strokes.isEmpty());
+    const QStringList lines = logLines();
+    const qsizetype keyDown = lines.indexOf("doubao pass-through keyDown → let physical event reach IME");
+    ASSERT_GE(keyDown, 1);
+    EXPECT_EQ(lines[keyDown - 1], QStringLiteral("input source selected id=%1 for 豆包输入法").arg(pinyin));
+    EXPECT_EQ(lines.count("doubao pass-through keyDown → let physical event reach IME"), 1);
+    EXPECT_EQ(lines.count("doubao pass-through keyUp → let physical event reach IME"), 1);
+    EXPECT_EQ(lines.count("doubao shortcut configured: longPress F18"), 1);
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QStringLiteral("input source select failed id=%1 for 豆包输入法").arg(pinyin),
+                           "inspector simulate mode=0 action=豆包输入法"}));
 }
 
 namespace {

@@ -20,6 +20,8 @@ QString normalizeAPIBase(const QString& text)
     return QStringLiteral("https://") + base;
 }
 
+QString builtInBase() { return QStringLiteral(QIVLET_CLOUD_DEFAULT_BASE); }
+
 QString apiBase()
 {
     for (const char* name : {"NIMBO_TYPELESS_API_BASE", "NIMBO_API_BASE"}) {
@@ -27,7 +29,7 @@ QString apiBase()
         if (!base.isEmpty())
             return base;
     }
-    return normalizeAPIBase(QStringLiteral(QIVLET_CLOUD_DEFAULT_BASE));
+    return normalizeAPIBase(builtInBase());
 }
 
 bool permits(const QUrl& url)

@@ -9,6 +9,8 @@
 // environment, else the built-in default. Shared by every cloud client.
 namespace CloudApiBase {
 
+// The build's own base (scheme, host and "/prod-api"), as configured.
+QString builtInBase();
 // $NIMBO_TYPELESS_API_BASE, else $NIMBO_API_BASE, else the built-in default;
 // normalised, without a trailing "/".
 QString apiBase();

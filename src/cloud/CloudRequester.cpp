@@ -2,15 +2,11 @@
 
 #include "cloud/CloudApiBase.h"
 #include "cloud/CloudReply.h"
-#include "foundation/Scheduler.h"
+#include "cloud/HttpExchange.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QPointer>
-
-#include <memory>
 
 namespace {
 
@@ -20,39 +16,14 @@ const QString kUnreachable = QStringLiteral("云端连接失败：当前网络�
 const QString kFailedPrefix = QStringLiteral("云端连接失败：");
 const QString kRedirectRefused = QStringLiteral("服务器要求跳转到另一个地址，已拒绝。");
 
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-           && a.port(a.scheme() == QLatin1String("http") ? 80 : 443)
-                  == b.port(b.scheme() == QLatin1String("http") ? 80 : 443);
-}
-
 }  // namespace
 
-// What one request in flight knows besides its reply.
-struct CloudRequester::Transfer {
-    Scheduler::TimerId timeout = 0;
-    bool timedOut = false;
-    bool sslFailed = false;
-    bool redirectRefused = false;
-};
-
 CloudRequester::CloudRequester(TokenSource token, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_token(std::move(token)), m_scheduler(scheduler), m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_token(std::move(token)), m_exchange(new HttpExchange(scheduler, this))
 {
 }
 
-CloudRequester::~CloudRequester()
-{
-    // Replies are children of the access manager; none may call back into a
-    // caller that is going away with us.
-    const auto replies = m_network->findChildren<QNetworkReply*>();
-    for (QNetworkReply* reply : replies) {
-        reply->disconnect(this);
-        reply->abort();
-    }
-}
+CloudRequester::~CloudRequester() = default;
 
 QString CloudRequester::networkMessage(QNetworkReply::NetworkError error, const QString& description)
 {
@@ -89,60 +60,31 @@ void CloudRequester::request(const QString& path, const QByteArray& method, cons
 
     QNetworkRequest request(*url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     if (authorized)
         request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + m_token().toUtf8());
+    const std::optional<QByteArray> bytes =
+        body ? std::optional<QByteArray>(QJsonDocument(*body).toJson(QJsonDocument::Compact)) : std::nullopt;
 
-    QNetworkReply* reply = body ? m_network->sendCustomRequest(request, method,
-                                                              QJsonDocument(*body).toJson(QJsonDocument::Compact))
-                                : m_network->sendCustomRequest(request, method);
-
-    auto transfer = std::make_shared<Transfer>();
-    QPointer<QNetworkReply> guard(reply);
-    transfer->timeout = m_scheduler.singleShot(kTimeout, [transfer, guard] {
-        transfer->timeout = 0;
-        if (guard && guard->isRunning()) {
-            transfer->timedOut = true;
-            guard->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::sslErrors, this, [transfer](const QList<QSslError>&) { transfer->sslFailed = true; });
-    const QUrl origin = *url;
-    connect(reply, &QNetworkReply::redirected, this, [transfer, reply, origin](const QUrl& target) {
-        if (sameOrigin(origin, target)) {
-            emit reply->redirectAllowed();
+    m_exchange->send(request, method, bytes, kTimeout, [done = std::move(done)](const HttpExchange::Reply& reply) {
+        using Failure = HttpExchange::Reply::Failure;
+        switch (reply.failure) {
+        case Failure::timedOut:
+        case Failure::network:
+            done(CloudResult::failure(networkMessage(reply.error, reply.errorString)));
             return;
-        }
-        transfer->redirectRefused = true;
-        reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, transfer, done = std::move(done)] {
-        if (transfer->timeout)
-            m_scheduler.cancel(transfer->timeout);
-        reply->deleteLater();
-
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (transfer->timedOut) {
-            done(CloudResult::failure(networkMessage(QNetworkReply::TimeoutError, reply->errorString())));
-            return;
-        }
-        if (transfer->redirectRefused) {
+        case Failure::redirectRefused:
             done(CloudResult::failure(kFailedPrefix + kRedirectRefused));
             return;
-        }
-        if (transfer->sslFailed) {
+        case Failure::tlsFailed:
             done(CloudResult::failure(kTlsFailed));
             return;
+        case Failure::none:
+            break;
         }
-        // A reply with an HTTP status is a response, whatever Qt makes of 4xx and 5xx.
-        if (!status.isValid() && reply->error() != QNetworkReply::NoError) {
-            done(CloudResult::failure(networkMessage(reply->error(), reply->errorString())));
-            return;
-        }
-        const int code = status.isValid() ? status.toInt() : 0;
+        const int code = reply.status;
 
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
             done(CloudResult::failure(parseError.errorString()));
             return;

@@ -12,13 +12,12 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
+class HttpExchange;
 class Scheduler;
 
-// The one way the account talks to the cloud service: JSON over HTTPS, the reply
-// checked and handed back as an object or as the user's error text. Certificates
-// are always checked, redirects are followed only within the origin, and no body
-// or header is logged. GUI thread only.
+// The one way the account talks to the cloud service: JSON over HTTPS (an
+// HttpExchange), the reply checked and handed back as an object or as the user's
+// error text. GUI thread only.
 class CloudRequester : public QObject {
     Q_OBJECT
 public:
@@ -44,11 +43,8 @@ public:
     static constexpr const char* kNotAnObject = "服务器返回非 JSON。";
 
 private:
-    struct Transfer;
-
     void deliver(Completion done, CloudResult result);
 
     TokenSource m_token;
-    Scheduler& m_scheduler;
-    QNetworkAccessManager* m_network;
+    HttpExchange* m_exchange;
 };

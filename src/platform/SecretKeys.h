@@ -12,7 +12,14 @@ inline QString service() { return QStringLiteral("lab.morvu.qivletconfig"); }
 inline QString cloudAccessToken() { return QStringLiteral("cloud.accessToken"); }
 inline QString cloudPassword() { return QStringLiteral("cloud.password"); }
 inline QString agentAPIKey() { return QStringLiteral("general.agentAPIKey"); }
+// The text clean-up's own copy of the cloud access token.
+inline QString textCleanupAccessToken() { return QStringLiteral("typeless.access_token"); }
+// The bearer key of the speech transcription server, when it wants one.
+inline QString speechTranscriptionKey() { return QStringLiteral("speech.transcriptionKey"); }
 
-inline QStringList preloaded() { return {cloudAccessToken(), cloudPassword(), agentAPIKey()}; }
+inline QStringList preloaded()
+{
+    return {cloudAccessToken(), cloudPassword(), agentAPIKey(), textCleanupAccessToken(), speechTranscriptionKey()};
+}
 
 }  // namespace SecretKeys

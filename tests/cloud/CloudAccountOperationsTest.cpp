@@ -1,4 +1,4 @@
-#include "CloudEnvironment.h"
+#include "support/CloudBaseOverride.h"
 #include "RecordingCleanupSession.h"
 
 #include "cloud/CloudAccountManager.h"

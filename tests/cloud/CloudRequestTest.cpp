@@ -1,4 +1,4 @@
-#include "CloudEnvironment.h"
+#include "support/CloudBaseOverride.h"
 
 #include "cloud/CloudApiBase.h"
 #include "cloud/CloudReply.h"

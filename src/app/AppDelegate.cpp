@@ -7,6 +7,7 @@
 #include "platform/ExecutableSignature.h"
 #include "platform/SingleInstance.h"
 #include "studio/StudioSpeechService.h"
+#include "studio/StudioTextCleanup.h"
 #include "studio/StudioVoiceRelay.h"
 #include "voice/VoiceStatusHUDController.h"
 
@@ -84,6 +85,10 @@ void AppDelegate::continueLaunch()
     emit launchStep(QStringLiteral("voicePermissions"));
     if (m_services.voiceRelay)
         m_services.voiceRelay->performPermissionRead(false, false);
+
+    emit launchStep(QStringLiteral("textCleanup"));
+    if (m_services.textCleanup)
+        m_services.textCleanup->applyStoredSwitch();
 
     emit launchStep(QStringLiteral("speechPermissions"));
     if (m_services.speech)

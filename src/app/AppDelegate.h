@@ -13,6 +13,7 @@ class QWindow;
 class Scheduler;
 class SingleInstance;
 class StudioSpeechService;
+class StudioTextCleanup;
 class StudioVoiceRelay;
 class UserDefaults;
 class VoiceHUDPanelController;
@@ -43,6 +44,8 @@ public:
         VoiceHUDPanelController* voiceHUD = nullptr;
         // The voice status panel, told at launch to leave the recording states to the floating panel.
         VoiceStatusHUDController* voiceStatusHUD = nullptr;
+        // The cloud text clean-up, whose switch is read between the two permission reads.
+        StudioTextCleanup* textCleanup = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);

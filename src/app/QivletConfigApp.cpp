@@ -28,6 +28,7 @@
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
 #include "voice/NativeSpeechTranscriptionService.h"
+#include "voice/QivTypeTextOptimizer.h"
 #include "voice/VoiceRelayService.h"
 #include "voice/VoiceStatusHUDController.h"
 
@@ -62,15 +63,19 @@ QivletConfigApp::QivletConfigApp()
     m_secrets = std::make_unique<SecretStore>(m_secretBackend.get(), SecretKeys::preloaded());
     SecretStore::setShared(m_secrets.get());
     m_account = std::make_unique<CloudAccountManager>(*m_secrets, UserDefaults::standard());
+    QivTypeTextOptimizer& textCleanup = QivTypeTextOptimizer::shared();
+    m_account->setCleanupSession(&textCleanup);
     m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
     m_secrets->start();
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared());
-    m_delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
+    AppDelegate::Services delegateServices{
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
         QCoreApplication::applicationFilePath(), runInBackground, &speech, &VoiceRelayService::shared(),
-        &m_voicePanels->floatingPanel(), &VoiceStatusHUDController::shared()});
+        &m_voicePanels->floatingPanel(), &VoiceStatusHUDController::shared()};
+    delegateServices.textCleanup = &textCleanup;
+    m_delegate = std::make_unique<AppDelegate>(std::move(delegateServices));
     speech.setAlertPresenter(&QivletConfigApp::showChoiceAlert);
     speech.setTerminationHandler([delegate = QPointer<AppDelegate>(m_delegate.get())] {
         if (delegate)
@@ -125,6 +130,7 @@ void QivletConfigApp::showMainWindow()
         services.agent = m_studioAgent.get();
         services.speech = &NativeSpeechTranscriptionService::shared();
         services.voiceRelay = &VoiceRelayService::shared();
+        services.textCleanup = &QivTypeTextOptimizer::shared();
         services.bindLeverNotifications = [this](QivletBLEManager& link) { m_switchStateNotifier->bind(link); };
         m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, QivletStudioPresentation::embeddedClient,
                                                            services);

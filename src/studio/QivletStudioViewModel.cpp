@@ -535,11 +535,8 @@ void QivletStudioViewModel::appear()
     }
     if (m_services.voiceRelay)
         m_services.voiceRelay->performPermissionRead(false, false);
-    if (StudioTextCleanup* cleanup = m_services.textCleanup) {
-        const QVariantMap config = cleanup->loadConfig();
-        cleanup->setIsEnabled(StudioTextCleanup::boolValue(config.value(QStringLiteral("typeless_enabled"))));
-        cleanup->updateStatus(config);
-    }
+    if (m_services.textCleanup)
+        m_services.textCleanup->applyStoredSwitch();
     if (m_services.speech)
         m_services.speech->performPermissionRead(false);
     m_link.refreshBluetoothAuthorization();

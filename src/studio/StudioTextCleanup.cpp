@@ -2,6 +2,13 @@
 
 #include <QStringList>
 
+void StudioTextCleanup::applyStoredSwitch()
+{
+    const QVariantMap config = loadConfig();
+    setIsEnabled(boolValue(config.value(QStringLiteral("typeless_enabled"))));
+    updateStatus(config);
+}
+
 bool StudioTextCleanup::boolValue(const QVariant& value)
 {
     switch (value.typeId()) {

@@ -15,6 +15,9 @@ public:
     // Derives the status and quota lines from a configuration; no file access.
     virtual void updateStatus(const QVariantMap& config) = 0;
 
+    // Loads the configuration and publishes its switch and both lines from it.
+    void applyStoredSwitch();
+
     // A configuration flag: a Boolean as it is, a number non-zero, a text "1",
     // "true", "yes" or "on" in any case; anything else (or nothing) is false.
     static bool boolValue(const QVariant& value);

@@ -7,6 +7,7 @@
 #include "platform/MicrophonePermissionReset.h"
 #include "platform/SingleInstance.h"
 #include "studio/StudioSpeechService.h"
+#include "studio/StudioTextCleanup.h"
 #include "studio/StudioVoiceRelay.h"
 #include "support/TempHome.h"
 
@@ -75,6 +76,18 @@ struct FakeRelay final : StudioVoiceRelay {
     void updateRoutes(const QivletStudioDraft&) override {}
 };
 
+struct FakeCleanup final : StudioTextCleanup {
+    QStringList* order = nullptr;
+    bool enabled = false;
+    QVariantMap loadConfig() override
+    {
+        order->append(QStringLiteral("cleanup"));
+        return {{QStringLiteral("typeless_enabled"), QStringLiteral("On")}};
+    }
+    void setIsEnabled(bool e) override { enabled = e; }
+    void updateStatus(const QVariantMap&) override {}
+};
+
 struct FakeRuntime final : PluginRuntimeControl {
     bool started = false;
     bool answersStop = true;
@@ -106,17 +119,20 @@ struct Fixture {
     FakeRuntime runtime;
     FakeSpeech speech;
     FakeRelay relay;
-    QStringList reads;  // both services' permission reads, in order
+    FakeCleanup cleanup;
+    QStringList reads;  // both services' permission reads and the clean-up's read, in order
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
     std::unique_ptr<AppDelegate> delegate;
 
     Fixture()
     {
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Services{
+        AppDelegate::Services services{
             scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
-            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }, &speech, &relay});
+            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }, &speech, &relay};
+        services.textCleanup = &cleanup;
+        delegate = std::make_unique<AppDelegate>(services);
         delegate->setPluginRuntime(&runtime);
-        speech.order = relay.order = &reads;
+        speech.order = relay.order = cleanup.order = &reads;
     }
 };
 
@@ -135,12 +151,13 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
     Fixture f;
     f.signature.hash = "abc";
     const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
-    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "voicePermissions", "speechPermissions",
-                                  "voiceHUDPanel", "voiceStatusHUD", "pluginRuntime"}));
+    EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "voicePermissions", "textCleanup",
+                                  "speechPermissions", "voiceHUDPanel", "voiceStatusHUD", "pluginRuntime"}));
+    EXPECT_TRUE(f.cleanup.enabled) << "the stored switch is published";
     EXPECT_EQ(f.speech.reads, QList<bool>{false}) << "launch reads without asking";
     f.delegate->applicationDidBecomeActive();
     EXPECT_EQ(f.speech.reads, (QList<bool>{false, false})) << "so does each activation";
-    EXPECT_EQ(f.reads, (QStringList{"relay 0 0", "speech", "relay 0 0", "speech"}));
+    EXPECT_EQ(f.reads, (QStringList{"relay 0 0", "cleanup", "speech", "relay 0 0", "speech"}));
     EXPECT_EQ(AppDelegate::shared(), f.delegate.get());
     EXPECT_TRUE(f.runtime.started);
     EXPECT_EQ(f.signature.reads, 1);

@@ -18,6 +18,7 @@
 #include "agentmanager/KimiHookInstaller.h"
 #include "agentmanager/ManualLeverSettings.h"
 #include "agentmanager/PropertyListReader.h"
+#include "agentmanager/SwitchOverrideQueue.h"
 #include "agentmanager/ToolFolder.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
@@ -47,7 +48,9 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_serviceControl(options.serviceControl ? options.serviceControl : m_ownServiceControl.get()),
       m_processRunner(options.processRunner),
       m_codexBuiltInCommand(options.codexBuiltInCommand),
-      m_searchPath(options.searchPath)
+      m_searchPath(options.searchPath),
+      m_switchOverrides(std::make_unique<SwitchOverrideQueue>(
+          [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); }))
 {
     m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
     refresh();
@@ -181,7 +184,7 @@ bool AgentManager::agentSocketAlive(const QString& socketPath) { return AgentSoc
 
 QFuture<void> AgentManager::sendSwitchOverride(std::optional<quint8> value)
 {
-    return QtConcurrent::run([path = m_socketPath, value] { AgentSocketClient::sendSwitchOverride(path, value); });
+    return m_switchOverrides->send(value);
 }
 
 QString AgentManager::readUserCursorHooksJsonForDisplay() const { return AgentDiagnostics::readUserCursorHooksJsonForDisplay(); }

@@ -23,6 +23,7 @@ class QQmlEngine;
 class ProcessRunner;
 class QivletBLEManager;
 class Scheduler;
+class SwitchOverrideQueue;
 class UserDefaults;
 
 // The application's one controller of everything that links the keyboard to the AI
@@ -167,7 +168,9 @@ public:
     static bool querySocketBLEConnected(const QString& socketPath);
     static bool agentSocketAlive(const QString& socketPath);
     // Sets (a value) or clears (none) the daemon's software lever override. Returns at
-    // once; the exchange runs in the background and every failure is silent.
+    // once; the exchanges run in the background one at a time, in order, a newer value
+    // replacing one still waiting. Every failure is silent. The future finishes when
+    // the value was sent or replaced.
     QFuture<void> sendSwitchOverride(std::optional<quint8> value);
 
     // The log panel's texts (synchronous; views use AgentDiagnosticsLoader).
@@ -343,6 +346,7 @@ private:
     ProcessRunner* m_processRunner = nullptr;
     QString m_codexBuiltInCommand;
     std::optional<QString> m_searchPath;
+    std::unique_ptr<SwitchOverrideQueue> m_switchOverrides;
 
     bool m_isInstalled = false;
     bool m_isRunning = false;

@@ -7,23 +7,29 @@
 #include "keyboard/KeyboardJob.h"
 #include "keyboard/OLEDFrameEncoder.h"
 #include "keyboard/QivletBLEManager.h"
+#include "keyboard/QivletLiveState.h"
+#include "navigation/FeatureCoachTipController.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/PendingStudioSelection.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "navigation/StudioNavigationSection.h"
+#include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/InspectorHelpLines.h"
 #include "studio/LightEffectStyle.h"
 #include "studio/MagneticModuleStateStore.h"
 #include "studio/OceanLightConfigStore.h"
 #include "studio/QivletModeNameStore.h"
+#include "studio/QivletModeNames.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/StudioAgentControl.h"
+#include "studio/StudioCanvasInputs.h"
 #include "studio/StudioCommandList.h"
 #include "studio/StudioDirtyRules.h"
 #include "studio/StudioInspector.h"
 #include "studio/StudioKeyboardHandover.h"
 #include "studio/StudioPartTable.h"
 #include "studio/StudioSpeechService.h"
+#include "studio/StudioStatusBar.h"
 #include "studio/StudioTextCleanup.h"
 #include "studio/StudioVoiceRelay.h"
 
@@ -41,6 +47,7 @@ const QString kPreviewNotConnected = QStringLiteral("设备未连接或命令通
 const QString kWriteFailed = QStringLiteral("写入键盘失败：");
 const QString kBusyWriting = QStringLiteral("上一次写入还在进行，请等它结束后再写入。");
 const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图，请等它结束后再写入。");
+constexpr std::chrono::milliseconds kLeverReread{200};
 
 QString effectText(const OceanLightCompatibilityResult& result)
 {
@@ -109,6 +116,8 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
                 &QivletStudioViewModel::isEffectivelyConnectedChanged);
         connect(agent, &StudioAgentControl::agentUserAlertChanged, this, &QivletStudioViewModel::agentUserAlertChanged);
     }
+    m_canvas = new StudioCanvasInputs(*this);
+    m_statusBar = new StudioStatusBar(*this);
 }
 
 QivletStudioViewModel::~QivletStudioViewModel() = default;
@@ -370,17 +379,75 @@ void QivletStudioViewModel::commitModeNameEdit()
 {
     if (!m_editingModeSlot)
         return;
-    const int slot = QivletModeSlots::rawValue(*m_editingModeSlot);
-    const QString name = m_editingModeName.trimmed();
-    if (name.isEmpty())
-        m_modeCustomNames.remove(slot);
+    const QivletModeSlot slot = *m_editingModeSlot;
+    if (const std::optional<QString> name = QivletModeNames::storedName(slot, m_editingModeName))
+        m_modeCustomNames.insert(QivletModeSlots::rawValue(slot), *name);
     else
-        m_modeCustomNames.insert(slot, name);
+        m_modeCustomNames.remove(QivletModeSlots::rawValue(slot));
     QivletModeNameStore(m_defaults).save(m_modeCustomNames);
     emit modeCustomNamesChanged();
     setEditingModeSlotValue(-1);
-    setEditingModeName(QString());
     setModeNameFieldFocused(false);
+}
+
+void QivletStudioViewModel::selectModeTab(int mode)
+{
+    commitModeNameEdit();
+    setSelectedModeValue(mode);
+}
+
+void QivletStudioViewModel::beginModeNameEdit(int mode)
+{
+    const auto slot = QivletModeSlots::fromRaw(mode);
+    if (!slot)
+        return;
+    commitModeNameEdit();
+    setEditingModeName(QivletModeNames::displayName(*slot, m_modeCustomNames));
+    setEditingModeSlotValue(mode);
+    setSelectedMode(*slot);
+}
+
+// --- Canvas pane and status bar ----------------------------------------------------------
+
+int QivletStudioViewModel::liveKeyboardSwitchState() const { return m_canvas->liveKeyboardSwitchState(); }
+
+std::optional<int> QivletStudioViewModel::liveKeyboardWorkMode() const { return m_canvas->liveKeyboardWorkMode(); }
+
+void QivletStudioViewModel::cycleModeForward()
+{
+    const auto& modes = QivletModeSlots::allCases;
+    const auto at = std::find(modes.begin(), modes.end(), m_selectedMode);
+    setSelectedMode(std::next(at) == modes.end() ? modes.front() : *std::next(at));
+}
+
+void QivletStudioViewModel::toggleVirtualSwitch()
+{
+    const quint8 value = liveKeyboardSwitchState() == 0 ? 1 : 0;
+    m_link.liveState()->setOptimisticSwitchOverride(value);
+    if (m_link.isConnected())
+        m_link.setSwitchStateViaBLE(value);
+    if (m_services.agent)
+        m_services.agent->sendSwitchOverride(value);
+    m_scheduler.singleShot(kLeverReread, [link = QPointer<QivletBLEManager>(&m_link)] {
+        if (link)
+            link->liveState()->pollIDEStateFile();
+    });
+    setSyncStatusMessage(value == 1 ? QStringLiteral("虚拟拨杆 → 手动批准（hook 交回终端确认）")
+                                    : QStringLiteral("虚拟拨杆 → 自动批准（hook 自动放行；灯效若不变需先刷支持 0x91 的固件）"));
+}
+
+void QivletStudioViewModel::simulateKey(const QString& role)
+{
+    if (role == QLatin1String("voice") && m_services.speech)
+        m_services.speech->toggleRecordingFromVoiceKey();
+}
+
+void QivletStudioViewModel::replayOnboarding()
+{
+    if (m_services.voiceRelay)
+        m_services.voiceRelay->setShowsPermissionOnboarding(false);
+    UnifiedOnboardingStorage::resetForReplay(
+        m_defaults, m_services.coachTips ? *m_services.coachTips : FeatureCoachTipController::shared());
 }
 
 QString QivletStudioViewModel::oledPreviewModeTitle() const { return StudioCommandList::modeTitle(m_selectedMode); }

@@ -30,12 +30,15 @@
 #include <memory>
 #include <optional>
 
+class FeatureCoachTipController;
 class KeyboardJob;
 class NotificationCenter;
 class QivletBLEManager;
 class StudioAgentControl;
+class StudioCanvasInputs;
 class StudioKeyboardHandover;
 class StudioSpeechService;
+class StudioStatusBar;
 class StudioTextCleanup;
 class StudioVoiceRelay;
 class UserDefaults;
@@ -117,6 +120,13 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(bool writeButtonEnabled READ writeButtonEnabled NOTIFY writeBarChanged)
     Q_PROPERTY(QString writeButtonTitle READ writeButtonTitle NOTIFY writeBarChanged)
     Q_PROPERTY(QString writeButtonSymbol READ writeButtonSymbol NOTIFY writeBarChanged)
+
+    // The canvas pane (device header, drawn keyboard, live values, mode panel) and
+    // the status bar.
+    Q_MOC_INCLUDE("studio/StudioCanvasInputs.h")
+    Q_MOC_INCLUDE("studio/StudioStatusBar.h")
+    Q_PROPERTY(StudioCanvasInputs* canvas READ canvas CONSTANT)
+    Q_PROPERTY(StudioStatusBar* statusBar READ statusBar CONSTANT)
 public:
     static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
     static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
@@ -138,6 +148,7 @@ public:
         StudioVoiceRelay* voiceRelay = nullptr;
         StudioSpeechService* speech = nullptr;
         StudioTextCleanup* textCleanup = nullptr;
+        FeatureCoachTipController* coachTips = nullptr;  // null: FeatureCoachTipController::shared()
         // Binds the lever notifications to the link (binding the same link again does nothing).
         std::function<void(QivletBLEManager&)> bindLeverNotifications;
     };
@@ -151,6 +162,9 @@ public:
 
     QivletBLEManager& bleManager() const { return m_link; }
     QivletStudioPresentation presentation() const { return m_presentation; }
+    const Services& services() const { return m_services; }
+    StudioCanvasInputs* canvas() const { return m_canvas; }
+    StudioStatusBar* statusBar() const { return m_statusBar; }
     bool isEmbedded() const { return m_presentation == QivletStudioPresentation::embeddedClient; }
 
     // --- The configuration ------------------------------------------------------------
@@ -260,8 +274,26 @@ public:
     Q_INVOKABLE void dismissAgentUserAlert();
     // The "注册登录" action of the clean-up login alert.
     Q_INVOKABLE void openCloudAccountFromLoginAlert();
-    // Takes the name typed on a mode tab (an empty name restores the built-in one).
+    // --- The canvas pane and the status bar -------------------------------------------
+    // The lever shown (see StudioCanvasInputs) and the keyboard's live work mode.
+    int liveKeyboardSwitchState() const;
+    std::optional<int> liveKeyboardWorkMode() const;
+    // The canvas's mode key: the next mode, mode3 wrapping to mode0.
+    Q_INVOKABLE void cycleModeForward();
+    // The virtual lever: shows the other position at once, tells the daemon, and
+    // re-reads the live state 200 ms later.
+    Q_INVOKABLE void toggleVirtualSwitch();
+    // A key pressed on the canvas (QivletKeyRole raw value): the voice key starts or
+    // stops dictation; the others do nothing beyond their selection.
+    Q_INVOKABLE void simulateKey(const QString& role);
+    // A mode tab's single click, and its double click that opens the rename field.
+    Q_INVOKABLE void selectModeTab(int mode);
+    Q_INVOKABLE void beginModeNameEdit(int mode);
+    // Ends a pending rename: the first 30 characters as typed, none when empty or the
+    // built-in name; the names are saved and the typed text kept.
     Q_INVOKABLE void commitModeNameEdit();
+    // The status bar's "新手引导": the onboarding and every feature tip once more.
+    Q_INVOKABLE void replayOnboarding();
 
     // Plain view flags.
     bool showsOLEDPlaybackPreview() const { return m_showsOLEDPlaybackPreview; }
@@ -451,4 +483,6 @@ private:
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;
     ScopedTimer m_speechRereadTimer;
+    StudioCanvasInputs* m_canvas = nullptr;
+    StudioStatusBar* m_statusBar = nullptr;
 };

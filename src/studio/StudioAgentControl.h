@@ -3,12 +3,15 @@
 #include <QObject>
 #include <QString>
 
+#include <QtGlobal>
+
 #include <optional>
 
 class QivletBLEManager;
 
 // What the studio needs of the agent manager: the daemon's hold on the keyboard,
-// the Bluetooth owner and its hand-over, the daemon's start, and the "Agent" alert.
+// the Bluetooth owner and its hand-over, the daemon's start, its lever override
+// and the "Agent" alert.
 // The application implements it over its agent manager. GUI thread only.
 class StudioAgentControl : public QObject {
     Q_OBJECT
@@ -34,6 +37,9 @@ public:
     virtual void refresh() = 0;
     // Loads and starts the daemon's service.
     virtual void start() = 0;
+    // Hands the daemon its software lever override (none clears it) in the
+    // background; every failure is silent.
+    virtual void sendSwitchOverride(std::optional<quint8> value) = 0;
 
 signals:
     void isAgentBLEConnectedChanged();

@@ -4,7 +4,8 @@
 #include <QString>
 
 // What the studio needs of the speech transcription service: its permissions and
-// settings, read without prompting, and the summary line of the last check.
+// settings, read without prompting, the summary line of the last check, and the
+// dictation the canvas's voice key starts and stops.
 class StudioSpeechService : public QObject {
     Q_OBJECT
 public:
@@ -16,10 +17,14 @@ public:
     virtual bool dictationEnabled() const = 0;
     virtual void setLastPermissionCheckSummary(const QString& summary) = 0;
     virtual void performPermissionRead(bool requestIfNeeded) = 0;
+    virtual bool isRecording() const = 0;
+    // Starts a dictation when none runs, else stops the running one.
+    virtual void toggleRecordingFromVoiceKey() = 0;
 
 signals:
     void microphoneGrantedChanged();
     void speechRecognitionGrantedChanged();
     void siriEnabledChanged();
     void dictationEnabledChanged();
+    void isRecordingChanged();
 };

@@ -5,7 +5,8 @@
 struct QivletStudioDraft;
 
 // What the studio needs of the voice relay: the voice routes built from the
-// configuration and the relay's input permissions, read without prompting.
+// configuration, the relay's input permissions, read without prompting, and
+// whether its key event tap is installed.
 class StudioVoiceRelay : public QObject {
     Q_OBJECT
 public:
@@ -13,6 +14,7 @@ public:
 
     virtual bool inputMonitoringGranted() const = 0;
     virtual bool accessibilityGranted() const = 0;
+    virtual bool isListening() const = 0;
     virtual void setShowsPermissionOnboarding(bool shows) = 0;
     virtual void performPermissionRead(bool requestIfNeeded, bool preferRequestAPI) = 0;
     // Reads now and, with deferredTCCRequery, again shortly after.
@@ -22,4 +24,6 @@ public:
 signals:
     void inputMonitoringGrantedChanged();
     void accessibilityGrantedChanged();
+    // Whenever the tap may have come or gone.
+    void isListeningChanged();
 };

@@ -450,6 +450,19 @@ bool NativeSpeechTranscriptionService::isFinalizingStatus(const QString& statusM
     return statusMessage.contains(QStringLiteral("整理")) && !statusMessage.startsWith(QStringLiteral("QivType 已整理并写入："));
 }
 
+void NativeSpeechTranscriptionService::toggleRecordingFromVoiceKey()
+{
+    if (m_isRecording)
+        stopRecording(!m_shortPressQivTypeEnabled);
+    else
+        startRecording();
+}
+
+void NativeSpeechTranscriptionService::startRecording()
+{
+    appendDiagnostic(QStringLiteral("start recording requested"));
+}
+
 void NativeSpeechTranscriptionService::stopRecording(bool bypassQivType)
 {
     if (!m_isRecording)

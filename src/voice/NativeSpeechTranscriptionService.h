@@ -104,7 +104,7 @@ public:
     bool speechRecognitionGranted() const override { return m_speechRecognitionGranted; }
     bool siriEnabled() const override { return m_siriEnabled; }
     bool dictationEnabled() const override { return m_dictationEnabled; }
-    bool isRecording() const { return m_isRecording; }
+    bool isRecording() const override { return m_isRecording; }
     QString statusMessage() const { return m_statusMessage; }
     QString transcriptPreview() const { return m_transcriptPreview; }
     QString lastCommittedText() const { return m_lastCommittedText; }
@@ -149,6 +149,9 @@ public:
     // Ends the running recording (none: nothing happens); `bypassQivType` skips the
     // cloud clean-up of its text.
     Q_INVOKABLE void stopRecording(bool bypassQivType);
+    // Starts a recording when none runs, else stops it, skipping the clean-up unless
+    // the short press asks for it.
+    Q_INVOKABLE void toggleRecordingFromVoiceKey() override;
 
     // The message shown when a recording cannot start for want of permissions.
     static QString missingPermissionMessage(int micStatus, int speechStatus, bool siriEnabled, bool dictationEnabled);
@@ -156,7 +159,6 @@ public:
     void appendDiagnostic(const QString& message);
 
 signals:
-    void isRecordingChanged();
     void statusMessageChanged();
     void transcriptPreviewChanged();
     void lastCommittedTextChanged();
@@ -168,6 +170,8 @@ signals:
 
 private:
     void readSettings();
+    // Begins a dictation; the caller has checked that none runs.
+    void startRecording();
     std::optional<bool> readBooleanPreference(const QString& domain, const QString& key) const;
     void requestMicrophoneAccess(std::function<void(bool granted)> completion);
     bool isMicrophoneDenied() const;

@@ -92,6 +92,8 @@ VoiceRelayService::VoiceRelayService(Options options, QObject* parent)
       m_pendingFnRelease(*m_scheduler)
 {
     m_notifications->observe(kWorkModeChanged, this, [this](const QVariantMap& info) { applyWorkMode(info); });
+    // The tap's state is published with the status line.
+    connect(this, &VoiceRelayService::stateChanged, this, &StudioVoiceRelay::isListeningChanged);
 }
 
 VoiceRelayService::~VoiceRelayService()

@@ -84,7 +84,7 @@ public:
     // The receiver of a dictation route's keys; none gets nothing.
     void setVoiceKeyHandler(VoiceKeyHandler* handler) { m_voiceKeys = handler; }
 
-    bool isListening() const { return m_isListening; }
+    bool isListening() const override { return m_isListening; }
     bool inputMonitoringGranted() const override { return m_inputMonitoringGranted; }
     bool accessibilityGranted() const override { return m_accessibilityGranted; }
     QString statusMessage() const { return m_statusMessage; }

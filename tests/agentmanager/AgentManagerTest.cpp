@@ -143,6 +143,12 @@ TEST(AgentManager, SwitchOverrideIsSentInTheBackground)
     EXPECT_TRUE(requests.contains("{\"cmd\":\"set_switch_override\",\"value\":1}\n"));
     EXPECT_TRUE(requests.contains("{\"cmd\":\"set_switch_override\",\"value\":null}\n"));
 
+    // Quick flips reach the daemon in order, so it ends at the last one.
+    manager->sendSwitchOverride(0);
+    manager->sendSwitchOverride(1);
+    manager->sendSwitchOverride(0).waitForFinished();
+    EXPECT_EQ(daemon.requests().constLast(), "{\"cmd\":\"set_switch_override\",\"value\":0}\n");
+
     // Without a daemon it is a silent no-op.
     ManagerFixture none;
     none.manager()->sendSwitchOverride(0).waitForFinished();

@@ -55,6 +55,8 @@ struct FakeSpeech final : StudioSpeechService {
     bool siriEnabled() const override { return false; }
     bool dictationEnabled() const override { return false; }
     void setLastPermissionCheckSummary(const QString&) override {}
+    bool isRecording() const override { return false; }
+    void toggleRecordingFromVoiceKey() override {}
     void performPermissionRead(bool requestIfNeeded) override
     {
         reads << requestIfNeeded;
@@ -67,6 +69,7 @@ struct FakeRelay final : StudioVoiceRelay {
     QStringList* order = nullptr;
     bool inputMonitoringGranted() const override { return false; }
     bool accessibilityGranted() const override { return false; }
+    bool isListening() const override { return false; }
     void setShowsPermissionOnboarding(bool) override {}
     void performPermissionRead(bool requestIfNeeded, bool preferRequestAPI) override
     {

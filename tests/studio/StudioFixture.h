@@ -50,6 +50,10 @@ public:
             onRefresh(int(calls.count(QStringLiteral("refresh"))));
     }
     void start() override { calls << QStringLiteral("start"); }
+    void sendSwitchOverride(std::optional<quint8> value) override
+    {
+        calls << QStringLiteral("override=") + (value ? QString::number(*value) : QStringLiteral("null"));
+    }
 
     void setDaemonHolds(bool holds)
     {

@@ -43,3 +43,5 @@ void AgentManagerStudioControl::setBluetoothOwnerToStudio(QivletBLEManager& link
 void AgentManagerStudioControl::refresh() { m_manager.refresh(); }
 
 void AgentManagerStudioControl::start() { m_manager.start(); }
+
+void AgentManagerStudioControl::sendSwitchOverride(std::optional<quint8> value) { m_manager.sendSwitchOverride(value); }

@@ -20,6 +20,7 @@ public:
     void setBluetoothOwnerToStudio(QivletBLEManager& link) override;
     void refresh() override;
     void start() override;
+    void sendSwitchOverride(std::optional<quint8> value) override;
 
 private:
     AgentManager& m_manager;

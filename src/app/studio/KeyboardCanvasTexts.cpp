@@ -1,6 +1,6 @@
 #include "app/studio/KeyboardCanvasTexts.h"
 
-#include "app/studio/KeyboardCanvasCaptions.h"
+#include "studio/KeyboardCanvasCaptions.h"
 
 QString KeyboardCanvasTexts::magneticBaseCaption(int attachedType) const
 {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <initializer_list>
 
 VoiceHUDPanelController::VoiceHUDPanelController(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services))
@@ -57,7 +58,8 @@ void VoiceHUDPanelController::observe()
     if (!m_observing) {
         m_observing = true;
         NativeSpeechTranscriptionService* speech = &m_services.speech;
-        for (auto signal : {&NativeSpeechTranscriptionService::isRecordingChanged,
+        using Signal = void (NativeSpeechTranscriptionService::*)();
+        for (Signal signal : std::initializer_list<Signal>{&NativeSpeechTranscriptionService::isRecordingChanged,
                             &NativeSpeechTranscriptionService::statusMessageChanged,
                             &NativeSpeechTranscriptionService::lastCommittedTextChanged})
             connect(speech, signal, this, &VoiceHUDPanelController::updateVisibility);

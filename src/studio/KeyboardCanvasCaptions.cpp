@@ -1,4 +1,4 @@
-#include "app/studio/KeyboardCanvasCaptions.h"
+#include "studio/KeyboardCanvasCaptions.h"
 
 namespace KeyboardCanvasCaptions {
 

@@ -94,15 +94,7 @@ int StudioCanvasInputs::magneticAttachedType() const
     return int(m_studio.magneticModuleState().attachedType);
 }
 
-QVariantMap StudioCanvasInputs::oceanLightConfig() const
-{
-    const OceanLightConfig& config = m_studio.oceanLightConfig();
-    return {{QStringLiteral("selectedPresetId"), config.selectedPresetId},
-            {QStringLiteral("brightness"), config.brightness},
-            {QStringLiteral("marqueeText"), config.marqueeText},
-            {QStringLiteral("imuEnabled"), config.imuEnabled},
-            {QStringLiteral("powerSwitchEnabled"), config.powerSwitchEnabled}};
-}
+QVariantMap StudioCanvasInputs::oceanLightConfig() const { return m_studio.oceanLightConfig().toVariantMap(); }
 
 QString StudioCanvasInputs::appearance() const
 {

@@ -33,5 +33,4 @@ TEST(VoiceInputWorkspacePane, KeepsItsSectionWhenTheTabIsSelectedWithoutOne)
     center.post("lab.morvu.qivletconfig.settingsSelectTab", {{"tab", "voiceInput"}, {"voiceSection", "general"}});
     center.post("lab.morvu.qivletconfig.settingsSelectTab", {{"tab", "voiceInput"}});
     EXPECT_EQ(pane.configSection(), "general");
-    EXPECT_EQ(pane.sectionTitle(), "通用设置");
 }

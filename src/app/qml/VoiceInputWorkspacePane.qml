@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import QivletConfig
 import QivletConfigUI
 
-// The voice-input tab: the section of the voice panes, following requests that name
-// a voice section. Scrolls on the content background with insets 28, 20 above, 28 below.
+// The voice-input tab: the section picker above the pane of the selected section,
+// following requests that name a voice section. Scrolls on the content background
+// with insets 28, 20 above, 28 below. Each showing of a section creates its pane afresh.
 Rectangle {
     id: pane
 
@@ -32,14 +33,33 @@ Rectangle {
             width: parent.width - 56
             spacing: 20
 
-            Text {
-                objectName: "voiceSectionTitle"
+            QivletVoiceInputSectionPicker {
+                objectName: "voiceSectionPicker"
                 Layout.fillWidth: true
-                text: sectionModel.sectionTitle
-                textFormat: Text.PlainText
-                font: QivletSettingsTheme.pageTitleFont
-                color: QivletSettingsTheme.primaryText
+                segments: sectionModel.segments
+                selection: sectionModel.configSection
+                onPicked: section => sectionModel.configSection = section
+            }
+
+            Loader {
+                objectName: "voiceSectionLoader"
+                Layout.fillWidth: true
+                sourceComponent: sectionModel.configSection === "dictionary" ? dictionaryPane
+                               : sectionModel.configSection === "general" ? generalPane : historyPane
             }
         }
+    }
+
+    Component {
+        id: historyPane
+        QivletVoiceHistoryPane {}
+    }
+    Component {
+        id: dictionaryPane
+        QivletVoiceDictionaryPane {}
+    }
+    Component {
+        id: generalPane
+        QivletVoiceGeneralConfigPane {}
     }
 }

@@ -1,5 +1,6 @@
 #include "app/settings/VoiceInputWorkspacePaneModel.h"
 
+#include "app/settings/SectionSegments.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/QivletVoiceInputConfigSection.h"
 
@@ -39,8 +40,7 @@ void VoiceInputWorkspacePaneModel::setConfigSection(const QString& section)
     emit configSectionChanged();
 }
 
-QString VoiceInputWorkspacePaneModel::sectionTitle() const
+QVariantList VoiceInputWorkspacePaneModel::segments()
 {
-    const auto section = RawValues::parse<QivletVoiceInputConfigSection>(m_configSection);
-    return QString::fromUtf8(QivletVoiceInputConfigSections::info(*section).title);
+    return sectionSegments(&QivletVoiceInputConfigSections::info);
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The voice-input tab's selected section ("history", "dictionary", "general").
@@ -13,7 +14,8 @@ class VoiceInputWorkspacePaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString configSection READ configSection WRITE setConfigSection NOTIFY configSectionChanged)
-    Q_PROPERTY(QString sectionTitle READ sectionTitle NOTIFY configSectionChanged)
+    // The section picker's segments: each {section: raw value, title, subtitle}, in section order.
+    Q_PROPERTY(QVariantList segments READ segments CONSTANT)
 public:
     explicit VoiceInputWorkspacePaneModel(QObject* parent = nullptr);
     explicit VoiceInputWorkspacePaneModel(NotificationCenter& center, QObject* parent = nullptr);
@@ -22,7 +24,7 @@ public:
     QString configSection() const { return m_configSection; }
     // Only a voice section's raw value is taken.
     void setConfigSection(const QString& section);
-    QString sectionTitle() const;
+    static QVariantList segments();
 
 signals:
     void configSectionChanged();

@@ -1,0 +1,112 @@
+#include "app/voice/QivletVoiceGeneralConfigPaneModel.h"
+
+#include "app/voice/VoiceRecordingToggle.h"
+#include "navigation/StudioNavigationRouter.h"
+#include "voice/NativeSpeechTranscriptionService.h"
+#include "voice/VoiceInputStore.h"
+#include "voice/VoiceRelayService.h"
+
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace {
+
+QString retentionLabel(VoiceHistoryRetention retention)
+{
+    switch (retention) {
+    case VoiceHistoryRetention::forever: return QStringLiteral("永远");
+    case VoiceHistoryRetention::days7: return QStringLiteral("7 天");
+    case VoiceHistoryRetention::days30: return QStringLiteral("30 天");
+    case VoiceHistoryRetention::never: return QStringLiteral("不保存");
+    }
+    return {};
+}
+
+}  // namespace
+
+QivletVoiceGeneralConfigPaneModel::QivletVoiceGeneralConfigPaneModel(QObject* parent)
+    : QivletVoiceGeneralConfigPaneModel(VoiceInputStore::shared(), VoiceRelayService::shared(),
+                                        NativeSpeechTranscriptionService::shared(), parent)
+{
+}
+
+QivletVoiceGeneralConfigPaneModel::QivletVoiceGeneralConfigPaneModel(VoiceInputStore& store,
+                                                                     VoiceRelayService& voiceRelay,
+                                                                     NativeSpeechTranscriptionService& nativeSpeech,
+                                                                     QObject* parent)
+    : QObject(parent), m_store(store), m_relay(voiceRelay), m_speech(nativeSpeech)
+{
+    connect(&m_store, &VoiceInputStore::retentionChanged, this, &QivletVoiceGeneralConfigPaneModel::changed);
+    connect(&m_relay, &VoiceRelayService::stateChanged, this, &QivletVoiceGeneralConfigPaneModel::changed);
+    for (auto signal : {&NativeSpeechTranscriptionService::isRecordingChanged,
+                        &NativeSpeechTranscriptionService::transcriptPreviewChanged,
+                        &NativeSpeechTranscriptionService::lastCommittedTextChanged})
+        connect(&m_speech, signal, this, &QivletVoiceGeneralConfigPaneModel::changed);
+}
+
+QString QivletVoiceGeneralConfigPaneModel::resultText() const
+{
+    if (m_speech.isRecording())
+        return m_speech.transcriptPreview().isEmpty() ? QStringLiteral("暂无转写") : m_speech.transcriptPreview();
+    if (!m_speech.lastCommittedText().isEmpty())
+        return m_speech.lastCommittedText();
+    return QStringLiteral("点击下方按钮试录，转写会写入历史并同步到展开岛虚拟键盘。");
+}
+
+QString QivletVoiceGeneralConfigPaneModel::resultStyle() const
+{
+    if (m_speech.isRecording())
+        return QStringLiteral("preview");
+    return m_speech.lastCommittedText().isEmpty() ? QStringLiteral("hint") : QStringLiteral("committed");
+}
+
+QString QivletVoiceGeneralConfigPaneModel::recordButtonTitle() const
+{
+    return m_speech.isRecording() ? QStringLiteral("结束并写入") : QStringLiteral("试录");
+}
+
+QString QivletVoiceGeneralConfigPaneModel::routeSummary() const { return m_relay.activeRouteSummary(); }
+
+QString QivletVoiceGeneralConfigPaneModel::relayStatus() const { return m_relay.statusMessage(); }
+
+int QivletVoiceGeneralConfigPaneModel::retentionIndex() const
+{
+    const auto& cases = VoiceHistoryRetentions::allCases;
+    return int(std::find(cases.begin(), cases.end(), m_store.retention()) - cases.begin());
+}
+
+QVariantList QivletVoiceGeneralConfigPaneModel::retentionChoices()
+{
+    QVariantList choices;
+    for (const VoiceHistoryRetention retention : VoiceHistoryRetentions::allCases)
+        choices << QVariantMap{{QStringLiteral("value"), VoiceHistoryRetentions::rawValue(retention)},
+                               {QStringLiteral("label"), retentionLabel(retention)}};
+    return choices;
+}
+
+void QivletVoiceGeneralConfigPaneModel::toggleRecording() { VoiceRecordingToggle::toggle(m_speech); }
+
+void QivletVoiceGeneralConfigPaneModel::recheckPermissions()
+{
+    m_relay.refreshPermissions(false, true);
+    m_speech.refreshPermissions(false, true);
+}
+
+void QivletVoiceGeneralConfigPaneModel::chooseRetention(int index)
+{
+    const auto& cases = VoiceHistoryRetentions::allCases;
+    if (index >= 0 && index < int(cases.size()))
+        m_store.setRetention(cases[std::size_t(index)]);
+}
+
+void QivletVoiceGeneralConfigPaneModel::openUserCenterSettings()
+{
+    StudioNavigationRouter::openUserCenter(QivletUserCenterSection::settings);
+}
+
+void QivletVoiceGeneralConfigPaneModel::configureVoiceKey()
+{
+    StudioNavigationRouter::selectSettingsTab(QivletSettingsTab::hardware);
+    StudioNavigationRouter::navigate(StudioNavigationSection::voice);
+}

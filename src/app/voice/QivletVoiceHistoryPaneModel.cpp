@@ -1,0 +1,80 @@
+#include "app/voice/QivletVoiceHistoryPaneModel.h"
+
+#include "app/voice/VoiceRecordingToggle.h"
+#include "platform/Clipboard.h"
+#include "voice/NativeSpeechTranscriptionService.h"
+#include "voice/VoiceInputStore.h"
+
+#include <QLocale>
+#include <QUuid>
+#include <QVariantMap>
+
+namespace {
+
+const QLocale& englishLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+QString idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+}  // namespace
+
+QivletVoiceHistoryPaneModel::QivletVoiceHistoryPaneModel(QObject* parent)
+    : QivletVoiceHistoryPaneModel(VoiceInputStore::shared(), NativeSpeechTranscriptionService::shared(),
+                                  Clipboard::system(), parent)
+{
+}
+
+QivletVoiceHistoryPaneModel::QivletVoiceHistoryPaneModel(VoiceInputStore& store,
+                                                         NativeSpeechTranscriptionService& nativeSpeech,
+                                                         Clipboard& clipboard, QObject* parent)
+    : QObject(parent), m_store(store), m_speech(nativeSpeech), m_clipboard(clipboard)
+{
+    connect(&m_store, &VoiceInputStore::historyChanged, this, &QivletVoiceHistoryPaneModel::changed);
+}
+
+bool QivletVoiceHistoryPaneModel::isEmpty() const { return m_store.history().isEmpty(); }
+
+QVariantList QivletVoiceHistoryPaneModel::sections() const
+{
+    QVariantList sections;
+    for (const VoiceHistoryDay& day : m_store.historyGroupedByDay()) {
+        QVariantList records;
+        for (const VoiceHistoryEntry& entry : day.entries)
+            records << QVariantMap{{QStringLiteral("id"), idText(entry.id)},
+                                   {QStringLiteral("time"), timeText(entry.createdAt)},
+                                   {QStringLiteral("text"), entry.text},
+                                   {QStringLiteral("canRetry"), entry.status != VoiceHistoryStatus::ok}};
+        sections << QVariantMap{{QStringLiteral("day"), day.day.toString(Qt::ISODate)},
+                                {QStringLiteral("title"), dayTitle(day.day)},
+                                {QStringLiteral("records"), records}};
+    }
+    return sections;
+}
+
+QString QivletVoiceHistoryPaneModel::dayTitle(const QDate& day)
+{
+    return englishLocale().toString(day, QStringLiteral("MMM d, yyyy"));
+}
+
+QString QivletVoiceHistoryPaneModel::timeText(const QDateTime& at)
+{
+    return englishLocale().toString(at.toLocalTime().time(), QStringLiteral("hh:mm AP"));
+}
+
+void QivletVoiceHistoryPaneModel::retry() { VoiceRecordingToggle::toggle(m_speech); }
+
+void QivletVoiceHistoryPaneModel::copy(const QString& id)
+{
+    const QUuid uuid = QUuid::fromString(id);
+    for (const VoiceHistoryEntry& entry : m_store.history()) {
+        if (entry.id == uuid) {
+            m_clipboard.setText(entry.text);
+            return;
+        }
+    }
+}
+
+void QivletVoiceHistoryPaneModel::remove(const QString& id) { m_store.removeHistoryEntry(QUuid::fromString(id)); }

@@ -38,8 +38,8 @@ unsigned numLockMask(Display* display)
 
 }  // namespace
 
-X11KeyEventTap::X11KeyEventTap(SyntheticKeyLedger& ledger, qint64 syntheticUserData)
-    : m_ledger(ledger), m_marker(syntheticUserData)
+X11KeyEventTap::X11KeyEventTap(SyntheticKeyLedger& ledger, qint64 syntheticUserData, Scheduler& scheduler)
+    : m_ledger(ledger), m_marker(syntheticUserData), m_releasePoll(scheduler)
 {
 }
 
@@ -89,6 +89,8 @@ void X11KeyEventTap::stop()
     }
     m_grabs.clear();
     m_swallowed.reset();
+    m_ungrabbed.clear();
+    m_releasePoll.cancel();
     m_handler = nullptr;
 }
 
@@ -164,13 +166,58 @@ void X11KeyEventTap::readEvents()
         const Verdict verdict = m_handler ? m_handler(tapped) : Verdict::pass;
         if (!m_display)
             return;  // the handler stopped the tap
+        if (press && verdict == Verdict::swallow) {
+            XAllowEvents(m_display, AsyncKeyboard, key.time);
+            // While the grab lasts, every key (ours posted meanwhile too) would come here.
+            XUngrabKeyboard(m_display, CurrentTime);
+            m_swallowed.set(keycode);
+            m_ungrabbed[keycode] = tapped.flags;
+            if (!m_releasePoll.isActive())
+                m_releasePoll.startRepeating(kReleasePoll, [this] { pollReleases(); }, Scheduler::Precision::Precise);
+            // The server has this before what the handler posted: posters send on
+            // the next turn of the event loop.
+            XSync(m_display, False);
+            continue;
+        }
         if (press) {
             // A replayed press ends the grab: its release goes to the window, not here.
-            XAllowEvents(m_display, verdict == Verdict::swallow ? AsyncKeyboard : ReplayKeyboard, key.time);
-            m_swallowed.set(keycode, verdict == Verdict::swallow);
+            XAllowEvents(m_display, ReplayKeyboard, key.time);
+            m_swallowed.reset(keycode);
         } else {
             m_swallowed.reset(keycode);
+            m_ungrabbed.erase(keycode);
         }
         XFlush(m_display);
     }
+}
+
+void X11KeyEventTap::pollReleases()
+{
+    if (!m_display || m_ungrabbed.empty()) {
+        m_releasePoll.cancel();
+        return;
+    }
+    char down[32] = {};
+    XQueryKeymap(m_display, down);
+    // A release the grab still brought here is in the queue before the answer.
+    readEvents();
+    for (auto it = m_ungrabbed.begin(); m_display && it != m_ungrabbed.end();) {
+        const quint8 keycode = it->first;
+        if (down[keycode / 8] & (1 << (keycode % 8))) {
+            ++it;
+            continue;
+        }
+        TappedKeyEvent released;
+        released.type = TappedKeyEvent::keyUp;
+        released.keyCode = X11KeyDecoder::ansiCode(keycode).value_or(0xFFFF);
+        released.flags = it->second;  // as at its press
+        released.userData = m_ledger.take(keycode, false) ? m_marker : 0;
+        it = m_ungrabbed.erase(it);
+        m_swallowed.reset(keycode);
+        // The release has reached the window already: the verdict changes nothing.
+        if (m_handler)
+            m_handler(released);
+    }
+    if (m_ungrabbed.empty())
+        m_releasePoll.cancel();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "foundation/Scheduler.h"
 #include "platform/KeyEventTap.h"
 
 #include <QObject>
 
 #include <bitset>
+#include <chrono>
+#include <map>
 #include <memory>
 
 class QSocketNotifier;
@@ -14,13 +17,16 @@ struct _XDisplay;
 // The key event tap of an X display. It holds passive grabs on the root window
 // for the watched keys only, each also with Caps Lock and Num Lock, and the
 // keyboard stays frozen at a grabbed press until the handler has decided: a
-// swallowed press reaches no window (its repeats and its release come here), a
-// passed one is replayed to the window it was meant for. A press or release the
-// ledger knows as this process's own carries the marker. Events are read on the
-// GUI thread from the connection's socket.
+// swallowed press reaches no window, a passed one is replayed to the window it
+// was meant for. A swallowed press also ends the grab it began, so that keys
+// posted while it is held (the voice relay's) reach their windows; its repeats
+// still come here, and its release, which then reaches the window in front as
+// well, is looked for every 10 ms on the scheduler. A press or release the ledger
+// knows as this process's own carries the marker. Events are read on the GUI
+// thread from the connection's socket.
 class X11KeyEventTap final : public QObject, public KeyEventTap {
 public:
-    X11KeyEventTap(SyntheticKeyLedger& ledger, qint64 syntheticUserData);
+    X11KeyEventTap(SyntheticKeyLedger& ledger, qint64 syntheticUserData, Scheduler& scheduler = Scheduler::standard());
     ~X11KeyEventTap() override;
 
     bool setKeys(const QList<TapKey>& keys) override;
@@ -29,6 +35,8 @@ public:
     // X never switches a grab off by itself.
     void reenable() override {}
     bool isInstalled() const override { return m_display != nullptr; }
+
+    static constexpr std::chrono::milliseconds kReleasePoll{10};
 
 private:
     struct Grab {
@@ -39,6 +47,7 @@ private:
     void ungrab();
     void readEvents();
     void readSoon();
+    void pollReleases();
 
     SyntheticKeyLedger& m_ledger;
     const qint64 m_marker;
@@ -48,4 +57,6 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QList<Grab> m_grabs;
     std::bitset<256> m_swallowed;  // presses swallowed whose release is still to come
+    std::map<quint8, quint64> m_ungrabbed;  // of those, the ones whose grab ended: their flags
+    ScopedTimer m_releasePoll;
 };

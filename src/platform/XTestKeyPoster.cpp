@@ -28,6 +28,7 @@ XTestKeyPoster::~XTestKeyPoster()
 {
     if (!m_display)
         return;
+    m_scheduler.cancel(m_send);
     for (auto& [code, mapping] : m_mapped) {
         m_scheduler.cancel(mapping.mapBack);
         if (mapping.held) {
@@ -135,12 +136,19 @@ bool XTestKeyPoster::post(const QList<KeyStroke>& burst)
         m_scheduler.cancel(mapping.mapBack);
         mapping.mapBack = 0;
     }
-    XSync(m_display, False);
+    if (!m_send)
+        m_send = m_scheduler.singleShot(std::chrono::milliseconds(0), [this] { send(); });
     for (auto& [code, mapping] : m_mapped) {
         if (!mapping.held && !mapping.mapBack)
             mapping.mapBack = m_scheduler.singleShot(kMapBackDelay, [this, code = code] { mapBack(code); });
     }
     return true;
+}
+
+void XTestKeyPoster::send()
+{
+    m_send = 0;
+    XSync(m_display, False);
 }
 
 void XTestKeyPoster::mapBack(quint8 code)

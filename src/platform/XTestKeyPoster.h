@@ -13,7 +13,9 @@ struct _XDisplay;
 // on first use and kept. A keysym is mapped on a spare key code for its strokes
 // and mapped back 100 ms after the last of them (never while its key is held);
 // every stroke is noted in the ledger before it is sent, so the key event tap
-// knows it for this process's own. On the GUI thread.
+// knows it for this process's own. The strokes leave on the next turn of the
+// event loop: a key event tap deciding on a press holds the keyboard frozen in a
+// grab, and a key posted before it lets go would go to the grab. On the GUI thread.
 class XTestKeyPoster final : public KeyPoster {
 public:
     XTestKeyPoster(Scheduler& scheduler, SyntheticKeyLedger& ledger);
@@ -40,9 +42,11 @@ private:
     QList<quint8> freeSpareCodes();
     bool setKeysym(quint8 code, quint32 keysym);
     void mapBack(quint8 code);
+    void send();
 
     Scheduler& m_scheduler;
     SyntheticKeyLedger& m_ledger;
     _XDisplay* m_display = nullptr;
     std::map<quint8, Mapping> m_mapped;
+    Scheduler::TimerId m_send = 0;
 };

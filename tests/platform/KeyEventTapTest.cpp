@@ -66,7 +66,7 @@ TEST(X11KeyEventTap, SwallowsWatchedKeysAndReplaysPassedAndMarkedOnes)
 
     ManualScheduler scheduler;
     SyntheticKeyLedger ledger(scheduler.clock());
-    X11KeyEventTap tap(ledger, kMarker);
+    X11KeyEventTap tap(ledger, kMarker, scheduler);
     QList<TappedKeyEvent> seen;
     ASSERT_TRUE(tap.setKeys({{80, 0}}));
     ASSERT_TRUE(tap.start([&](const TappedKeyEvent& event) {
@@ -78,7 +78,12 @@ TEST(X11KeyEventTap, SwallowsWatchedKeysAndReplaysPassedAndMarkedOnes)
 
     type(poster, {kXF19, kXA});
     EXPECT_EQ(window.pressesUntil(kXA), QList<int>{kXA});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            scheduler.advance(X11KeyEventTap::kReleasePoll);
+            return seen.size() == 2;
+        },
+        10000));
     EXPECT_EQ(seen[0], (TappedKeyEvent{TappedKeyEvent::keyDown, 80, 0, false, 0}));
     EXPECT_EQ(seen[1], (TappedKeyEvent{TappedKeyEvent::keyUp, 80, 0, false, 0}));
 
@@ -100,7 +105,7 @@ TEST(X11KeyEventTap, SwallowsWatchedKeysAndReplaysPassedAndMarkedOnes)
     EXPECT_EQ(window.pressesUntil(kXA), (QList<int>{kXF19, kXA}));
 
     // A key another client holds refuses the tap.
-    X11KeyEventTap other(ledger, kMarker);
+    X11KeyEventTap other(ledger, kMarker, scheduler);
     ASSERT_TRUE(other.setKeys({{64, 0}}));
     EXPECT_FALSE(other.start([](const TappedKeyEvent&) { return KeyEventTap::Verdict::pass; }));
     EXPECT_FALSE(other.isInstalled());

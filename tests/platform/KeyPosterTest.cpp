@@ -1,5 +1,6 @@
 #include "foundation/ManualScheduler.h"
 #include "platform/SyntheticKeyLedger.h"
+#include "platform/X11KeyEventTap.h"
 #include "platform/XTestKeyPoster.h"
 #include "X11FocusedWindow.h"
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -57,7 +59,8 @@ TEST(XTestKeyPoster, PostsKeysymsOnSpareCodesAndMapsThemBack)
     scheduler.advance(std::chrono::milliseconds(300));
     EXPECT_EQ(poster.spareCodeCount(), spare - 1) << "a held key keeps its code";
     ASSERT_TRUE(poster.post({XK_F20, false}));
-    QList<Key> keys = window.keysUntil(releasedAll(1));
+    const auto turn = [&] { scheduler.runDue(); };
+    QList<Key> keys = window.keysUntil(releasedAll(1), turn);
     ASSERT_EQ(keys.size(), 2);
     EXPECT_TRUE(keys[0].press);
     EXPECT_EQ(keys[0].keysym, KeySym(XK_F20));
@@ -74,7 +77,7 @@ TEST(XTestKeyPoster, PostsKeysymsOnSpareCodesAndMapsThemBack)
     // A burst: a code of its own per keysym, the repeated one on the same code.
     ASSERT_TRUE(poster.post({{XK_F21, true}, {XK_F21, false}, {XK_F22, true}, {XK_F22, false}, {XK_F21, true},
                              {XK_F21, false}}));
-    keys = window.keysUntil(releasedAll(3));
+    keys = window.keysUntil(releasedAll(3), turn);
     ASSERT_EQ(keys.size(), 6);
     EXPECT_EQ(keys[0].keysym, KeySym(XK_F21));
     EXPECT_EQ(keys[2].keysym, KeySym(XK_F22));
@@ -93,4 +96,49 @@ TEST(XTestKeyPoster, PostsKeysymsOnSpareCodesAndMapsThemBack)
     EXPECT_FALSE(poster.post(tooMany));
     EXPECT_EQ(poster.spareCodeCount(), spare);
     XCloseDisplay(keeper);
+}
+
+// What the voice relay does: a swallowed press of a watched key holds F20 until
+// its release. The window in front sees F20 go down and up, and never F19.
+TEST(XTestKeyPoster, AKeyPostedWhileAWatchedKeyIsHeldReachesTheWindow)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    Display* poster = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (poster = XOpenDisplay(nullptr)) != nullptr; }, 20000));
+    ManualScheduler scheduler;
+    SyntheticKeyLedger ledger(scheduler.clock());
+    XTestKeyPoster keys(scheduler, ledger);
+    X11KeyEventTap tap(ledger, 1, scheduler);
+    ASSERT_TRUE(tap.setKeys({{80, 0}}));
+    ASSERT_TRUE(tap.start([&](const TappedKeyEvent& event) {
+        if (event.userData || event.keyCode != 80 || event.autorepeat)
+            return KeyEventTap::Verdict::pass;
+        keys.post({XK_F20, event.type == TappedKeyEvent::keyDown});
+        return KeyEventTap::Verdict::swallow;
+    }));
+    X11FocusedWindow window;
+
+    constexpr KeyCode kXF19 = 197;
+    const auto turn = [&] { scheduler.advance(XTestKeyPoster::kMapBackDelay / 10); };
+    using Key = X11FocusedWindow::Key;
+    const auto f20 = [](bool press) {
+        return [press](const QList<Key>& keys) {
+            return std::any_of(keys.begin(), keys.end(),
+                               [press](const Key& key) { return key.press == press && key.keysym == XK_F20; });
+        };
+    };
+    XTestFakeKeyEvent(poster, kXF19, True, CurrentTime);
+    XSync(poster, False);
+    QList<Key> seen = window.keysUntil(f20(true), turn);
+    XTestFakeKeyEvent(poster, kXF19, False, CurrentTime);
+    XSync(poster, False);
+    seen += window.keysUntil(f20(false), turn);
+    QList<std::pair<bool, KeySym>> order;
+    for (const Key& key : seen)
+        if (key.keysym == XK_F20 || key.press)
+            order.append({key.press, key.keysym});
+    EXPECT_EQ(order, (QList<std::pair<bool, KeySym>>{{true, XK_F20}, {false, XK_F20}}));
+    tap.stop();
+    XCloseDisplay(poster);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <X11/Xlib.h>
 
@@ -35,13 +36,16 @@ public:
     X11FocusedWindow(const X11FocusedWindow&) = delete;
     X11FocusedWindow& operator=(const X11FocusedWindow&) = delete;
 
-    // The keys pressed and released in the window until `done` holds for them.
+    // The keys pressed and released in the window until `done` holds for them;
+    // `eachTurn` runs before every look (to move a manual scheduler along).
     template <typename Done>
-    QList<Key> keysUntil(Done done)
+    QList<Key> keysUntil(Done done, const std::function<void()>& eachTurn = {})
     {
         QList<Key> keys;
         const bool seen = QTest::qWaitFor(
             [&] {
+                if (eachTurn)
+                    eachTurn();
                 while (XPending(m_display)) {
                     XEvent event;
                     XNextEvent(m_display, &event);

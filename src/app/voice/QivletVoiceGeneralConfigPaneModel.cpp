@@ -39,10 +39,12 @@ QivletVoiceGeneralConfigPaneModel::QivletVoiceGeneralConfigPaneModel(VoiceInputS
 {
     connect(&m_store, &VoiceInputStore::retentionChanged, this, &QivletVoiceGeneralConfigPaneModel::changed);
     connect(&m_relay, &VoiceRelayService::stateChanged, this, &QivletVoiceGeneralConfigPaneModel::changed);
-    for (auto signal : {&NativeSpeechTranscriptionService::isRecordingChanged,
-                        &NativeSpeechTranscriptionService::transcriptPreviewChanged,
-                        &NativeSpeechTranscriptionService::lastCommittedTextChanged})
-        connect(&m_speech, signal, this, &QivletVoiceGeneralConfigPaneModel::changed);
+    connect(&m_speech, &NativeSpeechTranscriptionService::isRecordingChanged, this,
+            &QivletVoiceGeneralConfigPaneModel::changed);
+    connect(&m_speech, &NativeSpeechTranscriptionService::transcriptPreviewChanged, this,
+            &QivletVoiceGeneralConfigPaneModel::changed);
+    connect(&m_speech, &NativeSpeechTranscriptionService::lastCommittedTextChanged, this,
+            &QivletVoiceGeneralConfigPaneModel::changed);
 }
 
 QString QivletVoiceGeneralConfigPaneModel::resultText() const

@@ -2,6 +2,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "platform/SpeechRecognizer.h"
+#include "voice/TranscriptionSpeechRecognizer.h"
 
 void SpeechRecognizerCatalog::add(std::shared_ptr<SpeechRecognizer> recognizer)
 {
@@ -33,6 +34,10 @@ SpeechRecognizer* SpeechRecognizerCatalog::chosen(const UserDefaults& defaults) 
 SpeechRecognizerCatalog& SpeechRecognizerCatalog::standard()
 {
     // The backends join here as they are built.
-    static SpeechRecognizerCatalog catalog;
+    static SpeechRecognizerCatalog catalog = [] {
+        SpeechRecognizerCatalog backends;
+        backends.add(std::make_shared<TranscriptionSpeechRecognizer>(TranscriptionSpeechRecognizer::Services::standard()));
+        return backends;
+    }();
     return catalog;
 }

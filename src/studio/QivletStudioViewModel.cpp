@@ -86,6 +86,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     m_modeCustomNames = QivletModeNameStore(m_defaults).load();
     m_magneticModuleState = MagneticModuleStateStore(m_defaults).load();
     m_lastPreviewGeneration = previewGenerationRaw();
+    m_displayInspector = new StudioDisplayInspector(*this);
 
     // Published values that derive from others follow them at once.
     connect(m_handover.get(), &StudioKeyboardHandover::isTransitioningChanged, this, [this] {

@@ -13,6 +13,7 @@
 #include "studio/QivletStudioDraft.h"
 #include "studio/QivletStudioPart.h"
 #include "studio/QivletStudioPresentation.h"
+#include "studio/StudioDisplayInspector.h"
 #include "studio/StudioKeyBinding.h"
 
 #include <QByteArray>
@@ -73,6 +74,8 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(bool showsOLEDPlaybackPreview READ showsOLEDPlaybackPreview WRITE setShowsOLEDPlaybackPreview NOTIFY showsOLEDPlaybackPreviewChanged)
     Q_PROPERTY(QString oledPreviewModeTitle READ oledPreviewModeTitle NOTIFY selectedModeChanged)
     Q_PROPERTY(QString oledPreviewAssetPath READ oledPreviewAssetPath NOTIFY oledPreviewAssetPathChanged)
+    // The display inspector of the selected mode.
+    Q_PROPERTY(StudioDisplayInspector* displayInspector READ displayInspector CONSTANT)
     Q_PROPERTY(bool showsDeviceInfo READ showsDeviceInfo WRITE setShowsDeviceInfo NOTIFY showsDeviceInfoChanged)
     Q_PROPERTY(bool showsCloudAccount READ showsCloudAccount WRITE setShowsCloudAccount NOTIFY showsCloudAccountChanged)
     Q_PROPERTY(bool showsQivTypeLoginRequiredToast READ showsQivTypeLoginRequiredToast WRITE setShowsQivTypeLoginRequiredToast NOTIFY showsQivTypeLoginRequiredToastChanged)
@@ -161,6 +164,7 @@ public:
     ~QivletStudioViewModel() override;
 
     QivletBLEManager& bleManager() const { return m_link; }
+    StudioDisplayInspector* displayInspector() const { return m_displayInspector; }
     QivletStudioPresentation presentation() const { return m_presentation; }
     const Services& services() const { return m_services; }
     StudioCanvasInputs* canvas() const { return m_canvas; }
@@ -482,6 +486,7 @@ private:
     QString m_lastPreviewGeneration;
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;
+    StudioDisplayInspector* m_displayInspector = nullptr;  // a child
     ScopedTimer m_speechRereadTimer;
     StudioCanvasInputs* m_canvas = nullptr;
     StudioStatusBar* m_statusBar = nullptr;

@@ -30,6 +30,11 @@ Item {
     property var liveLightMode
     property var liveIDEStateValue
     property var keyboardPictureFrameCount
+    // The mode on the canvas (slot 0-3) and its display draft: the animation's path
+    // (undefined for none) and its speed.
+    property int modeSlot: 0
+    property var displayAssetPath
+    property int displayFramesPerSecond: 12
     property int switchState: 1
     // "nimboBarEmbedded" or "studioLight".
     property string appearance: "studioLight"
@@ -120,6 +125,10 @@ Item {
             layout: canvasLayout
             selectedPart: canvas.selectedPart
             dirtyParts: canvas.dirtyParts
+            modeSlot: canvas.modeSlot
+            assetPath: canvas.displayAssetPath
+            framesPerSecond: canvas.displayFramesPerSecond
+            frameCount: canvas.keyboardPictureFrameCount
             onClicked: canvas.select("oledDisplay")
         }
 

@@ -57,12 +57,11 @@ ColumnLayout {
                 Layout.fillWidth: true
                 title: dispatch.studio.inspectorTitle
                 isEmbedded: dispatch.isEmbedded
-                Text {
+                QivletStudioOLEDInspector {
+                    objectName: "oledInspector"
                     Layout.fillWidth: true
-                    text: dispatch.studio.selectedPartSubtitle
-                    textFormat: Text.PlainText
-                    font: QivletUI.font.callout
-                    color: dispatch.isEmbedded ? QivletSettingsTheme.secondaryText : QivletSystemColors.secondaryLabel
+                    model: dispatch.studio.displayInspector
+                    isEmbedded: dispatch.isEmbedded
                 }
             }
         }

@@ -8,6 +8,7 @@
 // properties `bleManager` (a keyboard link on the simulated keyboard, connected unless
 // --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
 // still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
+// --wait N runs N ms of events first, for pictures and animations read in the background.
 
 #include "ScreenshotAgentLink.h"
 #include "agentmanager/AgentManager.h"
@@ -89,7 +90,10 @@ int main(int argc, char** argv)
                                         QStringLiteral("words"));
     const QCommandLineOption part(QStringLiteral("part"), QStringLiteral("The studio's selected part (key1, lightBar, ...)."),
                                   QStringLiteral("part"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part});
+    const QCommandLineOption wait(QStringLiteral("wait"),
+                                  QStringLiteral("Milliseconds of events before the picture, for views that load in the background."),
+                                  QStringLiteral("ms"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -209,6 +213,12 @@ int main(int argc, char** argv)
         QObject::connect(item, &QQuickItem::heightChanged, window, [window, item] { window->setHeight(qCeil(item->height())); });
     }
     window->show();
+    if (parser.isSet(wait)) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < parser.value(wait).toInt())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     // Let layouts settle: a grab polishes the items, which may resize the root.
     QImage image;
     for (int pass = 0; pass < 4; ++pass) {

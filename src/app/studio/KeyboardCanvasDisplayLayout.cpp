@@ -7,7 +7,7 @@ KeyboardCanvasDisplayLayout::KeyboardCanvasDisplayLayout(QObject* parent) : QObj
 QSizeF KeyboardCanvasDisplayLayout::screenSize(QSizeF rect)
 {
     if (rect.height() <= 0)
-        return {};
+        return {0, 0};
     if (rect.width() / rect.height() < 2) {
         const double width = 0.86 * rect.width();
         return {width, width / 2};

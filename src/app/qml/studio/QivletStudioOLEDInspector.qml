@@ -39,8 +39,8 @@ ColumnLayout {
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             cache: false
-            smooth: false
-            layer.enabled: visible
+            // Rounded by a mask where the renderer has shaders; the software one draws it square.
+            layer.enabled: visible && GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: Rectangle {
                     width: still.width

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -268,6 +269,7 @@ TEST_F(PixelArtViews, GIFViewDropsTheLoadOfAPathNoLongerShown)
     view->setPath(five);
     view->setVisible(false);
     EXPECT_FALSE(view->isLoading());
+    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(view->frameCount(), 0);
 }

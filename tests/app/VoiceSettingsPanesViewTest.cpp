@@ -1,5 +1,6 @@
 #include "VoicePaneFixture.h"
 #include "app/voice/QivletVoiceDictionaryPaneModel.h"
+#include "app/voice/QivletVoiceGeneralConfigPaneModel.h"
 #include "app/voice/QivletVoiceHistoryPaneModel.h"
 #include "support/QuickScene.h"
 
@@ -165,4 +166,75 @@ TEST(VoiceDictionaryView, RowsWithDividersBetweenAndTheEditorSavesOnlyFilledText
     grab();
     EXPECT_FALSE(model.showsEditor());
     EXPECT_EQ(f.store.dictionary().at(0).phrase, "d");
+}
+
+TEST(VoiceGeneralView, ButtonsAndThePickerActAndThePickerFollowsTheStore)
+{
+    VoicePaneFixture f;
+    QivletVoiceGeneralConfigPaneModel model(f.store, f.relay, f.speech);
+    QuickScene scene;
+    QString error;
+    ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletVoiceGeneralConfigPane { width: 900 }\n",
+                           {900, 900}, &error))
+        << qPrintable(error);
+    scene.root()->setProperty("model", QVariant::fromValue<QObject*>(&model));
+    settle(scene);
+    auto* trial = find(scene.root(), "trialButton");
+    ASSERT_TRUE(trial);
+    f.speech.setRecording(true);
+    settle(scene);
+    EXPECT_EQ(trial->property("text").toString(), "结束并写入");
+    scene.click(trial);
+    EXPECT_FALSE(f.speech.isRecording());
+
+    auto* picker = find(scene.root(), "retentionPicker");
+    ASSERT_TRUE(picker);
+    EXPECT_LE(picker->width(), 110);
+    scene.click(picker);
+    settle(scene);
+    QQuickItem* list = picker->property("popup").value<QObject*>()->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(list);
+    auto* days7 = find(list, "retentionChoice_days7");
+    ASSERT_TRUE(days7);
+    scene.click(days7);
+    settle(scene);
+    EXPECT_EQ(f.store.retention(), VoiceHistoryRetention::days7);
+    // A change made elsewhere shows too, also after a choice in the picker.
+    f.store.setRetention(VoiceHistoryRetention::never);
+    settle(scene);
+    EXPECT_EQ(picker->property("currentIndex").toInt(), 3);
+    EXPECT_EQ(picker->property("displayText").toString(), "不保存");
+}
+
+TEST(VoiceHistoryView, TheRecordMenuCopiesAndDeletes)
+{
+    VoicePaneFixture f;
+    QivletVoiceHistoryPaneModel model(f.store, f.speech, f.clipboard);
+    f.store.setHistory({f.record(1, local(10, 9), VoiceHistoryStatus::ok, "first"),
+                        f.record(2, local(10, 8), VoiceHistoryStatus::ok, "second")});
+    QuickScene scene;
+    QString error;
+    ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletVoiceHistoryPane { width: 900 }\n", {900, 900},
+                           &error))
+        << qPrintable(error);
+    scene.root()->setProperty("model", QVariant::fromValue<QObject*>(&model));
+    settle(scene);
+    auto choose = [&](int record, const QString& item) {
+        SCOPED_TRACE(item.toStdString());
+        QQuickItem* row = find(scene.root(), "historyRecord_" + f.idText(record));
+        ASSERT_TRUE(row);
+        scene.click(find(row, "recordMenuButton"));
+        settle(scene);
+        QObject* menu = find(row, "recordMenuButton")->findChild<QObject*>("recordMenu");
+        ASSERT_TRUE(menu);
+        QQuickItem* entry = find(menu->property("contentItem").value<QQuickItem*>(), "menuItem_" + item);
+        ASSERT_TRUE(entry);
+        scene.click(entry);
+        settle(scene);
+    };
+    choose(2, "复制");
+    EXPECT_EQ(f.clipboard.text(), "second");
+    choose(1, "删除");
+    ASSERT_EQ(f.store.history().size(), 1);
+    EXPECT_EQ(f.store.history().at(0).text, "second");
 }

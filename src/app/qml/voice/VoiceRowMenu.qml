@@ -25,7 +25,7 @@ T.Popup {
     contentItem: Column {
         id: column
         Repeater {
-            model: menu.visible ? menu.items : []
+            model: menu.items
             delegate: T.ItemDelegate {
                 id: item
                 required property var modelData
@@ -34,6 +34,7 @@ T.Popup {
                 width: column.width
                 implicitHeight: 24
                 hoverEnabled: true
+                // Last, since the choice may remove the row that holds the menu.
                 onClicked: {
                     menu.close()
                     menu.chosen(index)

@@ -1,6 +1,7 @@
 #include "platform/XTestKeyPoster.h"
 
 #include "platform/SyntheticKeyLedger.h"
+#include "platform/XTestDisplay.h"
 
 #include <QSet>
 
@@ -43,21 +44,9 @@ XTestKeyPoster::~XTestKeyPoster()
 
 bool XTestKeyPoster::open()
 {
-    if (m_display)
-        return true;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    int event = 0;
-    int error = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
-        XCloseDisplay(display);
-        return false;
-    }
-    m_display = display;
-    return true;
+    if (!m_display)
+        m_display = openXTestDisplay();
+    return m_display != nullptr;
 }
 
 QList<quint8> XTestKeyPoster::freeSpareCodes()

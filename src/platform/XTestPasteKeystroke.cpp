@@ -1,6 +1,7 @@
 #include "platform/XTestPasteKeystroke.h"
 
 #include "platform/SyntheticKeyLedger.h"
+#include "platform/XTestDisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -25,20 +26,10 @@ XTestPasteKeystroke::~XTestPasteKeystroke()
 
 bool XTestPasteKeystroke::post()
 {
-    if (!m_display) {
-        Display* display = XOpenDisplay(nullptr);
-        if (!display)
-            return false;
-        int event = 0;
-        int error = 0;
-        int major = 0;
-        int minor = 0;
-        if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
-            XCloseDisplay(display);
-            return false;
-        }
-        m_display = display;
-    }
+    if (!m_display)
+        m_display = openXTestDisplay();
+    if (!m_display)
+        return false;
     const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
     const KeyCode v = XKeysymToKeycode(m_display, XK_v);
     if (!control || !v)

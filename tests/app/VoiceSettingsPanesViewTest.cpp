@@ -47,6 +47,18 @@ void settle(QuickScene& scene)
     scene.window().grabWindow();
 }
 
+// The pane `type`, 900 wide, over `model`, laid out.
+::testing::AssertionResult loadPane(QuickScene& scene, const char* type, QObject* model)
+{
+    QString error;
+    if (!scene.load("import QtQuick\nimport QivletConfig\n" + QByteArray(type) + " { width: 900 }\n", {900, 900},
+                    &error))
+        return ::testing::AssertionFailure() << qPrintable(error);
+    scene.root()->setProperty("model", QVariant::fromValue(model));
+    settle(scene);
+    return ::testing::AssertionSuccess();
+}
+
 QDateTime local(int day, int hour) { return QDateTime(QDate(2026, 1, day), QTime(hour, 0), Qt::LocalTime); }
 
 }  // namespace
@@ -92,12 +104,7 @@ TEST(VoiceHistoryView, EmptyCardUntilRecordsThenADividerBetweenRecordsOfADay)
     VoicePaneFixture f;
     QivletVoiceHistoryPaneModel model(f.store, f.speech, f.clipboard);
     QuickScene scene;
-    QString error;
-    ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletVoiceHistoryPane { width: 900 }\n", {900, 900},
-                           &error))
-        << qPrintable(error);
-    scene.root()->setProperty("model", QVariant::fromValue<QObject*>(&model));
-    settle(scene);
+    ASSERT_TRUE(loadPane(scene, "QivletVoiceHistoryPane", &model));
     EXPECT_TRUE(find(scene.root(), "historyEmptyCard")->isVisible());
     EXPECT_TRUE(shown(scene.root(), "historyDay_").isEmpty());
 
@@ -173,12 +180,7 @@ TEST(VoiceGeneralView, ButtonsAndThePickerActAndThePickerFollowsTheStore)
     VoicePaneFixture f;
     QivletVoiceGeneralConfigPaneModel model(f.store, f.relay, f.speech);
     QuickScene scene;
-    QString error;
-    ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletVoiceGeneralConfigPane { width: 900 }\n",
-                           {900, 900}, &error))
-        << qPrintable(error);
-    scene.root()->setProperty("model", QVariant::fromValue<QObject*>(&model));
-    settle(scene);
+    ASSERT_TRUE(loadPane(scene, "QivletVoiceGeneralConfigPane", &model));
     auto* trial = find(scene.root(), "trialButton");
     ASSERT_TRUE(trial);
     f.speech.setRecording(true);
@@ -213,12 +215,7 @@ TEST(VoiceHistoryView, TheRecordMenuCopiesAndDeletes)
     f.store.setHistory({f.record(1, local(10, 9), VoiceHistoryStatus::ok, "first"),
                         f.record(2, local(10, 8), VoiceHistoryStatus::ok, "second")});
     QuickScene scene;
-    QString error;
-    ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletVoiceHistoryPane { width: 900 }\n", {900, 900},
-                           &error))
-        << qPrintable(error);
-    scene.root()->setProperty("model", QVariant::fromValue<QObject*>(&model));
-    settle(scene);
+    ASSERT_TRUE(loadPane(scene, "QivletVoiceHistoryPane", &model));
     auto choose = [&](int record, const QString& item) {
         SCOPED_TRACE(item.toStdString());
         QQuickItem* row = find(scene.root(), "historyRecord_" + f.idText(record));

@@ -1,6 +1,5 @@
 #include "app/voice/QivletVoiceGeneralConfigPaneModel.h"
 
-#include "app/voice/VoiceRecordingToggle.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/VoiceInputStore.h"
@@ -87,7 +86,7 @@ QVariantList QivletVoiceGeneralConfigPaneModel::retentionChoices()
     return choices;
 }
 
-void QivletVoiceGeneralConfigPaneModel::toggleRecording() { VoiceRecordingToggle::toggle(m_speech); }
+void QivletVoiceGeneralConfigPaneModel::toggleRecording() { m_speech.toggleRecordingFromVoiceKey(); }
 
 void QivletVoiceGeneralConfigPaneModel::recheckPermissions()
 {

@@ -1,6 +1,5 @@
 #include "app/voice/QivletVoiceHistoryPaneModel.h"
 
-#include "app/voice/VoiceRecordingToggle.h"
 #include "platform/Clipboard.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/VoiceInputStore.h"
@@ -64,7 +63,7 @@ QString QivletVoiceHistoryPaneModel::timeText(const QDateTime& at)
     return englishLocale().toString(at.toLocalTime().time(), QStringLiteral("hh:mm AP"));
 }
 
-void QivletVoiceHistoryPaneModel::retry() { VoiceRecordingToggle::toggle(m_speech); }
+void QivletVoiceHistoryPaneModel::retry() { m_speech.toggleRecordingFromVoiceKey(); }
 
 void QivletVoiceHistoryPaneModel::copy(const QString& id)
 {

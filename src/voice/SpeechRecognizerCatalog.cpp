@@ -1,6 +1,7 @@
 #include "voice/SpeechRecognizerCatalog.h"
 
 #include "foundation/UserDefaults.h"
+#include "platform/PocketsphinxSpeechRecognizer.h"
 #include "platform/SpeechRecognizer.h"
 #include "voice/TranscriptionSpeechRecognizer.h"
 
@@ -36,6 +37,7 @@ SpeechRecognizerCatalog& SpeechRecognizerCatalog::standard()
     // The backends join here as they are built.
     static SpeechRecognizerCatalog catalog = [] {
         SpeechRecognizerCatalog backends;
+        backends.add(std::make_shared<PocketsphinxSpeechRecognizer>());
         backends.add(std::make_shared<TranscriptionSpeechRecognizer>(TranscriptionSpeechRecognizer::Services::standard()));
         return backends;
     }();

@@ -81,6 +81,14 @@ QivletConfigApp::QivletConfigApp()
         if (delegate)
             delegate->terminate();
     });
+    // The relay hands dictation keys to the speech service; a start blocked by a
+    // missing permission raises the relay's onboarding and the main window.
+    VoiceRelayService::shared().setVoiceKeyHandler(&speech);
+    speech.setVoiceRelay(&VoiceRelayService::shared());
+    speech.setActivationHandler([delegate = QPointer<AppDelegate>(m_delegate.get())] {
+        if (delegate)
+            delegate->reopenMainWindow();
+    });
     m_pluginRuntime = std::make_unique<AppPluginRuntimeControl>(PluginRuntime::shared());
     m_delegate->setPluginRuntime(m_pluginRuntime.get());
     // What the main window's reopen helper hands the delegate each time the window is shown.

@@ -7,8 +7,10 @@
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/LinuxSpeechPermissionReset.h"
 #include "platform/LinuxSpeechSwitches.h"
+#include "platform/AudioSource.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/MicrophonePermissionReset.h"
+#include "platform/QtAudioSource.h"
 #include "platform/QtMicrophoneAccess.h"
 #include "platform/SpeechPermissionReset.h"
 #include "platform/SpeechRecognizer.h"
@@ -16,6 +18,11 @@
 #include "platform/SystemSettingsOpener.h"
 #include "voice/MediumTimeText.h"
 #include "voice/SpeechRecognizerCatalog.h"
+#include "voice/StreamingTranscriptMerge.h"
+#include "voice/VoiceHistoryStatus.h"
+#include "voice/VoiceInputStore.h"
+#include "voice/VoiceRelayService.h"
+#include "voice/VoiceStatusHUDController.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -69,11 +76,13 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
     static LinuxSpeechSwitches switches;
     static LinuxMicrophonePermissionReset microphoneReset;
     static LinuxSpeechPermissionReset speechReset;
+    static QtAudioSource audio;
     return Services{Scheduler::standard(),
                     UserDefaults::standard(),
                     microphone,
                     switches,
                     SpeechRecognizerCatalog::standard(),
+                    audio,
                     microphoneReset,
                     speechReset,
                     Paths::nativeSpeechLog(),
@@ -93,7 +102,12 @@ NativeSpeechTranscriptionService::NativeSpeechTranscriptionService(Services serv
     readSettings();
 }
 
-NativeSpeechTranscriptionService::~NativeSpeechTranscriptionService() = default;
+NativeSpeechTranscriptionService::~NativeSpeechTranscriptionService()
+{
+    m_services.audio.stop();
+    if (m_recognitionTask)
+        m_recognitionTask->cancel();
+}
 
 NativeSpeechTranscriptionService& NativeSpeechTranscriptionService::shared()
 {
@@ -450,6 +464,71 @@ bool NativeSpeechTranscriptionService::isFinalizingStatus(const QString& statusM
     return statusMessage.contains(QStringLiteral("整理")) && !statusMessage.startsWith(QStringLiteral("QivType 已整理并写入："));
 }
 
+// Voice key
+
+void NativeSpeechTranscriptionService::handleVoiceKeyDown()
+{
+    if (!longPressEnabled()) {
+        toggleRecordingFromVoiceKey();
+        return;
+    }
+    // While recording the release decides.
+    if (!m_isRecording)
+        armLongPressTimer();
+}
+
+void NativeSpeechTranscriptionService::armLongPressTimer()
+{
+    // A timer still pending means a release was lost; the new press replaces it.
+    if (m_longPressTimer)
+        m_services.scheduler.cancel(m_longPressTimer);
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    const auto threshold = std::chrono::milliseconds(std::max(0, m_longPressThresholdMs));
+    m_longPressTimer = m_services.scheduler.singleShot(
+        threshold,
+        [self] {
+            if (self)
+                self->longPressThresholdReached();
+        },
+        Scheduler::Precision::Precise);
+}
+
+void NativeSpeechTranscriptionService::longPressThresholdReached()
+{
+    m_longPressTimer = 0;
+    if (m_isRecording)
+        return;
+    setLongPressRecording(true);
+    startRecording();
+    appendDiagnostic(QStringLiteral("long press threshold reached → start long press recording"));
+}
+
+void NativeSpeechTranscriptionService::handleVoiceKeyUp()
+{
+    if (m_isLongPressRecording) {
+        setLongPressRecording(false);
+        if (m_longPressTimer)
+            m_services.scheduler.cancel(std::exchange(m_longPressTimer, 0));
+        appendDiagnostic(QStringLiteral("long press key up → stop + ")
+                         + (m_longPressQivTypeEnabled ? QStringLiteral("qivtype") : QStringLiteral("direct")));
+        stopRecording(!m_longPressQivTypeEnabled);
+        return;
+    }
+    if (m_longPressTimer) {
+        m_services.scheduler.cancel(std::exchange(m_longPressTimer, 0));
+        appendDiagnostic(QStringLiteral("short press (keyUp before threshold) → toggle"));
+        if (m_isRecording)
+            stopRecording(!m_shortPressQivTypeEnabled);
+        else
+            startRecording();
+        return;
+    }
+    if (longPressEnabled() && m_isRecording) {
+        appendDiagnostic(QStringLiteral("short press while recording → stop"));
+        stopRecording(!m_shortPressQivTypeEnabled);
+    }
+}
+
 void NativeSpeechTranscriptionService::toggleRecordingFromVoiceKey()
 {
     if (m_isRecording)
@@ -458,9 +537,112 @@ void NativeSpeechTranscriptionService::toggleRecordingFromVoiceKey()
         startRecording();
 }
 
+// Recording
+
+std::optional<QLocale> NativeSpeechTranscriptionService::recognitionLocale(const SpeechRecognizer& recognizer,
+                                                                           const QStringList& uiLanguages,
+                                                                           const QLocale& system)
+{
+    // The C locale is the untranslated one, English.
+    const auto usable = [](const QLocale& locale) {
+        return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+    };
+    if (!uiLanguages.isEmpty()) {
+        const QLocale preferred = usable(QLocale(uiLanguages.constFirst()));
+        if (recognizer.supportsLocale(preferred))
+            return preferred;
+    }
+    const QLocale fallback = usable(system);
+    if (recognizer.supportsLocale(fallback))
+        return fallback;
+    return std::nullopt;
+}
+
+std::optional<NativeSpeechTranscriptionService::RecognizerChoice>
+NativeSpeechTranscriptionService::makeSpeechRecognizer() const
+{
+    SpeechRecognizer* recognizer = speechRecognizer();
+    if (!recognizer || !recognizer->isReady())
+        return std::nullopt;
+    const std::optional<QLocale> locale = recognitionLocale(*recognizer, QLocale().uiLanguages(), QLocale::system());
+    if (!locale)
+        return std::nullopt;
+    return RecognizerChoice{recognizer, *locale};
+}
+
 void NativeSpeechTranscriptionService::startRecording()
 {
-    appendDiagnostic(QStringLiteral("start recording requested"));
+    if (!m_microphoneGranted || !m_speechRecognitionGranted || !m_siriEnabled || !m_dictationEnabled) {
+        const int micStatus = int(m_services.microphone.status());
+        const int speechStatus = int(speechRecognitionStatus());
+        performPermissionRead(true);
+        setStatusMessage(missingPermissionMessage(micStatus, speechStatus, m_siriEnabled, m_dictationEnabled));
+        appendDiagnostic(QStringLiteral("blocked start recording micStatus=%1 speechStatus=%2 siri=%3 dictation=%4")
+                             .arg(micStatus)
+                             .arg(speechStatus)
+                             .arg(flag(m_siriEnabled), flag(m_dictationEnabled)));
+        if (m_voiceRelay && !m_voiceRelay->isPermissionOnboardingSuppressed())
+            m_voiceRelay->setShowsPermissionOnboarding(true);
+        if (m_activate)
+            m_activate();
+        return;
+    }
+
+    const std::optional<RecognizerChoice> choice = makeSpeechRecognizer();
+    if (!choice) {
+        setStatusMessage(QStringLiteral("当前系统语言暂不支持苹果原生转写。"));
+        appendDiagnostic(QStringLiteral("speech recognizer unavailable"));
+        return;
+    }
+
+    // The previous recording, still waiting for its final result, ends with what
+    // it has: its text is not lost and its time-out cannot end this recording.
+    if (m_finalizeTimer)
+        finalizeCurrentTranscriptIfNeeded(QStringLiteral("next_recording"), m_pendingFinalizeBypassQivType);
+
+    cancelRecognitionPipeline();
+    m_currentTranscript.clear();
+    setTranscriptPreview(QString());
+    setLastCommittedText(QString());
+    m_hasCommittedThisRecording = false;
+    const quint64 generation = ++m_generation;
+
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    SpeechRecognitionTask::Handlers handlers;
+    handlers.result = [self, generation](const SpeechRecognitionTask::Result& result) {
+        if (self)
+            self->handleRecognition(generation, &result, nullptr);
+    };
+    handlers.error = [self, generation](const QString& description) {
+        if (self)
+            self->handleRecognition(generation, nullptr, &description);
+    };
+    std::shared_ptr<SpeechRecognitionTask> task = choice->recognizer->start(choice->locale, std::move(handlers));
+    if (!task) {
+        setStatusMessage(QStringLiteral("当前系统语言暂不支持苹果原生转写。"));
+        appendDiagnostic(QStringLiteral("speech recognizer unavailable"));
+        return;
+    }
+
+    // The capture thread only hands each chunk to this recording's task.
+    const QString audioError =
+        m_services.audio.start([target = std::weak_ptr<SpeechRecognitionTask>(task)](const QByteArray& chunk) {
+            if (const auto current = target.lock())
+                current->appendAudio(chunk);
+        });
+    if (!audioError.isEmpty()) {
+        task->cancel();
+        setStatusMessage(QStringLiteral("无法启动麦克风录音。"));
+        appendDiagnostic(QStringLiteral("audio engine start failed: ") + audioError);
+        return;
+    }
+
+    m_recognitionTask = std::move(task);
+    m_finalizeGrace = choice->recognizer->finalResultGrace();
+    setRecording(true);
+    setStatusMessage(QStringLiteral("苹果原生转写录音中… 再按一次语音键结束。"));
+    showStatusHUD(VoiceStatusHUDState::Kind::recording, QStringLiteral("录音中"), QStringLiteral("再次按语音键结束"));
+    appendDiagnostic(QStringLiteral("start recording locale=") + choice->locale.name());
 }
 
 void NativeSpeechTranscriptionService::stopRecording(bool bypassQivType)
@@ -469,6 +651,112 @@ void NativeSpeechTranscriptionService::stopRecording(bool bypassQivType)
         return;
     setRecording(false);
     setStatusMessage(QStringLiteral("正在结束录音并整理文字…"));
-    appendDiagnostic(QStringLiteral("stop recording requested bypassQivType=")
-                     + (bypassQivType ? QStringLiteral("true") : QStringLiteral("false")));
+    showStatusHUD(VoiceStatusHUDState::Kind::processing, QStringLiteral("本地识别中"), QStringLiteral("正在整理语音文本"));
+    m_pendingFinalizeBypassQivType = bypassQivType;
+    appendDiagnostic(QStringLiteral("stop recording requested bypassQivType=") + flag(bypassQivType));
+
+    if (m_finalizeTimer)
+        m_services.scheduler.cancel(m_finalizeTimer);
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    m_finalizeTimer = m_services.scheduler.singleShot(
+        m_finalizeGrace, [self, bypassQivType, generation = m_generation] {
+            if (!self || self->m_generation != generation)
+                return;
+            self->m_finalizeTimer = 0;
+            self->finalizeCurrentTranscriptIfNeeded(QStringLiteral("timeout_finalize"), bypassQivType);
+        });
+
+    // The recogniser now delivers what is left; the finalisation drops the task.
+    m_services.audio.stop();
+    if (m_recognitionTask)
+        m_recognitionTask->endAudio();
+}
+
+void NativeSpeechTranscriptionService::cancelRecognitionPipeline()
+{
+    // Audio first: once it stops no chunk can reach the task any more.
+    m_services.audio.stop();
+    if (const auto task = std::exchange(m_recognitionTask, nullptr))
+        task->cancel();
+    setRecording(false);
+}
+
+void NativeSpeechTranscriptionService::handleRecognition(quint64 generation, const SpeechRecognitionTask::Result* result,
+                                                         const QString* error)
+{
+    // A late call of a task that an earlier recording dropped.
+    if (generation != m_generation)
+        return;
+    if (result) {
+        if (!result->text.isEmpty()) {
+            applyStreamingTranscriptionPartial(result->text);
+            setTranscriptPreview(m_currentTranscript);
+        }
+        appendDiagnostic(QStringLiteral("partial result=%1 isFinal=%2").arg(result->text, flag(result->isFinal)));
+        if (result->isFinal)
+            finalizeCurrentTranscriptIfNeeded(QStringLiteral("final_result"), m_pendingFinalizeBypassQivType);
+        return;
+    }
+    appendDiagnostic(QStringLiteral("recognition error: ") + *error);
+    if (m_currentTranscript.trimmed().isEmpty()) {
+        cancelRecognitionPipeline();
+        setStatusMessage(QStringLiteral("苹果原生转写失败：") + *error);
+        showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("识别失败"),
+                      QStringLiteral("请重试或检查语音权限"), 2.0);
+        return;
+    }
+    finalizeCurrentTranscriptIfNeeded(QStringLiteral("error_with_text"), m_pendingFinalizeBypassQivType);
+}
+
+void NativeSpeechTranscriptionService::applyStreamingTranscriptionPartial(const QString& text)
+{
+    m_currentTranscript = StreamingTranscriptMerge::merge(m_currentTranscript, text);
+}
+
+// Finalisation
+
+void NativeSpeechTranscriptionService::finalizeCurrentTranscriptIfNeeded(const QString& reason, bool bypassQivType)
+{
+    if (m_finalizeTimer)
+        m_services.scheduler.cancel(std::exchange(m_finalizeTimer, 0));
+    if (m_hasCommittedThisRecording) {
+        appendDiagnostic(QStringLiteral("skip duplicate finalize reason=") + reason);
+        return;
+    }
+    const QString rawText = m_currentTranscript.trimmed();
+    cancelRecognitionPipeline();
+    if (rawText.isEmpty()) {
+        setStatusMessage(QStringLiteral("未识别到有效语音内容。"));
+        showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("未识别到内容"), QStringLiteral("请靠近麦克风重试"),
+                      1.8);
+        appendDiagnostic(QStringLiteral("finalize empty reason=") + reason);
+        voiceStore().appendDictation(QString(), VoiceHistoryStatus::cancelled);
+        return;
+    }
+    m_hasCommittedThisRecording = true;
+    commitTranscript(rawText, reason, bypassQivType);
+}
+
+void NativeSpeechTranscriptionService::commitTranscript(const QString& rawText, const QString& reason,
+                                                        bool bypassQivType)
+{
+    // Typing into the focused window is not there yet: the text is reported as not
+    // written, and kept in the history.
+    Q_UNUSED(bypassQivType)
+    setStatusMessage(QStringLiteral("识别完成，但写入当前光标失败。"));
+    showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("写入失败"), QStringLiteral("请检查输入权限"), 2.0);
+    appendDiagnostic(QStringLiteral("finalize inject failed reason=%1 text=%2").arg(reason, rawText));
+    voiceStore().appendDictation(rawText, VoiceHistoryStatus::failed);
+}
+
+VoiceInputStore& NativeSpeechTranscriptionService::voiceStore() const
+{
+    return m_voiceStore ? *m_voiceStore : VoiceInputStore::shared();
+}
+
+void NativeSpeechTranscriptionService::showStatusHUD(VoiceStatusHUDState::Kind kind, const QString& title,
+                                                     const QString& subtitle, std::optional<double> autoHideAfterSeconds)
+{
+    VoiceStatusHUDController& hud = m_statusHUD ? *m_statusHUD : VoiceStatusHUDController::shared();
+    hud.show(VoiceStatusHUDState{kind, title, subtitle}, autoHideAfterSeconds);
 }

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "platform/SpeechRecognitionTask.h"
 #include "studio/StudioSpeechService.h"
 #include "voice/SyntheticEventMarker.h"
+#include "voice/VoiceKeyHandler.h"
+#include "voice/VoiceStatusHUDState.h"
 
+#include <QLocale>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class AudioSource;
 class MicrophoneAccess;
 class MicrophonePermissionReset;
 class QJSEngine;
@@ -22,12 +28,17 @@ class SpeechSwitches;
 class SystemSettingsOpener;
 class TextLog;
 class UserDefaults;
+class VoiceInputStore;
+class VoiceRelayService;
+class VoiceStatusHUDController;
 
 // Dictation with the application's own speech recognition: the published state
 // of the voice key's recordings, the press-type settings, the four permissions
 // dictation needs (microphone, speech recognition, Siri and Dictation) with their
-// reset flows, and the log "native-speech.log". GUI thread only.
-class NativeSpeechTranscriptionService : public StudioSpeechService {
+// reset flows, and the log "native-speech.log"; the voice key's recordings
+// streamed into the chosen recogniser and merged into one transcript. GUI thread
+// only.
+class NativeSpeechTranscriptionService : public StudioSpeechService, public VoiceKeyHandler {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -65,6 +76,7 @@ public:
         MicrophoneAccess& microphone;
         SpeechSwitches& switches;
         SpeechRecognizerCatalog& recognizers;
+        AudioSource& audio;
         MicrophonePermissionReset& microphoneReset;
         SpeechPermissionReset& speechReset;
         QString logPath;
@@ -99,6 +111,13 @@ public:
     void setAlertPresenter(AlertPresenter presenter) { m_presentAlert = std::move(presenter); }
     void setSettingsOpener(SystemSettingsOpener* opener) { m_settingsOpener = opener; }
     void setTerminationHandler(std::function<void()> terminate) { m_terminate = std::move(terminate); }
+    // The relay whose permission onboarding a blocked start raises, and what
+    // brings the application to the front then; without them nothing happens.
+    void setVoiceRelay(VoiceRelayService* relay) { m_voiceRelay = relay; }
+    void setActivationHandler(std::function<void()> activate) { m_activate = std::move(activate); }
+    // Where finished dictations are recorded and the status panel; null: the shared ones.
+    void setVoiceStore(VoiceInputStore* store) { m_voiceStore = store; }
+    void setStatusHUD(VoiceStatusHUDController* hud) { m_statusHUD = hud; }
 
     bool microphoneGranted() const override { return m_microphoneGranted; }
     bool speechRecognitionGranted() const override { return m_speechRecognitionGranted; }
@@ -146,12 +165,26 @@ public:
     static bool isFinalizingStatus(const QString& statusMessage);
     bool isFinalizing() const { return isFinalizingStatus(m_statusMessage); }
 
+    // The voice key of a dictation route: a press shorter than the threshold
+    // toggles, a longer one records while held.
+    void handleVoiceKeyDown() override;
+    void handleVoiceKeyUp() override;
     // Ends the running recording (none: nothing happens); `bypassQivType` skips the
-    // cloud clean-up of its text.
+    // cloud clean-up of its text. Its text is finalised when the recogniser's final
+    // result comes, or at the latest after the recogniser's grace.
     Q_INVOKABLE void stopRecording(bool bypassQivType);
-    // Starts a recording when none runs, else stops it, skipping the clean-up unless
-    // the short press asks for it.
+    // Starts a recording when none runs, else stops it as a short press would.
     Q_INVOKABLE void toggleRecordingFromVoiceKey() override;
+
+    bool hasPendingLongPress() const { return m_longPressTimer != 0; }
+    bool hasPendingFinalize() const { return m_finalizeTimer != 0; }
+    QString currentTranscript() const { return m_currentTranscript; }
+    bool hasCommittedThisRecording() const { return m_hasCommittedThisRecording; }
+
+    // The language to recognise: the first of the user's languages, then the
+    // system's, that `recognizer` supports (the C locale counts as English).
+    static std::optional<QLocale> recognitionLocale(const SpeechRecognizer& recognizer,
+                                                    const QStringList& uiLanguages, const QLocale& system);
 
     // The message shown when a recording cannot start for want of permissions.
     static QString missingPermissionMessage(int micStatus, int speechStatus, bool siriEnabled, bool dictationEnabled);
@@ -169,9 +202,30 @@ signals:
     void isLongPressRecordingChanged();
 
 private:
-    void readSettings();
+    struct RecognizerChoice {
+        SpeechRecognizer* recognizer;
+        QLocale locale;
+    };
+
+    void armLongPressTimer();
+    void longPressThresholdReached();
     // Begins a dictation; the caller has checked that none runs.
     void startRecording();
+    void cancelRecognitionPipeline();
+    void handleRecognition(quint64 generation, const SpeechRecognitionTask::Result* result, const QString* error);
+    void applyStreamingTranscriptionPartial(const QString& text);
+    std::optional<RecognizerChoice> makeSpeechRecognizer() const;
+    // Finalises the current recording's text once: drops the pipeline and reports
+    // an empty transcript, or hands a non-empty one to commitTranscript().
+    void finalizeCurrentTranscriptIfNeeded(const QString& reason, bool bypassQivType);
+    // What becomes of a recording's text once it is final: clean-up, dictionary,
+    // typing into the focused window and the history.
+    void commitTranscript(const QString& rawText, const QString& reason, bool bypassQivType);
+    VoiceInputStore& voiceStore() const;
+    void showStatusHUD(VoiceStatusHUDState::Kind kind, const QString& title, const QString& subtitle,
+                       std::optional<double> autoHideAfterSeconds = std::nullopt);
+
+    void readSettings();
     std::optional<bool> readBooleanPreference(const QString& domain, const QString& key) const;
     void requestMicrophoneAccess(std::function<void(bool granted)> completion);
     bool isMicrophoneDenied() const;
@@ -187,6 +241,10 @@ private:
     AlertPresenter m_presentAlert;
     SystemSettingsOpener* m_settingsOpener = nullptr;
     std::function<void()> m_terminate;
+    VoiceRelayService* m_voiceRelay = nullptr;
+    VoiceInputStore* m_voiceStore = nullptr;
+    VoiceStatusHUDController* m_statusHUD = nullptr;
+    std::function<void()> m_activate;
 
     bool m_microphoneGranted = false;
     bool m_speechRecognitionGranted = false;
@@ -201,4 +259,15 @@ private:
     bool m_longPressQivTypeEnabled = false;
     int m_longPressThresholdMs = 500;
     bool m_isLongPressRecording = false;
+
+    // The recording pipeline. Each start opens a new generation; callbacks and
+    // time-outs of older ones are ignored.
+    quint64 m_generation = 0;
+    quint64 m_longPressTimer = 0;
+    quint64 m_finalizeTimer = 0;
+    std::chrono::milliseconds m_finalizeGrace{1000};
+    std::shared_ptr<SpeechRecognitionTask> m_recognitionTask;
+    QString m_currentTranscript;
+    bool m_hasCommittedThisRecording = false;
+    bool m_pendingFinalizeBypassQivType = false;
 };

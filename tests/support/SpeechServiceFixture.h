@@ -1,20 +1,25 @@
 #pragma once
 
 // The speech service on doubles in a temporary home: a manual scheduler, fake
-// microphone, switches and resets, and a scripted "pocketsphinx" recogniser.
+// microphone, audio, switches and resets, a scripted "pocketsphinx" recogniser,
+// its own status panel and voice store.
 // Header only; the test program links qivlet_voice.
 
 #include "foundation/ManualScheduler.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
+#include "platform/FakeAudioSource.h"
 #include "platform/FakeMicrophoneAccess.h"
 #include "platform/FakeMicrophonePermissionReset.h"
+#include "platform/FakeScreenLayout.h"
 #include "platform/FakeSpeechPermissionReset.h"
 #include "platform/FakeSpeechSwitches.h"
 #include "platform/ScriptedSpeechRecognizer.h"
 #include "support/TempHome.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/SpeechRecognizerCatalog.h"
+#include "voice/VoiceInputStore.h"
+#include "voice/VoiceStatusHUDController.h"
 
 #include <QStringList>
 
@@ -27,11 +32,16 @@ struct SpeechServiceFixture {
     FakeMicrophoneAccess microphone;
     FakeSpeechSwitches switches;
     SpeechRecognizerCatalog recognizers;
+    FakeAudioSource audio;
     std::shared_ptr<ScriptedSpeechRecognizer> pocketsphinx =
         std::make_shared<ScriptedSpeechRecognizer>(scheduler, QStringLiteral("pocketsphinx"));
     FakeMicrophonePermissionReset microphoneReset;
     std::unique_ptr<SpeechPermissionReset> speechReset = std::make_unique<FakeSpeechPermissionReset>();
     QStringList printed;
+    FakeScreenLayout screens;
+    VoiceStatusHUDController statusHUD{scheduler, screens};
+    VoiceInputStore store{VoiceInputStore::Options{home.file(QStringLiteral("voice-input-store.json")),
+                                                   &scheduler.clock(), {}}};
     std::unique_ptr<NativeSpeechTranscriptionService> service;
 
     SpeechServiceFixture()
@@ -49,6 +59,7 @@ struct SpeechServiceFixture {
                 microphone,
                 switches,
                 recognizers,
+                audio,
                 microphoneReset,
                 *speechReset,
                 Paths::nativeSpeechLog(),
@@ -59,6 +70,8 @@ struct SpeechServiceFixture {
     NativeSpeechTranscriptionService& makeService()
     {
         service = std::make_unique<NativeSpeechTranscriptionService>(services());
+        service->setStatusHUD(&statusHUD);
+        service->setVoiceStore(&store);
         return *service;
     }
 };

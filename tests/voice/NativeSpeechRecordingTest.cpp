@@ -1,0 +1,337 @@
+#include "voice/NativeSpeechTranscriptionService.h"
+
+#include "foundation/Paths.h"
+#include "foundation/TextLog.h"
+#include "platform/PocketsphinxSpeechRecognizer.h"
+#include "support/SpeechServiceFixture.h"
+#include "support/SpokenAudio.h"
+#include "support/WaitUntil.h"
+#include "voice/VoiceRelayService.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using Service = NativeSpeechTranscriptionService;
+using Result = SpeechRecognitionTask::Result;
+
+namespace {
+
+const QString kStopping = QStringLiteral("正在结束录音并整理文字…");
+const QString kRecording = QStringLiteral("苹果原生转写录音中… 再按一次语音键结束。");
+
+struct Fixture : SpeechServiceFixture {
+    VoiceRelayService relay{[this] {
+        VoiceRelayService::Options o;
+        o.scheduler = &scheduler;
+        o.defaults = defaults.get();
+        o.logPath = home.file(QStringLiteral("relay.log"));
+        return o;
+    }()};
+    int activations = 0;
+
+    Fixture()
+    {
+        // Short and long presses tell apart by their bypass flags.
+        defaults->setBool(Service::kShortPressQivTypeKey, false);
+        defaults->setBool(Service::kLongPressQivTypeKey, true);
+    }
+
+    Service& make()
+    {
+        makeService();
+        service->setVoiceRelay(&relay);
+        service->setActivationHandler([this] { ++activations; });
+        service->performPermissionRead(false);
+        return *service;
+    }
+
+    ScriptedSpeechRecognitionTask& task() { return *pocketsphinx->lastTask(); }
+
+    QStringList logLines() const
+    {
+        TextLog::open(Paths::nativeSpeechLog())->flush();
+        QFile file(Paths::nativeSpeechLog());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            lines << line.section(QStringLiteral("] "), 1);
+        return lines;
+    }
+    bool logged(const QString& line) const { return logLines().contains(line); }
+};
+
+}  // namespace
+
+TEST(NativeSpeechRecording, ShortPressTogglesAndLongPressRecordsWhileHeld)
+{
+    Fixture f;
+    Service& s = f.make();
+
+    // Released 1 ms before the threshold: a short-press recording starts at the release.
+    s.handleVoiceKeyDown();
+    f.scheduler.advance(499ms);
+    EXPECT_FALSE(s.isRecording());
+    s.handleVoiceKeyUp();
+    EXPECT_TRUE(s.isRecording());
+    EXPECT_FALSE(s.isLongPressRecording());
+    EXPECT_EQ(s.statusMessage(), kRecording);
+    EXPECT_EQ(f.statusHUD.title(), QStringLiteral("录音中"));
+    // The next press ends it as a short press, however long it is held.
+    s.handleVoiceKeyDown();
+    f.scheduler.advance(3s);
+    EXPECT_TRUE(s.isRecording());
+    s.handleVoiceKeyUp();
+    EXPECT_FALSE(s.isRecording());
+    EXPECT_EQ(s.statusMessage(), kStopping);
+    EXPECT_EQ(f.statusHUD.title(), QStringLiteral("本地识别中"));
+    EXPECT_TRUE(f.task().audioEnded());
+    EXPECT_FALSE(f.audio.isRunning());
+    EXPECT_TRUE(f.logged(QStringLiteral("short press (keyUp before threshold) → toggle")));
+    EXPECT_TRUE(f.logged(QStringLiteral("short press while recording → stop")));
+    EXPECT_TRUE(f.logged(QStringLiteral("stop recording requested bypassQivType=true")));
+
+    // The time-out finalises after the recogniser's grace.
+    f.scheduler.advance(999ms);
+    EXPECT_TRUE(s.hasPendingFinalize());
+    f.scheduler.advance(1ms);
+    EXPECT_FALSE(s.hasPendingFinalize());
+    EXPECT_EQ(s.statusMessage(), QStringLiteral("未识别到有效语音内容。"));
+    EXPECT_TRUE(f.logged(QStringLiteral("finalize empty reason=timeout_finalize")));
+    ASSERT_EQ(f.store.history().size(), 1);
+    EXPECT_EQ(f.store.history().constFirst().status, VoiceHistoryStatus::cancelled);
+
+    // Held: the recording starts at the threshold and the release ends it as a long press.
+    s.handleVoiceKeyDown();
+    f.scheduler.advance(499ms);
+    EXPECT_FALSE(s.isRecording());
+    f.scheduler.advance(1ms);
+    EXPECT_TRUE(s.isRecording());
+    EXPECT_TRUE(s.isLongPressRecording());
+    EXPECT_TRUE(f.logged(QStringLiteral("long press threshold reached → start long press recording")));
+    s.handleVoiceKeyUp();
+    EXPECT_FALSE(s.isRecording());
+    EXPECT_FALSE(s.isLongPressRecording());
+    EXPECT_TRUE(f.logged(QStringLiteral("long press key up → stop + qivtype")));
+    EXPECT_TRUE(f.logged(QStringLiteral("stop recording requested bypassQivType=false")));
+
+    // A release that matches nothing does nothing.
+    f.scheduler.advance(1s);
+    const int starts = f.audio.starts;
+    s.handleVoiceKeyUp();
+    EXPECT_FALSE(s.isRecording());
+    EXPECT_EQ(f.audio.starts, starts);
+}
+
+TEST(NativeSpeechRecording, ToggleStartsAndStopsAsAShortPress)
+{
+    Fixture f;
+    Service& s = f.make();
+    s.toggleRecordingFromVoiceKey();
+    EXPECT_TRUE(s.isRecording());
+    s.toggleRecordingFromVoiceKey();
+    EXPECT_EQ(s.statusMessage(), kStopping);
+    EXPECT_TRUE(f.logged(QStringLiteral("stop recording requested bypassQivType=true")));
+    s.stopRecording(false);  // no recording: nothing
+    EXPECT_EQ(f.logLines().filter(QStringLiteral("stop recording requested")).size(), 1);
+}
+
+TEST(NativeSpeechRecording, AMissingPermissionBlocksTheStart)
+{
+    Fixture f;
+    f.microphone.current = MicrophoneAccess::Status::Denied;
+    Service& s = f.make();
+
+    s.handleVoiceKeyDown();
+    f.scheduler.advance(500ms);
+    EXPECT_FALSE(s.isRecording());
+    // The blocked long press keeps its flag until the release, which stops nothing.
+    EXPECT_TRUE(s.isLongPressRecording());
+    EXPECT_EQ(s.statusMessage(), QStringLiteral("还缺麦克风权限。请先在系统设置里打开后，再按一次语音键。"));
+    EXPECT_TRUE(f.logged(QStringLiteral("blocked start recording micStatus=2 speechStatus=3 siri=true dictation=true")));
+    EXPECT_TRUE(f.relay.showsPermissionOnboarding());
+    EXPECT_EQ(f.activations, 1);
+    EXPECT_EQ(f.audio.starts, 0);
+    s.handleVoiceKeyUp();
+    EXPECT_FALSE(s.isLongPressRecording());
+    EXPECT_EQ(s.statusMessage(), QStringLiteral("还缺麦克风权限。请先在系统设置里打开后，再按一次语音键。"));
+
+    // A suppressed onboarding stays down; the application still comes to the front.
+    f.relay.suppressPermissionOnboarding(60);
+    s.toggleRecordingFromVoiceKey();
+    EXPECT_FALSE(f.relay.showsPermissionOnboarding());
+    EXPECT_EQ(f.activations, 2);
+}
+
+TEST(NativeSpeechRecording, NoRecognizerOrNoMicrophoneStartsNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Fixture&)> arrange;
+        QString status;
+        QString log;
+    };
+    const Case cases[] = {
+        {"language not supported",
+         [](Fixture& f) { f.pocketsphinx->locales = {QLocale(QLocale::Chinese, QLocale::China)}; },
+         QStringLiteral("当前系统语言暂不支持苹果原生转写。"), QStringLiteral("speech recognizer unavailable")},
+        {"recogniser refuses", [](Fixture& f) { f.pocketsphinx->refusesStart = true; },
+         QStringLiteral("当前系统语言暂不支持苹果原生转写。"), QStringLiteral("speech recognizer unavailable")},
+        {"microphone fails", [](Fixture& f) { f.audio.startError = QStringLiteral("device busy"); },
+         QStringLiteral("无法启动麦克风录音。"), QStringLiteral("audio engine start failed: device busy")},
+    };
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const Case& c : cases) {
+        Fixture f;
+        c.arrange(f);
+        Service& s = f.make();
+        s.toggleRecordingFromVoiceKey();
+        EXPECT_FALSE(s.isRecording()) << c.name;
+        EXPECT_EQ(s.statusMessage(), c.status) << c.name;
+        EXPECT_TRUE(f.logged(c.log)) << c.name;
+        EXPECT_FALSE(f.audio.isRunning()) << c.name;
+        if (f.pocketsphinx->lastTask()) {
+            EXPECT_TRUE(f.task().isCancelled()) << c.name;
+        }
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(NativeSpeechRecording, RecognitionLocale)
+{
+    ManualScheduler scheduler;
+    ScriptedSpeechRecognizer english(scheduler);
+    english.locales = {QLocale(QLocale::English, QLocale::UnitedStates)};
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(Service::recognitionLocale(english, {QStringLiteral("en-GB"), QStringLiteral("zh-CN")}, zh),
+              QLocale(QLocale::English, QLocale::UnitedKingdom));
+    EXPECT_EQ(Service::recognitionLocale(english, {QStringLiteral("zh-CN"), QStringLiteral("en-GB")}, us), us);
+    EXPECT_EQ(Service::recognitionLocale(english, {QStringLiteral("zh-CN")}, zh), std::nullopt);
+    EXPECT_EQ(Service::recognitionLocale(english, {}, QLocale::c()), us);
+}
+
+TEST(NativeSpeechRecording, AudioAndPartialsReachTheTaskAndTheFinalResultFinalises)
+{
+    Fixture f;
+    Service& s = f.make();
+    s.toggleRecordingFromVoiceKey();
+    f.audio.feed(QByteArray(AudioSource::kBytesPerChunk + 10, '\1'));
+    EXPECT_EQ(f.task().audio().size(), AudioSource::kBytesPerChunk + 10);
+
+    f.task().deliver(Result{QStringLiteral("今天天气"), false});
+    f.task().deliver(Result{QStringLiteral("天气不错"), false});
+    EXPECT_EQ(s.transcriptPreview(), QStringLiteral("今天天气不错"));
+    f.task().deliver(Result{QString(), false});
+    EXPECT_EQ(s.transcriptPreview(), QStringLiteral("今天天气不错"));
+    EXPECT_TRUE(f.logged(QStringLiteral("partial result=天气不错 isFinal=false")));
+
+    s.toggleRecordingFromVoiceKey();
+    f.audio.feed(QByteArray(8, '\2'));  // stopped: nothing more arrives
+    EXPECT_EQ(f.task().audio().size(), AudioSource::kBytesPerChunk + 10);
+    // A final result with no text still finalises what was merged, before the time-out.
+    f.task().deliver(Result{QString(), true});
+    EXPECT_FALSE(s.hasPendingFinalize());
+    EXPECT_TRUE(s.hasCommittedThisRecording());
+    EXPECT_TRUE(f.task().isCancelled());
+    EXPECT_TRUE(f.logged(QStringLiteral("finalize inject failed reason=final_result text=今天天气不错")));
+    ASSERT_EQ(f.store.history().size(), 1);
+    EXPECT_EQ(f.store.history().constFirst().text, QStringLiteral("今天天气不错"));
+    EXPECT_FALSE(NativeSpeechTranscriptionService::isFinalizingStatus(s.statusMessage()));
+}
+
+TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
+{
+    {
+        // Before any text, while recording: the pipeline is dropped and the error shown.
+        Fixture f;
+        Service& s = f.make();
+        s.toggleRecordingFromVoiceKey();
+        f.task().fail(QStringLiteral("no speech"));
+        EXPECT_FALSE(s.isRecording());
+        EXPECT_FALSE(f.audio.isRunning());
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("苹果原生转写失败：no speech"));
+        EXPECT_EQ(f.statusHUD.title(), QStringLiteral("识别失败"));
+        EXPECT_TRUE(f.statusHUD.hasPendingHide());
+        EXPECT_TRUE(f.logged(QStringLiteral("recognition error: no speech")));
+    }
+    {
+        // Before any text, once stopped: the time-out still reports that nothing came.
+        Fixture f;
+        f.pocketsphinx->script = {QStringLiteral("no speech")};
+        Service& s = f.make();
+        s.toggleRecordingFromVoiceKey();
+        s.toggleRecordingFromVoiceKey();
+        f.scheduler.runDue();
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("苹果原生转写失败：no speech"));
+        f.scheduler.advance(1s);
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("未识别到有效语音内容。"));
+    }
+    {
+        // After some text: the text is finalised, once.
+        Fixture f;
+        f.pocketsphinx->script = {Result{QStringLiteral("hello"), false}, QStringLiteral("network down"),
+                                  Result{QStringLiteral("hello"), true}};
+        Service& s = f.make();
+        s.toggleRecordingFromVoiceKey();
+        s.toggleRecordingFromVoiceKey();
+        f.scheduler.runDue();
+        EXPECT_TRUE(f.logged(QStringLiteral("finalize inject failed reason=error_with_text text=hello")));
+        f.scheduler.advance(1s);
+        EXPECT_EQ(f.logLines().filter(QStringLiteral("finalize ")).size(), 1);
+        EXPECT_EQ(f.store.history().size(), 1);
+    }
+}
+
+TEST(NativeSpeechRecording, AStartWhileStoppingFinalisesThePreviousRecordingFirst)
+{
+    Fixture f;
+    Service& s = f.make();
+    s.toggleRecordingFromVoiceKey();
+    f.task().deliver(Result{QStringLiteral("first words"), false});
+    s.toggleRecordingFromVoiceKey();
+    ScriptedSpeechRecognitionTask& first = f.task();
+    f.scheduler.advance(500ms);
+
+    s.toggleRecordingFromVoiceKey();
+    EXPECT_TRUE(f.logged(QStringLiteral("finalize inject failed reason=next_recording text=first words")));
+    EXPECT_TRUE(first.isCancelled());
+    EXPECT_TRUE(s.isRecording());
+    EXPECT_EQ(s.statusMessage(), kRecording);
+    EXPECT_TRUE(s.transcriptPreview().isEmpty());
+
+    // The old time-out is gone: the new recording runs on past it.
+    f.scheduler.advance(2s);
+    EXPECT_TRUE(s.isRecording());
+    f.task().deliver(Result{QStringLiteral("second"), false});
+    EXPECT_EQ(s.transcriptPreview(), QStringLiteral("second"));
+    EXPECT_EQ(f.pocketsphinx->tasks().size(), 2u);
+}
+
+TEST(NativeSpeechRecording, OfflineRecognitionOfSpokenAudioThroughTheMicrophone)
+{
+    Fixture f;
+    auto offline = std::make_shared<PocketsphinxSpeechRecognizer>();
+    const QByteArray pcm = spokenAudio(QStringLiteral("hello world this is a test"), f.home.path());
+    if (!offline->isReady() || pcm.isEmpty())
+        GTEST_SKIP() << "the English model or flite is not installed";
+    f.recognizers.add(offline);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Service& s = f.make();
+
+    s.toggleRecordingFromVoiceKey();
+    ASSERT_TRUE(s.isRecording());
+    f.audio.feed(pcm);
+    s.toggleRecordingFromVoiceKey();
+    // The time-out stands still on the manual clock: the recogniser's final result ends it.
+    ASSERT_TRUE(waitForEvents([&] { return s.hasCommittedThisRecording(); }, 60s));
+    QLocale::setDefault(QLocale::system());
+
+    EXPECT_TRUE(s.transcriptPreview().contains(QStringLiteral("world this is a test")))
+        << s.transcriptPreview().toStdString();
+    EXPECT_TRUE(f.logged(QStringLiteral("start recording locale=en_US")));
+    EXPECT_FALSE(f.logLines().filter(QStringLiteral("finalize inject failed reason=final_result text=")).isEmpty());
+    EXPECT_FALSE(f.logLines().filter(QStringLiteral("isFinal=false")).isEmpty());
+}

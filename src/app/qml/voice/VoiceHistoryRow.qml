@@ -30,6 +30,8 @@ Item {
         Text {
             objectName: "recordTime"
             Layout.preferredWidth: 56
+            Layout.minimumWidth: 56
+            Layout.maximumWidth: 56
             text: row.record.time ?? ""
             textFormat: Text.PlainText
             font: QivletUI.monospacedFont(12)

@@ -7,6 +7,7 @@
 #include "keyboard/KeyboardJob.h"
 #include "keyboard/OLEDFrameEncoder.h"
 #include "keyboard/QivletBLEManager.h"
+#include "keyboard/QivletCommand.h"
 #include "keyboard/QivletLiveState.h"
 #include "navigation/FeatureCoachTipController.h"
 #include "navigation/NavigationNotifications.h"
@@ -590,6 +591,21 @@ void QivletStudioViewModel::previewLightEffect(LightEffectStyle effect)
     }
     m_link.previewLightEffect(LightEffectStyles::firmwareEffectByte(effect));
     setSyncStatusMessage(QStringLiteral("正在预览灯效：") + LightEffectStyles::title(effect) + QStringLiteral("。"));
+}
+
+void QivletStudioViewModel::previewBrightness(int brightness)
+{
+    if (!linkReady()) {
+        setSyncStatusMessage(QStringLiteral("已更新亮度为 ") + QString::number(brightness)
+                             + QStringLiteral("%；连接键盘后可预览到设备。"));
+        return;
+    }
+    if (m_link.hasCommandChannel()) {
+        const int clamped = std::clamp(brightness, 1, 100);
+        m_link.writeCommand(QivletCommand::setBrightness(quint8(clamped)));
+        m_link.appendLog(QStringLiteral("→ 亮度 ") + QString::number(clamped));
+    }
+    setSyncStatusMessage(QStringLiteral("正在预览灯光强度：") + QString::number(brightness) + QStringLiteral("% 。"));
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------

@@ -250,6 +250,9 @@ public:
     Q_INVOKABLE void previewLightEffectForState(int state);
     // Sends the effect at once without awaiting a reply, when the keyboard can take it.
     void previewLightEffect(LightEffectStyle effect);
+    // Sends the brightness (within 1-100) at once without awaiting a reply, when the
+    // keyboard can take it; the status line names the value as given.
+    void previewBrightness(int brightness);
 
     // --- Writing to the keyboard ------------------------------------------------------
     // The write control: the light preset alone on a second-generation keyboard with

@@ -1,5 +1,5 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
-// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] ...
+// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--generation zv1] ...
 // Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
@@ -93,7 +93,9 @@ int main(int argc, char** argv)
     const QCommandLineOption wait(QStringLiteral("wait"),
                                   QStringLiteral("Milliseconds of events before the picture, for views that load in the background."),
                                   QStringLiteral("ms"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait});
+    const QCommandLineOption generation(QStringLiteral("generation"),
+                                        QStringLiteral("The studio's keyboard generation (zv1 or zv2)."), QStringLiteral("zv"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -159,6 +161,8 @@ int main(int argc, char** argv)
             studioPresentation == QLatin1String("embedded") ? QivletStudioPresentation::embeddedClient
                                                            : QivletStudioPresentation::standalone,
             services);
+        if (parser.isSet(generation))
+            studioModel->setPreviewGenerationRaw(parser.value(generation));
         studioModel->appear();
         if (parser.isSet(part))
             studioModel->setSelectedPartText(parser.value(part));

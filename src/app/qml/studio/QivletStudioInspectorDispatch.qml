@@ -21,14 +21,9 @@ ColumnLayout {
         Layout.fillWidth: true
         active: dispatch.kind === "lightBar"
         visible: active
-        sourceComponent: ColumnLayout {
-            spacing: 16
-            QivletStudioInspectorPlaceholder {
-                Layout.fillWidth: true
-                title: dispatch.studio.inspectorTitle
-                detail: dispatch.studio.selectedPartSubtitle
-                isEmbedded: dispatch.isEmbedded
-            }
+        sourceComponent: LightBarInspector {
+            studio: dispatch.studio
+            isEmbedded: dispatch.isEmbedded
         }
     }
 
@@ -38,9 +33,8 @@ ColumnLayout {
         Layout.fillWidth: true
         active: dispatch.kind === "oceanLight"
         visible: active
-        sourceComponent: QivletStudioInspectorPlaceholder {
-            title: dispatch.studio.inspectorTitle
-            detail: dispatch.studio.selectedPartSubtitle
+        sourceComponent: OceanLightInspectorView {
+            studio: dispatch.studio
             isEmbedded: dispatch.isEmbedded
         }
     }

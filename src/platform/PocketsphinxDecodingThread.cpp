@@ -40,7 +40,6 @@ void PocketsphinxDecodingThread::deliver(std::function<void()> work)
 void PocketsphinxDecodingThread::run()
 {
     std::unique_ptr<PocketsphinxDecoder> decoder;
-    bool loaded = false;
     while (true) {
         Job job;
         {
@@ -51,9 +50,9 @@ void PocketsphinxDecodingThread::run()
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
         }
-        if (!loaded) {
+        if (!m_loaded) {
             decoder = PocketsphinxDecoder::load(m_modelDirectory);
-            loaded = true;
+            m_loaded = true;
         }
         job(decoder.get());
     }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,6 +31,8 @@ public:
     void post(Job job);
     // Runs `work` later on the creating thread (any thread may call it).
     void deliver(std::function<void()> work);
+    // The model has been loaded (or found missing) by a first job.
+    bool hasLoaded() const { return m_loaded; }
 
 private:
     void run();
@@ -40,5 +43,6 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     bool m_stopping = false;
+    std::atomic<bool> m_loaded = false;
     std::thread m_thread;  // started with the first job
 };

@@ -19,6 +19,12 @@ QString PocketsphinxSpeechRecognizer::defaultModelDirectory()
     return QDir(QStringLiteral(QIVLET_POCKETSPHINX_MODELDIR)).filePath(QStringLiteral("en-us"));
 }
 
+std::chrono::milliseconds PocketsphinxSpeechRecognizer::finalResultGrace() const
+{
+    using namespace std::chrono_literals;
+    return m_thread->hasLoaded() ? 1000ms : 5000ms;
+}
+
 bool PocketsphinxSpeechRecognizer::isReady() const { return PocketsphinxDecoder::hasModel(m_modelDirectory); }
 
 std::shared_ptr<SpeechRecognitionTask> PocketsphinxSpeechRecognizer::start(const QLocale& locale,

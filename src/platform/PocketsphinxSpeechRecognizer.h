@@ -22,7 +22,8 @@ public:
     QString identifier() const override { return QLatin1String(kIdentifier); }
     QList<QLocale> supportedLocales() const override { return {QLocale(QLocale::English, QLocale::UnitedStates)}; }
     bool isReady() const override;
-    std::chrono::milliseconds finalResultGrace() const override { return std::chrono::milliseconds(1000); }
+    // 1.0 s; longer until the model has loaded, which the first recording waits for.
+    std::chrono::milliseconds finalResultGrace() const override;
     // Null when not ready or for a language other than English.
     std::shared_ptr<SpeechRecognitionTask> start(const QLocale& locale,
                                                  SpeechRecognitionTask::Handlers handlers) override;

@@ -43,7 +43,7 @@ TEST(PocketsphinxSpeechRecognizer, EnglishOnlyAndReadyWithItsModel)
 
     PocketsphinxSpeechRecognizer installed;
     EXPECT_EQ(installed.identifier(), QStringLiteral("pocketsphinx"));
-    EXPECT_EQ(installed.finalResultGrace(), 1000ms);
+    EXPECT_EQ(installed.finalResultGrace(), 5000ms);
     EXPECT_TRUE(installed.supportsLocale(QLocale(QLocale::English, QLocale::UnitedKingdom)));
     EXPECT_FALSE(installed.supportsLocale(QLocale(QLocale::Chinese, QLocale::China)));
     EXPECT_EQ(installed.start(QLocale(QLocale::Chinese, QLocale::China), heard.handlers()), nullptr);
@@ -77,6 +77,8 @@ TEST(PocketsphinxSpeechRecognizer, SpokenAudioGivesPartialsWhileFedAndOneFinal)
             EXPECT_NE(heard.results[i].text, heard.results[i - 1].text);
         }
     }
+    // The model is in memory now: a stop waits the usual second.
+    EXPECT_EQ(recognizer.finalResultGrace(), 1000ms);
     const QString final = heard.results.constLast().text;
     EXPECT_TRUE(final.contains(QStringLiteral("world this is a test"))) << final.toStdString();
 }

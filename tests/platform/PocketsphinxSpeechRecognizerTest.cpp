@@ -25,6 +25,21 @@ struct Heard {
     bool hasFinal() const { return !results.isEmpty() && results.constLast().isFinal; }
 };
 
+// The installed model and flite's speech of one English sentence; skipped without either.
+class SpokenEnglish : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pcm = spokenAudio(QStringLiteral("hello world this is a test"), folder.path());
+        if (!recognizer.isReady() || pcm.isEmpty())
+            GTEST_SKIP() << "the English model or flite is not installed";
+    }
+
+    PocketsphinxSpeechRecognizer recognizer;
+    QTemporaryDir folder;
+    QByteArray pcm;
+};
+
 void feed(SpeechRecognitionTask& task, const QByteArray& pcm)
 {
     for (qsizetype at = 0; at < pcm.size(); at += 2048)
@@ -49,14 +64,8 @@ TEST(PocketsphinxSpeechRecognizer, EnglishOnlyAndReadyWithItsModel)
     EXPECT_EQ(installed.start(QLocale(QLocale::Chinese, QLocale::China), heard.handlers()), nullptr);
 }
 
-TEST(PocketsphinxSpeechRecognizer, SpokenAudioGivesPartialsWhileFedAndOneFinal)
+TEST_F(SpokenEnglish, PartialsWhileFedAndOneFinal)
 {
-    PocketsphinxSpeechRecognizer recognizer;
-    QTemporaryDir folder;
-    const QByteArray pcm = spokenAudio(QStringLiteral("hello world this is a test"), folder.path());
-    if (!recognizer.isReady() || pcm.isEmpty())
-        GTEST_SKIP() << "the English model or flite is not installed";
-
     Heard heard;
     const std::shared_ptr<SpeechRecognitionTask> task = recognizer.start(kEnglish, heard.handlers());
     ASSERT_NE(task, nullptr);
@@ -83,14 +92,8 @@ TEST(PocketsphinxSpeechRecognizer, SpokenAudioGivesPartialsWhileFedAndOneFinal)
     EXPECT_TRUE(final.contains(QStringLiteral("world this is a test"))) << final.toStdString();
 }
 
-TEST(PocketsphinxSpeechRecognizer, NothingArrivesAfterCancel)
+TEST_F(SpokenEnglish, NothingArrivesAfterCancel)
 {
-    PocketsphinxSpeechRecognizer recognizer;
-    QTemporaryDir folder;
-    const QByteArray pcm = spokenAudio(QStringLiteral("hello world"), folder.path());
-    if (!recognizer.isReady() || pcm.isEmpty())
-        GTEST_SKIP() << "the English model or flite is not installed";
-
     Heard cancelled;
     std::shared_ptr<SpeechRecognitionTask> first = recognizer.start(kEnglish, cancelled.handlers());
     feed(*first, pcm);

@@ -7,6 +7,7 @@
 
 #include "foundation/ManualScheduler.h"
 #include "foundation/Paths.h"
+#include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/FakeAudioSource.h"
 #include "platform/FakeMicrophoneAccess.h"
@@ -21,6 +22,7 @@
 #include "voice/VoiceInputStore.h"
 #include "voice/VoiceStatusHUDController.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <memory>
@@ -65,6 +67,23 @@ struct SpeechServiceFixture {
                 Paths::nativeSpeechLog(),
                 QStringLiteral("lab.morvu.qivletconfig"),
                 [this](const QString& line) { printed << line; }};
+    }
+
+    // The lines of "native-speech.log" as written, and their messages alone.
+    QStringList logLines() const
+    {
+        TextLog::open(Paths::nativeSpeechLog())->flush();
+        QFile file(Paths::nativeSpeechLog());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QStringList logMessages() const
+    {
+        QStringList messages;
+        for (const QString& line : logLines())
+            messages << line.section(QStringLiteral("] "), 1);
+        return messages;
     }
 
     NativeSpeechTranscriptionService& makeService()

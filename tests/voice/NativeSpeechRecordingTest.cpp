@@ -1,14 +1,10 @@
 #include "voice/NativeSpeechTranscriptionService.h"
 
-#include "foundation/Paths.h"
-#include "foundation/TextLog.h"
 #include "platform/PocketsphinxSpeechRecognizer.h"
 #include "support/SpeechServiceFixture.h"
 #include "support/SpokenAudio.h"
 #include "support/WaitUntil.h"
 #include "voice/VoiceRelayService.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -49,18 +45,7 @@ struct Fixture : SpeechServiceFixture {
 
     ScriptedSpeechRecognitionTask& task() { return *pocketsphinx->lastTask(); }
 
-    QStringList logLines() const
-    {
-        TextLog::open(Paths::nativeSpeechLog())->flush();
-        QFile file(Paths::nativeSpeechLog());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            lines << line.section(QStringLiteral("] "), 1);
-        return lines;
-    }
-    bool logged(const QString& line) const { return logLines().contains(line); }
+    bool logged(const QString& line) const { return logMessages().contains(line); }
 };
 
 }  // namespace
@@ -135,7 +120,7 @@ TEST(NativeSpeechRecording, ToggleStartsAndStopsAsAShortPress)
     EXPECT_EQ(s.statusMessage(), kStopping);
     EXPECT_TRUE(f.logged(QStringLiteral("stop recording requested bypassQivType=true")));
     s.stopRecording(false);  // no recording: nothing
-    EXPECT_EQ(f.logLines().filter(QStringLiteral("stop recording requested")).size(), 1);
+    EXPECT_EQ(f.logMessages().filter(QStringLiteral("stop recording requested")).size(), 1);
 }
 
 TEST(NativeSpeechRecording, AMissingPermissionBlocksTheStart)
@@ -280,7 +265,7 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
         f.scheduler.runDue();
         EXPECT_TRUE(f.logged(QStringLiteral("finalize inject failed reason=error_with_text text=hello")));
         f.scheduler.advance(1s);
-        EXPECT_EQ(f.logLines().filter(QStringLiteral("finalize ")).size(), 1);
+        EXPECT_EQ(f.logMessages().filter(QStringLiteral("finalize ")).size(), 1);
         EXPECT_EQ(f.store.history().size(), 1);
     }
 }
@@ -332,6 +317,6 @@ TEST(NativeSpeechRecording, OfflineRecognitionOfSpokenAudioThroughTheMicrophone)
     EXPECT_TRUE(s.transcriptPreview().contains(QStringLiteral("world this is a test")))
         << s.transcriptPreview().toStdString();
     EXPECT_TRUE(f.logged(QStringLiteral("start recording locale=en_US")));
-    EXPECT_FALSE(f.logLines().filter(QStringLiteral("finalize inject failed reason=final_result text=")).isEmpty());
-    EXPECT_FALSE(f.logLines().filter(QStringLiteral("isFinal=false")).isEmpty());
+    EXPECT_FALSE(f.logMessages().filter(QStringLiteral("finalize inject failed reason=final_result text=")).isEmpty());
+    EXPECT_FALSE(f.logMessages().filter(QStringLiteral("isFinal=false")).isEmpty());
 }

@@ -58,14 +58,6 @@ struct Fixture : SpeechServiceFixture {
         return *service;
     }
 
-    QStringList logLines() const
-    {
-        TextLog::open(Paths::nativeSpeechLog())->flush();
-        QFile file(Paths::nativeSpeechLog());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
     int permissionReads() const { return int(logLines().filter(QStringLiteral("] permissions ")).size()); }
 };
 

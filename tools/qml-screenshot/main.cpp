@@ -1,5 +1,5 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
-// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--generation zv1] ...
+// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--generation zv1] [--rename 1:Name] ...
 // Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
@@ -95,7 +95,10 @@ int main(int argc, char** argv)
                                   QStringLiteral("ms"));
     const QCommandLineOption generation(QStringLiteral("generation"),
                                         QStringLiteral("The studio's keyboard generation (zv1 or zv2)."), QStringLiteral("zv"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation});
+    const QCommandLineOption rename(QStringLiteral("rename"),
+                                    QStringLiteral("The studio's mode tab N (0-3) open for renaming, with TEXT typed."),
+                                    QStringLiteral("N:TEXT"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -166,6 +169,11 @@ int main(int argc, char** argv)
         studioModel->appear();
         if (parser.isSet(part))
             studioModel->setSelectedPartText(parser.value(part));
+        if (parser.isSet(rename)) {
+            const QString value = parser.value(rename);
+            studioModel->beginModeNameEdit(value.section(u':', 0, 0).toInt());
+            studioModel->setEditingModeName(value.section(u':', 1));
+        }
     }
 
     QQmlEngine engine;

@@ -1,12 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import QtQuick.Templates as T
 import QivletConfig
 import QivletConfigUI
 
 // The strip of part tabs over the inspector: one tab per part in the order given,
 // the selected one filled and outlined, a changed one with an orange dot. A click
-// reports the tab's part; the owner writes it into the selection.
+// reports the tab's part; the owner writes it into the selection. Where the tabs
+// do not fit at their full padding they give up padding first, so that every tab
+// stays within the bar; only a bar too narrow for the bare tabs scrolls.
 Rectangle {
     id: bar
 
@@ -22,17 +25,26 @@ Rectangle {
 
     Flickable {
         anchors.fill: parent
-        contentWidth: row.implicitWidth + 20
+        contentWidth: row.width + 20
         contentHeight: height
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         clip: true
 
-        Row {
+        RowLayout {
             id: row
             x: 10
             y: 8
+            width: Math.max(bar.width - 20, minimumWidth)
             spacing: 4
+            // Every tab at its bare content width.
+            readonly property real minimumWidth: {
+                let sum = spacing * Math.max(0, children.length - 2)
+                for (let i = 0; i < children.length; ++i)
+                    if (children[i].bareWidth !== undefined)
+                        sum += children[i].bareWidth
+                return sum
+            }
 
             Repeater {
                 model: bar.parts
@@ -48,11 +60,17 @@ Rectangle {
                         : (bar.isEmbedded ? QivletSettingsTheme.secondaryText : QivletSystemColors.secondaryLabel)
 
                     objectName: "partTab_" + modelData
-                    leftPadding: 7
-                    rightPadding: 7
+                    readonly property real bareWidth: implicitContentWidth + 6
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: bareWidth
+                    Layout.preferredWidth: implicitContentWidth + 14
+                    Layout.maximumWidth: Layout.preferredWidth
+                    // The content stays centred in whatever width the row gives.
+                    leftPadding: Math.max(0, (width - implicitContentWidth) / 2)
+                    rightPadding: leftPadding
                     topPadding: 6
                     bottomPadding: 6
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                    implicitWidth: implicitContentWidth + 14
                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     onClicked: bar.tabClicked(modelData)
 

@@ -14,10 +14,18 @@ Rectangle {
     property QtObject studio: null
     readonly property bool isEmbedded: studio ? studio.isEmbedded : true
 
-    // What the panes hold; empty until their views are in the application.
+    // What the panes hold; the top bar is empty until its view is in the application.
     property Component topBarContent: null
-    property Component canvasContent: null
-    property Component statusBarContent: null
+    property Component canvasContent: Component {
+        QivletStudioCanvasPane {
+            studio: view.studio
+        }
+    }
+    property Component statusBarContent: Component {
+        QivletStudioStatusBar {
+            studio: view.studio
+        }
+    }
     // The write bar's pointer follows the tip presented on the inspector pane.
     readonly property bool bindWriteTipShowing: FeatureCoachTips.presented === "tip.hardware.bind_write"
     // The tips are the embedded studio's, following its own link.

@@ -1,0 +1,178 @@
+#include "../studio/StudioFixture.h"
+
+#include "studio/StudioCanvasInputs.h"
+#include "support/QuickScene.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQmlContext>
+
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The studio view on a studio of the simulated keyboard, in a window of the main
+// window's minimum size.
+class StudioCanvasPaneTest : public StudioFixture {
+protected:
+    void show(QivletStudioPresentation presentation, const QString& generation = QStringLiteral("zv1"))
+    {
+        setGeneration(generation);
+        sim.connected();
+        makeStudio(presentation);
+        scene.engine().rootContext()->setContextProperty(QStringLiteral("testStudio"), studio.get());
+        QString error;
+        ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\n"
+                               "QivletStudioView { width: 1180; height: 680; studio: testStudio }\n",
+                               QSize(1180, 680), &error))
+            << qPrintable(error);
+        settle();
+    }
+    void TearDown() override
+    {
+        scene.clear();
+        studio.reset();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        scene.window().grabWindow();
+    }
+    QQuickItem* item(const QString& name) { return find(scene.window().contentItem(), name); }
+    static QQuickItem* find(QQuickItem* from, const QString& name)
+    {
+        if (from->objectName() == name && from->isVisible())
+            return from;
+        for (QQuickItem* child : from->childItems())
+            if (QQuickItem* found = find(child, name))
+                return found;
+        return nullptr;
+    }
+    QString text(const QString& name)
+    {
+        QQuickItem* i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(name);
+    }
+    QPoint centre(QQuickItem* i) const { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, at, scene.window().mapToGlobal(at), Qt::LeftButton, buttons, {});
+        QCoreApplication::sendEvent(&scene.window(), &event);
+    }
+    void click(const QString& name)
+    {
+        QQuickItem* i = item(name);
+        ASSERT_TRUE(i) << qPrintable(name);
+        mouse(QEvent::MouseButtonPress, centre(i), Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, centre(i), Qt::NoButton);
+        settle();
+    }
+    void doubleClick(const QString& name)
+    {
+        QQuickItem* i = item(name);
+        ASSERT_TRUE(i) << qPrintable(name);
+        const QPoint at = centre(i);
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+        settle();
+    }
+    void key(int code, const QString& text = {})
+    {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, code, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(&scene.window(), &event);
+        }
+    }
+
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            key(QChar(*c).toUpper().unicode(), QString(QChar(*c)));
+    }
+
+    QuickScene scene;
+};
+
+}  // namespace
+
+TEST_F(StudioCanvasPaneTest, EmbeddedPaneDrivesTheStudio)
+{
+    show(QivletStudioPresentation::embeddedClient);
+    EXPECT_EQ(text("deviceName"), sim.keyboard.name());
+    EXPECT_TRUE(item("modeVsAgentTip")->property("isActive").toBool());
+    EXPECT_FALSE(item("modeTabStrip"));
+
+    // The lever on the canvas selects its part and flips the shown position.
+    const QString before = studio->canvas()->switchTitle();
+    agent.calls.clear();
+    click("hotspot.toggleSwitch");
+    EXPECT_EQ(studio->selectedPart(), QivletStudioPart::toggleSwitch);
+    EXPECT_NE(studio->canvas()->switchTitle(), before);
+    EXPECT_TRUE(agent.calls.filter(QStringLiteral("override=")).size() == 1);
+
+    // The mode key and the segments choose the mode.
+    click("modeKey");
+    EXPECT_EQ(studio->selectedMode(), QivletModeSlot::mode1);
+    EXPECT_TRUE(item("modeHelpButton"));
+    click("modeSegment_3");
+    EXPECT_EQ(studio->selectedMode(), QivletModeSlot::mode3);
+    EXPECT_FALSE(item("modeHelpButton"));
+    EXPECT_EQ(text("modeGuidance"), QStringLiteral("自定义模式：可自由配置所有按键和灯效。"));
+
+    // The status bar: part and mode, no standalone buttons.
+    EXPECT_EQ(text("statusMessage"), studio->syncStatusMessage());
+    EXPECT_FALSE(item("statusButton_diagnostics"));
+    EXPECT_FALSE(item("statusDirtyCount"));
+    EXPECT_FALSE(item("statusLastSync"));
+}
+
+TEST_F(StudioCanvasPaneTest, EveryPartTabFitsTheEmbeddedInspector)
+{
+    show(QivletStudioPresentation::embeddedClient, QStringLiteral("zv2"));
+    QQuickItem* bar = item("partTabBar");
+    ASSERT_TRUE(bar);
+    const qreal right = bar->mapToScene(QPointF(bar->width(), 0)).x();
+    for (const QString& part : studio->visiblePartsText()) {
+        QQuickItem* tab = item("partTab_" + part);
+        ASSERT_TRUE(tab) << qPrintable(part);
+        EXPECT_LE(tab->mapToScene(QPointF(tab->width(), 0)).x(), right) << qPrintable(part);
+    }
+}
+
+TEST_F(StudioCanvasPaneTest, StandaloneTabsRenameInPlace)
+{
+    show(QivletStudioPresentation::standalone);
+    EXPECT_TRUE(item("statusButton_onboarding"));
+    doubleClick("modeTab_1");
+    EXPECT_EQ(studio->selectedMode(), QivletModeSlot::mode1);
+    ASSERT_EQ(studio->editingModeSlotValue(), 1);
+    QQuickItem* field = item("modeNameField");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_EQ(field->property("text").toString(), QStringLiteral("Cursor"));
+
+    key(Qt::Key_Backspace);
+    type("s 2");
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(studio->editingModeSlotValue(), -1);
+    EXPECT_EQ(studio->modeCustomNames().value(1), QStringLiteral("Cursos 2"));
+    EXPECT_FALSE(item("modeNameField"));
+    EXPECT_EQ(item("modeTab_1")->findChild<QQuickItem*>("modeTabLabel")->property("text").toString(), QStringLiteral("Cursos 2"));
+
+    // A double click on another tab while renaming commits the first.
+    doubleClick("modeTab_0");
+    type("!");
+    doubleClick("modeTab_2");
+    EXPECT_EQ(studio->modeCustomNames().value(0), QStringLiteral("Claude!"));
+    EXPECT_EQ(studio->editingModeSlotValue(), 2);
+    key(Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(studio->editingModeSlotValue(), -1);
+    EXPECT_FALSE(studio->modeCustomNames().contains(2));
+}

@@ -144,6 +144,22 @@ std::optional<int> StudioCanvasInputs::keyboardPictureFrameCount() const
     return found->frameCount;
 }
 
+std::optional<QString> StudioCanvasInputs::displayAssetPath() const
+{
+    return m_studio.studioDraft().draft(m_studio.selectedMode()).oled.localAssetPath;
+}
+
+QVariant StudioCanvasInputs::displayAssetPathVariant() const
+{
+    const std::optional<QString> path = displayAssetPath();
+    return path ? QVariant(*path) : QVariant();
+}
+
+int StudioCanvasInputs::displayFramesPerSecond() const
+{
+    return m_studio.studioDraft().draft(m_studio.selectedMode()).oled.framesPerSecond;
+}
+
 QString StudioCanvasInputs::modePanelTitle() const
 {
     return m_studio.isEmbedded() ? QStringLiteral("Agent 模式") : QStringLiteral("Keyboard Mode");

@@ -44,6 +44,9 @@ class StudioCanvasInputs : public QObject {
     Q_PROPERTY(QVariant liveIDEStateValue READ liveCanvasIDEStateVariant NOTIFY liveChanged)
     Q_PROPERTY(int switchState READ liveKeyboardSwitchState NOTIFY liveChanged)
     Q_PROPERTY(QVariant keyboardPictureFrameCount READ keyboardPictureFrameCountVariant NOTIFY liveChanged)
+    // The selected mode's display animation (undefined for none) and its speed.
+    Q_PROPERTY(QVariant displayAssetPath READ displayAssetPathVariant NOTIFY configurationChanged)
+    Q_PROPERTY(int displayFramesPerSecond READ displayFramesPerSecond NOTIFY configurationChanged)
     Q_PROPERTY(QString appearance READ appearance CONSTANT)
     // The mode switch panel.
     Q_PROPERTY(QString modePanelTitle READ modePanelTitle CONSTANT)
@@ -88,6 +91,8 @@ public:
     std::optional<int> liveCanvasIDEStateValue() const;
     // The frame count the keyboard reported for the selected mode's pictures, if any.
     std::optional<int> keyboardPictureFrameCount() const;
+    std::optional<QString> displayAssetPath() const;
+    int displayFramesPerSecond() const;
 
     QString modePanelTitle() const;
     QStringList modeDisplayNames() const;
@@ -109,6 +114,7 @@ private:
     QVariant liveLightModeVariant() const { return variant(liveLightMode()); }
     QVariant liveCanvasIDEStateVariant() const { return variant(liveCanvasIDEStateValue()); }
     QVariant keyboardPictureFrameCountVariant() const { return variant(keyboardPictureFrameCount()); }
+    QVariant displayAssetPathVariant() const;
     // The live value only while the keyboard is in the selected mode.
     std::optional<int> inSelectedMode(std::optional<int> value) const;
 

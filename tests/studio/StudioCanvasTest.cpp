@@ -90,6 +90,9 @@ TEST_F(StudioCanvasTest, HeaderAndPicturesFollowTheConnectedKeyboard)
     EXPECT_EQ(canvas().keyboardPictureFrameCount(), 12);
     studio.setSelectedMode(QivletModeSlot::mode1);
     EXPECT_EQ(canvas().keyboardPictureFrameCount(), 0);
+    EXPECT_EQ(canvas().displayAssetPath(), studio.studioDraft().draft(QivletModeSlot::mode1).oled.localAssetPath);
+    studio.setSelectedMode(QivletModeSlot::mode3);
+    EXPECT_EQ(canvas().displayAssetPath(), std::nullopt);  // mode 3 has no built-in animation
 }
 
 TEST_F(StudioCanvasTest, AModeTheKeyboardNeverReportedHasNoFrameCount)

@@ -64,6 +64,9 @@ ColumnLayout {
             liveIDEStateValue: pane.inputs ? pane.inputs.liveIDEStateValue : undefined
             switchState: pane.inputs ? pane.inputs.switchState : 1
             keyboardPictureFrameCount: pane.inputs ? pane.inputs.keyboardPictureFrameCount : undefined
+            modeSlot: pane.studio ? pane.studio.selectedMode : 0
+            displayAssetPath: pane.inputs ? pane.inputs.displayAssetPath : undefined
+            displayFramesPerSecond: pane.inputs ? pane.inputs.displayFramesPerSecond : 12
             appearance: pane.inputs ? pane.inputs.appearance : "nimboBarEmbedded"
             handlesKeySimulate: true
             handlesSwitchToggle: true

@@ -90,8 +90,8 @@ void QtAudioSource::shutDown()
     if (!m_capture)
         return;
     stop();
-    QMetaObject::invokeMethod(m_capture, [capture = std::exchange(m_capture, nullptr)] { delete capture; },
-                              Qt::BlockingQueuedConnection);
+    Capture* capture = std::exchange(m_capture, nullptr);
+    QMetaObject::invokeMethod(capture, [capture] { delete capture; }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

@@ -62,12 +62,16 @@ TEST(VoiceGeneralPane, ResultLineAndButtonFollowTheSpeechService)
     }
 }
 
-TEST(VoiceGeneralPane, TrialButtonStopsARunningRecordingWithTheShortPressCleanUp)
+TEST(VoiceGeneralPane, TrialButtonStartsARecordingAndEndsTheRunningOne)
 {
     VoicePaneFixture f;
+    f.speech.performPermissionRead(false);
     QivletVoiceGeneralConfigPaneModel pane(f.store, f.relay, f.speech);
     QSignalSpy changed(&pane, &QivletVoiceGeneralConfigPaneModel::changed);
-    f.speech.setRecording(true);
+    pane.toggleRecording();
+    EXPECT_TRUE(f.speech.isRecording());
+    EXPECT_EQ(pane.recordButtonTitle(), "结束并写入");
+    EXPECT_EQ(pane.resultText(), "暂无转写");
     pane.toggleRecording();
     EXPECT_FALSE(f.speech.isRecording());
     EXPECT_TRUE(f.speech.isFinalizing());
@@ -182,13 +186,15 @@ TEST(VoiceHistoryPane, DaysNewestFirstWithEnglishTitlesAndTimesWhateverTheLocale
     EXPECT_EQ(field(second, "canRetry"), QStringList({"false", "true", "true"}));
 }
 
-TEST(VoiceHistoryPane, RetryStopsARunningRecordingAndLeavesTheRecord)
+TEST(VoiceHistoryPane, RetryStartsARecordingOrStopsTheRunningOneAndLeavesTheRecord)
 {
     VoicePaneFixture f;
+    f.speech.performPermissionRead(false);
     QivletVoiceHistoryPaneModel pane(f.store, f.speech, f.clipboard);
     f.store.setHistory({f.record(1, local(2026, 1, 9, 9, 0), VoiceHistoryStatus::cancelled)});
     const auto history = f.store.history();
-    f.speech.setRecording(true);
+    pane.retry();
+    EXPECT_TRUE(f.speech.isRecording());
     pane.retry();
     EXPECT_FALSE(f.speech.isRecording());
     EXPECT_EQ(f.store.history(), history);

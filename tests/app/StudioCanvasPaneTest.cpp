@@ -147,7 +147,11 @@ TEST_F(StudioCanvasPaneTest, EveryPartTabFitsTheEmbeddedInspector)
 TEST_F(StudioCanvasPaneTest, StandaloneTabsRenameInPlace)
 {
     show(QivletStudioPresentation::standalone);
-    EXPECT_TRUE(item("statusButton_onboarding"));
+    click("statusButton_diagnostics");
+    EXPECT_TRUE(studio->showsDiagnostics());
+    click("statusButton_helpCenter");
+    EXPECT_TRUE(studio->showsHelpCenter());
+    ASSERT_TRUE(item("statusButton_onboarding"));
     doubleClick("modeTab_1");
     EXPECT_EQ(studio->selectedMode(), QivletModeSlot::mode1);
     ASSERT_EQ(studio->editingModeSlotValue(), 1);

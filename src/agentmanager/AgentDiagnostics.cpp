@@ -1,5 +1,6 @@
 #include "agentmanager/AgentDiagnostics.h"
 
+#include "agentmanager/DiagnosticsSecretMask.h"
 #include "foundation/Json.h"
 #include "foundation/Paths.h"
 
@@ -37,6 +38,7 @@ QString diagnosticsFolder()
 QString AgentDiagnostics::read(Source source)
 {
     switch (source) {
+    case Source::AgentLog: return readAgentLog();
     case Source::CursorHooks: return readUserCursorHooksJsonForDisplay();
     case Source::CursorCliConfig: return readUserCursorCliConfigForDisplay();
     case Source::CodexConfig: return readUserCodexConfigForDisplay();
@@ -87,6 +89,11 @@ QString AgentDiagnostics::readCodexHookLog()
                                   "`~/.codex/config.toml` hook，通常需要重启 Codex 客户端/新开终端后再测。"));
 }
 
+QString AgentDiagnostics::readAgentLog()
+{
+    return readLog(diagnosticsFolder() + QStringLiteral("/agent.log"), QStringLiteral("(无日志)"));
+}
+
 std::optional<QString> AgentDiagnostics::prettyJsonString(const QString& path)
 {
     QFile file(path);
@@ -102,8 +109,11 @@ QString AgentDiagnostics::readJsonFile(const QString& path, const QString& advic
 {
     if (!QFileInfo::exists(path))
         return missingHint(path, advice);
-    if (const std::optional<QString> pretty = prettyJsonString(path))
-        return *pretty;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const std::optional<QJsonValue> value = Json::parse(file.readAll()))
+            return QString::fromUtf8(Json::pretty(DiagnosticsSecretMask::maskJson(*value), Json::kPlatformPretty));
+    }
     return QStringLiteral("（存在但无法解析为 JSON：") + path + QStringLiteral("）");
 }
 
@@ -117,7 +127,7 @@ QString AgentDiagnostics::readTextFile(const QString& path, const QString& advic
         text = decodeUtf8(file.readAll());
     if (!text || file.error() != QFileDevice::NoError)
         return QStringLiteral("（存在但无法读取：") + path + QStringLiteral("）");
-    return *text;
+    return DiagnosticsSecretMask::maskToml(*text);
 }
 
 QString AgentDiagnostics::readLog(const QString& path, const QString& hint)

@@ -11,6 +11,7 @@ std::optional<AgentDiagnostics::Source> AgentDiagnosticsLoader::sourceFromName(c
 {
     using Source = AgentDiagnostics::Source;
     static const std::pair<const char*, Source> kNames[] = {
+        {"agentLog", Source::AgentLog},
         {"cursorHooks", Source::CursorHooks},
         {"cursorCliConfig", Source::CursorCliConfig},
         {"codexConfig", Source::CodexConfig},
@@ -37,6 +38,14 @@ void AgentDiagnosticsLoader::setSource(const QString& source)
 void AgentDiagnosticsLoader::reload()
 {
     const quint64 generation = ++m_generation;
+    if (m_source.isEmpty()) {
+        if (!m_text.isEmpty()) {
+            m_text.clear();
+            emit textChanged();
+        }
+        setLoading(false);
+        return;
+    }
     const std::optional<AgentDiagnostics::Source> source = sourceFromName(m_source);
     if (!source) {
         qWarning("AgentDiagnosticsLoader: unknown source \"%s\"", qPrintable(m_source));

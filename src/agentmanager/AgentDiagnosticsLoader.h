@@ -12,8 +12,8 @@
 class AgentDiagnosticsLoader : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // "cursorHooks", "cursorCliConfig", "codexConfig", "kimiConfig",
-    // "permissionRequestLog" or "codexHookLog".
+    // "agentLog", "cursorHooks", "cursorCliConfig", "codexConfig", "kimiConfig",
+    // "permissionRequestLog" or "codexHookLog"; empty for no text (nothing is read).
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)

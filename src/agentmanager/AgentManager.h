@@ -139,6 +139,8 @@ public:
 
     // A view that has shown the alert clears it.
     Q_INVOKABLE void dismissAgentUserAlert() { setAgentUserAlert(std::nullopt); }
+    // An outcome a view reports itself.
+    void presentAgentUserAlert(const QString& text) { setAgentUserAlert(text); }
 
     QString label() const { return QString::fromLatin1(kLabel); }
     QString socketPath() const { return m_socketPath; }

@@ -128,3 +128,49 @@ TEST(AgentDiagnostics, LoaderReadsOffTheGuiThreadAndHandsTheTextBack)
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_TRUE(loader.text().startsWith("（文件不存在：" + home.file(".kimi/config.toml")));
 }
+
+TEST(AgentDiagnostics, TheAgentLogPanelReadsAgentLogOrSaysThereIsNone)
+{
+    TempHome home;
+    EXPECT_EQ(AgentDiagnostics::readAgentLog(), "(无日志)");
+    home.write(kDiagnostics + "agent.log", "[2026-03-02T09:05:03Z] started\n");
+    EXPECT_EQ(AgentDiagnostics::read(AgentDiagnostics::Source::AgentLog), "[2026-03-02T09:05:03Z] started\n");
+    EXPECT_EQ(AgentDiagnosticsLoader::sourceFromName("agentLog"), AgentDiagnostics::Source::AgentLog);
+}
+
+TEST(AgentDiagnostics, SecretsInTheConfigurationPanelsAreMaskedAndTheFilesKept)
+{
+    TempHome home;
+    const QByteArray hooks = R"j({"hooks":{"stop":[{"command":"run"}]},"apiKey":"sk-1","env":{"GITHUB_TOKEN":"ghp",)j"
+                             R"j("nested":[{"Authorization":{"scheme":"Bearer"}}],"max":1},"client_secret":7})j";
+    home.write(".cursor/hooks.json", hooks);
+    const QString json = AgentDiagnostics::readUserCursorHooksJsonForDisplay();
+    for (const char* gone : {"sk-1", "ghp", "Bearer", "7"})
+        EXPECT_FALSE(json.contains(QLatin1String(gone))) << gone;
+    EXPECT_EQ(json.count(QStringLiteral("\"••••\"")), 4);
+    EXPECT_TRUE(json.contains("\"command\" : \"run\""));
+    EXPECT_TRUE(json.contains("\"max\" : 1"));
+
+    // key, shown line(s)
+    const std::pair<const char*, const char*> toml[] = {
+        {"api_key = \"sk-2\"  # keep\n", "api_key = \"••••\"  # keep\n"},
+        {"API-KEY='lit'\n", "API-KEY=\"••••\"\n"},
+        {"env.OPENAI_APIKEY = \"x\"\n", "env.OPENAI_APIKEY = \"••••\"\n"},
+        {"\"Password\" = 12345\n", "\"Password\" = \"••••\"\n"},
+        {"tokens = [\n  \"a\",\n  \"b\",\n]\nnext = 1\n", "tokens = \"••••\"\nnext = 1\n"},
+        {"note = \"\"\"\nsecret = inside\n\"\"\"\n", "note = \"\"\"\nsecret = inside\n\"\"\"\n"},
+        {"auth = { authorization = \"Bearer t\", user = \"me\" }\n", "auth = { authorization = \"••••\", user = \"me\" }\n"},
+        {"mcp = { env = { SLACK_TOKEN = \"\"\"m\"\"\" } }\n", "mcp = { env = { SLACK_TOKEN = \"••••\" } }\n"},
+        {"[secrets]\nmodel = \"o3\"\n", "[secrets]\nmodel = \"o3\"\n"},
+        {"command = \"x --token abc\"\r\n", "command = \"x --token abc\"\r\n"},
+    };
+    for (const auto& [file, shown] : toml) {
+        home.write(".codex/config.toml", file);
+        EXPECT_EQ(AgentDiagnostics::readUserCodexConfigForDisplay().toStdString(), shown) << file;
+        home.write(".kimi/config.toml", file);
+        EXPECT_EQ(AgentDiagnostics::readUserKimiConfigForDisplay().toStdString(), shown) << file;
+    }
+    // The files themselves are not changed.
+    EXPECT_EQ(home.read(".cursor/hooks.json"), hooks);
+    EXPECT_EQ(home.read(".codex/config.toml"), toml[std::size(toml) - 1].first);
+}

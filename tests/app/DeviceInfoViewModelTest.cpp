@@ -352,3 +352,32 @@ TEST(DeviceInfoViewModel, AlertsLogSheetAndFooter)
     EXPECT_TRUE(page.model.agentFooterNote().startsWith(QStringLiteral("发版包内未包含")));
     EXPECT_EQ(page.model.missingExecutableText(), QStringLiteral("发版包内未包含 qivletconfig-agent，无法使用守护进程。"));
 }
+
+TEST(DeviceInfoViewModel, LogSheetPanelsSourcesAndTheMerge)
+{
+    Page page;
+    EXPECT_EQ(page.model.logPanelTitles(),
+              QStringList({"qivletconfig-agent 主日志", "工具批准（permission-request.log）", "~/.cursor/hooks.json",
+                           "~/.cursor/cli-config.json", "~/.codex/config.toml", "Codex Hook（codex-hook.log）",
+                           "~/.kimi/config.toml"}));
+    // Nothing is read while the sheet is closed.
+    EXPECT_EQ(page.model.logPanelSource(), "");
+    page.model.openAgentLog();
+    const char* sources[] = {"agentLog", "permissionRequestLog", "cursorHooks", "cursorCliConfig",
+                             "codexConfig", "codexHookLog", "kimiConfig"};
+    for (int panel = 0; panel < 7; ++panel) {
+        page.model.setAgentLogPanel(panel);
+        EXPECT_EQ(page.model.logPanelSource(), sources[panel]);
+        EXPECT_EQ(page.model.showsMergeButton(), panel == 3) << panel;
+    }
+
+    page.agent.cliMergeReply = QStringLiteral("已写回：cli");
+    page.agent.permissionsMergeReply = QStringLiteral("无法写回：permissions");
+    page.agent.calls.clear();
+    page.model.mergeCursorAllowLists();
+    EXPECT_EQ(page.agent.calls, QStringList({"mergeUserCursorCliConfigForShellAutoApprove",
+                                             "mergeUserCursorPermissionsJsonForAgentTUI", "presentAgentUserAlert"}));
+    EXPECT_EQ(page.agent.alert.value_or(QString()).toStdString(), "已写回：cli\n\n——\n\n无法写回：permissions");
+    EXPECT_TRUE(page.model.showAgentLog());
+    EXPECT_EQ(page.model.agentLogPanel(), 6);
+}

@@ -49,9 +49,10 @@ private:
 // A my-device page on the simulated keyboard and a recorded agent link.
 class DevicePage : public ::testing::Test {
 protected:
-    void load(const char* chrome, bool connected = true)
+    // `connected` false: a new link that has not connected yet; none: the link already made.
+    void load(const char* chrome, std::optional<bool> connected = true)
     {
-        QivletBLEManager& link = connected ? sim.connected() : sim.create();
+        QivletBLEManager& link = !connected ? *sim.link : *connected ? sim.connected() : sim.create();
         scene.engine().rootContext()->setContextProperty(QStringLiteral("testLink"), &link);
         scene.engine().rootContext()->setContextProperty(QStringLiteral("testAgent"), &agent);
         QString error;
@@ -309,4 +310,64 @@ TEST_F(DevicePage, LabeledRowsKeepTheirContentAtTheTrailingEdgeWithinTheForm)
         EXPECT_LE(inForm.right(), group->width() - 12 + 0.5) << row;
         EXPECT_GE(inForm.right(), group->width() - 12 - 40) << row;  // pushed to the trailing side
     }
+}
+
+TEST_F(DevicePage, TheCardsShowTheirDiagnosticsOnlyWhenOpened)
+{
+    load("settingsCards");
+    for (const char* card : {"card_basic", "card_bluetooth", "card_info", "card_agent"})
+        EXPECT_TRUE(shown(item(card))) << card;
+    EXPECT_EQ(find(item("card_agent"), "cardTitle")->property("text").toString(), "系统 · Agent");
+    EXPECT_FALSE(item("lightTestGrid"));
+    EXPECT_FALSE(item("logBlock"));
+    EXPECT_FALSE(shown(item("agentLogRow")));
+    EXPECT_FALSE(shown(item("missingExecutable")));
+
+    press(item("diagnosticsDisclosure"));
+    settle();
+    EXPECT_TRUE(model()->property("showDiagnosticsExpanded").toBool());
+    ASSERT_TRUE(item("logBlock"));
+    EXPECT_TRUE(shown(item("lightTestGrid")));
+
+    // A disconnection takes the light test away, the log stays and the expander stays open.
+    sim.link->disconnect();
+    settle();
+    EXPECT_FALSE(shown(item("lightTestGrid")));
+    EXPECT_TRUE(shown(item("logBlock")));
+
+    agent.installed = true;
+    agent.executablePresent = false;
+    agent.publish();
+    settle();
+    EXPECT_TRUE(shown(item("agentLogRow")));
+    EXPECT_EQ(item("missingExecutable")->property("text").toString(), "发版包内未包含 qivletconfig-agent，无法使用守护进程。");
+    press(item("agentLogButton"));
+    settle();
+    EXPECT_TRUE(opened(popup("agentLogSheet")));
+}
+
+TEST_F(DevicePage, TheFormLogStartsAtItsTopAndFollowsNewLinesAlsoWhenFull)
+{
+    load("systemForm", false);
+    for (int i = 0; i < 240; ++i)
+        sim.link->appendLog(QStringLiteral("line %1").arg(i));
+    settle();
+    load("systemForm", std::nullopt);
+    QQuickItem* list = item("logList");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->property("count").toInt(), 200);
+    EXPECT_TRUE(list->property("atYBeginning").toBool());
+
+    sim.link->appendLog(QStringLiteral("newest"), true);
+    settle();
+    EXPECT_EQ(list->property("count").toInt(), 200);
+    // The newest row's bottom at the list's bottom edge.
+    EXPECT_NEAR(list->property("contentY").toDouble() + list->height(), list->property("contentHeight").toDouble(), 0.5);
+
+    press(item("clearLogButton"));
+    settle();
+    EXPECT_EQ(list->property("count").toInt(), 0);
+    sim.link->appendLog(QStringLiteral("after clear"));
+    settle();
+    EXPECT_EQ(list->property("count").toInt(), 1);
 }

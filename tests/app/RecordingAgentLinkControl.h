@@ -25,6 +25,10 @@ public:
     QString binaryPath = QStringLiteral("/opt/qivlet/qivletconfig-agent");
     QString logPath = QStringLiteral("/home/test/Library/Application Support/QivletConfig/diagnostics/agent.log");
 
+    // What the two merges answer.
+    QString cliMergeReply;
+    QString permissionsMergeReply;
+
     QStringList calls;
     // Runs after each call is recorded, with its name: a test's stand-in for what the
     // manager would change.
@@ -48,6 +52,11 @@ public:
     QString logFilePath() const override { return logPath; }
 
     void dismissAgentUserAlert() override { record(QStringLiteral("dismissAgentUserAlert")); }
+    void presentAgentUserAlert(const QString& text) override
+    {
+        alert = text;
+        record(QStringLiteral("presentAgentUserAlert"));
+    }
     void refresh() override { record(QStringLiteral("refresh")); }
     void install() override { record(QStringLiteral("install")); }
     void start() override { record(QStringLiteral("start")); }
@@ -68,12 +77,12 @@ public:
     QString mergeUserCursorCliConfigForShellAutoApprove() override
     {
         record(QStringLiteral("mergeUserCursorCliConfigForShellAutoApprove"));
-        return {};
+        return cliMergeReply;
     }
     QString mergeUserCursorPermissionsJsonForAgentTUI() override
     {
         record(QStringLiteral("mergeUserCursorPermissionsJsonForAgentTUI"));
-        return {};
+        return permissionsMergeReply;
     }
 
 private:

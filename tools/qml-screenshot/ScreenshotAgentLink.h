@@ -35,6 +35,7 @@ public:
     QString logFilePath() const override { return QStringLiteral("/tmp/agent.log"); }
 
     void dismissAgentUserAlert() override {}
+    void presentAgentUserAlert(const QString&) override {}
     void refresh() override {}
     void install() override {}
     void start() override {}

@@ -67,6 +67,8 @@ public:
 
     // A view that has shown the alert clears it.
     Q_INVOKABLE virtual void dismissAgentUserAlert() = 0;
+    // For an outcome a view reports itself (the merges of the log sheet).
+    virtual void presentAgentUserAlert(const QString& text) = 0;
     // Re-reads the installation and the hooks now; the daemon's hold on the keyboard
     // arrives later.
     Q_INVOKABLE virtual void refresh() = 0;

@@ -37,6 +37,8 @@ QString AgentManagerLinkControl::logFilePath() const { return m_manager.logFileP
 
 void AgentManagerLinkControl::dismissAgentUserAlert() { m_manager.dismissAgentUserAlert(); }
 
+void AgentManagerLinkControl::presentAgentUserAlert(const QString& text) { m_manager.presentAgentUserAlert(text); }
+
 void AgentManagerLinkControl::refresh()
 {
     m_manager.refresh();

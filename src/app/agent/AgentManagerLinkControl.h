@@ -30,6 +30,7 @@ public:
     QString logFilePath() const override;
 
     void dismissAgentUserAlert() override;
+    void presentAgentUserAlert(const QString& text) override;
     void refresh() override;
     void install() override;
     void start() override;

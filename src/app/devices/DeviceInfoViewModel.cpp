@@ -1,5 +1,6 @@
 #include "app/devices/DeviceInfoViewModel.h"
 
+#include "app/devices/AgentLogPanels.h"
 #include "app/devices/DeviceInfoChromeTexts.h"
 #include "app/devices/DeviceInfoLabels.h"
 #include "keyboard/QivletCommand.h"
@@ -8,8 +9,6 @@
 #include <QVariantMap>
 
 namespace {
-
-constexpr int agentLogPanelCount = 7;
 
 struct HookTool {
     const char* tool;
@@ -115,7 +114,7 @@ void DeviceInfoViewModel::setShowAgentLog(bool shown)
 
 void DeviceInfoViewModel::setAgentLogPanel(int panel)
 {
-    if (panel < 0 || panel >= agentLogPanelCount || panel == m_agentLogPanel)
+    if (panel < 0 || panel >= AgentLogPanels::count || panel == m_agentLogPanel)
         return;
     m_agentLogPanel = panel;
     emit changed();
@@ -375,6 +374,27 @@ QString DeviceInfoViewModel::agentRequiredMessage()
     return QStringLiteral("将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。");
 }
 
+QStringList DeviceInfoViewModel::logPanelTitles()
+{
+    return AgentLogPanels::titles();
+}
+
+QString DeviceInfoViewModel::logPanelSource() const
+{
+    return m_showAgentLog ? AgentLogPanels::source(m_agentLogPanel) : QString();
+}
+
+bool DeviceInfoViewModel::showsMergeButton() const
+{
+    return m_agentLogPanel == AgentLogPanels::cursorCliConfigPanel;
+}
+
+QString DeviceInfoViewModel::mergeHelp()
+{
+    return QStringLiteral("写 cli-config（CLI）与 permissions.json 的 terminalAllowlist（Agent TUI「Not in allowlist」层）；"
+                          "分见官方文档。均先备份为 .qivlet.bak。");
+}
+
 // --- Device actions -------------------------------------------------------------------
 
 void DeviceInfoViewModel::beginNameEditing()
@@ -506,6 +526,15 @@ void DeviceInfoViewModel::refreshLogPanel()
     emit changed();
     if (m_agent)
         m_agent->refresh();
+}
+
+void DeviceInfoViewModel::mergeCursorAllowLists()
+{
+    if (!m_agent)
+        return;
+    const QString cli = m_agent->mergeUserCursorCliConfigForShellAutoApprove();
+    const QString permissions = m_agent->mergeUserCursorPermissionsJsonForAgentTUI();
+    m_agent->presentAgentUserAlert(cli + QStringLiteral("\n\n——\n\n") + permissions);
 }
 
 void DeviceInfoViewModel::dismissAgentUserAlert()

@@ -87,6 +87,14 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(QString agentRequiredMessage READ agentRequiredMessage CONSTANT)
     Q_PROPERTY(QString agentUserAlertText READ agentUserAlertText NOTIFY changed)
 
+    // The log sheet: the panels' titles in picker order, the diagnostics source of
+    // the selected panel while the sheet is shown (empty while it is not), and the
+    // merge of Cursor's allow lists on its panel.
+    Q_PROPERTY(QStringList logPanelTitles READ logPanelTitles CONSTANT)
+    Q_PROPERTY(QString logPanelSource READ logPanelSource NOTIFY changed)
+    Q_PROPERTY(bool showsMergeButton READ showsMergeButton NOTIFY changed)
+    Q_PROPERTY(QString mergeHelp READ mergeHelp CONSTANT)
+
 public:
     explicit DeviceInfoViewModel(QObject* parent = nullptr);
     DeviceInfoViewModel(QivletBLEManager* bleManager, AgentLinkControl* agentLink, DeviceInfoChrome chrome,
@@ -156,6 +164,10 @@ public:
     QString agentUserAlertText() const;
     static QString agentRequiredTitle();
     static QString agentRequiredMessage();
+    static QStringList logPanelTitles();
+    QString logPanelSource() const;
+    bool showsMergeButton() const;
+    static QString mergeHelp();
 
     // Device actions.
     Q_INVOKABLE void beginNameEditing();
@@ -182,6 +194,8 @@ public:
     Q_INVOKABLE void toggleAgentLog();
     // The sheet's "刷新本页".
     Q_INVOKABLE void refreshLogPanel();
+    // "合并 CLI + IDE 终端白名单": both merges, their two reports in one agent alert.
+    Q_INVOKABLE void mergeCursorAllowLists();
     // Any close of the "Agent" alert.
     Q_INVOKABLE void dismissAgentUserAlert();
 

@@ -74,7 +74,13 @@ Item {
     }
     Component {
         id: myDevicesPane
-        EmptySettingsPane { title: "我的设备" }
+        QivletDeviceManagementPane {
+            bleManager: rootView.bleManager
+            agentLink: rootView.agentLink
+            showsDetail: root.showsDeviceDetail
+            onShowsDetailEdited: shows => root.showsDeviceDetail = shows
+            closeAction: () => root.closeMyDevices()
+        }
     }
     Component {
         id: hardwarePane

@@ -1,14 +1,9 @@
 import QtQuick
-import QtQuick.Layouts
 import QivletConfig
-import QivletConfigUI
 
-// The form's communication log.
-ColumnLayout {
-    id: block
-
-    // The keyboard link (QivletBLEManager).
-    property QtObject bleManager: null
-
-    spacing: 0
+// The form's communication log: the card layout's log block in system colours,
+// its buttons above the list.
+DeviceLogBlock {
+    systemColors: true
+    buttonsOnTop: true
 }

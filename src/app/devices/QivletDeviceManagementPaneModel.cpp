@@ -1,0 +1,159 @@
+#include "app/devices/QivletDeviceManagementPaneModel.h"
+
+#include "app/agent/AgentLinkControl.h"
+#include "keyboard/QivletBLEManager.h"
+
+QivletDeviceManagementPaneModel::QivletDeviceManagementPaneModel(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QivletDeviceManagementPaneModel::~QivletDeviceManagementPaneModel() = default;
+
+void QivletDeviceManagementPaneModel::setBleManager(QivletBLEManager* link)
+{
+    if (link == m_link)
+        return;
+    for (const auto& connection : m_linkConnections)
+        disconnect(connection);
+    m_linkConnections.clear();
+    m_link = link;
+    if (m_link) {
+        using L = QivletBLEManager;
+        for (auto signal : {&L::isConnectedChanged, &L::isScanningChanged, &L::deviceNameChanged, &L::batteryLevelChanged})
+            m_linkConnections.push_back(QObject::connect(m_link, signal, this, &QivletDeviceManagementPaneModel::changed));
+        m_linkConnections.push_back(
+            QObject::connect(m_link, &QObject::destroyed, this, &QivletDeviceManagementPaneModel::changed));
+    }
+    emit changed();
+}
+
+void QivletDeviceManagementPaneModel::setAgentLink(AgentLinkControl* agent)
+{
+    if (agent == m_agent)
+        return;
+    disconnect(m_agentConnection);
+    m_agent = agent;
+    if (m_agent)
+        m_agentConnection =
+            QObject::connect(m_agent, &AgentLinkControl::changed, this, &QivletDeviceManagementPaneModel::changed);
+    emit changed();
+}
+
+void QivletDeviceManagementPaneModel::setShowsDetail(bool shows)
+{
+    if (shows == m_showsDetail)
+        return;
+    m_showsDetail = shows;
+    emit changed();
+}
+
+void QivletDeviceManagementPaneModel::setHasClose(bool hasClose)
+{
+    if (hasClose == m_hasClose)
+        return;
+    m_hasClose = hasClose;
+    emit changed();
+}
+
+QString QivletDeviceManagementPaneModel::title()
+{
+    return QStringLiteral("我的设备");
+}
+
+QString QivletDeviceManagementPaneModel::subtitle()
+{
+    return QStringLiteral("管理已连接或可连接的 Qivlet 键盘：改名、蓝牙占用与设备信息。");
+}
+
+QString QivletDeviceManagementPaneModel::hintTitle()
+{
+    return QStringLiteral("尚未连接键盘");
+}
+
+QString QivletDeviceManagementPaneModel::hintMessage()
+{
+    return QStringLiteral("将蓝牙交给本 App 后，点右侧「连接设备」。也可进入详情查看更多选项。");
+}
+
+QString QivletDeviceManagementPaneModel::pointerBadge()
+{
+    return QStringLiteral("点这里");
+}
+
+QString QivletDeviceManagementPaneModel::deviceName() const
+{
+    const auto name = m_link ? m_link->deviceName() : std::nullopt;
+    return name.value_or(QStringLiteral("Qivlet Mini"));
+}
+
+bool QivletDeviceManagementPaneModel::isConnected() const
+{
+    return m_link && m_link->isConnected();
+}
+
+QString QivletDeviceManagementPaneModel::statusText() const
+{
+    return isConnected() ? QStringLiteral("已连接") : QStringLiteral("未连接");
+}
+
+QString QivletDeviceManagementPaneModel::batteryText() const
+{
+    if (!isConnected())
+        return {};
+    return QStringLiteral("电量 ") + QString::number(m_link->batteryLevel()) + QLatin1Char('%');
+}
+
+QString QivletDeviceManagementPaneModel::connectButtonTitle() const
+{
+    return m_link && m_link->isScanning() ? QStringLiteral("扫描中…") : QStringLiteral("连接设备");
+}
+
+bool QivletDeviceManagementPaneModel::agentHoldsKeyboard() const
+{
+    return m_agent && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon;
+}
+
+bool QivletDeviceManagementPaneModel::connectEnabled() const
+{
+    // While the daemon owns Bluetooth a connect from here would fight it for the keyboard.
+    return m_link && !m_link->isScanning() && !agentHoldsKeyboard();
+}
+
+QString QivletDeviceManagementPaneModel::connectHelp() const
+{
+    return agentHoldsKeyboard() ? QStringLiteral("当前由 Agent 占用蓝牙。请先在「蓝牙连接」切到 Qivlet Studio。") : QString();
+}
+
+void QivletDeviceManagementPaneModel::editShowsDetail(bool shows)
+{
+    setShowsDetail(shows);
+    emit showsDetailEdited(shows);
+}
+
+void QivletDeviceManagementPaneModel::openDetail()
+{
+    editShowsDetail(true);
+}
+
+void QivletDeviceManagementPaneModel::connect()
+{
+    if (!connectEnabled())
+        return;
+    editShowsDetail(true);
+    m_link->userInitiatedConnect();
+}
+
+void QivletDeviceManagementPaneModel::back()
+{
+    if (m_hasClose)
+        emit closeRequested();
+    else
+        editShowsDetail(false);
+}
+
+void QivletDeviceManagementPaneModel::close()
+{
+    if (m_hasClose)
+        emit closeRequested();
+}

@@ -381,3 +381,37 @@ TEST(DeviceInfoViewModel, LogSheetPanelsSourcesAndTheMerge)
     EXPECT_TRUE(page.model.showAgentLog());
     EXPECT_EQ(page.model.agentLogPanel(), 6);
 }
+
+TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
+{
+    {
+        SimulatedLink sim;
+        RecordingAgentLinkControl agent;
+        DeviceInfoViewModel form(&sim.create(), &agent, DeviceInfoChrome::systemForm);
+        // Before any keyboard has reported: the link's first values, "—" for the missing name.
+        EXPECT_EQ(QStringList({form.deviceNameText(), form.batteryText(), form.firmwareText(), form.workModeText(),
+                               form.lightModeText(), form.signalText()}),
+                  QStringList({"—", "0%", "v0.0", "Mode 1 / Claude", "关闭", "0 dBm"}));
+        EXPECT_EQ(form.appHolderText() + " · " + form.agentBluetoothStatusText(), "本 App 未连接 · Agent 未安装");
+        agent.installed = true;
+        agent.running = true;
+        agent.publish();
+        EXPECT_EQ(form.agentBluetoothStatusText(), "Agent 运行中（BLE 未连接）");
+        EXPECT_EQ(form.startStopHelp(), "当前由本 App 占用蓝牙，Agent 应处于未加载。请先在「蓝牙连接」中选中 Agent 后再启停守护进程。");
+        agent.owner = BluetoothConnectionOwner::agentDaemon;
+        agent.agentBLEConnected = true;
+        agent.publish();
+        EXPECT_EQ(form.startStopHelp(), "从 launchd 加载并启动/卸载停止 Agent 进程。");
+        EXPECT_EQ(form.agentBluetoothStatusText(), "Agent 已连接蓝牙");
+    }
+    SimulatedLink sim;
+    sim.keyboard.setBattery(80);
+    sim.keyboard.setRssi(-67);
+    RecordingAgentLinkControl agent;
+    DeviceInfoViewModel form(&sim.connected(), &agent, DeviceInfoChrome::systemForm);
+    ASSERT_TRUE(form.isConnected());
+    EXPECT_EQ(form.batteryText(), "80%");
+    EXPECT_EQ(form.signalText(), "-67 dBm");
+    EXPECT_EQ(form.deviceNameText(), sim.keyboard.name());
+    EXPECT_EQ(form.holderLine(), "本 App 已连接蓝牙·Agent 未安装");
+}

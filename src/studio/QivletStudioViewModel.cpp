@@ -17,6 +17,7 @@
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/InspectorHelpLines.h"
 #include "studio/LightEffectStyle.h"
+#include "studio/MagneticModuleInspectorViewModel.h"
 #include "studio/MagneticModuleStateStore.h"
 #include "studio/OceanLightConfigStore.h"
 #include "studio/QivletModeNameStore.h"
@@ -28,6 +29,7 @@
 #include "studio/StudioDirtyRules.h"
 #include "studio/StudioInspector.h"
 #include "studio/StudioKeyboardHandover.h"
+#include "studio/StudioLeverInspector.h"
 #include "studio/StudioPartTable.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioStatusBar.h"
@@ -120,6 +122,8 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     }
     m_canvas = new StudioCanvasInputs(*this);
     m_statusBar = new StudioStatusBar(*this);
+    m_leverInspector = new StudioLeverInspector(*this);
+    m_magneticModuleInspector = new MagneticModuleInspectorViewModel(*this, [this] { toggleVirtualSwitch(); });
 }
 
 QivletStudioViewModel::~QivletStudioViewModel() = default;
@@ -666,7 +670,7 @@ void QivletStudioViewModel::attachHandlers()
     m_notifications.observe(QString::fromLatin1(NavigationNotifications::studioSelectPart), this,
                             [this](const QVariantMap& info) { handleSelectPart(info); });
     m_notifications.observe(QString::fromLatin1(NavigationNotifications::studioShowDeviceInfo), this,
-                            [this](const QVariantMap&) { handleShowDeviceInfo(); });
+                            [this](const QVariantMap&) { showDeviceInfo(); });
     m_notifications.observe(QString::fromLatin1(NavigationNotifications::studioNavigate), this,
                             [this](const QVariantMap& info) { handleStudioNavigation(info); });
 }
@@ -731,7 +735,7 @@ void QivletStudioViewModel::handleSelectPart(const QVariantMap& userInfo)
         setSelectedPart(*p);
 }
 
-void QivletStudioViewModel::handleShowDeviceInfo()
+void QivletStudioViewModel::showDeviceInfo()
 {
     if (isEmbedded())
         StudioNavigationRouter::openDeviceManagement(true);
@@ -760,7 +764,7 @@ void QivletStudioViewModel::handleStudioNavigation(const QVariantMap& userInfo)
         setSelectedPart(QivletStudioPart::key1);
         break;
     case StudioNavigationSection::device:
-        handleShowDeviceInfo();
+        showDeviceInfo();
         break;
     case StudioNavigationSection::approve:
         setSelectedPart(QivletStudioPart::toggleSwitch);

@@ -33,11 +33,13 @@
 
 class FeatureCoachTipController;
 class KeyboardJob;
+class MagneticModuleInspectorViewModel;
 class NotificationCenter;
 class QivletBLEManager;
 class StudioAgentControl;
 class StudioCanvasInputs;
 class StudioKeyboardHandover;
+class StudioLeverInspector;
 class StudioSpeechService;
 class StudioStatusBar;
 class StudioTextCleanup;
@@ -76,6 +78,11 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(QString oledPreviewAssetPath READ oledPreviewAssetPath NOTIFY oledPreviewAssetPathChanged)
     // The display inspector of the selected mode.
     Q_PROPERTY(StudioDisplayInspector* displayInspector READ displayInspector CONSTANT)
+    // The lever's and the magnetic port's inspectors.
+    Q_MOC_INCLUDE("studio/StudioLeverInspector.h")
+    Q_MOC_INCLUDE("studio/MagneticModuleInspectorViewModel.h")
+    Q_PROPERTY(StudioLeverInspector* leverInspector READ leverInspector CONSTANT)
+    Q_PROPERTY(MagneticModuleInspectorViewModel* magneticModuleInspector READ magneticModuleInspector CONSTANT)
     Q_PROPERTY(bool showsDeviceInfo READ showsDeviceInfo WRITE setShowsDeviceInfo NOTIFY showsDeviceInfoChanged)
     Q_PROPERTY(bool showsCloudAccount READ showsCloudAccount WRITE setShowsCloudAccount NOTIFY showsCloudAccountChanged)
     Q_PROPERTY(bool showsQivTypeLoginRequiredToast READ showsQivTypeLoginRequiredToast WRITE setShowsQivTypeLoginRequiredToast NOTIFY showsQivTypeLoginRequiredToastChanged)
@@ -165,6 +172,8 @@ public:
 
     QivletBLEManager& bleManager() const { return m_link; }
     StudioDisplayInspector* displayInspector() const { return m_displayInspector; }
+    StudioLeverInspector* leverInspector() const { return m_leverInspector; }
+    MagneticModuleInspectorViewModel* magneticModuleInspector() const { return m_magneticModuleInspector; }
     QivletStudioPresentation presentation() const { return m_presentation; }
     const Services& services() const { return m_services; }
     StudioCanvasInputs* canvas() const { return m_canvas; }
@@ -279,6 +288,9 @@ public:
 
     // --- Alerts and navigation actions --------------------------------------------------
     Q_INVOKABLE void dismissAgentUserAlert();
+    // The device information: the device management page with its detail when
+    // embedded, else the studio's own sheet.
+    Q_INVOKABLE void showDeviceInfo();
     // The "注册登录" action of the clean-up login alert.
     Q_INVOKABLE void openCloudAccountFromLoginAlert();
     // --- The canvas pane and the status bar -------------------------------------------
@@ -418,7 +430,6 @@ private:
     void onPermissionChanged();
     void onPreviewGenerationChanged();
     void handleSelectPart(const QVariantMap& userInfo);
-    void handleShowDeviceInfo();
     void handleStudioNavigation(const QVariantMap& userInfo);
     void applyCursorRejectMacroSelfHealIfNeeded();
     void scheduleStartupPermissionOnboarding();
@@ -490,6 +501,8 @@ private:
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;
     StudioDisplayInspector* m_displayInspector = nullptr;  // a child
+    StudioLeverInspector* m_leverInspector = nullptr;      // a child
+    MagneticModuleInspectorViewModel* m_magneticModuleInspector = nullptr;  // a child
     ScopedTimer m_speechRereadTimer;
     StudioCanvasInputs* m_canvas = nullptr;
     StudioStatusBar* m_statusBar = nullptr;

@@ -9,9 +9,9 @@
 
 class QivletBLEManager;
 
-// What the studio needs of the agent manager: the daemon's hold on the keyboard,
-// the Bluetooth owner and its hand-over, the daemon's start, its lever override
-// and the "Agent" alert.
+// What the studio needs of the agent manager: the daemon's installation, socket and
+// hold on the keyboard, the tools' hooks, the Bluetooth owner and its hand-over, the
+// daemon's install and start, its lever override and the "Agent" alert.
 // The application implements it over its agent manager. GUI thread only.
 class StudioAgentControl : public QObject {
     Q_OBJECT
@@ -20,6 +20,14 @@ public:
 
     // True while the daemon's status says it holds the keyboard.
     virtual bool isAgentBLEConnected() const = 0;
+    // The daemon's launch agent exists.
+    virtual bool isInstalled() const = 0;
+    // A socket exists at the daemon's socket path.
+    virtual bool isRunning() const = 0;
+    // At least one AI tool has the hooks installed.
+    virtual bool hooksInstalled() const = 0;
+    // The stored Bluetooth owner is the application (else the daemon).
+    virtual bool isBluetoothOwnedByStudio() const = 0;
     virtual std::optional<QString> agentUserAlert() const = 0;
     virtual void clearAgentUserAlert() = 0;
 
@@ -35,6 +43,9 @@ public:
 
     // Re-reads the installation and asks the daemon for its status in the background.
     virtual void refresh() = 0;
+    // Writes the daemon's launch agent (loaded when the daemon owns Bluetooth) and
+    // installs the hooks of every tool; problems reach the alert.
+    virtual void install() = 0;
     // Loads and starts the daemon's service.
     virtual void start() = 0;
     // Hands the daemon its software lever override (none clears it) in the
@@ -43,5 +54,9 @@ public:
 
 signals:
     void isAgentBLEConnectedChanged();
+    void isInstalledChanged();
+    void isRunningChanged();
+    void hooksInstalledChanged();
+    void bluetoothOwnerChanged();
     void agentUserAlertChanged();
 };

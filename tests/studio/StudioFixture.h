@@ -25,6 +25,10 @@
 class FakeStudioAgent : public StudioAgentControl {
 public:
     bool daemonHolds = false;
+    bool installed = false;
+    bool running = false;
+    bool hooks = false;
+    bool studioOwnsBluetooth = false;
     std::optional<QString> alert;
     bool launchApplied = false;
     QStringList calls;
@@ -32,6 +36,10 @@ public:
     std::function<void(int)> onRefresh;
 
     bool isAgentBLEConnected() const override { return daemonHolds; }
+    bool isInstalled() const override { return installed; }
+    bool isRunning() const override { return running; }
+    bool hooksInstalled() const override { return hooks; }
+    bool isBluetoothOwnedByStudio() const override { return studioOwnsBluetooth; }
     std::optional<QString> agentUserAlert() const override { return alert; }
     void clearAgentUserAlert() override
     {
@@ -49,6 +57,7 @@ public:
         if (onRefresh)
             onRefresh(int(calls.count(QStringLiteral("refresh"))));
     }
+    void install() override { calls << QStringLiteral("install"); }
     void start() override { calls << QStringLiteral("start"); }
     void sendSwitchOverride(std::optional<quint8> value) override
     {

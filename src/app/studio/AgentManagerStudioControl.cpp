@@ -7,9 +7,25 @@ AgentManagerStudioControl::AgentManagerStudioControl(AgentManager& manager, QObj
 {
     connect(&m_manager, &AgentManager::isAgentBLEConnectedChanged, this, &StudioAgentControl::isAgentBLEConnectedChanged);
     connect(&m_manager, &AgentManager::agentUserAlertChanged, this, &StudioAgentControl::agentUserAlertChanged);
+    connect(&m_manager, &AgentManager::isInstalledChanged, this, &StudioAgentControl::isInstalledChanged);
+    connect(&m_manager, &AgentManager::isRunningChanged, this, &StudioAgentControl::isRunningChanged);
+    connect(&m_manager, &AgentManager::hooksInstalledChanged, this, &StudioAgentControl::hooksInstalledChanged);
+    connect(&m_manager, &AgentManager::bluetoothConnectionOwnerChanged, this,
+            &StudioAgentControl::bluetoothOwnerChanged);
 }
 
 bool AgentManagerStudioControl::isAgentBLEConnected() const { return m_manager.isAgentBLEConnected(); }
+
+bool AgentManagerStudioControl::isInstalled() const { return m_manager.isInstalled(); }
+
+bool AgentManagerStudioControl::isRunning() const { return m_manager.isRunning(); }
+
+bool AgentManagerStudioControl::hooksInstalled() const { return m_manager.hooksInstalled(); }
+
+bool AgentManagerStudioControl::isBluetoothOwnedByStudio() const
+{
+    return m_manager.bluetoothConnectionOwner() == BluetoothConnectionOwner::qivletStudio;
+}
 
 std::optional<QString> AgentManagerStudioControl::agentUserAlert() const { return m_manager.agentUserAlert(); }
 
@@ -41,6 +57,8 @@ void AgentManagerStudioControl::setBluetoothOwnerToStudio(QivletBLEManager& link
 }
 
 void AgentManagerStudioControl::refresh() { m_manager.refresh(); }
+
+void AgentManagerStudioControl::install() { m_manager.install(); }
 
 void AgentManagerStudioControl::start() { m_manager.start(); }
 

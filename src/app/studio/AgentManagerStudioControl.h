@@ -11,6 +11,10 @@ public:
     explicit AgentManagerStudioControl(AgentManager& manager, QObject* parent = nullptr);
 
     bool isAgentBLEConnected() const override;
+    bool isInstalled() const override;
+    bool isRunning() const override;
+    bool hooksInstalled() const override;
+    bool isBluetoothOwnedByStudio() const override;
     std::optional<QString> agentUserAlert() const override;
     void clearAgentUserAlert() override;
     bool didApplyLaunchBluetoothPreference() const override;
@@ -19,6 +23,7 @@ public:
     void setBluetoothOwnerToAgentDaemon(QivletBLEManager& link) override;
     void setBluetoothOwnerToStudio(QivletBLEManager& link) override;
     void refresh() override;
+    void install() override;
     void start() override;
     void sendSwitchOverride(std::optional<quint8> value) override;
 

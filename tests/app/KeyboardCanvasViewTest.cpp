@@ -1,6 +1,7 @@
 #include "../ui/TestAppearance.h"
 
 #include "support/QmlLoadCheck.h"
+#include "support/QuickScene.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -15,18 +16,6 @@
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
-
-// Repeater delegates are found through the item tree, not the object tree.
-QQuickItem* findItem(QQuickItem* parent, const QString& name)
-{
-    for (QQuickItem* child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 // The canvas created from a fixture of properties, with every signal it sends
 // written to `log` ("select:key1", "keySimulate:voice", ...).
@@ -50,11 +39,11 @@ protected:
         ASSERT_TRUE(root) << qPrintable(component.errorString());
     }
 
-    QQuickItem* item(const QString& name) const { return findItem(root.get(), name); }
+    QQuickItem* item(const QString& name) const { return QuickScene::findItem(root.get(), name); }
     QQuickItem* inside(const QString& hotspot, const QString& name) const
     {
         QQuickItem* parent = item(hotspot);
-        return parent ? findItem(parent, name) : nullptr;
+        return parent ? QuickScene::findItem(parent, name) : nullptr;
     }
     void click(const QString& name)
     {
@@ -109,6 +98,7 @@ TEST_F(Canvas, ClicksCallTheHotspotsCallbacksInOrder)
         {"zv2", true, "hotspot.key4", {"select:key4", "keySimulate:submit"}},
         {"zv2", false, "hotspot.key3", {"select:key3"}},
         {"zv2", true, "hotspot.lightBar", {"select:lightBar"}},
+        {"zv1", true, "hotspot.lightBar", {"select:lightBar"}},
         {"zv2", true, "hotspot.oledDisplay", {"select:oledDisplay"}},
         {"zv2", true, "hotspot.magneticPort", {"select:magneticPort"}},
         {"zv1", true, "modeKey", {"modeSwitch"}},

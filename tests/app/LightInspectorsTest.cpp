@@ -21,18 +21,6 @@ QStringList labels(const QVariantList& entries, const char* key)
     return out;
 }
 
-// Repeater delegates are found through the item tree, not the object tree.
-QQuickItem* findItem(QQuickItem* parent, const QString& name)
-{
-    for (QQuickItem* child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class LightInspectorsTest : public StudioFixture {
 protected:
     // A first-generation studio, connected or not, showing the light bar; the simulator's record cleared.
@@ -259,7 +247,7 @@ TEST_F(LightInspectorsTest, LightPresetButtonsWaitWhileTheWriteRuns)
     EXPECT_FALSE(sim.keyboard.receivedFrames().isEmpty());
 
     // A card selects its preset; the power switch turns the label to off.
-    QQuickItem* card = findItem(view, QStringLiteral("oceanPreset_9"));
+    QQuickItem* card = QuickScene::findItem(view, QStringLiteral("oceanPreset_9"));
     ASSERT_TRUE(card);
     scene.click(card);
     EXPECT_EQ(s.oceanLightConfig().selectedPresetId, 9);
@@ -280,9 +268,9 @@ TEST_F(LightInspectorsTest, TheGenerationPicksTheLightBarInspector)
         dispatch->setProperty("studio", QVariant::fromValue<QObject*>(&s));
         QCoreApplication::processEvents();
         const bool first = QLatin1String(generation) == QLatin1String("zv1");
-        QQuickItem* row = findItem(dispatch, QStringLiteral("lightStateRow_4"));
+        QQuickItem* row = QuickScene::findItem(dispatch, QStringLiteral("lightStateRow_4"));
         EXPECT_EQ(row && row->isVisible(), first) << generation;
-        QQuickItem* power = findItem(dispatch, QStringLiteral("oceanPowerSwitch"));
+        QQuickItem* power = QuickScene::findItem(dispatch, QStringLiteral("oceanPowerSwitch"));
         EXPECT_EQ(power && power->isVisible(), !first) << generation;
         scene.clear();
         studio.reset();

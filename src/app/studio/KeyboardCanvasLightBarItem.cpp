@@ -1,13 +1,13 @@
 #include "app/studio/KeyboardCanvasLightBarItem.h"
 
 #include "app/studio/KeyboardCanvasLightBar.h"
-#include "app/studio/KeyboardCanvasPaths.h"
 
 #include <QPainter>
 
 #include <climits>
 #include <cmath>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -114,21 +114,27 @@ void KeyboardCanvasLightBarItem::paintAt(QPainter* painter, double t) const
 {
     const QSizeF bar = size();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(KeyboardCanvasPaths::roundedRect(QRectF(QPointF(0, 0), bar), slotRadius), m_slotColor);
+    painter->setPen(Qt::NoPen);
+    const auto capsule = [painter](const QRectF& rect, double radius, const QColor& color) {
+        const double r = std::min({radius, rect.width() / 2, rect.height() / 2});
+        painter->setBrush(color);
+        painter->drawRoundedRect(rect, r, r);
+    };
+    capsule(QRectF(QPointF(0, 0), bar), slotRadius, m_slotColor);
 
     const auto [effect, base] =
         KeyboardCanvasLightBar::look(m_liveLightMode, m_liveIDEState, m_preview, m_mode, m_switchState);
     const QList<QColor> colors = KeyboardCanvasLightBar::ledColors(effect, t, KeyboardCanvasLightBar::ledCount, base);
     // The glow: rings growing out to the glow radius, fading as they go.
-    constexpr std::array<std::pair<double, double>, 3> rings{{{glowRadius, 0.18}, {glowRadius * 0.6, 0.28}, {glowRadius * 0.25, 0.4}}};
+    constexpr std::array<std::pair<double, double>, 3> rings{
+        {{glowRadius, 0.18}, {glowRadius * 0.6, 0.28}, {glowRadius * 0.25, 0.4}}};
     for (int i = 0; i < int(colors.size()); ++i) {
         const QRectF led = ledRect(i, bar);
         for (const auto& [grow, share] : rings) {
             QColor glow = colors[i];
             glow.setAlphaF(float(colors[i].alphaF() * glowOpacity * share));
-            const QRectF halo = led.adjusted(-grow, -grow, grow, grow);
-            painter->fillPath(KeyboardCanvasPaths::roundedRect(halo, halo.width() / 2), glow);
+            capsule(led.adjusted(-grow, -grow, grow, grow), led.width(), glow);
         }
-        painter->fillPath(KeyboardCanvasPaths::roundedRect(led, led.width() / 2), colors[i]);
+        capsule(led, led.width(), colors[i]);
     }
 }

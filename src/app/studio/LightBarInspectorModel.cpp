@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-LightBarInspectorModel::LightBarInspectorModel(QObject* parent) : QObject(parent) {}
+LightBarInspectorModel::LightBarInspectorModel(QObject* parent) : StudioBoundModel(parent) {}
 
 const std::array<IDEState, 9>& LightBarInspectorModel::stateOrder()
 {
@@ -32,26 +32,14 @@ QString LightBarInspectorModel::stateLabel(IDEState state)
     return {};
 }
 
-void LightBarInspectorModel::setStudio(QivletStudioViewModel* studio)
+QList<QMetaObject::Connection> LightBarInspectorModel::follow(QivletStudioViewModel& studio)
 {
-    if (studio == m_studio)
-        return;
-    for (const auto& connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_studio = studio;
-    if (studio) {
-        for (auto signal : {&QivletStudioViewModel::studioDraftChanged, &QivletStudioViewModel::selectedModeChanged,
-                            &QivletStudioViewModel::lightBarPreviewChanged})
-            m_connections << connect(studio, signal, this, &LightBarInspectorModel::changed);
-    }
-    emit studioChanged();
-    emit changed();
+    QList<QMetaObject::Connection> connections;
+    for (auto signal : {&QivletStudioViewModel::studioDraftChanged, &QivletStudioViewModel::selectedModeChanged,
+                        &QivletStudioViewModel::lightBarPreviewChanged})
+        connections << connect(&studio, signal, this, &LightBarInspectorModel::changed);
+    return connections;
 }
-
-QObject* LightBarInspectorModel::studioObject() const { return m_studio; }
-
-void LightBarInspectorModel::setStudioObject(QObject* studio) { setStudio(qobject_cast<QivletStudioViewModel*>(studio)); }
 
 namespace {
 
@@ -68,14 +56,19 @@ int effectIndex(LightEffectStyle effect)
 
 }  // namespace
 
-LightEffectStyle LightBarInspectorModel::effect(IDEState state) const { return selectedLightBar(m_studio).effect(state); }
+IDEState LightBarInspectorModel::previewedState() const
+{
+    return studio() ? studio()->lightBarPreview() : IDEState::preToolUse;
+}
 
-int LightBarInspectorModel::brightness() const { return selectedLightBar(m_studio).brightness; }
+LightEffectStyle LightBarInspectorModel::effect(IDEState state) const { return selectedLightBar(studio()).effect(state); }
+
+int LightBarInspectorModel::brightness() const { return selectedLightBar(studio()).brightness; }
 
 QVariantList LightBarInspectorModel::states() const
 {
-    const QivletLightBarDraft bar = selectedLightBar(m_studio);
-    const IDEState previewed = m_studio ? m_studio->lightBarPreview() : IDEState::preToolUse;
+    const QivletLightBarDraft bar = selectedLightBar(studio());
+    const IDEState previewed = previewedState();
     QVariantList list;
     for (const IDEState state : stateOrder()) {
         const LightEffectStyle effect = bar.effect(state);
@@ -99,21 +92,21 @@ QVariantList LightBarInspectorModel::effectOptions()
 
 QString LightBarInspectorModel::previewedStateLabel() const
 {
-    return stateLabel(m_studio ? m_studio->lightBarPreview() : IDEState::preToolUse);
+    return stateLabel(previewedState());
 }
 
 QString LightBarInspectorModel::canvasPreviewText() const
 {
-    const IDEState previewed = m_studio ? m_studio->lightBarPreview() : IDEState::preToolUse;
+    const IDEState previewed = previewedState();
     return QStringLiteral("画布预览：") + LightEffectStyles::title(effect(previewed));
 }
 
 void LightBarInspectorModel::setEffect(IDEState state, LightEffectStyle effect)
 {
-    if (!m_studio)
+    if (!studio())
         return;
-    QivletStudioDraft draft = m_studio->studioDraft();
-    QivletModeDraft mode = draft.draft(m_studio->selectedMode());
+    QivletStudioDraft draft = studio()->studioDraft();
+    QivletModeDraft mode = draft.draft(studio()->selectedMode());
     auto& mappings = mode.lightBar.stateMappings;
     const auto found = std::find_if(mappings.begin(), mappings.end(),
                                     [state](const QivletLightStateDraft& m) { return m.state == state; });
@@ -122,9 +115,9 @@ void LightBarInspectorModel::setEffect(IDEState state, LightEffectStyle effect)
     else
         mappings.append({state, effect});
     draft.updateMode(mode);
-    m_studio->setStudioDraft(draft);
-    m_studio->setLightBarPreview(state);
-    m_studio->previewLightEffect(effect);
+    studio()->setStudioDraft(draft);
+    studio()->setLightBarPreview(state);
+    studio()->previewLightEffect(effect);
 }
 
 void LightBarInspectorModel::chooseEffect(int state, int index)
@@ -137,24 +130,24 @@ void LightBarInspectorModel::chooseEffect(int state, int index)
 
 void LightBarInspectorModel::setBrightness(double value)
 {
-    if (!m_studio || !std::isfinite(value))
+    if (!studio() || !std::isfinite(value))
         return;
     const int brightness = int(std::clamp(std::trunc(value), double(kMinimumBrightness), double(kMaximumBrightness)));
-    QivletStudioDraft draft = m_studio->studioDraft();
+    QivletStudioDraft draft = studio()->studioDraft();
     for (const QivletModeSlot slot : QivletModeSlots::allCases) {
         QivletModeDraft mode = draft.draft(slot);
         mode.lightBar.brightness = brightness;
         draft.updateMode(mode);
     }
-    m_studio->setStudioDraft(draft);
-    m_studio->previewBrightness(brightness);
+    studio()->setStudioDraft(draft);
+    studio()->previewBrightness(brightness);
 }
 
 void LightBarInspectorModel::pickState(int state)
 {
     const auto s = IDEStates::fromRaw(state);
-    if (!m_studio || !s)
+    if (!studio() || !s)
         return;
-    m_studio->setLightBarPreview(*s);
-    m_studio->previewLightEffectFor(*s);
+    studio()->setLightBarPreview(*s);
+    studio()->previewLightEffectFor(*s);
 }

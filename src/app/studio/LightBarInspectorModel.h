@@ -1,11 +1,9 @@
 #pragma once
 
+#include "app/studio/StudioBoundModel.h"
 #include "keyboard/IDEState.h"
 #include "studio/LightEffectStyle.h"
-#include "studio/QivletStudioViewModel.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -16,10 +14,9 @@
 // effect of each AI-tool state in the selected mode, and the grid of states that
 // picks the one previewed. Every edit is saved at once and previewed on the
 // keyboard when it can take it (else the status line says so).
-class LightBarInspectorModel : public QObject {
+class LightBarInspectorModel : public StudioBoundModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* studio READ studioObject WRITE setStudioObject NOTIFY studioChanged)
     Q_PROPERTY(int brightness READ brightness NOTIFY changed)
     Q_PROPERTY(QString brightnessText READ brightnessText NOTIFY changed)
     // One entry per state in the inspector's order:
@@ -38,11 +35,6 @@ public:
     // The nine states as the rows and the grid list them.
     static const std::array<IDEState, 9>& stateOrder();
     static QString stateLabel(IDEState state);
-
-    QivletStudioViewModel* studio() const { return m_studio; }
-    void setStudio(QivletStudioViewModel* studio);
-    QObject* studioObject() const;
-    void setStudioObject(QObject* studio);
 
     // The selected mode's light bar; what the studio has not got shows the defaults.
     LightEffectStyle effect(IDEState state) const;
@@ -64,10 +56,13 @@ public:
     Q_INVOKABLE void pickState(int state);
 
 signals:
-    void studioChanged();
     void changed();
 
+protected:
+    QList<QMetaObject::Connection> follow(QivletStudioViewModel& studio) override;
+    void studioReplaced() override { emit changed(); }
+
 private:
-    QPointer<QivletStudioViewModel> m_studio;
-    QList<QMetaObject::Connection> m_connections;
+    // The studio's previewed light state; preToolUse without a studio.
+    IDEState previewedState() const;
 };

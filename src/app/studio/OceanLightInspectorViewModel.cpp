@@ -4,43 +4,29 @@
 
 #include <cmath>
 
-OceanLightInspectorViewModel::OceanLightInspectorViewModel(QObject* parent) : QObject(parent) {}
+OceanLightInspectorViewModel::OceanLightInspectorViewModel(QObject* parent) : StudioBoundModel(parent) {}
 
-void OceanLightInspectorViewModel::setStudio(QivletStudioViewModel* studio)
+QList<QMetaObject::Connection> OceanLightInspectorViewModel::follow(QivletStudioViewModel& studio)
 {
-    if (studio == m_studio)
-        return;
-    for (const auto& connection : std::as_const(m_connections))
-        disconnect(connection);
-    m_connections.clear();
-    m_studio = studio;
-    if (studio) {
-        m_connections << connect(studio, &QivletStudioViewModel::oceanLightConfigChanged, this,
-                                 &OceanLightInspectorViewModel::configChanged);
-        m_connections << connect(studio, &QivletStudioViewModel::isSyncingChanged, this,
-                                 &OceanLightInspectorViewModel::isApplyingChanged);
-    }
-    emit studioChanged();
+    return {connect(&studio, &QivletStudioViewModel::oceanLightConfigChanged, this, &OceanLightInspectorViewModel::configChanged),
+            connect(&studio, &QivletStudioViewModel::isSyncingChanged, this, &OceanLightInspectorViewModel::isApplyingChanged)};
+}
+
+void OceanLightInspectorViewModel::studioReplaced()
+{
     emit configChanged();
     emit isApplyingChanged();
 }
 
-QObject* OceanLightInspectorViewModel::studioObject() const { return m_studio; }
-
-void OceanLightInspectorViewModel::setStudioObject(QObject* studio)
-{
-    setStudio(qobject_cast<QivletStudioViewModel*>(studio));
-}
-
 const OceanLightConfig& OceanLightInspectorViewModel::config() const
 {
-    return m_studio ? m_studio->oceanLightConfig() : m_ownConfig;
+    return studio() ? studio()->oceanLightConfig() : m_ownConfig;
 }
 
 void OceanLightInspectorViewModel::setConfig(const OceanLightConfig& config)
 {
-    if (m_studio) {
-        m_studio->setOceanLightConfig(config);
+    if (studio()) {
+        studio()->setOceanLightConfig(config);
         return;
     }
     if (config == m_ownConfig)
@@ -112,12 +98,12 @@ QString OceanLightInspectorViewModel::applyTitle() const
 
 void OceanLightInspectorViewModel::preview()
 {
-    if (m_studio)
-        m_studio->previewOceanLightCompatibility();
+    if (studio())
+        studio()->previewOceanLightCompatibility();
 }
 
 void OceanLightInspectorViewModel::apply()
 {
-    if (m_studio)
-        m_studio->writeOceanLightCompatibility(false, false);
+    if (studio())
+        studio()->writeOceanLightCompatibility(false, false);
 }

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "app/studio/StudioBoundModel.h"
 #include "studio/OceanLightConfig.h"
-#include "studio/QivletStudioViewModel.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -14,10 +12,9 @@
 // the ten preset cards and the firmware effect the preset becomes on the keyboard.
 // Edits go to the studio's light preset (which saves it) while a studio is set,
 // else to the model's own; the preview and the write are the studio's.
-class OceanLightInspectorViewModel : public QObject {
+class OceanLightInspectorViewModel : public StudioBoundModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QObject* studio READ studioObject WRITE setStudioObject NOTIFY studioChanged)
     // OceanLightConfig::toVariantMap() form, for the preview.
     Q_PROPERTY(QVariantMap config READ configMap NOTIFY configChanged)
     Q_PROPERTY(bool powerSwitchEnabled READ powerSwitchEnabled WRITE setPowerSwitchEnabled NOTIFY configChanged)
@@ -38,11 +35,6 @@ public:
 
     explicit OceanLightInspectorViewModel(QObject* parent = nullptr);
 
-    QivletStudioViewModel* studio() const { return m_studio; }
-    void setStudio(QivletStudioViewModel* studio);
-    QObject* studioObject() const;
-    void setStudioObject(QObject* studio);
-
     const OceanLightConfig& config() const;
     void setConfig(const OceanLightConfig& config);
     QVariantMap configMap() const { return config().toVariantMap(); }
@@ -62,19 +54,20 @@ public:
     QString compatibilityText() const;
     bool imuEnabled() const { return config().imuEnabled; }
     QString marqueeText() const { return config().marqueeText; }
-    bool isApplying() const { return m_studio && m_studio->isSyncing(); }
+    bool isApplying() const { return studio() && studio()->isSyncing(); }
     QString applyTitle() const;
 
     Q_INVOKABLE void preview();
     Q_INVOKABLE void apply();
 
 signals:
-    void studioChanged();
     void configChanged();
     void isApplyingChanged();
 
+protected:
+    QList<QMetaObject::Connection> follow(QivletStudioViewModel& studio) override;
+    void studioReplaced() override;
+
 private:
-    QPointer<QivletStudioViewModel> m_studio;
-    QList<QMetaObject::Connection> m_connections;
     OceanLightConfig m_ownConfig;
 };

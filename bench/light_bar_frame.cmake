@@ -1,0 +1,1 @@
+target_link_libraries(light_bar_frame PRIVATE qivlet_app)

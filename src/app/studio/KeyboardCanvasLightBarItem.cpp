@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include <algorithm>
-#include <array>
 
 namespace {
 
@@ -125,16 +124,8 @@ void KeyboardCanvasLightBarItem::paintAt(QPainter* painter, double t) const
     const auto [effect, base] =
         KeyboardCanvasLightBar::look(m_liveLightMode, m_liveIDEState, m_preview, m_mode, m_switchState);
     const QList<QColor> colors = KeyboardCanvasLightBar::ledColors(effect, t, KeyboardCanvasLightBar::ledCount, base);
-    // The glow: rings growing out to the glow radius, fading as they go.
-    constexpr std::array<std::pair<double, double>, 3> rings{
-        {{glowRadius, 0.18}, {glowRadius * 0.6, 0.28}, {glowRadius * 0.25, 0.4}}};
     for (int i = 0; i < int(colors.size()); ++i) {
         const QRectF led = ledRect(i, bar);
-        for (const auto& [grow, share] : rings) {
-            QColor glow = colors[i];
-            glow.setAlphaF(float(colors[i].alphaF() * glowOpacity * share));
-            capsule(led.adjusted(-grow, -grow, grow, grow), led.width(), glow);
-        }
-        capsule(led, led.width(), colors[i]);
+        m_sprite.draw(*painter, led.topLeft(), led.size(), colors[i]);
     }
 }

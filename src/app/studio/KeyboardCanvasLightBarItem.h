@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/studio/AnimatedLightsItem.h"
+#include "app/studio/LedGlowSprite.h"
 #include "studio/LightBarPreviewState.h"
 #include "studio/LightEffectStyle.h"
 
@@ -70,4 +71,5 @@ private:
     int m_mode = 0;
     int m_switchState = 1;
     QColor m_slotColor = Qt::transparent;
+    mutable LedGlowSprite m_sprite{glowRadius, glowOpacity};
 };

@@ -59,7 +59,7 @@ TEST(DeviceManagementPaneModel, ConnectOpensTheDetailFirstAndIsHeldBackWhileTheA
     EXPECT_FALSE(pane.model.connectEnabled());
     EXPECT_EQ(pane.model.connectHelp(), "当前由 Agent 占用蓝牙。请先在「蓝牙连接」切到 Qivlet Studio。");
     QSignalSpy edited(&pane.model, &QivletDeviceManagementPaneModel::showsDetailEdited);
-    pane.model.connect();
+    pane.model.connectKeyboard();
     EXPECT_EQ(edited.size(), 0);
 
     pane.agent.owner = BluetoothConnectionOwner::qivletStudio;
@@ -69,7 +69,7 @@ TEST(DeviceManagementPaneModel, ConnectOpensTheDetailFirstAndIsHeldBackWhileTheA
     bool detailBeforeConnect = false;
     QObject::connect(&link, &QivletBLEManager::isScanningChanged, &pane.model,
                      [&] { detailBeforeConnect = detailBeforeConnect || (link.isScanning() && pane.model.showsDetail()); });
-    pane.model.connect();
+    pane.model.connectKeyboard();
     ASSERT_EQ(edited.size(), 1);
     EXPECT_TRUE(edited.at(0).at(0).toBool());
     EXPECT_TRUE(detailBeforeConnect);

@@ -136,7 +136,7 @@ void QivletDeviceManagementPaneModel::openDetail()
     editShowsDetail(true);
 }
 
-void QivletDeviceManagementPaneModel::connect()
+void QivletDeviceManagementPaneModel::connectKeyboard()
 {
     if (!connectEnabled())
         return;

@@ -72,7 +72,7 @@ public:
     // A click on the card.
     Q_INVOKABLE void openDetail();
     // The hint's button: the device page first, then the link connects.
-    Q_INVOKABLE void connect();
+    Q_INVOKABLE void connectKeyboard();
     // "返回": the host's close when it gave one (the flag left alone), else the list.
     Q_INVOKABLE void back();
     // "关闭".

@@ -229,7 +229,7 @@ Rectangle {
                                 text: paneModel.connectButtonTitle
                                 actionEnabled: paneModel.connectEnabled
                                 help: paneModel.connectHelp
-                                onClicked: paneModel.connect()
+                                onClicked: paneModel.connectKeyboard()
 
                                 Rectangle {
                                     objectName: "pointerBadge"

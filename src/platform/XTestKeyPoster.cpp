@@ -3,6 +3,7 @@
 #include "platform/SyntheticKeyLedger.h"
 #include "platform/XTestDisplay.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <X11/Xlib.h>
@@ -23,13 +24,24 @@ int countError(Display*, XErrorEvent*)
 XTestKeyPoster::XTestKeyPoster(Scheduler& scheduler, SyntheticKeyLedger& ledger)
     : m_scheduler(scheduler), m_ledger(ledger)
 {
+    if (QCoreApplication* application = QCoreApplication::instance())
+        m_quit = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] { releaseAll(); });
 }
 
 XTestKeyPoster::~XTestKeyPoster()
 {
+    QObject::disconnect(m_quit);
+    releaseAll();
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+void XTestKeyPoster::releaseAll()
+{
     if (!m_display)
         return;
     m_scheduler.cancel(m_send);
+    m_send = 0;
     for (auto& [code, mapping] : m_mapped) {
         m_scheduler.cancel(mapping.mapBack);
         if (mapping.held) {
@@ -38,8 +50,8 @@ XTestKeyPoster::~XTestKeyPoster()
         }
         setKeysym(code, NoSymbol);
     }
+    m_mapped.clear();
     XSync(m_display, False);
-    XCloseDisplay(m_display);
 }
 
 bool XTestKeyPoster::open()

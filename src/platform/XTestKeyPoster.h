@@ -3,6 +3,8 @@
 #include "foundation/Scheduler.h"
 #include "platform/KeyPoster.h"
 
+#include <QMetaObject>
+
 #include <chrono>
 #include <map>
 
@@ -19,7 +21,8 @@ struct _XDisplay;
 class XTestKeyPoster final : public KeyPoster {
 public:
     XTestKeyPoster(Scheduler& scheduler, SyntheticKeyLedger& ledger);
-    // Lets go of held keys and maps every code back.
+    // Lets go of held keys and maps every code back, as it does when the
+    // application quits: the server would keep them down after we are gone.
     ~XTestKeyPoster() override;
     XTestKeyPoster(const XTestKeyPoster&) = delete;
     XTestKeyPoster& operator=(const XTestKeyPoster&) = delete;
@@ -43,10 +46,12 @@ private:
     bool setKeysym(quint8 code, quint32 keysym);
     void mapBack(quint8 code);
     void send();
+    void releaseAll();
 
     Scheduler& m_scheduler;
     SyntheticKeyLedger& m_ledger;
     _XDisplay* m_display = nullptr;
     std::map<quint8, Mapping> m_mapped;
     Scheduler::TimerId m_send = 0;
+    QMetaObject::Connection m_quit;
 };

@@ -95,6 +95,18 @@ TEST(XTestKeyPoster, PostsKeysymsOnSpareCodesAndMapsThemBack)
         tooMany.append({quint32(0x1000100 + index), true});
     EXPECT_FALSE(poster.post(tooMany));
     EXPECT_EQ(poster.spareCodeCount(), spare);
+
+    // A key still held when the poster goes (the application quits) is let go:
+    // the server would keep it down.
+    {
+        XTestKeyPoster leaving(scheduler, ledger);
+        ASSERT_TRUE(leaving.post({XK_F20, true}));
+        scheduler.runDue();
+    }
+    keys = window.keysUntil(releasedAll(1), turn);
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys[1].press);
+    EXPECT_TRUE(keysymsOf(keys[1].keycode).isEmpty());
     XCloseDisplay(keeper);
 }
 

@@ -288,8 +288,8 @@ TEST(CanvasLightBar, EachGenerationShowsItsOwnBarAndTheFirstFollowsItsInputs)
         {"lightBarPreview: 'waitingApproval'; switchState: 0", "rainbowWave"},
         {"lightBarPreview: 'waitingApproval'; switchState: 1", "breathing"},
         {"lightBarPreview: 'aiRunning'; switchState: 1", "singleMove"},
-        {"lightBarPreview: 'aiRunning'; switchState: 1; editedMode: 2", "off"},
-        {"liveLightMode: 5; liveIDEStateValue: 3; switchState: 1; editedMode: 2", "breathing"},
+        {"lightBarPreview: 'aiRunning'; switchState: 1; modeSlot: 2", "off"},
+        {"liveLightMode: 5; liveIDEStateValue: 3; switchState: 1; modeSlot: 2", "breathing"},
         {"liveLightMode: 9", "off"},
     };
     for (const Case& c : cases) {

@@ -24,14 +24,12 @@ Item {
     // The light preset for the second generation's light bar.
     property var oceanLightConfig
     property int workMode: 0
-    // The edited mode's slot (0-3), for the first generation's light bar.
-    property int editedMode: 0
     // Optional values: undefined when there is none.
     property var liveLightMode
     property var liveIDEStateValue
     property var keyboardPictureFrameCount
-    // The mode on the canvas (slot 0-3) and its display draft: the animation's path
-    // (undefined for none) and its speed.
+    // The mode on the canvas (slot 0-3; the first generation's light bar follows it too)
+    // and its display draft: the animation's path (undefined for none) and its speed.
     property int modeSlot: 0
     property var displayAssetPath
     property int displayFramesPerSecond: 12
@@ -107,7 +105,7 @@ Item {
             deviceGeneration: canvas.deviceGeneration
             oceanLightConfig: canvas.oceanLightConfig
             lightBarPreview: canvas.lightBarPreview
-            mode: canvas.editedMode
+            mode: canvas.modeSlot
             liveLightMode: canvas.liveLightMode
             liveIDEStateValue: canvas.liveIDEStateValue
             switchState: canvas.switchState

@@ -59,7 +59,6 @@ ColumnLayout {
             magneticAttachedType: pane.inputs ? pane.inputs.magneticAttachedType : 0
             oceanLightConfig: pane.inputs ? pane.inputs.oceanLightConfig : ({})
             workMode: pane.inputs ? pane.inputs.workMode : 0
-            editedMode: pane.studio ? pane.studio.selectedMode : 0
             liveLightMode: pane.inputs ? pane.inputs.liveLightMode : undefined
             liveIDEStateValue: pane.inputs ? pane.inputs.liveIDEStateValue : undefined
             switchState: pane.inputs ? pane.inputs.switchState : 1

@@ -285,6 +285,13 @@ TEST_F(PixelArtViews, StatusScreenRedrawsTwelveTimesASecondWhileShown)
     screen->setVisible(false);
     EXPECT_FALSE(screen->isAnimating());
     EXPECT_EQ(clock.pendingCount(), 0u);
+    screen->setVisible(true);
+    EXPECT_TRUE(screen->isAnimating());
+    // A hidden window hides it too.
+    scene.window().hide();
+    EXPECT_FALSE(screen->isAnimating());
+    scene.window().show();
+    EXPECT_TRUE(screen->isAnimating());
 }
 
 TEST(PixelArtStatusScreen, DrawsTheModeLabelAndTheBarsOnTheGrid)

@@ -38,15 +38,20 @@ void PixelArtScreenItem::componentComplete()
 void PixelArtScreenItem::itemChange(ItemChange change, const ItemChangeData& value)
 {
     QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemSceneChange)
+    if (change == ItemSceneChange) {
+        // A window that is closed or minimised away hides the item too.
+        disconnect(m_windowVisibility);
+        if (QQuickWindow* window = value.window)
+            m_windowVisibility = connect(window, &QWindow::visibleChanged, this, [this] { updateShown(this->window()); });
         updateShown(value.window);
+    }
     else if (change == ItemVisibleHasChanged)
         updateShown(window());
 }
 
 void PixelArtScreenItem::updateShown(QQuickWindow* window)
 {
-    const bool shown = isComponentComplete() && isVisible() && window;
+    const bool shown = isComponentComplete() && isVisible() && window && window->isVisible();
     if (shown == m_shown)
         return;
     m_shown = shown;

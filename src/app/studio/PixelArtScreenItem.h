@@ -5,7 +5,7 @@
 
 // The base of the pixel-art display previews: a black screen with rounded corners
 // (`cornerRadius`, 0 for square ones) that knows whether it is shown, that is
-// visible in a window. What lies on the screen is the subclass's.
+// visible in a shown window. What lies on the screen is the subclass's.
 class PixelArtScreenItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
@@ -34,6 +34,7 @@ protected:
 private:
     void updateShown(QQuickWindow* window);
 
+    QMetaObject::Connection m_windowVisibility;
     double m_cornerRadius = 0;
     bool m_shown = false;
 };

@@ -1,0 +1,1 @@
+target_link_libraries(pixel_art_frames PRIVATE qivlet_app qivlet_gifwriter)

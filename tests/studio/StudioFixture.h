@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -162,10 +163,12 @@ protected:
     }
 
     // Moves the clock in small steps, letting queued work (the encoder's answers)
-    // arrive, until `done` holds or `limit` has passed.
+    // arrive, until `done` holds or `limit` has passed. The clock moves only once the
+    // encoder's background jobs are done, so a slow machine cannot run it past them.
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(120))
     {
         for (std::chrono::milliseconds t{0}; t <= limit; t += std::chrono::milliseconds(5)) {
+            QThreadPool::globalInstance()->waitForDone(30000);
             QCoreApplication::processEvents();
             sim.settle();
             if (done())

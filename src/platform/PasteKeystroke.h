@@ -7,6 +7,6 @@ public:
     // True once the key presses were sent; says nothing of whether anyone pasted.
     virtual bool post() = 0;
 
-    // Control-V on the X display.
+    // Control-V on the X display (Control-Shift-V into a terminal).
     static PasteKeystroke& system();
 };

@@ -1,7 +1,11 @@
 #include "platform/XTestPasteKeystroke.h"
 
 #include "platform/SyntheticKeyLedger.h"
+#include "platform/TerminalWindowClass.h"
+#include "platform/X11InputFocus.h"
 #include "platform/XTestDisplay.h"
+
+#include <QList>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -34,6 +38,11 @@ bool XTestPasteKeystroke::post()
     const KeyCode v = XKeysymToKeycode(m_display, XK_v);
     if (!control || !v)
         return false;
+    const X11InputFocus::WindowClass focused = X11InputFocus::focusedWindowClass(m_display);
+    const bool terminal = TerminalWindowClass::isTerminal(focused.instance, focused.className);
+    const KeyCode shift = terminal ? XKeysymToKeycode(m_display, XK_Shift_L) : 0;
+    if (terminal && !shift)
+        return false;
     // Modifiers still held (say from the hotkey that asked for the paste) would
     // turn the shortcut into another one: let go of them first.
     char held[32] = {};
@@ -50,8 +59,15 @@ bool XTestPasteKeystroke::post()
         }
         XFreeModifiermap(modifiers);
     }
-    const bool posted = fake(m_display, control, true) && fake(m_display, v, true) && fake(m_display, v, false)
-                        && fake(m_display, control, false);
+    QList<KeyCode> chord{control};
+    if (terminal)
+        chord.append(shift);
+    chord.append(v);
+    bool posted = true;
+    for (const KeyCode key : chord)
+        posted = posted && fake(m_display, key, true);
+    for (auto key = chord.crbegin(); key != chord.crend(); ++key)
+        posted = posted && fake(m_display, *key, false);
     XSync(m_display, False);
     return posted;
 }

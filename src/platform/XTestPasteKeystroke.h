@@ -4,9 +4,10 @@
 
 struct _XDisplay;
 
-// Control-V through the X test extension, on a connection of its own that is
-// opened on first use and kept; modifier keys still held are let go first, so
-// the shortcut is Control-V alone. On the GUI thread.
+// Control-V through the X test extension, Control-Shift-V when a terminal has
+// the focus, on a connection of its own that is opened on first use and kept;
+// modifier keys still held are let go first, so the shortcut comes alone. Every
+// key is noted in the synthetic key ledger before it is sent. On the GUI thread.
 class XTestPasteKeystroke final : public PasteKeystroke {
 public:
     XTestPasteKeystroke() = default;

@@ -8,15 +8,25 @@
 #include "platform/LinuxSpeechPermissionReset.h"
 #include "platform/LinuxSpeechSwitches.h"
 #include "platform/AudioSource.h"
+#include "platform/FocusedWindow.h"
+#include "platform/InputAccess.h"
+#include "platform/KeyPoster.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/MicrophonePermissionReset.h"
+#include "platform/PasteKeystroke.h"
 #include "platform/QtAudioSource.h"
 #include "platform/QtMicrophoneAccess.h"
 #include "platform/SpeechPermissionReset.h"
 #include "platform/SpeechRecognizer.h"
 #include "platform/SpeechSwitches.h"
+#include "platform/SyntheticKeyLedger.h"
 #include "platform/SystemSettingsOpener.h"
+#include "platform/UnicodeKeysym.h"
+#include "platform/X11InputAccess.h"
+#include "platform/XTestKeyPoster.h"
+#include "studio/UserPerceivedCharacters.h"
 #include "voice/MediumTimeText.h"
+#include "voice/QivTypeTextOptimizer.h"
 #include "voice/SpeechRecognizerCatalog.h"
 #include "voice/StreamingTranscriptMerge.h"
 #include "voice/VoiceHistoryStatus.h"
@@ -49,6 +59,18 @@ const QString kHIToolboxDomain = QStringLiteral("com.apple.HIToolbox");
 QString word(bool on) { return on ? QStringLiteral("已开启") : QStringLiteral("未开启"); }
 QString flag(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
 
+// Text from outside (the recogniser, the clean-up reply) ends up as key presses:
+// control characters other than line feed and tab are dropped.
+QString withoutControlCharacters(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+            kept.append(c);
+    }
+    return kept;
+}
 
 std::optional<bool> storedBool(const UserDefaults& defaults, const QString& key)
 {
@@ -77,6 +99,8 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
     static LinuxMicrophonePermissionReset microphoneReset;
     static LinuxSpeechPermissionReset speechReset;
     static QtAudioSource audio;
+    static X11InputAccess inputAccess;
+    static XTestKeyPoster keyPoster(Scheduler::standard(), SyntheticKeyLedger::shared());
     return Services{Scheduler::standard(),
                     UserDefaults::standard(),
                     microphone,
@@ -85,6 +109,11 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
                     audio,
                     microphoneReset,
                     speechReset,
+                    inputAccess,
+                    Clipboard::system(),
+                    PasteKeystroke::system(),
+                    keyPoster,
+                    FocusedWindow::system(),
                     Paths::nativeSpeechLog(),
                     QStringLiteral("lab.morvu.qivletconfig"),
                     [](const QString& line) {
@@ -605,6 +634,7 @@ void NativeSpeechTranscriptionService::startRecording()
     setTranscriptPreview(QString());
     setLastCommittedText(QString());
     m_hasCommittedThisRecording = false;
+    m_focusAtStop.reset();
     const quint64 generation = ++m_generation;
 
     QPointer<NativeSpeechTranscriptionService> self(this);
@@ -653,6 +683,7 @@ void NativeSpeechTranscriptionService::stopRecording(bool bypassQivType)
     setStatusMessage(QStringLiteral("正在结束录音并整理文字…"));
     showStatusHUD(VoiceStatusHUDState::Kind::processing, QStringLiteral("本地识别中"), QStringLiteral("正在整理语音文本"));
     m_pendingFinalizeBypassQivType = bypassQivType;
+    m_focusAtStop = m_services.focusedWindow.current();
     appendDiagnostic(QStringLiteral("stop recording requested bypassQivType=") + flag(bypassQivType));
 
     if (m_finalizeTimer)
@@ -723,7 +754,7 @@ void NativeSpeechTranscriptionService::finalizeCurrentTranscriptIfNeeded(const Q
         appendDiagnostic(QStringLiteral("skip duplicate finalize reason=") + reason);
         return;
     }
-    const QString rawText = m_currentTranscript.trimmed();
+    const QString rawText = withoutControlCharacters(m_currentTranscript).trimmed();
     cancelRecognitionPipeline();
     if (rawText.isEmpty()) {
         setStatusMessage(QStringLiteral("未识别到有效语音内容。"));
@@ -740,18 +771,164 @@ void NativeSpeechTranscriptionService::finalizeCurrentTranscriptIfNeeded(const Q
 void NativeSpeechTranscriptionService::commitTranscript(const QString& rawText, const QString& reason,
                                                         bool bypassQivType)
 {
-    // Typing into the focused window is not there yet: the text is reported as not
-    // written, and kept in the history.
-    Q_UNUSED(bypassQivType)
-    setStatusMessage(QStringLiteral("识别完成，但写入当前光标失败。"));
-    showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("写入失败"), QStringLiteral("请检查输入权限"), 2.0);
-    appendDiagnostic(QStringLiteral("finalize inject failed reason=%1 text=%2").arg(reason, rawText));
-    voiceStore().appendDictation(rawText, VoiceHistoryStatus::failed);
+    const bool useQivType = !bypassQivType && textOptimizer().isEnabled();
+    if (useQivType) {
+        setStatusMessage(QStringLiteral("QivType 整理中…"));
+        showStatusHUD(VoiceStatusHUDState::Kind::processing, QStringLiteral("QivType 整理中"),
+                      QStringLiteral("云端正在优化文本"));
+    } else {
+        setStatusMessage(QStringLiteral("准备粘贴…"));
+        showStatusHUD(VoiceStatusHUDState::Kind::processing, QStringLiteral("准备粘贴"),
+                      QStringLiteral("正在写入当前光标"));
+    }
+    appendDiagnostic(
+        QStringLiteral("finalize begin reason=%1 bypass=%2 rawText=%3").arg(reason, flag(bypassQivType), rawText));
+
+    // A recogniser error ends a recording without a stop: the focus is taken now.
+    const quint64 focus = m_focusAtStop.value_or(m_services.focusedWindow.current());
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    const auto deliver = [self, rawText, reason, focus](const QString& text) {
+        if (self)
+            self->deliverTranscript(rawText, reason, focus, text);
+    };
+    if (useQivType)
+        textOptimizer().processIfEnabled(rawText, deliver);
+    else
+        m_services.scheduler.singleShot(0ms, [deliver, rawText] { deliver(rawText); });
+}
+
+void NativeSpeechTranscriptionService::deliverTranscript(const QString& rawText, const QString& reason, quint64 focus,
+                                                         const QString& cleaned)
+{
+    const QString text = voiceStore().applyDictionary(withoutControlCharacters(cleaned));
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    injectText(text, focus, [self, rawText, reason, text](bool injected) {
+        if (self)
+            self->reportInjection(injected, rawText, reason, text);
+    });
+}
+
+void NativeSpeechTranscriptionService::reportInjection(bool injected, const QString& rawText, const QString& reason,
+                                                       const QString& text)
+{
+    if (!injected) {
+        setStatusMessage(QStringLiteral("识别完成，但写入当前光标失败。"));
+        showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("写入失败"), QStringLiteral("请检查输入权限"),
+                      2.0);
+        appendDiagnostic(QStringLiteral("finalize inject failed reason=%1 text=%2").arg(reason, text));
+        voiceStore().appendDictation(text, VoiceHistoryStatus::failed);
+        return;
+    }
+    setLastCommittedText(text);
+    setStatusMessage((text != rawText ? QStringLiteral("QivType 已整理并写入：") : QStringLiteral("已写入：")) + text);
+    showStatusHUD(VoiceStatusHUDState::Kind::success, QStringLiteral("已写入"), QStringLiteral("语音文本已完成"), 1.4);
+    appendDiagnostic(
+        QStringLiteral("finalize success reason=%1 rawText=%2 outputText=%3").arg(reason, rawText, text));
+    voiceStore().appendDictation(text, VoiceHistoryStatus::ok);
+}
+
+// Typing
+
+void NativeSpeechTranscriptionService::injectText(const QString& text, quint64 focus, InjectionDone done)
+{
+    if (text.isEmpty()) {
+        done(false);
+        return;
+    }
+    if (!m_services.inputAccess.preflightPostEventAccess()) {
+        appendDiagnostic(QStringLiteral("inject denied: no post event access"));
+        done(false);
+        return;
+    }
+    // A clean-up reply may come long after the stop: the text goes only to the
+    // window it was dictated for.
+    if (const quint64 now = m_services.focusedWindow.current(); now != focus) {
+        appendDiagnostic(QStringLiteral("inject denied: focus moved from window %1 to %2").arg(focus).arg(now));
+        done(false);
+        return;
+    }
+    if (injectViaPaste(text)) {
+        done(true);
+        return;
+    }
+    appendDiagnostic(QStringLiteral("inject fallback to unicode-synthesis"));
+    QList<quint32> keysyms;
+    for (const char32_t codePoint : text.toUcs4())
+        keysyms.append(UnicodeKeysym::of(codePoint));
+    typeUnicodePieces(std::move(keysyms), 0, false, std::move(done));
+}
+
+bool NativeSpeechTranscriptionService::injectViaPaste(const QString& text)
+{
+    Clipboard& clipboard = m_services.clipboard;
+    const Clipboard::Contents backup = clipboard.contents().value_or(Clipboard::Contents{});
+    if (!clipboard.setText(text)) {
+        appendDiagnostic(QStringLiteral("paste inject failed: pasteboard setString returned false"));
+        restorePasteboard(backup, text);
+        return false;
+    }
+    if (!m_services.pasteKeystroke.post()) {
+        appendDiagnostic(QStringLiteral("paste inject failed: cannot create CGEvent"));
+        restorePasteboard(backup, text);
+        return false;
+    }
+    appendDiagnostic(QStringLiteral("paste inject posted ⌘V for text.count=%1").arg(UserPerceivedCharacters::count(text)));
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    m_services.scheduler.singleShot(kPasteboardRestoreDelay, [self, backup, text] {
+        if (self)
+            self->restorePasteboard(backup, text);
+    });
+    return true;
+}
+
+void NativeSpeechTranscriptionService::restorePasteboard(const Clipboard::Contents& backup, const QString& pasted)
+{
+    // An empty backup leaves the dictated text; a copy the user made since stays.
+    if (backup.isEmpty() || m_services.clipboard.text() != pasted)
+        return;
+    m_services.clipboard.setContents(backup);
+}
+
+void NativeSpeechTranscriptionService::typeUnicodePieces(QList<quint32> keysyms, qsizetype index, bool retried,
+                                                         InjectionDone done)
+{
+    const quint32 keysym = keysyms.at(index);
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    if (!m_services.keyPoster.post({{keysym, true}, {keysym, false}})) {
+        // Every spare key code may still carry a piece typed moments ago: once
+        // they are mapped back the piece gets one.
+        if (!retried && m_services.keyPoster.spareCodeCount() == 0) {
+            m_services.scheduler.singleShot(XTestKeyPoster::kMapBackDelay,
+                                            [self, keysyms = std::move(keysyms), index, done = std::move(done)] {
+                                                if (self)
+                                                    self->typeUnicodePieces(keysyms, index, true, done);
+                                            });
+            return;
+        }
+        done(false);
+        return;
+    }
+    if (index + 1 == keysyms.size()) {
+        done(true);
+        return;
+    }
+    m_services.scheduler.singleShot(
+        kUnicodePieceInterval,
+        [self, keysyms = std::move(keysyms), index, done = std::move(done)] {
+            if (self)
+                self->typeUnicodePieces(keysyms, index + 1, false, done);
+        },
+        Scheduler::Precision::Precise);
 }
 
 VoiceInputStore& NativeSpeechTranscriptionService::voiceStore() const
 {
     return m_voiceStore ? *m_voiceStore : VoiceInputStore::shared();
+}
+
+QivTypeTextOptimizer& NativeSpeechTranscriptionService::textOptimizer() const
+{
+    return m_textOptimizer ? *m_textOptimizer : QivTypeTextOptimizer::shared();
 }
 
 void NativeSpeechTranscriptionService::showStatusHUD(VoiceStatusHUDState::Kind kind, const QString& title,

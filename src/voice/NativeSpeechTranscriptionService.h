@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Clipboard.h"
 #include "platform/SpeechRecognitionTask.h"
 #include "studio/StudioSpeechService.h"
 #include "voice/SyntheticEventMarker.h"
@@ -16,8 +17,14 @@
 #include <optional>
 
 class AudioSource;
+class Clipboard;
+class FocusedWindow;
+class InputAccess;
+class KeyPoster;
 class MicrophoneAccess;
 class MicrophonePermissionReset;
+class PasteKeystroke;
+class QivTypeTextOptimizer;
 class QJSEngine;
 class QQmlEngine;
 class Scheduler;
@@ -36,8 +43,9 @@ class VoiceStatusHUDController;
 // of the voice key's recordings, the press-type settings, the four permissions
 // dictation needs (microphone, speech recognition, Siri and Dictation) with their
 // reset flows, and the log "native-speech.log"; the voice key's recordings
-// streamed into the chosen recogniser and merged into one transcript. GUI thread
-// only.
+// streamed into the chosen recogniser and merged into one transcript, which is
+// finalised once: cleaned up, run through the dictionary, typed into the focused
+// window and kept in the history. GUI thread only.
 class NativeSpeechTranscriptionService : public StudioSpeechService, public VoiceKeyHandler {
     Q_OBJECT
     QML_ELEMENT
@@ -79,6 +87,12 @@ public:
         AudioSource& audio;
         MicrophonePermissionReset& microphoneReset;
         SpeechPermissionReset& speechReset;
+        // Typing the text: the paste through the clipboard, else key by key.
+        InputAccess& inputAccess;
+        Clipboard& clipboard;
+        PasteKeystroke& pasteKeystroke;
+        KeyPoster& keyPoster;
+        FocusedWindow& focusedWindow;
         QString logPath;
         QString applicationId;
         // One line of standard output (the line feed is added).
@@ -95,6 +109,10 @@ public:
     static constexpr const char* kSpeechRecognitionPane =
         "x-apple.systempreferences:com.apple.preference.security?Privacy_SpeechRecognition";
     static constexpr qint64 syntheticEventUserData = kSyntheticEventUserData;
+    // The clipboard gets its earlier contents back this long after a paste.
+    static constexpr std::chrono::milliseconds kPasteboardRestoreDelay{250};
+    // The pause after each piece typed key by key.
+    static constexpr std::chrono::milliseconds kUnicodePieceInterval{5};
 
     explicit NativeSpeechTranscriptionService(Services services, QObject* parent = nullptr);
     ~NativeSpeechTranscriptionService() override;
@@ -118,6 +136,8 @@ public:
     // Where finished dictations are recorded and the status panel; null: the shared ones.
     void setVoiceStore(VoiceInputStore* store) { m_voiceStore = store; }
     void setStatusHUD(VoiceStatusHUDController* hud) { m_statusHUD = hud; }
+    // The cloud clean-up; null: the shared one.
+    void setTextOptimizer(QivTypeTextOptimizer* optimizer) { m_textOptimizer = optimizer; }
 
     bool microphoneGranted() const override { return m_microphoneGranted; }
     bool speechRecognitionGranted() const override { return m_speechRecognitionGranted; }
@@ -221,7 +241,22 @@ private:
     // What becomes of a recording's text once it is final: clean-up, dictionary,
     // typing into the focused window and the history.
     void commitTranscript(const QString& rawText, const QString& reason, bool bypassQivType);
+    // Steps after the clean-up; `focus` is the window that had the focus at the stop.
+    void deliverTranscript(const QString& rawText, const QString& reason, quint64 focus, const QString& cleaned);
+    void reportInjection(bool injected, const QString& rawText, const QString& reason, const QString& text);
+
+    // Types `text` into the focused window, provided `focus` still has the focus;
+    // `done` gets whether it was posted (later when typed key by key).
+    using InjectionDone = std::function<void(bool injected)>;
+    void injectText(const QString& text, quint64 focus, InjectionDone done);
+    bool injectViaPaste(const QString& text);
+    // Puts `backup` back while the clipboard still holds `pasted`.
+    void restorePasteboard(const Clipboard::Contents& backup, const QString& pasted);
+    // Types the keysyms from `index` on, one piece each, the pieces paced apart.
+    void typeUnicodePieces(QList<quint32> keysyms, qsizetype index, bool retried, InjectionDone done);
+
     VoiceInputStore& voiceStore() const;
+    QivTypeTextOptimizer& textOptimizer() const;
     void showStatusHUD(VoiceStatusHUDState::Kind kind, const QString& title, const QString& subtitle,
                        std::optional<double> autoHideAfterSeconds = std::nullopt);
 
@@ -244,6 +279,7 @@ private:
     VoiceRelayService* m_voiceRelay = nullptr;
     VoiceInputStore* m_voiceStore = nullptr;
     VoiceStatusHUDController* m_statusHUD = nullptr;
+    QivTypeTextOptimizer* m_textOptimizer = nullptr;
     std::function<void()> m_activate;
 
     bool m_microphoneGranted = false;
@@ -270,4 +306,7 @@ private:
     QString m_currentTranscript;
     bool m_hasCommittedThisRecording = false;
     bool m_pendingFinalizeBypassQivType = false;
+    // The window that had the focus when the recording stopped; the text goes
+    // there or nowhere.
+    std::optional<quint64> m_focusAtStop;
 };

@@ -9,9 +9,11 @@
 #include <functional>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
-// A window of its own connection that has the input focus, and the key presses
-// and releases that reach it, read with the key map as it stood at each event.
+// A window of its own connection that has the input focus (with the WM_CLASS
+// given, if any), and the key presses and releases that reach it, read with the
+// key map as it stood at each event.
 class X11FocusedWindow {
 public:
     struct Key {
@@ -20,9 +22,13 @@ public:
         KeySym keysym;
     };
 
-    X11FocusedWindow() : m_display(XOpenDisplay(nullptr))
+    explicit X11FocusedWindow(const char* wmClass = nullptr) : m_display(XOpenDisplay(nullptr))
     {
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 80, 80, 0, 0, 0);
+        if (wmClass) {
+            XClassHint hint{const_cast<char*>(wmClass), const_cast<char*>(wmClass)};
+            XSetClassHint(m_display, m_window, &hint);
+        }
         XSelectInput(m_display, m_window, KeyPressMask | KeyReleaseMask | StructureNotifyMask);
         XMapWindow(m_display, m_window);
         XEvent event;

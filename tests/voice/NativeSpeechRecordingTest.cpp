@@ -221,7 +221,8 @@ TEST(NativeSpeechRecording, AudioAndPartialsReachTheTaskAndTheFinalResultFinalis
     EXPECT_FALSE(s.hasPendingFinalize());
     EXPECT_TRUE(s.hasCommittedThisRecording());
     EXPECT_TRUE(f.task().isCancelled());
-    EXPECT_TRUE(f.logged(QStringLiteral("finalize inject failed reason=final_result text=今天天气不错")));
+    EXPECT_TRUE(f.logged(QStringLiteral("finalize begin reason=final_result bypass=true rawText=今天天气不错")));
+    f.scheduler.runDue();
     ASSERT_EQ(f.store.history().size(), 1);
     EXPECT_EQ(f.store.history().constFirst().text, QStringLiteral("今天天气不错"));
     EXPECT_FALSE(NativeSpeechTranscriptionService::isFinalizingStatus(s.statusMessage()));
@@ -263,9 +264,9 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
         s.toggleRecordingFromVoiceKey();
         s.toggleRecordingFromVoiceKey();
         f.scheduler.runDue();
-        EXPECT_TRUE(f.logged(QStringLiteral("finalize inject failed reason=error_with_text text=hello")));
+        EXPECT_TRUE(f.logged(QStringLiteral("finalize begin reason=error_with_text bypass=true rawText=hello")));
         f.scheduler.advance(1s);
-        EXPECT_EQ(f.logMessages().filter(QStringLiteral("finalize ")).size(), 1);
+        EXPECT_EQ(f.logMessages().filter(QStringLiteral("finalize begin")).size(), 1);
         EXPECT_EQ(f.store.history().size(), 1);
     }
 }
@@ -281,7 +282,7 @@ TEST(NativeSpeechRecording, AStartWhileStoppingFinalisesThePreviousRecordingFirs
     f.scheduler.advance(500ms);
 
     s.toggleRecordingFromVoiceKey();
-    EXPECT_TRUE(f.logged(QStringLiteral("finalize inject failed reason=next_recording text=first words")));
+    EXPECT_TRUE(f.logged(QStringLiteral("finalize begin reason=next_recording bypass=true rawText=first words")));
     EXPECT_TRUE(first.isCancelled());
     EXPECT_TRUE(s.isRecording());
     EXPECT_EQ(s.statusMessage(), kRecording);
@@ -317,6 +318,6 @@ TEST(NativeSpeechRecording, OfflineRecognitionOfSpokenAudioThroughTheMicrophone)
     EXPECT_TRUE(s.transcriptPreview().contains(QStringLiteral("world this is a test")))
         << s.transcriptPreview().toStdString();
     EXPECT_TRUE(f.logged(QStringLiteral("start recording locale=en_US")));
-    EXPECT_FALSE(f.logMessages().filter(QStringLiteral("finalize inject failed reason=final_result text=")).isEmpty());
+    EXPECT_FALSE(f.logMessages().filter(QStringLiteral("finalize begin reason=final_result bypass=true rawText=")).isEmpty());
     EXPECT_FALSE(f.logMessages().filter(QStringLiteral("isFinal=false")).isEmpty());
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/FocusedWindow.h"
+
+// Stand-in for tests: the focus is wherever the test puts it.
+class FakeFocusedWindow final : public FocusedWindow {
+public:
+    quint64 current() override { return window; }
+
+    quint64 window = 0x400001;
+};

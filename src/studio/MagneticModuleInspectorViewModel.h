@@ -51,6 +51,8 @@ class MagneticModuleInspectorViewModel : public QObject {
     Q_PROPERTY(QString clearTitle READ clearTitle CONSTANT)
     Q_PROPERTY(QStringList togglePositionNames READ togglePositionNames CONSTANT)
     Q_PROPERTY(QString syncButtonTitle READ syncButtonTitle CONSTANT)
+    Q_PROPERTY(QString togglePositionLabel READ togglePositionLabel CONSTANT)
+    Q_PROPERTY(QString resetTitle READ resetTitle CONSTANT)
 public:
     static constexpr qint64 kStepperLimit = 999;
     static constexpr int kMinColumnWidth = 72;
@@ -94,6 +96,8 @@ public:
     static QString clearTitle() { return QStringLiteral("清空磁吸槽"); }
     static QStringList togglePositionNames();
     static QString syncButtonTitle() { return QStringLiteral("同步虚拟拨杆（0x91 占位）"); }
+    static QString togglePositionLabel() { return QStringLiteral("档位"); }
+    static QString resetTitle() { return QStringLiteral("归零"); }
 
     // A card's click: attaches the module (MagneticModuleType raw value), every
     // reading kept.

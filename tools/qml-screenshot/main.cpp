@@ -11,6 +11,7 @@
 // --wait N runs N ms of events first, for pictures and animations read in the background.
 
 #include "ScreenshotAgentLink.h"
+#include "ScreenshotStudioAgent.h"
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "foundation/NotificationCenter.h"
@@ -20,6 +21,7 @@
 #include "platform/SimulatedBleTransport.h"
 #include "platform/SimulatedKeyboard.h"
 #include "studio/QivletStudioViewModel.h"
+#include "studio/MagneticModuleInspectorViewModel.h"
 #include "ui/FakeDesktopColorScheme.h"
 #include "ui/QivletAppearance.h"
 #include "ui/QivletSettingsTheme.h"
@@ -86,7 +88,8 @@ int main(int argc, char** argv)
                                    QStringLiteral("Hand the root a keyboard link (bleManager) and the agent manager (agentLink)."));
     const QCommandLineOption disconnected(QStringLiteral("disconnected"), QStringLiteral("With --links: the keyboard stays apart."));
     const QCommandLineOption agentFlags(QStringLiteral("agent"),
-                                        QStringLiteral("With --links: a still agent link with these flags, comma-separated."),
+                                        QStringLiteral("With --links: a still agent link with these flags, comma-separated; "
+                                                       "with --studio: the studio's agent (installed,running,hooks,daemon)."),
                                         QStringLiteral("words"));
     const QCommandLineOption part(QStringLiteral("part"), QStringLiteral("The studio's selected part (key1, lightBar, ...)."),
                                   QStringLiteral("part"));
@@ -98,7 +101,9 @@ int main(int argc, char** argv)
     const QCommandLineOption rename(QStringLiteral("rename"),
                                     QStringLiteral("The studio's mode tab N (0-3) open for renaming, with TEXT typed."),
                                     QStringLiteral("N:TEXT"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename});
+    const QCommandLineOption module(QStringLiteral("module"),
+                                    QStringLiteral("The studio's magnetic port with this module attached (1-5)."), QStringLiteral("N"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -125,6 +130,7 @@ int main(int argc, char** argv)
     std::unique_ptr<QivletBLEManager> link;
     std::unique_ptr<QivletStudioViewModel> studioModel;
     std::unique_ptr<AgentLinkControl> agentLink;
+    std::unique_ptr<ScreenshotStudioAgent> studioAgent;
     NotificationCenter notifications;
     const bool withLinks = parser.isSet(links);
     if (studioShot || withLinks) {
@@ -159,6 +165,10 @@ int main(int argc, char** argv)
         QivletStudioViewModel::Services services;
         services.defaults = defaults.get();
         services.notifications = &notifications;
+        if (parser.isSet(agentFlags)) {
+            studioAgent = std::make_unique<ScreenshotStudioAgent>(parser.value(agentFlags).split(QLatin1Char(','), Qt::SkipEmptyParts));
+            services.agent = studioAgent.get();
+        }
         studioModel = std::make_unique<QivletStudioViewModel>(
             *link,
             studioPresentation == QLatin1String("embedded") ? QivletStudioPresentation::embeddedClient
@@ -169,6 +179,8 @@ int main(int argc, char** argv)
         studioModel->appear();
         if (parser.isSet(part))
             studioModel->setSelectedPartText(parser.value(part));
+        if (parser.isSet(module))
+            studioModel->magneticModuleInspector()->attach(parser.value(module).toInt());
         if (parser.isSet(rename)) {
             const QString value = parser.value(rename);
             studioModel->beginModeNameEdit(value.section(u':', 0, 0).toInt());

@@ -97,10 +97,10 @@ ColumnLayout {
         visible: active
         sourceComponent: ColumnLayout {
             spacing: 16
-            QivletStudioInspectorPlaceholder {
+            QivletStudioSwitchInspector {
+                objectName: "switchInspector"
                 Layout.fillWidth: true
-                title: dispatch.studio.inspectorTitle
-                detail: dispatch.studio.selectedPartSubtitle
+                model: dispatch.studio.leverInspector
                 isEmbedded: dispatch.isEmbedded
             }
         }
@@ -112,9 +112,9 @@ ColumnLayout {
         Layout.fillWidth: true
         active: dispatch.kind === "magneticModule"
         visible: active
-        sourceComponent: QivletStudioInspectorPlaceholder {
-            title: dispatch.studio.inspectorTitle
-            detail: dispatch.studio.selectedPartSubtitle
+        sourceComponent: MagneticModuleInspectorView {
+            objectName: "magneticModuleInspector"
+            model: dispatch.studio.magneticModuleInspector
             isEmbedded: dispatch.isEmbedded
         }
     }

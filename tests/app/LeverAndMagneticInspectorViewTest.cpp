@@ -7,18 +7,6 @@
 
 namespace {
 
-// Repeater delegates are found through the item tree, not the object tree.
-QQuickItem* findInTree(QQuickItem* parent, const QString& name)
-{
-    for (QQuickItem* child : parent->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = findInTree(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 class LeverAndMagneticInspectorViewTest : public StudioFixture {
 protected:
     // The inspector dispatch of an offline studio with `part` selected.
@@ -44,7 +32,7 @@ protected:
         QCoreApplication::processEvents();
         scene.window().grabWindow();
     }
-    QQuickItem* item(const QString& name) { return scene.root() ? findInTree(scene.root(), name) : nullptr; }
+    QQuickItem* item(const QString& name) { return scene.findItem(name); }
     bool shown(const QString& name)
     {
         QQuickItem* i = item(name);

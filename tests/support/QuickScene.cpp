@@ -53,3 +53,14 @@ void QuickScene::click(QQuickItem* item)
     QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
     QCoreApplication::sendEvent(&m_window, &release);
 }
+
+QQuickItem* QuickScene::findItemIn(QQuickItem* parent, const QString& objectName)
+{
+    for (QQuickItem* child : parent->childItems()) {
+        if (child->objectName() == objectName)
+            return child;
+        if (QQuickItem* found = findItemIn(child, objectName))
+            return found;
+    }
+    return nullptr;
+}

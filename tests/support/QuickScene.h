@@ -36,6 +36,11 @@ public:
         return m_root ? m_root->findChild<T*>(objectName) : nullptr;
     }
 
+    // Through the item tree, which also holds what the object tree does not: the
+    // delegates of a Repeater.
+    QQuickItem* findItem(const QString& objectName) const { return m_root ? findItemIn(m_root.get(), objectName) : nullptr; }
+    static QQuickItem* findItemIn(QQuickItem* parent, const QString& objectName);
+
 private:
     // Chooses the software renderer before the first window; once per process.
     struct SoftwareRenderer {

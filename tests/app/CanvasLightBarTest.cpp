@@ -6,6 +6,8 @@
 #include "studio/OceanLightPreset.h"
 #include "support/QuickScene.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -304,4 +306,66 @@ TEST(CanvasLightBar, EachGenerationShowsItsOwnBarAndTheFirstFollowsItsInputs)
     ASSERT_TRUE(load(QStringLiteral("deviceGeneration: 'zv1'; liveLightMode: 5; liveIDEStateValue: 3; switchState: 1")));
     EXPECT_EQ(scene.find<KeyboardCanvasLightBarItem>(QStringLiteral("firstGenerationLeds"))->baseColor(),
               KeyboardCanvasLightBar::firmwareBlue());
+}
+
+TEST(CanvasLightBarDrawing, EachLedIsItsColourWithAFainterGlowAroundIt)
+{
+    for (const double scale : {1.0, 2.0}) {
+        KeyboardCanvasLightBarItem bar;
+        bar.setSize(QSizeF(360, 55));
+        bar.setLightBarPreviewValue(QStringLiteral("waitingApproval"));
+        bar.setSwitchState(1);  // breathing red: every LED translucent
+        const double t = 1.7e9;
+        QImage image(int(360 * scale), int(55 * scale), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            bar.paintAt(&painter, t);
+        }
+        const QList<QColor> colors = Bar::ledColors(E::breathing, t, 10, Bar::firmwareRed());
+        for (int i : {0, 4, 9}) {
+            const QRectF led = KeyboardCanvasLightBarItem::ledRect(i, bar.size());
+            const auto at = [&](double x, double y) { return image.pixelColor(int(x * scale), int(y * scale)); };
+            const QColor centre = at(led.center().x(), led.center().y());
+            EXPECT_NEAR(centre.alphaF(), colors[i].alphaF(), 0.02) << "LED " << i << " scale " << scale;
+            EXPECT_NEAR(centre.red(), 240, 2);
+            EXPECT_NEAR(centre.green(), 32, 2);
+            const QColor glow = at(led.center().x(), led.bottom() + 0.6);
+            EXPECT_GT(glow.alpha(), 0) << "LED " << i;
+            EXPECT_LT(glow.alphaF(), 0.4 * centre.alphaF()) << "LED " << i;
+            EXPECT_EQ(at(led.center().x(), led.bottom() + 4).alpha(), 0) << "LED " << i;
+        }
+    }
+}
+
+TEST(CanvasLightBarDrawing, PreviewDrawsEachLightInItsColourAndNothingWithThePowerOff)
+{
+    OceanLightPreviewItem preview;
+    preview.setSize(QSizeF(300, 40));
+    OceanLightConfig config;
+    config.imuEnabled = false;
+    preview.setConfig(config);
+    QImage image(300, 40, QImage::Format_ARGB32);
+    const auto paint = [&] {
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        preview.paintAt(&painter, 5);
+    };
+    paint();
+    const OceanLightPreviewLights lights(config, 3, 14);
+    // The light's centre: its colour, under its halo at 0.22 of its opacity.
+    const QColor first = image.pixelColor(8, 5);
+    const QColor expected = lights.color(0, 5);
+    EXPECT_NEAR(first.red(), expected.red(), 3);
+    EXPECT_NEAR(first.green(), expected.green(), 3);
+    EXPECT_NEAR(first.blue(), expected.blue(), 3);
+    const double a = expected.alphaF();
+    EXPECT_NEAR(first.alphaF(), a + 0.22 * a * (1 - a), 0.02);
+    EXPECT_EQ(image.pixelColor(150, 12).alpha(), 0);  // between the rows
+
+    config.powerSwitchEnabled = false;
+    preview.setConfig(config);
+    paint();
+    EXPECT_EQ(image.pixelColor(8, 5).alpha(), 0);
 }

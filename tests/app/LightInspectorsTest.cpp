@@ -222,8 +222,12 @@ TEST_F(LightInspectorsTest, LightPresetTextsFollowTheConfiguration)
 TEST_F(LightInspectorsTest, LightPresetButtonsWaitWhileTheWriteRuns)
 {
     auto& s = lightBarStudio(true, QStringLiteral("zv2"));
+    OceanLightConfig stored = s.oceanLightConfig();
+    stored.imuEnabled = false;
+    stored.marqueeText = QStringLiteral("Hi");
+    s.setOceanLightConfig(stored);
     QuickScene scene;
-    QQuickItem* view = scene.load("import QtQuick\nimport QivletConfig\nOceanLightInspectorView { width: 320; hasPreview: false }\n",
+    QQuickItem* view = scene.load("import QtQuick\nimport QivletConfig\nOceanLightInspectorView { width: 320; hasPreview: false; showMoreOcean: true }\n",
                                   QSize(320, 900));
     ASSERT_TRUE(view);
     view->setProperty("studio", QVariant::fromValue<QObject*>(&s));
@@ -234,6 +238,14 @@ TEST_F(LightInspectorsTest, LightPresetButtonsWaitWhileTheWriteRuns)
     EXPECT_FALSE(preview->isVisible());
     EXPECT_TRUE(apply->isVisible());
     EXPECT_EQ(apply->property("text").toString(), QStringLiteral("写入兼容效果"));
+    // The settings the firmware cannot take show their stored values and stay disabled.
+    QQuickItem* imu = QuickScene::findItem(view, QStringLiteral("oceanImuSwitch"));
+    QQuickItem* marquee = QuickScene::findItem(view, QStringLiteral("oceanMarqueeField"));
+    ASSERT_TRUE(imu && marquee);
+    EXPECT_FALSE(imu->property("checked").toBool());
+    EXPECT_FALSE(imu->isEnabled());
+    EXPECT_EQ(marquee->property("text").toString(), QStringLiteral("Hi"));
+    EXPECT_FALSE(marquee->isEnabled());
 
     scene.click(apply);
     EXPECT_TRUE(s.isSyncing());

@@ -3,29 +3,10 @@
 #include "studio/DraftJson.h"
 #include "studio/MacroSteps.h"
 
-namespace {
-
-QString voicePresetSummary(VoicePreset preset)
-{
-    switch (preset) {
-    case VoicePreset::macOSNative:
-    case VoicePreset::claudeCode:
-    case VoicePreset::kimiCode: return QStringLiteral("macOS 原生转写");
-    case VoicePreset::typeless: return QStringLiteral("Fn/Globe");
-    case VoicePreset::wechat: return QStringLiteral("微信语音");
-    case VoicePreset::codex: return QStringLiteral("Codex");
-    case VoicePreset::doubao: return QStringLiteral("豆包输入法");
-    case VoicePreset::custom: return QStringLiteral("自定义快捷键");
-    }
-    return {};
-}
-
-}  // namespace
-
 QString QivletKeyDraft::displaySummary() const
 {
     if (role == QivletKeyRole::voice && voicePreset)
-        return voicePresetSummary(*voicePreset);
+        return VoicePresets::label(*voicePreset);
     if (sendsMacro())
         return QStringLiteral("宏：") + MacroSteps::displaySummary(macro);
     return shortcut.displayLabel();

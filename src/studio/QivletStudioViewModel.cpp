@@ -29,6 +29,7 @@
 #include "studio/StudioDirtyRules.h"
 #include "studio/StudioInspector.h"
 #include "studio/StudioKeyboardHandover.h"
+#include "studio/StudioKeyInspector.h"
 #include "studio/StudioLeverInspector.h"
 #include "studio/StudioPartTable.h"
 #include "studio/StudioSpeechService.h"
@@ -90,6 +91,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     m_magneticModuleState = MagneticModuleStateStore(m_defaults).load();
     m_lastPreviewGeneration = previewGenerationRaw();
     m_displayInspector = new StudioDisplayInspector(*this);
+    m_keyInspector = new StudioKeyInspector(*this);
 
     // Published values that derive from others follow them at once.
     connect(m_handover.get(), &StudioKeyboardHandover::isTransitioningChanged, this, [this] {

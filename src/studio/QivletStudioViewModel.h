@@ -40,6 +40,7 @@ class StudioAgentControl;
 class StudioCanvasInputs;
 class StudioKeyboardHandover;
 class StudioLeverInspector;
+class StudioKeyInspector;
 class StudioSpeechService;
 class StudioStatusBar;
 class StudioTextCleanup;
@@ -83,6 +84,9 @@ class QivletStudioViewModel : public QObject {
     Q_MOC_INCLUDE("studio/MagneticModuleInspectorViewModel.h")
     Q_PROPERTY(StudioLeverInspector* leverInspector READ leverInspector CONSTANT)
     Q_PROPERTY(MagneticModuleInspectorViewModel* magneticModuleInspector READ magneticModuleInspector CONSTANT)
+    // The key inspector of the selected key.
+    Q_MOC_INCLUDE("studio/StudioKeyInspector.h")
+    Q_PROPERTY(StudioKeyInspector* keyInspector READ keyInspector CONSTANT)
     Q_PROPERTY(bool showsDeviceInfo READ showsDeviceInfo WRITE setShowsDeviceInfo NOTIFY showsDeviceInfoChanged)
     Q_PROPERTY(bool showsCloudAccount READ showsCloudAccount WRITE setShowsCloudAccount NOTIFY showsCloudAccountChanged)
     Q_PROPERTY(bool showsQivTypeLoginRequiredToast READ showsQivTypeLoginRequiredToast WRITE setShowsQivTypeLoginRequiredToast NOTIFY showsQivTypeLoginRequiredToastChanged)
@@ -174,6 +178,7 @@ public:
     StudioDisplayInspector* displayInspector() const { return m_displayInspector; }
     StudioLeverInspector* leverInspector() const { return m_leverInspector; }
     MagneticModuleInspectorViewModel* magneticModuleInspector() const { return m_magneticModuleInspector; }
+    StudioKeyInspector* keyInspector() const { return m_keyInspector; }
     QivletStudioPresentation presentation() const { return m_presentation; }
     const Services& services() const { return m_services; }
     StudioCanvasInputs* canvas() const { return m_canvas; }
@@ -503,6 +508,7 @@ private:
     StudioDisplayInspector* m_displayInspector = nullptr;  // a child
     StudioLeverInspector* m_leverInspector = nullptr;      // a child
     MagneticModuleInspectorViewModel* m_magneticModuleInspector = nullptr;  // a child
+    StudioKeyInspector* m_keyInspector = nullptr;          // a child
     ScopedTimer m_speechRereadTimer;
     StudioCanvasInputs* m_canvas = nullptr;
     StudioStatusBar* m_statusBar = nullptr;

@@ -1,6 +1,7 @@
 #include "studio/StudioKeyBinding.h"
 
 #include "studio/StudioPartTable.h"
+#include "studio/UserPerceivedCharacters.h"
 
 namespace {
 
@@ -17,6 +18,22 @@ QivletKeyDraft StudioKeyBinding::currentKey() const
 StudioKeyBinding::Mode StudioKeyBinding::bindingMode() const
 {
     return currentKey().macro.isEmpty() ? Mode::shortcut : Mode::macro;
+}
+
+bool StudioKeyBinding::isBindingModeLocked(const QivletKeyDraft& key)
+{
+    return key.role == QivletKeyRole::voice && VoicePresets::effective(key.voicePreset) != VoicePreset::custom;
+}
+
+QString StudioKeyBinding::defaultDescription(QivletKeyRole role)
+{
+    switch (role) {
+    case QivletKeyRole::voice: return QStringLiteral("Record");
+    case QivletKeyRole::approve: return QStringLiteral("Accept");
+    case QivletKeyRole::reject: return QStringLiteral("Reject");
+    case QivletKeyRole::submit: return QStringLiteral("Backspace");
+    }
+    return {};
 }
 
 std::optional<QivletStudioDraft> StudioKeyBinding::withKey(const QivletKeyDraft& key) const
@@ -58,5 +75,23 @@ std::optional<QivletStudioDraft> StudioKeyBinding::withMacro(const QList<MacroSt
 {
     QivletKeyDraft key = currentKey();
     key.macro = macro;
+    return withKey(key);
+}
+
+std::optional<QivletStudioDraft> StudioKeyBinding::withDescription(const QString& description) const
+{
+    QivletKeyDraft key = currentKey();
+    key.description = UserPerceivedCharacters::prefix(description, kMaxDescriptionCharacters);
+    return withKey(key);
+}
+
+std::optional<QivletStudioDraft> StudioKeyBinding::withVoicePreset(VoicePreset preset) const
+{
+    QivletKeyDraft key = currentKey();
+    key.voicePreset = preset;
+    if (const auto trigger = VoicePresets::triggerKeyCode(preset))
+        key.shortcut = ShortcutBinding({}, *trigger);
+    if (key.description.isEmpty())
+        key.description = defaultDescription(key.role);
     return withKey(key);
 }

@@ -4,8 +4,10 @@
 #include <QString>
 
 // What the studio needs of the speech transcription service: its permissions and
-// settings, read without prompting, the summary line of the last check, and the
-// dictation the canvas's voice key starts and stops.
+// settings, read without prompting, the summary line of the last check, the
+// dictation the canvas's voice key starts and stops, and the press settings (the
+// clean-up of short and long presses, the long-press threshold), which the service
+// stores on each change.
 class StudioSpeechService : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +22,12 @@ public:
     virtual bool isRecording() const = 0;
     // Starts a dictation when none runs, else stops the running one.
     virtual void toggleRecordingFromVoiceKey() = 0;
+    virtual bool shortPressQivTypeEnabled() const = 0;
+    virtual void setShortPressQivTypeEnabled(bool enabled) = 0;
+    virtual bool longPressQivTypeEnabled() const = 0;
+    virtual void setLongPressQivTypeEnabled(bool enabled) = 0;
+    virtual int longPressThresholdMs() const = 0;
+    virtual void setLongPressThresholdMs(int milliseconds) = 0;
 
 signals:
     void microphoneGrantedChanged();
@@ -27,4 +35,7 @@ signals:
     void siriEnabledChanged();
     void dictationEnabledChanged();
     void isRecordingChanged();
+    void shortPressQivTypeEnabledChanged();
+    void longPressQivTypeEnabledChanged();
+    void longPressThresholdMsChanged();
 };

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <QObject>
 #include <QVariant>
 #include <QVariantMap>
 
 // What the studio needs of the cloud text clean-up: its configuration, its enabled
-// flag and its status line.
-class StudioTextCleanup {
+// flag (observable) and its status line.
+class StudioTextCleanup : public QObject {
+    Q_OBJECT
 public:
-    virtual ~StudioTextCleanup() = default;
+    using QObject::QObject;
+
+    virtual bool isEnabled() const = 0;
 
     // The clean-up configuration (the file's object over the defaults).
     virtual QVariantMap loadConfig() = 0;
@@ -21,4 +25,7 @@ public:
     // A configuration flag: a Boolean as it is, a number non-zero, a text "1",
     // "true", "yes" or "on" in any case; anything else (or nothing) is false.
     static bool boolValue(const QVariant& value);
+
+signals:
+    void isEnabledChanged();
 };

@@ -9,6 +9,9 @@ namespace {
 constexpr std::array<const char*, 8> kNames{
     "macOSNative", "typeless", "wechat", "claudeCode", "kimiCode", "codex", "doubao", "custom"};
 
+constexpr quint8 kF18 = 0x6D;
+constexpr quint8 kF19 = 0x6E;
+
 }  // namespace
 
 QString rawValue(VoicePreset preset)
@@ -19,6 +22,40 @@ QString rawValue(VoicePreset preset)
 std::optional<VoicePreset> fromRawValue(QStringView raw)
 {
     return EnumCases::named(allCases, [](VoicePreset p) { return kNames[std::size_t(p)]; }, raw);
+}
+
+QString label(VoicePreset preset)
+{
+    switch (preset) {
+    case VoicePreset::macOSNative:
+    case VoicePreset::claudeCode:
+    case VoicePreset::kimiCode: return QStringLiteral("macOS 原生转写");
+    case VoicePreset::typeless: return QStringLiteral("Fn/Globe");
+    case VoicePreset::wechat: return QStringLiteral("微信语音");
+    case VoicePreset::codex: return QStringLiteral("Codex");
+    case VoicePreset::doubao: return QStringLiteral("豆包输入法");
+    case VoicePreset::custom: return QStringLiteral("自定义快捷键");
+    }
+    return {};
+}
+
+std::optional<quint8> triggerKeyCode(VoicePreset preset)
+{
+    switch (preset) {
+    case VoicePreset::typeless:
+    case VoicePreset::wechat: return kF19;
+    case VoicePreset::custom: return std::nullopt;
+    default: return kF18;
+    }
+}
+
+VoicePreset effective(std::optional<VoicePreset> stored)
+{
+    if (!stored || *stored == VoicePreset::custom || *stored == VoicePreset::codex)
+        return VoicePreset::custom;
+    if (isMacOSNativeFamily(*stored))
+        return VoicePreset::macOSNative;
+    return VoicePreset::typeless;
 }
 
 }  // namespace VoicePresets

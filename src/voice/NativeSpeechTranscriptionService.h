@@ -148,16 +148,16 @@ public:
     QString transcriptPreview() const { return m_transcriptPreview; }
     QString lastCommittedText() const { return m_lastCommittedText; }
     QString lastPermissionCheckSummary() const { return m_lastPermissionCheckSummary; }
-    bool shortPressQivTypeEnabled() const { return m_shortPressQivTypeEnabled; }
+    bool shortPressQivTypeEnabled() const override { return m_shortPressQivTypeEnabled; }
     bool longPressEnabled() const { return true; }
-    bool longPressQivTypeEnabled() const { return m_longPressQivTypeEnabled; }
-    int longPressThresholdMs() const { return m_longPressThresholdMs; }
+    bool longPressQivTypeEnabled() const override { return m_longPressQivTypeEnabled; }
+    int longPressThresholdMs() const override { return m_longPressThresholdMs; }
     bool isLongPressRecording() const { return m_isLongPressRecording; }
 
     // The settings publish the new value, then store it.
-    void setShortPressQivTypeEnabled(bool enabled);
-    void setLongPressQivTypeEnabled(bool enabled);
-    void setLongPressThresholdMs(int milliseconds);
+    void setShortPressQivTypeEnabled(bool enabled) override;
+    void setLongPressQivTypeEnabled(bool enabled) override;
+    void setLongPressThresholdMs(int milliseconds) override;
 
     // The recording and the finalisation drive these.
     void setRecording(bool recording);
@@ -216,9 +216,6 @@ signals:
     void transcriptPreviewChanged();
     void lastCommittedTextChanged();
     void lastPermissionCheckSummaryChanged();
-    void shortPressQivTypeEnabledChanged();
-    void longPressQivTypeEnabledChanged();
-    void longPressThresholdMsChanged();
     void isLongPressRecordingChanged();
 
 private:

@@ -34,7 +34,7 @@ QivTypeTextOptimizer::Services QivTypeTextOptimizer::Services::standard()
 }
 
 QivTypeTextOptimizer::QivTypeTextOptimizer(Services services, QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_exchange(new HttpExchange(m_services.scheduler, this))
+    : StudioTextCleanup(parent), m_services(std::move(services)), m_exchange(new HttpExchange(m_services.scheduler, this))
 {
     reload();
     // The token arrives once the secret store has read it.

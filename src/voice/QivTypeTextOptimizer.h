@@ -24,7 +24,7 @@ class SecretStore;
 // the secret store only; the file holds the empty text in its place. Nothing is
 // cached: every operation reads the file anew. Failures never reach the caller;
 // they show in statusMessage. GUI thread only.
-class QivTypeTextOptimizer final : public QObject, public StudioTextCleanup, public CloudCleanupSession {
+class QivTypeTextOptimizer final : public StudioTextCleanup, public CloudCleanupSession {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -57,7 +57,7 @@ public:
     // The built-in base of the cloud service, the account's default too.
     static QString fallbackAPIBase();
 
-    bool isEnabled() const { return m_isEnabled; }
+    bool isEnabled() const override { return m_isEnabled; }
     QString statusMessage() const { return m_statusMessage; }
     QString lastQuotaSummary() const { return m_lastQuotaSummary; }
 
@@ -88,7 +88,6 @@ public:
     void updateStatus(const QJsonObject& config);
 
 signals:
-    void isEnabledChanged();
     void statusMessageChanged();
     void lastQuotaSummaryChanged();
 

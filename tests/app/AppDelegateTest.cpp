@@ -57,6 +57,12 @@ struct FakeSpeech final : StudioSpeechService {
     void setLastPermissionCheckSummary(const QString&) override {}
     bool isRecording() const override { return false; }
     void toggleRecordingFromVoiceKey() override {}
+    bool shortPressQivTypeEnabled() const override { return false; }
+    void setShortPressQivTypeEnabled(bool) override {}
+    bool longPressQivTypeEnabled() const override { return false; }
+    void setLongPressQivTypeEnabled(bool) override {}
+    int longPressThresholdMs() const override { return 500; }
+    void setLongPressThresholdMs(int) override {}
     void performPermissionRead(bool requestIfNeeded) override
     {
         reads << requestIfNeeded;
@@ -82,6 +88,7 @@ struct FakeRelay final : StudioVoiceRelay {
 struct FakeCleanup final : StudioTextCleanup {
     QStringList* order = nullptr;
     bool enabled = false;
+    bool isEnabled() const override { return enabled; }
     QVariantMap loadConfig() override
     {
         order->append(QStringLiteral("cleanup"));

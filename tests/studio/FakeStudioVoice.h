@@ -26,7 +26,8 @@ private:
     VoiceLog& m_log;
 };
 
-// A speech service whose voice-key toggle flips its recording flag.
+// A speech service whose voice-key toggle flips its recording flag and whose press
+// settings are plain published values.
 class FakeSpeech : public StudioSpeechService {
 public:
     explicit FakeSpeech(VoiceLog& log) : m_log(log) {}
@@ -45,6 +46,15 @@ public:
         recording = !recording;
         emit isRecordingChanged();
     }
+    bool shortPress = true;
+    bool longPress = false;
+    int thresholdMs = 500;
+    bool shortPressQivTypeEnabled() const override { return shortPress; }
+    void setShortPressQivTypeEnabled(bool e) override { shortPress = e; emit shortPressQivTypeEnabledChanged(); }
+    bool longPressQivTypeEnabled() const override { return longPress; }
+    void setLongPressQivTypeEnabled(bool e) override { longPress = e; emit longPressQivTypeEnabledChanged(); }
+    int longPressThresholdMs() const override { return thresholdMs; }
+    void setLongPressThresholdMs(int ms) override { thresholdMs = ms; emit longPressThresholdMsChanged(); }
 
 private:
     VoiceLog& m_log;

@@ -11,6 +11,7 @@ class FakeCleanup : public StudioTextCleanup {
 public:
     explicit FakeCleanup(VoiceLog& log) : m_log(log) {}
     QVariantMap config;
+    bool isEnabled() const override { return false; }
     QVariantMap loadConfig() override { return config; }
     void setIsEnabled(bool e) override { m_log.calls << QStringLiteral("cleanup.enabled=%1").arg(e); }
     void updateStatus(const QVariantMap&) override { m_log.calls << QStringLiteral("cleanup.status"); }

@@ -1,5 +1,6 @@
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
+#include "app/studio/AgentManagerStudioControl.h"
 #include "platform/RecordingServiceControl.h"
 
 #include "keyboard/SimulatedLink.h"
@@ -9,19 +10,33 @@
 
 #include <gtest/gtest.h>
 
-// The application's agent link over a real agent manager (nothing installed, the
-// service manager recorded) and the application's link on the simulated keyboard.
-TEST(AgentManagerLinkControl, HandsOverWithTheApplicationsLinkAndTestsTheExecutableAtRefresh)
-{
+namespace {
+
+// A real agent manager (nothing installed, the service manager recorded) and the
+// application's link on the simulated keyboard.
+struct ManagerOnSimulatedLink {
+    ManagerOnSimulatedLink()
+    {
+        options.socketPath = sim.home.file("qivlet.sock");
+        options.defaults = sim.defaults.get();
+        options.applicationDir = sim.home.file("bin");
+        options.scheduler = &sim.scheduler;
+        options.serviceControl = &services;
+    }
+
     SimulatedLink sim{QStringLiteral("qivletStudio")};
     RecordingServiceControl services;
     QivletBLEManager& link = sim.connected();
     AgentManager::Options options;
-    options.socketPath = sim.home.file("qivlet.sock");
-    options.defaults = sim.defaults.get();
-    options.applicationDir = sim.home.file("bin");
-    options.scheduler = &sim.scheduler;
-    options.serviceControl = &services;
+};
+
+}  // namespace
+
+// The application's agent link over the manager.
+TEST(AgentManagerLinkControl, HandsOverWithTheApplicationsLinkAndTestsTheExecutableAtRefresh)
+{
+    ManagerOnSimulatedLink f;
+    auto& [sim, services, link, options] = f;
     AgentManager manager(options);
     AgentManagerLinkControl control(manager, &link);
     QSignalSpy changed(&control, &AgentLinkControl::changed);
@@ -53,4 +68,37 @@ TEST(AgentManagerLinkControl, HandsOverWithTheApplicationsLinkAndTestsTheExecuta
     unlinked.selectBluetoothConnectionOwner(QStringLiteral("nobody"));
     EXPECT_EQ(manager.bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
     EXPECT_TRUE(services.calls().isEmpty());
+}
+
+// The studio's agent control over the manager: the lever inspector's flags and
+// owner follow the manager, and install reaches it.
+TEST(AgentManagerStudioControl, FollowsTheManagersFlagsAndOwnerAndInstallsThroughIt)
+{
+    ManagerOnSimulatedLink f;
+    auto& [sim, services, link, options] = f;
+    AgentManager manager(options);
+    AgentManagerStudioControl control(manager);
+    QSignalSpy installed(&control, &StudioAgentControl::isInstalledChanged);
+    QSignalSpy owner(&control, &StudioAgentControl::bluetoothOwnerChanged);
+
+    EXPECT_FALSE(control.isInstalled());
+    EXPECT_FALSE(control.isRunning());
+    EXPECT_FALSE(control.hooksInstalled());
+    EXPECT_TRUE(control.isBluetoothOwnedByStudio());
+
+    sim.home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "<plist/>");
+    control.refresh();
+    sim.settle();
+    EXPECT_TRUE(control.isInstalled());
+    EXPECT_EQ(installed.count(), 1);
+
+    // Without the agent's program the manager's install says so.
+    control.install();
+    ASSERT_TRUE(control.agentUserAlert());
+    EXPECT_TRUE(control.agentUserAlert()->contains(QStringLiteral("qivletconfig-agent")));
+
+    control.setBluetoothOwnerToAgentDaemon(link);
+    sim.settle();
+    EXPECT_FALSE(control.isBluetoothOwnedByStudio());
+    EXPECT_GE(owner.count(), 1);
 }

@@ -46,7 +46,7 @@ TEST_F(DisplayInspectorView, ButtonsAndStepperActOnTheSelectedMode)
     EXPECT_TRUE(item("oledPreviewButton")->isEnabled());
 
     scene.window().grabWindow();
-    QQuickItem* up = QuickScene::findItem(item("oledSpeedStepper"), QStringLiteral("stepUp"));
+    QQuickItem* up = QuickScene::findItemIn(item("oledSpeedStepper"), QStringLiteral("stepUp"));
     ASSERT_TRUE(up);
     scene.click(up);
     EXPECT_EQ(display().framesPerSecond, 13);

@@ -39,11 +39,11 @@ protected:
         ASSERT_TRUE(root) << qPrintable(component.errorString());
     }
 
-    QQuickItem* item(const QString& name) const { return QuickScene::findItem(root.get(), name); }
+    QQuickItem* item(const QString& name) const { return QuickScene::findItemIn(root.get(), name); }
     QQuickItem* inside(const QString& hotspot, const QString& name) const
     {
         QQuickItem* parent = item(hotspot);
-        return parent ? QuickScene::findItem(parent, name) : nullptr;
+        return parent ? QuickScene::findItemIn(parent, name) : nullptr;
     }
     void click(const QString& name)
     {

@@ -239,8 +239,8 @@ TEST_F(LightInspectorsTest, LightPresetButtonsWaitWhileTheWriteRuns)
     EXPECT_TRUE(apply->isVisible());
     EXPECT_EQ(apply->property("text").toString(), QStringLiteral("写入兼容效果"));
     // The settings the firmware cannot take show their stored values and stay disabled.
-    QQuickItem* imu = QuickScene::findItem(view, QStringLiteral("oceanImuSwitch"));
-    QQuickItem* marquee = QuickScene::findItem(view, QStringLiteral("oceanMarqueeField"));
+    QQuickItem* imu = QuickScene::findItemIn(view, QStringLiteral("oceanImuSwitch"));
+    QQuickItem* marquee = QuickScene::findItemIn(view, QStringLiteral("oceanMarqueeField"));
     ASSERT_TRUE(imu && marquee);
     EXPECT_FALSE(imu->property("checked").toBool());
     EXPECT_FALSE(imu->isEnabled());
@@ -259,7 +259,7 @@ TEST_F(LightInspectorsTest, LightPresetButtonsWaitWhileTheWriteRuns)
     EXPECT_FALSE(sim.keyboard.receivedFrames().isEmpty());
 
     // A card selects its preset; the power switch turns the label to off.
-    QQuickItem* card = QuickScene::findItem(view, QStringLiteral("oceanPreset_9"));
+    QQuickItem* card = QuickScene::findItemIn(view, QStringLiteral("oceanPreset_9"));
     ASSERT_TRUE(card);
     scene.click(card);
     EXPECT_EQ(s.oceanLightConfig().selectedPresetId, 9);
@@ -280,9 +280,9 @@ TEST_F(LightInspectorsTest, TheGenerationPicksTheLightBarInspector)
         dispatch->setProperty("studio", QVariant::fromValue<QObject*>(&s));
         QCoreApplication::processEvents();
         const bool first = QLatin1String(generation) == QLatin1String("zv1");
-        QQuickItem* row = QuickScene::findItem(dispatch, QStringLiteral("lightStateRow_4"));
+        QQuickItem* row = QuickScene::findItemIn(dispatch, QStringLiteral("lightStateRow_4"));
         EXPECT_EQ(row && row->isVisible(), first) << generation;
-        QQuickItem* power = QuickScene::findItem(dispatch, QStringLiteral("oceanPowerSwitch"));
+        QQuickItem* power = QuickScene::findItemIn(dispatch, QStringLiteral("oceanPowerSwitch"));
         EXPECT_EQ(power && power->isVisible(), !first) << generation;
         scene.clear();
         studio.reset();

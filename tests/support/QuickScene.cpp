@@ -33,17 +33,6 @@ QQuickItem* QuickScene::load(const QByteArray& qml, QSize size, QString* errorSt
     return m_root.get();
 }
 
-QQuickItem* QuickScene::findItem(QQuickItem* from, const QString& objectName)
-{
-    for (QQuickItem* child : from->childItems()) {
-        if (child->objectName() == objectName)
-            return child;
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 void QuickScene::click(QQuickItem* item)
 {
     const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));

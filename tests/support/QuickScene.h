@@ -26,10 +26,6 @@ public:
     QQuickWindow& window() { return m_window; }
     QQmlEngine& engine() { return m_engine; }
 
-    // The first item of that name below `from` in the item tree (repeater and loader
-    // delegates included, which the object tree does not hold).
-    static QQuickItem* findItem(QQuickItem* from, const QString& objectName);
-
     template <typename T = QQuickItem>
     T* find(const QString& objectName) const
     {

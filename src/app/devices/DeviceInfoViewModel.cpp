@@ -1,5 +1,6 @@
 #include "app/devices/DeviceInfoViewModel.h"
 
+#include "app/agent/AgentLinkObservation.h"
 #include "app/devices/AgentLogPanels.h"
 #include "app/devices/DeviceInfoChromeTexts.h"
 #include "app/devices/DeviceInfoLabels.h"
@@ -87,13 +88,8 @@ void DeviceInfoViewModel::watchLink()
 
 void DeviceInfoViewModel::setAgentLink(AgentLinkControl* agent)
 {
-    if (agent == m_agent)
-        return;
-    disconnect(m_agentConnection);
-    m_agent = agent;
-    if (m_agent)
-        m_agentConnection = connect(m_agent, &AgentLinkControl::changed, this, &DeviceInfoViewModel::changed);
-    emit changed();
+    if (AgentLinkObservation::replace(m_agent, agent, this, &DeviceInfoViewModel::changed))
+        emit changed();
 }
 
 void DeviceInfoViewModel::setEditableName(const QString& name)

@@ -209,7 +209,6 @@ private:
     QPointer<AgentLinkControl> m_agent;
     DeviceInfoChrome m_chrome = DeviceInfoChrome::settingsCards;
     std::vector<QMetaObject::Connection> m_linkConnections;
-    QMetaObject::Connection m_agentConnection;
 
     bool m_isEditingName = false;
     QString m_editableName;

@@ -1,6 +1,6 @@
 #include "app/devices/QivletDeviceManagementPaneModel.h"
 
-#include "app/agent/AgentLinkControl.h"
+#include "app/agent/AgentLinkObservation.h"
 #include "keyboard/QivletBLEManager.h"
 
 QivletDeviceManagementPaneModel::QivletDeviceManagementPaneModel(QObject* parent)
@@ -30,14 +30,8 @@ void QivletDeviceManagementPaneModel::setBleManager(QivletBLEManager* link)
 
 void QivletDeviceManagementPaneModel::setAgentLink(AgentLinkControl* agent)
 {
-    if (agent == m_agent)
-        return;
-    disconnect(m_agentConnection);
-    m_agent = agent;
-    if (m_agent)
-        m_agentConnection =
-            QObject::connect(m_agent, &AgentLinkControl::changed, this, &QivletDeviceManagementPaneModel::changed);
-    emit changed();
+    if (AgentLinkObservation::replace(m_agent, agent, this, &QivletDeviceManagementPaneModel::changed))
+        emit changed();
 }
 
 void QivletDeviceManagementPaneModel::setShowsDetail(bool shows)

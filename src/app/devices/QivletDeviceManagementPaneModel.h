@@ -92,7 +92,6 @@ private:
     QPointer<QivletBLEManager> m_link;
     QPointer<AgentLinkControl> m_agent;
     std::vector<QMetaObject::Connection> m_linkConnections;
-    QMetaObject::Connection m_agentConnection;
     bool m_showsDetail = false;
     bool m_hasClose = false;
 };

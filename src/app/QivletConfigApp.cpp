@@ -140,6 +140,11 @@ void QivletConfigApp::showMainWindow()
         services.voiceRelay = &VoiceRelayService::shared();
         services.textCleanup = &QivTypeTextOptimizer::shared();
         services.bindLeverNotifications = [this](QivletBLEManager& link) { m_switchStateNotifier->bind(link); };
+        services.isLoggedIn = [this] { return m_accountSummary->isLoggedIn(); };
+        services.terminate = [] {
+            if (AppDelegate* delegate = AppDelegate::shared())
+                delegate->terminate();
+        };
         m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, QivletStudioPresentation::embeddedClient,
                                                            services);
     }

@@ -22,6 +22,8 @@ public:
     virtual bool setText(const QString& text) = 0;
     // Puts back what contents() read; empty contents clear it.
     virtual void setContents(const Contents& contents) = 0;
+    // Empties it, and the primary selection where the desktop has one.
+    virtual void clearAll() { setContents({}); }
 
     // The GUI's clipboard.
     static Clipboard& system();

@@ -20,6 +20,14 @@ public:
         return true;
     }
     void setContents(const Contents& contents) override { m_contents = contents; }
+    void clearAll() override
+    {
+        m_contents.clear();
+        selection.clear();
+    }
+
+    // The primary selection's text.
+    QString selection;
 
 private:
     Contents m_contents;

@@ -55,3 +55,13 @@ void QtClipboard::setContents(const Contents& contents)
         data->setData(format, bytes);
     clipboard->setMimeData(data);
 }
+
+void QtClipboard::clearAll()
+{
+    QClipboard* clipboard = guiClipboard();
+    if (!clipboard)
+        return;
+    clipboard->clear(QClipboard::Clipboard);
+    if (clipboard->supportsSelection())
+        clipboard->clear(QClipboard::Selection);
+}

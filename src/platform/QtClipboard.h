@@ -10,4 +10,5 @@ public:
     QString text() const override;
     bool setText(const QString& text) override;
     void setContents(const Contents& contents) override;
+    void clearAll() override;
 };

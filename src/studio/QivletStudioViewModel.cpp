@@ -34,6 +34,7 @@
 #include "studio/StudioPartTable.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioStatusBar.h"
+#include "studio/StudioTopBar.h"
 #include "studio/StudioTextCleanup.h"
 #include "studio/StudioVoiceRelay.h"
 
@@ -126,6 +127,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     m_statusBar = new StudioStatusBar(*this);
     m_leverInspector = new StudioLeverInspector(*this);
     m_magneticModuleInspector = new MagneticModuleInspectorViewModel(*this, [this] { toggleVirtualSwitch(); });
+    m_topBar = new StudioTopBar(*this);
 }
 
 QivletStudioViewModel::~QivletStudioViewModel() = default;

@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 
+class Clipboard;
 class FeatureCoachTipController;
 class KeyboardJob;
 class MagneticModuleInspectorViewModel;
@@ -43,6 +44,7 @@ class StudioLeverInspector;
 class StudioKeyInspector;
 class StudioSpeechService;
 class StudioStatusBar;
+class StudioTopBar;
 class StudioTextCleanup;
 class StudioVoiceRelay;
 class UserDefaults;
@@ -141,6 +143,9 @@ class QivletStudioViewModel : public QObject {
     Q_MOC_INCLUDE("studio/StudioStatusBar.h")
     Q_PROPERTY(StudioCanvasInputs* canvas READ canvas CONSTANT)
     Q_PROPERTY(StudioStatusBar* statusBar READ statusBar CONSTANT)
+    // The standalone presentation's top bar.
+    Q_MOC_INCLUDE("studio/StudioTopBar.h")
+    Q_PROPERTY(StudioTopBar* topBar READ topBar CONSTANT)
 public:
     static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
     static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
@@ -165,6 +170,10 @@ public:
         FeatureCoachTipController* coachTips = nullptr;  // null: FeatureCoachTipController::shared()
         // Binds the lever notifications to the link (binding the same link again does nothing).
         std::function<void(QivletBLEManager&)> bindLeverNotifications;
+        Clipboard* clipboard = nullptr;  // null: Clipboard::system()
+        // The cloud account's sign-in (null: signed out) and the application's two-phase quit.
+        std::function<bool()> isLoggedIn;
+        std::function<void()> terminate;
     };
 
     // Loads the stored configuration (the default one when nothing usable is
@@ -183,6 +192,7 @@ public:
     const Services& services() const { return m_services; }
     StudioCanvasInputs* canvas() const { return m_canvas; }
     StudioStatusBar* statusBar() const { return m_statusBar; }
+    StudioTopBar* topBar() const { return m_topBar; }
     bool isEmbedded() const { return m_presentation == QivletStudioPresentation::embeddedClient; }
 
     // --- The configuration ------------------------------------------------------------
@@ -512,4 +522,5 @@ private:
     ScopedTimer m_speechRereadTimer;
     StudioCanvasInputs* m_canvas = nullptr;
     StudioStatusBar* m_statusBar = nullptr;
+    StudioTopBar* m_topBar = nullptr;
 };

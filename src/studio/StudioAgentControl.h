@@ -28,6 +28,8 @@ public:
     virtual bool hooksInstalled() const = 0;
     // The stored Bluetooth owner is the application (else the daemon).
     virtual bool isBluetoothOwnedByStudio() const = 0;
+    // An install, start or similar operation of the agent manager is under way.
+    virtual bool isAgentOperationInProgress() const = 0;
     virtual std::optional<QString> agentUserAlert() const = 0;
     virtual void clearAgentUserAlert() = 0;
 
@@ -59,4 +61,5 @@ signals:
     void hooksInstalledChanged();
     void bluetoothOwnerChanged();
     void agentUserAlertChanged();
+    void isAgentOperationInProgressChanged();
 };

@@ -16,6 +16,8 @@ public:
     // The clean-up configuration (the file's object over the defaults).
     virtual QVariantMap loadConfig() = 0;
     virtual void setIsEnabled(bool enabled) = 0;
+    // The user's switch: stores it in the configuration, then publishes it and the status.
+    virtual void setEnabled(bool enabled) = 0;
     // Derives the status and quota lines from a configuration; no file access.
     virtual void updateStatus(const QVariantMap& config) = 0;
 

@@ -64,7 +64,7 @@ public:
     // Reads the configuration and derives the switch and both lines from it.
     Q_INVOKABLE void reload();
     // The clean-up switch, stored and published.
-    Q_INVOKABLE void setEnabled(bool enabled);
+    Q_INVOKABLE void setEnabled(bool enabled) override;
 
     // The account's session.
     void patchCloudToken(const QString& token) override;

@@ -95,6 +95,7 @@ struct FakeCleanup final : StudioTextCleanup {
         return {{QStringLiteral("typeless_enabled"), QStringLiteral("On")}};
     }
     void setIsEnabled(bool e) override { enabled = e; }
+    void setEnabled(bool e) override { enabled = e; }
     void updateStatus(const QVariantMap&) override {}
 };
 

@@ -30,6 +30,7 @@ public:
     bool running = false;
     bool hooks = false;
     bool studioOwnsBluetooth = false;
+    bool operationInProgress = false;
     std::optional<QString> alert;
     bool launchApplied = false;
     QStringList calls;
@@ -41,6 +42,7 @@ public:
     bool isRunning() const override { return running; }
     bool hooksInstalled() const override { return hooks; }
     bool isBluetoothOwnedByStudio() const override { return studioOwnsBluetooth; }
+    bool isAgentOperationInProgress() const override { return operationInProgress; }
     std::optional<QString> agentUserAlert() const override { return alert; }
     void clearAgentUserAlert() override
     {
@@ -50,8 +52,16 @@ public:
     bool didApplyLaunchBluetoothPreference() const override { return launchApplied; }
     void setDidApplyLaunchBluetoothPreference() override { launchApplied = true; }
     void applyStoredBluetoothOwnerAtLaunch(QivletBLEManager&) override { calls << QStringLiteral("launchOwner"); }
-    void setBluetoothOwnerToAgentDaemon(QivletBLEManager&) override { calls << QStringLiteral("ownerDaemon"); }
-    void setBluetoothOwnerToStudio(QivletBLEManager&) override { calls << QStringLiteral("ownerStudio"); }
+    void setBluetoothOwnerToAgentDaemon(QivletBLEManager&) override
+    {
+        calls << QStringLiteral("ownerDaemon");
+        setStudioOwnsBluetooth(false);
+    }
+    void setBluetoothOwnerToStudio(QivletBLEManager&) override
+    {
+        calls << QStringLiteral("ownerStudio");
+        setStudioOwnsBluetooth(true);
+    }
     void refresh() override
     {
         calls << QStringLiteral("refresh");
@@ -69,6 +79,11 @@ public:
     {
         daemonHolds = holds;
         emit isAgentBLEConnectedChanged();
+    }
+    void setStudioOwnsBluetooth(bool owns)
+    {
+        studioOwnsBluetooth = owns;
+        emit bluetoothOwnerChanged();
     }
 };
 

@@ -14,6 +14,7 @@ public:
     bool isEnabled() const override { return false; }
     QVariantMap loadConfig() override { return config; }
     void setIsEnabled(bool e) override { m_log.calls << QStringLiteral("cleanup.enabled=%1").arg(e); }
+    void setEnabled(bool e) override { m_log.calls << QStringLiteral("cleanup.store=%1").arg(e); }
     void updateStatus(const QVariantMap&) override { m_log.calls << QStringLiteral("cleanup.status"); }
 
 private:

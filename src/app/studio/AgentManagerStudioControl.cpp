@@ -7,6 +7,8 @@ AgentManagerStudioControl::AgentManagerStudioControl(AgentManager& manager, QObj
 {
     connect(&m_manager, &AgentManager::isAgentBLEConnectedChanged, this, &StudioAgentControl::isAgentBLEConnectedChanged);
     connect(&m_manager, &AgentManager::agentUserAlertChanged, this, &StudioAgentControl::agentUserAlertChanged);
+    connect(&m_manager, &AgentManager::isAgentOperationInProgressChanged, this,
+            &StudioAgentControl::isAgentOperationInProgressChanged);
     connect(&m_manager, &AgentManager::isInstalledChanged, this, &StudioAgentControl::isInstalledChanged);
     connect(&m_manager, &AgentManager::isRunningChanged, this, &StudioAgentControl::isRunningChanged);
     connect(&m_manager, &AgentManager::hooksInstalledChanged, this, &StudioAgentControl::hooksInstalledChanged);
@@ -26,6 +28,8 @@ bool AgentManagerStudioControl::isBluetoothOwnedByStudio() const
 {
     return m_manager.bluetoothConnectionOwner() == BluetoothConnectionOwner::qivletStudio;
 }
+
+bool AgentManagerStudioControl::isAgentOperationInProgress() const { return m_manager.isAgentOperationInProgress(); }
 
 std::optional<QString> AgentManagerStudioControl::agentUserAlert() const { return m_manager.agentUserAlert(); }
 

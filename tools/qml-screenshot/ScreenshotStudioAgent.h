@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // A still agent for the studio's screenshots, with the flags of the words
-// "installed", "running", "hooks" and "daemon" (the daemon owns Bluetooth); every
-// operation does nothing.
+// "installed", "running", "hooks", "daemon" (the daemon owns Bluetooth) and "busy" (an
+// operation under way); every operation does nothing.
 class ScreenshotStudioAgent final : public StudioAgentControl {
 public:
     explicit ScreenshotStudioAgent(const QStringList& words) : m_words(words) {}
@@ -16,6 +16,7 @@ public:
     bool isRunning() const override { return has("running"); }
     bool hooksInstalled() const override { return has("hooks"); }
     bool isBluetoothOwnedByStudio() const override { return !has("daemon"); }
+    bool isAgentOperationInProgress() const override { return has("busy"); }
     std::optional<QString> agentUserAlert() const override { return std::nullopt; }
     void clearAgentUserAlert() override {}
     bool didApplyLaunchBluetoothPreference() const override { return true; }

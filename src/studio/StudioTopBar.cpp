@@ -11,12 +11,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-namespace {
-
-const QObject* cleanupObject(const StudioTextCleanup* cleanup) { return dynamic_cast<const QObject*>(cleanup); }
-
-}  // namespace
-
 StudioTopBar::StudioTopBar(QivletStudioViewModel& studio) : QObject(&studio), m_studio(studio)
 {
     QivletBLEManager& link = studio.bleManager();
@@ -33,9 +27,8 @@ StudioTopBar::StudioTopBar(QivletStudioViewModel& studio) : QObject(&studio), m_
                             &Agent::isAgentOperationInProgressChanged})
             connect(agent, signal, this, &StudioTopBar::changed);
     }
-    const QObject* cleanup = cleanupObject(studio.services().textCleanup);
-    if (cleanup && cleanup->metaObject()->indexOfSignal("isEnabledChanged()") >= 0)
-        connect(cleanup, SIGNAL(isEnabledChanged()), this, SIGNAL(changed()));
+    if (StudioTextCleanup* cleanup = studio.services().textCleanup)
+        connect(cleanup, &StudioTextCleanup::isEnabledChanged, this, &StudioTopBar::changed);
 }
 
 // --- Pills -------------------------------------------------------------------------
@@ -96,8 +89,8 @@ void StudioTopBar::connectDevice() { m_studio.bleManager().userInitiatedConnect(
 
 bool StudioTopBar::qivTypeEnabled() const
 {
-    const QObject* cleanup = cleanupObject(m_studio.services().textCleanup);
-    return cleanup && cleanup->property("isEnabled").toBool();
+    const StudioTextCleanup* cleanup = m_studio.services().textCleanup;
+    return cleanup && cleanup->isEnabled();
 }
 
 QString StudioTopBar::qivTypeTitle() const

@@ -26,6 +26,7 @@ public:
         enabled = e;
         emit isEnabledChanged();
     }
+    void setEnabled(bool e) override { setIsEnabled(e); }
     void updateStatus(const QVariantMap&) override {}
 };
 

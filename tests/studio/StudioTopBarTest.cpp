@@ -8,10 +8,16 @@
 namespace {
 
 // The clean-up as the top bar sees it: its published switch and what it is asked to store.
-class FakeCleanup : public QObject, public StudioTextCleanup {
+class FakeCleanup : public StudioTextCleanup {
 public:
     QStringList calls;
-    void publish(bool enabled) { setProperty("isEnabled", enabled); }
+    bool enabled = false;
+    void publish(bool e)
+    {
+        enabled = e;
+        emit isEnabledChanged();
+    }
+    bool isEnabled() const override { return enabled; }
     QVariantMap loadConfig() override
     {
         calls << QStringLiteral("load");

@@ -74,12 +74,18 @@ int StudioKeyInspector::voicePresetIndex() const
     return int(std::find(choices.begin(), choices.end(), effectiveVoicePreset()) - choices.begin());
 }
 
+void StudioKeyInspector::setVoicePresetIndex(int index)
+{
+    if (index >= 0 && std::size_t(index) < VoicePresets::choices.size())
+        applyVoicePreset(VoicePresets::choices[std::size_t(index)]);
+}
+
 QVariantList StudioKeyInspector::voicePresetOptions()
 {
     QVariantList options;
-    for (VoicePreset preset : VoicePresets::choices)
-        options << QVariantMap{{QStringLiteral("text"), VoicePresets::label(preset)},
-                               {QStringLiteral("value"), VoicePresets::rawValue(preset)}};
+    for (std::size_t i = 0; i < VoicePresets::choices.size(); ++i)
+        options << QVariantMap{{QStringLiteral("text"), VoicePresets::label(VoicePresets::choices[i])},
+                               {QStringLiteral("value"), int(i)}};
     return options;
 }
 
@@ -112,7 +118,7 @@ int StudioKeyInspector::longPressThresholdMs() const { return m_speech ? m_speec
 
 QString StudioKeyInspector::longPressThresholdText() const
 {
-    return QString::number(longPressThresholdMs()) + QStringLiteral(" ms");
+    return m_speech ? QString::number(longPressThresholdMs()) + QStringLiteral(" ms") : QString();
 }
 
 int StudioKeyInspector::thresholdFromSlider(double milliseconds)

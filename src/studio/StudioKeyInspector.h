@@ -36,10 +36,11 @@ class StudioKeyInspector : public QObject {
     Q_PROPERTY(QString bindingKindText READ bindingKindText NOTIFY changed)
     Q_PROPERTY(bool isBindingModeLocked READ isBindingModeLocked NOTIFY changed)
     Q_PROPERTY(QString moreOptionsSubtitle READ moreOptionsSubtitle NOTIFY changed)
-    // The voice key's effective preset (raw value); written: that preset is applied.
+    // The voice key's effective preset (raw value) and its place among the picker's
+    // choices; writing either applies that preset.
     Q_PROPERTY(QString voicePreset READ voicePresetText WRITE setVoicePresetText NOTIFY changed)
-    Q_PROPERTY(int voicePresetIndex READ voicePresetIndex NOTIFY changed)
-    // {text, value} per choice of the picker.
+    Q_PROPERTY(int voicePresetIndex READ voicePresetIndex WRITE setVoicePresetIndex NOTIFY changed)
+    // {text, value: the index} per choice of the picker.
     Q_PROPERTY(QVariantList voicePresetOptions READ voicePresetOptions CONSTANT)
     Q_PROPERTY(QString bindingHelpTitle READ bindingHelpTitle NOTIFY changed)
     Q_PROPERTY(QStringList bindingHelpLines READ bindingHelpLines NOTIFY changed)
@@ -52,7 +53,7 @@ class StudioKeyInspector : public QObject {
     Q_PROPERTY(bool shortPressQivTypeEnabled READ shortPressQivTypeEnabled WRITE setShortPressQivTypeEnabled NOTIFY pressSettingsChanged)
     Q_PROPERTY(bool longPressQivTypeEnabled READ longPressQivTypeEnabled WRITE setLongPressQivTypeEnabled NOTIFY pressSettingsChanged)
     Q_PROPERTY(int longPressThresholdMs READ longPressThresholdMs NOTIFY pressSettingsChanged)
-    // "500 ms".
+    // "500 ms"; empty without a speech service.
     Q_PROPERTY(QString longPressThresholdText READ longPressThresholdText NOTIFY pressSettingsChanged)
     Q_PROPERTY(int minThresholdMs READ minThresholdMs CONSTANT)
     Q_PROPERTY(int maxThresholdMs READ maxThresholdMs CONSTANT)
@@ -79,6 +80,7 @@ public:
     QString voicePresetText() const { return VoicePresets::rawValue(effectiveVoicePreset()); }
     void setVoicePresetText(const QString& raw);
     int voicePresetIndex() const;
+    void setVoicePresetIndex(int index);
     static QVariantList voicePresetOptions();
     QString bindingHelpTitle() const;
     QStringList bindingHelpLines() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "studio/StudioSpeechService.h"
+#include "studio/StudioTextCleanup.h"
 #include "studio/StudioVoiceRelay.h"
 
 #include <QStringList>
@@ -58,4 +59,19 @@ public:
 
 private:
     VoiceLog& m_log;
+};
+
+// A clean-up whose master switch a test flips.
+class SwitchedCleanup : public StudioTextCleanup {
+public:
+    bool enabled = false;
+    bool isEnabled() const override { return enabled; }
+    QVariantMap loadConfig() override { return {}; }
+    void setIsEnabled(bool e) override
+    {
+        enabled = e;
+        emit isEnabledChanged();
+    }
+    void setEnabled(bool e) override { setIsEnabled(e); }
+    void updateStatus(const QVariantMap&) override {}
 };

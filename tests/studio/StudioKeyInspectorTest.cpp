@@ -4,7 +4,6 @@
 #include "studio/MacroSteps.h"
 #include "studio/StudioKeyInspector.h"
 #include "studio/StudioPartTable.h"
-#include "studio/StudioTextCleanup.h"
 #include "studio/VoiceBindingHelp.h"
 
 #include <QSignalSpy>
@@ -14,21 +13,6 @@ namespace {
 using P = QivletStudioPart;
 using V = VoicePreset;
 using Mode = StudioKeyBinding::Mode;
-
-// A clean-up whose master switch a test flips.
-class SwitchedCleanup : public StudioTextCleanup {
-public:
-    bool enabled = false;
-    bool isEnabled() const override { return enabled; }
-    QVariantMap loadConfig() override { return {}; }
-    void setIsEnabled(bool e) override
-    {
-        enabled = e;
-        emit isEnabledChanged();
-    }
-    void setEnabled(bool e) override { setIsEnabled(e); }
-    void updateStatus(const QVariantMap&) override {}
-};
 
 // The default configuration with one key changed.
 QivletStudioDraft withKey(QivletModeSlot slot, const std::function<void(QivletKeyDraft&)>& change,
@@ -322,4 +306,5 @@ TEST_F(StudioKeyInspectorTest, WithoutASpeechServiceThereAreNoPressSettings)
     keys.setLongPressThresholdFromSlider(700);
     keys.setShortPressQivTypeEnabled(true);
     EXPECT_EQ(keys.longPressThresholdMs(), 0);
+    EXPECT_EQ(keys.longPressThresholdText(), QString());
 }

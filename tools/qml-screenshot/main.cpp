@@ -1,5 +1,5 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
-// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--generation zv1] [--rename 1:Name] ...
+// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--more] [--voice on|off] [--generation zv1] [--rename 1:Name] ...
 // Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
@@ -12,6 +12,7 @@
 
 #include "ScreenshotAgentLink.h"
 #include "ScreenshotStudioAgent.h"
+#include "ScreenshotStudioVoice.h"
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "foundation/NotificationCenter.h"
@@ -103,7 +104,11 @@ int main(int argc, char** argv)
                                     QStringLiteral("N:TEXT"));
     const QCommandLineOption module(QStringLiteral("module"),
                                     QStringLiteral("The studio's magnetic port with this module attached (1-5)."), QStringLiteral("N"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module});
+    const QCommandLineOption more(QStringLiteral("more"), QStringLiteral("The studio's inspector with its further settings open."));
+    const QCommandLineOption voice(QStringLiteral("voice"),
+                                   QStringLiteral("The studio's speech service and text clean-up, its master switch on or off."),
+                                   QStringLiteral("on|off"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -131,6 +136,8 @@ int main(int argc, char** argv)
     std::unique_ptr<QivletStudioViewModel> studioModel;
     std::unique_ptr<AgentLinkControl> agentLink;
     std::unique_ptr<ScreenshotStudioAgent> studioAgent;
+    std::unique_ptr<ScreenshotStudioSpeech> studioSpeech;
+    std::unique_ptr<ScreenshotStudioCleanup> studioCleanup;
     NotificationCenter notifications;
     const bool withLinks = parser.isSet(links);
     if (studioShot || withLinks) {
@@ -169,6 +176,12 @@ int main(int argc, char** argv)
             studioAgent = std::make_unique<ScreenshotStudioAgent>(parser.value(agentFlags).split(QLatin1Char(','), Qt::SkipEmptyParts));
             services.agent = studioAgent.get();
         }
+        if (parser.isSet(voice)) {
+            studioSpeech = std::make_unique<ScreenshotStudioSpeech>();
+            studioCleanup = std::make_unique<ScreenshotStudioCleanup>(parser.value(voice) == QLatin1String("on"));
+            services.speech = studioSpeech.get();
+            services.textCleanup = studioCleanup.get();
+        }
         studioModel = std::make_unique<QivletStudioViewModel>(
             *link,
             studioPresentation == QLatin1String("embedded") ? QivletStudioPresentation::embeddedClient
@@ -179,6 +192,10 @@ int main(int argc, char** argv)
         studioModel->appear();
         if (parser.isSet(part))
             studioModel->setSelectedPartText(parser.value(part));
+        if (parser.isSet(more)) {
+            studioModel->setShowMoreKeyOptions(true);
+            studioModel->setShowMoreLightBarOptions(true);
+        }
         if (parser.isSet(module))
             studioModel->magneticModuleInspector()->attach(parser.value(module).toInt());
         if (parser.isSet(rename)) {

@@ -61,31 +61,16 @@ ColumnLayout {
         }
     }
 
-    // The four keys share one inspector for the selected key (studio.currentSelectedKey).
+    // The four keys share one inspector for the selected key.
     Loader {
         objectName: "inspector_key"
         Layout.fillWidth: true
         active: dispatch.kind === "key"
         visible: active
-        sourceComponent: ColumnLayout {
-            spacing: 16
-            QivletStudioInspectorPlaceholder {
-                Layout.fillWidth: true
-                title: dispatch.studio.inspectorTitle
-                detail: dispatch.studio.selectedPartSubtitle
-                isEmbedded: dispatch.isEmbedded
-            }
-            InspectorSection {
-                Layout.fillWidth: true
-                title: qsTr("按键配置")
-                isEmbedded: dispatch.isEmbedded
-                KeyBindingControls {
-                    objectName: "keyBindingControls"
-                    Layout.fillWidth: true
-                    studio: dispatch.studio
-                    isEmbedded: dispatch.isEmbedded
-                }
-            }
+        sourceComponent: KeyInspector {
+            objectName: "keyInspector"
+            studio: dispatch.studio
+            isEmbedded: dispatch.isEmbedded
         }
     }
 

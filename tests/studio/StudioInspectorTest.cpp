@@ -1,3 +1,4 @@
+#include "DraftEdits.h"
 #include "StudioFixture.h"
 
 #include "keyboard/QivletCommand.h"
@@ -9,17 +10,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using P = QivletStudioPart;
-
-QivletStudioDraft withKey(QivletStudioDraft draft, QivletModeSlot slot, QivletKeyRole role,
-                          const std::function<void(QivletKeyDraft&)>& edit)
-{
-    QivletModeDraft mode = draft.draft(slot);
-    QivletKeyDraft key = mode.key(role);
-    edit(key);
-    mode.updateKey(key);
-    draft.updateMode(mode);
-    return draft;
-}
 
 QivletStudioDraft withMode(QivletStudioDraft draft, QivletModeSlot slot, const std::function<void(QivletModeDraft&)>& edit)
 {

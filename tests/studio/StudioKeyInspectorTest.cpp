@@ -1,3 +1,4 @@
+#include "DraftEdits.h"
 #include "FakeStudioVoice.h"
 #include "StudioFixture.h"
 
@@ -13,19 +14,6 @@ namespace {
 using P = QivletStudioPart;
 using V = VoicePreset;
 using Mode = StudioKeyBinding::Mode;
-
-// The default configuration with one key changed.
-QivletStudioDraft withKey(QivletModeSlot slot, const std::function<void(QivletKeyDraft&)>& change,
-                          QivletKeyRole role = QivletKeyRole::voice)
-{
-    QivletStudioDraft draft = QivletStudioDraft::defaultDraft();
-    QivletModeDraft mode = draft.draft(slot);
-    QivletKeyDraft key = mode.key(role);
-    change(key);
-    mode.updateKey(key);
-    draft.updateMode(mode);
-    return draft;
-}
 
 class StudioKeyInspectorTest : public StudioFixture {
 protected:
@@ -67,10 +55,11 @@ TEST(StudioKeyBinding, BindingModeSeedsAFreshMacroAndShortcutDiscardsIt)
     };
     for (const Case& c : cases) {
         const QivletKeyRole role = *StudioPartTable::keyRole(c.part);
-        const QivletStudioDraft start = withKey(c.mode, [&](QivletKeyDraft& k) {
-            k.macro.clear();
-            k.shortcut = ShortcutBinding({ShortcutModifier::shift}, c.keyCode);
-        }, role);
+        const QivletStudioDraft start =
+            withKey(QivletStudioDraft::defaultDraft(), c.mode, role, [&](QivletKeyDraft& k) {
+                k.macro.clear();
+                k.shortcut = ShortcutBinding({ShortcutModifier::shift}, c.keyCode);
+            });
         const auto seeded = StudioKeyBinding(start, c.mode, c.part).withBindingMode(Mode::macro);
         ASSERT_TRUE(seeded) << c.what;
         const QivletKeyDraft key = seeded->draft(c.mode).key(role);
@@ -238,7 +227,8 @@ TEST_F(StudioKeyInspectorTest, PresetRewritesTheTriggerAndFillsAnEmptyDescriptio
     EXPECT_EQ(keys.bindingKindText(), QStringLiteral("底层 HID"));
 
     // A stored wechat reads as Fn/Globe in the picker and help, as itself in the summary.
-    studio->setStudioDraft(withKey(QivletModeSlot::mode0, [](QivletKeyDraft& k) { k.voicePreset = V::wechat; }));
+    studio->setStudioDraft(withKey(studio->studioDraft(), QivletModeSlot::mode0, QivletKeyRole::voice,
+                                   [](QivletKeyDraft& k) { k.voicePreset = V::wechat; }));
     EXPECT_EQ(keys.voicePresetText(), QStringLiteral("typeless"));
     EXPECT_EQ(keys.bindingHelpTitle(), QStringLiteral("绑定说明 · Fn/Globe"));
     EXPECT_EQ(keys.summary(), QStringLiteral("微信语音"));

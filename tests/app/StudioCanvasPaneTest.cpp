@@ -124,7 +124,8 @@ TEST_F(StudioCanvasPaneTest, EmbeddedPaneDrivesTheStudio)
     EXPECT_FALSE(item("modeHelpButton"));
     EXPECT_EQ(text("modeGuidance"), QStringLiteral("自定义模式：可自由配置所有按键和灯效。"));
 
-    // The status bar: part and mode, no standalone buttons.
+    // The status bar: part and mode, no standalone buttons; no top bar.
+    EXPECT_FALSE(item("standaloneTopBar"));
     EXPECT_EQ(text("statusMessage"), studio->syncStatusMessage());
     EXPECT_FALSE(item("statusButton_diagnostics"));
     EXPECT_FALSE(item("statusDirtyCount"));
@@ -179,4 +180,38 @@ TEST_F(StudioCanvasPaneTest, StandaloneTabsRenameInPlace)
     settle();
     EXPECT_EQ(studio->editingModeSlotValue(), -1);
     EXPECT_FALSE(studio->modeCustomNames().contains(2));
+}
+
+TEST_F(StudioCanvasPaneTest, StandaloneTopBarFitsAndActs)
+{
+    agent.studioOwnsBluetooth = true;
+    agent.installed = true;
+    show(QivletStudioPresentation::standalone);
+    ASSERT_TRUE(item("standaloneTopBar"));
+    QQuickItem* more = item("moreButton");
+    ASSERT_TRUE(more);
+    EXPECT_LE(more->mapToScene(QPointF(more->width(), 0)).x(), 1180 - 24);
+    EXPECT_EQ(item("linkPill")->findChild<QQuickItem*>("pillSubtitle")->property("text").toString(), sim.keyboard.name());
+    EXPECT_FALSE(item("connectButton"));
+
+    // Switched on while signed out: the login notice, and the switch is back off.
+    click("qivTypeSwitch");
+    EXPECT_TRUE(studio->showsQivTypeLoginRequiredToast());
+    EXPECT_FALSE(item("qivTypeSwitch")->property("checked").toBool());
+    studio->setShowsQivTypeLoginRequiredToast(false);
+    settle();
+
+    agent.calls.clear();
+    click("installStartButton");
+    EXPECT_EQ(agent.calls, (QStringList{QStringLiteral("ownerDaemon"), QStringLiteral("install")}));
+    EXPECT_EQ(item("configurationModeBlock")->findChild<QQuickItem*>("blockTitle")->property("text").toString(),
+              QStringLiteral("键盘控制中"));
+
+    click("moreButton");
+    click("moreMenu_restore");
+    EXPECT_EQ(studio->syncStatusMessage(), QStringLiteral("Mode 1 已恢复默认值，等待同步。"));
+    EXPECT_FALSE(item("moreMenu"));
+    click("moreButton");
+    click("moreMenu_deviceInfo");
+    EXPECT_TRUE(studio->showsDeviceInfo());
 }

@@ -14,8 +14,12 @@ Rectangle {
     property QtObject studio: null
     readonly property bool isEmbedded: studio ? studio.isEmbedded : true
 
-    // What the panes hold; the top bar is empty until its view is in the application.
-    property Component topBarContent: null
+    // What the panes hold.
+    property Component topBarContent: Component {
+        QivletStudioStandaloneTopBar {
+            studio: view.studio
+        }
+    }
     property Component canvasContent: Component {
         QivletStudioCanvasPane {
             studio: view.studio
@@ -56,6 +60,7 @@ Rectangle {
                 spacing: 14
                 Loader {
                     Layout.fillWidth: true
+                    active: !view.isEmbedded
                     sourceComponent: view.topBarContent
                 }
             }

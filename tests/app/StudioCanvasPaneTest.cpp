@@ -3,6 +3,7 @@
 #include "studio/StudioCanvasInputs.h"
 #include "support/QuickScene.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlContext>
@@ -214,4 +215,12 @@ TEST_F(StudioCanvasPaneTest, StandaloneTopBarFitsAndActs)
     click("moreButton");
     click("moreMenu_deviceInfo");
     EXPECT_TRUE(studio->showsDeviceInfo());
+
+    // Hiding closes the focused window only.
+    scene.window().requestActivate();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QGuiApplication::focusWindow(), &scene.window());
+    click("moreButton");
+    click("moreMenu_hide");
+    EXPECT_FALSE(scene.window().isVisible());
 }

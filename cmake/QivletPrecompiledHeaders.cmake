@@ -5,7 +5,7 @@
 # once for the programs (-fPIE), the latter with GoogleTest for the test programs.
 # A target reuses the matching one with qivlet_use_precompiled_headers(); a source
 # that cannot take it warns (-Winvalid-pch) and, under -Werror, fails the build.
-option(QIVLET_PCH "Precompile the headers the libraries share" OFF)
+option(QIVLET_PCH "Precompile the headers the libraries share" ON)
 
 set(QIVLET_PCH_HEADERS
   <QByteArray> <QCoreApplication> <QDateTime> <QDebug> <QDir> <QFile> <QFileInfo> <QHash>

@@ -11,6 +11,10 @@ class KeyPoster {
 public:
     virtual ~KeyPoster() = default;
 
+    // The display's poster, shared by everything that posts keys, so that no two
+    // posters hand out the same spare code.
+    static KeyPoster& system();
+
     // Posts the strokes in order. Each keysym of the burst goes on a spare code of
     // its own, so that a client reading the key map late still reads every stroke
     // right; a keysym that is held or was posted moments ago keeps its code. False,

@@ -19,7 +19,6 @@
 #include "platform/SpeechPermissionReset.h"
 #include "platform/SpeechRecognizer.h"
 #include "platform/SpeechSwitches.h"
-#include "platform/SyntheticKeyLedger.h"
 #include "platform/SystemSettingsOpener.h"
 #include "platform/UnicodeKeysym.h"
 #include "platform/X11InputAccess.h"
@@ -100,7 +99,6 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
     static LinuxSpeechPermissionReset speechReset;
     static QtAudioSource audio;
     static X11InputAccess inputAccess;
-    static XTestKeyPoster keyPoster(Scheduler::standard(), SyntheticKeyLedger::shared());
     return Services{Scheduler::standard(),
                     UserDefaults::standard(),
                     microphone,
@@ -112,7 +110,7 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
                     inputAccess,
                     Clipboard::system(),
                     PasteKeystroke::system(),
-                    keyPoster,
+                    KeyPoster::system(),
                     FocusedWindow::system(),
                     Paths::nativeSpeechLog(),
                     QStringLiteral("lab.morvu.qivletconfig"),

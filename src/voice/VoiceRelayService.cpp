@@ -13,7 +13,6 @@
 #include "platform/SyntheticKeyLedger.h"
 #include "platform/X11InputAccess.h"
 #include "platform/X11KeyEventTap.h"
-#include "platform/XTestKeyPoster.h"
 #include "studio/QivletModeNameStore.h"
 #include "voice/DoubaoInputMethodSetup.h"
 #include "voice/MediumTimeText.h"
@@ -109,7 +108,7 @@ VoiceRelayService& VoiceRelayService::shared()
         Options options;
         options.tap = new X11KeyEventTap(SyntheticKeyLedger::shared(), syntheticEventUserData);
         options.inputAccess = new X11InputAccess;
-        options.keyPoster = new XTestKeyPoster(Scheduler::standard(), SyntheticKeyLedger::shared());
+        options.keyPoster = &KeyPoster::system();
         options.distributedNotifications = new DBusDistributedNotificationCenter;
         options.inputSources = new Fcitx5InputSources;
         return new VoiceRelayService(options);

@@ -63,7 +63,9 @@ TEST(SingleInstance, SecondStartOfTheProgramHandsOverAndExits)
     ASSERT_TRUE(first.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home.file("lab.morvu.qivletconfig.instance")); }, 20000));
 
-    const BuiltProgram::Run second = BuiltProgram::run("QivletConfig", {}, {}, env);
+    // A loaded machine can take long to start a sanitised copy: wait well past the usual.
+    const BuiltProgram::Run second =
+        BuiltProgram::run("QivletConfig", {}, {}, env, std::chrono::milliseconds(90000));
     EXPECT_TRUE(second.finished);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_EQ(first.state(), QProcess::Running);

@@ -9,6 +9,7 @@ Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 Q_IMPORT_QML_PLUGIN(QivletVoicePlugin)
+Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
 
 int main(int argc, char* argv[])
 {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "island/NimboBarAgentStatus.h"
+#include "island/NimboBarLeftSlotDisplay.h"
+#include "island/NimboBarRestingStateKind.h"
+#include "island/NimboBarRightSlotDisplay.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class NimboBarState;
+
+// The value everything in the resting capsule is drawn from: built from the live
+// state, or for a preview from chosen values. Any combination is drawable; nothing
+// is clamped. Build it field by field with designated initializers (a left-out
+// `deviceName` is absent).
+struct NimboBarCompactNotchModel {
+    Q_GADGET
+    QML_VALUE_TYPE(nimboBarCompactNotchModel)
+    Q_PROPERTY(NimboBarRestingStateKinds::NimboBarRestingStateKind restingStateKind MEMBER restingStateKind)
+    Q_PROPERTY(NimboBarRightSlotDisplays::NimboBarRightSlotDisplay rightSlot MEMBER rightSlot)
+    Q_PROPERTY(NimboBarLeftSlotDisplays::NimboBarLeftSlotDisplay leftSlot MEMBER leftSlot)
+    Q_PROPERTY(qint64 sessionCount MEMBER sessionCount)
+    Q_PROPERTY(QString statusPrimary MEMBER statusPrimary)
+    Q_PROPERTY(QString statusSecondary MEMBER statusSecondary)
+    Q_PROPERTY(bool showsPauseIndicator MEMBER showsPauseIndicator)
+    Q_PROPERTY(bool voiceRecording MEMBER voiceRecording)
+    Q_PROPERTY(bool voiceListening MEMBER voiceListening)
+    Q_PROPERTY(bool keyboardConnected MEMBER keyboardConnected)
+    Q_PROPERTY(qint64 batteryLevel MEMBER batteryLevel)
+    Q_PROPERTY(bool leverKnown MEMBER leverKnown)
+    Q_PROPERTY(bool leverIsAuto MEMBER leverIsAuto)
+    Q_PROPERTY(NimboBarAgentStatuses::NimboBarAgentStatus agentStatus MEMBER agentStatus)
+    Q_PROPERTY(bool lightStripEnabled MEMBER lightStripEnabled)
+    // A text, or null when absent.
+    Q_PROPERTY(QVariant deviceName READ deviceNameValue)
+    Q_PROPERTY(QString statusLine READ statusLine)
+
+public:
+    NimboBarRestingStateKind restingStateKind = NimboBarRestingStateKind::automatic;
+    NimboBarRightSlotDisplay rightSlot = NimboBarRightSlotDisplay::sessionCount;
+    NimboBarLeftSlotDisplay leftSlot = NimboBarLeftSlotDisplay::statusLine;
+    qint64 sessionCount = 0;
+    QString statusPrimary;
+    QString statusSecondary;
+    bool showsPauseIndicator = false;
+    bool voiceRecording = false;
+    bool voiceListening = false;
+    bool keyboardConnected = false;
+    qint64 batteryLevel = 0;
+    bool leverKnown = false;
+    bool leverIsAuto = false;  // meaningful only while leverKnown
+    NimboBarAgentStatus agentStatus = NimboBarAgentStatus::idle;
+    bool lightStripEnabled = false;  // for the capsules; the slot contents ignore it
+    std::optional<QString> deviceName;
+
+    // A snapshot of the state's fields, unchanged; the state is not kept.
+    static NimboBarCompactNotchModel fromState(const NimboBarState& state);
+
+    // "primary · secondary"; the separator stays when a part is empty.
+    QString statusLine() const;
+    QVariant deviceNameValue() const { return deviceName ? QVariant(*deviceName) : QVariant::fromValue(nullptr); }
+
+    // Field by field; texts compare canonically equivalent (composed or not), and an
+    // absent name differs from an empty one.
+    friend bool operator==(const NimboBarCompactNotchModel& a, const NimboBarCompactNotchModel& b);
+};

@@ -4,6 +4,7 @@
 
 // Test double: screens set by the test; the main one is `main` (an index into
 // `list`), none when out of range. Window coordinates flip about `axis`.
+// `notifyChanged` tells the observers at once.
 class FakeScreenLayout final : public ScreenLayout {
 public:
     QList<ScreenFrame> list;
@@ -18,4 +19,6 @@ public:
         return list.at(main);
     }
     QRectF flipped(const QRectF& rect) const override { return flippedAbout(rect, axis); }
+
+    void notifyChanged() { emit changed(); }
 };

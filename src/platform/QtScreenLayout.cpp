@@ -13,10 +13,45 @@ qreal primaryBottom()
 
 }  // namespace
 
+QtScreenLayout::QtScreenLayout()
+{
+    if (!qGuiApp)
+        return;
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watch(screen);
+        schedule();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &QtScreenLayout::schedule);
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, &QtScreenLayout::schedule);
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+}
+
+void QtScreenLayout::watch(QScreen* screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &QtScreenLayout::schedule);
+    connect(screen, &QScreen::availableGeometryChanged, this, &QtScreenLayout::schedule);
+}
+
+void QtScreenLayout::schedule()
+{
+    if (m_pending)
+        return;
+    m_pending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_pending = false;
+            emit changed();
+        },
+        Qt::QueuedConnection);
+}
+
 ScreenFrame QtScreenLayout::frameOf(const QScreen& screen)
 {
     const qreal axis = primaryBottom();
-    return {flippedAbout(QRectF(screen.geometry()), axis), flippedAbout(QRectF(screen.availableGeometry()), axis)};
+    return {flippedAbout(QRectF(screen.geometry()), axis), flippedAbout(QRectF(screen.availableGeometry()), axis),
+            screen.name()};
 }
 
 QList<ScreenFrame> QtScreenLayout::screens() const

@@ -3,6 +3,7 @@
 #include "platform/ScreenFrame.h"
 
 #include <QList>
+#include <QObject>
 #include <QRect>
 
 #include <optional>
@@ -11,9 +12,12 @@ class QScreen;
 
 // The screens the floating panels are placed on, in bottom-left coordinates,
 // and the one conversion to and from window geometry (top-left origin, y down).
-class ScreenLayout {
+// `changed` tells every observer that screens came or went, the primary screen
+// changed or a screen's geometry did.
+class ScreenLayout : public QObject {
+    Q_OBJECT
 public:
-    virtual ~ScreenLayout() = default;
+    ~ScreenLayout() override = default;
 
     // Every screen, in the system's order.
     virtual QList<ScreenFrame> screens() const = 0;
@@ -31,4 +35,7 @@ public:
 
     // The screens of the running application.
     static ScreenLayout& standard();
+
+signals:
+    void changed();
 };

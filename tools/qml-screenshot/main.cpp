@@ -45,6 +45,7 @@
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
+Q_IMPORT_QML_PLUGIN(CorvaneKitPlugin)
 
 namespace {
 

@@ -1,0 +1,162 @@
+// The kit's QML: every file loads cleanly, and the transition inserts and removes its
+// child through the active modifiers.
+
+#include "notch/CorvaneSpring.h"
+#include "support/QmlLoadCheck.h"
+#include "support/QuickScene.h"
+
+#include <QAnimationDriver>
+#include <QCoreApplication>
+#include <QQmlContext>
+#include <QQuickItem>
+
+#include <gtest/gtest.h>
+
+TEST(CorvaneKitQml, EveryFileLoadsWithoutWarnings)
+{
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/CorvaneKit"));
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QStringList warnings = QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("CorvaneKit"), file));
+        EXPECT_TRUE(warnings.isEmpty()) << qPrintable(file) << ": " << qPrintable(warnings.join('\n'));
+    }
+}
+
+namespace {
+
+// Animation time that moves only when the test says.
+class SteppedAnimationDriver final : public QAnimationDriver {
+public:
+    // Animations start their timers in the next turn of the event loop.
+    void step(int milliseconds)
+    {
+        QCoreApplication::processEvents();
+        m_elapsed += milliseconds;
+        advance();
+    }
+    qint64 elapsed() const override { return m_elapsed; }
+
+private:
+    qint64 m_elapsed = 0;
+};
+
+bool near(const QRectF& a, const QRectF& b)
+{
+    return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3 && std::abs(a.width() - b.width()) < 1e-3
+           && std::abs(a.height() - b.height()) < 1e-3;
+}
+
+class Transition : public ::testing::Test {
+protected:
+    void TearDown() override { driver.uninstall(); }
+    void SetUp() override
+    {
+        scene.engine().rootContext()->setContextProperty(QStringLiteral("testSpring"),
+                                                         QVariant::fromValue(CorvaneSpring(0.4, 0.85)));
+        QString error;
+        root = scene.load(R"(
+import QtQuick
+import CorvaneKit
+Item {
+    property alias transition: transition
+    CorvaneTransition {
+        id: transition
+        objectName: "transition"
+        spring: testSpring
+        blur: 10
+        xScale: 1
+        yScale: 0.6
+        anchor: Qt.point(0.5, 0)
+        removalYScale: 0.9
+        Rectangle { objectName: "content"; implicitWidth: 200; implicitHeight: 60; color: "white" }
+    }
+}
+)",
+                          QSize(300, 200), &error);
+        ASSERT_TRUE(root) << qPrintable(error);
+        transition = scene.find(QStringLiteral("transition"));
+        content = scene.find(QStringLiteral("content"));
+        ASSERT_TRUE(transition && content);
+        body = content->parentItem();
+        // After the window's render loop has put its own in place.
+        driver.install();
+    }
+
+    QObject* settling() const
+    {
+        for (QObject* child : transition->findChildren<QObject*>())
+            if (child->inherits("QQuickNumberAnimation"))
+                return child;
+        return nullptr;
+    }
+    // The body's scale transform, mapped: where the top-left and bottom-right corners land.
+    QRectF mappedBody() const { return body->mapRectToItem(transition, QRectF(0, 0, body->width(), body->height())); }
+
+    SteppedAnimationDriver driver;
+    QuickScene scene;
+    QQuickItem* root = nullptr;
+    QQuickItem* transition = nullptr;
+    QQuickItem* content = nullptr;
+    QQuickItem* body = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Transition, RunsOnItsSpring)
+{
+    QObject* anim = settling();
+    ASSERT_TRUE(anim);
+    const CorvaneSpring spring(0.4, 0.85);
+    EXPECT_EQ(anim->property("duration").toInt(), spring.duration());
+    const QEasingCurve easing = anim->property("easing").value<QEasingCurve>();
+    EXPECT_EQ(easing.type(), QEasingCurve::Custom);
+    EXPECT_EQ(easing.valueForProgress(0.3), spring.easing().valueForProgress(0.3));
+}
+
+TEST_F(Transition, InsertsFromTheActiveModifiersAndRemovesBackToThem)
+{
+    const CorvaneSpring spring(0.4, 0.85);
+    // Absent: no size, nothing drawn.
+    EXPECT_FALSE(transition->property("present").toBool());
+    EXPECT_FALSE(body->isVisible());
+    EXPECT_EQ(transition->implicitWidth(), 0);
+
+    transition->setProperty("shown", true);
+    EXPECT_TRUE(transition->property("present").toBool());
+    EXPECT_TRUE(transition->property("running").toBool());
+    EXPECT_EQ(transition->implicitWidth(), 200);
+    transition->setSize(QSizeF(200, 60));
+    // At the start: faded out, squeezed to 0.6 of its height towards the top.
+    EXPECT_EQ(body->opacity(), 0);
+    EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 36)));
+    EXPECT_FALSE(body->property("layer").value<QObject*>()->property("enabled").toBool())
+        << "no effect layer on the software renderer";
+
+    // Half way in time the spring has done most of its way.
+    driver.step(0);
+    driver.step(spring.duration() / 2);
+    EXPECT_NEAR(body->opacity(), spring.value(spring.duration() / 2 / 1000.0), 0.01);
+    driver.step(spring.duration());
+    EXPECT_FALSE(transition->property("running").toBool());
+    EXPECT_EQ(body->opacity(), 1);
+    EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 60)));
+
+    // Removal: still there while it runs, starting from rest; gone once it ends, at its
+    // own scale.
+    transition->setProperty("shown", false);
+    EXPECT_TRUE(transition->property("present").toBool());
+    EXPECT_TRUE(body->isVisible());
+    EXPECT_EQ(body->opacity(), 1);
+    driver.step(spring.duration() + 1);
+    EXPECT_FALSE(transition->property("present").toBool());
+    EXPECT_FALSE(body->isVisible());
+    EXPECT_EQ(transition->implicitWidth(), 0);
+    EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 54)));
+}
+
+TEST(CorvaneKitQml, TheShapesFixtureLoadsWithoutWarnings)
+{
+    const QUrl fixture = QUrl::fromLocalFile(QStringLiteral(QIVLET_NOTCH_FIXTURES "/NotchShapes.qml"));
+    const QStringList warnings = QmlLoadCheck::warnings(fixture);
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+}

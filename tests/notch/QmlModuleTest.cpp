@@ -154,6 +154,28 @@ TEST_F(Transition, InsertsFromTheActiveModifiersAndRemovesBackToThem)
     EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 54)));
 }
 
+TEST_F(Transition, ARemovalDuringTheInsertionTurnsBackFromWhereItStands)
+{
+    const CorvaneSpring spring(0.4, 0.85);
+    transition->setProperty("shown", true);
+    driver.step(0);
+    driver.step(100);
+    const qreal reached = transition->property("progress").toReal();
+    EXPECT_NEAR(reached, spring.value(0.1), 0.01);
+
+    // The spring starts again, at rest, from the point reached: no jump, and at first
+    // slower than the spring was going.
+    transition->setProperty("shown", false);
+    driver.step(0);
+    EXPECT_NEAR(transition->property("progress").toReal(), reached, 1e-6);
+    driver.step(20);
+    const qreal back = reached - transition->property("progress").toReal();
+    EXPECT_NEAR(back, reached * spring.value(0.02), 0.01);
+    EXPECT_TRUE(transition->property("present").toBool());
+    driver.step(spring.duration());
+    EXPECT_FALSE(transition->property("present").toBool());
+}
+
 TEST(CorvaneKitQml, TheShapesFixtureLoadsWithoutWarnings)
 {
     const QUrl fixture = QUrl::fromLocalFile(QStringLiteral(QIVLET_NOTCH_FIXTURES "/NotchShapes.qml"));

@@ -5,6 +5,7 @@
 #include "app/studio/ShortcutBindingEditorModel.h"
 #include "foundation/ManualScheduler.h"
 #include "support/QuickScene.h"
+#include "support/X11TestDisplay.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -36,7 +37,7 @@ TEST(KeyCaptureX11, ShiftAndATypedIntoTheFieldRecordShiftA)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display";
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openX11TestDisplay();
     ASSERT_TRUE(display);
 
     ManualScheduler clock;

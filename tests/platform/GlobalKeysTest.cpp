@@ -3,6 +3,7 @@
 #include "platform/X11KeyObserver.h"
 #include "platform/XTestPasteKeystroke.h"
 #include "platform/XdgUrlOpener.h"
+#include "support/X11TestDisplay.h"
 
 #include <QTest>
 
@@ -71,7 +72,7 @@ TEST(X11KeyObserver, SeesThePasteShortcutSentToTheDisplay)
 
     // A modifier still held does not change the shortcut.
     seen.clear();
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openX11TestDisplay();
     ASSERT_TRUE(display);
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), True, CurrentTime);
     XSync(display, False);

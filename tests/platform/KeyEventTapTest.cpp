@@ -58,7 +58,7 @@ TEST(X11KeyEventTap, SwallowsWatchedKeysAndReplaysPassedAndMarkedOnes)
     // Held open for the whole test: a display whose last client leaves resets and
     // refuses connections for a while.
     Display* poster = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (poster = XOpenDisplay(nullptr)) != nullptr; }, 20000));
+    ASSERT_TRUE(poster = openX11TestDisplay());
     X11InputAccess access;
     EXPECT_TRUE(access.preflightListenEventAccess());
     EXPECT_TRUE(access.preflightPostEventAccess());

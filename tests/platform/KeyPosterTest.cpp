@@ -17,7 +17,9 @@ namespace {
 // The keysyms a key code carries on a fresh connection.
 QList<KeySym> keysymsOf(int keycode)
 {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openX11TestDisplay();
+    if (!display)
+        return {};
     int perCode = 0;
     KeySym* keysyms = XGetKeyboardMapping(display, KeyCode(keycode), 1, &perCode);
     QList<KeySym> found;
@@ -39,7 +41,7 @@ TEST(XTestKeyPoster, PostsKeysymsOnSpareCodesAndMapsThemBack)
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display";
     Display* keeper = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (keeper = XOpenDisplay(nullptr)) != nullptr; }, 20000));
+    ASSERT_TRUE(keeper = openX11TestDisplay());
     ManualScheduler scheduler;
     SyntheticKeyLedger ledger(scheduler.clock());
     XTestKeyPoster poster(scheduler, ledger);
@@ -117,7 +119,7 @@ TEST(XTestKeyPoster, AKeyPostedWhileAWatchedKeyIsHeldReachesTheWindow)
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display";
     Display* poster = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (poster = XOpenDisplay(nullptr)) != nullptr; }, 20000));
+    ASSERT_TRUE(poster = openX11TestDisplay());
     ManualScheduler scheduler;
     SyntheticKeyLedger ledger(scheduler.clock());
     XTestKeyPoster keys(scheduler, ledger);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/X11TestDisplay.h"
+
 #include <QList>
 #include <QTest>
 
@@ -13,7 +15,8 @@
 
 // A window of its own connection that has the input focus (with the WM_CLASS
 // given, if any), and the key presses and releases that reach it, read with the
-// key map as it stood at each event.
+// key map as it stood at each event. Without an X display the test fails with
+// "no X display" and the window sees no keys.
 class X11FocusedWindow {
 public:
     struct Key {
@@ -22,8 +25,10 @@ public:
         KeySym keysym;
     };
 
-    explicit X11FocusedWindow(const char* wmClass = nullptr) : m_display(XOpenDisplay(nullptr))
+    explicit X11FocusedWindow(const char* wmClass = nullptr) : m_display(openX11TestDisplay())
     {
+        if (!m_display)
+            return;
         m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 80, 80, 0, 0, 0);
         if (wmClass) {
             XClassHint hint{const_cast<char*>(wmClass), const_cast<char*>(wmClass)};
@@ -38,7 +43,11 @@ public:
         XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
         XSync(m_display, False);
     }
-    ~X11FocusedWindow() { XCloseDisplay(m_display); }
+    ~X11FocusedWindow()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
     X11FocusedWindow(const X11FocusedWindow&) = delete;
     X11FocusedWindow& operator=(const X11FocusedWindow&) = delete;
 
@@ -48,6 +57,8 @@ public:
     QList<Key> keysUntil(Done done, const std::function<void()>& eachTurn = {})
     {
         QList<Key> keys;
+        if (!m_display)
+            return keys;
         const bool seen = QTest::qWaitFor(
             [&] {
                 if (eachTurn)

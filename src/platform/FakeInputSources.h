@@ -3,17 +3,17 @@
 #include "platform/InputSources.h"
 
 // Stand-in for tests: a list of sources, the current one, and the selections made.
+// It answers before each call returns.
 class FakeInputSources final : public InputSources {
 public:
-    std::optional<QString> currentSourceId() override { return current; }
-    std::optional<QStringList> installedSourceIds() override { return installed; }
-    bool select(const QString& id) override
+    void currentSourceId(SourceDone done) override { done(current); }
+    void installedSourceIds(SourcesDone done) override { done(installed); }
+    void select(const QString& id, SelectDone done) override
     {
         selected.append(id);
-        if (refuses)
-            return false;
-        current = id;
-        return true;
+        if (!refuses)
+            current = id;
+        done(!refuses);
     }
 
     std::optional<QString> current;

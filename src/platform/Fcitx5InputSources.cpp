@@ -2,32 +2,20 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
-Fcitx5InputSources::Fcitx5InputSources(QDBusConnection bus, QString service)
-    : m_bus(std::move(bus)), m_service(std::move(service))
-{
-}
+namespace {
 
-QDBusMessage Fcitx5InputSources::call(const QString& method, const QVariantList& arguments)
+std::optional<QString> sourceIdOf(const QDBusMessage& reply)
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(m_service, QLatin1String(kPath), QLatin1String(kInterface), method);
-    message.setArguments(arguments);
-    return m_bus.call(message, QDBus::Block, kTimeoutMs);
-}
-
-std::optional<QString> Fcitx5InputSources::currentSourceId()
-{
-    const QDBusMessage reply = call(QStringLiteral("CurrentInputMethod"));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
         || reply.arguments().first().metaType().id() != QMetaType::QString)
         return std::nullopt;
     return reply.arguments().first().toString();
 }
 
-std::optional<QStringList> Fcitx5InputSources::installedSourceIds()
+std::optional<QStringList> sourceIdsOf(const QDBusMessage& reply)
 {
-    const QDBusMessage reply = call(QStringLiteral("AvailableInputMethods"));
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()
         || !reply.arguments().first().canConvert<QDBusArgument>())
         return std::nullopt;
@@ -51,9 +39,48 @@ std::optional<QStringList> Fcitx5InputSources::installedSourceIds()
     return ids;
 }
 
-bool Fcitx5InputSources::select(const QString& id)
+}  // namespace
+
+Fcitx5InputSources::Fcitx5InputSources(QDBusConnection bus, QString service, int timeoutMs)
+    : m_bus(std::move(bus)), m_service(std::move(service)), m_timeoutMs(timeoutMs)
+{
+}
+
+void Fcitx5InputSources::call(const QString& method, const QVariantList& arguments,
+                              std::function<void(const QDBusMessage&)> answered)
+{
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(m_service, QLatin1String(kPath), QLatin1String(kInterface), method);
+    message.setArguments(arguments);
+    auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, m_timeoutMs), &m_pending);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
+                         finished->deleteLater();
+                         answered(finished->reply());
+                     });
+}
+
+void Fcitx5InputSources::currentSourceId(SourceDone done)
+{
+    call(QStringLiteral("CurrentInputMethod"), {},
+         [done = std::move(done)](const QDBusMessage& reply) { done(sourceIdOf(reply)); });
+}
+
+void Fcitx5InputSources::installedSourceIds(SourcesDone done)
+{
+    call(QStringLiteral("AvailableInputMethods"), {},
+         [done = std::move(done)](const QDBusMessage& reply) { done(sourceIdsOf(reply)); });
+}
+
+void Fcitx5InputSources::select(const QString& id, SelectDone done)
 {
     // The controller answers even when it cannot switch (an input method outside
     // the current group): only the current one afterwards tells.
-    return call(QStringLiteral("SetCurrentIM"), {id}).type() == QDBusMessage::ReplyMessage && currentSourceId() == id;
+    call(QStringLiteral("SetCurrentIM"), {id}, [this, id, done = std::move(done)](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            done(false);
+            return;
+        }
+        currentSourceId([id, done](const std::optional<QString>& current) { done(current == id); });
+    });
 }

@@ -4,6 +4,7 @@
 #include "platform/DistributedNotificationCenter.h"
 #include "platform/InputSources.h"
 
+#include <utility>
 #include <variant>
 
 namespace {
@@ -94,26 +95,73 @@ void DoubaoInputMethodSetup::configureVoiceShortcutIfNeeded()
     m_services.log(QStringLiteral("doubao shortcut configured: longPress F18"));
 }
 
-void DoubaoInputMethodSetup::ensureInputSource(const QString& id, const QString& label)
+void DoubaoInputMethodSetup::ensureInputSource(const QString& id, const QString& label, std::function<void()> done)
 {
-    if (m_services.inputSources && m_services.inputSources->currentSourceId() == id)
+    const auto finish = [done] {
+        if (done)
+            done();
+    };
+    if (!m_services.inputSources) {
+        m_services.log(QStringLiteral("input source select failed id=%1 for %2").arg(id, label));
+        finish();
         return;
-    m_services.log(selectInputSource(id) ? QStringLiteral("input source selected id=%1 for %2").arg(id, label)
-                                         : QStringLiteral("input source select failed id=%1 for %2").arg(id, label));
+    }
+    const std::weak_ptr<char> alive = m_lifetime;
+    m_services.inputSources->currentSourceId([this, alive, id, label, finish](const std::optional<QString>& current) {
+        if (alive.expired())
+            return;
+        if (current == id) {
+            finish();
+            return;
+        }
+        selectInputSource(id, [this, alive, id, label, finish](bool selected) {
+            if (alive.expired())
+                return;
+            m_services.log(selected ? QStringLiteral("input source selected id=%1 for %2").arg(id, label)
+                                    : QStringLiteral("input source select failed id=%1 for %2").arg(id, label));
+            finish();
+        });
+    });
 }
 
-bool DoubaoInputMethodSetup::selectInputSource(const QString& id)
+void DoubaoInputMethodSetup::selectInputSource(const QString& id, std::function<void(bool selected)> done)
 {
-    if (!m_services.inputSources)
-        return false;
-    const std::optional<QStringList> installed = m_services.inputSources->installedSourceIds();
-    if (!installed || !installed->contains(id))
-        return false;
-    return m_services.inputSources->select(id);
+    if (!m_services.inputSources) {
+        done(false);
+        return;
+    }
+    const std::weak_ptr<char> alive = m_lifetime;
+    m_services.inputSources->installedSourceIds(
+        [this, alive, id, done = std::move(done)](const std::optional<QStringList>& installed) {
+            if (alive.expired())
+                return;
+            if (!installed || !installed->contains(id)) {
+                done(false);
+                return;
+            }
+            m_services.inputSources->select(id, done);
+        });
 }
 
 void DoubaoInputMethodSetup::run()
 {
     configureVoiceShortcutIfNeeded();
-    ensureInputSource(QLatin1String(kInputSourceId), inputSourceLabel());
+    if (m_selecting) {
+        m_runAgain = true;
+        return;
+    }
+    ensurePinyinSource();
+}
+
+void DoubaoInputMethodSetup::ensurePinyinSource()
+{
+    m_selecting = true;
+    const std::weak_ptr<char> alive = m_lifetime;
+    ensureInputSource(QLatin1String(kInputSourceId), inputSourceLabel(), [this, alive] {
+        if (alive.expired())
+            return;
+        m_selecting = false;
+        if (std::exchange(m_runAgain, false))
+            ensurePinyinSource();
+    });
 }

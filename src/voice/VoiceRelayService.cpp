@@ -553,7 +553,10 @@ void VoiceRelayService::ensureInputSource(const QString& id, const QString& labe
     m_doubao->ensureInputSource(id, label);
 }
 
-bool VoiceRelayService::selectInputSource(const QString& id) { return m_doubao->selectInputSource(id); }
+void VoiceRelayService::selectInputSource(const QString& id, std::function<void(bool selected)> done)
+{
+    m_doubao->selectInputSource(id, std::move(done));
+}
 
 void VoiceRelayService::setInspectorSimulateHintSoon(const QString& hint)
 {

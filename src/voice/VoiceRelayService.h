@@ -146,8 +146,9 @@ public:
 
     // The Doubao input method's set-up, for routes that pass the key to it.
     void configureDoubaoVoiceShortcutIfNeeded();
+    // Both answer once the desktop has (see DoubaoInputMethodSetup).
     void ensureInputSource(const QString& id, const QString& label);
-    bool selectInputSource(const QString& id);
+    void selectInputSource(const QString& id, std::function<void(bool selected)> done);
 
     // Performs the action of the mode's first route once as a test and publishes a hint.
     void simulateInspectorVoiceKeyTap(QivletModeSlot slot);

@@ -1,74 +1,18 @@
 #include "platform/DBusDistributedNotificationCenter.h"
 #include "platform/Fcitx5InputSources.h"
+#include "support/Fcitx5ControllerDouble.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMetaType>
 #include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
 
 namespace {
-
-struct InputMethodEntry {
-    QString uniqueName, name, nativeName, icon, label, language;
-    bool configurable = false;
-};
-
-QDBusArgument& operator<<(QDBusArgument& argument, const InputMethodEntry& entry)
-{
-    argument.beginStructure();
-    argument << entry.uniqueName << entry.name << entry.nativeName << entry.icon << entry.label << entry.language
-             << entry.configurable;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, InputMethodEntry& entry)
-{
-    argument.beginStructure();
-    argument >> entry.uniqueName >> entry.name >> entry.nativeName >> entry.icon >> entry.label >> entry.language
-        >> entry.configurable;
-    argument.endStructure();
-    return argument;
-}
-
-}  // namespace
-
-Q_DECLARE_METATYPE(InputMethodEntry)
-
-namespace {
-
-// An input-method controller on a bus connection and thread of its own (the
-// layer under test waits for its answers).
-class FakeController : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.fcitx.Fcitx.Controller1")
-public:
-    QString current = QStringLiteral("keyboard-us");
-    QStringList available{QStringLiteral("keyboard-us"), QStringLiteral("pinyin"), QStringLiteral("hangul")};
-
-public slots:
-    QString CurrentInputMethod() { return current; }
-    QList<InputMethodEntry> AvailableInputMethods()
-    {
-        QList<InputMethodEntry> entries;
-        for (const QString& id : std::as_const(available))
-            entries.append({id, id, id, {}, {}, QStringLiteral("zh_CN"), false});
-        return entries;
-    }
-    // Switches only to an input method of the current group, and says nothing either way.
-    void SetCurrentIM(const QString& id)
-    {
-        if (id != QLatin1String("hangul"))
-            current = id;
-    }
-};
 
 class Listener : public QObject {
     Q_OBJECT
@@ -84,8 +28,29 @@ protected:
     {
         if (!QDBusConnection::sessionBus().isConnected())
             GTEST_SKIP() << "no session bus (scripts/test provides a private one)";
-        qDBusRegisterMetaType<InputMethodEntry>();
-        qDBusRegisterMetaType<QList<InputMethodEntry>>();
+    }
+
+    // Each runs the events until the layer has answered.
+    static std::optional<QString> currentOf(InputSources& sources)
+    {
+        std::optional<std::optional<QString>> answer;
+        sources.currentSourceId([&](const std::optional<QString>& id) { answer = id; });
+        EXPECT_TRUE(waitForEvents([&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    }
+    static std::optional<QStringList> installedOf(InputSources& sources)
+    {
+        std::optional<std::optional<QStringList>> answer;
+        sources.installedSourceIds([&](const std::optional<QStringList>& ids) { answer = ids; });
+        EXPECT_TRUE(waitForEvents([&] { return answer.has_value(); }));
+        return answer.value_or(std::nullopt);
+    }
+    static std::optional<bool> selecting(InputSources& sources, const QString& id)
+    {
+        std::optional<bool> answer;
+        sources.select(id, [&](bool selected) { answer = selected; });
+        EXPECT_TRUE(waitForEvents([&] { return answer.has_value(); }));
+        return answer;
     }
 
     static QString unique(const char* tag)
@@ -98,32 +63,39 @@ protected:
 
 TEST_F(InputMethodLayers, Fcitx5ReadsListsAndSelectsInputMethodsAndFailsWithoutIt)
 {
-    const QString service = unique("fcitx");
-    QDBusConnection serverBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, service);
-    QThread thread;
-    thread.start();
-    auto* controller = new FakeController;
-    controller->moveToThread(&thread);
-    ASSERT_TRUE(serverBus.registerObject(QStringLiteral("/controller"), controller, QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(serverBus.registerService(service));
+    auto controller = std::make_unique<Fcitx5ControllerDouble>(unique("fcitx"));
+    ASSERT_TRUE(controller->isRegistered());
+    Fcitx5InputSources sources(QDBusConnection::sessionBus(), controller->service(), 30000);
 
-    Fcitx5InputSources sources(QDBusConnection::sessionBus(), service);
-    EXPECT_EQ(sources.currentSourceId(), QStringLiteral("keyboard-us"));
-    EXPECT_EQ(sources.installedSourceIds(), (QStringList{"keyboard-us", "pinyin", "hangul"}));
-    EXPECT_FALSE(sources.select(QStringLiteral("hangul")));
-    EXPECT_TRUE(sources.select(QStringLiteral("pinyin")));
-    EXPECT_EQ(sources.currentSourceId(), QStringLiteral("pinyin"));
+    EXPECT_EQ(currentOf(sources), QStringLiteral("keyboard-us"));
+    EXPECT_EQ(installedOf(sources), (QStringList{"keyboard-us", "pinyin", "hangul"}));
+    EXPECT_EQ(selecting(sources, QStringLiteral("hangul")), false) << "answered, but not switched";
+    EXPECT_EQ(selecting(sources, QStringLiteral("pinyin")), true);
+    EXPECT_EQ(currentOf(sources), QStringLiteral("pinyin"));
+    EXPECT_EQ(controller->calls, (QStringList{"CurrentInputMethod", "AvailableInputMethods", "SetCurrentIM",
+                                              "CurrentInputMethod", "SetCurrentIM", "CurrentInputMethod",
+                                              "CurrentInputMethod"}));
 
-    serverBus.unregisterService(service);
-    QDBusConnection::disconnectFromBus(service);
-    QMetaObject::invokeMethod(controller, &QObject::deleteLater);
-    thread.quit();
-    thread.wait();
+    const QString service = controller->service();
+    controller.reset();
+    Fcitx5InputSources missing(QDBusConnection::sessionBus(), service, 30000);
+    EXPECT_EQ(currentOf(missing), std::nullopt);
+    EXPECT_EQ(installedOf(missing), std::nullopt);
+    EXPECT_EQ(selecting(missing, QStringLiteral("pinyin")), false);
 
-    Fcitx5InputSources missing(QDBusConnection::sessionBus(), service);
-    EXPECT_EQ(missing.currentSourceId(), std::nullopt);
-    EXPECT_EQ(missing.installedSourceIds(), std::nullopt);
-    EXPECT_FALSE(missing.select(QStringLiteral("pinyin")));
+    // A call still out when the layer goes is never answered.
+    auto slow = std::make_unique<Fcitx5ControllerDouble>(unique("slow"));
+    slow->holdsReplies = true;
+    bool answered = false;
+    {
+        Fcitx5InputSources gone(QDBusConnection::sessionBus(), slow->service(), 30000);
+        gone.currentSourceId([&](const std::optional<QString>&) { answered = true; });
+        ASSERT_TRUE(waitForEvents([&] { return slow->heldReplies() == 1; }));
+    }
+    slow->answerNext();
+    slow.reset();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
 }
 
 TEST_F(InputMethodLayers, DistributedNotificationsArePostedSignalsWithTheName)

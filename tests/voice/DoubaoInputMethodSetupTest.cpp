@@ -1,10 +1,16 @@
 #include "foundation/UserDefaults.h"
 #include "platform/FakeDistributedNotificationCenter.h"
+#include "platform/Fcitx5InputSources.h"
 #include "platform/FakeInputSources.h"
+#include "support/Fcitx5ControllerDouble.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 #include "voice/DoubaoInputMethodSetup.h"
 
+#include <QCoreApplication>
+#include <QDBusConnection>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -104,4 +110,48 @@ TEST_F(DoubaoInputMethodSetupTest, SelectsThePinyinSourceUnlessItIsCurrentAndLog
         EXPECT_EQ(sources.selected, c.selected);
         EXPECT_EQ(lines, c.lines);
     }
+}
+
+// Against an input-method controller that answers each call only when told to: the
+// set-up returns at once and the GUI thread keeps turning (a timer keeps firing)
+// while every call waits, the calls go out in their order, and the outcome is the
+// one line as before. A run asked for meanwhile follows once, after the first.
+TEST_F(DoubaoInputMethodSetupTest, AsksTheInputMethodWithoutHoldingUpTheGuiThread)
+{
+    if (!QDBusConnection::sessionBus().isConnected())
+        GTEST_SKIP() << "no session bus (scripts/test provides a private one)";
+    Fcitx5ControllerDouble controller(
+        QStringLiteral("lab.morvu.qivlettest.doubao.p%1").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(controller.isRegistered());
+    controller.available = QStringList{QStringLiteral("keyboard-us"), kPinyin};
+    controller.holdsReplies = true;
+    Fcitx5InputSources desktop(QDBusConnection::sessionBus(), controller.service(), 60000);
+    DoubaoInputMethodSetup slow{{*global, &notifications, &desktop, [this](const QString& line) { lines.append(line); }}};
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(1);
+
+    slow.run();
+    EXPECT_TRUE(slow.isSelecting());
+    EXPECT_EQ(notifications.posted.size(), 3) << "the shortcut is written before anything is asked";
+    const QStringList order{"CurrentInputMethod", "AvailableInputMethods", "SetCurrentIM", "CurrentInputMethod"};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        ASSERT_TRUE(waitForEvents([&] { return controller.heldReplies() == 1; })) << "call " << i;
+        EXPECT_EQ(controller.calls.value(i), order[i]);
+        const int before = ticks;
+        ASSERT_TRUE(waitForEvents([&] { return ticks >= before + 3; })) << "the GUI thread turns while call " << i << " waits";
+        EXPECT_EQ(controller.heldReplies(), 1);
+        if (i == 0)
+            slow.run();  // the key again, while the first run waits
+        controller.answerNext();
+    }
+    ASSERT_TRUE(waitForEvents([&] { return controller.heldReplies() == 1; })) << "the run that waited";
+    controller.answerNext();
+    ASSERT_TRUE(waitForEvents([&] { return !slow.isSelecting(); }));
+    EXPECT_EQ(controller.calls, order + QStringList{"CurrentInputMethod"});
+    EXPECT_EQ(controller.current, kPinyin);
+    EXPECT_EQ(lines, (QStringList{"doubao shortcut configured: longPress F18",
+                                  QStringLiteral("input source selected id=%1 for 豆包输入法").arg(kPinyin)}));
 }

@@ -5,6 +5,8 @@
 #include "keyboard/BLEConnectionStatus.h"
 #include "keyboard/FrameHexText.h"
 #include "keyboard/KeyboardJob.h"
+#include "keyboard/MagneticModuleStateStore.h"
+#include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
 #include "keyboard/QivletResponseParser.h"
 #include "platform/BleGattService.h"
@@ -74,6 +76,8 @@ QivletBLEManager::QivletBLEManager(BleTransport& transport, Options options, QOb
     // Absent, or any value that is not the application's own, leaves the keyboard to the daemon.
     const std::optional<QString> owner = m_defaults.string(QString::fromLatin1(bluetoothOwnerKey));
     m_suppressAutomaticConnection = !owner || *owner == QLatin1String("agentDaemon");
+    m_magneticModuleState = MagneticModuleStateStore(m_defaults).load();
+    m_oceanLightConfig = OceanLightConfigStore(m_defaults).load();
 
     // Only an application already allowed to use Bluetooth gets its central now, so
     // that starting the program never prompts.
@@ -108,6 +112,16 @@ void QivletBLEManager::createCentral()
     connect(central, &BleCentral::peripheralConnected, this, &QivletBLEManager::onPeripheralConnected);
     connect(central, &BleCentral::peripheralConnectFailed, this, &QivletBLEManager::onPeripheralConnectFailed);
     connect(central, &BleCentral::peripheralDisconnected, this, &QivletBLEManager::onPeripheralDisconnected);
+}
+
+void QivletBLEManager::setMagneticModuleState(const MagneticModuleState& state)
+{
+    publish(m_magneticModuleState, state, &QivletBLEManager::magneticModuleStateChanged);
+}
+
+void QivletBLEManager::setOceanLightConfig(const OceanLightConfig& config)
+{
+    publish(m_oceanLightConfig, config, &QivletBLEManager::oceanLightConfigChanged);
 }
 
 void QivletBLEManager::setSuppressAutomaticConnection(bool suppress)
@@ -856,8 +870,11 @@ void QivletBLEManager::queryAllPictureStates()
     });
 }
 
-void QivletBLEManager::applyOceanLightConfig(const OceanLightCompatibilityResult& target, OceanLightCompletion completion)
+void QivletBLEManager::applyOceanLightConfig(const OceanLightConfig& config, OceanLightCompletion completion)
 {
+    setOceanLightConfig(config);
+    OceanLightConfigStore(m_defaults).save(config);
+    const OceanLightCompatibilityResult target = config.compatibilityResult();
     enqueueKeyboardJob(
         [target, completion](const std::shared_ptr<KeyboardJob>& job) {
             job->applyOceanLightConfig(target, valueThenFinish(job, completion));
@@ -865,9 +882,9 @@ void QivletBLEManager::applyOceanLightConfig(const OceanLightCompatibilityResult
         failureTo(completion));
 }
 
-void QivletBLEManager::previewOceanLightCompatibility(const OceanLightCompatibilityResult& target,
-                                                      OceanLightCompletion completion)
+void QivletBLEManager::previewOceanLightCompatibility(const OceanLightConfig& config, OceanLightCompletion completion)
 {
+    const OceanLightCompatibilityResult target = config.compatibilityResult();
     enqueueKeyboardJob(
         [target, completion](const std::shared_ptr<KeyboardJob>& job) {
             job->previewOceanLightCompatibility(target, valueThenFinish(job, completion));

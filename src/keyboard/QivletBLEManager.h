@@ -7,14 +7,16 @@
 #include "keyboard/KeyboardResult.h"
 #include "keyboard/LabeledCommand.h"
 #include "keyboard/LinkDiagnostic.h"
+#include "keyboard/MagneticModuleState.h"
 #include "keyboard/OLEDUploadError.h"
 #include "keyboard/OLEDUploadProgress.h"
 #include "keyboard/OceanLightCompatibilityResult.h"
+#include "keyboard/OceanLightConfig.h"
 #include "keyboard/QivletCommandResponse.h"
-#include "keyboard/QivletPictureState.h"
 #include "keyboard/QivletDeviceStatus.h"
 #include "keyboard/QivletLinkLog.h"
 #include "keyboard/QivletLiveState.h"
+#include "keyboard/QivletPictureState.h"
 #include "keyboard/QivletResponseWaiters.h"
 #include "platform/BleCentral.h"
 #include "platform/BleCharacteristic.h"
@@ -84,6 +86,9 @@ class QivletBLEManager : public QObject {
     Q_PROPERTY(QVariant oledUploadProgress READ oledUploadProgressValue NOTIFY oledUploadProgressChanged)
     // Mode number ("0"-"3") to KeyboardPictureState, for the modes read since the connection.
     Q_PROPERTY(QVariantMap keyboardPictureStates READ keyboardPictureStatesValue NOTIFY keyboardPictureStatesChanged)
+    // The magnetic port's state and the light preset, in their QML forms.
+    Q_PROPERTY(QVariantMap magneticModuleState READ magneticModuleStateValue NOTIFY magneticModuleStateChanged)
+    Q_PROPERTY(QVariantMap oceanLightConfig READ oceanLightConfigValue NOTIFY oceanLightConfigChanged)
     Q_PROPERTY(QList<BLELogEntry> commLog READ commLog NOTIFY commLogChanged)
     Q_PROPERTY(int maxLogEntries READ maxLogEntriesValue CONSTANT)
     Q_PROPERTY(bool dataCharReady READ dataCharReady NOTIFY dataCharReadyChanged)
@@ -151,6 +156,16 @@ public:
     QVariant oledUploadProgressValue() const;
     QMap<int, KeyboardPictureState> keyboardPictureStates() const { return m_keyboardPictureStates; }
     QVariantMap keyboardPictureStatesValue() const;
+    // Both stay on the computer (no command carries them): loaded from the user
+    // defaults when the link is created, then replaced by the studio, which stores
+    // them first, and the light preset by applyOceanLightConfig(). Setting one only
+    // publishes it.
+    const MagneticModuleState& magneticModuleState() const { return m_magneticModuleState; }
+    void setMagneticModuleState(const MagneticModuleState& state);
+    QVariantMap magneticModuleStateValue() const { return m_magneticModuleState.toVariantMap(); }
+    const OceanLightConfig& oceanLightConfig() const { return m_oceanLightConfig; }
+    void setOceanLightConfig(const OceanLightConfig& config);
+    QVariantMap oceanLightConfigValue() const { return m_oceanLightConfig.toVariantMap(); }
     QList<BLELogEntry> commLog() const { return m_log.entries(); }
     int maxLogEntriesValue() const { return maxLogEntries; }
     bool dataCharReady() const { return m_dataCharReady; }
@@ -262,13 +277,15 @@ public:
     // Reads the picture state of modes 0-3 into keyboardPictureStates; a mode that
     // fails is logged and keeps its entry. Started once per connection.
     void queryAllPictureStates();
-    // The light-preset write: the preset's effect as the light mapping of every state
-    // of modes 0-3, the brightness, a save to flash and the effect shown, each
-    // confirmed and 50 ms apart, then the keyboard's status read back and compared.
-    // The caller has published and stored the configuration it comes from.
-    void applyOceanLightConfig(const OceanLightCompatibilityResult& target, OceanLightCompletion completion);
-    // A live preview: brightness and effect shown, nothing saved or read back.
-    void previewOceanLightCompatibility(const OceanLightCompatibilityResult& target, OceanLightCompletion completion);
+    // The light-preset write: the configuration is published and stored first (it
+    // stays so whatever the keyboard then does); then the preset's effect as the
+    // light mapping of every state of modes 0-3, the brightness, a save to flash and
+    // the effect shown, each confirmed and 50 ms apart, and the keyboard's status
+    // read back and compared.
+    void applyOceanLightConfig(const OceanLightConfig& config, OceanLightCompletion completion);
+    // A live preview: brightness and effect shown; nothing published, stored, saved
+    // or read back.
+    void previewOceanLightCompatibility(const OceanLightConfig& config, OceanLightCompletion completion);
 
     // --- Keyboard operations without an answer ----------------------------------------
     // Fire and forget; without a command channel they do nothing (rename: logs).
@@ -307,6 +324,8 @@ signals:
     void isUploadingOLEDChanged();
     void oledUploadProgressChanged();
     void keyboardPictureStatesChanged();
+    void magneticModuleStateChanged();
+    void oceanLightConfigChanged();
     void commLogChanged();
     void dataCharReadyChanged();
     void commandCharReadyChanged();
@@ -424,6 +443,8 @@ private:
     std::map<quint8, std::deque<std::shared_ptr<ConfirmedCommand>>> m_deferredCommands;
     std::optional<OLEDUploadProgress> m_oledUploadProgress;
     QMap<int, KeyboardPictureState> m_keyboardPictureStates;
+    MagneticModuleState m_magneticModuleState;
+    OceanLightConfig m_oceanLightConfig;
     KeyboardJobQueue m_jobs;
     std::unique_ptr<QivletLiveState> m_liveState;  // last: it goes first
 };

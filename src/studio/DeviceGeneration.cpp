@@ -1,6 +1,6 @@
 #include "studio/DeviceGeneration.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

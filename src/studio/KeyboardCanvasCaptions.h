@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/MagneticModuleType.h"
+#include "keyboard/MagneticModuleType.h"
 #include "studio/QivletKeyDraft.h"
 #include "studio/QivletModeDraft.h"
 

@@ -1,6 +1,6 @@
 #include "studio/LightBarPreviewState.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace LightBarPreviewStates {
 

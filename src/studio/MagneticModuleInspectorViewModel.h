@@ -1,8 +1,8 @@
 #pragma once
 
-#include "studio/DPadDirection.h"
-#include "studio/MagneticModuleState.h"
-#include "studio/MagneticModuleType.h"
+#include "keyboard/DPadDirection.h"
+#include "keyboard/MagneticModuleState.h"
+#include "keyboard/MagneticModuleType.h"
 
 #include <QObject>
 #include <QPointF>

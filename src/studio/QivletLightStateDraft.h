@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keyboard/IDEState.h"
-#include "studio/LightEffectStyle.h"
+#include "keyboard/LightEffectStyle.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

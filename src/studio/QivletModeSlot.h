@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 #include <QJsonValue>
 #include <QtGlobal>

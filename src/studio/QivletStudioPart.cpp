@@ -1,6 +1,6 @@
 #include "studio/QivletStudioPart.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace QivletStudioParts {
 

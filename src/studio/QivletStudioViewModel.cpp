@@ -5,7 +5,10 @@
 #include "foundation/UserDefaults.h"
 #include "keyboard/DefaultOLEDAssets.h"
 #include "keyboard/KeyboardJob.h"
+#include "keyboard/LightEffectStyle.h"
+#include "keyboard/MagneticModuleStateStore.h"
 #include "keyboard/OLEDFrameEncoder.h"
+#include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletCommand.h"
 #include "keyboard/QivletLiveState.h"
@@ -16,10 +19,7 @@
 #include "navigation/StudioNavigationSection.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/InspectorHelpLines.h"
-#include "studio/LightEffectStyle.h"
 #include "studio/MagneticModuleInspectorViewModel.h"
-#include "studio/MagneticModuleStateStore.h"
-#include "studio/OceanLightConfigStore.h"
 #include "studio/QivletModeNameStore.h"
 #include "studio/QivletModeNames.h"
 #include "studio/QivletStudioStore.h"
@@ -28,14 +28,14 @@
 #include "studio/StudioCommandList.h"
 #include "studio/StudioDirtyRules.h"
 #include "studio/StudioInspector.h"
-#include "studio/StudioKeyboardHandover.h"
 #include "studio/StudioKeyInspector.h"
+#include "studio/StudioKeyboardHandover.h"
 #include "studio/StudioLeverInspector.h"
 #include "studio/StudioPartTable.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioStatusBar.h"
-#include "studio/StudioTopBar.h"
 #include "studio/StudioTextCleanup.h"
+#include "studio/StudioTopBar.h"
 #include "studio/StudioVoiceRelay.h"
 
 #include <QPointer>
@@ -85,11 +85,14 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
 {
     m_studioDraft = QivletStudioStore(m_defaults).load().value_or(QivletStudioDraft::defaultDraft());
     m_lastSyncedDraft = m_studioDraft;
-    m_oceanLightConfig = OceanLightConfigStore(m_defaults).load();
-    m_lastSyncedOceanLightConfig = m_oceanLightConfig;
+    // The module and light-preset states are the link's; the studio's changes reach it.
+    connect(&m_link, &QivletBLEManager::magneticModuleStateChanged, this, &QivletStudioViewModel::magneticModuleStateChanged);
+    connect(&m_link, &QivletBLEManager::oceanLightConfigChanged, this, &QivletStudioViewModel::oceanLightConfigChanged);
+    setOceanLightConfig(OceanLightConfigStore(m_defaults).load());
+    m_lastSyncedOceanLightConfig = oceanLightConfig();
     m_selectedMode = QivletModeSlots::fromRaw(m_link.workMode()).value_or(QivletModeSlot::mode0);
     m_modeCustomNames = QivletModeNameStore(m_defaults).load();
-    m_magneticModuleState = MagneticModuleStateStore(m_defaults).load();
+    setMagneticModuleState(MagneticModuleStateStore(m_defaults).load());
     m_lastPreviewGeneration = previewGenerationRaw();
     m_displayInspector = new StudioDisplayInspector(*this);
     m_keyInspector = new StudioKeyInspector(*this);
@@ -241,22 +244,24 @@ QVariantMap QivletStudioViewModel::modeCustomNamesMap() const { return byModeNum
 
 QVariantMap QivletStudioViewModel::uploadStatusLinesMap() const { return byModeNumber(m_uploadStatusLines); }
 
+const MagneticModuleState& QivletStudioViewModel::magneticModuleState() const { return m_link.magneticModuleState(); }
+
+const OceanLightConfig& QivletStudioViewModel::oceanLightConfig() const { return m_link.oceanLightConfig(); }
+
 void QivletStudioViewModel::setMagneticModuleState(const MagneticModuleState& state)
 {
-    if (state == m_magneticModuleState)
+    if (state == magneticModuleState())
         return;
-    m_magneticModuleState = state;
-    MagneticModuleStateStore(m_defaults).save(m_magneticModuleState);
-    emit magneticModuleStateChanged();
+    MagneticModuleStateStore(m_defaults).save(state);
+    m_link.setMagneticModuleState(state);
 }
 
 void QivletStudioViewModel::setOceanLightConfig(const OceanLightConfig& config)
 {
-    if (config == m_oceanLightConfig)
+    if (config == oceanLightConfig())
         return;
-    m_oceanLightConfig = config;
-    OceanLightConfigStore(m_defaults).save(m_oceanLightConfig);
-    emit oceanLightConfigChanged();
+    OceanLightConfigStore(m_defaults).save(config);
+    m_link.setOceanLightConfig(config);
 }
 
 void QivletStudioViewModel::setSyncStatusMessage(const QString& message)
@@ -487,7 +492,7 @@ QList<QivletStudioPart> QivletStudioViewModel::dirtyPartsForCurrentMode() const
 int QivletStudioViewModel::dirtyCount() const
 {
     return StudioDirtyRules(m_studioDraft, m_lastSyncedDraft)
-        .dirtyCount(isFirstGeneration(), m_oceanLightConfig, m_lastSyncedOceanLightConfig);
+        .dirtyCount(isFirstGeneration(), oceanLightConfig(), m_lastSyncedOceanLightConfig);
 }
 
 namespace {
@@ -988,7 +993,7 @@ void QivletStudioViewModel::sendWriteCommands(const JobPtr& keyboard, const std:
 void QivletStudioViewModel::applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
 {
     setSyncStatusMessage(QStringLiteral("基础配置已写入，正在应用海洋预设兼容效果…"));
-    job->oceanConfig = m_oceanLightConfig;
+    job->oceanConfig = oceanLightConfig();
     keyboard->applyOceanLightConfig(job->oceanConfig->compatibilityResult(),
                                     [keyboard, job](const KeyboardResult<OceanLightCompatibilityResult>& result) {
                                         if (result.ok())
@@ -1060,10 +1065,10 @@ void QivletStudioViewModel::writeOceanLightCompatibility(bool showResultAlert, b
     }
     setSyncing(true);
     setSyncStatusMessage(QStringLiteral("正在写入海洋预设的实体键盘兼容效果…"));
-    const OceanLightConfig config = m_oceanLightConfig;
+    const OceanLightConfig config = oceanLightConfig();
     QPointer<QivletStudioViewModel> self(this);
-    m_link.applyOceanLightConfig(config.compatibilityResult(), [self, config, showResultAlert, returnToKeyboardControlWhenDone](
-                                                                   const KeyboardResult<OceanLightCompatibilityResult>& result) {
+    m_link.applyOceanLightConfig(config, [self, config, showResultAlert, returnToKeyboardControlWhenDone](
+                                             const KeyboardResult<OceanLightCompatibilityResult>& result) {
         if (!self)
             return;
         self->setSyncing(false);
@@ -1101,7 +1106,7 @@ void QivletStudioViewModel::previewOceanLightCompatibility()
     setSyncStatusMessage(QStringLiteral("正在预览实体键盘兼容效果…"));
     QPointer<QivletStudioViewModel> self(this);
     m_link.previewOceanLightCompatibility(
-        m_oceanLightConfig.compatibilityResult(), [self](const KeyboardResult<OceanLightCompatibilityResult>& result) {
+        oceanLightConfig(), [self](const KeyboardResult<OceanLightCompatibilityResult>& result) {
             if (!self)
                 return;
             self->setSyncing(false);

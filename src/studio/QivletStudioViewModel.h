@@ -2,13 +2,13 @@
 
 #include "foundation/Scheduler.h"
 #include "keyboard/IDEState.h"
+#include "keyboard/LabeledCommand.h"
+#include "keyboard/LightEffectStyle.h"
+#include "keyboard/MagneticModuleState.h"
 #include "keyboard/OLEDUploadError.h"
 #include "keyboard/OceanLightCompatibilityResult.h"
-#include "keyboard/LabeledCommand.h"
+#include "keyboard/OceanLightConfig.h"
 #include "studio/InspectorWriteBarRules.h"
-#include "studio/LightEffectStyle.h"
-#include "studio/MagneticModuleState.h"
-#include "studio/OceanLightConfig.h"
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
 #include "studio/QivletStudioPart.h"
@@ -209,10 +209,11 @@ public:
     void setLightBarPreview(IDEState state);
     const QMap<int, QString>& modeCustomNames() const { return m_modeCustomNames; }
 
-    const MagneticModuleState& magneticModuleState() const { return m_magneticModuleState; }
-    // Saved at once; the studio's copy is the one the rest of the application reads.
+    // The keyboard link holds the one value of each; the studio edits it there.
+    // A change is saved first, then published on the link.
+    const MagneticModuleState& magneticModuleState() const;
     void setMagneticModuleState(const MagneticModuleState& state);
-    const OceanLightConfig& oceanLightConfig() const { return m_oceanLightConfig; }
+    const OceanLightConfig& oceanLightConfig() const;
     void setOceanLightConfig(const OceanLightConfig& config);
     const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_lastSyncedOceanLightConfig; }
 
@@ -504,8 +505,6 @@ private:
     bool m_showsWriteResultAlert = false;
     QString m_writeResultAlertMessage;
     bool m_isEditingInspector = false;
-    MagneticModuleState m_magneticModuleState;
-    OceanLightConfig m_oceanLightConfig;
     OceanLightConfig m_lastSyncedOceanLightConfig;
 
     QMap<int, QString> m_uploadStatusLines;

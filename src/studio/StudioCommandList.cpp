@@ -1,8 +1,8 @@
 #include "studio/StudioCommandList.h"
 
+#include "keyboard/LightEffectStyle.h"
 #include "keyboard/QivletCommand.h"
 #include "keyboard/SanitizedASCII.h"
-#include "studio/LightEffectStyle.h"
 #include "studio/MacroSteps.h"
 
 #include <algorithm>

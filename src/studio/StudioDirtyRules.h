@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/OceanLightConfig.h"
+#include "keyboard/OceanLightConfig.h"
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
 #include "studio/QivletStudioPart.h"

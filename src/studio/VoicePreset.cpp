@@ -1,6 +1,6 @@
 #include "studio/VoicePreset.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace VoicePresets {
 

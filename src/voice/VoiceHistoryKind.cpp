@@ -1,6 +1,6 @@
 #include "voice/VoiceHistoryKind.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace VoiceHistoryKinds {
 

@@ -1,6 +1,6 @@
 #include "voice/VoiceHistoryRetention.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace VoiceHistoryRetentions {
 

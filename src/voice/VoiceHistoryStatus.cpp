@@ -1,6 +1,6 @@
 #include "voice/VoiceHistoryStatus.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace VoiceHistoryStatuses {
 

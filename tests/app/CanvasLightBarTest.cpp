@@ -3,7 +3,7 @@
 #include "app/studio/OceanLightPreviewItem.h"
 #include "app/studio/OceanLightPreviewLights.h"
 #include "foundation/ManualScheduler.h"
-#include "studio/OceanLightPreset.h"
+#include "keyboard/OceanLightPreset.h"
 #include "support/QuickScene.h"
 
 #include <QPainter>

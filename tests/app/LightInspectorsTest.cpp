@@ -2,8 +2,8 @@
 
 #include "app/studio/LightBarInspectorModel.h"
 #include "app/studio/OceanLightInspectorViewModel.h"
+#include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
-#include "studio/OceanLightConfigStore.h"
 #include "studio/StudioCommandList.h"
 #include "support/QuickScene.h"
 

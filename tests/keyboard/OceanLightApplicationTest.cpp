@@ -1,7 +1,10 @@
 #include "OLEDUploadErrorPrinter.h"
 #include "SimulatedLink.h"
 
+#include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,14 @@ using Result = std::optional<KeyboardResult<OceanLightCompatibilityResult>>;
 
 QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
-// Preset 6 ("冰洋") at 85 % with the power switch on, as the studio works it out.
+// Preset 6 ("冰洋") at 85 % with the power switch on, and what it puts on the keyboard.
+OceanLightConfig iceOcean(double brightness = 0.85)
+{
+    OceanLightConfig config;
+    config.selectedPresetId = 6;
+    config.brightness = brightness;
+    return config;
+}
 const OceanLightCompatibilityResult kIceOcean{QStringLiteral("冰洋"), QStringLiteral("整条呼吸"), 5, 85};
 
 struct Light {
@@ -23,18 +33,19 @@ struct Light {
     QivletBLEManager& link = sim.connected();
     Light() { sim.keyboard.clearReceived(); }
 
-    std::shared_ptr<Result> apply(const OceanLightCompatibilityResult& target)
+    std::shared_ptr<Result> apply(const OceanLightConfig& config)
     {
         auto result = std::make_shared<Result>();
-        link.applyOceanLightConfig(target, [result](const auto& r) { *result = r; });
+        link.applyOceanLightConfig(config, [result](const auto& r) { *result = r; });
         return result;
     }
-    std::shared_ptr<Result> preview(const OceanLightCompatibilityResult& target)
+    std::shared_ptr<Result> preview(const OceanLightConfig& config)
     {
         auto result = std::make_shared<Result>();
-        link.previewOceanLightCompatibility(target, [result](const auto& r) { *result = r; });
+        link.previewOceanLightCompatibility(config, [result](const auto& r) { *result = r; });
         return result;
     }
+    OceanLightConfig stored() const { return OceanLightConfigStore(*sim.defaults).load(); }
     QList<qint64> commandTimes(qsizetype mark) const
     {
         QList<qint64> times;
@@ -54,7 +65,7 @@ TEST(OceanLightApplication, WritesSevenConfirmedFrames50MsApartThenReadsTheStatu
     Light l;
     const auto mark = l.sim.mark();
     const int saves = l.sim.keyboard.saveCount();
-    const auto result = l.apply(kIceOcean);
+    const auto result = l.apply(iceOcean());
     l.sim.run(1s);
     ASSERT_TRUE(*result);
     ASSERT_TRUE((*result)->ok()) << (*result)->error().description().toStdString();
@@ -93,9 +104,7 @@ TEST(OceanLightApplication, TheReadBackMustReportTheEffectAndTheBrightness)
     for (const auto& c : cases) {
         Light l;
         c.setUp(l.sim.keyboard);
-        auto target = kIceOcean;
-        target.brightness = c.brightness;
-        const auto result = l.apply(target);
+        const auto result = l.apply(iceOcean(c.brightness / 100.0));
         l.sim.run(10s);
         ASSERT_TRUE(*result) << c.name;
         if (!c.error) {
@@ -119,7 +128,7 @@ TEST(OceanLightApplication, ThePeriodicStatusQueryStaysQuietForTheWholeSequence)
     l.sim.transport.setLatency(100ms);
     l.sim.run(2s);
     l.sim.keyboard.clearReceived();
-    const auto result = l.apply(kIceOcean);
+    const auto result = l.apply(iceOcean());
     while (!*result)
         l.sim.run(10ms);
     ASSERT_TRUE((*result)->ok()) << (*result)->error().description().toStdString();
@@ -131,11 +140,16 @@ TEST(OceanLightApplication, ThePeriodicStatusQueryStaysQuietForTheWholeSequence)
 TEST(OceanLightApplication, PreviewShowsBrightnessAndEffectAndKeepsNothing)
 {
     Light l;
-    const OceanLightCompatibilityResult coral{QStringLiteral("珊瑚脉冲"), QStringLiteral("等待审批"), 16, 70};
+    OceanLightConfig coral;
+    coral.selectedPresetId = 2;
+    coral.brightness = 0.7;
     const auto result = l.preview(coral);
     l.sim.settle();
     ASSERT_TRUE(*result && (*result)->ok());
-    EXPECT_EQ((*result)->value(), coral);
+    EXPECT_EQ((*result)->value(),
+              (OceanLightCompatibilityResult{QStringLiteral("珊瑚脉冲"), QStringLiteral("等待审批"), 16, 70}));
+    EXPECT_EQ(l.link.oceanLightConfig(), OceanLightConfig()) << "a preview publishes nothing";
+    EXPECT_EQ(l.stored(), OceanLightConfig()) << "and stores nothing";
     EXPECT_EQ(l.sim.keyboard.receivedFrames(), QList<QByteArray>({hex("AABB8546CCDD"), hex("AABB9110CCDD")}));
     EXPECT_EQ(l.sim.keyboard.saveCount(), 0);
     EXPECT_TRUE(l.sim.messages().contains(QStringLiteral("海洋预设预览：珊瑚脉冲 → 等待审批 (#16)")));
@@ -156,11 +170,16 @@ TEST(OceanLightApplication, WithoutTheCommandChannelNothingIsWritten)
     l.sim.keyboard.disconnectAll();
     l.sim.settle();
     l.sim.keyboard.clearReceived();
-    const auto applied = l.apply(kIceOcean);
-    const auto previewed = l.preview(kIceOcean);
+    QSignalSpy published(&l.link, &QivletBLEManager::oceanLightConfigChanged);
+    const auto applied = l.apply(iceOcean());
+    const auto previewed = l.preview(iceOcean(0.5));
     for (const auto* r : {&applied, &previewed}) {
         ASSERT_TRUE(**r);
         EXPECT_EQ((**r)->error(), OLEDUploadError::channelNotReady());
     }
     EXPECT_TRUE(l.sim.keyboard.receivedWrites().isEmpty());
+    // The write published and stored its configuration before it found no channel.
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_EQ(l.link.oceanLightConfig(), iceOcean());
+    EXPECT_EQ(l.stored(), iceOcean());
 }

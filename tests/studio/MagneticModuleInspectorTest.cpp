@@ -1,8 +1,8 @@
 #include "StudioFixture.h"
 
+#include "keyboard/MagneticModuleStateStore.h"
 #include "studio/JoystickPadModel.h"
 #include "studio/MagneticModuleInspectorViewModel.h"
-#include "studio/MagneticModuleStateStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -192,3 +192,37 @@ TEST(MagneticModuleInspectorGrid, FitsAsManyColumnsAsTheWidthAllows)
 }
 
 }  // namespace
+
+// The link holds the one module state: what was stored is what the link and the
+// inspector show once the application starts, and an edit in the inspector is the
+// link's (and the store's) at once, as a change made for the link is the inspector's.
+TEST_F(MagneticModuleInspectorTest, TheLinkAndTheInspectorShowOneState)
+{
+    MagneticModuleState saved;
+    saved.knobDelta = 7;
+    saved.dpadDirection = DPadDirection::left;
+    MagneticModuleStateStore(*sim.defaults).save(saved);
+    QivletBLEManager& link = sim.create();
+    EXPECT_EQ(link.magneticModuleState(), saved) << "loaded when the link is made";
+    EXPECT_EQ(link.magneticModuleStateValue().value("knobDelta"), 7);
+    makeStudio();
+    EXPECT_EQ(&state(), &link.magneticModuleState()) << "one value, not a copy";
+    EXPECT_EQ(inspector().knobDelta(), 7);
+    EXPECT_EQ(inspector().dpadDirectionText(), "left");
+
+    QSignalSpy linkChanged(&link, &QivletBLEManager::magneticModuleStateChanged);
+    QSignalSpy inspectorChanged(&inspector(), &MagneticModuleInspectorViewModel::changed);
+    inspector().attach(int(M::knob));
+    inspector().stepKnob(1);
+    EXPECT_EQ(linkChanged.count(), 2);
+    EXPECT_EQ(link.magneticModuleState().attachedType, M::knob);
+    EXPECT_EQ(link.magneticModuleState().knobDelta, 8);
+    EXPECT_EQ(stored().value("knobDelta").toInt(), 8);
+    EXPECT_EQ(stored().value("attachedType").toInt(), 0) << "the store never keeps the module";
+
+    MagneticModuleState fromTheLink = link.magneticModuleState();
+    fromTheLink.scrollDelta = -3;
+    link.setMagneticModuleState(fromTheLink);
+    EXPECT_GE(inspectorChanged.count(), 3);
+    EXPECT_EQ(inspector().scrollDelta(), -3);
+}

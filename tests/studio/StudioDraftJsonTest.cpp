@@ -1,7 +1,7 @@
 #include "fixtures/ShareFolder.h"
 #include "foundation/Json.h"
+#include "keyboard/LightEffectStyle.h"
 #include "studio/ContainsNonASCII.h"
-#include "studio/LightEffectStyle.h"
 #include "studio/QivletStudioDraft.h"
 #include "studio/QivletStudioPart.h"
 

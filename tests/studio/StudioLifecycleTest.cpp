@@ -1,8 +1,9 @@
 #include "StudioFixture.h"
 
+#include "keyboard/MagneticModuleStateStore.h"
+#include "keyboard/OceanLightConfigStore.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/PendingStudioSelection.h"
-#include "studio/MagneticModuleStateStore.h"
 
 namespace {
 
@@ -167,13 +168,30 @@ TEST_F(StudioLifecycleTest, CursorRejectMacroIsRemovedOnlyWithTheFactoryShortcut
     }
 }
 
-TEST_F(StudioLifecycleTest, MagneticModuleAndGenerationHandlers)
+TEST_F(StudioLifecycleTest, MagneticModuleLightPresetAndGenerationHandlers)
 {
     MagneticModuleState stored;
     stored.knobDelta = 7;
     MagneticModuleStateStore(*sim.defaults).save(stored);
+    OceanLightConfig preset;
+    preset.selectedPresetId = 4;
+    OceanLightConfigStore(*sim.defaults).save(preset);
     auto& studio = makeStudio();
     EXPECT_EQ(studio.magneticModuleState(), stored);
+    EXPECT_EQ(sim.link->oceanLightConfig(), preset);
+    EXPECT_EQ(studio.oceanLightConfig(), preset);
+
+    // The studio's edit is the link's value and the stored one; so is a change the
+    // link publishes (the light-preset write).
+    preset.brightness = 0.4;
+    studio.setOceanLightConfig(preset);
+    EXPECT_EQ(sim.link->oceanLightConfig(), preset);
+    EXPECT_EQ(OceanLightConfigStore(*sim.defaults).load(), preset);
+    QSignalSpy studioSaw(&studio, &QivletStudioViewModel::oceanLightConfigChanged);
+    preset.powerSwitchEnabled = false;
+    sim.link->setOceanLightConfig(preset);
+    EXPECT_EQ(studioSaw.count(), 1);
+    EXPECT_EQ(studio.oceanLightConfig(), preset);
 
     MagneticModuleState attached = stored;
     attached.attachedType = MagneticModuleType::knob;

@@ -1,8 +1,8 @@
 #include "DefaultConfigurationFrames.h"
 #include "StudioFixture.h"
 
+#include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
-#include "studio/OceanLightConfigStore.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "keyboard/IDEState.h"
+#include "keyboard/LightEffectStyle.h"
 #include "studio/LightBarPreviewState.h"
-#include "studio/LightEffectStyle.h"
 
 #include <QColor>
 #include <QList>

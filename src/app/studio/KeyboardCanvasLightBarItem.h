@@ -2,8 +2,8 @@
 
 #include "app/studio/AnimatedLightsItem.h"
 #include "app/studio/LedGlowSprite.h"
+#include "keyboard/LightEffectStyle.h"
 #include "studio/LightBarPreviewState.h"
-#include "studio/LightEffectStyle.h"
 
 #include <QColor>
 #include <QRectF>

@@ -2,7 +2,7 @@
 
 #include "app/studio/StudioBoundModel.h"
 #include "keyboard/IDEState.h"
-#include "studio/LightEffectStyle.h"
+#include "keyboard/LightEffectStyle.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/MagneticModuleType.h"
+#include "keyboard/MagneticModuleType.h"
 
 #include <QColor>
 #include <QList>

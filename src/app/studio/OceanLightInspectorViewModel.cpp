@@ -1,6 +1,6 @@
 #include "app/studio/OceanLightInspectorViewModel.h"
 
-#include "studio/OceanLightPreset.h"
+#include "keyboard/OceanLightPreset.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/studio/StudioBoundModel.h"
-#include "studio/OceanLightConfig.h"
+#include "keyboard/OceanLightConfig.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/studio/AnimatedLightsItem.h"
-#include "studio/OceanLightConfig.h"
+#include "keyboard/OceanLightConfig.h"
 
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>

@@ -1,6 +1,6 @@
 #include "app/studio/OceanLightPreviewLights.h"
 
-#include "studio/OceanLightPreset.h"
+#include "keyboard/OceanLightPreset.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "studio/LightEffectStyle.h"
-#include "studio/OceanLightAnimationKind.h"
+#include "keyboard/LightEffectStyle.h"
+#include "keyboard/OceanLightAnimationKind.h"
 
 #include <QColor>
 #include <QList>

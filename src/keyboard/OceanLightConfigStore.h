@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/OceanLightConfig.h"
+#include "keyboard/OceanLightConfig.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "studio/OceanLightPreset.h"
+#include "keyboard/OceanLightPreset.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "studio/DPadDirection.h"
+#include "keyboard/DPadDirection.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "foundation/UserDefaults.h"
-#include "studio/MagneticModuleStateStore.h"
+#include "keyboard/MagneticModuleStateStore.h"
 #include "support/TempHome.h"
 
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "studio/OceanLightAnimationKind.h"
+#include "keyboard/OceanLightAnimationKind.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace OceanLightAnimationKinds {
 

@@ -1,4 +1,4 @@
-#include "studio/OceanLightConfigStore.h"
+#include "keyboard/OceanLightConfigStore.h"
 
 #include "foundation/UserDefaults.h"
 

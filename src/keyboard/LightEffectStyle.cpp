@@ -1,6 +1,6 @@
-#include "studio/LightEffectStyle.h"
+#include "keyboard/LightEffectStyle.h"
 
-#include "studio/EnumCases.h"
+#include "foundation/EnumCases.h"
 
 namespace LightEffectStyles {
 

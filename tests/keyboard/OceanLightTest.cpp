@@ -1,7 +1,7 @@
 #include "foundation/UserDefaults.h"
-#include "studio/OceanLightConfig.h"
-#include "studio/OceanLightConfigStore.h"
-#include "studio/OceanLightPreset.h"
+#include "keyboard/OceanLightConfig.h"
+#include "keyboard/OceanLightConfigStore.h"
+#include "keyboard/OceanLightPreset.h"
 #include "support/TempHome.h"
 
 #include <QJsonDocument>

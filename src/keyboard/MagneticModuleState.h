@@ -1,9 +1,11 @@
 #pragma once
 
-#include "studio/DPadDirection.h"
-#include "studio/MagneticModuleType.h"
+#include "keyboard/DPadDirection.h"
+#include "keyboard/MagneticModuleType.h"
 
 #include <QByteArray>
+#include <QJsonObject>
+#include <QVariantMap>
 #include <QtGlobal>
 
 #include <optional>
@@ -27,4 +29,9 @@ struct MagneticModuleState {
     // Every key but "dpadDirection" required, with its JSON type; "attachedType" 0-5
     // and "dpadDirection" one of the raw values. Other keys are ignored.
     static std::optional<MagneticModuleState> fromJsonBytes(const QByteArray& bytes);
+    // The QML form: the stored keys, with "attachedType" as it stands.
+    QVariantMap toVariantMap() const;
+
+private:
+    QJsonObject toJsonObject() const;
 };

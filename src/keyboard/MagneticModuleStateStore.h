@@ -1,6 +1,6 @@
 #pragma once
 
-#include "studio/MagneticModuleState.h"
+#include "keyboard/MagneticModuleState.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "studio/MagneticModuleState.h"
+#include "keyboard/MagneticModuleState.h"
 
 #include "foundation/Json.h"
 
@@ -16,7 +16,7 @@ const QLatin1StringView kDPadDirection("dpadDirection");
 
 }  // namespace
 
-QByteArray MagneticModuleState::toJsonBytes() const
+QJsonObject MagneticModuleState::toJsonObject() const
 {
     QJsonObject object{
         {kAttachedType, MagneticModuleTypes::rawValue(attachedType)},
@@ -28,8 +28,12 @@ QByteArray MagneticModuleState::toJsonBytes() const
     };
     if (dpadDirection)
         object.insert(kDPadDirection, DPadDirections::rawValue(*dpadDirection));
-    return Json::compact(object);
+    return object;
 }
+
+QByteArray MagneticModuleState::toJsonBytes() const { return Json::compact(toJsonObject()); }
+
+QVariantMap MagneticModuleState::toVariantMap() const { return toJsonObject().toVariantMap(); }
 
 std::optional<MagneticModuleState> MagneticModuleState::fromJsonBytes(const QByteArray& bytes)
 {

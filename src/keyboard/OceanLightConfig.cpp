@@ -1,8 +1,8 @@
-#include "studio/OceanLightConfig.h"
+#include "keyboard/OceanLightConfig.h"
 
 #include "foundation/Json.h"
+#include "keyboard/OceanLightPreset.h"
 #include "keyboard/QivletCommandV2.h"
-#include "studio/OceanLightPreset.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "studio/MagneticModuleStateStore.h"
+#include "keyboard/MagneticModuleStateStore.h"
 
 #include "foundation/UserDefaults.h"
 

@@ -1,10 +1,7 @@
 #include "voice/MediumTimeText.h"
 
-#include <QLocale>
-
-QString mediumTimeText(const QTime& time)
+QString mediumTimeText(const QTime& time, const QLocale& locale)
 {
-    const QLocale locale;
     QString format = locale.timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return locale.toString(time, format.simplified());

@@ -1,6 +1,7 @@
 #include "voice/NativeSpeechTranscriptionService.h"
 
 #include "foundation/Paths.h"
+#include "foundation/QivletLocaleResolver.h"
 #include "foundation/Scheduler.h"
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
@@ -301,7 +302,8 @@ void NativeSpeechTranscriptionService::performPermissionRead(bool requestIfNeede
     setLastPermissionCheckSummary(QStringLiteral("麦克风 %1 · 语音转写 %2 · Siri %3 · 听写 %4 · 检查于 %5")
                                       .arg(word(m_microphoneGranted), word(m_speechRecognitionGranted),
                                            word(m_siriEnabled), word(m_dictationEnabled),
-                                           mediumTimeText(now.toLocalTime().time())));
+                                           mediumTimeText(now.toLocalTime().time(),
+                                                          QivletLocaleResolver::stored(m_services.defaults))));
 
     if (m_microphoneGranted && m_speechRecognitionGranted && m_siriEnabled && m_dictationEnabled) {
         if (!m_isRecording)

@@ -3,6 +3,7 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Paths.h"
+#include "foundation/QivletLocaleResolver.h"
 #include "foundation/Scheduler.h"
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
@@ -179,7 +180,8 @@ void VoiceRelayService::performPermissionRead(bool requestIfNeeded, bool preferR
     const bool all = listen && post && trusted;
     const QString summary = QStringLiteral("输入监控 %1 · 辅助功能 %2 · 检查于 %3")
                                 .arg(grantedText(listen), grantedText(accessibility),
-                                     mediumTimeText(m_clock->now().toLocalTime().time()));
+                                     mediumTimeText(m_clock->now().toLocalTime().time(),
+                                                    QivletLocaleResolver::stored(*m_defaults)));
     QMetaObject::invokeMethod(
         this,
         [this, listen, accessibility, all, summary] {

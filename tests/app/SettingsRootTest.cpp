@@ -1,4 +1,4 @@
-#include "app/settings/QivletLocaleResolver.h"
+#include "foundation/QivletLocaleResolver.h"
 #include "app/settings/QivletSettingsRootViewModel.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"

@@ -431,10 +431,39 @@ namespace {
 
 QString checkedAt(const ManualScheduler& scheduler)
 {
-    return QStringLiteral(" · 检查于 ") + mediumTimeText(scheduler.clock().now().toLocalTime().time());
+    return QStringLiteral(" · 检查于 ")
+           + mediumTimeText(scheduler.clock().now().toLocalTime().time(), QLocale(QLocale::system().name()));
 }
 
 }  // namespace
+
+// The time of a check is written in the settings window's locale, as the stored
+// language and region give it at that moment.
+TEST_F(VoiceRelayServiceTest, TheCheckTimeFollowsTheStoredLanguageAndRegion)
+{
+    struct Case {
+        const char* language;
+        const char* region;
+        QLocale locale;
+    };
+    const Case cases[] = {
+        {"english", "unitedStates", QLocale(QLocale::English, QLocale::UnitedStates)},
+        {"zhHans", "chinaMainland", QLocale(QLocale::Chinese, QLocale::China)},
+        {"english", "chinaMainland", QLocale(QStringLiteral("en_CN"))},
+        {"", "Atlantis", QLocale(QLocale::system().name())},
+    };
+    const QTime local = scheduler.clock().now().toLocalTime().time();
+    for (const Case& c : cases) {
+        defaults->setString(QStringLiteral("qivlet.general.appLanguage"), QLatin1String(c.language));
+        defaults->setString(QStringLiteral("qivlet.general.appRegion"), QLatin1String(c.region));
+        service.performPermissionRead(false, false);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(service.lastPermissionCheckSummary().endsWith(QStringLiteral(" · 检查于 ") + mediumTimeText(local, c.locale)))
+            << c.language << " " << c.region << ": " << service.lastPermissionCheckSummary().toStdString();
+    }
+    EXPECT_EQ(mediumTimeText(QTime(15, 7, 5), QLocale(QLocale::English, QLocale::UnitedStates)), "3:07:05 PM");
+    EXPECT_EQ(mediumTimeText(QTime(15, 7, 5), QLocale(QLocale::Chinese, QLocale::China)), "15:07:05");
+}
 
 TEST_F(VoiceRelayServiceTest, PermissionReadsPublishLogAndDriveTheTap)
 {

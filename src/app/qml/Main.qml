@@ -1,9 +1,12 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import QivletConfig
 import QivletConfigUI
 
-Window {
+// An ApplicationWindow, so that every control and popup of the window formats
+// dates and numbers in the settings' locale.
+ApplicationWindow {
     id: mainWindow
     objectName: "main"
     title: "Qivlet Studio"
@@ -13,6 +16,7 @@ Window {
     minimumHeight: 680
     visible: false
     color: QivletSettingsTheme.windowBackground
+    locale: Qt.locale(rootView.localeName)
 
     // The application's keyboard link, as the sidebar's device card reads it.
     property KeyboardLinkStatus link: null
@@ -26,6 +30,7 @@ Window {
     property CloudAccountSummary account: null
 
     QivletSettingsRootView {
+        id: rootView
         anchors.fill: parent
         link: mainWindow.link
         studio: mainWindow.studio

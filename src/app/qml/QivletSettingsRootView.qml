@@ -23,6 +23,8 @@ Item {
     // The hardware studio's model (QivletStudioViewModel); absent until the application has it.
     property QtObject studio: null
     readonly property alias model: root
+    // The locale of the window and of the user-centre sheet (the window applies it).
+    readonly property string localeName: root.localeName
 
     QivletSettingsRootViewModel {
         id: root
@@ -114,6 +116,7 @@ Item {
         height: 620
         padding: 0
         modal: true
+        locale: Qt.locale(root.localeName)
         closePolicy: Popup.CloseOnEscape
         onClosed: root.showsUserCenter = false
         background: Rectangle {

@@ -1,6 +1,6 @@
 #include "app/settings/QivletSettingsRootViewModel.h"
 
-#include "app/settings/QivletLocaleResolver.h"
+#include "foundation/QivletLocaleResolver.h"
 #include "foundation/UserDefaults.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/PendingStudioSelection.h"
@@ -16,8 +16,6 @@
 namespace {
 
 const char* const kAppearanceKey = "Qivlet.AppearanceMode";
-const char* const kLanguageKey = "qivlet.general.appLanguage";
-const char* const kRegionKey = "qivlet.general.appRegion";
 
 // The text under `key` when it is a text; else nothing.
 std::optional<QString> text(const QVariantMap& info, const char* key)
@@ -48,7 +46,7 @@ QivletSettingsRootViewModel::QivletSettingsRootViewModel(UserDefaults& defaults,
     : QObject(parent), m_defaults(defaults), m_center(center)
 {
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QLatin1String(kAppearanceKey) || key == QLatin1String(kLanguageKey) || key == QLatin1String(kRegionKey))
+        if (key == QLatin1String(kAppearanceKey) || QivletLocaleResolver::isStorageKey(key))
             emit appearanceChanged();
     });
     observe();
@@ -92,12 +90,11 @@ QString QivletSettingsRootViewModel::colorScheme() const
     return QStringLiteral("dark");
 }
 
-QLocale QivletSettingsRootViewModel::resolvedLocale() const { return QLocale(localeName()); }
+QLocale QivletSettingsRootViewModel::resolvedLocale() const { return QivletLocaleResolver::stored(m_defaults); }
 
 QString QivletSettingsRootViewModel::localeName() const
 {
-    return QivletLocaleResolver::identifier(m_defaults.string(QString::fromLatin1(kLanguageKey)).value_or(QStringLiteral("system")),
-                                        m_defaults.string(QString::fromLatin1(kRegionKey)).value_or(QStringLiteral("system")));
+    return QivletLocaleResolver::identifier(QivletAppLanguages::stored(m_defaults), QivletAppRegions::stored(m_defaults));
 }
 
 void QivletSettingsRootViewModel::closeOverlays()

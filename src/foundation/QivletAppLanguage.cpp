@@ -1,4 +1,4 @@
-#include "app/settings/QivletAppLanguage.h"
+#include "foundation/QivletAppLanguage.h"
 
 #include "foundation/UserDefaults.h"
 

@@ -1,4 +1,4 @@
-#include "app/settings/QivletLocaleResolver.h"
+#include "foundation/QivletLocaleResolver.h"
 
 namespace QivletLocaleResolver {
 
@@ -13,6 +13,16 @@ QString preferredLanguagePrefix(const QStringList& uiLanguages)
 }
 
 QLocale locale(const QString& language, const QString& region) { return QLocale(identifier(language, region)); }
+
+QLocale stored(const UserDefaults& defaults)
+{
+    return locale(QivletAppLanguages::stored(defaults), QivletAppRegions::stored(defaults));
+}
+
+bool isStorageKey(const QString& key)
+{
+    return key == QivletAppLanguages::storageKey() || key == QivletAppRegions::storageKey();
+}
 
 QLocale locale(QivletAppLanguage language, QivletAppRegion region) { return QLocale(identifier(language, region)); }
 

@@ -1,4 +1,4 @@
-#include "app/settings/QivletAppRegion.h"
+#include "foundation/QivletAppRegion.h"
 
 #include "foundation/UserDefaults.h"
 

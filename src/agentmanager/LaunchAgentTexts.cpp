@@ -1,20 +1,20 @@
 #include "agentmanager/LaunchAgentTexts.h"
 
+#include "foundation/LinuxWording.h"
+
 namespace LaunchAgentTexts {
 
 QString agentProgramMissing()
 {
-    return QStringLiteral("应用包内没有可执行的 qivletconfig-agent（路径：…/Contents/MacOS/qivletconfig-agent）。"
-                          "请确认发版脚本已把该二进制一并打进 .app；仅有主程序时无法安装守护进程。");
+    return LinuxWording::text(LinuxWording::Text::agentProgramMissing);
 }
 
 QString loadFailed(const QString& tool, const QString& output, const QString& label)
 {
     return QStringLiteral("LaunchAgent 的 plist 已保存，但 ") + tool + QStringLiteral(" load 失败，守护进程未载入。\n\n")
            + tool + QStringLiteral(" 输出：\n") + (output.isEmpty() ? QStringLiteral("（无输出，退出非 0）") : output)
-           + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。"
-                            "可先点「卸载」再装，或在「控制台」搜索 ")
-           + label + QStringLiteral("。");
+           + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。")
+           + LinuxWording::text(LinuxWording::Text::launchAgentLogHint) + label + QStringLiteral("。");
 }
 
 QString loadRan(const QString& tool)
@@ -50,8 +50,7 @@ QString notRunning(const QString& tool, const std::optional<QString>& loadOutput
     if (startOutput)
         text += QStringLiteral("start：\n") + orNone(*startOutput) + QStringLiteral("\n\n");
     return text + QStringLiteral("请点「查看日志」检查 ") + logFilePath
-           + QStringLiteral("；并确认系统「隐私与安全性」中已允许本应用使用蓝牙；"
-                            "若通过 LaunchAgent 拉起 agent 子进程，也需为同一签名的二进制授权。");
+           + LinuxWording::text(LinuxWording::Text::agentBluetoothAccessHint);
 }
 
 QString separator() { return QStringLiteral("\n\n——\n\n"); }

@@ -1,5 +1,7 @@
 #include "keyboard/HIDUsage.h"
 
+#include "foundation/LinuxWording.h"
+
 namespace HIDUsage {
 
 const std::array<Option, 107> allOptions{{
@@ -84,11 +86,20 @@ constexpr std::array<quint8, 256> kX11KeyCodes = makeX11KeyCodes();
 
 }  // namespace
 
+QString optionName(const Option& option)
+{
+    if (option.code == 0xE3)
+        return LinuxWording::text(LinuxWording::Text::leftCommandKey);
+    if (option.code == 0xE7)
+        return LinuxWording::text(LinuxWording::Text::rightCommandKey);
+    return QString::fromUtf8(option.name.data(), qsizetype(option.name.size()));
+}
+
 QString name(quint8 code)
 {
     for (const Option& option : allOptions) {
         if (option.code == code)
-            return QString::fromUtf8(option.name.data(), qsizetype(option.name.size()));
+            return optionName(option);
     }
     return QStringLiteral("0x") + QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper();
 }

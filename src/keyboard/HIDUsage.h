@@ -19,7 +19,10 @@ struct Option {
 // Every key the key field and the macro editor offer, in the order they offer them.
 extern const std::array<Option, 107> allOptions;
 
-// The name of the first option with this code, or the code as "0x%02X".
+// The option's name as shown: the Linux words for the command keys (Left Super,
+// Right Super in place of Left Cmd, Right Cmd), else its own.
+QString optionName(const Option& option);
+// The shown name of the first option with this code, or the code as "0x%02X".
 QString name(quint8 code);
 
 // The usage of a virtual key code (US layout), or nothing for codes without one

@@ -1,5 +1,7 @@
 #include "keyboard/LinkDiagnostic.h"
 
+#include "foundation/LinuxWording.h"
+
 #include <QMetaEnum>
 
 namespace LinkDiagnostics {
@@ -45,16 +47,16 @@ QString explanation(LinkDiagnostic diagnostic)
     case LinkDiagnostic::connected:
         return QStringLiteral("Qivlet 配置链路 (0x7340) 已连接。");
     case LinkDiagnostic::bluetoothOff:
-        return QStringLiteral("系统蓝牙未开启。请在「控制中心 / 系统设置 > 蓝牙」打开蓝牙。");
+        return LinuxWording::text(LinuxWording::Text::bluetoothOffHelp);
     case LinkDiagnostic::bluetoothUnauthorized:
-        return QStringLiteral("未授权蓝牙权限。请在「系统设置 > 隐私与安全性 > 蓝牙」中允许 Qivlet Studio。");
+        return LinuxWording::text(LinuxWording::Text::bluetoothUnauthorizedHelp);
     case LinkDiagnostic::ownedByAgent:
         return QStringLiteral("蓝牙当前交由 qivletconfig-agent 占用，本 App 不直接连接（这是预期行为）。配置链路状态请参考 "
                               "Agent；如需本 App 直连，请在设备信息里把「蓝牙连接」切回本 App。");
     case LinkDiagnostic::systemConnectedNoConfigLink:
         return QStringLiteral("设备已通过系统蓝牙（HID / 语音链路）连接，但 Qivlet 配置服务 0x7340 "
-                              "尚未建立。本 App 正在尝试主动接管该链路；若长时间无效，请在「系统设置 > "
-                              "蓝牙」忽略此设备后重新配对。");
+                              "尚未建立。本 App 正在尝试主动接管该链路；若长时间无效，请在「")
+               + LinuxWording::text(LinuxWording::Text::bluetoothSettingsPath) + QStringLiteral("」忽略此设备后重新配对。");
     case LinkDiagnostic::noDeviceFound:
         return QStringLiteral("未发现 Qivlet 设备。请确认设备已开机、处于蓝牙范围内并已与本机配对。");
     }

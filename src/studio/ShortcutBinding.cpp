@@ -55,11 +55,7 @@ QByteArray ShortcutBinding::hidCodes() const
 
 QString ShortcutBinding::displayLabel() const
 {
-    QString label;
-    for (ShortcutModifier m : orderedModifiers())
-        label += ShortcutModifiers::symbol(m);
-    if (keyCode != 0)
-        label += HIDUsage::name(keyCode);
+    const QString label = ShortcutModifiers::label(orderedModifiers(), keyCode != 0 ? HIDUsage::name(keyCode) : QString());
     return label.isEmpty() ? QStringLiteral("未设置") : label;
 }
 

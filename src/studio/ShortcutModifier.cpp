@@ -1,5 +1,9 @@
 #include "studio/ShortcutModifier.h"
 
+#include "foundation/LinuxWording.h"
+
+#include <QStringList>
+
 namespace ShortcutModifiers {
 
 namespace {
@@ -7,18 +11,17 @@ namespace {
 struct Row {
     ShortcutModifier modifier;
     const char* raw;
-    const char* symbol;  // UTF-8
-    const char* name;
+    LinuxWording::Text shown;  // for the documented ⌃ Control, ⌥ Option, ⇧ Shift, ⌘ Command
     quint8 usage;
     quint32 flag;
 };
 
 // In declaration order, so a modifier's position is its row.
 constexpr std::array<Row, 4> kRows{{
-    {ShortcutModifier::control, "control", "⌃", "Control", 0xE0, 0x40000},
-    {ShortcutModifier::option, "option", "⌥", "Option", 0xE2, 0x80000},
-    {ShortcutModifier::shift, "shift", "⇧", "Shift", 0xE1, 0x20000},
-    {ShortcutModifier::command, "command", "⌘", "Command", 0xE3, 0x100000},
+    {ShortcutModifier::control, "control", LinuxWording::Text::controlKey, 0xE0, 0x40000},
+    {ShortcutModifier::option, "option", LinuxWording::Text::optionKey, 0xE2, 0x80000},
+    {ShortcutModifier::shift, "shift", LinuxWording::Text::shiftKey, 0xE1, 0x20000},
+    {ShortcutModifier::command, "command", LinuxWording::Text::commandKey, 0xE3, 0x100000},
 }};
 
 const Row& row(ShortcutModifier modifier)
@@ -44,12 +47,22 @@ std::optional<ShortcutModifier> fromRawValue(QStringView raw)
 
 QString name(ShortcutModifier modifier)
 {
-    return QString::fromLatin1(row(modifier).name);
+    return LinuxWording::text(row(modifier).shown);
 }
 
 QString symbol(ShortcutModifier modifier)
 {
-    return QString::fromUtf8(row(modifier).symbol);
+    return LinuxWording::text(row(modifier).shown);
+}
+
+QString label(const QList<ShortcutModifier>& modifiers, const QString& key)
+{
+    QStringList parts;
+    for (ShortcutModifier m : modifiers)
+        parts << symbol(m);
+    if (!key.isEmpty())
+        parts << key;
+    return parts.join(LinuxWording::text(LinuxWording::Text::shortcutJoiner));
 }
 
 quint8 hidUsage(ShortcutModifier modifier)

@@ -24,11 +24,17 @@ constexpr int position(ShortcutModifier modifier) { return static_cast<int>(modi
 QString rawValue(ShortcutModifier modifier);
 std::optional<ShortcutModifier> fromRawValue(QStringView raw);
 
-// The key's English name ("Control").
+// The key's name, as a tooltip says it: the Linux one ("Ctrl", "Alt", "Shift",
+// "Super" for the documented Control, Option, Shift, Command).
 QString name(ShortcutModifier modifier);
 
-// The character shown for the modifier ("⌃").
+// What a button or label shows for the modifier: the same words in place of the
+// documented ⌃ ⌥ ⇧ ⌘.
 QString symbol(ShortcutModifier modifier);
+
+// A shortcut as the user reads it: the modifiers in the order given, then the key
+// (none when empty), joined by "+": "Ctrl+Shift+K".
+QString label(const QList<ShortcutModifier>& modifiers, const QString& key);
 
 // The left-hand modifier usage sent for it (control E0, option E2, shift E1, command E3).
 quint8 hidUsage(ShortcutModifier modifier);

@@ -1,5 +1,6 @@
 #include "studio/StudioCanvasInputs.h"
 
+#include "foundation/LinuxWording.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletLiveState.h"
 #include "studio/KeyboardCanvasCaptions.h"
@@ -194,6 +195,6 @@ QString StudioCanvasInputs::modeHelpTitle() const { return QStringLiteral("Mode 
 
 QStringList StudioCanvasInputs::modeHelpLines() const
 {
-    return {QStringLiteral("若需与「⌘↵ 接受 / ⌘⌫ 拒绝」等组合键一致，请在编辑器里为对应键加修饰，并在 Cursor 设置 → "
-                           "Keyboard Shortcuts 中绑成相同组合。")};
+    return {QStringLiteral("若需与「") + LinuxWording::text(LinuxWording::Text::cursorAcceptReject)
+            + QStringLiteral("」等组合键一致，请在编辑器里为对应键加修饰，并在 Cursor 设置 → Keyboard Shortcuts 中绑成相同组合。")};
 }

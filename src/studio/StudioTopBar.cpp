@@ -1,5 +1,6 @@
 #include "studio/StudioTopBar.h"
 
+#include "foundation/LinuxWording.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletLiveState.h"
 #include "platform/Clipboard.h"
@@ -91,6 +92,12 @@ bool StudioTopBar::qivTypeEnabled() const
 {
     const StudioTextCleanup* cleanup = m_studio.services().textCleanup;
     return cleanup && cleanup->isEnabled();
+}
+
+QString StudioTopBar::qivTypeHelp()
+{
+    return QStringLiteral("开启后，") + LinuxWording::text(LinuxWording::Text::nativeTranscription)
+         + QStringLiteral("会先经过 QivType 云端整理，再粘贴到当前光标。");
 }
 
 QString StudioTopBar::qivTypeTitle() const

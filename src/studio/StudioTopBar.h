@@ -35,6 +35,7 @@ class StudioTopBar : public QObject {
     Q_PROPERTY(QString qivTypeSubtitle READ qivTypeSubtitle NOTIFY changed)
     Q_PROPERTY(QString qivTypeAccent READ qivTypeAccent NOTIFY changed)
     Q_PROPERTY(double qivTypeAccentOpacity READ qivTypeAccentOpacity NOTIFY changed)
+    Q_PROPERTY(QString qivTypeHelp READ qivTypeHelp CONSTANT)
     Q_PROPERTY(bool isEditingConfiguration READ isEditingConfiguration NOTIFY changed)
     Q_PROPERTY(QString configurationModeTitle READ configurationModeTitle NOTIFY changed)
     Q_PROPERTY(QString configurationModeAccent READ configurationModeAccent NOTIFY changed)
@@ -87,6 +88,7 @@ public:
     QString qivTypeSubtitle() const;
     QString qivTypeAccent() const;
     double qivTypeAccentOpacity() const;
+    static QString qivTypeHelp();
     // The application owns Bluetooth.
     bool isEditingConfiguration() const;
     QString configurationModeTitle() const;

@@ -1,5 +1,7 @@
 #include "studio/VoiceBindingHelp.h"
 
+#include "foundation/LinuxWording.h"
+
 namespace VoiceBindingHelp {
 
 QString title(VoicePreset effective)
@@ -17,15 +19,15 @@ QStringList lines(VoicePreset effective)
                     QStringLiteral("当前输入方式：") + VoicePresets::label(shown)};
     switch (shown) {
     case VoicePreset::macOSNative:
-        out << QStringLiteral("调用苹果原生语音转写，识别完成后以 ⌘V 写回当前光标位置。适合 Claude Code、Kimi Code、"
-                              "Codex 等 CLI 终端及任意输入框。按一次开始，再按一次结束。")
-            << bindingDecides << QStringLiteral("默认触发键为 F18；请确保麦克风、语音识别、听写等权限已开启。")
+        out << QStringLiteral("调用") + LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("，识别完成后以 ")
+                   + LinuxWording::text(LinuxWording::Text::pasteShortcut)
+                   + QStringLiteral("写回当前光标位置。适合 Claude Code、Kimi Code、Codex 等 CLI 终端及任意输入框。"
+                                    "按一次开始，再按一次结束。")
+            << bindingDecides << QStringLiteral("默认触发键为 F18；") + LinuxWording::text(LinuxWording::Text::speechPermissionsHint)
             << presetFixed;
         break;
     case VoicePreset::typeless:
-        out << QStringLiteral("预设对应快捷键：Typeless/微信语音/豆包输入法内仍选 Fn/Globe。本 Studio 使用 F19 作为 Fn "
-                              "触发键；按下后向系统注入「按住 Fn」。旧版 F18 仍会兼容监听。请授予输入监控与辅助功能。")
-            << bindingDecides << QStringLiteral("默认触发键为 F19（Fn/Globe 路由）；请授予输入监控与辅助功能。")
+        out << LinuxWording::text(LinuxWording::Text::relayPresetHelp) << bindingDecides << LinuxWording::text(LinuxWording::Text::relayPresetDefaultKey)
             << presetFixed;
         break;
     default:

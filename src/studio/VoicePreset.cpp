@@ -1,6 +1,7 @@
 #include "studio/VoicePreset.h"
 
 #include "foundation/EnumCases.h"
+#include "foundation/LinuxWording.h"
 
 namespace VoicePresets {
 
@@ -29,8 +30,8 @@ QString label(VoicePreset preset)
     switch (preset) {
     case VoicePreset::macOSNative:
     case VoicePreset::claudeCode:
-    case VoicePreset::kimiCode: return QStringLiteral("macOS 原生转写");
-    case VoicePreset::typeless: return QStringLiteral("Fn/Globe");
+    case VoicePreset::kimiCode: return LinuxWording::text(LinuxWording::Text::nativeTranscription);
+    case VoicePreset::typeless: return LinuxWording::text(LinuxWording::Text::functionKeyPreset);
     case VoicePreset::wechat: return QStringLiteral("微信语音");
     case VoicePreset::codex: return QStringLiteral("Codex");
     case VoicePreset::doubao: return QStringLiteral("豆包输入法");

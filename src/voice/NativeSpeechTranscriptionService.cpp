@@ -1,17 +1,18 @@
 #include "voice/NativeSpeechTranscriptionService.h"
 
+#include "foundation/LinuxWording.h"
 #include "foundation/Paths.h"
 #include "foundation/QivletLocaleResolver.h"
 #include "foundation/Scheduler.h"
 #include "foundation/TextLog.h"
 #include "foundation/UserDefaults.h"
-#include "platform/LinuxMicrophonePermissionReset.h"
-#include "platform/LinuxSpeechPermissionReset.h"
-#include "platform/LinuxSpeechSwitches.h"
 #include "platform/AudioSource.h"
 #include "platform/FocusedWindow.h"
 #include "platform/InputAccess.h"
 #include "platform/KeyPoster.h"
+#include "platform/LinuxMicrophonePermissionReset.h"
+#include "platform/LinuxSpeechPermissionReset.h"
+#include "platform/LinuxSpeechSwitches.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/MicrophonePermissionReset.h"
 #include "platform/PasteKeystroke.h"
@@ -124,8 +125,8 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
 NativeSpeechTranscriptionService::NativeSpeechTranscriptionService(Services services, QObject* parent)
     : StudioSpeechService(parent)
     , m_services(std::move(services))
-    , m_statusMessage(QStringLiteral("等待苹果原生转写就绪。"))
-    , m_lastPermissionCheckSummary(QStringLiteral("尚未检查麦克风、语音转写与 Siri 权限。"))
+    , m_statusMessage(QStringLiteral("等待") + LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("就绪。"))
+    , m_lastPermissionCheckSummary(LinuxWording::text(LinuxWording::Text::speechPermissionsNotChecked))
 {
     readSettings();
 }
@@ -299,17 +300,17 @@ void NativeSpeechTranscriptionService::performPermissionRead(bool requestIfNeede
         emit dictationEnabledChanged();
 
     const QDateTime now = m_services.scheduler.clock().now();
-    setLastPermissionCheckSummary(QStringLiteral("麦克风 %1 · 语音转写 %2 · Siri %3 · 听写 %4 · 检查于 %5")
+    // Linux has no Siri or Dictation switch (both read as on): the summary leaves them out.
+    setLastPermissionCheckSummary(LinuxWording::text(LinuxWording::Text::speechPermissionSummary)
                                       .arg(word(m_microphoneGranted), word(m_speechRecognitionGranted),
-                                           word(m_siriEnabled), word(m_dictationEnabled),
                                            mediumTimeText(now.toLocalTime().time(),
                                                           QivletLocaleResolver::stored(m_services.defaults))));
 
     if (m_microphoneGranted && m_speechRecognitionGranted && m_siriEnabled && m_dictationEnabled) {
         if (!m_isRecording)
-            setStatusMessage(QStringLiteral("苹果原生转写已就绪，按一次语音键开始，再按一次结束。"));
+            setStatusMessage(LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("已就绪，按一次语音键开始，再按一次结束。"));
     } else {
-        setStatusMessage(QStringLiteral("还缺苹果原生语音权限，请先打开麦克风、语音转写、Siri 与听写。"));
+        setStatusMessage(LinuxWording::text(LinuxWording::Text::speechPermissionsMissing));
     }
 
     appendDiagnostic(QStringLiteral("permissions mic=%1 speech=%2 siri=%3 dictation=%4")
@@ -619,7 +620,7 @@ void NativeSpeechTranscriptionService::startRecording()
 
     const std::optional<RecognizerChoice> choice = makeSpeechRecognizer();
     if (!choice) {
-        setStatusMessage(QStringLiteral("当前系统语言暂不支持苹果原生转写。"));
+        setStatusMessage(QStringLiteral("当前系统语言暂不支持") + LinuxWording::text(LinuxWording::Text::offlineTranscription) + QStringLiteral("。"));
         appendDiagnostic(QStringLiteral("speech recognizer unavailable"));
         return;
     }
@@ -649,7 +650,7 @@ void NativeSpeechTranscriptionService::startRecording()
     };
     std::shared_ptr<SpeechRecognitionTask> task = choice->recognizer->start(choice->locale, std::move(handlers));
     if (!task) {
-        setStatusMessage(QStringLiteral("当前系统语言暂不支持苹果原生转写。"));
+        setStatusMessage(QStringLiteral("当前系统语言暂不支持") + LinuxWording::text(LinuxWording::Text::offlineTranscription) + QStringLiteral("。"));
         appendDiagnostic(QStringLiteral("speech recognizer unavailable"));
         return;
     }
@@ -670,7 +671,7 @@ void NativeSpeechTranscriptionService::startRecording()
     m_recognitionTask = std::move(task);
     m_finalizeGrace = choice->recognizer->finalResultGrace();
     setRecording(true);
-    setStatusMessage(QStringLiteral("苹果原生转写录音中… 再按一次语音键结束。"));
+    setStatusMessage(LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("录音中… 再按一次语音键结束。"));
     showStatusHUD(VoiceStatusHUDState::Kind::recording, QStringLiteral("录音中"), QStringLiteral("再次按语音键结束"));
     appendDiagnostic(QStringLiteral("start recording locale=") + choice->locale.name());
 }
@@ -731,7 +732,7 @@ void NativeSpeechTranscriptionService::handleRecognition(quint64 generation, con
     appendDiagnostic(QStringLiteral("recognition error: ") + *error);
     if (m_currentTranscript.trimmed().isEmpty()) {
         cancelRecognitionPipeline();
-        setStatusMessage(QStringLiteral("苹果原生转写失败：") + *error);
+        setStatusMessage(LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("失败：") + *error);
         showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("识别失败"),
                       QStringLiteral("请重试或检查语音权限"), 2.0);
         return;

@@ -30,13 +30,13 @@ public:
     constexpr bool isEmpty() const { return m_bits == 0; }
     constexpr quint8 bits() const { return m_bits; }
 
-    // The symbols of the present modifiers in display order ("⌃⇧").
-    QString symbols() const
+    // The present modifiers in display order.
+    QList<ShortcutModifier> inDisplayOrder() const
     {
-        QString out;
+        QList<ShortcutModifier> out;
         for (ShortcutModifier m : ShortcutModifiers::displayOrder)
             if (contains(m))
-                out += ShortcutModifiers::symbol(m);
+                out << m;
         return out;
     }
 

@@ -1,6 +1,7 @@
 #include "voice/VoiceRelayService.h"
 
 #include "foundation/Clock.h"
+#include "foundation/LinuxWording.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Paths.h"
 #include "foundation/QivletLocaleResolver.h"
@@ -178,7 +179,7 @@ void VoiceRelayService::performPermissionRead(bool requestIfNeeded, bool preferR
     }
     const bool accessibility = trusted && post;
     const bool all = listen && post && trusted;
-    const QString summary = QStringLiteral("输入监控 %1 · 辅助功能 %2 · 检查于 %3")
+    const QString summary = LinuxWording::text(LinuxWording::Text::relayPermissionSummary)
                                 .arg(grantedText(listen), grantedText(accessibility),
                                      mediumTimeText(m_clock->now().toLocalTime().time(),
                                                     QivletLocaleResolver::stored(*m_defaults)));
@@ -440,13 +441,13 @@ KeyEventTap::Verdict VoiceRelayService::handleTappedEvent(const TappedKeyEvent& 
 void VoiceRelayService::refreshStatusMessage()
 {
     if (!m_inputMonitoringGranted || !m_accessibilityGranted)
-        m_statusMessage = QStringLiteral("还缺系统权限：请为 Qivlet Studio 打开“输入监控”和“辅助功能”，授权后回到软件点“重新检查权限”。");
+        m_statusMessage = LinuxWording::text(LinuxWording::Text::relayPermissionsMissing);
     else if (!m_isListening)
         m_statusMessage = QStringLiteral("语音键后台监听准备中。关闭窗口后，Qivlet Studio 也会继续驻留后台。");
     else if (m_activeRouteSummary == QString::fromUtf16(VoiceRoutes::kNoRoutesSummary))
         m_statusMessage = QStringLiteral("后台监听已启动，但当前没有可接管的语音软件。");
     else
-        m_statusMessage = QStringLiteral("后台监听已启动。Fn/Globe 语音走 F19；macOS 原生与旧版 F18 会继续兼容。");
+        m_statusMessage = LinuxWording::text(LinuxWording::Text::relayListening);
     emit stateChanged();
 }
 
@@ -585,7 +586,7 @@ void VoiceRelayService::simulateInspectorVoiceKeyTap(QivletModeSlot slot)
     if (route == m_routes.cend()) {
         appendDiagnostic(QStringLiteral("inspector simulate: no route for mode=%1").arg(number));
         setInspectorSimulateHintSoon(
-            QStringLiteral("当前模式没有语音路由：Fn 请选 Fn/Globe，或把「自定义快捷键」设为 F19。"));
+            LinuxWording::text(LinuxWording::Text::relayNoRoute));
         return;
     }
     switch (route->action.kind) {
@@ -595,7 +596,8 @@ void VoiceRelayService::simulateInspectorVoiceKeyTap(QivletModeSlot slot)
             [this] {
                 if (m_voiceKeys)
                     m_voiceKeys->toggleRecordingFromVoiceKey();
-                m_lastInspectorSimulateHint = QStringLiteral("已切换「苹果原生转写」录制状态（与界面「开始录音」相同）。");
+                m_lastInspectorSimulateHint = QStringLiteral("已切换「") + LinuxWording::text(LinuxWording::Text::nativeTranscription)
+                                               + QStringLiteral("」录制状态（与界面「开始录音」相同）。");
                 emit stateChanged();
             },
             Qt::QueuedConnection);
@@ -608,8 +610,7 @@ void VoiceRelayService::simulateInspectorVoiceKeyTap(QivletModeSlot slot)
         break;
     case VoiceRouteAction::Kind::functionRelay:
         toggleFunctionRelayHold(*route);
-        setInspectorSimulateHintSoon(QStringLiteral(
-            "已切换 Fn 按住状态；请在 Typeless/微信语音/豆包输入法内把快捷键设为 Fn/Globe（本 Studio 监听 F19，旧版 F18 兼容）。再点一次为松开。"));
+        setInspectorSimulateHintSoon(LinuxWording::text(LinuxWording::Text::relayHoldToggled));
         break;
     }
     appendDiagnostic(QStringLiteral("inspector simulate mode=%1 action=%2").arg(number).arg(route->action.displayName()));

@@ -1,9 +1,11 @@
 #include "voice/VoiceRouteAction.h"
 
+#include "foundation/LinuxWording.h"
+
 QString VoiceRouteAction::displayName() const
 {
     switch (kind) {
-    case Kind::macOSDictation: return QStringLiteral("macOS 原生语音");
+    case Kind::macOSDictation: return LinuxWording::text(LinuxWording::Text::nativeTranscription);
     case Kind::functionRelay: return appName;
     case Kind::doubaoPassThrough: return QStringLiteral("豆包输入法");
     }

@@ -1,5 +1,6 @@
 #include "voice/VoiceRoutes.h"
 
+#include "foundation/LinuxWording.h"
 #include "studio/QivletKeyRole.h"
 #include "voice/VoiceKeyCodes.h"
 
@@ -15,11 +16,11 @@ std::optional<VoiceRouteAction> actionFor(VoicePreset preset, const ShortcutBind
     case VoicePreset::kimiCode: return VoiceRouteAction::dictation();
     case VoicePreset::typeless:
     case VoicePreset::wechat:
-    case VoicePreset::doubao: return VoiceRouteAction::relay(QStringLiteral("Fn/Globe"));
+    case VoicePreset::doubao: return VoiceRouteAction::relay(LinuxWording::text(LinuxWording::Text::relayedKey));
     case VoicePreset::codex: return std::nullopt;
     case VoicePreset::custom:
         if (shortcut.keyCode == VoiceKeyCodes::kHidF19 && shortcut.modifiers.isEmpty())
-            return VoiceRouteAction::relay(QStringLiteral("Fn / Globe"));
+            return VoiceRouteAction::relay(LinuxWording::text(LinuxWording::Text::relayedKey));
         return std::nullopt;
     }
     return std::nullopt;

@@ -11,8 +11,11 @@ struct VoiceTriggerBinding {
     quint16 keyCode = 0;
     VoiceModifierSet modifiers;
 
-    // Modifier symbols, then the key name: "F19", "⌃⇧F19".
-    QString displayLabel() const { return modifiers.symbols() + VoiceKeyCodes::keyName(keyCode); }
+    // The modifiers, then the key name: "F19", "Ctrl+Shift+F19".
+    QString displayLabel() const
+    {
+        return ShortcutModifiers::label(modifiers.inDisplayOrder(), VoiceKeyCodes::keyName(keyCode));
+    }
 
     friend bool operator==(const VoiceTriggerBinding&, const VoiceTriggerBinding&) = default;
 };

@@ -95,7 +95,7 @@ QString m2(const QString& output)
 {
     return QStringLiteral("LaunchAgent 的 plist 已保存，但 launchctl load 失败，守护进程未载入。\n\nlaunchctl 输出：\n") + output
            + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。"
-                            "可先点「卸载」再装，或在「控制台」搜索 lab.morvu.qivletconfig.agent。");
+                            "可先点「卸载」再装，或用 journalctl --user 搜索 lab.morvu.qivletconfig.agent。");
 }
 
 // What the Kimi CLI installer reports on a machine without a patchable Kimi CLI.
@@ -224,8 +224,8 @@ TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
         const auto manager = f.manager();
         manager->install();
         EXPECT_EQ(manager->agentUserAlert(),
-                  "应用包内没有可执行的 qivletconfig-agent（路径：…/Contents/MacOS/qivletconfig-agent）。"
-                  "请确认发版脚本已把该二进制一并打进 .app；仅有主程序时无法安装守护进程。");
+                  "安装目录里没有可执行的 qivletconfig-agent（应在 QivletConfig 旁边）。"
+                  "请确认安装时带上了这个程序；仅有主程序时无法安装守护进程。");
         EXPECT_FALSE(QFile::exists(f.plist()));
         EXPECT_FALSE(f.home.exists(".cursor/hooks.json"));
         EXPECT_TRUE(f.runner.commandLines().isEmpty());
@@ -253,7 +253,7 @@ TEST(LaunchAgentControl, StartReportsAfterItsCheck)
     const QString M8Head = QStringLiteral("已执行 launchctl load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
     const auto m8Tail = [](const QString& log) {
         return QStringLiteral("请点「查看日志」检查 ") + log
-               + QStringLiteral("；并确认系统「隐私与安全性」中已允许本应用使用蓝牙；若通过 LaunchAgent 拉起 agent 子进程，也需为同一签名的二进制授权。");
+               + QStringLiteral("；并确认 BlueZ（bluetooth 服务）正在运行、当前用户可以使用蓝牙（Agent 由 systemd 用户单元拉起，与本应用同属当前用户）。");
     };
     struct Case {
         const char* name;

@@ -260,7 +260,7 @@ TEST_F(DevicePage, FormSectionsFollowTheConnectionAndTheInstallation)
 TEST_F(DevicePage, TheAgentSectionsFooterNote)
 {
     const QString second = "已由本 App 占用蓝牙：要让 Agent 接管，请将「蓝牙连接」选为 qivletconfig-agent。";
-    const QString missing = "发版包内未包含 qivletconfig-agent，无法使用守护进程。请用完整「Qivlet Studio.app」或联系开发者。";
+    const QString missing = "发版包内未包含 qivletconfig-agent，无法使用守护进程。请用完整的 Qivlet Studio 安装（qivletconfig-agent 与 QivletConfig 在同一目录）或联系开发者。";
     const struct {
         bool installed;
         BluetoothConnectionOwner owner;

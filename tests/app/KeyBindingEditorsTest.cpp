@@ -82,6 +82,11 @@ TEST_F(KeyBindingEditorsTest, ShortcutTogglesClearAndKeyListWriteTheSelectedKey)
     ShortcutBindingEditorModel editor;
     editor.setStudio(studio.get());
     EXPECT_EQ(editor.displayText(), QStringLiteral("Enter"));
+    // The modifier buttons name the keys as a Linux keyboard has them, in display order.
+    QStringList buttons;
+    for (const QVariant& option : editor.modifierOptions())
+        buttons << option.toMap().value("raw").toString() + "=" + option.toMap().value("symbol").toString();
+    EXPECT_EQ(buttons, QStringList({"control=Ctrl", "option=Alt", "shift=Shift", "command=Super"}));
     EXPECT_FALSE(editor.hasModifiers());
     EXPECT_EQ(editor.combinationHint(), QString());
 
@@ -98,14 +103,14 @@ TEST_F(KeyBindingEditorsTest, ShortcutTogglesClearAndKeyListWriteTheSelectedKey)
     editor.setModifierOn(QStringLiteral("shift"), false);
     EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({M::command}, 0x04));
     EXPECT_EQ(editor.combinationHint(),
-              QStringLiteral("当前为组合键（⌘A）。若你只想发单键 Enter，勿打开 ⌘/⌃ 等，或点「清除修饰键」后再选 Enter。"));
+              QStringLiteral("当前为组合键（Super+A）。若你只想发单键 Enter，勿打开 Super/Ctrl 等，或点「清除修饰键」后再选 Enter。"));
 
     // "清除" keeps the key; a modifier without a key names only the modifier.
     editor.clearModifiers();
     EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({}, 0x04));
     editor.chooseNoKey();
     editor.setModifierOn(QStringLiteral("command"), true);
-    EXPECT_TRUE(editor.combinationHint().startsWith(QStringLiteral("当前为组合键（⌘）。")));
+    EXPECT_TRUE(editor.combinationHint().startsWith(QStringLiteral("当前为组合键（Super）。")));
 
     // A key from the list keeps the modifiers and ends recording; the first entry clears both.
     editor.beginRecording();

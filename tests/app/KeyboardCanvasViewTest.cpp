@@ -74,7 +74,7 @@ TEST(KeyboardCanvasQml, LoadsWithoutWarningsInEveryLookGenerationAndModule)
                     out.write(QStringLiteral("import QtQuick\nimport QivletConfig\nQivletIslandKeyboardCanvasView {\n"
                                              "  width: 800; height: 400; appearance: \"%1\"; deviceGeneration: \"%2\"\n"
                                              "  magneticAttachedType: %3; selectedPart: \"key2\"; dirtyParts: [\"key2\", \"lightBar\"]\n"
-                                             "  keyCaptions: [\"Fn/Globe\", \"Enter\", \" \", \"\"]; switchTitle: \"自动批准\"\n}\n")
+                                             "  keyCaptions: [\"按住 F20\", \"Enter\", \" \", \"\"]; switchTitle: \"自动批准\"\n}\n")
                                   .arg(QLatin1String(look), QLatin1String(generation))
                                   .arg(module)
                                   .toUtf8());
@@ -159,9 +159,9 @@ TEST_F(Canvas, ChromeShowsSelectionAndUnsavedChangesIndependently)
 
 TEST_F(Canvas, CaptionsAndTheLeverFollowTheirProperties)
 {
-    create(QStringLiteral("deviceGeneration: \"zv1\"; keyCaptions: [\"macOS 原生转写\", \"Enter\", \" \", \"宏：Down\"];"
+    create(QStringLiteral("deviceGeneration: \"zv1\"; keyCaptions: [\"本机语音转写\", \"Enter\", \" \", \"宏：Down\"];"
                           " switchTitle: \"自动批准\""));
-    EXPECT_EQ(inside("hotspot.key1", "caption")->property("text").toString(), "macOS 原生转写");
+    EXPECT_EQ(inside("hotspot.key1", "caption")->property("text").toString(), "本机语音转写");
     EXPECT_EQ(inside("hotspot.key3", "caption")->property("text").toString(), " ");
     EXPECT_EQ(inside("hotspot.toggleSwitch", "caption")->property("text").toString(), "自动批准");
     QQuickItem* lever = inside("hotspot.toggleSwitch", "leverSwitch");

@@ -39,7 +39,7 @@ TEST(VoiceInputFloatingHUD, FaceFollowsRecordingStatusAndCommit)
     };
     const Case cases[] = {
         {"idle", false, "语音输入准备就绪。", "", "hidden", ""},
-        {"recording", true, "苹果原生转写录音中… 再按一次语音键结束。", "", "recording", ""},
+        {"recording", true, "本机语音转写录音中… 再按一次语音键结束。", "", "recording", ""},
         {"recording just after a commit", true, "", "你好", "recording", ""},
         {"stopping", false, "正在结束录音并整理文字…", "", "finalising", "Thinking"},
         {"committed", false, "已写入：你好", "你好", "recentlyFinished", "Done"},

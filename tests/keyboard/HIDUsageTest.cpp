@@ -39,7 +39,7 @@ TEST(HIDUsage, Names)
 {
     struct Case { quint8 code; const char* name; };
     const Case cases[] = {
-        {0x4F, "→"}, {0x28, "Enter"}, {0x04, "A"}, {0x31, "\\"}, {0xE3, "Left Cmd"},
+        {0x4F, "→"}, {0x28, "Enter"}, {0x04, "A"}, {0x31, "\\"}, {0xE3, "Left Super"},
         {0x53, "0x53"}, {0x00, "0x00"}, {0x64, "0x64"}, {0xAB, "0xAB"}, {0xFF, "0xFF"},
     };
     for (const Case& c : cases)

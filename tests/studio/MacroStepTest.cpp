@@ -66,7 +66,7 @@ TEST(MacroSteps, Summaries)
         {steps({{A::upKey, 0x04}, {A::downKey, 0x04}}), "↑A → ↓A"},
         {steps({{A::delay, 0}, {A::delay, 1}, {A::delay, 255}}), "+0ms → +3ms → +765ms"},
         {steps({{A::noOp, 7}, {A::upAllKeys, 9}}), "no-op → ↑ALL"},
-        {steps({{A::downKey, 0xE3}, {A::downKey, 0x64}, {A::upKey, 0x64}, {A::upAllKeys, 0}}), "↓Left Cmd → 0x64 → ↑ALL"},
+        {steps({{A::downKey, 0xE3}, {A::downKey, 0x64}, {A::upKey, 0x64}, {A::upAllKeys, 0}}), "↓Left Super → 0x64 → ↑ALL"},
         {{}, ""},
     };
     for (const Case& c : cases)

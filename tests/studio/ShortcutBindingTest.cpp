@@ -28,10 +28,10 @@ TEST(ShortcutModifier, Table)
 {
     struct Row { M modifier; const char* raw; const char* symbol; quint8 usage; };
     const Row rows[] = {
-        {M::control, "control", "⌃", 0xE0},
-        {M::option, "option", "⌥", 0xE2},
-        {M::shift, "shift", "⇧", 0xE1},
-        {M::command, "command", "⌘", 0xE3},
+        {M::control, "control", "Ctrl", 0xE0},
+        {M::option, "option", "Alt", 0xE2},
+        {M::shift, "shift", "Shift", 0xE1},
+        {M::command, "command", "Super", 0xE3},
     };
     ASSERT_EQ(ShortcutModifiers::displayOrder.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
@@ -50,15 +50,15 @@ TEST(ShortcutBinding, BytesAndLabels)
 {
     struct Case { const char* what; ShortcutBinding binding; const char* bytes; const char* label; };
     const Case cases[] = {
-        {"control+shift+A", ShortcutBinding({M::control, M::shift}, 0x04), "E0 E1 04", "⌃⇧A"},
-        {"made with repeats", ShortcutBinding({M::command, M::shift, M::command}, 0x04), "E1 E3 04", "⇧⌘A"},
-        {"read out of order", asRead({M::command, M::control}, 0), "E0 E3", "⌃⌘"},
-        {"read with repeats", asRead({M::shift, M::control, M::shift}, 0), "E0 E1 E1", "⌃⇧⇧"},
-        {"command alone", ShortcutBinding({M::command}, 0), "E3", "⌘"},
-        {"all four", ShortcutBinding({M::command, M::shift, M::option, M::control}, 0x28), "E0 E2 E1 E3 28", "⌃⌥⇧⌘Enter"},
+        {"control+shift+A", ShortcutBinding({M::control, M::shift}, 0x04), "E0 E1 04", "Ctrl+Shift+A"},
+        {"made with repeats", ShortcutBinding({M::command, M::shift, M::command}, 0x04), "E1 E3 04", "Shift+Super+A"},
+        {"read out of order", asRead({M::command, M::control}, 0), "E0 E3", "Ctrl+Super"},
+        {"read with repeats", asRead({M::shift, M::control, M::shift}, 0), "E0 E1 E1", "Ctrl+Shift+Shift"},
+        {"command alone", ShortcutBinding({M::command}, 0), "E3", "Super"},
+        {"all four", ShortcutBinding({M::command, M::shift, M::option, M::control}, 0x28), "E0 E2 E1 E3 28", "Ctrl+Alt+Shift+Super+Enter"},
         {"key alone", ShortcutBinding({}, 0x28), "28", "Enter"},
         {"key missing from the list", ShortcutBinding({}, 0x64), "64", "0x64"},
-        {"high key", ShortcutBinding({M::option}, 0xAB), "E2 AB", "⌥0xAB"},
+        {"high key", ShortcutBinding({M::option}, 0xAB), "E2 AB", "Alt+0xAB"},
         {"empty", ShortcutBinding(), "", "未设置"},
     };
     for (const Case& c : cases) {

@@ -277,14 +277,14 @@ TEST(StudioDraftAccessors, KeySummaries)
     const QList<MacroStep> down{{MacroAction::downKey, 0x04}};
     struct Case { QivletKeyRole role; std::optional<VoicePreset> preset; QList<MacroStep> macro; ShortcutBinding shortcut; const char* summary; };
     const Case cases[] = {
-        {QivletKeyRole::voice, VoicePreset::typeless, down, ShortcutBinding({M::command}, 0x04), "Fn/Globe"},
-        {QivletKeyRole::voice, VoicePreset::claudeCode, {}, {}, "macOS 原生转写"},
+        {QivletKeyRole::voice, VoicePreset::typeless, down, ShortcutBinding({M::command}, 0x04), "按住 F20"},
+        {QivletKeyRole::voice, VoicePreset::claudeCode, {}, {}, "本机语音转写"},
         {QivletKeyRole::voice, VoicePreset::wechat, {}, {}, "微信语音"},
         {QivletKeyRole::voice, VoicePreset::codex, {}, {}, "Codex"},
         {QivletKeyRole::voice, VoicePreset::doubao, {}, {}, "豆包输入法"},
         {QivletKeyRole::voice, VoicePreset::custom, {}, {}, "自定义快捷键"},
         {QivletKeyRole::voice, std::nullopt, {}, {}, "未设置"},
-        {QivletKeyRole::approve, VoicePreset::typeless, {}, ShortcutBinding({M::command}, 0x28), "⌘Enter"},
+        {QivletKeyRole::approve, VoicePreset::typeless, {}, ShortcutBinding({M::command}, 0x28), "Super+Enter"},
         {QivletKeyRole::reject, std::nullopt, QivletModeDraft::claudeNoMacroSteps(), {}, "宏：↓ → +15ms → ↓ → +15ms → Enter"},
         {QivletKeyRole::submit, std::nullopt, down, ShortcutBinding({}, 0x28), "宏：↓A"},
     };

@@ -100,10 +100,10 @@ TEST(VoicePresets, EffectivePresetLockLabelsAndTriggers)
         std::optional<quint8> trigger;
     };
     const Case cases[] = {
-        {V::macOSNative, V::macOSNative, "macOS 原生转写", 0x6D},
-        {V::claudeCode, V::macOSNative, "macOS 原生转写", 0x6D},
-        {V::kimiCode, V::macOSNative, "macOS 原生转写", 0x6D},
-        {V::typeless, V::typeless, "Fn/Globe", 0x6E},
+        {V::macOSNative, V::macOSNative, "本机语音转写", 0x6D},
+        {V::claudeCode, V::macOSNative, "本机语音转写", 0x6D},
+        {V::kimiCode, V::macOSNative, "本机语音转写", 0x6D},
+        {V::typeless, V::typeless, "按住 F20", 0x6E},
         {V::wechat, V::typeless, "微信语音", 0x6E},
         {V::doubao, V::typeless, "豆包输入法", 0x6D},
         {V::codex, V::custom, "Codex", 0x6D},
@@ -128,7 +128,7 @@ TEST(VoicePresets, EffectivePresetLockLabelsAndTriggers)
         approve.role = QivletKeyRole::approve;
         EXPECT_FALSE(StudioKeyBinding::isBindingModeLocked(approve)) << name;
     }
-    EXPECT_EQ(VoiceBindingHelp::title(V::doubao), QStringLiteral("绑定说明 · Fn/Globe"));
+    EXPECT_EQ(VoiceBindingHelp::title(V::doubao), QStringLiteral("绑定说明 · 按住 F20"));
 }
 
 TEST(VoiceBindingHelp, LinesOfTheThreeChoices)
@@ -138,13 +138,13 @@ TEST(VoiceBindingHelp, LinesOfTheThreeChoices)
     const QString decides = QStringLiteral("绑定方法决定按下语音键时发给系统的 HID / 宏；写入键盘后生效。");
     const QString fixed = QStringLiteral("预设固定使用单键绑定，不可录制宏。");
     EXPECT_EQ(VoiceBindingHelp::lines(V::macOSNative),
-              (QStringList{first, second, QStringLiteral("当前输入方式：macOS 原生转写"),
-                           QStringLiteral("调用苹果原生语音转写，识别完成后以 ⌘V 写回当前光标位置。适合 Claude Code、Kimi Code、Codex 等 CLI 终端及任意输入框。按一次开始，再按一次结束。"),
-                           decides, QStringLiteral("默认触发键为 F18；请确保麦克风、语音识别、听写等权限已开启。"), fixed}));
+              (QStringList{first, second, QStringLiteral("当前输入方式：本机语音转写"),
+                           QStringLiteral("调用本机语音转写，识别完成后以 Ctrl+V（终端里 Ctrl+Shift+V）写回当前光标位置。适合 Claude Code、Kimi Code、Codex 等 CLI 终端及任意输入框。按一次开始，再按一次结束。"),
+                           decides, QStringLiteral("默认触发键为 F18；请确保麦克风可用、语音识别已就绪。"), fixed}));
     EXPECT_EQ(VoiceBindingHelp::lines(V::typeless),
-              (QStringList{first, second, QStringLiteral("当前输入方式：Fn/Globe"),
-                           QStringLiteral("预设对应快捷键：Typeless/微信语音/豆包输入法内仍选 Fn/Globe。本 Studio 使用 F19 作为 Fn 触发键；按下后向系统注入「按住 Fn」。旧版 F18 仍会兼容监听。请授予输入监控与辅助功能。"),
-                           decides, QStringLiteral("默认触发键为 F19（Fn/Globe 路由）；请授予输入监控与辅助功能。"), fixed}));
+              (QStringList{first, second, QStringLiteral("当前输入方式：按住 F20"),
+                           QStringLiteral("预设对应快捷键：语音应用内把按住说话的键设为 F20。本 Studio 使用 F19 作为触发键；按下后向系统注入「按住 F20」。旧版 F18 仍会兼容监听。X11 下无需另行授权。"),
+                           decides, QStringLiteral("默认触发键为 F19（按住 F20 路由）。"), fixed}));
     EXPECT_EQ(VoiceBindingHelp::lines(V::custom),
               (QStringList{first, second, QStringLiteral("当前输入方式：自定义快捷键"),
                            QStringLiteral("直接自己指定底层快捷键。"), decides,
@@ -226,11 +226,11 @@ TEST_F(StudioKeyInspectorTest, PresetRewritesTheTriggerAndFillsAnEmptyDescriptio
     studio->setSelectedKeyBindingMode(Mode::shortcut);
     EXPECT_EQ(keys.bindingKindText(), QStringLiteral("底层 HID"));
 
-    // A stored wechat reads as Fn/Globe in the picker and help, as itself in the summary.
+    // A stored wechat reads as 按住 F20 in the picker and help, as itself in the summary.
     studio->setStudioDraft(withKey(studio->studioDraft(), QivletModeSlot::mode0, QivletKeyRole::voice,
                                    [](QivletKeyDraft& k) { k.voicePreset = V::wechat; }));
     EXPECT_EQ(keys.voicePresetText(), QStringLiteral("typeless"));
-    EXPECT_EQ(keys.bindingHelpTitle(), QStringLiteral("绑定说明 · Fn/Globe"));
+    EXPECT_EQ(keys.bindingHelpTitle(), QStringLiteral("绑定说明 · 按住 F20"));
     EXPECT_EQ(keys.summary(), QStringLiteral("微信语音"));
     EXPECT_EQ(keys.bindingHelpLines().size(), 7);
     EXPECT_EQ(key().voicePreset, V::wechat);
@@ -238,7 +238,7 @@ TEST_F(StudioKeyInspectorTest, PresetRewritesTheTriggerAndFillsAnEmptyDescriptio
     QStringList texts;
     for (const QVariant& option : StudioKeyInspector::voicePresetOptions())
         texts << option.toMap().value(QStringLiteral("text")).toString();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("macOS 原生转写"), QStringLiteral("Fn/Globe"), QStringLiteral("自定义快捷键")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("本机语音转写"), QStringLiteral("按住 F20"), QStringLiteral("自定义快捷键")}));
 }
 
 TEST_F(StudioKeyInspectorTest, CardsOfTheVoiceKeyAndTheOthers)

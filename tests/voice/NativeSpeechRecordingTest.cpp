@@ -15,7 +15,7 @@ using Result = SpeechRecognitionTask::Result;
 namespace {
 
 const QString kStopping = QStringLiteral("正在结束录音并整理文字…");
-const QString kRecording = QStringLiteral("苹果原生转写录音中… 再按一次语音键结束。");
+const QString kRecording = QStringLiteral("本机语音转写录音中… 再按一次语音键结束。");
 
 struct Fixture : SpeechServiceFixture {
     VoiceRelayService relay{[this] {
@@ -161,9 +161,9 @@ TEST(NativeSpeechRecording, NoRecognizerOrNoMicrophoneStartsNothing)
     const Case cases[] = {
         {"language not supported",
          [](Fixture& f) { f.pocketsphinx->locales = {QLocale(QLocale::Chinese, QLocale::China)}; },
-         QStringLiteral("当前系统语言暂不支持苹果原生转写。"), QStringLiteral("speech recognizer unavailable")},
+         QStringLiteral("当前系统语言暂不支持本机离线转写。"), QStringLiteral("speech recognizer unavailable")},
         {"recogniser refuses", [](Fixture& f) { f.pocketsphinx->refusesStart = true; },
-         QStringLiteral("当前系统语言暂不支持苹果原生转写。"), QStringLiteral("speech recognizer unavailable")},
+         QStringLiteral("当前系统语言暂不支持本机离线转写。"), QStringLiteral("speech recognizer unavailable")},
         {"microphone fails", [](Fixture& f) { f.audio.startError = QStringLiteral("device busy"); },
          QStringLiteral("无法启动麦克风录音。"), QStringLiteral("audio engine start failed: device busy")},
     };
@@ -238,7 +238,7 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
         f.task().fail(QStringLiteral("no speech"));
         EXPECT_FALSE(s.isRecording());
         EXPECT_FALSE(f.audio.isRunning());
-        EXPECT_EQ(s.statusMessage(), QStringLiteral("苹果原生转写失败：no speech"));
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("本机语音转写失败：no speech"));
         EXPECT_EQ(f.statusHUD.title(), QStringLiteral("识别失败"));
         EXPECT_TRUE(f.statusHUD.hasPendingHide());
         EXPECT_TRUE(f.logged(QStringLiteral("recognition error: no speech")));
@@ -251,7 +251,7 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
         s.toggleRecordingFromVoiceKey();
         s.toggleRecordingFromVoiceKey();
         f.scheduler.runDue();
-        EXPECT_EQ(s.statusMessage(), QStringLiteral("苹果原生转写失败：no speech"));
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("本机语音转写失败：no speech"));
         f.scheduler.advance(1s);
         EXPECT_EQ(s.statusMessage(), QStringLiteral("未识别到有效语音内容。"));
     }

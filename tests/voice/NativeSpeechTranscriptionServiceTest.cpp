@@ -150,8 +150,8 @@ TEST(NativeSpeechPermissions, ReadPublishesTheFlagsTheSummaryAndALogLine)
     Fixture f;
     f.pocketsphinx->ready = false;
     Service& s = f.make();
-    EXPECT_EQ(s.statusMessage(), "等待苹果原生转写就绪。");
-    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风、语音转写与 Siri 权限。");
+    EXPECT_EQ(s.statusMessage(), "等待本机语音转写就绪。");
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风与语音转写权限。");
     QSignalSpy mic(&s, &Service::microphoneGrantedChanged);
 
     s.performPermissionRead(false);
@@ -161,8 +161,8 @@ TEST(NativeSpeechPermissions, ReadPublishesTheFlagsTheSummaryAndALogLine)
     EXPECT_TRUE(s.dictationEnabled());
     EXPECT_EQ(mic.count(), 1);
     const QString time = QLocale().toString(f.scheduler.now().toLocalTime().time(), QStringLiteral("HH:mm:ss"));
-    EXPECT_EQ(s.lastPermissionCheckSummary(), "麦克风 已开启 · 语音转写 未开启 · Siri 已开启 · 听写 已开启 · 检查于 " + time);
-    EXPECT_EQ(s.statusMessage(), "还缺苹果原生语音权限，请先打开麦克风、语音转写、Siri 与听写。");
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "麦克风 已开启 · 语音转写 未开启 · 检查于 " + time);
+    EXPECT_EQ(s.statusMessage(), "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。");
     EXPECT_EQ(f.logLines(), QStringList{"[2026-01-01T09:00:00Z] permissions mic=true speech=false siri=true dictation=true"});
 }
 
@@ -174,11 +174,11 @@ TEST(NativeSpeechPermissions, StatusAfterARead)
         bool recording;
         QString expected;
     };
-    const QString during = QStringLiteral("苹果原生转写录音中… 再按一次语音键结束。");
+    const QString during = QStringLiteral("本机语音转写录音中… 再按一次语音键结束。");
     const Case cases[] = {
-        {"all granted, idle", true, false, "苹果原生转写已就绪，按一次语音键开始，再按一次结束。"},
+        {"all granted, idle", true, false, "本机语音转写已就绪，按一次语音键开始，再按一次结束。"},
         {"all granted while recording", true, true, during},
-        {"one missing while recording", false, true, "还缺苹果原生语音权限，请先打开麦克风、语音转写、Siri 与听写。"},
+        {"one missing while recording", false, true, "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。"},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -228,7 +228,7 @@ TEST(NativeSpeechPermissions, ARequestForAnUndecidedMicrophonePublishesOnlyOnIts
     Service& s = f.make();
     s.performPermissionRead(true);
     EXPECT_EQ(f.microphone.requests, 1);
-    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风、语音转写与 Siri 权限。");
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风与语音转写权限。");
     EXPECT_EQ(f.permissionReads(), 0);
 
     f.microphone.answer(true, MicStatus::Authorized);
@@ -386,7 +386,7 @@ import QivletVoice
 
 QtObject {
     Component.onCompleted: {
-        if (NativeSpeechTranscriptionService.statusMessage !== "等待苹果原生转写就绪。"
+        if (NativeSpeechTranscriptionService.statusMessage !== "等待本机语音转写就绪。"
                 || !NativeSpeechTranscriptionService.longPressEnabled)
             console.warn("unexpected state", NativeSpeechTranscriptionService.statusMessage)
         NativeSpeechTranscriptionService.longPressThresholdMs = 700

@@ -160,8 +160,8 @@ TEST_F(VoiceRelayServiceTest, DispatchesMatchedKeysAndPassesTheRest)
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains("cg event tap started"));
     EXPECT_TRUE(lines.contains("keyboard work mode (hardware) → 1 (Cursor)"));
-    EXPECT_TRUE(lines.contains("matched keyCode=79 type=10 autorepeat=true route=macOS 原生语音 mode=0"));
-    EXPECT_TRUE(lines.contains("matched keyCode=80 type=10 autorepeat=false route=Fn/Globe mode=1"));
+    EXPECT_TRUE(lines.contains("matched keyCode=79 type=10 autorepeat=true route=本机语音转写 mode=0"));
+    EXPECT_TRUE(lines.contains("matched keyCode=80 type=10 autorepeat=false route=F20 mode=1"));
     EXPECT_TRUE(lines.contains("shadow suppress keyCode=179 type=10"));
     EXPECT_TRUE(lines.contains("cg event tap re-enabled after timeout"));
 }
@@ -180,7 +180,7 @@ TEST_F(VoiceRelayServiceTest, TapLifeAndStatus)
 {
     service.ensureMonitorsIfPossible();
     EXPECT_EQ(tap.starts, 0);
-    EXPECT_TRUE(service.statusMessage().startsWith("还缺系统权限"));
+    EXPECT_TRUE(service.statusMessage().startsWith("还缺 X11 键盘扩展"));
 
     tap.refuses = true;
     listen();
@@ -200,7 +200,7 @@ TEST_F(VoiceRelayServiceTest, TapLifeAndStatus)
     service.updateRoutes(dictationAndRelay());
     EXPECT_TRUE(service.syntheticFnRelayHeld()) << "an unchanged table releases nothing";
     QCoreApplication::processEvents();
-    EXPECT_EQ(service.activeRouteSummary(), "Mode 1 macOS 原生语音 ← F18 / Mode 2 Fn/Globe ← F19");
+    EXPECT_EQ(service.activeRouteSummary(), "Mode 1 本机语音转写 ← F18 / Mode 2 F20 ← F19");
     EXPECT_TRUE(service.statusMessage().startsWith("后台监听已启动。"));
 
     service.stopMonitors();
@@ -279,13 +279,13 @@ TEST_F(FunctionRelayTest, AShortTapHoldsFnForItsMinimumAndALongHoldUntilTheKeyUp
     EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
     EXPECT_FALSE(service.syntheticFnRelayHeld());
     EXPECT_EQ(newLines(), (QStringList{
-                              "matched keyCode=80 type=10 autorepeat=false route=Fn/Globe mode=1",
+                              "matched keyCode=80 type=10 autorepeat=false route=F20 mode=1",
                               "post fn keyDown=true",
-                              "function relay keyDown → hold (Fn/Globe)",
-                              "matched keyCode=80 type=11 autorepeat=false route=Fn/Globe mode=1",
-                              "function relay keyUp → schedule Fn release in 0.350s (Fn/Globe, physical_down=0.100s)",
+                              "function relay keyDown → hold (F20)",
+                              "matched keyCode=80 type=11 autorepeat=false route=F20 mode=1",
+                              "function relay keyUp → schedule Fn release in 0.350s (F20, physical_down=0.100s)",
                               "post fn keyDown=false",
-                              "function relay delayed Fn release (Fn/Globe)",
+                              "function relay delayed Fn release (F20)",
                           }));
 
     start = logLines().size();
@@ -293,7 +293,7 @@ TEST_F(FunctionRelayTest, AShortTapHoldsFnForItsMinimumAndALongHoldUntilTheKeyUp
     at(3000, up);
     EXPECT_EQ(poster.strokes.size(), 4) << "Fn up at the key-up";
     EXPECT_EQ(poster.strokes.last(), kFnUp);
-    EXPECT_EQ(newLines().last(), "function relay keyUp → release (Fn/Globe)");
+    EXPECT_EQ(newLines().last(), "function relay keyUp → release (F20)");
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
@@ -306,8 +306,8 @@ TEST_F(FunctionRelayTest, APressDuringTheReleaseDelayKeepsFnDownAndMeasuresAgain
     EXPECT_EQ(poster.strokes, QList<KeyStroke>{kFnDown}) << "no second down, no release";
     at(650, up);
     const QStringList lines = newLines();
-    EXPECT_TRUE(lines.contains("function relay keyDown → hold (already Fn down, Fn/Globe)"));
-    EXPECT_EQ(lines.last(), "function relay keyUp → schedule Fn release in 0.100s (Fn/Globe, physical_down=0.350s)");
+    EXPECT_TRUE(lines.contains("function relay keyDown → hold (already Fn down, F20)"));
+    EXPECT_EQ(lines.last(), "function relay keyUp → schedule Fn release in 0.100s (F20, physical_down=0.350s)");
     advanceTo(750);
     EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
 }
@@ -319,7 +319,7 @@ TEST_F(FunctionRelayTest, TheHeldKeysReleaseLetsGoWhateverModeItMatchesAndAStray
     notifications.post(QStringLiteral("lab.morvu.qivletconfig.keyboardWorkModeChanged"), {{"workMode", 2}});
     at(1000, up);
     EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
-    EXPECT_TRUE(newLines().contains("matched keyCode=80 type=11 autorepeat=false route=Fn/Globe mode=2"));
+    EXPECT_TRUE(newLines().contains("matched keyCode=80 type=11 autorepeat=false route=F20 mode=2"));
     at(1100, down);
     EXPECT_EQ(poster.strokes.size(), 3) << "presses work again";
 
@@ -354,11 +354,11 @@ TEST_F(FunctionRelayTest, TheInspectorSimulatesTheFirstRouteOfAMode)
     service.simulateInspectorVoiceKeyTap(3);
     QCoreApplication::processEvents();
     EXPECT_EQ(service.lastInspectorSimulateHint(),
-              "当前模式没有语音路由：Fn 请选 Fn/Globe，或把「自定义快捷键」设为 F19。");
+              "当前模式没有语音路由：语音应用请选「按住 F20」，或把「自定义快捷键」设为 F19。");
     EXPECT_TRUE(poster.strokes.isEmpty());
 
     const QString relayHint = QStringLiteral(
-        "已切换 Fn 按住状态；请在 Typeless/微信语音/豆包输入法内把快捷键设为 Fn/Globe（本 Studio 监听 F19，旧版 F18 兼容）。再点一次为松开。");
+        "已切换 F20 按住状态；请在语音应用内把按住说话的键设为 F20（本 Studio 监听 F19，旧版 F18 兼容）。再点一次为松开。");
     service.simulateInspectorVoiceKeyTap(2);
     EXPECT_EQ(poster.strokes, QList<KeyStroke>{kFnDown}) << "the press comes at once, the hint after";
     EXPECT_NE(service.lastInspectorSimulateHint(), relayHint);
@@ -369,9 +369,9 @@ TEST_F(FunctionRelayTest, TheInspectorSimulatesTheFirstRouteOfAMode)
     EXPECT_EQ(poster.strokes, (QList<KeyStroke>{kFnDown, kFnUp}));
     EXPECT_EQ(service.lastInspectorSimulateHint(), relayHint);
     EXPECT_EQ(newLines(), (QStringList{"inspector simulate: no route for mode=3", "post fn keyDown=true",
-                                       "function relay toggle → hold (Fn/Globe)", "inspector simulate mode=2 action=Fn/Globe",
-                                       "post fn keyDown=false", "function relay toggle → release (Fn/Globe)",
-                                       "inspector simulate mode=2 action=Fn/Globe"}));
+                                       "function relay toggle → hold (F20)", "inspector simulate mode=2 action=F20",
+                                       "post fn keyDown=false", "function relay toggle → release (F20)",
+                                       "inspector simulate mode=2 action=F20"}));
 
     // A toggle during a physical hold lets go.
     at(0, down);
@@ -385,8 +385,8 @@ TEST_F(FunctionRelayTest, TheInspectorSimulatesTheFirstRouteOfAMode)
     EXPECT_TRUE(keys.calls.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(keys.calls, QStringList{"toggle"});
-    EXPECT_EQ(service.lastInspectorSimulateHint(), "已切换「苹果原生转写」录制状态（与界面「开始录音」相同）。");
-    EXPECT_EQ(logLines().last(), "inspector simulate mode=0 action=macOS 原生语音");
+    EXPECT_EQ(service.lastInspectorSimulateHint(), "已切换「本机语音转写」录制状态（与界面「开始录音」相同）。");
+    EXPECT_EQ(logLines().last(), "inspector simulate mode=0 action=本机语音转写");
 }
 
 // No preset passes the key to the Doubao input method; a table that does readies it.
@@ -474,11 +474,11 @@ TEST_F(VoiceRelayServiceTest, PermissionReadsPublishLogAndDriveTheTap)
         const char* line;
     };
     const Case cases[] = {
-        {true, true, true, true, true, "输入监控 已开启 · 辅助功能 已开启",
+        {true, true, true, true, true, "键盘监听 已开启 · 按键注入 已开启",
          "permissions inputMonitoring=true accessibility=true postEvent=true"},
-        {true, false, true, true, false, "输入监控 已开启 · 辅助功能 未开启",
+        {true, false, true, true, false, "键盘监听 已开启 · 按键注入 未开启",
          "permissions inputMonitoring=true accessibility=true postEvent=false"},
-        {false, true, false, false, false, "输入监控 未开启 · 辅助功能 未开启",
+        {false, true, false, false, false, "键盘监听 未开启 · 按键注入 未开启",
          "permissions inputMonitoring=false accessibility=false postEvent=true"},
     };
     const QString tail = QStringLiteral(" exe=%1 bundle=none").arg(QCoreApplication::applicationFilePath());
@@ -500,7 +500,7 @@ TEST_F(VoiceRelayServiceTest, PermissionReadsPublishLogAndDriveTheTap)
         EXPECT_TRUE(logLines().contains(QString::fromUtf8(c.line) + tail)) << c.line;
     }
     EXPECT_EQ(tap.starts, 1);
-    EXPECT_TRUE(service.statusMessage().startsWith("还缺系统权限"));
+    EXPECT_TRUE(service.statusMessage().startsWith("还缺 X11 键盘扩展"));
 
     // Which calls read and which ask.
     const std::tuple<bool, bool, QStringList> modes[] = {
@@ -548,7 +548,7 @@ TEST_F(VoiceRelayServiceTest, DeferredRecheckReadsAtTheTwoMomentsOnlyWhileSometh
         scheduler.advance(1ms);
         EXPECT_EQ(access.calls.size(), 3);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(service.lastPermissionCheckSummary().startsWith("输入监控"));
+        EXPECT_TRUE(service.lastPermissionCheckSummary().startsWith("键盘监听"));
         scheduler.advance(850ms);
         EXPECT_EQ(access.calls.size(), granted ? 3 : 6);
         QCoreApplication::processEvents();

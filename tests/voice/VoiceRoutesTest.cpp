@@ -71,9 +71,9 @@ TEST(VoiceRoutesTest, KeyNamesAndLabels)
     for (const auto& [code, name] : names)
         EXPECT_EQ(VoiceKeyCodes::keyName(code), QString::fromUtf8(name)) << code;
 
-    EXPECT_EQ((VoiceTriggerBinding{80, {M::shift, M::control}}.displayLabel()), QStringLiteral("⌃⇧F19"));
+    EXPECT_EQ((VoiceTriggerBinding{80, {M::shift, M::control}}.displayLabel()), QStringLiteral("Ctrl+Shift+F19"));
     EXPECT_EQ((VoiceTriggerBinding{49, {M::command, M::shift, M::option, M::control}}.displayLabel()),
-              QStringLiteral("⌃⌥⇧⌘Space"));
+              QStringLiteral("Ctrl+Alt+Shift+Super+Space"));
     EXPECT_EQ((VoiceTriggerBinding{80, {}}.displayLabel()), QStringLiteral("F19"));
 }
 
@@ -98,26 +98,26 @@ TEST(VoiceRoutesTest, DraftsGiveRouteTables)
         {"no presets", {}, "未配置语音软件。"},
         {"dictation on F18, relay on F19",
          {{QivletModeSlot::mode0, {VoicePreset::claudeCode, kHidF18}}, {QivletModeSlot::mode1, {VoicePreset::typeless}}},
-         "Mode 1 macOS 原生语音 ← F18 / Mode 2 Fn/Globe ← F19"},
+         "Mode 1 本机语音转写 ← F18 / Mode 2 F20 ← F19"},
         {"relay on F18 gets an F19 route",
          {{QivletModeSlot::mode1, {VoicePreset::wechat, kHidF18}}},
-         "Mode 2 Fn/Globe ← F18 / Mode 2 Fn/Globe ← F19 · Fn F19 兼容"},
+         "Mode 2 F20 ← F18 / Mode 2 F20 ← F19 · Fn F19 兼容"},
         {"first mode relaying on bare F19 gets a relaying F18 route",
          {{QivletModeSlot::mode0, {VoicePreset::doubao}}},
-         "Mode 1 Fn/Globe ← F19 / Mode 1 Fn/Globe ← F18 · 旧版 F18 兼容"},
+         "Mode 1 F20 ← F19 / Mode 1 F20 ← F18 · 旧版 F18 兼容"},
         {"first mode dictating with modifiers gets a dictating F18 route",
          {{QivletModeSlot::mode0, {VoicePreset::macOSNative, kHidF19, {M::shift, M::control}}}},
-         "Mode 1 macOS 原生语音 ← ⌃⇧F19 / Mode 1 macOS 原生语音 ← F18 · 旧版 F18 兼容"},
+         "Mode 1 本机语音转写 ← Ctrl+Shift+F19 / Mode 1 本机语音转写 ← F18 · 旧版 F18 兼容"},
         {"custom on bare F19 relays with spaced name",
          {{QivletModeSlot::mode2, {VoicePreset::custom}}},
-         "Mode 3 Fn / Globe ← F19"},
+         "Mode 3 F20 ← F19"},
         {"custom with a modifier or another key gives nothing",
          {{QivletModeSlot::mode1, {VoicePreset::custom, kHidF19, {M::shift}}},
           {QivletModeSlot::mode2, {VoicePreset::custom, kHidF18}}},
          "未配置语音软件。"},
         {"codex gives nothing",
          {{QivletModeSlot::mode0, {VoicePreset::codex, kHidF18}}, {QivletModeSlot::mode3, {VoicePreset::kimiCode, 0x04}}},
-         "Mode 4 macOS 原生语音 ← A"},
+         "Mode 4 本机语音转写 ← A"},
         {"a usage without key code gives no route at all",
          {{QivletModeSlot::mode0, {VoicePreset::typeless, 0x2D}}},
          "未配置语音软件。"},
@@ -161,5 +161,5 @@ TEST(VoiceRoutesTest, SelectionPrefersTheWorkModeThenTableOrder)
     }
     const auto mode3 = VoiceRoutes::matchingRoute(routes, 80, {}, QivletModeSlot::mode3);
     ASSERT_TRUE(mode3);
-    EXPECT_EQ(mode3->action, VoiceRouteAction::relay(QStringLiteral("Fn / Globe")));
+    EXPECT_EQ(mode3->action, VoiceRouteAction::relay(QStringLiteral("F20")));
 }

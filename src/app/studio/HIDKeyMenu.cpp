@@ -14,7 +14,7 @@ QVariantList entries(bool unsetEntry)
         list.append(QVariantMap{{QStringLiteral("text"), QStringLiteral("未设置")}, {QStringLiteral("value"), 0}});
     for (const HIDUsage::Option& option : HIDUsage::allOptions) {
         list.append(QVariantMap{
-            {QStringLiteral("text"), QString::fromUtf8(option.name.data(), qsizetype(option.name.size()))},
+            {QStringLiteral("text"), HIDUsage::optionName(option)},
             {QStringLiteral("value"), int(option.code)}});
     }
     return list;

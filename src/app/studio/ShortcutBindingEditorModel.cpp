@@ -2,6 +2,7 @@
 
 #include "app/studio/HIDKeyMenu.h"
 #include "app/studio/SelectedKeyChanges.h"
+#include "foundation/LinuxWording.h"
 #include "keyboard/HIDUsage.h"
 #include "studio/QivletStudioViewModel.h"
 
@@ -93,7 +94,8 @@ QString ShortcutBindingEditorModel::combinationHint() const
     if (binding.modifiers.isEmpty())
         return {};
     return QStringLiteral("当前为组合键（") + binding.displayLabel()
-           + QStringLiteral("）。若你只想发单键 Enter，勿打开 ⌘/⌃ 等，或点「清除修饰键」后再选 Enter。");
+           + QStringLiteral("）。若你只想发单键 Enter，勿打开 ") + LinuxWording::text(LinuxWording::Text::commandOrControl)
+           + QStringLiteral(" 等，或点「清除修饰键」后再选 Enter。");
 }
 
 QVariantList ShortcutBindingEditorModel::modifierOptions() const

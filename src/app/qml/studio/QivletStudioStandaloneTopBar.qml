@@ -198,7 +198,7 @@ RowLayout {
         detail: bar.model ? bar.model.qivTypeSubtitle : ""
         accent: QivletSystemColors.named(bar.model ? bar.model.qivTypeAccent : "gray")
         accentOpacity: bar.model ? bar.model.qivTypeAccentOpacity : 1
-        tooltip: "开启后，macOS 原生语音转写会先经过 QivType 云端整理，再粘贴到当前光标。"
+        tooltip: bar.model ? bar.model.qivTypeHelp : ""
         InspectorToggle {
             id: qivTypeSwitch
             objectName: "qivTypeSwitch"

@@ -36,8 +36,10 @@ ColumnLayout {
                     required property var modelData
                     objectName: "modifierToggle_" + modelData.raw
                     text: modelData.symbol
-                    font: QivletUI.systemFont(14, Font.Medium)
-                    implicitWidth: 30
+                    font: QivletUI.systemFont(13, Font.Medium)
+                    leftPadding: 6
+                    rightPadding: 6
+                    implicitWidth: Math.max(30, implicitContentWidth + leftPadding + rightPadding)
                     checked: editor.model.modifiers.indexOf(modelData.raw) >= 0
                     isEmbedded: editor.isEmbedded
                     ToolTip.visible: hovered

@@ -1,0 +1,102 @@
+#include "foundation/LinuxWording.h"
+
+#include <iterator>
+
+namespace LinuxWording {
+
+namespace {
+
+using T = Text;
+
+constexpr Entry kEntries[] = {
+    {T::nativeTranscription, "nativeTranscription", "macOS 原生转写 / macOS 原生语音 / 苹果原生转写 / 苹果原生语音转写",
+     "本机语音转写"},
+    {T::offlineTranscription, "offlineTranscription", "苹果原生转写", "本机离线转写"},
+    {T::functionKeyPreset, "functionKeyPreset", "Fn/Globe", "按住 F20"},
+    {T::relayedKey, "relayedKey", "Fn/Globe / Fn / Globe", "F20"},
+    {T::inputMonitoring, "inputMonitoring", "输入监控", "键盘监听"},
+    {T::accessibility, "accessibility", "辅助功能", "按键注入"},
+    {T::pasteShortcut, "pasteShortcut", "⌘V", "Ctrl+V（终端里 Ctrl+Shift+V）"},
+
+    {T::controlKey, "controlKey", "⌃ / Control", "Ctrl"},
+    {T::optionKey, "optionKey", "⌥ / Option", "Alt"},
+    {T::shiftKey, "shiftKey", "⇧ / Shift", "Shift"},
+    {T::commandKey, "commandKey", "⌘ / Command", "Super"},
+    {T::shortcutJoiner, "shortcutJoiner", "", "+"},
+    {T::leftCommandKey, "leftCommandKey", "Left Cmd", "Left Super"},
+    {T::rightCommandKey, "rightCommandKey", "Right Cmd", "Right Super"},
+    {T::commandOrControl, "commandOrControl", "⌘/⌃", "Super/Ctrl"},
+    {T::cursorAcceptReject, "cursorAcceptReject", "⌘↵ 接受 / ⌘⌫ 拒绝", "Ctrl+Enter 接受 / Ctrl+Backspace 拒绝"},
+
+    {T::usbConfigurationNote, "usbConfigurationNote", "（macOS 暂不支持 USB 有线配置）", "（Linux 暂不支持 USB 有线配置）"},
+    {T::bluetoothOffHelp, "bluetoothOffHelp", "系统蓝牙未开启。请在「控制中心 / 系统设置 > 蓝牙」打开蓝牙。",
+     "系统蓝牙未开启。请在「桌面设置 > 蓝牙」打开蓝牙（或运行 bluetoothctl power on）。"},
+    {T::bluetoothUnauthorizedHelp, "bluetoothUnauthorizedHelp",
+     "未授权蓝牙权限。请在「系统设置 > 隐私与安全性 > 蓝牙」中允许 Qivlet Studio。",
+     "蓝牙服务拒绝了本应用。请确认 BlueZ（bluetooth 服务）正在运行，且当前用户可以使用蓝牙。"},
+    {T::bluetoothSettingsPath, "bluetoothSettingsPath", "系统设置 > 蓝牙", "桌面设置 > 蓝牙"},
+    {T::agentBluetoothAccessHint, "agentBluetoothAccessHint",
+     "；并确认系统「隐私与安全性」中已允许本应用使用蓝牙；若通过 LaunchAgent 拉起 agent 子进程，也需为同一签名的二进制授权。",
+     "；并确认 BlueZ（bluetooth 服务）正在运行、当前用户可以使用蓝牙（Agent 由 systemd 用户单元拉起，与本应用同属当前用户）。"},
+    {T::agentBinaryMissing, "agentBinaryMissing",
+     "发版包内未包含 qivletconfig-agent，无法使用守护进程。请用完整「Qivlet Studio.app」或联系开发者。",
+     "发版包内未包含 qivletconfig-agent，无法使用守护进程。请用完整的 Qivlet Studio 安装（qivletconfig-agent 与 QivletConfig 在同一目录）或联系开发者。"},
+    {T::agentProgramMissing, "agentProgramMissing",
+     "应用包内没有可执行的 qivletconfig-agent（路径：…/Contents/MacOS/qivletconfig-agent）。请确认发版脚本已把该二进制一并打进 .app；仅有主程序时无法安装守护进程。",
+     "安装目录里没有可执行的 qivletconfig-agent（应在 QivletConfig 旁边）。请确认安装时带上了这个程序；仅有主程序时无法安装守护进程。"},
+    {T::launchAgentLogHint, "launchAgentLogHint", "可先点「卸载」再装，或在「控制台」搜索 ",
+     "可先点「卸载」再装，或用 journalctl --user 搜索 "},
+    {T::relayPermissionsMissing, "relayPermissionsMissing",
+     "还缺系统权限：请为 Qivlet Studio 打开“输入监控”和“辅助功能”，授权后回到软件点“重新检查权限”。",
+     "还缺 X11 键盘扩展：请在 X11 会话（或 XWayland）中运行 Qivlet Studio，X 服务器需提供 RECORD 与 XTEST，然后点“重新检查权限”。"},
+    {T::relayPermissionSummary, "relayPermissionSummary", "输入监控 %1 · 辅助功能 %2 · 检查于 %3",
+     "键盘监听 %1 · 按键注入 %2 · 检查于 %3"},
+    {T::relayListening, "relayListening", "后台监听已启动。Fn/Globe 语音走 F19；macOS 原生与旧版 F18 会继续兼容。",
+     "后台监听已启动。按住 F20 的语音走 F19；本机语音转写与旧版 F18 会继续兼容。"},
+    {T::relayNoRoute, "relayNoRoute", "当前模式没有语音路由：Fn 请选 Fn/Globe，或把「自定义快捷键」设为 F19。",
+     "当前模式没有语音路由：语音应用请选「按住 F20」，或把「自定义快捷键」设为 F19。"},
+    {T::relayHoldToggled, "relayHoldToggled",
+     "已切换 Fn 按住状态；请在 Typeless/微信语音/豆包输入法内把快捷键设为 Fn/Globe（本 Studio 监听 F19，旧版 F18 兼容）。再点一次为松开。",
+     "已切换 F20 按住状态；请在语音应用内把按住说话的键设为 F20（本 Studio 监听 F19，旧版 F18 兼容）。再点一次为松开。"},
+    {T::relayPresetHelp, "relayPresetHelp",
+     "预设对应快捷键：Typeless/微信语音/豆包输入法内仍选 Fn/Globe。本 Studio 使用 F19 作为 Fn 触发键；按下后向系统注入「按住 Fn」。旧版 F18 仍会兼容监听。请授予输入监控与辅助功能。",
+     "预设对应快捷键：语音应用内把按住说话的键设为 F20。本 Studio 使用 F19 作为触发键；按下后向系统注入「按住 F20」。旧版 F18 仍会兼容监听。X11 下无需另行授权。"},
+    {T::relayPresetDefaultKey, "relayPresetDefaultKey", "默认触发键为 F19（Fn/Globe 路由）；请授予输入监控与辅助功能。",
+     "默认触发键为 F19（按住 F20 路由）。"},
+    {T::speechPermissionsNotChecked, "speechPermissionsNotChecked", "尚未检查麦克风、语音转写与 Siri 权限。",
+     "尚未检查麦克风与语音转写权限。"},
+    {T::speechPermissionSummary, "speechPermissionSummary", "麦克风 %1 · 语音转写 %2 · Siri %3 · 听写 %4 · 检查于 %5",
+     "麦克风 %1 · 语音转写 %2 · 检查于 %3"},
+    {T::speechPermissionsMissing, "speechPermissionsMissing", "还缺苹果原生语音权限，请先打开麦克风、语音转写、Siri 与听写。",
+     "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。"},
+    {T::speechPermissionsHint, "speechPermissionsHint", "请确保麦克风、语音识别、听写等权限已开启。",
+     "请确保麦克风可用、语音识别已就绪。"},
+};
+
+// text(Text) looks an entry up by its position.
+constexpr bool inTextOrder()
+{
+    for (std::size_t i = 0; i < std::size(kEntries); ++i) {
+        if (std::size_t(kEntries[i].text) != i)
+            return false;
+    }
+    return std::size_t(Text::speechPermissionsHint) + 1 == std::size(kEntries);
+}
+static_assert(inTextOrder(), "one entry per Text, in its order");
+
+}  // namespace
+
+std::span<const Entry> entries() { return kEntries; }
+
+QString text(Text text) { return QString::fromUtf8(kEntries[std::size_t(text)].shown); }
+
+std::optional<QString> text(QStringView key)
+{
+    for (const Entry& entry : kEntries) {
+        if (key == QLatin1StringView(entry.key))
+            return QString::fromUtf8(entry.shown);
+    }
+    return std::nullopt;
+}
+
+}  // namespace LinuxWording

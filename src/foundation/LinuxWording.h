@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+
+// The display texts that name a macOS or Apple facility the user does not have on
+// Linux (the native transcription, the ⌃ ⌥ ⌘ modifier symbols, System Settings
+// paths, the Fn/Globe key …), each with the Linux words shown in its place. This is
+// the one table of them: every view and model reads its words here, so the same
+// facility reads the same everywhere. It changes only what is shown: stored raw
+// values (a preset's "macOSNative"), wire bytes and HID usages stay as they are.
+//
+// A text whose documented form names such a facility, and that has no entry yet,
+// gets one here; `documented` keeps that form so the two can be found side by side.
+namespace LinuxWording {
+
+enum class Text {
+    // Terms, composed into the texts of the voice input.
+    nativeTranscription,  // the application's own dictation (a voice preset, a route, the speech service)
+    offlineTranscription,  // the built-in offline recogniser itself
+    functionKeyPreset,     // the voice preset that has an outside voice app hold its key
+    relayedKey,            // the key the relay holds for that app
+    inputMonitoring,
+    accessibility,
+    pasteShortcut,
+
+    // Modifier keys: each one's symbol on a key cap or button and in a shortcut's label.
+    controlKey,
+    optionKey,
+    shiftKey,
+    commandKey,
+    // Between the modifiers and the key of a shortcut's label ("Ctrl+Shift+K").
+    shortcutJoiner,
+    leftCommandKey,
+    rightCommandKey,
+    // The two modifiers a user may switch on by mistake.
+    commandOrControl,
+    // Cursor's own shortcuts for accepting and rejecting a change.
+    cursorAcceptReject,
+
+    // Whole sentences.
+    usbConfigurationNote,
+    bluetoothOffHelp,
+    bluetoothUnauthorizedHelp,
+    bluetoothSettingsPath,
+    agentBluetoothAccessHint,
+    agentBinaryMissing,
+    agentProgramMissing,
+    launchAgentLogHint,
+    relayPermissionsMissing,
+    relayPermissionSummary,  // %1 listening, %2 posting, %3 the time checked
+    relayListening,
+    relayNoRoute,
+    relayHoldToggled,
+    relayPresetHelp,
+    relayPresetDefaultKey,
+    speechPermissionsNotChecked,
+    speechPermissionSummary,  // %1 microphone, %2 speech recognition, %3 the time checked
+    speechPermissionsMissing,
+    speechPermissionsHint,
+};
+
+struct Entry {
+    Text text;
+    const char* key;         // the entry's name, for QML: "nativeTranscription"
+    const char* documented;  // the macOS wording it replaces (UTF-8); forms joined by " / "
+    const char* shown;       // what is shown instead (UTF-8)
+};
+
+// In the order of Text.
+std::span<const Entry> entries();
+
+QString text(Text text);
+// By the entry's key; nothing for an unknown key.
+std::optional<QString> text(QStringView key);
+
+}  // namespace LinuxWording

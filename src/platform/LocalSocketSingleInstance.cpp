@@ -16,7 +16,13 @@
 using namespace std::chrono_literals;
 
 namespace {
+// Nobody answering within kAnswerTimeout means nobody runs. A running copy of our
+// own user that accepted the connection answers from its GUI thread, which may be
+// busy for seconds while it is still starting (its window loads right after it
+// claimed the instance): a newcomer that gave up on it sooner than kBusyAnswerTimeout
+// would start a second running copy.
 constexpr auto kAnswerTimeout = 2000ms;
+constexpr auto kBusyAnswerTimeout = 60s;
 constexpr auto kRetryPause = 100ms;
 constexpr int kListenAttempts = 80;  // the replaced copy may take its two-phase quit (5 s at most)
 }  // namespace
@@ -58,6 +64,7 @@ void LocalSocketSingleInstance::ask(Completion completion)
 {
     auto* socket = new QLocalSocket(this);
     auto done = std::make_shared<bool>(false);
+    auto connected = std::make_shared<bool>(false);
     auto finish = [this, socket, done, completion](std::optional<Outcome> answered) {
         if (*done)
             return;
@@ -67,11 +74,12 @@ void LocalSocketSingleInstance::ask(Completion completion)
         // Nobody (or nobody sane) answered: we are the instance.
         listenWhenFree(0, completion, answered.value_or(Outcome::Primary));
     };
-    connect(socket, &QLocalSocket::connected, this, [this, socket, finish] {
+    connect(socket, &QLocalSocket::connected, this, [this, socket, finish, connected] {
         if (!peerIsOwnUser(*socket)) {
             finish(std::nullopt);
             return;
         }
+        *connected = true;
         socket->write(m_ownPath.toUtf8() + '\n');
     });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, finish, done, completion] {
@@ -87,7 +95,13 @@ void LocalSocketSingleInstance::ask(Completion completion)
         }
     });
     connect(socket, &QLocalSocket::errorOccurred, this, [finish] { finish(std::nullopt); });
-    m_scheduler.singleShot(kAnswerTimeout, [finish] { finish(std::nullopt); });
+    m_scheduler.singleShot(kAnswerTimeout, [scheduler = &m_scheduler, finish, connected] {
+        if (!*connected) {
+            finish(std::nullopt);
+            return;
+        }
+        scheduler->singleShot(kBusyAnswerTimeout - kAnswerTimeout, [finish] { finish(std::nullopt); });
+    });
     socket->connectToServer(m_socketPath);
 }
 

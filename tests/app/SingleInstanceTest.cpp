@@ -1,8 +1,11 @@
 #include "platform/LocalSocketSingleInstance.h"
+#include "foundation/ManualScheduler.h"
 #include "foundation/QtScheduler.h"
 #include "support/BuiltProgram.h"
 #include "support/TempHome.h"
 
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +50,31 @@ TEST(SingleInstance, SamePathActivatesTheRunningCopyAndAnotherPathReplacesIt)
 
     LocalSocketSingleInstance third(scheduler, socket);
     EXPECT_EQ(claimAndWait(third, "/home/u/build/QivletConfig"), SingleInstance::Outcome::ActivatedOther);
+}
+
+// The running copy answers from its GUI thread, which is busy for seconds while it
+// starts: a newcomer keeps waiting for it instead of becoming a second running copy.
+TEST(SingleInstance, ARunningCopyBusyStartingIsStillFound)
+{
+    TempHome home;
+    const QString socket = home.file("instance.sock");
+    QLocalServer busy;
+    ASSERT_TRUE(busy.listen(socket));
+    QLocalSocket* accepted = nullptr;
+    QObject::connect(&busy, &QLocalServer::newConnection, [&] { accepted = busy.nextPendingConnection(); });
+
+    ManualScheduler scheduler;
+    LocalSocketSingleInstance newcomer(scheduler, socket);
+    std::optional<SingleInstance::Outcome> outcome;
+    newcomer.claim("/opt/a/QivletConfig", [&](SingleInstance::Outcome o) { outcome = o; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return accepted && accepted->canReadLine(); }, 10000));
+    scheduler.advance(std::chrono::seconds(10));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outcome) << "still waiting for the answer";
+    accepted->write("activated\n");
+    accepted->flush();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
+    EXPECT_EQ(*outcome, SingleInstance::Outcome::ActivatedOther);
 }
 
 TEST(SingleInstance, SecondStartOfTheProgramHandsOverAndExits)

@@ -3,6 +3,8 @@
 #include "ui/QivletSystemColorTable.h"
 #include "ui/QivletSystemFont.h"
 
+#include <QFontInfo>
+
 namespace {
 
 QivletDynamicColor systemColor(const char* name, qreal opacity = 1.0)
@@ -10,6 +12,20 @@ QivletDynamicColor systemColor(const char* name, qreal opacity = 1.0)
     const auto color = QivletSystemColorTable::find(QString::fromLatin1(name));
     Q_ASSERT(color);
     return color->withOpacity(opacity);
+}
+
+// The family the desktop's "monospace" alias stands for. The alias itself is no
+// family: ahead of the CJK family in a list it is skipped, and the text would not
+// be monospaced.
+QString monospaceFamily()
+{
+    static const QString family = [] {
+        QFont probe(QStringLiteral("monospace"));
+        probe.setStyleHint(QFont::Monospace);
+        const QFontInfo resolved(probe);
+        return resolved.fixedPitch() ? resolved.family() : QStringLiteral("monospace");
+    }();
+    return family;
 }
 
 }  // namespace
@@ -59,7 +75,7 @@ QFont QivletUI::systemFont(int pixelSize, int weight) const
 QFont QivletUI::monospacedFont(int pixelSize, int weight) const
 {
     QFont f = QivletSystemFont::font(pixelSize, static_cast<QFont::Weight>(weight));
-    f.setFamilies(QStringList{QStringLiteral("monospace")} + QivletSystemFont::families());
+    f.setFamilies(QStringList{monospaceFamily()} + QivletSystemFont::families());
     f.setStyleHint(QFont::Monospace);
     f.setFixedPitch(true);
     return f;

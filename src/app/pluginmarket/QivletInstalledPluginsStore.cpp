@@ -1,0 +1,44 @@
+#include "app/pluginmarket/QivletInstalledPluginsStore.h"
+
+#include "app/pluginmarket/QivletPluginMarketPill.h"
+#include "plugins/PluginRuntime.h"
+#include "plugins/PluginRuntimeSnapshot.h"
+
+#include <QMetaObject>
+
+namespace QivletInstalledPluginsStore {
+
+QVariantMap InstalledPlugin::toVariant() const
+{
+    const QivletPluginMarketPill pill = QivletPluginMarketPill::forPlugin(*this);
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("name"), name},
+            {QStringLiteral("version"), version},
+            {QStringLiteral("permissions"), permissions},
+            {QStringLiteral("directoryPath"), directoryPath},
+            {QStringLiteral("enabled"), enabled},
+            {QStringLiteral("loaded"), loaded},
+            {QStringLiteral("methods"), methods},
+            {QStringLiteral("error"), error.value_or(QString())},
+            {QStringLiteral("statusTitle"), pill.title},
+            {QStringLiteral("statusTint"), pill.tint}};
+}
+
+Discovery fromSnapshot(const PluginRuntimeSnapshot& snapshot)
+{
+    Discovery discovery;
+    discovery.plugins.reserve(snapshot.plugins.size());
+    for (const PluginRuntimeSnapshot::Plugin& p : snapshot.plugins)
+        discovery.plugins.append({p.id, p.name, p.version, p.permissions, p.directory, p.enabled, p.loaded, p.methods, p.error});
+    discovery.errors = snapshot.discoveryErrors;
+    return discovery;
+}
+
+void discover(PluginRuntime& runtime, std::function<void(Discovery)> done)
+{
+    QMetaObject::invokeMethod(
+        &runtime, [discovery = fromSnapshot(runtime.snapshot()), done = std::move(done)] { done(discovery); },
+        Qt::QueuedConnection);
+}
+
+}  // namespace QivletInstalledPluginsStore

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class PluginRuntime;
+struct PluginRuntimeSnapshot;
+
+// The installed plug-ins as the market shows them, read from the runtime's
+// snapshot whenever a caller asks. Nothing is cached or stored here.
+namespace QivletInstalledPluginsStore {
+
+struct InstalledPlugin {
+    QString id;
+    QString name;
+    QString version;
+    QStringList permissions;
+    QString directoryPath;  // a plain path, never a URL
+    bool enabled = true;
+    bool loaded = false;
+    QStringList methods;  // announced by the running plug-in
+    std::optional<QString> error;  // the runtime's message for its last failure
+
+    bool operator==(const InstalledPlugin&) const = default;
+
+    // Every field for QML (`error` empty when absent), with the status pill as
+    // `statusTitle` and `statusTint`.
+    QVariantMap toVariant() const;
+};
+
+struct Discovery {
+    QList<InstalledPlugin> plugins;  // in the snapshot's order, nothing left out
+    QStringList errors;              // the runtime's discovery errors, unchanged
+
+    bool operator==(const Discovery&) const = default;
+};
+
+// The snapshot's entries, field by field, in its order.
+Discovery fromSnapshot(const PluginRuntimeSnapshot& snapshot);
+
+// Takes the runtime's snapshot now and hands its records to `done` from the event
+// loop, never from inside the call. GUI thread.
+void discover(PluginRuntime& runtime, std::function<void(Discovery)> done);
+
+}  // namespace QivletInstalledPluginsStore

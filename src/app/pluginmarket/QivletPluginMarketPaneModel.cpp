@@ -1,0 +1,390 @@
+#include "app/pluginmarket/QivletPluginMarketPaneModel.h"
+
+#include "app/pluginmarket/QivletPluginMarketCatalog.h"
+#include "navigation/QivletPluginMarketSection.h"
+#include "plugins/PluginRuntime.h"
+
+namespace {
+
+const QString kAllPlugins = QStringLiteral("*");
+
+}  // namespace
+
+QivletPluginMarketPaneModel::QivletPluginMarketPaneModel(QObject* parent)
+    : QivletPluginMarketPaneModel(PluginRuntime::shared(), parent)
+{
+}
+
+QivletPluginMarketPaneModel::QivletPluginMarketPaneModel(PluginRuntime& runtime, QObject* parent)
+    : QObject(parent), m_runtime(runtime)
+{
+    // Every change of the runtime, whoever made it, re-reads the list.
+    m_runtimeChanges = NotificationCenter::defaultCenter().observe(PluginRuntime::didChangeNotification, this,
+                                                                   [this](const QVariantMap&) { refresh(); });
+}
+
+QivletPluginMarketPaneModel::~QivletPluginMarketPaneModel()
+{
+    NotificationCenter::defaultCenter().unobserve(m_runtimeChanges);
+}
+
+// Any change of the section, from the pane or from the caller, leaves the product
+// pages; the library is re-read each time it comes back.
+void QivletPluginMarketPaneModel::setSection(const QString& section)
+{
+    if (!RawValues::parse<QivletPluginMarketSection>(section) || section == m_section)
+        return;
+    m_section = section;
+    m_selectedInstalledId.clear();
+    m_selectedShelfId.clear();
+    emit changed();
+    if (m_section == QLatin1String("mine"))
+        refresh();
+}
+
+QVariantList QivletPluginMarketPaneModel::installedList() const
+{
+    QVariantList list;
+    for (const InstalledPlugin& plugin : m_installed)
+        list << plugin.toVariant();
+    return list;
+}
+
+void QivletPluginMarketPaneModel::setShowInstallGuide(bool shows)
+{
+    if (shows == m_showInstallGuide)
+        return;
+    m_showInstallGuide = shows;
+    emit changed();
+}
+
+void QivletPluginMarketPaneModel::setSelectedInstalledId(const QString& id)
+{
+    if (id == m_selectedInstalledId)
+        return;
+    m_selectedInstalledId = id;
+    emit changed();
+}
+
+void QivletPluginMarketPaneModel::setSelectedShelfId(const QString& id)
+{
+    if (id == m_selectedShelfId)
+        return;
+    m_selectedShelfId = id;
+    emit changed();
+}
+
+QString QivletPluginMarketPaneModel::pendingInstallID() const
+{
+    return m_pendingInstall ? m_pendingInstall->id() : QString();
+}
+
+QString QivletPluginMarketPaneModel::pendingInstallTitle() const
+{
+    if (!m_pendingInstall)
+        return {};
+    return (m_pendingInstall->isUpdate() ? QStringLiteral("更新 ") : QStringLiteral("安装 ")) + m_pendingInstall->name
+           + QStringLiteral("？");
+}
+
+QString QivletPluginMarketPaneModel::pendingInstallMessage() const
+{
+    return m_pendingInstall ? installConfirmationMessage(*m_pendingInstall) : QString();
+}
+
+QString QivletPluginMarketPaneModel::pendingInstallConfirmTitle() const
+{
+    if (!m_pendingInstall)
+        return {};
+    return m_pendingInstall->isUpdate() ? QStringLiteral("更新插件") : QStringLiteral("安装并运行");
+}
+
+std::optional<QivletPluginMarketItem> QivletPluginMarketPaneModel::featuredItem(const QList<QivletPluginMarketItem>& catalogue)
+{
+    for (const QivletPluginMarketItem& item : catalogue)
+        if (item.status == QivletPluginMarketItem::Status::inDevelopment)
+            return item;
+    if (catalogue.isEmpty())
+        return std::nullopt;
+    return catalogue.first();
+}
+
+QList<QivletPluginMarketItem> QivletPluginMarketPaneModel::shelfItems(const QList<QivletPluginMarketItem>& catalogue)
+{
+    const auto featured = featuredItem(catalogue);
+    if (!featured)
+        return catalogue;
+    QList<QivletPluginMarketItem> items;
+    for (const QivletPluginMarketItem& item : catalogue)
+        if (item.id != featured->id)
+            items << item;
+    return items;
+}
+
+QVariantMap QivletPluginMarketPaneModel::featuredItemMap() const
+{
+    const auto featured = featuredItem(QivletPluginMarketCatalog::items());
+    return featured ? featured->toVariant() : QVariantMap();
+}
+
+QVariantList QivletPluginMarketPaneModel::shelfItemList() const
+{
+    QVariantList list;
+    for (const QivletPluginMarketItem& item : shelfItems(QivletPluginMarketCatalog::items()))
+        list << item.toVariant();
+    return list;
+}
+
+const QivletPluginMarketPaneModel::InstalledPlugin* QivletPluginMarketPaneModel::findInstalled(const QString& id) const
+{
+    if (id.isEmpty())
+        return nullptr;
+    for (const InstalledPlugin& plugin : m_installed)
+        if (plugin.id == id)
+            return &plugin;
+    return nullptr;
+}
+
+const QivletPluginMarketItem* QivletPluginMarketPaneModel::findShelfItem(const QString& id) const
+{
+    if (id.isEmpty())
+        return nullptr;
+    for (const QivletPluginMarketItem& item : QivletPluginMarketCatalog::items())
+        if (item.id == id)
+            return &item;
+    return nullptr;
+}
+
+// A selection that names nothing shown falls through to the next rule.
+QString QivletPluginMarketPaneModel::content() const
+{
+    if (findInstalled(m_selectedInstalledId))
+        return QStringLiteral("installedPage");
+    if (findShelfItem(m_selectedShelfId))
+        return QStringLiteral("shelfPage");
+    return m_section == QLatin1String("store") ? QStringLiteral("store") : QStringLiteral("library");
+}
+
+QVariantMap QivletPluginMarketPaneModel::shownInstalled() const
+{
+    const InstalledPlugin* plugin = findInstalled(m_selectedInstalledId);
+    return plugin ? plugin->toVariant() : QVariantMap();
+}
+
+QVariantMap QivletPluginMarketPaneModel::shownShelfItem() const
+{
+    if (findInstalled(m_selectedInstalledId))
+        return {};
+    const QivletPluginMarketItem* item = findShelfItem(m_selectedShelfId);
+    return item ? item->toVariant() : QVariantMap();
+}
+
+QString QivletPluginMarketPaneModel::topBackTitle() const
+{
+    if (!m_selectedInstalledId.isEmpty() || !m_selectedShelfId.isEmpty())
+        return QStringLiteral("返回列表");
+    return m_section == QLatin1String("store") ? QStringLiteral("返回我的插件") : QStringLiteral("返回");
+}
+
+QString QivletPluginMarketPaneModel::headerTitle() const
+{
+    return m_section == QLatin1String("store") ? QStringLiteral("开源市场") : QStringLiteral("插件市场");
+}
+
+QString QivletPluginMarketPaneModel::headerSubtitle() const
+{
+    return m_section == QLatin1String("store") ? QStringLiteral("发现开发中与示例插件") : QStringLiteral("管理本机已装扩展");
+}
+
+QString QivletPluginMarketPaneModel::storeButtonTitle() { return QStringLiteral("开源市场"); }
+
+QString QivletPluginMarketPaneModel::storeButtonHelp() { return QStringLiteral("浏览并下载开源插件（次级入口）"); }
+
+QString QivletPluginMarketPaneModel::filePanelTitle() { return QStringLiteral("选择插件安装包"); }
+
+QStringList QivletPluginMarketPaneModel::archiveNameFilters()
+{
+    return {QStringLiteral("插件安装包 (*.zip *.qivletplugin)")};
+}
+
+QString QivletPluginMarketPaneModel::folderPanelTitle() { return QStringLiteral("选择包含 plugin.json 的插件文件夹"); }
+
+QString QivletPluginMarketPaneModel::installConfirmationMessage(const PluginInstallPreview& preview)
+{
+    const QString version = preview.installedVersion ? *preview.installedVersion + QStringLiteral(" → ") + preview.version
+                                                     : preview.version;
+    const QStringList lines{
+        QStringLiteral("ID：") + preview.pluginID,
+        QStringLiteral("版本：") + version + QStringLiteral(" · API v") + QString::number(preview.apiVersion),
+        QStringLiteral("来源：")
+            + (preview.sourceKind == PluginInstallPreview::SourceKind::DevelopmentFolder
+                   ? QStringLiteral("开发文件夹（内容未做哈希锁定）")
+                   : QStringLiteral("本地安装包")),
+        QStringLiteral("权限：")
+            + (preview.permissions.isEmpty() ? QStringLiteral("无 Host API 权限") : preview.permissions.join(QStringLiteral("、"))),
+        QStringLiteral("SHA-256：")
+            + (preview.packageSHA256 ? preview.packageSHA256->left(16) + QStringLiteral("…") : QStringLiteral("无")),
+    };
+    return lines.join(u'\n') + QStringLiteral("\n\n")
+           + QStringLiteral("插件会作为未沙箱化的本机子进程运行，可能访问你的文件、网络及其他系统资源。仅安装你信任的来源。");
+}
+
+void QivletPluginMarketPaneModel::appear() { refresh(); }
+
+void QivletPluginMarketPaneModel::handleTopBack()
+{
+    if (!m_selectedInstalledId.isEmpty() || !m_selectedShelfId.isEmpty()) {
+        m_selectedInstalledId.clear();
+        m_selectedShelfId.clear();
+        emit changed();
+        return;
+    }
+    if (m_section == QLatin1String("store")) {
+        emit sectionSelected(QStringLiteral("mine"));
+        return;
+    }
+    emit closeRequested();
+}
+
+void QivletPluginMarketPaneModel::openStore()
+{
+    if (!m_selectedInstalledId.isEmpty() || !m_selectedShelfId.isEmpty()) {
+        m_selectedInstalledId.clear();
+        m_selectedShelfId.clear();
+        emit changed();
+    }
+    emit sectionSelected(QStringLiteral("store"));
+}
+
+void QivletPluginMarketPaneModel::requestSection(const QString& section)
+{
+    if (RawValues::parse<QivletPluginMarketSection>(section))
+        emit sectionSelected(section);
+}
+
+void QivletPluginMarketPaneModel::selectInstalled(const QString& id)
+{
+    m_selectedShelfId.clear();
+    m_selectedInstalledId = id;
+    emit changed();
+}
+
+void QivletPluginMarketPaneModel::selectShelfItem(const QString& id)
+{
+    m_selectedInstalledId.clear();
+    m_selectedShelfId = id;
+    emit changed();
+}
+
+void QivletPluginMarketPaneModel::refresh(std::function<void()> then)
+{
+    QivletInstalledPluginsStore::discover(m_runtime, guarded([this, then](const QivletInstalledPluginsStore::Discovery& d) {
+        apply(d);
+        if (then)
+            then();
+    }));
+}
+
+// Overlapping refreshes each apply their own result: the last to finish wins.
+void QivletPluginMarketPaneModel::apply(const QivletInstalledPluginsStore::Discovery& discovery)
+{
+    m_installed = discovery.plugins;
+    m_discoveryErrors = discovery.errors;
+    if (!m_selectedInstalledId.isEmpty() && !findInstalled(m_selectedInstalledId))
+        m_selectedInstalledId.clear();
+    emit changed();
+}
+
+void QivletPluginMarketPaneModel::begin(const QString& busy)
+{
+    m_busyPluginID = busy;
+    m_operationError.clear();
+    emit changed();
+}
+
+// Operations are not serialised: the first to finish clears what the last one set.
+void QivletPluginMarketPaneModel::finish(const std::optional<QString>& error)
+{
+    if (error) {
+        m_operationError = *error;
+        emit changed();
+    }
+    refresh([this] {
+        m_busyPluginID.clear();
+        emit changed();
+    });
+}
+
+void QivletPluginMarketPaneModel::preparePluginInstallFromUrl(const QUrl& url)
+{
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+        preparePluginInstall(url.toLocalFile());
+}
+
+void QivletPluginMarketPaneModel::preparePluginInstall(const QString& path)
+{
+    begin(kAllPlugins);
+    m_runtime.previewInstallation(
+        path, guarded([this](std::optional<PluginInstallPreview> preview, std::optional<QString> error) {
+            if (preview)
+                m_pendingInstall = std::move(preview);
+            else
+                m_operationError = error.value_or(QString());
+            m_busyPluginID.clear();
+            emit changed();
+        }));
+}
+
+void QivletPluginMarketPaneModel::approvePendingInstall()
+{
+    if (!m_pendingInstall)
+        return;
+    const PluginInstallPreview preview = *m_pendingInstall;
+    m_pendingInstall.reset();
+    emit changed();
+    installPlugin(preview);
+}
+
+void QivletPluginMarketPaneModel::cancelPendingInstall()
+{
+    if (!m_pendingInstall)
+        return;
+    m_pendingInstall.reset();
+    emit changed();
+}
+
+void QivletPluginMarketPaneModel::installPlugin(const PluginInstallPreview& preview)
+{
+    begin(kAllPlugins);
+    m_runtime.install(preview.sourcePath, preview, guarded([this](std::optional<QString> error) { finish(error); }));
+}
+
+void QivletPluginMarketPaneModel::reloadAllPlugins()
+{
+    begin(kAllPlugins);
+    m_runtime.reloadAll(guarded([this](int) { finish(std::nullopt); }));
+}
+
+void QivletPluginMarketPaneModel::setPluginEnabled(bool enabled, const QString& id)
+{
+    begin(id);
+    m_runtime.setEnabled(enabled, id, guarded([this] { finish(std::nullopt); }));
+}
+
+void QivletPluginMarketPaneModel::reloadPlugin(const QString& id)
+{
+    begin(id);
+    m_runtime.reload(id, guarded([this](std::optional<QString> error) { finish(error); }));
+}
+
+void QivletPluginMarketPaneModel::uninstallPlugin(const QString& id)
+{
+    begin(id);
+    m_runtime.uninstall(id, guarded([this](std::optional<QString> error) {
+        if (!error && !m_selectedInstalledId.isEmpty()) {
+            m_selectedInstalledId.clear();
+            emit changed();
+        }
+        finish(error);
+    }));
+}

@@ -1,0 +1,282 @@
+#include "app/pluginmarket/QivletPluginMarketPaneModel.h"
+
+#include "foundation/ManualScheduler.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "plugins/PluginHostServices.h"
+#include "plugins/PluginPackageFixture.h"
+#include "plugins/PluginRuntime.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace PluginPackageFixture;
+
+namespace {
+
+// The market over a runtime of its own on a temporary plug-in root, never started
+// unless an operation starts it. The model's section requests are written back as
+// the settings root does.
+class PluginMarketPaneModelTest : public ::testing::Test {
+protected:
+    TempHome home;
+    QTemporaryDir pluginsDir;
+    QTemporaryDir tempDir;
+    QTemporaryDir sources;
+    ManualScheduler scheduler;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    PluginRuntime runtime{std::make_unique<PluginManager>(pluginsDir.path(), HostAppInfo{"dev.qivlet.test", "1.0.0", "7", "linux"},
+                                                          scheduler, nullptr, PluginHostServices{home.file("agent.sock")}),
+                          *defaults, tempDir.path()};
+    std::unique_ptr<QivletPluginMarketPaneModel> model = std::make_unique<QivletPluginMarketPaneModel>(runtime);
+    QStringList requests;  // "section:<s>" and "close"
+
+    PluginMarketPaneModelTest()
+    {
+        QObject::connect(model.get(), &QivletPluginMarketPaneModel::sectionSelected, [this](const QString& s) {
+            requests << "section:" + s;
+            model->setSection(s);
+        });
+        QObject::connect(model.get(), &QivletPluginMarketPaneModel::closeRequested, [this] { requests << "close"; });
+    }
+    ~PluginMarketPaneModelTest() override
+    {
+        model.reset();
+        bool stopped = false;
+        runtime.stop([&] { stopped = true; });
+        waitFor([&] { return stopped; });
+    }
+
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                scheduler.advance(100ms);
+                return condition();
+            },
+            20000);
+    }
+    // Runs every queued delivery (refreshes come from the event loop).
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    bool idle() { return waitFor([&] { return !model->isBusy(); }); }
+    QString root(const QString& relative) const { return pluginsDir.filePath(relative); }
+    QString source(const QString& relative) const { return sources.filePath(relative); }
+    // A plug-in folder in the root, as if installed earlier.
+    void place(const QString& id, const QString& version = "1.0.0")
+    {
+        writeManifest(root(id), id, version, helper("plugin-echo"));
+    }
+    const QivletPluginMarketPaneModel::InstalledPlugin* installed(const QString& id) const
+    {
+        for (const auto& p : model->installed())
+            if (p.id == id)
+                return &p;
+        return nullptr;
+    }
+    QString pill(const QString& id) const
+    {
+        const auto* p = installed(id);
+        return p ? QivletPluginMarketPaneModel::pluginStatusPill(*p).title : QStringLiteral("(none)");
+    }
+};
+
+}  // namespace
+
+TEST_F(PluginMarketPaneModelTest, SectionsAndSelectionsChooseTheContentAndTheBackButton)
+{
+    place("dev.test.a");
+    model->appear();
+    ASSERT_TRUE(waitFor([&] { return model->installed().size() == 1; }));
+    EXPECT_EQ(pill("dev.test.a"), "待加载");
+
+    struct Case {
+        const char* section;
+        QString installedId;
+        QString shelfId;
+        QString content;
+        QString backTitle;
+        QString afterBack;  // the request made, or the content shown afterwards
+    };
+    const QString shelf = "dev.qivlet.example.typescript";
+    const Case cases[] = {
+        {"mine", "", "", "library", "返回", "close"},
+        {"store", "", "", "store", "返回我的插件", "section:mine"},
+        {"mine", "dev.test.a", "", "installedPage", "返回列表", "library"},
+        {"store", "dev.test.a", "", "installedPage", "返回列表", "store"},
+        {"store", "", shelf, "shelfPage", "返回列表", "store"},
+        {"mine", "dev.test.a", shelf, "installedPage", "返回列表", "library"},
+        // A selection that names nothing shown falls through, and the button still leaves it.
+        {"mine", "dev.test.gone", shelf, "shelfPage", "返回列表", "library"},
+        {"store", "", "dev.unknown", "store", "返回列表", "store"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section + (" " + c.installedId + " " + c.shelfId).toStdString());
+        model->setSection(c.section);
+        model->setSelectedInstalledId(c.installedId);
+        model->setSelectedShelfId(c.shelfId);
+        EXPECT_EQ(model->content(), c.content);
+        EXPECT_EQ(model->topBackTitle(), c.backTitle);
+        EXPECT_EQ(model->shownInstalled().value("id").toString(), c.content == "installedPage" ? c.installedId : "");
+        EXPECT_EQ(model->shownShelfItem().value("id").toString(), c.content == "shelfPage" ? c.shelfId : "");
+        requests.clear();
+        model->handleTopBack();
+        EXPECT_EQ(requests.isEmpty() ? model->content() : requests.join(' '), c.afterBack);
+        model->setSelectedInstalledId({});
+        model->setSelectedShelfId({});
+    }
+
+    // The header follows the section; the store button shows only in the library.
+    model->setSection("store");
+    EXPECT_EQ(QStringList({model->headerTitle(), model->headerSubtitle()}), QStringList({"开源市场", "发现开发中与示例插件"}));
+    EXPECT_FALSE(model->showsStoreButton());
+    model->setSection("mine");
+    EXPECT_EQ(QStringList({model->headerTitle(), model->headerSubtitle()}), QStringList({"插件市场", "管理本机已装扩展"}));
+    EXPECT_TRUE(model->showsStoreButton());
+    // The store button leaves a page for the store list; any section change clears both selections.
+    model->selectInstalled("dev.test.a");
+    requests.clear();
+    model->openStore();
+    EXPECT_EQ(requests, QStringList{"section:store"});
+    EXPECT_EQ(model->content(), "store");
+    model->selectShelfItem(shelf);
+    model->setSection("mine");
+    EXPECT_EQ(model->selectedShelfId(), "");
+    model->setSection("elsewhere");  // refused
+    EXPECT_EQ(model->section(), "mine");
+}
+
+TEST_F(PluginMarketPaneModelTest, ApprovedPackageInstallsAndRunsThenAnUpdateAsksAgain)
+{
+    const QString path = source("tool.qivletplugin");
+    ASSERT_TRUE(makeZip(path, "add('tool/', mode=0o040755)\nmanifest('tool/')"));
+    model->preparePluginInstall(path);
+    EXPECT_EQ(model->busyPluginID(), "*");
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->hasPendingInstall()) << qPrintable(model->operationError());
+    EXPECT_EQ(model->pendingInstallTitle(), "安装 Package？");
+    EXPECT_EQ(model->pendingInstallConfirmTitle(), "安装并运行");
+    const QString sha = *model->pendingInstall()->packageSHA256;
+    EXPECT_TRUE(model->pendingInstallMessage().contains("来源：本地安装包\n权限：host/log\nSHA-256：" + sha.left(16) + "…\n"));
+
+    model->approvePendingInstall();
+    EXPECT_FALSE(model->hasPendingInstall());
+    EXPECT_EQ(model->busyPluginID(), "*");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->operationError(), "");
+    EXPECT_EQ(pill("dev.test.pkg"), "运行中");
+    EXPECT_TRUE(QFile::exists(root("dev.test.pkg/plugin.json")));
+
+    const QString newer = source("tool-1.1.0.zip");
+    ASSERT_TRUE(makeZip(newer, "manifest(version='1.1.0')"));
+    model->preparePluginInstallFromUrl(QUrl::fromLocalFile(newer));
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->hasPendingInstall()) << qPrintable(model->operationError());
+    EXPECT_EQ(model->pendingInstallTitle(), "更新 Package？");
+    EXPECT_EQ(model->pendingInstallConfirmTitle(), "更新插件");
+    EXPECT_TRUE(model->pendingInstallMessage().contains("版本：1.0.0 → 1.1.0 · API v1\n"));
+    // Closing the alert any other way installs nothing.
+    model->cancelPendingInstall();
+    EXPECT_FALSE(model->hasPendingInstall());
+    settle();
+    EXPECT_FALSE(model->isBusy());
+    EXPECT_EQ(installed("dev.test.pkg")->version, "1.0.0");
+}
+
+TEST_F(PluginMarketPaneModelTest, FailedPreviewsAndOperationsShowTheirMessageAndNoAlert)
+{
+    QFile tar(source("x.tar"));
+    ASSERT_TRUE(tar.open(QIODevice::WriteOnly));
+    tar.write("not a plug-in");
+    tar.close();
+    model->preparePluginInstall(tar.fileName());
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(model->hasPendingInstall());
+    EXPECT_EQ(model->operationError(), "不支持的插件文件：x.tar。请选择 .zip 或 .qivletplugin。");
+
+    // A panel that yields no local file changes nothing, not even the error line.
+    model->preparePluginInstallFromUrl(QUrl());
+    model->preparePluginInstallFromUrl(QUrl("https://example.invalid/p.zip"));
+    EXPECT_FALSE(model->isBusy());
+    EXPECT_EQ(model->operationError(), "不支持的插件文件：x.tar。请选择 .zip 或 .qivletplugin。");
+
+    // The next operation clears it; a failed reload sets its own and still re-reads the list.
+    place("dev.test.a");
+    model->reloadPlugin("dev.test.nope");
+    EXPECT_EQ(model->busyPluginID(), "dev.test.nope");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->operationError(), "Invalid plugin manifest: plugin is not installed: dev.test.nope");
+    EXPECT_TRUE(installed("dev.test.a"));
+}
+
+TEST_F(PluginMarketPaneModelTest, EnableReloadAndUninstallFollowTheRuntime)
+{
+    place("dev.test.a");
+    place("dev.test.b");
+    model->reloadAllPlugins();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pill("dev.test.a"), "运行中");
+    EXPECT_EQ(pill("dev.test.b"), "运行中");
+
+    model->setPluginEnabled(false, "dev.test.a");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(pill("dev.test.a"), "已停用");
+    EXPECT_EQ(pill("dev.test.b"), "运行中");
+
+    // A failed move to the Trash keeps the page and shows the error.
+    model->selectInstalled("dev.test.b");
+    model->uninstallPlugin("dev.test.nope");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->operationError(), "Invalid plugin manifest: plugin is not installed: dev.test.nope");
+    EXPECT_EQ(model->content(), "installedPage");
+
+    // A successful one leaves the page; the plug-in is gone from the list.
+    model->uninstallPlugin("dev.test.b");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->operationError(), "");
+    EXPECT_EQ(model->selectedInstalledId(), "");
+    EXPECT_EQ(model->content(), "library");
+    EXPECT_FALSE(installed("dev.test.b"));
+    EXPECT_FALSE(QDir(root("dev.test.b")).exists());
+}
+
+TEST_F(PluginMarketPaneModelTest, AFolderDeletedOutsideLeavesItsPageAtTheNextNotification)
+{
+    place("dev.test.a");
+    model->appear();
+    ASSERT_TRUE(waitFor([&] { return installed("dev.test.a"); }));
+    model->selectInstalled("dev.test.a");
+    EXPECT_EQ(model->content(), "installedPage");
+
+    ASSERT_TRUE(QDir(root("dev.test.a")).removeRecursively());
+    settle();
+    EXPECT_EQ(model->content(), "installedPage");  // until the list is read again
+    NotificationCenter::defaultCenter().post(PluginRuntime::didChangeNotification);
+    settle();
+    EXPECT_EQ(model->selectedInstalledId(), "");
+    EXPECT_EQ(model->content(), "library");
+    EXPECT_TRUE(model->installed().isEmpty());
+}
+
+TEST_F(PluginMarketPaneModelTest, AnInstallOutlivesTheModelThatStartedIt)
+{
+    const QString folder = source("dev");
+    writeManifest(folder, "dev.test.dev", "1.0.0", helper("plugin-echo"), {});
+    model->preparePluginInstall(folder);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->hasPendingInstall()) << qPrintable(model->operationError());
+    EXPECT_TRUE(model->pendingInstallMessage().contains("来源：开发文件夹（内容未做哈希锁定）\n权限：无 Host API 权限\nSHA-256：无\n"));
+    model->approvePendingInstall();
+    model.reset();  // the pane goes away while the runtime works
+    ASSERT_TRUE(waitFor([&] { return runtime.manager().allLoaded().size() == 1; }));
+    settle();
+}

@@ -52,6 +52,8 @@ protected:
         auto* title = find(pane, "scaffoldTitle");
         if (!title)
             title = find(pane, "voiceSectionTitle");
+        if (!title)
+            title = find(pane, "marketTitle");
         return title ? title->property("text").toString() : QString();
     }
 

@@ -72,7 +72,11 @@ Item {
 
     Component {
         id: pluginMarketPane
-        EmptySettingsPane { title: "插件市场" }
+        QivletPluginMarketPane {
+            section: root.pluginMarketSection
+            onSectionSelected: section => root.pluginMarketSection = section
+            closeAction: () => root.closePluginMarket()
+        }
     }
     Component {
         id: myDevicesPane

@@ -6,6 +6,7 @@
 #include "navigation/PendingStudioSelection.h"
 #include "navigation/QivletAgentConfigSection.h"
 #include "navigation/QivletDynamicIslandSettingsRoute.h"
+#include "navigation/QivletPluginMarketSection.h"
 #include "navigation/QivletSettingsTab.h"
 #include "navigation/QivletUserCenterSection.h"
 #include "navigation/StudioNavigationSection.h"
@@ -135,6 +136,14 @@ void QivletSettingsRootViewModel::setAgentSection(const QString& section)
     if (!RawValues::parse<QivletAgentConfigSection>(section) || section == m_agentSection)
         return;
     m_agentSection = section;
+    emit changed();
+}
+
+void QivletSettingsRootViewModel::setPluginMarketSection(const QString& section)
+{
+    if (!RawValues::parse<QivletPluginMarketSection>(section) || section == m_pluginMarketSection)
+        return;
+    m_pluginMarketSection = section;
     emit changed();
 }
 

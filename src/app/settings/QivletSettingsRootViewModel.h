@@ -22,7 +22,7 @@ class QivletSettingsRootViewModel : public QObject {
     Q_PROPERTY(QString dynamicIslandRoute READ dynamicIslandRoute WRITE setDynamicIslandRoute NOTIFY changed)
     Q_PROPERTY(QString agentSection READ agentSection WRITE setAgentSection NOTIFY changed)
     Q_PROPERTY(bool showsPluginMarket READ showsPluginMarket NOTIFY changed)
-    Q_PROPERTY(QString pluginMarketSection READ pluginMarketSection NOTIFY changed)
+    Q_PROPERTY(QString pluginMarketSection READ pluginMarketSection WRITE setPluginMarketSection NOTIFY changed)
     Q_PROPERTY(bool showsUserCenter READ showsUserCenter WRITE setShowsUserCenter NOTIFY changed)
     Q_PROPERTY(QString userCenterSection READ userCenterSection NOTIFY changed)
     // The title of the user-centre page shown.
@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE void selectTab(const QString& tab);
     void setDynamicIslandRoute(const QString& route);
     void setAgentSection(const QString& section);
+    // The market pane's own section changes; an unknown text changes nothing.
+    void setPluginMarketSection(const QString& section);
     void setShowsUserCenter(bool shows);
     void setShowsDeviceDetail(bool shows);
 

@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import QivletConfigUI
 
 // A modal alert of the studio: a title, a plain-text message and a row of buttons.
-// Each button is {text, role}: "cancel" closes on Escape, "default" answers Return.
+// Each button is {text, role}: "cancel" closes on Escape, "default" answers Return,
+// "destructive" is drawn in red and answers neither.
 // Every way of closing reports the index of the button that closed it.
 Popup {
     id: alert
@@ -81,13 +82,27 @@ Popup {
                     id: slot
                     required property var modelData
                     required property int index
-                    sourceComponent: modelData.role === "default" ? primary : secondary
+                    sourceComponent: modelData.role === "default" ? primary
+                                   : modelData.role === "destructive" ? destructive : secondary
                     Component {
                         id: primary
                         QivletPrimaryButton {
                             objectName: "alertButton_" + slot.modelData.text
                             text: slot.modelData.text
                             onClicked: alert.answer(slot.index)
+                        }
+                    }
+                    Component {
+                        id: destructive
+                        QivletPrimaryButton {
+                            id: destructiveButton
+                            objectName: "alertButton_" + slot.modelData.text
+                            text: slot.modelData.text
+                            onClicked: alert.answer(slot.index)
+                            background: Rectangle {
+                                radius: height / 2
+                                color: QivletUI.withOpacity(QivletSystemColors.red, destructiveButton.down ? 0.82 : 1)
+                            }
                         }
                     }
                     Component {

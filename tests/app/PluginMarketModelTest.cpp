@@ -1,3 +1,4 @@
+#include "../ui/ColorAssertions.h"
 #include "../ui/TestAppearance.h"
 
 #include "app/pluginmarket/FlowPermissionChipsModel.h"
@@ -20,19 +21,6 @@ namespace {
 
 using InstalledPlugin = QivletInstalledPluginsStore::InstalledPlugin;
 using Status = QivletPluginMarketItem::Status;
-
-QColor srgb(double r, double g, double b, double a = 1) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
-QColor grey(double w, double a) { return srgb(w, w, w, a); }
-
-::testing::AssertionResult near(const QColor& actual, const QColor& expected)
-{
-    const double d = std::max({std::abs(actual.redF() - expected.redF()), std::abs(actual.greenF() - expected.greenF()),
-                               std::abs(actual.blueF() - expected.blueF()), std::abs(actual.alphaF() - expected.alphaF())});
-    if (d < 0.002)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << qPrintable(actual.name(QColor::HexArgb)) << " instead of "
-                                         << qPrintable(expected.name(QColor::HexArgb));
-}
 
 QivletPluginMarketItem item(const char* id, Status status) { return {id, id, "0.1.0", {}, {}, {}, status, "keyboard"}; }
 

@@ -1,3 +1,4 @@
+#include "ColorAssertions.h"
 #include "TestAppearance.h"
 
 #include "ui/QivletSettingsTheme.h"
@@ -11,23 +12,6 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QColor srgb(double r, double g, double b, double a = 1) { return QColor::fromRgbF(float(r), float(g), float(b), float(a)); }
-QColor grey(double w, double a) { return srgb(w, w, w, a); }
-
-::testing::AssertionResult near(const QColor& actual, const QColor& expected)
-{
-    const double d = std::max({std::abs(actual.redF() - expected.redF()), std::abs(actual.greenF() - expected.greenF()),
-                               std::abs(actual.blueF() - expected.blueF()), std::abs(actual.alphaF() - expected.alphaF())});
-    if (d < 0.002)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << qPrintable(actual.name(QColor::HexArgb)) << " instead of "
-                                         << qPrintable(expected.name(QColor::HexArgb));
-}
-
-}  // namespace
 
 TEST(SettingsTheme, EveryColourHasItsNameAndItsLightAndDarkValue)
 {

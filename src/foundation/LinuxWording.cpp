@@ -71,6 +71,11 @@ constexpr Entry kEntries[] = {
      "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。"},
     {T::speechPermissionsHint, "speechPermissionsHint", "请确保麦克风、语音识别、听写等权限已开启。",
      "请确保麦克风可用、语音识别已就绪。"},
+    {T::speechPermissionsMissingTail, "speechPermissionsMissingTail", "权限。请先在系统设置里打开后，再按一次语音键。",
+     "权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
+    {T::openSettingsButton, "openSettingsButton", "打开系统设置", "打开桌面设置"},
+    {T::permissionsTip, "permissionsTip", "麦克风、语音识别、辅助功能等系统权限都在本页「权限与隐私」里，不在「语音输入」Tab。",
+     "麦克风、语音识别、按键注入等权限都在本页「权限与隐私」里，不在「语音输入」Tab。"},
 };
 
 // text(Text) looks an entry up by its position.
@@ -80,7 +85,7 @@ constexpr bool inTextOrder()
         if (std::size_t(kEntries[i].text) != i)
             return false;
     }
-    return std::size_t(Text::speechPermissionsHint) + 1 == std::size(kEntries);
+    return std::size_t(Text::permissionsTip) + 1 == std::size(kEntries);
 }
 static_assert(inTextOrder(), "one entry per Text, in its order");
 

@@ -61,6 +61,9 @@ enum class Text {
     speechPermissionSummary,  // %1 microphone, %2 speech recognition, %3 the time checked
     speechPermissionsMissing,
     speechPermissionsHint,
+    speechPermissionsMissingTail,  // after "还缺" and the missing ones
+    openSettingsButton,
+    permissionsTip,
 };
 
 struct Entry {

@@ -1,5 +1,6 @@
 #include "navigation/FeatureCoachTipID.h"
 
+#include "foundation/LinuxWording.h"
 #include "foundation/NotificationCenter.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
@@ -10,7 +11,7 @@ namespace {
 
 struct Texts {
     const char* title;
-    const char* message;
+    const char* message;  // nullptr: LinuxWording's permissionsTip
     const char* anchorLabel;
     const char* primaryActionTitle;  // nullptr: no shortcut
 };
@@ -28,7 +29,7 @@ constexpr Texts kTexts[] = {
      "顶部分段「联动」→ 卡片右侧「一键启用联动」", "打开联动页"},
     {"去试录一句话", "历史为空是正常的。点顶栏「通用设置」去做试录；若失败，再到左下角用户中心 →「设置」补权限。",
      "顶部分段「通用设置」", "打开通用设置"},
-    {"权限在这里", "麦克风、语音识别、辅助功能等系统权限都在本页「权限与隐私」里，不在「语音输入」Tab。",
+    {"权限在这里", nullptr,  // from the Linux wording table
      "本页「权限与隐私」", "展开权限与隐私"},
     {"先调这两个分段", "用顶部「常驻岛」「展开岛」分段调整左右槽与模块。标「即将推出 / 占位」的条目可先忽略。",
      "顶部分段「常驻岛 / 展开岛」", nullptr},
@@ -52,7 +53,12 @@ std::optional<FeatureCoachTipID> fromRawValue(const QString& raw) { return RawVa
 int order(FeatureCoachTipID tip) { return static_cast<int>(tip); }
 
 QString title(FeatureCoachTipID tip) { return QString::fromUtf8(texts(tip).title); }
-QString message(FeatureCoachTipID tip) { return QString::fromUtf8(texts(tip).message); }
+QString message(FeatureCoachTipID tip)
+{
+    if (const char* message = texts(tip).message)
+        return QString::fromUtf8(message);
+    return LinuxWording::text(LinuxWording::Text::permissionsTip);
+}
 QString anchorLabel(FeatureCoachTipID tip) { return QString::fromUtf8(texts(tip).anchorLabel); }
 
 std::optional<QString> primaryActionTitle(FeatureCoachTipID tip)

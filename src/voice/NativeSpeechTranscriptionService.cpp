@@ -358,7 +358,8 @@ void NativeSpeechTranscriptionService::requestMicrophonePermission()
 void NativeSpeechTranscriptionService::attemptResetAndRequestMicrophonePermission()
 {
     const int choice = presentAlert(QStringLiteral("麦克风权限已被拒绝"), QStringLiteral("需要重置麦克风权限才能重新授权。"),
-                                    {QStringLiteral("重置并授权"), QStringLiteral("打开系统设置"), QStringLiteral("取消")});
+                                    {QStringLiteral("重置并授权"), LinuxWording::text(LinuxWording::Text::openSettingsButton),
+                                     QStringLiteral("取消")});
     if (choice == 1) {
         openSettingsPane(kMicrophonePane);
         return;
@@ -410,7 +411,8 @@ void NativeSpeechTranscriptionService::attemptResetAndRequestSpeechRecognitionPe
     const int choice =
         presentAlert(QStringLiteral("语音识别权限已被拒绝"),
                      QStringLiteral("需要重置语音识别权限才能继续。点击「重置」后需重启应用才能重新授权。"),
-                     {QStringLiteral("重置并重启"), QStringLiteral("打开系统设置"), QStringLiteral("取消")});
+                     {QStringLiteral("重置并重启"), LinuxWording::text(LinuxWording::Text::openSettingsButton),
+                      QStringLiteral("取消")});
     if (choice == 1) {
         openSettingsPane(kSpeechRecognitionPane);
         return;
@@ -479,7 +481,7 @@ QString NativeSpeechTranscriptionService::missingPermissionMessage(int micStatus
     if (!dictationEnabled)
         missing << QStringLiteral("听写");
     return QStringLiteral("还缺") + missing.join(QStringLiteral("、"))
-           + QStringLiteral("权限。请先在系统设置里打开后，再按一次语音键。");
+           + LinuxWording::text(LinuxWording::Text::speechPermissionsMissingTail);
 }
 
 void NativeSpeechTranscriptionService::appendDiagnostic(const QString& message)

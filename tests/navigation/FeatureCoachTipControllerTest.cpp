@@ -210,6 +210,17 @@ TEST(FeatureCoachTipID, CreationFromRawValuesIsExact)
     EXPECT_EQ(FeatureCoachTipStore::seenKey(Tip::deviceConnect), "Qivlet.FeatureCoachTip.seen.tip.device.connect");
 }
 
+// Every tip has its words; the permissions tip names the Linux permissions.
+TEST(FeatureCoachTipID, EveryTipHasItsTexts)
+{
+    for (Tip tip : RawValues::allCases<Tip>()) {
+        EXPECT_FALSE(FeatureCoachTipIDs::title(tip).isEmpty()) << FeatureCoachTipIDs::id(tip).toStdString();
+        EXPECT_FALSE(FeatureCoachTipIDs::message(tip).isEmpty()) << FeatureCoachTipIDs::id(tip).toStdString();
+    }
+    EXPECT_EQ(FeatureCoachTipIDs::message(Tip::userCenterPermissions),
+              QStringLiteral("麦克风、语音识别、按键注入等权限都在本页「权限与隐私」里，不在「语音输入」Tab。"));
+}
+
 TEST_F(FeatureCoachTipScenarios, ReplayResetsOnboardingAndEveryTipFromAnyState)
 {
     const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);

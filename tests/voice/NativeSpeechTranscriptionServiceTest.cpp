@@ -137,9 +137,9 @@ TEST(NativeSpeechPermissions, MissingPermissionMessage)
         QString expected;
     };
     const Case cases[] = {
-        {2, 3, false, true, "还缺麦克风、Siri权限。请先在系统设置里打开后，再按一次语音键。"},
-        {3, 3, true, true, "还缺权限。请先在系统设置里打开后，再按一次语音键。"},
-        {0, 1, false, false, "还缺麦克风、语音转写、Siri、听写权限。请先在系统设置里打开后，再按一次语音键。"},
+        {2, 3, false, true, "还缺麦克风、Siri权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
+        {3, 3, true, true, "还缺权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
+        {0, 1, false, false, "还缺麦克风、语音转写、Siri、听写权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Service::missingPermissionMessage(c.mic, c.speech, c.siri, c.dictation), c.expected);
@@ -303,7 +303,7 @@ TEST(NativeSpeechPermissions, DeniedMicrophoneOffersTheReset)
         ASSERT_EQ(f.alerts.size(), 1) << c.name;
         EXPECT_EQ(f.alerts[0].message, "麦克风权限已被拒绝");
         EXPECT_EQ(f.alerts[0].informativeText, "需要重置麦克风权限才能重新授权。");
-        EXPECT_EQ(f.alerts[0].buttons, (QStringList{"重置并授权", "打开系统设置", "取消"}));
+        EXPECT_EQ(f.alerts[0].buttons, (QStringList{"重置并授权", "打开桌面设置", "取消"}));
         EXPECT_EQ(f.microphoneReset.resets.size(), c.choice == 0 ? 1 : 0) << c.name;
         EXPECT_EQ(f.microphone.hasPendingRequest(), c.grantedAfterReset.has_value()) << c.name;
         if (c.grantedAfterReset)
@@ -354,7 +354,7 @@ TEST(NativeSpeechPermissions, DeniedSpeechRecognitionOffersTheReset)
         ASSERT_EQ(f.alerts.size(), 1) << c.name;
         EXPECT_EQ(f.alerts[0].message, "语音识别权限已被拒绝");
         EXPECT_EQ(f.alerts[0].informativeText, "需要重置语音识别权限才能继续。点击「重置」后需重启应用才能重新授权。");
-        EXPECT_EQ(f.alerts[0].buttons, (QStringList{"重置并重启", "打开系统设置", "取消"}));
+        EXPECT_EQ(f.alerts[0].buttons, (QStringList{"重置并重启", "打开桌面设置", "取消"}));
         EXPECT_EQ(f.printed, c.printed) << c.name;
         EXPECT_EQ(f.opener.opened, c.opened) << c.name;
         EXPECT_EQ(f.terminations, c.terminations) << c.name;

@@ -454,8 +454,9 @@ int NativeSpeechTranscriptionService::presentAlert(const QString& message, const
 
 void NativeSpeechTranscriptionService::openSettingsPane(const char* address)
 {
+    // Whether it opened changes nothing here.
     if (m_settingsOpener)
-        m_settingsOpener->open(QLatin1String(address));
+        m_settingsOpener->open(QLatin1String(address), {});
 }
 
 void NativeSpeechTranscriptionService::onGuiThread(std::function<void()> work)

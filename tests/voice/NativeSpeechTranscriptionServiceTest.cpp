@@ -266,7 +266,7 @@ TEST(NativeSpeechPermissions, MicrophoneRequestOfAnUndecidedMicrophone)
         s.requestMicrophonePermission();
         f.microphone.answer(after == MicStatus::Authorized, after);
         EXPECT_EQ(s.microphoneGranted(), after == MicStatus::Authorized);
-        EXPECT_EQ(f.opener.opened, after == MicStatus::Authorized ? QStringList{} : QStringList{kMicrophonePane});
+        EXPECT_EQ(f.opener.calls, after == MicStatus::Authorized ? QStringList{} : QStringList{kMicrophonePane});
     }
 }
 
@@ -309,7 +309,7 @@ TEST(NativeSpeechPermissions, DeniedMicrophoneOffersTheReset)
         if (c.grantedAfterReset)
             f.microphone.answer(*c.grantedAfterReset, *c.grantedAfterReset ? MicStatus::Authorized : MicStatus::Denied);
         EXPECT_EQ(f.printed, c.printed) << c.name;
-        EXPECT_EQ(f.opener.opened, c.opened) << c.name;
+        EXPECT_EQ(f.opener.calls, c.opened) << c.name;
         EXPECT_EQ(s.microphoneGranted(), c.grantedAfterReset.value_or(false)) << c.name;
         if (c.choice == 2) {
             EXPECT_EQ(s.statusMessage(), status);
@@ -356,7 +356,7 @@ TEST(NativeSpeechPermissions, DeniedSpeechRecognitionOffersTheReset)
         EXPECT_EQ(f.alerts[0].informativeText, "需要重置语音识别权限才能继续。点击「重置」后需重启应用才能重新授权。");
         EXPECT_EQ(f.alerts[0].buttons, (QStringList{"重置并重启", "打开桌面设置", "取消"}));
         EXPECT_EQ(f.printed, c.printed) << c.name;
-        EXPECT_EQ(f.opener.opened, c.opened) << c.name;
+        EXPECT_EQ(f.opener.calls, c.opened) << c.name;
         EXPECT_EQ(f.terminations, c.terminations) << c.name;
         EXPECT_EQ(f.logLines(), (QStringList{"[2026-01-01T09:00:00Z] requestSpeechRecognitionPermission status=1",
                                              "[2026-01-01T09:00:00Z] attemptResetAndRequestSpeechRecognition "

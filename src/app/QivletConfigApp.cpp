@@ -25,6 +25,7 @@
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
 #include "platform/Sha256ExecutableSignature.h"
+#include "platform/SystemSettingsOpener.h"
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
 #include "voice/NativeSpeechTranscriptionService.h"
@@ -77,6 +78,7 @@ QivletConfigApp::QivletConfigApp()
     delegateServices.textCleanup = &textCleanup;
     m_delegate = std::make_unique<AppDelegate>(std::move(delegateServices));
     speech.setAlertPresenter(&QivletConfigApp::showChoiceAlert);
+    speech.setSettingsOpener(&SystemSettingsOpener::system());
     speech.setTerminationHandler([delegate = QPointer<AppDelegate>(m_delegate.get())] {
         if (delegate)
             delegate->terminate();

@@ -145,10 +145,15 @@ void QivletBLEManager::refreshBluetoothAuthorization()
         setStatus(BLEConnectionStatus::poweredOff());
 }
 
-void QivletBLEManager::userInitiatedConnect()
+void QivletBLEManager::ensureCentral()
 {
     if (!m_central)
         createCentral();
+}
+
+void QivletBLEManager::userInitiatedConnect()
+{
+    ensureCentral();
     setSuppressAutomaticConnection(false);
     connectAutomatically();
 }

@@ -184,6 +184,9 @@ public:
     // --- What views and services call ---------------------------------------------
     // Re-reads the Bluetooth authorisation and power without prompting.
     Q_INVOKABLE void refreshBluetoothAuthorization();
+    // Creates the central when the link has none (which may prompt for Bluetooth);
+    // connects nothing.
+    void ensureCentral();
     // The user asked to connect: creates the central (which may prompt for
     // Bluetooth), lifts the suppression and tries to connect.
     Q_INVOKABLE void userInitiatedConnect();

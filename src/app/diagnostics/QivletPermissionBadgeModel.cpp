@@ -1,0 +1,14 @@
+#include "app/diagnostics/QivletPermissionBadgeModel.h"
+
+void QivletPermissionBadgeModel::setGranted(bool granted)
+{
+    if (m_granted == granted)
+        return;
+    m_granted = granted;
+    emit grantedChanged();
+}
+
+QString QivletPermissionBadgeModel::statusText(bool granted)
+{
+    return granted ? QStringLiteral("已开启") : QStringLiteral("未开启");
+}

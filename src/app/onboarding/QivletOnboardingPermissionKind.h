@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/onboarding/QivletOnboardingStep.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+struct QivletOnboardingPermissionState;
+
+// The seven permissions the onboarding asks for, in their order. The data of each
+// is looked up here by case.
+enum class QivletOnboardingPermissionKind {
+    bluetooth,
+    inputMonitoring,
+    accessibility,
+    microphone,
+    speechRecognition,
+    siri,
+    dictation,
+};
+
+namespace QivletOnboardingPermissionKinds {
+
+using Kind = QivletOnboardingPermissionKind;
+
+inline constexpr std::array<Kind, 7> allCases{Kind::bluetooth,  Kind::inputMonitoring,   Kind::accessibility,
+                                              Kind::microphone, Kind::speechRecognition, Kind::siri,
+                                              Kind::dictation};
+
+// The step that grants it and its place in that step's list (0 first).
+QivletOnboardingStep step(Kind kind);
+int position(Kind kind);
+// A permission step's kinds in list order: bluetooth, microphone, speech
+// recognition; siri, dictation, accessibility, input monitoring. None for the others.
+QList<Kind> kinds(QivletOnboardingStep step);
+
+// The row's title ("蓝牙", "输入监控", …); the guide's summaries use it too.
+QString title(Kind kind);
+// Whether `state` counts it as granted (Bluetooth: authorised and switched on).
+bool isGranted(Kind kind, const QivletOnboardingPermissionState& state);
+// The text under the row's title; Bluetooth's follows its two flags.
+QString detail(Kind kind, const QivletOnboardingPermissionState& state);
+// The row's button while it is missing: "申请" on the dialog step, "打开设置" on
+// the System Settings step.
+QString buttonTitle(Kind kind);
+// The button of the row as `state` has it: none once granted.
+std::optional<QString> actionTitle(Kind kind, const QivletOnboardingPermissionState& state);
+
+// The pane of the kind, its entry in the combined list.
+QString paneAddress(Kind kind);
+// What a single request of the kind tries, in order (the first that opens ends it).
+QStringList singleRequestAddresses(Kind kind);
+
+}  // namespace QivletOnboardingPermissionKinds

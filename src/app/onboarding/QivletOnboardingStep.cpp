@@ -1,0 +1,27 @@
+#include "app/onboarding/QivletOnboardingStep.h"
+
+namespace QivletOnboardingSteps {
+
+std::optional<QivletOnboardingStep> fromRawValue(qint64 raw)
+{
+    if (static_cast<quint64>(raw) >= allCases.size())
+        return std::nullopt;
+    return allCases[static_cast<std::size_t>(raw)];
+}
+
+QString stepperLabel(QivletOnboardingStep step)
+{
+    switch (step) {
+    case QivletOnboardingStep::welcome:
+        return QStringLiteral("欢迎");
+    case QivletOnboardingStep::dialogPermissions:
+        return QStringLiteral("弹窗授权");
+    case QivletOnboardingStep::settingsPermissions:
+        return QStringLiteral("系统设置");
+    case QivletOnboardingStep::tryInput:
+        return QStringLiteral("开始体验");
+    }
+    return {};
+}
+
+}  // namespace QivletOnboardingSteps

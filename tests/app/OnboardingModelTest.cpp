@@ -1,0 +1,143 @@
+#include "app/diagnostics/SystemSettingsLinks.h"
+#include "app/onboarding/QivletOnboardingPermissionKind.h"
+#include "app/onboarding/QivletOnboardingPermissionState.h"
+#include "app/onboarding/QivletOnboardingStep.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using Kind = QivletOnboardingPermissionKind;
+using Step = QivletOnboardingStep;
+namespace Kinds = QivletOnboardingPermissionKinds;
+
+QivletOnboardingPermissionState allGranted()
+{
+    return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech"};
+}
+
+}  // namespace
+
+TEST(QivletOnboardingStep, IsMadeFromZeroToThreeOnlyAndListsItsStepsInOrder)
+{
+    const std::pair<qint64, std::optional<Step>> cases[] = {
+        {0, Step::welcome},   {1, Step::dialogPermissions}, {2, Step::settingsPermissions}, {3, Step::tryInput},
+        {4, std::nullopt},    {7, std::nullopt},            {-1, std::nullopt},
+        {std::numeric_limits<qint64>::min(), std::nullopt}, {std::numeric_limits<qint64>::max(), std::nullopt},
+    };
+    for (const auto& [raw, step] : cases)
+        EXPECT_EQ(QivletOnboardingSteps::fromRawValue(raw), step) << raw;
+
+    QStringList labels;
+    for (const Step step : QivletOnboardingSteps::allCases) {
+        EXPECT_EQ(QivletOnboardingSteps::fromRawValue(QivletOnboardingSteps::rawValue(step)), step);
+        labels << QivletOnboardingSteps::stepperLabel(step);
+    }
+    EXPECT_EQ(labels.join('|'), "欢迎|弹窗授权|系统设置|开始体验");
+}
+
+TEST(QivletOnboardingPermissionState, ComparesAllFourteenFieldsAndDerivesItsGroupedFlags)
+{
+    const QivletOnboardingPermissionState granted = allGranted();
+    EXPECT_EQ(granted, allGranted());
+    QivletOnboardingPermissionState other = granted;
+    other.speechStatusMessage = "another line";
+    EXPECT_NE(other, granted) << "the last field counts too";
+    other = granted;
+    other.isRecording = true;
+    EXPECT_NE(other, granted);
+
+    EXPECT_TRUE(granted.everyPermissionGranted());
+    EXPECT_TRUE(granted.settingsPermissionsGranted());
+    struct Case {
+        const char* what;
+        bool QivletOnboardingPermissionState::*flag;
+        bool bluetoothReady, settingsGranted, paste;
+    };
+    const Case cases[] = {
+        {"Bluetooth off", &QivletOnboardingPermissionState::bluetoothPoweredOn, false, true, true},
+        {"Bluetooth refused", &QivletOnboardingPermissionState::bluetoothPermissionGranted, false, true, true},
+        {"no Siri", &QivletOnboardingPermissionState::siriEnabled, true, false, true},
+        {"no input monitoring", &QivletOnboardingPermissionState::inputMonitoringGranted, true, false, false},
+        {"no accessibility", &QivletOnboardingPermissionState::accessibilityGranted, true, false, false},
+        {"no microphone", &QivletOnboardingPermissionState::microphoneGranted, true, true, true},
+    };
+    for (const Case& c : cases) {
+        QivletOnboardingPermissionState state = allGranted();
+        state.*c.flag = false;
+        EXPECT_FALSE(state.everyPermissionGranted()) << c.what;
+        EXPECT_EQ(state.bluetoothReady(), c.bluetoothReady) << c.what;
+        EXPECT_EQ(state.settingsPermissionsGranted(), c.settingsGranted) << c.what;
+        EXPECT_EQ(state.pasteGranted(), c.paste) << c.what;
+    }
+}
+
+TEST(QivletOnboardingPermissionKind, EachStepListsItsKindsInOrderWithTheirTitles)
+{
+    const std::pair<Step, const char*> cases[] = {
+        {Step::welcome, ""},
+        {Step::dialogPermissions, "蓝牙|麦克风|语音转写"},
+        {Step::settingsPermissions, "Siri|听写|辅助功能|输入监控"},
+        {Step::tryInput, ""},
+    };
+    for (const auto& [step, titles] : cases) {
+        QStringList shown;
+        int place = 0;
+        for (const Kind kind : Kinds::kinds(step)) {
+            shown << Kinds::title(kind);
+            EXPECT_EQ(Kinds::step(kind), step);
+            EXPECT_EQ(Kinds::position(kind), place++);
+            EXPECT_EQ(Kinds::buttonTitle(kind), step == Step::dialogPermissions ? "申请" : "打开设置");
+        }
+        EXPECT_EQ(shown.join('|'), titles);
+    }
+    qsizetype listed = Kinds::kinds(Step::dialogPermissions).size() + Kinds::kinds(Step::settingsPermissions).size();
+    EXPECT_EQ(listed, qsizetype(Kinds::allCases.size())) << "every kind belongs to one step";
+}
+
+TEST(QivletOnboardingPermissionKind, BluetoothCountsAsGrantedOnlyAuthorisedAndSwitchedOn)
+{
+    struct Case {
+        bool authorised, poweredOn;
+        const char* detail;
+        bool granted;
+    };
+    const Case cases[] = {
+        {false, true, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
+        {false, false, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
+        {true, true, "蓝牙可用，可以扫描并连接键盘。", true},
+        {true, false, "已授权，但系统蓝牙当前关闭，请在桌面的快速设置或系统设置中打开。", false},
+    };
+    for (const Case& c : cases) {
+        QivletOnboardingPermissionState state = allGranted();
+        state.bluetoothPermissionGranted = c.authorised;
+        state.bluetoothPoweredOn = c.poweredOn;
+        EXPECT_EQ(Kinds::detail(Kind::bluetooth, state), c.detail);
+        EXPECT_EQ(Kinds::isGranted(Kind::bluetooth, state), c.granted);
+        EXPECT_EQ(Kinds::actionTitle(Kind::bluetooth, state), c.granted ? std::nullopt : std::optional<QString>("申请"));
+    }
+
+    // Every other kind follows its own flag alone.
+    for (const Kind kind : Kinds::allCases) {
+        QivletOnboardingPermissionState state = allGranted();
+        EXPECT_TRUE(Kinds::isGranted(kind, state));
+        EXPECT_EQ(Kinds::actionTitle(kind, state), std::nullopt);
+        EXPECT_FALSE(Kinds::detail(kind, state).isEmpty());
+    }
+}
+
+TEST(QivletOnboardingPermissionKind, ItsPanesMakeTheCombinedListAndBluetoothAlsoTriesItsSettingsPane)
+{
+    QStringList panes;
+    for (const Kind kind : Kinds::allCases) {
+        panes << Kinds::paneAddress(kind);
+        const QStringList single = Kinds::singleRequestAddresses(kind);
+        EXPECT_EQ(single.first(), Kinds::paneAddress(kind));
+        EXPECT_EQ(single.size(), kind == Kind::bluetooth ? 2 : 1);
+    }
+    EXPECT_EQ(panes << QString::fromLatin1(SystemSettingsLinks::privacy), SystemSettingsLinks::combinedList());
+    EXPECT_EQ(Kinds::singleRequestAddresses(Kind::bluetooth).last(),
+              "x-apple.systempreferences:com.apple.BluetoothSettings");
+}

@@ -1,0 +1,114 @@
+#include "PermissionServicesFixture.h"
+#include "app/onboarding/OnboardingPermissionRequests.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Kind = QivletOnboardingPermissionKind;
+using P = PermissionServicesFixture::Permission;
+namespace Links = SystemSettingsLinks;
+
+const QString kBluetoothSettings = "x-apple.systempreferences:com.apple.BluetoothSettings";
+
+QString link(const char* address) { return QString::fromLatin1(address); }
+
+struct Requests : PermissionServicesFixture {
+    void request(Kind kind)
+    {
+        OnboardingPermissionRequests::requestSingleOnboardingPermission(kind, services(), &agent);
+        QCoreApplication::processEvents();
+    }
+    void run(std::chrono::milliseconds by)
+    {
+        scheduler.advance(by);
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+TEST(OnboardingPermissionRequests, EachKindOpensWhatItTriesAtOnceOrOneSecondLaterOnlyWhileStillMissing)
+{
+    const QStringList combinedThenApp = PermissionServicesFixture::combinedThenApplication();
+    struct Case {
+        const char* what;
+        Kind kind;
+        QList<P> missing;
+        QSet<QString> accepted;
+        QStringList atOnce;
+        QStringList afterOneSecond;  // what follows at +1.0 s
+    };
+    const Case cases[] = {
+        {"Siri: its pane at once", Kind::siri, {P::siri}, {link(Links::siri)}, {link(Links::siri)}, {}},
+        {"Siri granted: still its pane at once", Kind::siri, {}, {link(Links::siri)}, {link(Links::siri)}, {}},
+        {"Dictation refused everywhere: combined, then the app", Kind::dictation, {P::dictation}, {},
+         QStringList{link(Links::keyboard)} + combinedThenApp, {}},
+        {"microphone missing", Kind::microphone, {P::microphone}, {link(Links::microphone)}, {}, {link(Links::microphone)}},
+        {"microphone granted", Kind::microphone, {}, {link(Links::microphone)}, {}, {}},
+        {"speech recognition missing, falls through", Kind::speechRecognition, {P::speechRecognition},
+         {link(Links::privacy)}, {}, QStringList{link(Links::speechRecognition)} + Links::combinedList()},
+        {"speech recognition granted", Kind::speechRecognition, {}, {}, {}, {}},
+        {"input monitoring missing", Kind::inputMonitoring, {P::inputMonitoring}, {link(Links::inputMonitoring)}, {},
+         {link(Links::inputMonitoring)}},
+        {"accessibility missing, nothing opens", Kind::accessibility, {P::accessibility}, {}, {},
+         QStringList{link(Links::accessibility)} + combinedThenApp},
+        {"accessibility granted", Kind::accessibility, {}, {}, {}, {}},
+        {"Bluetooth off: privacy pane refused, settings pane opens", Kind::bluetooth, {P::bluetoothOff},
+         {kBluetoothSettings}, {}, {link(Links::bluetooth), kBluetoothSettings}},
+        {"Bluetooth undecided and on", Kind::bluetooth, {}, {link(Links::bluetooth)}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        Requests f;
+        f.grantAllBut(c.missing);
+        f.opener.accepted = c.accepted;
+        f.request(c.kind);
+        EXPECT_EQ(f.opener.calls, c.atOnce) << c.what;
+        f.run(999ms);
+        EXPECT_EQ(f.opener.calls, c.atOnce) << c.what << ": not before the second";
+        f.run(1ms);
+        EXPECT_EQ(f.callsSince(c.atOnce.size()), c.afterOneSecond) << c.what;
+        // The services' own deferred re-reads change nothing already decided.
+        f.run(3s);
+        EXPECT_EQ(f.callsSince(c.atOnce.size()), c.afterOneSecond) << c.what;
+    }
+}
+
+TEST(OnboardingPermissionRequests, TheBluetoothRequestCreatesTheCentralAndConnectsOnlyWhenTheApplicationOwnsTheKeyboard)
+{
+    const std::tuple<const char*, std::optional<BluetoothConnectionOwner>, bool> cases[] = {
+        {"the application owns it", BluetoothConnectionOwner::qivletStudio, true},
+        {"the daemon owns it", BluetoothConnectionOwner::agentDaemon, false},
+        {"no agent link", std::nullopt, false},
+    };
+    for (const auto& [what, owner, connects] : cases) {
+        Requests f;
+        ASSERT_FALSE(f.link->hasCentral()) << "an undecided authorisation gives no central at start";
+        ASSERT_TRUE(f.link->suppressAutomaticConnection());
+        if (owner)
+            f.agent.owner = *owner;
+        OnboardingPermissionRequests::requestSingleOnboardingPermission(Kind::bluetooth, f.services(),
+                                                                        owner ? &f.agent : nullptr);
+        EXPECT_TRUE(f.link->hasCentral()) << what;
+        EXPECT_TRUE(f.link->bluetoothPoweredOn()) << what << ": read once the central is there";
+        EXPECT_EQ(!f.link->suppressAutomaticConnection(), connects) << what;
+    }
+}
+
+TEST(OnboardingPermissionRequests, EveryRequestHoldsTheRelaysPromptBackForSixtySecondsFromItsMoment)
+{
+    for (const Kind kind : QivletOnboardingPermissionKinds::allCases) {
+        Requests f;
+        f.grantAllBut({});
+        f.run(5s);
+        f.relay.setShowsPermissionOnboarding(true);
+        f.request(kind);
+        EXPECT_FALSE(f.relay.showsPermissionOnboarding());
+        f.run(59999ms);
+        EXPECT_TRUE(f.relay.isPermissionOnboardingSuppressed()) << int(kind);
+        f.run(1ms);
+        EXPECT_FALSE(f.relay.isPermissionOnboardingSuppressed()) << int(kind);
+    }
+}

@@ -29,7 +29,7 @@ struct Answer {
 
 }  // namespace
 
-void start(const QString& program, const QStringList& arguments, Scheduler& scheduler,
+QPointer<QProcess> start(const QString& program, const QStringList& arguments, Scheduler& scheduler,
            std::chrono::milliseconds patience, std::function<void(bool started)> done)
 {
     auto* process = new QProcess;
@@ -52,6 +52,7 @@ void start(const QString& program, const QStringList& arguments, Scheduler& sche
         process->deleteLater();
     });
     process->start();
+    return process;
 }
 
 }  // namespace ProgramLaunch

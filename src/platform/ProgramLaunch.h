@@ -2,6 +2,8 @@
 
 #include "foundation/Scheduler.h"
 
+#include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,8 @@
 // `done` is called there once.
 namespace ProgramLaunch {
 
-void start(const QString& program, const QStringList& arguments, Scheduler& scheduler,
-           std::chrono::milliseconds patience, std::function<void(bool started)> done);
+// The process, which deletes itself once it has ended.
+QPointer<QProcess> start(const QString& program, const QStringList& arguments, Scheduler& scheduler,
+                         std::chrono::milliseconds patience, std::function<void(bool started)> done);
 
 }  // namespace ProgramLaunch

@@ -1,8 +1,11 @@
 #include "foundation/ManualScheduler.h"
 #include "platform/DesktopSystemSettingsOpener.h"
 #include "platform/FakeSystemSettingsOpener.h"
+#include "platform/ProgramLaunch.h"
 #include "support/StubProgramFolder.h"
 #include "support/WaitUntil.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -109,8 +112,6 @@ TEST(DesktopSystemSettingsOpener, StartsTheProgramWithItsArgumentsAndAnswersByIt
     folder.add("gnome-control-center");
     StubProgramFolder failing;
     failing.add("gnome-control-center", 3);
-    StubProgramFolder slow;
-    slow.add("systemsettings", 0, 0.3);
 
     struct Case {
         const char* what;
@@ -141,16 +142,25 @@ TEST(DesktopSystemSettingsOpener, StartsTheProgramWithItsArgumentsAndAnswersByIt
         EXPECT_EQ(*opened, c.opened) << c.what;
         EXPECT_EQ(c.folder.calls().mid(before), c.started) << c.what;
     }
+}
 
-    // Still running after a second: its window is up, and it is left to run.
-    DesktopSystemSettingsOpener opener({"KDE", {slow.path()}}, scheduler);
+TEST(ProgramLaunch, AProgramStillRunningWhenThePatienceEndsHasOpenedAndIsLeftToRun)
+{
+    ManualScheduler scheduler;
+    StubProgramFolder slow;
+    slow.add("systemsettings", 0, 0.3);
     std::optional<bool> opened;
-    opener.open(kMicrophone, [&](bool answer) { opened = answer; });
+    const QPointer<QProcess> process = ProgramLaunch::start(slow.path() + "/systemsettings", {"kcm_pulseaudio"}, scheduler,
+                                                            std::chrono::seconds(1), [&](bool answer) { opened = answer; });
     scheduler.advance(std::chrono::milliseconds(999));
     EXPECT_FALSE(opened.has_value());
     scheduler.advance(std::chrono::milliseconds(1));
     ASSERT_TRUE(opened.has_value());
     EXPECT_TRUE(*opened);
-    ASSERT_TRUE(waitUntil([&] { return !slow.calls().isEmpty(); }));
+    // It ends by itself later, answering nothing more, and goes.
+    ASSERT_TRUE(waitForEvents([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return process.isNull();
+    }));
     EXPECT_EQ(slow.calls(), QStringList{"systemsettings kcm_pulseaudio"});
 }

@@ -121,6 +121,7 @@ Item {
         padding: 0
         modal: true
         locale: Qt.locale(root.localeName)
+        focus: true
         closePolicy: Popup.CloseOnEscape
         onClosed: root.showsUserCenter = false
         background: Rectangle {
@@ -129,9 +130,19 @@ Item {
         }
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
 
-        EmptySettingsPane {
+        // Built while the sheet is open, so each showing starts afresh.
+        Loader {
+            objectName: "userCenterLoader"
             anchors.fill: parent
-            title: root.userCenterTitle
+            focus: true
+            active: root.showsUserCenter
+            sourceComponent: QivletUserCenterPane {
+                bleManager: rootView.bleManager
+                agentLink: rootView.agentLink
+                section: root.userCenterSection
+                closeAction: () => root.showsUserCenter = false
+                onSectionEdited: section => root.userCenterSection = section
+            }
         }
     }
 

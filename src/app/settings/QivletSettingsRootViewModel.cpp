@@ -155,6 +155,14 @@ void QivletSettingsRootViewModel::setShowsUserCenter(bool shows)
     emit changed();
 }
 
+void QivletSettingsRootViewModel::setUserCenterSection(const QString& section)
+{
+    if (section == m_userCenterSection || !RawValues::parse<QivletUserCenterSection>(section))
+        return;
+    m_userCenterSection = section;
+    emit changed();
+}
+
 void QivletSettingsRootViewModel::setShowsDeviceDetail(bool shows)
 {
     if (shows == m_showsDeviceDetail)
@@ -321,10 +329,4 @@ QVariantList QivletSettingsRootViewModel::tabs()
                             {QStringLiteral("symbol"), QString::fromUtf8(info.detail)}};
     }
     return rows;
-}
-
-QString QivletSettingsRootViewModel::userCenterTitle() const
-{
-    const auto section = RawValues::parse<QivletUserCenterSection>(m_userCenterSection);
-    return section ? QString::fromUtf8(QivletUserCenterSections::info(*section).title) : QString();
 }

@@ -24,9 +24,7 @@ class QivletSettingsRootViewModel : public QObject {
     Q_PROPERTY(bool showsPluginMarket READ showsPluginMarket NOTIFY changed)
     Q_PROPERTY(QString pluginMarketSection READ pluginMarketSection WRITE setPluginMarketSection NOTIFY changed)
     Q_PROPERTY(bool showsUserCenter READ showsUserCenter WRITE setShowsUserCenter NOTIFY changed)
-    Q_PROPERTY(QString userCenterSection READ userCenterSection NOTIFY changed)
-    // The title of the user-centre page shown.
-    Q_PROPERTY(QString userCenterTitle READ userCenterTitle NOTIFY changed)
+    Q_PROPERTY(QString userCenterSection READ userCenterSection WRITE setUserCenterSection NOTIFY changed)
     Q_PROPERTY(bool showsMyDevices READ showsMyDevices NOTIFY changed)
     Q_PROPERTY(bool showsDeviceDetail READ showsDeviceDetail WRITE setShowsDeviceDetail NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
@@ -48,7 +46,6 @@ public:
     QString pluginMarketSection() const { return m_pluginMarketSection; }
     bool showsUserCenter() const { return m_showsUserCenter; }
     QString userCenterSection() const { return m_userCenterSection; }
-    QString userCenterTitle() const;
     bool showsMyDevices() const { return m_showsMyDevices; }
     bool showsDeviceDetail() const { return m_showsDeviceDetail; }
     // What the detail area shows: "pluginMarket", "myDevices" or the selected tab.
@@ -67,6 +64,8 @@ public:
     // The market pane's own section changes; an unknown text changes nothing.
     void setPluginMarketSection(const QString& section);
     void setShowsUserCenter(bool shows);
+    // The user centre's sidebar: a raw value of a section; any other text changes nothing.
+    void setUserCenterSection(const QString& section);
     void setShowsDeviceDetail(bool shows);
 
     Q_INVOKABLE void openMyDevices(bool showDetail);

@@ -1,0 +1,234 @@
+#include "../ui/TestAppearance.h"
+#include "AccountPageFixture.h"
+#include "SettingsRootScene.h"
+
+#include "support/QmlLoadCheck.h"
+#include "support/QuickScene.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
+
+using Answer = StubHttpServer::Answer;
+
+namespace {
+
+bool shown(QQuickItem* item) { return item && item->isVisible(); }
+
+void pressEscape(QQuickWindow& window)
+{
+    for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+}
+
+// The settings root with the user centre opened from the sidebar's user card.
+class UserCenterSheet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene.load(QSize(1180, 680));
+        scene.click(scene.item("userCard"));
+    }
+    QObject* root() const { return scene.model(); }
+    QObject* sheet() const { return scene.root->findChild<QObject*>("userCenterSheet"); }
+    QQuickItem* item(const QString& name) { return scene.item(name); }
+    QString title() { return item("userCenterTitle")->property("text").toString(); }
+    QObject* accountPageModel()
+    {
+        QQuickItem* page = item("userCenterPage")->property("item").value<QQuickItem*>();
+        return page ? page->property("model").value<QObject*>() : nullptr;
+    }
+
+    TestAppearance appearance;
+    AccountPageFixture fixture;
+    SettingsRootScene scene;
+};
+
+// One account page on its own in a window.
+class AccountPageView : public ::testing::Test {
+protected:
+    void load(const QByteArray& properties = {}, bool signedIn = false)
+    {
+        fixture = std::make_unique<AccountPageFixture>(signedIn);
+        QString error;
+        ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletUserCenterContent { width: 620; " + properties + " }\n",
+                               QSize(620, 900), &error))
+            << qPrintable(error);
+        settle();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        scene.window().grabWindow();
+    }
+    QQuickItem* item(const QString& name) { return SettingsRootScene::find(scene.window().contentItem(), name); }
+    QObject* model() const { return scene.root()->property("model").value<QObject*>(); }
+    QObject* alert() const { return scene.root()->findChild<QObject*>("accountAlert"); }
+
+    TestAppearance appearance;
+    std::unique_ptr<AccountPageFixture> fixture;
+    QuickScene scene;
+};
+
+}  // namespace
+
+TEST(UserCenterQml, EveryPieceLoadsAloneWithoutWarningsInBothAppearances)
+{
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/usercenter"));
+    ASSERT_TRUE(files.contains("QivletUserCenterPane.qml"));
+    ASSERT_TRUE(files.contains("QivletUserCenterContent.qml"));
+    ASSERT_EQ(CloudAccountManager::shared(), nullptr) << "the pages load before the application has an account";
+    for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
+        TestAppearance appearance(mode);
+        for (const QString& file : files)
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/usercenter/" + file))
+                          .join('\n')
+                          .toStdString(),
+                      "")
+                << qPrintable(file);
+    }
+}
+
+TEST_F(UserCenterSheet, OpensOnTheAccountSectionWithTheReferenceRowsAndNoHero)
+{
+    ASSERT_TRUE(sheet()->property("visible").toBool());
+    EXPECT_EQ(title(), "用户中心");
+    EXPECT_TRUE(item("sectionRow_account")->property("selected").toBool());
+    QObject* page = accountPageModel();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->property("layoutStyle"), "referenceRows");
+    EXPECT_FALSE(page->property("showsHero").toBool());
+    EXPECT_FALSE(item("accountCard_hero"));
+    EXPECT_TRUE(item("accountCard_communityIdentity"));
+
+    // Only help and release notes carry the arrow; the header never does.
+    for (const char* section : {"account", "settings", "usageData", "about", "help", "releaseNotes"}) {
+        QQuickItem* row = item(QStringLiteral("sectionRow_") + section);
+        ASSERT_TRUE(row) << section;
+        const bool outside = qstrcmp(section, "help") == 0 || qstrcmp(section, "releaseNotes") == 0;
+        EXPECT_EQ(shown(SettingsRootScene::find(row, "externalLinkHint", false)), outside) << section;
+    }
+    EXPECT_EQ(SettingsRootScene::sceneRect(item("userCenterSidebar")).width(), 188);
+}
+
+TEST_F(UserCenterSheet, ARowSelectsItsSectionInTheRootAndLeavingThePageDropsItsState)
+{
+    accountPageModel()->setProperty("showMembership", true);
+    const QPointer<QObject> first = accountPageModel();
+
+    scene.click(item("sectionRow_settings"));
+    EXPECT_EQ(root()->property("userCenterSection"), "settings");
+    EXPECT_EQ(title(), "设置");
+    EXPECT_TRUE(item("sectionRow_settings")->property("selected").toBool());
+    EXPECT_FALSE(item("sectionRow_account")->property("selected").toBool());
+    EXPECT_TRUE(sheet()->property("visible").toBool());
+
+    scene.click(item("sectionRow_account"));
+    EXPECT_EQ(title(), "用户中心");
+    ASSERT_TRUE(accountPageModel());
+    EXPECT_TRUE(first.isNull()) << "the page of the section left is gone";
+    EXPECT_FALSE(accountPageModel()->property("showMembership").toBool());
+}
+
+TEST_F(UserCenterSheet, TheCloseButtonAndEscapeBothCloseIt)
+{
+    scene.click(item("userCenterCloseButton"));
+    EXPECT_FALSE(root()->property("showsUserCenter").toBool());
+    EXPECT_FALSE(sheet()->property("visible").toBool());
+    EXPECT_FALSE(scene.item("userCenterPage", false)) << "nothing of the pane is kept while closed";
+
+    // The notification's section is kept for the next opening; Escape closes again.
+    QMetaObject::invokeMethod(root(), "openUserCenterFromSidebar");
+    root()->setProperty("userCenterSection", "about");
+    scene.settle();
+    ASSERT_TRUE(sheet()->property("visible").toBool());
+    EXPECT_EQ(title(), "关于我们");
+    pressEscape(scene.window);
+    scene.settle();
+    EXPECT_FALSE(root()->property("showsUserCenter").toBool());
+    EXPECT_FALSE(sheet()->property("visible").toBool());
+}
+
+TEST_F(AccountPageView, TheAlertShowsTheAccountsTextAndEveryWayOfClosingItClearsIt)
+{
+    load();
+    ASSERT_TRUE(alert());
+    EXPECT_FALSE(alert()->property("visible").toBool());
+
+    fixture->account->setAlertMessage(QStringLiteral("请输入手机号和密码。"));
+    settle();
+    ASSERT_TRUE(alert()->property("visible").toBool());
+    EXPECT_EQ(item("alertTitle")->property("text"), "云端账号");
+    EXPECT_EQ(item("alertMessage")->property("text"), "请输入手机号和密码。");
+    scene.click(item("alertButton_好"));
+    settle();
+    EXPECT_FALSE(fixture->account->alertMessage().has_value());
+    EXPECT_FALSE(alert()->property("visible").toBool());
+
+    fixture->account->setAlertMessage(QStringLiteral("免费券已生效。"));
+    settle();
+    ASSERT_TRUE(alert()->property("visible").toBool());
+    pressEscape(scene.window());
+    settle();
+    EXPECT_FALSE(fixture->account->alertMessage().has_value());
+    EXPECT_FALSE(alert()->property("visible").toBool());
+
+    // Dismissed in code (another page): the alert goes away too.
+    fixture->account->setAlertMessage(QStringLiteral("x"));
+    settle();
+    fixture->account->setAlertMessage(std::nullopt);
+    settle();
+    EXPECT_FALSE(alert()->property("visible").toBool());
+}
+
+TEST_F(AccountPageView, TheStackedPageLeadsWithTheHeroWhoseStatusFollowsTheAccount)
+{
+    load({}, true);
+    ASSERT_TRUE(shown(item("accountCard_hero")));
+    EXPECT_EQ(item("heroTitle")->property("text"), "138****8000");
+    EXPECT_EQ(item("heroSubtitle")->property("text"), "参与 Qivlet 开源插件生态");
+    EXPECT_EQ(item("avatarInitial")->property("text"), "0");
+    // The profile refresh of the showing is on its way.
+    EXPECT_TRUE(shown(item("heroSpinner")));
+    EXPECT_FALSE(shown(item("heroBadge")));
+
+    ASSERT_TRUE(fixture->requested(AccountPageFixture::kMe, 1));
+    fixture->server.releaseSilent(Answer::json(200, R"({"code":0,"data":{"phone":"13800138000"}})"));
+    ASSERT_TRUE(fixture->settled());
+    settle();
+    EXPECT_FALSE(shown(item("heroSpinner")));
+    EXPECT_TRUE(shown(item("heroBadge")));
+    // The spacer keeps the status apart from the texts.
+    EXPECT_GE(SettingsRootScene::sceneRect(item("heroSpacer")).width(), 8);
+}
+
+TEST_F(AccountPageView, TheReferenceSignOutWaitsForTheServiceAndSwitchesToTheSignInCards)
+{
+    load("showsHero: false; layoutStyle: \"referenceRows\"", true);
+    QQuickItem* button = item("signOutButton");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isEnabled()) << "busy with the refresh of the showing";
+    EXPECT_FALSE(item("accountCard_hero"));
+    QQuickItem* group = item("accountCard_membership");
+    ASSERT_TRUE(group);
+    EXPECT_FALSE(shown(SettingsRootScene::find(group, "disclosureContent", false))) << "collapsed at first";
+
+    ASSERT_TRUE(fixture->requested(AccountPageFixture::kMe, 1));
+    fixture->server.releaseSilent(Answer::json(200, R"({"code":0,"data":{"phone":"13800138000"}})"));
+    ASSERT_TRUE(fixture->settled());
+    settle();
+    ASSERT_TRUE(button->isEnabled());
+    scene.click(button);
+    settle();
+    EXPECT_FALSE(fixture->account->isLoggedIn());
+    EXPECT_TRUE(item("accountCard_login"));
+    EXPECT_FALSE(item("signOutButton"));
+}

@@ -9,7 +9,10 @@
 // --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
 // still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
 // --wait N runs N ms of events first, for pictures and animations read in the background.
+// --account signedOut|signedIn makes the shared cloud account on secrets in memory, signed
+// in as the tests seed it, and waits for the page's requests (answered on loopback) to end.
 
+#include "ScreenshotAccount.h"
 #include "ScreenshotAgentLink.h"
 #include "ScreenshotStudioAgent.h"
 #include "ScreenshotStudioVoice.h"
@@ -109,7 +112,11 @@ int main(int argc, char** argv)
     const QCommandLineOption voice(QStringLiteral("voice"),
                                    QStringLiteral("The studio's speech service and text clean-up, its master switch on or off."),
                                    QStringLiteral("on|off"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice});
+    const QCommandLineOption accountState(QStringLiteral("account"),
+                                          QStringLiteral("The cloud account on secrets in memory, signed out or in."),
+                                          QStringLiteral("signedOut|signedIn"));
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice,
+                       accountState});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -119,6 +126,9 @@ int main(int argc, char** argv)
     const QString studioPresentation = parser.value(studio);
     if (studioShot && studioPresentation != QLatin1String("embedded") && studioPresentation != QLatin1String("standalone"))
         return fail(QStringLiteral("--studio takes embedded or standalone"));
+    const QString accountValue = parser.value(accountState);
+    if (parser.isSet(accountState) && accountValue != QLatin1String("signedOut") && accountValue != QLatin1String("signedIn"))
+        return fail(QStringLiteral("--account takes signedOut or signedIn"));
     const QString source = studioShot ? QStringLiteral("QivletStudioView") : positional.at(0);
     const QString out = positional.last();
 
@@ -141,11 +151,14 @@ int main(int argc, char** argv)
     std::unique_ptr<ScreenshotStudioCleanup> studioCleanup;
     NotificationCenter notifications;
     const bool withLinks = parser.isSet(links);
-    if (studioShot || withLinks) {
+    if (studioShot || withLinks || parser.isSet(accountState)) {
         // What the views read of the standard user defaults and the home stays in the scratch folder.
         qputenv("HOME", scratch.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
     }
+    std::unique_ptr<ScreenshotAccount> account;
+    if (parser.isSet(accountState))
+        account = std::make_unique<ScreenshotAccount>(*defaults, accountValue == QLatin1String("signedIn"));
     if (withLinks && parser.isSet(agentFlags))
         agentLink = std::make_unique<ScreenshotAgentLink>(parser.value(agentFlags).split(QLatin1Char(','), Qt::SkipEmptyParts));
     else if (withLinks)
@@ -260,6 +273,13 @@ int main(int argc, char** argv)
         waited.start();
         while (waited.elapsed() < parser.value(wait).toInt())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    if (account) {
+        QElapsedTimer waited;
+        waited.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (account->account().isBusy() && waited.elapsed() < 3000);
     }
     // Let layouts settle: a grab polishes the items, which may resize the root.
     QImage image;

@@ -2,9 +2,14 @@
 
 #include "island/NimboBarAgentStatus.h"
 #include "island/NimboBarExpandedModule.h"
+#include "island/NimboBarKeyPadRole.h"
 #include "island/NimboBarLanguageMode.h"
 #include "island/NimboBarLeftSlotDisplay.h"
 #include "island/NimboBarLightAnimationKind.h"
+#include "island/NimboBarPetAnimationSpeed.h"
+#include "island/NimboBarPetAnimationStyle.h"
+#include "island/NimboBarPetSize.h"
+#include "island/NimboBarPetSkin.h"
 #include "island/NimboBarPreferredDisplay.h"
 #include "island/NimboBarRestingStateKind.h"
 #include "island/NimboBarRightSlotDisplay.h"
@@ -55,6 +60,11 @@ const Vocabulary* find(const QString& name)
         describe<NimboBarExpandedModule>("NimboBarExpandedModule"),
         describe<NimboBarPreferredDisplays::PreferredDisplay>("PreferredDisplay"),
         describe<NimboBarLanguageModes::LanguageMode>("LanguageMode"),
+        describe<NimboBarKeyPadRole>("NimboBarKeyPadRole"),
+        describe<NimboBarPetSkin>("NimboBarPetSkin"),
+        describe<NimboBarPetSize>("NimboBarPetSize"),
+        describe<NimboBarPetAnimationStyle>("NimboBarPetAnimationStyle"),
+        describe<NimboBarPetAnimationSpeed>("NimboBarPetAnimationSpeed"),
     };
     for (const Vocabulary& v : vocabularies)
         if (name == QLatin1String(v.name))

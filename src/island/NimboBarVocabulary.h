@@ -9,10 +9,12 @@
 // The island's enumerations for QML. A vocabulary is named by its enumeration
 // ("NimboBarAgentStatus", "NimboBarLightAnimationKind", "NimboBarRestingStateKind",
 // "NimboBarRightSlotDisplay", "NimboBarLeftSlotDisplay", "NimboBarExpandedModule",
-// "PreferredDisplay", "LanguageMode"), a case by its enum value as QML reaches it
-// through the enumeration's namespace (NimboBarAgentStatuses.NimboBarAgentStatus.approval;
-// QML finds lower-case enumerators only by their enum's name). An unknown vocabulary
-// or a value that is no case is reported and gives an empty answer.
+// "PreferredDisplay", "LanguageMode", "NimboBarKeyPadRole", "NimboBarPetSkin",
+// "NimboBarPetSize", "NimboBarPetAnimationStyle", "NimboBarPetAnimationSpeed"), a
+// case by its enum value as QML reaches it through the enumeration's namespace
+// (NimboBarAgentStatuses.NimboBarAgentStatus.approval; QML finds lower-case
+// enumerators only by their enum's name). An unknown vocabulary or a value that is
+// no case is reported and gives an empty answer.
 class NimboBarVocabulary : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -73,6 +73,10 @@ QtObject {
         expect("style", S.petAnimationStyle(NimboBarAgentStatuses.NimboBarAgentStatus.approval),
                NimboBarPetAnimationStyles.NimboBarPetAnimationStyle.bounce)
         expect("no asset", S.petCustomAssetUrl, null)
+        expect("role title", NimboBarVocabulary.title("NimboBarKeyPadRole", NimboBarKeyPadRoles.NimboBarKeyPadRole.reject), "Reject")
+        expect("size title", NimboBarVocabulary.title("NimboBarPetSize", NimboBarPetSizes.NimboBarPetSize.large), "大")
+        expect("speed", NimboBarVocabulary.parse("NimboBarPetAnimationSpeed", "fast"), NimboBarPetAnimationSpeeds.NimboBarPetAnimationSpeed.fast)
+        expect("skins", JSON.stringify(NimboBarVocabulary.allCases("NimboBarPetSkin")), "[0,1]")
     }
 }
 )qml");

@@ -4,6 +4,7 @@
 #include "keyboard/SimulatedLink.h"
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
+#include "support/WarningLog.h"
 
 #include <QCoreApplication>
 #include <QQmlContext>
@@ -16,35 +17,6 @@ Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 namespace {
-
-// Every warning and error logged while it lives.
-class WarningLog {
-public:
-    WarningLog()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&WarningLog::collect);
-    }
-    ~WarningLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        // The renderer choice of a later scene in the same program is not the page's.
-        if (s_current && type != QtDebugMsg && type != QtInfoMsg
-            && !message.startsWith(QLatin1String("Scenegraph already initialized")))
-            s_current->lines << message;
-        if (s_current && s_current->m_previous)
-            s_current->m_previous(type, context, message);
-    }
-    static inline WarningLog* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // A my-device page on the simulated keyboard and a recorded agent link.
 class DevicePage : public ::testing::Test {

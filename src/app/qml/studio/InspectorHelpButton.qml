@@ -51,9 +51,11 @@ Item {
         x: button.arrowEdge === "leading" ? -width - 8
            : button.arrowEdge === "trailing" ? button.width + 8
            : (button.width - width) / 2
-        y: button.arrowEdge === "top" ? -height - 8
+        // Placed by its content's height: the height the popup is given can shrink
+        // where it meets the window's edge, which would move it again.
+        y: button.arrowEdge === "top" ? -implicitHeight - 8
            : button.arrowEdge === "bottom" ? button.height + 8
-           : Math.min(0, (button.height - height) / 2)
+           : Math.min(0, (button.height - implicitHeight) / 2)
 
         background: Rectangle {
             radius: 10
@@ -62,36 +64,47 @@ Item {
             border.color: QivletSettingsTheme.divider
         }
 
-        contentItem: ColumnLayout {
-            spacing: 8
+        // The rows are made each time the popover opens. A layout kept in the closed
+        // popover would keep the rows of the lines it showed before once they are
+        // replaced (Qt 6.4 does not take a removed row out of a layout whose popup is
+        // closed) and lay them out again when the next part's width resizes it, after
+        // they are gone.
+        contentItem: Loader {
+            active: popover.visible
+            sourceComponent: ColumnLayout {
+                // Wrapped at the popover's width from the start, so that its height
+                // is known before the popover is placed by it.
+                width: popover.availableWidth
+                spacing: 8
 
-            HoverHandler {
-                onHoveredChanged: hovered ? hover.pointerEntered() : hover.pointerExited()
-            }
+                HoverHandler {
+                    onHoveredChanged: hovered ? hover.pointerEntered() : hover.pointerExited()
+                }
 
-            Text {
-                Layout.fillWidth: true
-                text: button.title
-                textFormat: Text.PlainText
-                wrapMode: Text.Wrap
-                font: QivletUI.withWeight(QivletUI.font.body, Font.DemiBold)
-                color: QivletSettingsTheme.primaryText
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: 1
-                color: QivletSettingsTheme.divider
-            }
-            Repeater {
-                model: button.lines
-                delegate: Text {
-                    required property string modelData
+                Text {
                     Layout.fillWidth: true
-                    text: modelData
+                    text: button.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font: QivletUI.font.callout
-                    color: QivletSettingsTheme.secondaryText
+                    font: QivletUI.withWeight(QivletUI.font.body, Font.DemiBold)
+                    color: QivletSettingsTheme.primaryText
+                }
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: 1
+                    color: QivletSettingsTheme.divider
+                }
+                Repeater {
+                    model: button.lines
+                    delegate: Text {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        text: modelData
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: QivletUI.font.callout
+                        color: QivletSettingsTheme.secondaryText
+                    }
                 }
             }
         }

@@ -47,8 +47,12 @@ T.Popup {
             implicitHeight: 24 + (popup.dividerAfterFirst && index === 0 ? 9 : 0)
             hoverEnabled: true
             onClicked: {
-                popup.close()
-                popup.chosen(index)
+                // Closing empties the list, which takes this row and its names with it:
+                // the menu and the place are held before.
+                const menu = popup
+                const chosenIndex = index
+                menu.close()
+                menu.chosen(chosenIndex)
             }
 
             background: Rectangle {

@@ -87,6 +87,10 @@ Item {
         KeyboardCanvasFrameItem {
             id: decoration
             anchors.fill: parent
+            // The shadow reads the painted surface through a layer: asked for its texture
+            // on the threaded render loop, Qt 6.4's painted item warns and hands out none,
+            // which left the shadow undrawn. The software renderer draws no shadows.
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             appearance: canvas.appearance
             deviceGeneration: canvas.deviceGeneration
         }

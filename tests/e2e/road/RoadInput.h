@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPoint>
+
+struct _XDisplay;
+
+// The user's hands on the X display: pointer moves, left clicks and key strokes sent
+// through the test extension on a connection of its own, so that they reach the
+// application the way a person's do (through the server, to the window under the
+// pointer or with the focus).
+class RoadInput {
+public:
+    // Waits up to 20 s for the display (it may still be starting).
+    RoadInput();
+    ~RoadInput();
+    RoadInput(const RoadInput&) = delete;
+    RoadInput& operator=(const RoadInput&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    void moveTo(QPoint global);
+    void pressLeft();
+    void releaseLeft();
+    void tapEscape();
+
+private:
+    void flush();
+
+    _XDisplay* m_display = nullptr;
+};

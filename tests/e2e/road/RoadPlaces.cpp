@@ -1,0 +1,189 @@
+#include "RoadPlaces.h"
+
+#include "RoadScene.h"
+#include "RoadWalker.h"
+
+#include "foundation/UserDefaults.h"
+#include "studio/QivletStudioViewModel.h"
+
+#include <QQuickItem>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The clicks to a sidebar tab and on from there. A tab already selected keeps a page
+// laid over it (my devices, the plug-in market): the route comes from another tab.
+QStringList viaTab(const char* tab, QStringList rest = {})
+{
+    const QString name = QStringLiteral("tabRow_") + QLatin1String(tab);
+    const QString other = name == QLatin1String("tabRow_hardware") ? QStringLiteral("tabRow_agent") : QStringLiteral("tabRow_hardware");
+    return QStringList{other, name} + rest;
+}
+
+// The part tabs shown now, in their order.
+QStringList partTabs(RoadWalker& road)
+{
+    QStringList names;
+    QQuickItem* bar = road.scene().find(QStringLiteral("partTabBar"));
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (item->isVisible() && item->objectName().startsWith(QLatin1String("partTab_")))
+            names.append(item->objectName());
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    if (bar)
+        collect(bar);
+    return names;
+}
+
+// A cyclic order of 0..k-1 in which every ordered pair (i, j), i == j too, follows
+// once: a de Bruijn sequence of order 2.
+QList<int> everyPairOnce(int k)
+{
+    QList<int> sequence;
+    QList<int> a(2 * k + 1, 0);
+    const std::function<void(int, int)> build = [&](int t, int p) {
+        if (t > 2) {
+            if (2 % p == 0)
+                for (int i = 1; i <= p; ++i)
+                    sequence.append(a[i]);
+            return;
+        }
+        a[t] = a[t - p];
+        build(t + 1, p);
+        for (int j = a[t - p] + 1; j < k; ++j) {
+            a[t] = j;
+            build(t + 1, t);
+        }
+    };
+    build(1, 1);
+    return sequence;
+}
+
+// Every transition from one part tab to another (and to itself), each selecting its part.
+void everyPartTransition(RoadWalker& road)
+{
+    const QStringList tabs = partTabs(road);
+    if (tabs.isEmpty()) {
+        road.fail(QStringLiteral("no part tabs"));
+        return;
+    }
+    QList<int> order = everyPairOnce(int(tabs.size()));
+    order.append(order.first());
+    for (const int index : order) {
+        const QString& tab = tabs[index];
+        if (!road.clickNamed(tab))
+            return;
+        const auto selected = [&] {
+            QQuickItem* item = road.scene().find(tab);
+            return item && item->property("isSelected").toBool();
+        };
+        // An alert that opened by itself just then (the end of a write) took the click.
+        if (!selected() && !road.scene().openPopups().isEmpty() && !road.clickNamed(tab))
+            return;
+        if (!selected())
+            road.fail(tab + QStringLiteral(" is not selected after its click"));
+    }
+}
+
+// Each mode (the embedded studio's mode segments), and in each every part.
+void everyMode(RoadWalker& road)
+{
+    for (const int mode : {0, 1, 2, 3, 0}) {
+        if (!road.clickNamed(QStringLiteral("modeSegment_%1").arg(mode)))
+            return;
+        for (const QString& part : partTabs(road))
+            road.clickNamed(part);
+    }
+}
+
+// The first generation's studio (a developer setting; no control leads there):
+// its own light-bar and lever inspectors, and its part transitions.
+void firstGeneration(RoadWalker& road)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString key = QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey);
+    defaults.setString(key, QStringLiteral("zv1"));
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("partTab_toggleSwitch")) != nullptr; })) {
+        road.fail(QStringLiteral("the first generation's lever tab does not show"));
+    } else {
+        everyPartTransition(road);
+        for (const char* part : {"lightBar", "toggleSwitch"}) {
+            RoadPlace inspector{QStringLiteral("first generation: %1").arg(QLatin1String(part)),
+                                viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}),
+                                QStringLiteral("studioInspectorPane"),
+                                {QStringLiteral("partTabBar")},
+                                {}};
+            road.go(inspector);
+            road.sweep(inspector);
+        }
+    }
+    defaults.remove(key);
+    RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("partTab_magneticPort")) != nullptr; });
+}
+
+RoadPlace inspectorOf(const char* part)
+{
+    return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
+            viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}),
+            QStringLiteral("studioInspectorPane"),
+            // The part tabs lead to the other inspectors, each a place of its own.
+            {QStringLiteral("partTabBar")},
+            {}};
+}
+
+}  // namespace
+
+namespace RoadPlaces {
+
+// Every view a user can reach has a place here: a change that adds a view (a pane,
+// a sheet, a tab) adds its entry, the route of clicks from the sidebar or the top
+// bar that leads there and the item whose controls are then all tried, so that
+// the road walks it too. Sheets and menus need no entry: each control that opens
+// one has it checked where the control is tried.
+QList<RoadPlace> all()
+{
+    const QStringList hardware = viaTab("hardware");
+    return {
+        // The sidebar's cards (the tabs are the places below): the user centre sheet.
+        {QStringLiteral("sidebar"), {}, QStringLiteral("sidebarColumn"),
+         {QStringLiteral("tabRow_*"), QStringLiteral("deviceCard")}, {}},
+        {QStringLiteral("hardware studio: part tabs"), hardware, {}, {}, everyPartTransition},
+        {QStringLiteral("hardware studio: modes"), hardware, {}, {}, everyMode},
+        {QStringLiteral("hardware studio: canvas"), hardware, QStringLiteral("studioCanvasPane"), {}, {}},
+        inspectorOf("lightBar"),
+        inspectorOf("oledDisplay"),
+        inspectorOf("key1"),
+        inspectorOf("key2"),
+        inspectorOf("key3"),
+        inspectorOf("key4"),
+        inspectorOf("magneticPort"),
+        {QStringLiteral("hardware studio: status bar"), hardware, QStringLiteral("studioStatusBar"), {}, {}},
+        {QStringLiteral("hardware studio: first generation"), hardware, {}, {}, firstGeneration},
+        {QStringLiteral("voice input: history"), viaTab("voiceInput", {QStringLiteral("voiceSegment_history")}),
+         QStringLiteral("voiceSectionLoader"), {}, {}},
+        {QStringLiteral("voice input: dictionary"), viaTab("voiceInput", {QStringLiteral("voiceSegment_dictionary")}),
+         QStringLiteral("voiceSectionLoader"), {}, {}},
+        {QStringLiteral("voice input: general"), viaTab("voiceInput", {QStringLiteral("voiceSegment_general")}),
+         QStringLiteral("voiceSectionLoader"), {}, {}},
+        {QStringLiteral("agent: assistant"), viaTab("agent", {QStringLiteral("agentSegment_assistant")}),
+         QStringLiteral("agentSectionLoader"), {}, {}},
+        {QStringLiteral("agent: status"), viaTab("agent", {QStringLiteral("agentSegment_status")}),
+         QStringLiteral("agentSectionLoader"), {}, {}},
+        {QStringLiteral("agent: general"), viaTab("agent", {QStringLiteral("agentSegment_general")}),
+         QStringLiteral("agentSectionLoader"), {}, {}},
+        {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {}, {}},
+        {QStringLiteral("plug-in market"), {QStringLiteral("pluginMarketEntry")}, QStringLiteral("detailLoader"), {}, {}},
+        // The device page in its card layout, and the device list behind it.
+        {QStringLiteral("my devices"), {QStringLiteral("deviceCard")}, QStringLiteral("detailLoader"), {}, {}},
+    };
+}
+
+QStringList neverClicked()
+{
+    // Quitting ends the road: the road quits the application itself at its end.
+    return {QStringLiteral("退出*")};
+}
+
+}  // namespace RoadPlaces

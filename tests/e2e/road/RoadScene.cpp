@@ -1,0 +1,200 @@
+#include "RoadScene.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// The popups' overlay: a child of the window's content item.
+QQuickItem* overlayOf(QQuickWindow& window)
+{
+    if (QQuickItem* content = window.contentItem())
+        for (QQuickItem* child : content->childItems())
+            if (child->inherits("QQuickOverlay"))
+                return child;
+    return nullptr;
+}
+
+// The popup an item of the overlay belongs to: its popup item is the popup's child.
+QObject* popupOf(QQuickItem* overlayChild)
+{
+    if (!overlayChild->inherits("QQuickPopupItem"))
+        return nullptr;
+    QObject* popup = overlayChild->parent();
+    return popup && popup->inherits("QQuickPopup") ? popup : nullptr;
+}
+
+QQuickItem* findIn(QQuickItem* from, const QString& name)
+{
+    if (!from->isVisible())
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+RoadScene::RoadScene(QQuickWindow& window) : m_window(window)
+{
+    m_window.installEventFilter(this);
+    connect(&m_window, &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::DirectConnection);
+}
+
+QQuickItem* RoadScene::root() const
+{
+    QQuickItem* content = m_window.contentItem();
+    return content && content->parentItem() ? content->parentItem() : content;
+}
+
+QQuickItem* RoadScene::find(const QString& objectName, QQuickItem* from) const
+{
+    QQuickItem* start = from ? from : root();
+    return start ? findIn(start, objectName) : nullptr;
+}
+
+QList<QObject*> RoadScene::openPopups() const
+{
+    QList<QObject*> popups;
+    if (QQuickItem* overlay = overlayOf(m_window)) {
+        for (QQuickItem* child : overlay->childItems()) {
+            QObject* popup = popupOf(child);
+            if (popup && child->isVisible() && !popup->inherits("QQuickToolTip") && !popups.contains(popup))
+                popups.append(popup);
+        }
+    }
+    return popups;
+}
+
+QQuickItem* RoadScene::popupItem(QObject* popup)
+{
+    if (!popup)
+        return nullptr;
+    for (QObject* child : popup->children())
+        if (child->inherits("QQuickPopupItem"))
+            return qobject_cast<QQuickItem*>(child);
+    return nullptr;
+}
+
+QString RoadScene::nameOf(QObject* object)
+{
+    if (!object)
+        return QStringLiteral("(gone)");
+    if (!object->objectName().isEmpty())
+        return object->objectName();
+    static const QRegularExpression generated(QStringLiteral("_QMLTYPE_\\d+$|_QML_\\d+$"));
+    return QString::fromLatin1(object->metaObject()->className()).remove(generated);
+}
+
+bool RoadScene::isReachable(QQuickItem* item) const
+{
+    if (!item || !item->isVisible() || !item->isEnabled() || item->width() < 1 || item->height() < 1)
+        return false;
+    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (!QRectF(QPointF(0, 0), QSizeF(m_window.size())).contains(center))
+        return false;
+    for (QQuickItem* at = item; at; at = at->parentItem()) {
+        if (at->opacity() <= 0)
+            return false;
+        if (at != item && at->clip() && !at->mapRectToScene(at->boundingRect()).contains(center))
+            return false;
+    }
+    return true;
+}
+
+bool RoadScene::bringIntoView(QQuickItem* item)
+{
+    if (isReachable(item))
+        return true;
+    for (QQuickItem* at = item->parentItem(); at; at = at->parentItem()) {
+        if (!at->inherits("QQuickFlickable"))
+            continue;
+        const QPointF center = item->mapToItem(at, QPointF(item->width() / 2, item->height() / 2));
+        const auto scroll = [&](const char* position, const char* origin, const char* extent, qreal visible, qreal at_) {
+            const qreal current = at->property(position).toReal();
+            const qreal lowest = at->property(origin).toReal();
+            const qreal highest = std::max(lowest, lowest + at->property(extent).toReal() - visible);
+            if (at_ < 0 || at_ > visible)
+                at->setProperty(position, std::clamp(current + at_ - visible / 2, lowest, highest));
+        };
+        scroll("contentY", "originY", "contentHeight", at->height(), center.y());
+        scroll("contentX", "originX", "contentWidth", at->width(), center.x());
+    }
+    settle();
+    return isReachable(item);
+}
+
+QPoint RoadScene::globalCenter(QQuickItem* item) const
+{
+    return m_window.mapToGlobal(item->mapToScene(QPointF(item->width() / 2, item->height() / 2))).toPoint();
+}
+
+QPoint RoadScene::restPoint() const { return m_window.mapToGlobal(QPoint(6, 6)); }
+
+bool RoadScene::waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const QDeadlineTimer deadline(timeout);
+    QTimer wake;  // only bounds each wait for events
+    wake.start(20);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // The road runs inside one turn of the main loop: what the application let go
+        // (a closed list's rows, a replaced inspector) is deleted as the loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+bool RoadScene::settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The frame in flight may predate what just happened: the one after it does not.
+    const int target = m_frames + 2;
+    const bool drawn = waitFor([&] {
+        if (m_frames < target)
+            m_window.update();
+        return m_frames >= target;
+    });
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return drawn;
+}
+
+bool RoadScene::activate()
+{
+    if (QGuiApplication::focusWindow() == &m_window)
+        return true;
+    m_window.requestActivate();
+    return waitFor([&] { return QGuiApplication::focusWindow() == &m_window; }, std::chrono::seconds(5));
+}
+
+bool RoadScene::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        ++m_mouseReleases;
+        break;
+    case QEvent::MouseMove:
+        m_lastPointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        break;
+    case QEvent::KeyPress:
+        ++m_keyPresses;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

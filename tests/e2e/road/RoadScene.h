@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+// What the road sees of the application's window: its items by name, the popups
+// open over it, where an item is on the screen, and the input and frames the
+// window has taken so far. Every wait runs the event loop until its condition
+// holds or its time-out passes.
+class RoadScene : public QObject {
+public:
+    explicit RoadScene(QQuickWindow& window);
+
+    QQuickWindow& window() { return m_window; }
+    // The window's root, over the content and the popups' overlay.
+    QQuickItem* root() const;
+
+    // The first shown item of that name under `from` (the whole window if null).
+    QQuickItem* find(const QString& objectName, QQuickItem* from = nullptr) const;
+    // The popups open over the window, tool tips aside, in the order they opened.
+    QList<QObject*> openPopups() const;
+    // The popup's own item (background and content), once it has been shown.
+    static QQuickItem* popupItem(QObject* popup);
+    // A name for the road's report: the object name, or the type of the QML component.
+    static QString nameOf(QObject* object);
+
+    // Visible, enabled and not clipped away by a scrolling or clipping ancestor.
+    bool isReachable(QQuickItem* item) const;
+    // Scrolls the flickables around the item until its centre shows; false if it cannot.
+    bool bringIntoView(QQuickItem* item);
+    QPoint globalCenter(QQuickItem* item) const;
+    // A point of the window that no control takes (the sidebar's brand corner).
+    QPoint restPoint() const;
+
+    // Runs the events of the process until `condition` holds; false after `timeout`.
+    static bool waitFor(const std::function<bool()>& condition,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // Until the window has drawn a frame with everything that happened so far laid out.
+    bool settle();
+    // Until the window has the keyboard focus.
+    bool activate();
+
+    int mouseReleases() const { return m_mouseReleases; }
+    int keyPresses() const { return m_keyPresses; }
+    QPoint lastPointer() const { return m_lastPointer; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QQuickWindow& m_window;
+    std::atomic<int> m_frames{0};
+    int m_mouseReleases = 0;
+    int m_keyPresses = 0;
+    QPoint m_lastPointer{-1, -1};
+};

@@ -1,0 +1,432 @@
+#include "RoadWalker.h"
+
+#include "RoadInput.h"
+#include "RoadScene.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMessageBox>
+#include <QQuickItem>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Bounds that keep one place from taking the whole road: a list that grows with
+// each click (a macro's steps) would otherwise never end.
+constexpr int kControlsPerPlace = 150;
+constexpr int kControlsPerPopup = 40;
+// Popups inside popups are checked to this depth.
+constexpr int kPopupDepth = 2;
+
+bool isOpen(const QPointer<QObject>& popup) { return popup && popup->property("visible").toBool(); }
+
+bool matches(const QString& value, const QString& pattern)
+{
+    if (value.isEmpty())
+        return false;
+    return pattern.endsWith(QLatin1Char('*')) ? value.startsWith(pattern.chopped(1)) : value == pattern;
+}
+
+}  // namespace
+
+RoadWalker::RoadWalker(RoadScene& scene, RoadInput& input, QStringList neverClicked)
+    : m_scene(scene), m_input(input), m_neverClicked(std::move(neverClicked))
+{
+    // A message box runs an event loop of its own: it is answered from a timer,
+    // which runs in that loop too.
+    connect(&m_messageBoxes, &QTimer::timeout, this, &RoadWalker::answerMessageBoxes);
+    m_messageBoxes.start(100);
+}
+
+int RoadWalker::walk(const QList<RoadPlace>& places)
+{
+    for (const RoadPlace& place : places) {
+        m_place = place.name;
+        m_tried = 0;
+        note(QStringLiteral("place ") + place.name);
+        if (!go(place)) {
+            fail(QStringLiteral("the place cannot be reached"));
+            continue;
+        }
+        if (place.steps)
+            place.steps(*this);
+        shoot(place.name);
+        sweep(place);
+        closeAll();
+        note(QStringLiteral("  %1 controls tried").arg(m_tried));
+    }
+    return m_faults;
+}
+
+bool RoadWalker::go(const RoadPlace& place)
+{
+    closeAll();
+    for (const QString& name : place.route)
+        if (!clickNamed(name))
+            return false;
+    return true;
+}
+
+bool RoadWalker::clickNamed(const QString& name)
+{
+    if (!m_scene.openPopups().isEmpty())
+        closeAll();
+    QQuickItem* item = nullptr;
+    if (!RoadScene::waitFor([&] { return (item = m_scene.find(name)) != nullptr; }, 10s)) {
+        QStringList open;
+        for (QObject* popup : m_scene.openPopups())
+            open.append(RoadScene::nameOf(popup));
+        fail(QStringLiteral("no shown item named %1 (open: %2)").arg(name, open.join(QStringLiteral(", "))));
+        return false;
+    }
+    if (!clickAt(item)) {
+        fail(QStringLiteral("a click on %1 did not reach the window").arg(name));
+        return false;
+    }
+    return true;
+}
+
+void RoadWalker::sweep(const RoadPlace& place)
+{
+    if (place.scope.isEmpty())
+        return;
+    // The scope's item; of a loader, the item it shows: a control that loads another
+    // one there (another pane of the same loader) has led elsewhere.
+    const auto scopeNow = [&]() -> QQuickItem* {
+        QQuickItem* item = m_scene.find(place.scope);
+        if (item && item->inherits("QQuickLoader"))
+            item = item->property("item").value<QQuickItem*>();
+        return item;
+    };
+    QPointer<QQuickItem> scope = scopeNow();
+    QSet<QString> visited;
+    for (int tried = 0; tried < kControlsPerPlace; ++tried) {
+        if (!scope || scope != scopeNow()) {
+            // A control led elsewhere: back to the place for the rest.
+            if (!go(place) || !(scope = scopeNow())) {
+                fail(QStringLiteral("the place cannot be reached again"));
+                return;
+            }
+        }
+        QQuickItem* next = nullptr;
+        for (QQuickItem* control : controlsUnder(scope, place.skip)) {
+            const QString key = keyOf(control, scope);
+            if (!visited.contains(key)) {
+                visited.insert(key);
+                next = control;
+                break;
+            }
+        }
+        if (!next)
+            return;
+        tryControl(next);
+        closeAll();
+    }
+    note(QStringLiteral("  stopped after %1 controls").arg(kControlsPerPlace));
+}
+
+void RoadWalker::tryControl(QQuickItem* item, int depth)
+{
+    const QPointer<QQuickItem> control(item);
+    const QString name = describe(item);
+    if (!m_scene.bringIntoView(item))
+        return;
+    ++m_tried;
+    if (m_verbose)
+        note(QStringLiteral("%1try %2").arg(QString(2 * depth + 2, QLatin1Char(' ')), name));
+    const QList<QObject*> before = m_scene.openPopups();
+    const auto opened = [&] {
+        QList<QObject*> now = m_scene.openPopups();
+        for (QObject* popup : before)
+            now.removeAll(popup);
+        return now;
+    };
+
+    // The pointer rests on it first: what opens on hover alone closes when it leaves.
+    moveTo(m_scene.globalCenter(item));
+    m_scene.settle();
+    QList<QObject*> hovered;
+    for (QObject* popup : opened()) {
+        // A modal popup does not open on hover: an alert that opened by itself just then.
+        if (popup->property("modal").toBool())
+            closeByEscape(popup);
+        else
+            hovered.append(popup);
+    }
+    if (!hovered.isEmpty()) {
+        moveTo(m_scene.restPoint());
+        for (QObject* popup : hovered) {
+            const QPointer<QObject> watched(popup);
+            if (!RoadScene::waitFor([&] { return !isOpen(watched); })) {
+                fail(QStringLiteral("%1 shown on hovering %2 stays open after the pointer left")
+                         .arg(RoadScene::nameOf(popup), name));
+                QMetaObject::invokeMethod(popup, "close");
+            }
+        }
+        return;
+    }
+    if (!control)
+        return;
+    if (!clickAt(control)) {
+        fail(QStringLiteral("a click on %1 did not reach the window").arg(name));
+        return;
+    }
+    QList<QPointer<QObject>> popups;
+    for (QObject* popup : opened())
+        popups.append(popup);
+    for (const QPointer<QObject>& popup : popups)
+        if (isOpen(popup))
+            checkPopup(popup, control, depth);
+}
+
+void RoadWalker::checkPopup(QObject* p, QQuickItem* opener, int depth)
+{
+    const QPointer<QObject> popup(p);
+    const QPointer<QQuickItem> control(opener);
+    const QString name = QStringLiteral("%1 (opened by %2)").arg(RoadScene::nameOf(p), describe(opener));
+
+    // Escape closes it, wherever the focus is in the window.
+    const auto escapeCloses = [&] {
+        m_scene.activate();
+        m_input.tapEscape();
+        return RoadScene::waitFor([&] { return !isOpen(popup); });
+    };
+    bool closed = escapeCloses();
+    if (!closed && closeAbove(popup))
+        closed = escapeCloses();  // an alert that opened by itself over it took the key
+    if (!closed) {
+        fail(name + QStringLiteral(" stays open on Escape"));
+        QMetaObject::invokeMethod(popup, "close");
+        RoadScene::waitFor([&] { return !isOpen(popup); });
+    }
+    m_scene.settle();
+    // An alert is an answer to what the control did: it need not open again.
+    if (!popup || popup->property("closePolicy").toInt() == 0 || depth >= kPopupDepth)
+        return;
+    // Its control opens it again, and a control of its own closes it.
+    if (!reopen(popup, control, name))
+        return;
+    closeByOwnControls(popup, control, depth);
+}
+
+void RoadWalker::closeByOwnControls(QObject* p, QQuickItem* opener, int depth)
+{
+    const QPointer<QObject> popup(p);
+    const QPointer<QQuickItem> control(opener);
+    const QString name = QStringLiteral("%1 (opened by %2)").arg(RoadScene::nameOf(p), describe(opener));
+    // A menu shows that it closes with one entry; a sheet has every control tried.
+    const bool isSheet = p->property("modal").toBool();
+    bool closedByOwnControl = false;
+    QSet<QString> visited;
+    for (int tried = 0; tried < kControlsPerPopup && isOpen(popup); ++tried) {
+        QQuickItem* item = RoadScene::popupItem(popup);
+        QQuickItem* next = nullptr;
+        for (QQuickItem* candidate : item ? controlsUnder(item, {}) : QList<QQuickItem*>()) {
+            const QString key = keyOf(candidate, item);
+            if (!visited.contains(key)) {
+                visited.insert(key);
+                next = candidate;
+                break;
+            }
+        }
+        if (!next)
+            break;
+        tryControl(next, depth + 1);
+        if (isOpen(popup))
+            continue;
+        closedByOwnControl = true;
+        if (!isSheet || !reopen(popup, control, name))
+            break;
+    }
+    if (!isOpen(popup))
+        return;
+    if (!closedByOwnControl)
+        fail(name + QStringLiteral(" has no control of its own that closes it"));
+    QMetaObject::invokeMethod(popup, "close");
+    RoadScene::waitFor([&] { return !isOpen(popup); });
+    m_scene.settle();
+}
+
+bool RoadWalker::reopen(QObject* p, QQuickItem* opener, const QString& name)
+{
+    const QPointer<QObject> popup(p);
+    if (!opener || !m_scene.isReachable(opener)) {
+        fail(name + QStringLiteral(": its control is gone once it closed"));
+        return false;
+    }
+    if (!clickAt(opener) || !RoadScene::waitFor([&] { return isOpen(popup); })) {
+        fail(name + QStringLiteral(" does not open again from its control once it closed"));
+        return false;
+    }
+    m_scene.settle();
+    return true;
+}
+
+bool RoadWalker::closeAbove(QObject* popup)
+{
+    QList<QPointer<QObject>> open;
+    for (QObject* each : m_scene.openPopups())
+        open.append(each);
+    const qsizetype at = open.indexOf(popup);
+    if (at < 0 || at == open.size() - 1)
+        return false;
+    for (qsizetype i = open.size() - 1; i > at; --i)
+        if (open[i])
+            closeByEscape(open[i]);
+    return true;
+}
+
+void RoadWalker::closeByEscape(QObject* popup)
+{
+    const QPointer<QObject> open(popup);
+    const QString name = RoadScene::nameOf(popup);
+    note(QStringLiteral("  closing %1, which opened by itself").arg(name));
+    m_scene.activate();
+    m_input.tapEscape();
+    if (!RoadScene::waitFor([&] { return !isOpen(open); })) {
+        fail(name + QStringLiteral(" stays open on Escape"));
+        QMetaObject::invokeMethod(popup, "close");
+        RoadScene::waitFor([&] { return !isOpen(open); });
+    }
+}
+
+void RoadWalker::closeAll()
+{
+    // What opened by itself (an alert at the end of a background step) must close too.
+    QList<QPointer<QObject>> open;
+    for (QObject* each : m_scene.openPopups())
+        open.append(each);
+    for (qsizetype i = open.size() - 1; i >= 0; --i)
+        if (open[i] && isOpen(open[i]))
+            closeByEscape(open[i]);
+    m_scene.settle();
+}
+
+bool RoadWalker::clickAt(QQuickItem* item)
+{
+    if (!m_scene.bringIntoView(item))
+        return false;
+    moveTo(m_scene.globalCenter(item));
+    const int releases = m_scene.mouseReleases();
+    m_input.pressLeft();
+    m_input.releaseLeft();
+    const bool arrived = RoadScene::waitFor([&] { return m_scene.mouseReleases() > releases; });
+    m_scene.settle();
+    return arrived;
+}
+
+void RoadWalker::moveTo(QPoint global)
+{
+    if (QCursor::pos() == global)
+        return;
+    m_input.moveTo(global);
+    RoadScene::waitFor([&] { return m_scene.lastPointer() == global || QCursor::pos() == global; }, 2s);
+}
+
+void RoadWalker::answerMessageBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible())
+            continue;
+        note(QStringLiteral("  message box: ") + box->text().simplified());
+        if (QAbstractButton* escape = box->escapeButton())
+            escape->click();
+        else
+            box->reject();
+    }
+}
+
+QList<QQuickItem*> RoadWalker::controlsUnder(QQuickItem* scope, const QStringList& skip) const
+{
+    QList<QQuickItem*> controls;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible() || skipped(item, skip))
+            return;
+        // One scrolled out of view is brought in when its turn comes.
+        if (item != scope && item->isEnabled() && isControl(item))
+            controls.append(item);
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(scope);
+    return controls;
+}
+
+bool RoadWalker::skipped(QQuickItem* item, const QStringList& skip) const
+{
+    const QString text = item->property("text").toString();
+    for (const QString& pattern : skip)
+        if (matches(item->objectName(), pattern))
+            return true;
+    for (const QString& pattern : m_neverClicked)
+        if (matches(item->objectName(), pattern) || matches(text, pattern))
+            return true;
+    return false;
+}
+
+bool RoadWalker::isControl(QQuickItem* item)
+{
+    for (const char* type : {"QQuickAbstractButton", "QQuickComboBox", "QQuickSlider", "QQuickSpinBox", "QQuickTextField"})
+        if (item->inherits(type))
+            return true;
+    if (item->inherits("QQuickMouseArea"))
+        return item->isEnabled() && (item->property("acceptedButtons").toInt() & Qt::LeftButton);
+    for (QObject* child : item->children())
+        if ((child->inherits("QQuickTapHandler") || child->inherits("QQuickHoverHandler")) && child->property("enabled").toBool())
+            return true;
+    return false;
+}
+
+QString RoadWalker::keyOf(QQuickItem* control, QQuickItem* scope)
+{
+    // What the control is, not where: the same button of each row of a list is tried once.
+    QStringList names;
+    for (QQuickItem* at = control->parentItem(); at && at != scope; at = at->parentItem())
+        if (!at->objectName().isEmpty())
+            names.prepend(at->objectName());
+    return names.join(QLatin1Char('/')) + QLatin1Char('/') + RoadScene::nameOf(control) + QLatin1Char(':')
+           + control->property("text").toString();
+}
+
+QString RoadWalker::describe(QQuickItem* control) const
+{
+    if (!control)
+        return QStringLiteral("(gone)");
+    const QString text = control->property("text").toString();
+    return text.isEmpty() ? RoadScene::nameOf(control)
+                          : QStringLiteral("%1 \"%2\"").arg(RoadScene::nameOf(control), text);
+}
+
+void RoadWalker::shoot(const QString& placeName)
+{
+    const QString folder = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
+    if (folder.isEmpty())
+        return;
+    m_scene.settle();
+    QString file = placeName;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    m_scene.window().grabWindow().save(QStringLiteral("%1/%2-%3.png").arg(folder).arg(++m_shots, 2, 10, QLatin1Char('0')).arg(file));
+}
+
+void RoadWalker::fail(const QString& what)
+{
+    ++m_faults;
+    note(QStringLiteral("FAIL [%1] %2").arg(m_place, what));
+}
+
+void RoadWalker::note(const QString& line)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    std::fprintf(stdout, "road: %6.1f s  %s\n", double(clock.elapsed()) / 1000, line.toUtf8().constData());
+    std::fflush(stdout);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "RoadPlace.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class QQuickItem;
+class RoadInput;
+class RoadScene;
+
+// Walks the application as a new user would: goes to each place, tries every control
+// there with the pointer, and checks each popup a control opens: it closes on
+// Escape, opens again from its control and closes by a control of its own (for a
+// sheet, every control inside it is tried too). Each fault is printed as a line
+// "road: FAIL ..."; message boxes of the application are answered with their
+// escape button.
+class RoadWalker : public QObject {
+public:
+    // `neverClicked`: object names or texts (a trailing * matches a prefix) of
+    // controls that end the session, tried nowhere.
+    RoadWalker(RoadScene& scene, RoadInput& input, QStringList neverClicked);
+
+    // Visits the places in turn; the number of faults found.
+    int walk(const QList<RoadPlace>& places);
+    // Each control tried is noted too.
+    void setVerbose(bool verbose) { m_verbose = verbose; }
+
+    // Steps for the places of their own.
+    RoadScene& scene() { return m_scene; }
+    // Closes what is open and clicks the place's route.
+    bool go(const RoadPlace& place);
+    // Clicks the shown item of that name (waiting for it to show) through the display.
+    bool clickNamed(const QString& name);
+    // Tries every control under the place's scope.
+    void sweep(const RoadPlace& place);
+    // Tries one control: hovers it, clicks it and checks the popups it opens.
+    void tryControl(QQuickItem* control, int depth = 0);
+    void fail(const QString& what);
+    static void note(const QString& line);
+
+private:
+    // A left click at the item's centre; false if it never reached the window.
+    bool clickAt(QQuickItem* item);
+    void moveTo(QPoint global);
+    void checkPopup(QObject* popup, QQuickItem* opener, int depth);
+    void closeByOwnControls(QObject* popup, QQuickItem* opener, int depth);
+    bool reopen(QObject* popup, QQuickItem* opener, const QString& name);
+    // Every popup still open is closed by Escape (a fault if one stays), the last opened first.
+    void closeAll();
+    // Closes what opened over the popup; false if nothing had.
+    bool closeAbove(QObject* popup);
+    void closeByEscape(QObject* popup);
+    void answerMessageBoxes();
+    // With QIVLET_ROAD_SHOTS naming a folder, a picture of the window there per place.
+    void shoot(const QString& placeName);
+
+    QList<QQuickItem*> controlsUnder(QQuickItem* scope, const QStringList& skip) const;
+    bool skipped(QQuickItem* item, const QStringList& skip) const;
+    static bool isControl(QQuickItem* item);
+    static QString keyOf(QQuickItem* control, QQuickItem* scope);
+    QString describe(QQuickItem* control) const;
+
+    RoadScene& m_scene;
+    RoadInput& m_input;
+    QStringList m_neverClicked;
+    QString m_place;
+    int m_faults = 0;
+    int m_tried = 0;
+    int m_shots = 0;
+    bool m_verbose = false;
+    QTimer m_messageBoxes;
+};

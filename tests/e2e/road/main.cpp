@@ -1,0 +1,112 @@
+// The application as it starts from its entry, with the road walking it: every
+// place of RoadPlaces, every control there, every popup they open. Prints one line
+// per place and "road: FAIL ..." per fault, then quits the application the way its
+// menu does; the exit code is 0 only when the road found nothing.
+#include "RoadInput.h"
+#include "RoadPlaces.h"
+#include "RoadScene.h"
+#include "RoadWalker.h"
+
+#include "app/AppDelegate.h"
+#include "app/QivletConfigApp.h"
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+
+#include <QApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+#include <dlfcn.h>
+#include <link.h>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
+Q_IMPORT_QML_PLUGIN(QivletVoicePlugin)
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QQuickWindow* mainWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->objectName() == QLatin1String("main") && window->isExposed())
+            return qobject_cast<QQuickWindow*>(window);
+    return nullptr;
+}
+
+// The display's GL driver is unloaded with the window, before the leak check at the
+// exit: kept loaded, what it leaks carries its name, which the suppressions list.
+void keepGraphicsDriversLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    // The road's hands are the X display's.
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QivletConfig"));
+    QApplication::setOrganizationDomain(QStringLiteral("lab.morvu"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kApplicationDomain));
+
+    QivletConfigApp app;
+    app.start();
+
+    // qivlet-road [--verbose] [place ...]: only the places whose names hold one of
+    // the words given, each control tried noted with --verbose.
+    QStringList words = QCoreApplication::arguments().mid(1);
+    const bool verbose = words.removeAll(QStringLiteral("--verbose")) > 0;
+    QList<RoadPlace> places;
+    for (const RoadPlace& place : RoadPlaces::all())
+        if (words.isEmpty() || std::any_of(words.begin(), words.end(), [&](const QString& word) { return place.name.contains(word); }))
+            places.append(place);
+
+    int faults = 0;
+    QTimer::singleShot(0, [&] {
+        RoadInput input;
+        QQuickWindow* window = nullptr;
+        if (!input.isOpen()) {
+            RoadWalker::note(QStringLiteral("FAIL no X display"));
+            faults = 1;
+        } else if (!RoadScene::waitFor([&] { return (window = mainWindow()) != nullptr; }, 60s)) {
+            RoadWalker::note(QStringLiteral("FAIL the main window never showed"));
+            faults = 1;
+        } else {
+            RoadScene scene(*window);
+            scene.activate();
+            scene.settle();
+            RoadWalker walker(scene, input, RoadPlaces::neverClicked());
+            walker.setVerbose(verbose);
+            faults = walker.walk(places);
+        }
+        keepGraphicsDriversLoaded();
+        RoadWalker::note(QStringLiteral("done, %1 faults").arg(faults));
+        // Quit as the menu does: the plug-in runtime is stopped first.
+        if (AppDelegate* delegate = AppDelegate::shared())
+            delegate->terminate();
+        QTimer::singleShot(60s, [] {
+            RoadWalker::note(QStringLiteral("FAIL the application did not quit"));
+            QCoreApplication::exit(3);
+        });
+    });
+    const int code = application.exec();
+    return code != 0 ? code : faults != 0 ? 1 : 0;
+}

@@ -10,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 Q_IMPORT_QML_PLUGIN(QivletVoicePlugin)
 Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
+Q_IMPORT_QML_PLUGIN(CorvaneKitPlugin)
 
 int main(int argc, char* argv[])
 {

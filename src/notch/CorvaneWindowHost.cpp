@@ -32,18 +32,19 @@ void CorvaneWindowHost::open(Corvane& controller, const ScreenFrame& screen, con
     close();
     if (!CorvanePanel::isSupported())
         return;
-    auto* panel = new CorvanePanel(m_screens, m_shape, m_stacking);
     QQmlComponent component(&m_engine, QUrl(QStringLiteral("qrc:/qt/qml/CorvaneKit/NotchContentView.qml")));
-    QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue(&controller)},
-         {QStringLiteral("notchStyle"), QVariant::fromValue(style)}});
+    // A component that is not ready must not be asked to create.
+    QObject* made = component.isReady() ? component.createWithInitialProperties(
+                                              {{QStringLiteral("controller"), QVariant::fromValue(&controller)},
+                                               {QStringLiteral("notchStyle"), QVariant::fromValue(style)}})
+                                        : nullptr;
     auto* root = qobject_cast<QQuickItem*>(made);
     if (!root) {
         qCWarning(lcPanel).noquote() << "the notch view could not be made:" << component.errorString();
         delete made;
-        delete panel;
         return;
     }
+    auto* panel = new CorvanePanel(m_screens, m_shape, m_stacking);
     // The view goes with its window.
     root->setParent(panel);
     root->setParentItem(panel->contentItem());

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 Q_IMPORT_QML_PLUGIN(CorvaneKitPlugin)
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 TEST(CorvaneStyle, EqualWhenTheSameCaseWithEqualPayloads)
 {

@@ -1,73 +1,70 @@
 import QtQuick
 import CorvaneKit
 
-// The root of a notch panel: the controller's content at the top centre of the
-// panel, the expanded content under the notch and the compact sides beside it, each
-// shown while the controller's state shows it.
+// The root of a notch panel: the notch view for the notch style, else the floating
+// card, at the top centre of the panel, with the shadow that follows state and hover
+// and the style in the environment of everything inside. The first root to appear
+// gives the controller its namespace.
 Item {
     id: root
 
-    property Corvane controller: null
+    property QtObject controller: null
     property corvaneStyle notchStyle
-
-    readonly property int shownState: controller ? controller.state : CorvaneState.Hidden
 
     anchors.fill: parent
     CorvaneEnvironment.notchStyle: notchStyle
 
-    function place(item, slot, shown) {
-        if (!item)
-            return
-        item.parent = slot
-        item.visible = shown
+    NotchContentViewModel {
+        id: model
+        state: root.controller ? root.controller.state : CorvaneState.Hidden
+        isHovering: root.controller ? root.controller.isHovering : false
+        increasesShadow: root.controller ? root.controller.hoverBehavior.increasesShadow : false
+        style: root.notchStyle
     }
 
-    Row {
-        id: compact
-        anchors.top: parent.top
-        anchors.horizontalCenter: parent.horizontalCenter
-        Item {
-            id: leading
-            width: childrenRect.width
-            height: childrenRect.height
-            CorvaneEnvironment.notchSection: CorvaneSection.CompactLeading
-        }
-        Item {
-            width: root.controller ? root.controller.notchSize.width : 0
-            height: 1
-        }
-        Item {
-            id: trailing
-            width: childrenRect.width
-            height: childrenRect.height
-            CorvaneEnvironment.notchSection: CorvaneSection.CompactTrailing
-        }
-    }
-
-    Item {
-        id: expanded
-        anchors.top: parent.top
-        anchors.topMargin: root.controller ? root.controller.notchSize.height : 0
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: childrenRect.width
-        height: childrenRect.height
-        CorvaneEnvironment.notchSection: CorvaneSection.Expanded
-    }
-
-    function arrange() {
-        if (!controller)
-            return
-        const compactShown = shownState === CorvaneState.Compact
-        place(controller.expandedContent, expanded, shownState === CorvaneState.Expanded)
-        place(controller.compactLeadingContent, leading, compactShown && !controller.disableCompactLeading)
-        place(controller.compactTrailingContent, trailing, compactShown && !controller.disableCompactTrailing)
-    }
-
-    onShownStateChanged: arrange()
-    Component.onCompleted: arrange()
+    // Hover changes move the shadow on the hover spring, state changes on the state's.
+    property corvaneSpring shadowSpring: model.hoverSpring
     Connections {
         target: root.controller
-        function onDisableCompactLeadingChanged() { root.arrange() }
-        function onDisableCompactTrailingChanged() { root.arrange() }
+        ignoreUnknownSignals: true
+        function onIsHoveringChanged() { root.shadowSpring = model.hoverSpring }
+        function onStateAnimationChanged() { root.shadowSpring = root.controller.stateAnimation }
+    }
+    property real shadowOpacity: model.shadowOpacity
+    property real shadowRadius: model.shadowRadius
+    Behavior on shadowOpacity {
+        NumberAnimation { duration: root.shadowSpring.duration; easing: root.shadowSpring.easing }
+    }
+    Behavior on shadowRadius {
+        NumberAnimation { duration: root.shadowSpring.duration; easing: root.shadowSpring.easing }
+    }
+
+    Loader {
+        id: view
+        anchors.top: parent.top
+        anchors.horizontalCenter: parent.horizontalCenter
+        sourceComponent: model.showsNotchView ? notchView : notchlessView
+    }
+
+    Component {
+        id: notchView
+        NotchView {
+            controller: root.controller
+            shadowOpacity: root.shadowOpacity
+            shadowRadius: root.shadowRadius
+        }
+    }
+    Component {
+        id: notchlessView
+        NotchlessView {
+            controller: root.controller
+            shadowOpacity: root.shadowOpacity
+            shadowRadius: root.shadowRadius
+        }
+    }
+
+    Component.onCompleted: {
+        if (controller && controller.namespaceId === 0)
+            controller.namespaceId = model.freshNamespaceId()
     }
 }

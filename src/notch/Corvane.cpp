@@ -2,6 +2,7 @@
 
 #include "notch/CorvanePanelHost.h"
 #include "notch/NotchScreen.h"
+#include "notch/OptionalWidth.h"
 #include "platform/ScreenLayout.h"
 
 #include <QQmlEngine>
@@ -96,21 +97,7 @@ void Corvane::expandOn(const ScreenFrame& screen, bool skipHide, Completion done
             done();
         return;
     }
-    overtakePendingHide();
-    m_screenName = screen.name;
-    if (needsPanel(screen))
-        initializeWindow(screen);
-    // The transition reads the state when it runs, in the next turn.
-    after(0ms, [this, skipHide] {
-        if (m_state == CorvaneState::Hidden || skipHide) {
-            animate(CorvaneState::Expanded, showSpring(hasIslandShellWidth()));
-            return;
-        }
-        animate(CorvaneState::Hidden, hideSpring());
-        // Expanded at the end of the pause, whatever came in between.
-        after(kHidePause, [this] { animate(CorvaneState::Expanded, showSpring(hasIslandShellWidth())); });
-    });
-    finishAfterTransition(done);
+    showOn(CorvaneState::Expanded, screen, skipHide, std::move(done));
 }
 
 void Corvane::compactOn(const ScreenFrame& screen, bool skipHide, Completion done)
@@ -125,20 +112,27 @@ void Corvane::compactOn(const ScreenFrame& screen, bool skipHide, Completion don
         hide(std::move(done));
         return;
     }
+    showOn(CorvaneState::Compact, screen, skipHide, std::move(done));
+}
+
+void Corvane::showOn(CorvaneState::Value target, const ScreenFrame& screen, bool skipHide, Completion done)
+{
     overtakePendingHide();
     m_screenName = screen.name;
     if (needsPanel(screen))
         initializeWindow(screen);
-    after(0ms, [this, skipHide] {
+    // The transition reads the state when it runs, in the next turn.
+    after(0ms, [this, target, skipHide] {
         if (m_state == CorvaneState::Hidden || skipHide) {
-            animate(CorvaneState::Compact, showSpring(hasIslandShellWidth()));
+            animate(target, showSpring(hasIslandShellWidth()));
             return;
         }
         animate(CorvaneState::Hidden, hideSpring());
-        // A request that changed the state during the pause wins.
-        after(kHidePause, [this] {
-            if (m_state == CorvaneState::Hidden)
-                animate(CorvaneState::Compact, showSpring(hasIslandShellWidth()));
+        // After the pause a plain expand ends expanded whatever came in between; a plain
+        // compact gives way to a request that changed the state meanwhile.
+        after(kHidePause, [this, target] {
+            if (target == CorvaneState::Expanded || m_state == CorvaneState::Hidden)
+                animate(target, showSpring(hasIslandShellWidth()));
         });
     });
     finishAfterTransition(done);
@@ -321,14 +315,6 @@ void Corvane::setIslandShellWidth(std::optional<qreal> width)
     emit islandShellWidthChanged();
 }
 
-QVariant Corvane::islandShellWidthValue() const
-{
-    return m_islandShellWidth ? QVariant(*m_islandShellWidth) : QVariant();
-}
+QVariant Corvane::islandShellWidthValue() const { return variantOfWidth(m_islandShellWidth); }
 
-void Corvane::setIslandShellWidthValue(const QVariant& width)
-{
-    bool ok = false;
-    const qreal value = width.toDouble(&ok);
-    setIslandShellWidth(width.isValid() && !width.isNull() && ok ? std::optional<qreal>(value) : std::nullopt);
-}
+void Corvane::setIslandShellWidthValue(const QVariant& width) { setIslandShellWidth(widthOfVariant(width)); }

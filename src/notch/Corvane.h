@@ -144,6 +144,8 @@ private:
     // A request that goes on to change the state: a pending close is called off (its
     // hide's completion runs at the next turn) and pending hide retries lapse.
     void overtakePendingHide();
+    // Shows the notch in `target` on `screen`, passing through hidden unless `skipHide`.
+    void showOn(CorvaneState::Value target, const ScreenFrame& screen, bool skipHide, Completion done);
     bool needsPanel(const ScreenFrame& screen) const;
     void initializeWindow(const ScreenFrame& screen);
     void deinitializeWindow();

@@ -1,5 +1,7 @@
 #include "notch/NotchViewModel.h"
 
+#include "notch/OptionalWidth.h"
+
 #include <algorithm>
 
 namespace {
@@ -82,14 +84,9 @@ void NotchViewModel::setIslandShellWidth(std::optional<qreal> width)
     changed(widthSpring());
 }
 
-QVariant NotchViewModel::islandShellWidthValue() const { return m_shell ? QVariant(*m_shell) : QVariant(); }
+QVariant NotchViewModel::islandShellWidthValue() const { return variantOfWidth(m_shell); }
 
-void NotchViewModel::setIslandShellWidthValue(const QVariant& width)
-{
-    bool ok = false;
-    const qreal value = width.toDouble(&ok);
-    setIslandShellWidth(width.isValid() && !width.isNull() && ok ? std::optional<qreal>(value) : std::nullopt);
-}
+void NotchViewModel::setIslandShellWidthValue(const QVariant& width) { setIslandShellWidth(widthOfVariant(width)); }
 
 void NotchViewModel::setStyle(const CorvaneStyle& style)
 {

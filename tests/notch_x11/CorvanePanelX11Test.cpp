@@ -29,6 +29,9 @@
 #include <X11/extensions/shape.h>
 #include <xcb/xcb.h>
 
+// After Qt: X11 defines names Qt uses.
+#include "XShapeRegion.h"
+
 #include <memory>
 
 namespace {
@@ -72,18 +75,6 @@ public:
     unsigned long atom;
     bool seen = false;
 };
-
-QRegion rectanglesOf(Display* display, Window window, int kind)
-{
-    int count = 0;
-    int ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(display, window, kind, &count, &ordering);
-    QRegion region;
-    for (int i = 0; i < count; ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    XFree(rects);
-    return region;
-}
 
 // Stacking order, bottom first, of the root's children.
 int stackIndex(Display* display, Window window)
@@ -218,7 +209,7 @@ TEST_F(PanelX11, TakesThePointerOnlyWhereItsViewsDraw)
     panel->orderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 20000));
     ASSERT_TRUE(waitForEvents([&] { return panel->drawnRegion() == QRegion(100, 0, 200, 40); }));
-    EXPECT_EQ(rectanglesOf(display, panelId(), ShapeInput), QRegion(100, 0, 200, 40));
+    EXPECT_EQ(xShapeRegion(display, panelId(), ShapeInput), QRegion(100, 0, 200, 40));
 
     // A transparent pixel of the panel: the click goes to the window below.
     click({100 + 20, 100 + 150});
@@ -250,8 +241,8 @@ TEST_F(PanelX11, WithoutACompositorTheWindowIsCutToTheRegion)
     WindowShape::standard().setDrawnRegion(window, region);
     XSync(display, False);
     const auto id = Window(window.winId());
-    EXPECT_EQ(rectanglesOf(display, id, ShapeInput), region);
-    EXPECT_EQ(rectanglesOf(display, id, ShapeBounding), region);
+    EXPECT_EQ(xShapeRegion(display, id, ShapeInput), region);
+    EXPECT_EQ(xShapeRegion(display, id, ShapeBounding), region);
 
     // With a compositor the transparent pixels blend: only the input is cut.
     const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
@@ -259,8 +250,8 @@ TEST_F(PanelX11, WithoutACompositorTheWindowIsCutToTheRegion)
     XSync(display, False);
     WindowShape::standard().setDrawnRegion(window, region);
     XSync(display, False);
-    EXPECT_EQ(rectanglesOf(display, id, ShapeInput), region);
-    EXPECT_EQ(rectanglesOf(display, id, ShapeBounding), QRegion(0, 0, 300, 200));
+    EXPECT_EQ(xShapeRegion(display, id, ShapeInput), region);
+    EXPECT_EQ(xShapeRegion(display, id, ShapeBounding), QRegion(0, 0, 300, 200));
     XDestroyWindow(display, owner);
     XSync(display, False);
 }

@@ -18,26 +18,17 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/shape.h>
 
 #include <cmath>
+
+// After Qt: X11 defines names Qt uses.
+#include "XShapeRegion.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-QRect inputBounds(Display* display, Window window)
-{
-    int count = 0;
-    int ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(display, window, ShapeInput, &count, &ordering);
-    QRegion region;
-    for (int i = 0; i < count; ++i)
-        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-    XFree(rects);
-    return region.boundingRect();
-}
+QRect inputBounds(Display* display, Window window) { return xShapeRegion(display, window, ShapeInput).boundingRect(); }
 
 bool near(const QRect& a, const QRect& b)
 {

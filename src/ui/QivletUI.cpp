@@ -34,11 +34,13 @@ const QFont& QivletUI::Font::largeTitle() { return QivletSystemFont::shared(22, 
 const QFont& QivletUI::Font::title1() { return QivletSystemFont::shared(20, QFont::DemiBold); }
 const QFont& QivletUI::Font::title2() { return QivletSystemFont::shared(17, QFont::DemiBold); }
 const QFont& QivletUI::Font::title3() { return QivletSystemFont::shared(15, QFont::DemiBold); }
+const QFont& QivletUI::Font::headline() { return QivletSystemFont::shared(15, QFont::DemiBold); }
 const QFont& QivletUI::Font::body() { return QivletSystemFont::shared(15, QFont::Normal); }
 const QFont& QivletUI::Font::callout() { return QivletSystemFont::shared(14, QFont::Normal); }
 const QFont& QivletUI::Font::subhead() { return QivletSystemFont::shared(13, QFont::Medium); }
 const QFont& QivletUI::Font::footnote() { return QivletSystemFont::shared(12, QFont::Normal); }
 const QFont& QivletUI::Font::caption() { return QivletSystemFont::shared(11, QFont::Normal); }
+const QFont& QivletUI::Font::caption2() { return QivletSystemFont::shared(10, QFont::Normal); }
 
 QivletDynamicColor QivletUI::ColorToken::base() { return systemColor("windowBackground"); }
 QivletDynamicColor QivletUI::ColorToken::card() { return systemColor("controlBackground"); }

@@ -43,11 +43,13 @@ public:
         static const QFont& title1();      // 20 semibold
         static const QFont& title2();      // 17 semibold
         static const QFont& title3();      // 15 semibold
+        static const QFont& headline();    // 15 semibold
         static const QFont& body();        // 15
         static const QFont& callout();     // 14
         static const QFont& subhead();     // 13 medium
         static const QFont& footnote();    // 12
         static const QFont& caption();     // 11
+        static const QFont& caption2();    // 10
     };
 
     // System colours, resolved wherever they are drawn.

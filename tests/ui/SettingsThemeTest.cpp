@@ -152,7 +152,8 @@ TEST(DesignTokens, TypeScaleAndChineseTextInTheCjkFont)
         {QivletUI::Font::title2(), 17, QFont::DemiBold},     {QivletUI::Font::title3(), 15, QFont::DemiBold},
         {QivletUI::Font::body(), 15, QFont::Normal},         {QivletUI::Font::callout(), 14, QFont::Normal},
         {QivletUI::Font::subhead(), 13, QFont::Medium},      {QivletUI::Font::footnote(), 12, QFont::Normal},
-        {QivletUI::Font::caption(), 11, QFont::Normal},
+        {QivletUI::Font::caption(), 11, QFont::Normal},      {QivletUI::Font::headline(), 15, QFont::DemiBold},
+        {QivletUI::Font::caption2(), 10, QFont::Normal},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(row.font.pixelSize(), row.size);

@@ -1,5 +1,5 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
-// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--more] [--voice on|off] [--generation zv1] [--rename 1:Name] ...
+// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--more] [--voice on|off] [--generation zv1] [--rename 1:Name] [--sheet showsHelpCenter] ...
 // Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
@@ -8,6 +8,7 @@
 // properties `bleManager` (a keyboard link on the simulated keyboard, connected unless
 // --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
 // still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
+// --sheet FLAG sets that flag of the studio's model (showsHelpCenter, ...), which presents its sheet.
 // --wait N runs N ms of events first, for pictures and animations read in the background.
 // --account signedOut|signedIn makes the shared cloud account on secrets in memory, signed
 // in as the tests seed it, and waits for the page's requests (answered on loopback) to end.
@@ -108,6 +109,8 @@ int main(int argc, char** argv)
                                     QStringLiteral("N:TEXT"));
     const QCommandLineOption module(QStringLiteral("module"),
                                     QStringLiteral("The studio's magnetic port with this module attached (1-5)."), QStringLiteral("N"));
+    const QCommandLineOption sheet(QStringLiteral("sheet"),
+                                   QStringLiteral("The studio's sheet of this flag shown (showsHelpCenter, ...)."), QStringLiteral("flag"));
     const QCommandLineOption more(QStringLiteral("more"), QStringLiteral("The studio's inspector with its further settings open."));
     const QCommandLineOption voice(QStringLiteral("voice"),
                                    QStringLiteral("The studio's speech service and text clean-up, its master switch on or off."),
@@ -115,7 +118,7 @@ int main(int argc, char** argv)
     const QCommandLineOption accountState(QStringLiteral("account"),
                                           QStringLiteral("The cloud account on secrets in memory, signed out or in."),
                                           QStringLiteral("signedOut|signedIn"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice,
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice, sheet,
                        accountState});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
@@ -217,6 +220,12 @@ int main(int argc, char** argv)
             studioModel->beginModeNameEdit(value.section(u':', 0, 0).toInt());
             studioModel->setEditingModeName(value.section(u':', 1));
         }
+        if (parser.isSet(sheet)) {
+            const QByteArray flag = parser.value(sheet).toLatin1();
+            if (!flag.startsWith("shows") || studioModel->property(flag.constData()).metaType() != QMetaType::fromType<bool>())
+                return fail(QStringLiteral("--sheet takes a flag of the studio's model, e.g. showsHelpCenter"));
+            studioModel->setProperty(flag.constData(), true);
+        }
     }
 
     QQmlEngine engine;
@@ -233,6 +242,8 @@ int main(int argc, char** argv)
         component.setData("import QtQuick\nimport QivletConfigUI\nimport QivletConfig\n" + source.toUtf8() + " {}\n",
                           QUrl(QStringLiteral("qrc:/screenshot/") + source + QStringLiteral(".qml")));
     }
+    if (component.isError())
+        return fail(component.errorString());
     std::unique_ptr<QObject> root(
         studioShot ? component.createWithInitialProperties({{QStringLiteral("studio"), QVariant::fromValue<QObject*>(studioModel.get())},
                                                            {QStringLiteral("width"), 1180}, {QStringLiteral("height"), 680}})

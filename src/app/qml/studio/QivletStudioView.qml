@@ -6,7 +6,7 @@ import QivletConfigUI
 
 // The hardware studio: in the standalone presentation its top bar, then the canvas
 // pane beside the inspector pane, then the status bar; it presents the "Agent" and
-// "QivType 未注册登录" alerts. State, rules and actions are the studio model's.
+// "QivType 未注册登录" alerts and the help centre. State, rules and actions are the studio model's.
 Rectangle {
     id: view
 
@@ -169,6 +169,10 @@ Rectangle {
             if (index === 1)
                 view.studio.openCloudAccountFromLoginAlert()
         }
+    }
+
+    HelpCenterSheet {
+        studio: view.studio
     }
 
     // Alerts follow the studio's flags, also when they were raised before the view existed.

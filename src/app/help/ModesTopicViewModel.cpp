@@ -1,0 +1,64 @@
+#include "app/help/ModesTopicViewModel.h"
+
+#include "foundation/UserDefaults.h"
+#include "studio/QivletModeNameStore.h"
+#include "studio/QivletModeNames.h"
+
+#include <QVariantMap>
+
+namespace {
+
+struct Card {
+    const char* badgeColor;
+    const char* line;         // UTF-8
+    const char* description;  // UTF-8
+};
+
+// What each mode is for, by slot; fixed whatever the keys are bound to.
+constexpr std::array<Card, QivletModeSlots::allCases.size()> kCards{{
+    {"orange", "Claude Code · 终端权限 Y/N",
+     "针对 Claude Code 终端权限菜单：Key2 直接输入 Y（同意），Key3 直接输入 N（拒绝）。"},
+    {"purple", "Cursor · Composer Accept/Reject", "针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。"},
+    {"green", "Codex · ↵ / Esc", "针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。"},
+    {"blue", "custom · 自定义模式", "自定义模式：可自由配置所有按键和灯效。"},
+}};
+
+}  // namespace
+
+ModesTopicViewModel::ModesTopicViewModel(QObject* parent) : ModesTopicViewModel(UserDefaults::standard(), parent) {}
+
+ModesTopicViewModel::ModesTopicViewModel(UserDefaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
+{
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QivletModeNameStore::kKey)
+            emit cardsChanged();
+    });
+}
+
+void ModesTopicViewModel::setSelectedMode(int mode)
+{
+    const auto slot = QivletModeSlots::fromRaw(mode);
+    if (!slot || *slot == m_selectedMode)
+        return;
+    m_selectedMode = *slot;
+    emit selectedModeChanged();
+    emit cardsChanged();
+}
+
+QVariantList ModesTopicViewModel::cards() const
+{
+    const QMap<int, QString> names = QivletModeNameStore(m_defaults).load();
+    QVariantList cards;
+    for (const QivletModeSlot slot : QivletModeSlots::allCases) {
+        const int raw = QivletModeSlots::rawValue(slot);
+        const Card& card = kCards[std::size_t(raw)];
+        cards.append(QVariantMap{{QStringLiteral("slot"), raw},
+                                 {QStringLiteral("number"), QStringLiteral("Mode %1").arg(raw + 1)},
+                                 {QStringLiteral("name"), QivletModeNames::displayName(slot, names)},
+                                 {QStringLiteral("badgeColor"), QString::fromLatin1(card.badgeColor)},
+                                 {QStringLiteral("line"), QString::fromUtf8(card.line)},
+                                 {QStringLiteral("description"), QString::fromUtf8(card.description)},
+                                 {QStringLiteral("isCurrent"), slot == m_selectedMode}});
+    }
+    return cards;
+}

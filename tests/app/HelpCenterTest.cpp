@@ -1,0 +1,349 @@
+// The studio's help centre: its topics, the modes page's cards, and the sheet as a
+// user meets it in the standalone studio.
+#include "../studio/StudioFixture.h"
+
+#include "app/help/HelpCenterSheetModel.h"
+#include "app/help/HelpTopic.h"
+#include "app/help/ModesTopicViewModel.h"
+#include "foundation/UserDefaults.h"
+#include "studio/QivletModeNameStore.h"
+#include "support/QmlLoadCheck.h"
+#include "support/QuickScene.h"
+#include "support/WarningLog.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QQmlContext>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QStringList kTitles{"总览", "四个 Mode", "画布与按键", "虚拟拨杆", "LCD 屏幕", "灯条颜色", "语音输入", "权限诊断", "常见问题"};
+
+// The visible texts under `item`, in tree order, with whether each is plain.
+struct ShownText {
+    QString text;
+    bool plain;
+};
+void collectTexts(QQuickItem* item, QList<ShownText>& texts)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText"))
+        texts.append({item->property("text").toString(), item->property("textFormat").toInt() == 0});
+    for (QQuickItem* child : item->childItems())
+        collectTexts(child, texts);
+}
+
+QQuickItem* findShown(QQuickItem* from, const QString& name)
+{
+    if (!from->isVisible())
+        return nullptr;
+    if (from->objectName() == name)
+        return from;
+    for (QQuickItem* child : from->childItems())
+        if (QQuickItem* found = findShown(child, name))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(HelpTopics, ARawValueIsExactlyOneOfTheNineTitles)
+{
+    ASSERT_EQ(HelpTopics::allCases.size(), std::size_t(kTitles.size()));
+    for (std::size_t i = 0; i < HelpTopics::allCases.size(); ++i) {
+        EXPECT_EQ(HelpTopics::rawValue(HelpTopics::allCases[i]), kTitles[qsizetype(i)]);
+        EXPECT_EQ(HelpTopics::fromRawValue(kTitles[qsizetype(i)]), HelpTopics::allCases[i]);
+    }
+    for (const char* other : {"overview", "", "总览 ", " 总览", "四个mode", "四个 MODE", "LCD屏幕"})
+        EXPECT_EQ(HelpTopics::fromRawValue(QString::fromUtf8(other)), std::nullopt) << other;
+}
+
+TEST(HelpCenterSheetModel, StartsOnTheOverviewAndFollowsOnlyKnownTitles)
+{
+    HelpCenterSheetModel model;
+    QSignalSpy changed(&model, &HelpCenterSheetModel::topicChanged);
+    EXPECT_EQ(model.topic(), HelpTopic::overview);
+    QStringList rows;
+    for (const QVariant& row : HelpCenterSheetModel::topics())
+        rows << row.toMap().value("title").toString();
+    EXPECT_EQ(rows, kTitles);
+
+    model.select(QStringLiteral("overview"));
+    model.select(QStringLiteral("总览"));  // the topic shown: nothing changes
+    EXPECT_EQ(changed.count(), 0);
+    model.select(QStringLiteral("常见问题"));
+    EXPECT_EQ(model.topic(), HelpTopic::faq);
+    EXPECT_EQ(model.topicSymbol(), QStringLiteral("questionmark.bubble"));
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(ModesTopicViewModel, CardsNameTheModesFromTheStoreAndMarkTheSelectedOne)
+{
+    struct Case {
+        const char* what;
+        std::function<void(UserDefaults&)> store;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"nothing stored", [](UserDefaults&) {}, {"Claude", "Cursor", "Codex", "custom"}},
+        {"one name", [](UserDefaults& d) { QivletModeNameStore(d).save({{1, QStringLiteral("**Agent** <b>")}}); },
+         {"Claude", "**Agent** <b>", "Codex", "custom"}},
+        {"an empty name stays empty", [](UserDefaults& d) { QivletModeNameStore(d).save({{3, QString()}}); },
+         {"Claude", "Cursor", "Codex", ""}},
+        {"unreadable data", [](UserDefaults& d) { d.setData(QivletModeNameStore::kKey, "{not json"); },
+         {"Claude", "Cursor", "Codex", "custom"}},
+        {"a value of another type", [](UserDefaults& d) { d.setString(QivletModeNameStore::kKey, QStringLiteral("{\"0\":\"x\"}")); },
+         {"Claude", "Cursor", "Codex", "custom"}},
+    };
+    const QStringList numbers{"Mode 1", "Mode 2", "Mode 3", "Mode 4"};
+    const QStringList colours{"orange", "purple", "green", "blue"};
+    const QStringList lines{"Claude Code · 终端权限 Y/N", "Cursor · Composer Accept/Reject", "Codex · ↵ / Esc", "custom · 自定义模式"};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(dir.filePath(QStringLiteral("defaults.json"))));
+        c.store(*defaults);
+        ModesTopicViewModel model(*defaults);
+        for (int selected : {0, 1, 2, 3}) {
+            model.setSelectedMode(selected);
+            const QVariantList cards = model.cards();
+            ASSERT_EQ(cards.size(), 4) << c.what;
+            for (int slot = 0; slot < 4; ++slot) {
+                const QVariantMap card = cards[slot].toMap();
+                EXPECT_EQ(card.value("slot").toInt(), slot) << c.what;
+                EXPECT_EQ(card.value("number").toString(), numbers[slot]) << c.what;
+                EXPECT_EQ(card.value("name").toString(), c.names[slot]) << c.what << " slot " << slot;
+                EXPECT_EQ(card.value("badgeColor").toString(), colours[slot]) << c.what;
+                EXPECT_EQ(card.value("line").toString(), lines[slot]) << c.what;
+                EXPECT_EQ(card.value("isCurrent").toBool(), slot == selected) << c.what << " selected " << selected;
+            }
+        }
+    }
+}
+
+TEST(ModesTopicViewModel, ANameStoredWhileShownRenamesItsCard)
+{
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(dir.filePath(QStringLiteral("defaults.json"))));
+    ModesTopicViewModel model(*defaults);
+    QSignalSpy changed(&model, &ModesTopicViewModel::cardsChanged);
+    model.setSelectedMode(7);  // no slot: ignored
+    EXPECT_EQ(model.selectedMode(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    QivletModeNameStore(*defaults).save({{2, QStringLiteral("Review")}});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.cards()[2].toMap().value("name").toString(), QStringLiteral("Review"));
+}
+
+namespace {
+
+// The standalone studio on the simulated keyboard with its help centre, in a window
+// of the main window's minimum size.
+class HelpCenterSheetTest : public StudioFixture {
+protected:
+    void SetUp() override
+    {
+        setGeneration(QStringLiteral("zv2"));
+        sim.connected();
+        makeStudio(QivletStudioPresentation::standalone);
+        scene.engine().rootContext()->setContextProperty(QStringLiteral("testStudio"), studio.get());
+        QString error;
+        ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\n"
+                               "QivletStudioView { width: 1180; height: 680; studio: testStudio }\n",
+                               QSize(1180, 680), &error))
+            << qPrintable(error);
+        settle();
+        sheet = scene.root()->findChild<QObject*>(QStringLiteral("helpCenterSheet"));
+        ASSERT_TRUE(sheet);
+        sim.keyboard.clearReceived();
+    }
+    void TearDown() override
+    {
+        scene.clear();
+        studio.reset();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        scene.window().grabWindow();
+        QCoreApplication::processEvents();
+    }
+    QQuickItem* item(const QString& name) { return findShown(scene.window().contentItem(), name); }
+    bool isOpen() const { return sheet->property("visible").toBool(); }
+    void click(const QString& name)
+    {
+        QQuickItem* i = item(name);
+        ASSERT_TRUE(i) << qPrintable(name);
+        const QPoint at = i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, scene.window().mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            QCoreApplication::sendEvent(&scene.window(), &event);
+        }
+        settle();
+    }
+    void pressEscape()
+    {
+        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&scene.window(), &event);
+        }
+        settle();
+    }
+    void open()
+    {
+        click(QStringLiteral("statusButton_helpCenter"));
+        ASSERT_TRUE(isOpen());
+    }
+    QObject* shownModel() { return sheet->findChild<QObject*>(QStringLiteral("helpCenterModel")); }
+    QList<ShownText> sheetTexts()
+    {
+        QList<ShownText> texts;
+        if (QQuickItem* content = item(QStringLiteral("helpCenterContent")))
+            collectTexts(content, texts);
+        return texts;
+    }
+    // The scroll view of the page shown, and its flickable.
+    QQuickItem* pageFlickable()
+    {
+        QQuickItem* scroll = item(QStringLiteral("helpPageScroll"));
+        return scroll ? scroll->property("contentItem").value<QQuickItem*>() : nullptr;
+    }
+
+    QuickScene scene;
+    QObject* sheet = nullptr;
+};
+
+}  // namespace
+
+TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
+{
+    WarningLog warnings;
+    open();
+    struct Page {
+        int row;
+        QStringList required;
+    };
+    const QStringList frame = QStringList{"Qivlet Studio 帮助中心", "完成"} + kTitles;
+    const Page pages[] = {
+        {0,
+         {"总览", "Qivlet Studio 是 Qivlet 小键盘的 macOS 配置中心", "三件套是怎么协同的", "BLE 占用是一道单行道",
+          "首次连接，可以先打开「权限诊断」过一遍权限项；任何 Hook 不生效的问题大多在权限里。"}},
+        {1,
+         {"四个 Mode", "硬件物理键码 + 软件配置同步切换", "Mode 1", "Mode 2", "Mode 3", "Mode 4", "Claude", "Cursor", "Codex",
+          "custom", "当前", "Claude Code · 终端权限 Y/N", "Cursor · Composer Accept/Reject", "Codex · ↵ / Esc",
+          "custom · 自定义模式", "针对 Claude Code 终端权限菜单：Key2 直接输入 Y（同意），Key3 直接输入 N（拒绝）。",
+          "针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。",
+          "针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。", "自定义模式：可自由配置所有按键和灯效。",
+          "切换方式：键盘上的 Mode 拨杆，或主 App 顶部 Picker，或点画布上的 Mode 按钮。三处任一改动会同步另外两个。"}},
+        // A topic of its own later: its heading for now.
+        {4, {"LCD 屏幕", "0.96\" IPS · 160×80 · RGB565 · 内置 16 Mbit Flash 存帧"}},
+    };
+    for (const Page& page : pages) {
+        click(QStringLiteral("helpTopicRow_%1").arg(page.row));
+        EXPECT_EQ(shownModel()->property("topic").toString(), kTitles[page.row]);
+        QStringList shown;
+        for (const ShownText& text : sheetTexts()) {
+            EXPECT_TRUE(text.plain) << "not plain: " << qPrintable(text.text);
+            shown << text.text;
+        }
+        for (const QString& required : frame + page.required)
+            EXPECT_TRUE(shown.contains(required)) << "page " << page.row << " lacks " << qPrintable(required);
+    }
+
+    // The overview's paragraphs keep their facts in order.
+    click(QStringLiteral("helpTopicRow_0"));
+    QString paragraphs;
+    for (const ShownText& text : sheetTexts())
+        if (text.text.contains(QStringLiteral("• ")))
+            paragraphs += text.text + u'\n';
+    EXPECT_EQ(paragraphs.count(QStringLiteral("• ")), 6) << qPrintable(paragraphs);
+    qsizetype at = 0;
+    for (const char* fact : {"Claude", "Cursor", "Codex", "Kimi", "BLE", "LCD", "「修改」", "「返回」"}) {
+        const qsizetype next = paragraphs.indexOf(QString::fromUtf8(fact), at);
+        EXPECT_GE(next, at) << fact;
+        at = std::max(at, next);
+    }
+    EXPECT_TRUE(warnings.lines.isEmpty()) << qPrintable(warnings.lines.join('\n'));
+}
+
+TEST_F(HelpCenterSheetTest, TheSelectedModesCardAloneIsCurrent)
+{
+    studio->setSelectedModeValue(2);
+    open();
+    click(QStringLiteral("helpTopicRow_1"));
+    for (int slot = 0; slot < 4; ++slot) {
+        QQuickItem* card = item(QStringLiteral("modeCard_%1").arg(slot));
+        ASSERT_TRUE(card) << slot;
+        EXPECT_EQ(findShown(card, QStringLiteral("modeCardCurrent")) != nullptr, slot == 2) << slot;
+    }
+    // The studio's mode moved while the page is shown (a mode key of the keyboard).
+    studio->setSelectedModeValue(0);
+    settle();
+    EXPECT_TRUE(findShown(item(QStringLiteral("modeCard_0")), QStringLiteral("modeCardCurrent")));
+    EXPECT_FALSE(findShown(item(QStringLiteral("modeCard_2")), QStringLiteral("modeCardCurrent")));
+}
+
+TEST_F(HelpCenterSheetTest, ClosingByDoneOrEscapeClearsTheFlagAndReopeningShowsTheOverview)
+{
+    const QivletStudioDraft before = studio->studioDraft();
+    for (const bool byEscape : {false, true}) {
+        open();
+        EXPECT_TRUE(studio->showsHelpCenter());
+        EXPECT_EQ(shownModel()->property("topic").toString(), QStringLiteral("总览"));
+        EXPECT_TRUE(item(QStringLiteral("helpTopicRow_0"))->property("selected").toBool());
+        click(QStringLiteral("helpTopicRow_5"));
+        EXPECT_TRUE(item(QStringLiteral("helpTopicRow_5"))->property("selected").toBool());
+        EXPECT_FALSE(item(QStringLiteral("helpTopicRow_0"))->property("selected").toBool());
+        if (byEscape)
+            pressEscape();
+        else
+            click(QStringLiteral("helpCenterDoneButton"));
+        EXPECT_FALSE(isOpen()) << byEscape;
+        EXPECT_FALSE(studio->showsHelpCenter()) << byEscape;
+    }
+    open();
+    EXPECT_EQ(shownModel()->property("topic").toString(), QStringLiteral("总览"));
+    // Clearing the flag from elsewhere closes it too.
+    studio->setShowsHelpCenter(false);
+    settle();
+    EXPECT_FALSE(isOpen());
+    // The help centre wrote nothing.
+    EXPECT_TRUE(sim.keyboard.receivedFrames().isEmpty());
+    EXPECT_EQ(studio->studioDraft(), before);
+}
+
+TEST_F(HelpCenterSheetTest, ANewTopicStartsAtItsTop)
+{
+    open();
+    click(QStringLiteral("helpTopicRow_1"));
+    QPointer<QQuickItem> flickable = pageFlickable();
+    ASSERT_TRUE(flickable);
+    const qreal overflow = flickable->property("contentHeight").toReal() - flickable->height();
+    ASSERT_GT(overflow, 0) << "the modes page fits the sheet: nothing to scroll";
+    flickable->setProperty("contentY", overflow);
+    settle();
+    ASSERT_GT(flickable->property("contentY").toReal(), 0);
+
+    click(QStringLiteral("helpTopicRow_0"));
+    click(QStringLiteral("helpTopicRow_1"));
+    QQuickItem* now = pageFlickable();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->property("contentY").toReal(), 0);
+    EXPECT_TRUE(!flickable || flickable != now);
+}
+
+TEST(HelpCenterViews, LoadWithoutWarnings)
+{
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/help"));
+    ASSERT_TRUE(files.contains(QStringLiteral("HelpCenterSheet.qml")));
+    for (const QString& file : files)
+        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("QivletConfig"), "qml/help/" + file)),
+                  QStringList())
+            << qPrintable(file);
+}

@@ -153,6 +153,10 @@ TEST_F(StudioCanvasPaneTest, StandaloneTabsRenameInPlace)
     EXPECT_TRUE(studio->showsDiagnostics());
     click("statusButton_helpCenter");
     EXPECT_TRUE(studio->showsHelpCenter());
+    // The help centre is modal: it closes before the tabs are used.
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(studio->showsHelpCenter());
     ASSERT_TRUE(item("statusButton_onboarding"));
     doubleClick("modeTab_1");
     EXPECT_EQ(studio->selectedMode(), QivletModeSlot::mode1);

@@ -29,6 +29,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             visible: label.text.length > 0
             text: label.text
+            textFormat: Text.PlainText
             font: label.font
             color: label.color
         }

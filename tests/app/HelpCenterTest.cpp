@@ -347,3 +347,35 @@ TEST(HelpCenterViews, LoadWithoutWarnings)
                   QStringList())
             << qPrintable(file);
 }
+
+TEST(HelpBlocks, WrapEveryLineAndSpanThePage)
+{
+    QuickScene scene;
+    QString error;
+    QQuickItem* page = scene.load("import QtQuick\nimport QtQuick.Layouts\nimport QivletConfig\n"
+                                  "ColumnLayout { width: 300; spacing: 8\n"
+                                  "    HelpTitle { objectName: \"title\"; icon: \"sparkles\"; title: \"总览\" }\n"
+                                  "    HelpSection { objectName: \"section\"; title: \"T\"\n"
+                                  "        text: \"• 第一行很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长\\n• *二* [三]\" }\n"
+                                  "    HelpNote { objectName: \"note\"; icon: \"info.circle.fill\"; text: \"短\" }\n"
+                                  "    HelpSwatch { color: \"white\"; label: \"L\"; detail: \"D\" } }\n",
+                                  QSize(300, 600), &error);
+    ASSERT_TRUE(page) << qPrintable(error);
+    scene.window().grabWindow();
+
+    // No subtitle: the heading row alone, with its 12 points below.
+    QQuickItem* title = scene.findItem(QStringLiteral("title"));
+    EXPECT_FALSE(QuickScene::findItemIn(title, QStringLiteral("helpSubtitle"))->isVisible());
+    QQuickItem* titleText = QuickScene::findItemIn(title, QStringLiteral("helpTitleText"));
+    EXPECT_NEAR(title->height(), titleText->height() + 12, 1.5);
+
+    // A long text wraps onto further lines; nothing is cut.
+    QQuickItem* text = QuickScene::findItemIn(scene.findItem(QStringLiteral("section")), QStringLiteral("helpSectionText"));
+    EXPECT_GE(text->property("lineCount").toInt(), 3);
+    EXPECT_FALSE(text->property("truncated").toBool());
+    EXPECT_EQ(text->property("text").toString().section(u'\n', 1), QStringLiteral("• *二* [三]"));
+
+    // A one-word note still spans the page.
+    QQuickItem* card = QuickScene::findItemIn(scene.findItem(QStringLiteral("note")), QStringLiteral("helpNoteCard"));
+    EXPECT_EQ(card->width(), 300);
+}

@@ -1,6 +1,6 @@
 // The studio's help centre: its topics, the modes page's cards, and the sheet as a
 // user meets it in the standalone studio.
-#include "../studio/StudioFixture.h"
+#include "StudioViewFixture.h"
 
 #include "app/help/HelpCenterSheetModel.h"
 #include "app/help/HelpTopic.h"
@@ -11,10 +11,7 @@
 #include "support/QuickScene.h"
 #include "support/WarningLog.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QQmlContext>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -39,17 +36,6 @@ void collectTexts(QQuickItem* item, QList<ShownText>& texts)
         collectTexts(child, texts);
 }
 
-QQuickItem* findShown(QQuickItem* from, const QString& name)
-{
-    if (!from->isVisible())
-        return nullptr;
-    if (from->objectName() == name)
-        return from;
-    for (QQuickItem* child : from->childItems())
-        if (QQuickItem* found = findShown(child, name))
-            return found;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -142,59 +128,17 @@ TEST(ModesTopicViewModel, ANameStoredWhileShownRenamesItsCard)
 
 namespace {
 
-// The standalone studio on the simulated keyboard with its help centre, in a window
-// of the main window's minimum size.
-class HelpCenterSheetTest : public StudioFixture {
+// The standalone studio on the simulated keyboard with its help centre.
+class HelpCenterSheetTest : public StudioViewFixture {
 protected:
     void SetUp() override
     {
-        setGeneration(QStringLiteral("zv2"));
-        sim.connected();
-        makeStudio(QivletStudioPresentation::standalone);
-        scene.engine().rootContext()->setContextProperty(QStringLiteral("testStudio"), studio.get());
-        QString error;
-        ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\n"
-                               "QivletStudioView { width: 1180; height: 680; studio: testStudio }\n",
-                               QSize(1180, 680), &error))
-            << qPrintable(error);
-        settle();
+        show(QivletStudioPresentation::standalone, QStringLiteral("zv2"));
         sheet = scene.root()->findChild<QObject*>(QStringLiteral("helpCenterSheet"));
         ASSERT_TRUE(sheet);
         sim.keyboard.clearReceived();
     }
-    void TearDown() override
-    {
-        scene.clear();
-        studio.reset();
-    }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        scene.window().grabWindow();
-        QCoreApplication::processEvents();
-    }
-    QQuickItem* item(const QString& name) { return findShown(scene.window().contentItem(), name); }
     bool isOpen() const { return sheet->property("visible").toBool(); }
-    void click(const QString& name)
-    {
-        QQuickItem* i = item(name);
-        ASSERT_TRUE(i) << qPrintable(name);
-        const QPoint at = i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint();
-        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, scene.window().mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
-            QCoreApplication::sendEvent(&scene.window(), &event);
-        }
-        settle();
-    }
-    void pressEscape()
-    {
-        for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(&scene.window(), &event);
-        }
-        settle();
-    }
     void open()
     {
         click(QStringLiteral("statusButton_helpCenter"));
@@ -208,14 +152,13 @@ protected:
             collectTexts(content, texts);
         return texts;
     }
-    // The scroll view of the page shown, and its flickable.
+    // The flickable of the page's scroll view.
     QQuickItem* pageFlickable()
     {
         QQuickItem* scroll = item(QStringLiteral("helpPageScroll"));
         return scroll ? scroll->property("contentItem").value<QQuickItem*>() : nullptr;
     }
 
-    QuickScene scene;
     QObject* sheet = nullptr;
 };
 
@@ -280,13 +223,13 @@ TEST_F(HelpCenterSheetTest, TheSelectedModesCardAloneIsCurrent)
     for (int slot = 0; slot < 4; ++slot) {
         QQuickItem* card = item(QStringLiteral("modeCard_%1").arg(slot));
         ASSERT_TRUE(card) << slot;
-        EXPECT_EQ(findShown(card, QStringLiteral("modeCardCurrent")) != nullptr, slot == 2) << slot;
+        EXPECT_EQ(find(card, QStringLiteral("modeCardCurrent")) != nullptr, slot == 2) << slot;
     }
     // The studio's mode moved while the page is shown (a mode key of the keyboard).
     studio->setSelectedModeValue(0);
     settle();
-    EXPECT_TRUE(findShown(item(QStringLiteral("modeCard_0")), QStringLiteral("modeCardCurrent")));
-    EXPECT_FALSE(findShown(item(QStringLiteral("modeCard_2")), QStringLiteral("modeCardCurrent")));
+    EXPECT_TRUE(find(item(QStringLiteral("modeCard_0")), QStringLiteral("modeCardCurrent")));
+    EXPECT_FALSE(find(item(QStringLiteral("modeCard_2")), QStringLiteral("modeCardCurrent")));
 }
 
 TEST_F(HelpCenterSheetTest, ClosingByDoneOrEscapeClearsTheFlagAndReopeningShowsTheOverview)
@@ -301,9 +244,10 @@ TEST_F(HelpCenterSheetTest, ClosingByDoneOrEscapeClearsTheFlagAndReopeningShowsT
         EXPECT_TRUE(item(QStringLiteral("helpTopicRow_5"))->property("selected").toBool());
         EXPECT_FALSE(item(QStringLiteral("helpTopicRow_0"))->property("selected").toBool());
         if (byEscape)
-            pressEscape();
+            key(Qt::Key_Escape);
         else
             click(QStringLiteral("helpCenterDoneButton"));
+        settle();
         EXPECT_FALSE(isOpen()) << byEscape;
         EXPECT_FALSE(studio->showsHelpCenter()) << byEscape;
     }

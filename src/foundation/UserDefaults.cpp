@@ -14,6 +14,8 @@
 #include <QLoggingCategory>
 #include <QMap>
 
+#include <iterator>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -23,13 +25,14 @@ Q_LOGGING_CATEGORY(lcDefaults, "lab.morvu.qivletconfig.UserDefaults")
 
 namespace {
 
-constexpr const char* kTypeNames[] = {"bool", "integer", "double", "string", "data", "array", "dictionary"};
+constexpr const char* kTypeNames[] = {"bool", "integer", "double", "string", "data", "array", "dictionary", "date"};
+constexpr int kTypeCount = int(std::size(kTypeNames));
 
 QString typeName(UserDefaults::Type t) { return QString::fromLatin1(kTypeNames[static_cast<int>(t)]); }
 
 std::optional<UserDefaults::Type> typeFromName(const QString& name)
 {
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < kTypeCount; ++i)
         if (name == QLatin1String(kTypeNames[i]))
             return static_cast<UserDefaults::Type>(i);
     return std::nullopt;
@@ -274,6 +277,17 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const
     return QByteArray::fromBase64(e->value.toString().toLatin1());
 }
 
+std::optional<QDateTime> UserDefaults::date(const QString& key) const
+{
+    const auto e = entry(key);
+    if (!e || e->type != Type::Date || !e->value.isString())
+        return std::nullopt;
+    QDateTime moment = QDateTime::fromString(e->value.toString(), Qt::ISODateWithMs);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment.toUTC();
+}
+
 std::optional<QJsonArray> UserDefaults::array(const QString& key) const
 {
     const auto e = entry(key);
@@ -303,6 +317,12 @@ bool UserDefaults::setDictionary(const QString& key, const QJsonObject& value)
 {
     return store(key, Entry{Type::Dictionary, value});
 }
+bool UserDefaults::setDate(const QString& key, const QDateTime& value)
+{
+    if (!value.isValid())
+        return false;
+    return store(key, Entry{Type::Date, value.toUTC().toString(Qt::ISODateWithMs)});
+}
 bool UserDefaults::remove(const QString& key) { return store(key, std::nullopt); }
 
 QVariant UserDefaults::value(const QString& key) const
@@ -315,6 +335,10 @@ QVariant UserDefaults::value(const QString& key) const
         return QByteArray::fromBase64(e->value.toString().toLatin1());
     case Type::Integer:
         return e->value.toInteger();
+    case Type::Date: {
+        const auto moment = date(key);
+        return moment ? QVariant(*moment) : QVariant();
+    }
     default:
         return e->value.toVariant();
     }
@@ -338,6 +362,8 @@ bool UserDefaults::setValue(const QString& key, const QVariant& value)
         return setString(key, value.toString());
     case QMetaType::QByteArray:
         return setData(key, value.toByteArray());
+    case QMetaType::QDateTime:
+        return setDate(key, value.toDateTime());
     default: {
         const QJsonValue json = QJsonValue::fromVariant(value);
         if (json.isArray())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,7 +22,7 @@ class QFileSystemWatcher;
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
-    enum class Type { Bool, Integer, Double, String, Data, Array, Dictionary };
+    enum class Type { Bool, Integer, Double, String, Data, Array, Dictionary, Date };
 
     explicit UserDefaults(const QString& domain, QObject* parent = nullptr);
     // For tests and tools: a store on an explicit file.
@@ -46,6 +47,8 @@ public:
     std::optional<QByteArray> data(const QString& key) const;
     std::optional<QJsonArray> array(const QString& key) const;
     std::optional<QJsonObject> dictionary(const QString& key) const;
+    // A moment, kept as ISO 8601 UTC with milliseconds; read back in UTC.
+    std::optional<QDateTime> date(const QString& key) const;
 
     bool setBool(const QString& key, bool value);
     bool setInteger(const QString& key, qint64 value);
@@ -54,9 +57,10 @@ public:
     bool setData(const QString& key, const QByteArray& value);
     bool setArray(const QString& key, const QJsonArray& value);
     bool setDictionary(const QString& key, const QJsonObject& value);
+    bool setDate(const QString& key, const QDateTime& value);  // an invalid one is refused
     bool remove(const QString& key);
 
-    // Loosely typed access for QML.
+    // Loosely typed access for QML; dates travel as QDateTime.
     Q_INVOKABLE QVariant value(const QString& key) const;
     Q_INVOKABLE bool setValue(const QString& key, const QVariant& value);
 

@@ -55,6 +55,36 @@ TEST(UserDefaults, TypesAreKeptApartAndAbsentIsDistinct)
     EXPECT_FALSE(openStore(home)->contains("flag"));
 }
 
+TEST(UserDefaults, DatesAreKeptAsUtcWithMilliseconds)
+{
+    TempHome home;
+    auto d = openStore(home);
+    const QDateTime moment(QDate(2026, 3, 4), QTime(5, 6, 7, 89), Qt::OffsetFromUTC, 3600);
+    EXPECT_TRUE(d->setDate("end", moment));
+    EXPECT_FALSE(d->setDate("bad", QDateTime()));
+    EXPECT_FALSE(d->contains("bad"));
+    QFile file(d->filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(R"("value": "2026-03-04T04:06:07.089Z")"));
+
+    auto reopened = openStore(home);
+    EXPECT_EQ(reopened->typeOf("end"), UserDefaults::Type::Date);
+    EXPECT_EQ(reopened->date("end"), moment);
+    EXPECT_EQ(reopened->date("end")->timeSpec(), Qt::UTC);
+    EXPECT_EQ(reopened->value("end"), QVariant(moment.toUTC()));
+    EXPECT_FALSE(reopened->string("end").has_value());
+
+    // Another type, or a date text that does not read, is absent.
+    reopened->setString("text", "2026-03-04T04:06:07.089Z");
+    EXPECT_FALSE(reopened->date("text").has_value());
+    home.write("defaults/test.json", R"({"end": {"type": "date", "value": "soon"}})");
+    EXPECT_FALSE(openStore(home)->date("end").has_value());
+
+    // QML hands a QDateTime through setValue.
+    EXPECT_TRUE(reopened->setValue("later", QVariant(moment.addSecs(60))));
+    EXPECT_EQ(reopened->date("later"), moment.addSecs(60));
+}
+
 TEST(UserDefaults, ChangedIsEmittedForOwnAndOtherWriters)
 {
     TempHome home;

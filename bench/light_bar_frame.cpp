@@ -1,39 +1,20 @@
 // One frame of the canvas light bars against their 33 ms frame period: the first
 // generation's ten LEDs and the light-preset preview of 3 rows of 14 lights, each at
 // the size it has in a studio canvas about 700 points wide, drawn at scale 2.
+#include "BenchLightFrames.h"
 #include "BenchReport.h"
 
-#include "app/studio/AnimatedLightsItem.h"
 #include "app/studio/KeyboardCanvasLightBarItem.h"
 #include "app/studio/OceanLightPreviewItem.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-
-#include <cstdio>
 
 namespace {
 
 constexpr double kUnit = 6.4;  // points per design unit
-constexpr double kScale = 2;
 
-template <typename Item>
-void paintFrames(benchmark::State& state, Item& item)
-{
-    QImage image(int(item.width() * kScale), int(item.height() * kScale), QImage::Format_ARGB32_Premultiplied);
-    double t = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
-    for (auto _ : state) {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.scale(kScale, kScale);
-        item.paintAt(&painter, t);
-        painter.end();
-        t += 1.0 / 30;
-        benchmark::DoNotOptimize(image.constBits());
-    }
-}
+double now() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000; }
 
 void FirstGenerationBar(benchmark::State& state)
 {
@@ -42,7 +23,7 @@ void FirstGenerationBar(benchmark::State& state)
     item.setSlotColor(QColor(0, 0, 0, 20));
     item.setLightBarPreviewValue(QStringLiteral("waitingApproval"));
     item.setSwitchState(0);  // rainbowWave: every LED its own hue
-    paintFrames(state, item);
+    BenchLightFrames::paint(state, item, now());
 }
 BENCHMARK(FirstGenerationBar)->Unit(benchmark::kMicrosecond);
 
@@ -53,7 +34,7 @@ void LightPresetPreview(benchmark::State& state)
     OceanLightConfig config;
     config.selectedPresetId = 4;  // sparkle, with the IMU sway
     item.setConfig(config);
-    paintFrames(state, item);
+    BenchLightFrames::paint(state, item, now());
 }
 BENCHMARK(LightPresetPreview)->Unit(benchmark::kMicrosecond);
 
@@ -66,16 +47,9 @@ int main(int argc, char** argv)
     BenchReport::Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-
-    const double periodUs = double(AnimatedLightsItem::framePeriod.count()) * 1000;
-    for (const auto& [name, figure] : {std::pair{"FirstGenerationBar", "first-generation bar frame vs 33 ms frame"},
-                                       std::pair{"LightPresetPreview", "3 x 14 light-preset frame vs 33 ms frame"}}) {
-        const auto* result = reporter.find(name);
-        if (!result)
-            continue;
-        const double percent = result->realTime / periodUs * 100;
-        std::printf("%s: %.1f us, %.2f %% of the frame\n", name, result->realTime, percent);
-        BenchReport::figure("light_bar_frame", figure, percent, "%", "<= 10");
-    }
+    BenchLightFrames::reportShares(reporter, "light_bar_frame",
+                                   {{"FirstGenerationBar", "first-generation bar frame vs 33 ms frame"},
+                                    {"LightPresetPreview", "3 x 14 light-preset frame vs 33 ms frame"}},
+                                   "<= 10");
     return 0;
 }

@@ -2,8 +2,8 @@
 #include "app/studio/KeyboardCanvasLightBarItem.h"
 #include "app/studio/OceanLightPreviewItem.h"
 #include "app/studio/OceanLightPreviewLights.h"
-#include "foundation/ManualScheduler.h"
 #include "keyboard/OceanLightPreset.h"
+#include "support/ManualStandardScheduler.h"
 #include "support/QuickScene.h"
 
 #include <QPainter>
@@ -35,14 +35,6 @@ QList<int> opacities(const QList<QColor>& colors)
         out << int(std::lround(c.alphaF() * 1000));
     return out;
 }
-
-// The process-wide scheduler swapped for a manual one while a test runs.
-class ManualStandardScheduler {
-public:
-    ManualStandardScheduler() { Scheduler::setStandard(&scheduler); }
-    ~ManualStandardScheduler() { Scheduler::setStandard(nullptr); }
-    ManualScheduler scheduler;
-};
 
 }  // namespace
 
@@ -239,12 +231,13 @@ TEST(AnimatedLights, RedrawOnTheSchedulerOnlyWhileShown)
     ASSERT_TRUE(leds && lights);
     EXPECT_TRUE(leds->isAnimating());
     EXPECT_TRUE(lights->isAnimating());
-    EXPECT_EQ(manual.scheduler.pendingCount(), 2u);
+    // One ticker for both.
+    EXPECT_EQ(manual.scheduler.pendingCount(), 1u);
     EXPECT_EQ(manual.scheduler.nextDue(), std::optional(33ms));
     // The time drawn is the clock's, in seconds since 1970.
     EXPECT_DOUBLE_EQ(leds->seconds(), double(manual.scheduler.clock().now().toMSecsSinceEpoch()) / 1000);
 
-    // Hiding an ancestor stops the preview's timer; the other keeps going.
+    // Hiding an ancestor takes the preview off the ticker; the other keeps it going.
     scene.find(QStringLiteral("box"))->setVisible(false);
     EXPECT_FALSE(lights->isAnimating());
     EXPECT_TRUE(leds->isAnimating());
@@ -256,6 +249,7 @@ TEST(AnimatedLights, RedrawOnTheSchedulerOnlyWhileShown)
     scene.window().hide();
     EXPECT_FALSE(leds->isAnimating());
     EXPECT_FALSE(lights->isAnimating());
+    EXPECT_EQ(manual.scheduler.pendingCount(), 0u);
     scene.window().show();
     EXPECT_TRUE(leds->isAnimating());
     scene.clear();

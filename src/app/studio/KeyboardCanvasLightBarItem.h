@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/studio/AnimatedLightsItem.h"
+#include "ui/AnimatedLightsItem.h"
 #include "app/studio/LedGlowSprite.h"
 #include "keyboard/LightEffectStyle.h"
 #include "studio/LightBarPreviewState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/studio/AnimatedLightsItem.h"
+#include "ui/AnimatedLightsItem.h"
 #include "keyboard/OceanLightConfig.h"
 
 #include <QVariantMap>

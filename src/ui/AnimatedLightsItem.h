@@ -1,15 +1,14 @@
 #pragma once
 
-#include "foundation/Scheduler.h"
-
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 
-// A painted item that redraws every 33 ms on the scheduler while it is on screen
-// (visible, in a window that is shown) and not at all otherwise. What it draws
-// depends on the absolute time only: seconds() is the clock's time since 1970.
+// A painted item that redraws every 33 ms while it is on screen (visible, in a
+// window that is shown) and not at all otherwise. All such items share one ticker,
+// so what is on screen repaints once a period, every item with the same time.
+// What it draws depends on that time only: seconds() is the clock's time since 1970.
 class AnimatedLightsItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ANONYMOUS
@@ -18,8 +17,10 @@ public:
     static constexpr std::chrono::milliseconds framePeriod{33};
 
     explicit AnimatedLightsItem(QQuickItem* parent = nullptr);
+    ~AnimatedLightsItem() override;
 
-    bool isAnimating() const;
+    bool isAnimating() const { return m_animating; }
+    // The time of the ticker's current frame while animating, else the clock's now.
     double seconds() const;
 
 signals:
@@ -29,9 +30,8 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
-    void updateTimer();
+    void updateTicking();
 
-    Scheduler& m_scheduler;
-    ScopedTimer m_timer;
+    bool m_animating = false;
     QMetaObject::Connection m_windowVisible;
 };

@@ -1,6 +1,6 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
 // qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--more] [--voice on|off] [--generation zv1] [--rename 1:Name] [--sheet showsHelpCenter] ...
-// Creates the component (a type of the QivletConfigUI or QivletConfig module, or a QML file) in an
+// Creates the component (a type of the QivletConfigUI, QivletConfig or NimboBar module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
 // --studio renders the hardware studio with its model on the in-process simulated
@@ -50,6 +50,7 @@ Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 Q_IMPORT_QML_PLUGIN(CorvaneKitPlugin)
+Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
 
 namespace {
 
@@ -239,7 +240,7 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("no such file: ") + source);
         component.loadUrl(QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()));
     } else {
-        component.setData("import QtQuick\nimport QivletConfigUI\nimport QivletConfig\n" + source.toUtf8() + " {}\n",
+        component.setData("import QtQuick\nimport QivletConfigUI\nimport QivletConfig\nimport NimboBar\n" + source.toUtf8() + " {}\n",
                           QUrl(QStringLiteral("qrc:/screenshot/") + source + QStringLiteral(".qml")));
     }
     if (component.isError())

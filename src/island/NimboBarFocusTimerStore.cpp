@@ -31,7 +31,7 @@ NimboBarFocusTimerStore::~NimboBarFocusTimerStore() = default;
 NimboBarFocusTimerStore& NimboBarFocusTimerStore::shared()
 {
     // Lives as long as the process; views may hold it to the very end.
-    static NimboBarFocusTimerStore* const instance = new NimboBarFocusTimerStore();
+    static NimboBarFocusTimerStore* const instance = new NimboBarFocusTimerStore(nullptr, nullptr);
     return *instance;
 }
 

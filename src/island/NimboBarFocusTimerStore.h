@@ -31,10 +31,10 @@ public:
     static constexpr const char* kIsRunningKey = "nimbobar.focus.isRunning";
     static constexpr const char* kEndDateKey = "nimbobar.focus.endDate";
 
-    // Loads the stored countdown. Without a store or scheduler it uses the
-    // standard ones in force when it reads or starts ticking.
-    explicit NimboBarFocusTimerStore(UserDefaults* store = nullptr, Scheduler* scheduler = nullptr,
-                                     QObject* parent = nullptr);
+    // Loads the stored countdown. Without a store or scheduler (null) it uses the
+    // standard ones in force when it reads or starts ticking. Not default
+    // constructible, so that QML takes the shared one through create().
+    NimboBarFocusTimerStore(UserDefaults* store, Scheduler* scheduler, QObject* parent = nullptr);
     ~NimboBarFocusTimerStore() override;
 
     // The process's timer, made on first use.

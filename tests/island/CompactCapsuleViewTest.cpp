@@ -1,4 +1,5 @@
 #include "island/NimboBarAgentLightStripItem.h"
+#include "island/NimboBarFocusTimerStore.h"
 #include "island/NimboBarState.h"
 
 #include "support/QmlLoadCheck.h"
@@ -6,12 +7,16 @@
 #include "support/TempHome.h"
 #include "ui/TestAppearance.h"
 
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QMouseEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
@@ -182,4 +187,30 @@ Item {
     moveTo(QPointF(399, h / 2));
     moveTo(QPointF(450, h / 2));  // off the capsule
     EXPECT_EQ(root->property("hovers").toString(), QStringLiteral("101010"));
+}
+
+TEST(NimboBarViews, TheSharedFocusTimerReachesQml)
+{
+    TempHome home;
+    NimboBarFocusTimerStore& timer = NimboBarFocusTimerStore::shared();
+    home.write("view/Timer.qml", R"qml(
+import QtQml
+import NimboBar
+QtObject {
+    property string text: NimboBarFocusTimerStore.displayText
+    property bool running: NimboBarFocusTimerStore.isRunning
+    function toggle() { NimboBarFocusTimerStore.toggle() }
+}
+)qml");
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl::fromLocalFile(home.file("view/Timer.qml")));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << qPrintable(component.errorString());
+    EXPECT_EQ(object->property("text").toString(), timer.displayText());
+    QMetaObject::invokeMethod(object.get(), "toggle");
+    EXPECT_TRUE(object->property("running").toBool());
+    EXPECT_TRUE(timer.isRunning());
+    timer.reset();
+    EXPECT_FALSE(object->property("running").toBool());
+    EXPECT_EQ(object->property("text").toString(), QStringLiteral("25:00"));
 }

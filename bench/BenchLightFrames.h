@@ -6,6 +6,7 @@
 
 #include "ui/AnimatedLightsItem.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -37,7 +38,7 @@ void paint(benchmark::State& state, const Item& item, double t)
 }
 
 // Prints and reports each run's frame as a percentage of the frame period.
-inline void reportShares(const BenchReport::Recorder& reporter, const std::string& benchmark,
+inline void reportShares(const BenchReport::Recorder& reporter, const std::string& benchmarkName,
                          const std::vector<std::pair<const char*, const char*>>& runs, const std::string& goal)
 {
     const double periodUs = double(AnimatedLightsItem::framePeriod.count()) * 1000;
@@ -47,8 +48,21 @@ inline void reportShares(const BenchReport::Recorder& reporter, const std::strin
             continue;
         const double percent = result->realTime / periodUs * 100;
         std::printf("%s: %.1f us, %.2f %% of the frame\n", name, result->realTime, percent);
-        BenchReport::figure(benchmark, figure, percent, "%", goal);
+        BenchReport::figure(benchmarkName, figure, percent, "%", goal);
     }
+}
+
+// The whole program: runs the registered benchmarks and reports their shares.
+inline int main(int argc, char** argv, const std::string& benchmarkName,
+                const std::vector<std::pair<const char*, const char*>>& runs, const std::string& goal)
+{
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BenchReport::Recorder reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reportShares(reporter, benchmarkName, runs, goal);
+    return 0;
 }
 
 }  // namespace BenchLightFrames

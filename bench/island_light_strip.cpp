@@ -7,7 +7,6 @@
 #include "island/NimboBarAgentLightStripItem.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 
 namespace {
 
@@ -28,12 +27,6 @@ BENCHMARK(CapsuleStrip)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchReport::Recorder reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    BenchLightFrames::reportShares(reporter, "island_light_strip", {{"CapsuleStrip", "32-LED capsule strip frame vs 33 ms frame"}},
-                                   "<= 2");
-    return 0;
+    return BenchLightFrames::main(argc, argv, "island_light_strip",
+                                  {{"CapsuleStrip", "32-LED capsule strip frame vs 33 ms frame"}}, "<= 2");
 }

@@ -8,7 +8,6 @@
 #include "app/studio/OceanLightPreviewItem.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 
 namespace {
 
@@ -42,14 +41,8 @@ BENCHMARK(LightPresetPreview)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchReport::Recorder reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    BenchLightFrames::reportShares(reporter, "light_bar_frame",
-                                   {{"FirstGenerationBar", "first-generation bar frame vs 33 ms frame"},
-                                    {"LightPresetPreview", "3 x 14 light-preset frame vs 33 ms frame"}},
-                                   "<= 10");
-    return 0;
+    return BenchLightFrames::main(argc, argv, "light_bar_frame",
+                                  {{"FirstGenerationBar", "first-generation bar frame vs 33 ms frame"},
+                                   {"LightPresetPreview", "3 x 14 light-preset frame vs 33 ms frame"}},
+                                  "<= 10");
 }

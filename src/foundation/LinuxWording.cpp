@@ -76,6 +76,17 @@ constexpr Entry kEntries[] = {
     {T::openSettingsButton, "openSettingsButton", "打开系统设置", "打开桌面设置"},
     {T::permissionsTip, "permissionsTip", "麦克风、语音识别、辅助功能等系统权限都在本页「权限与隐私」里，不在「语音输入」Tab。",
      "麦克风、语音识别、按键注入等权限都在本页「权限与隐私」里，不在「语音输入」Tab。"},
+
+    {T::onboardingBluetoothOff, "onboardingBluetoothOff", "已授权，但系统蓝牙当前关闭，请在控制中心或系统设置中打开。",
+     "已授权，但系统蓝牙当前关闭，请在桌面的快速设置或「桌面设置 > 蓝牙」中打开。"},
+    {T::onboardingMicrophone, "onboardingMicrophone", "允许 Qivlet Studio 使用苹果原生语音采集。",
+     "允许 Qivlet Studio 使用本机麦克风采集语音。"},
+    {T::onboardingSpeechRecognition, "onboardingSpeechRecognition", "允许 Qivlet Studio 使用苹果原生语音识别。",
+     "允许 Qivlet Studio 使用本机语音转写。"},
+    {T::onboardingSiri, "onboardingSiri", "在系统设置 > Siri 与聚焦里开启 Siri。", "本桌面没有语音助手开关，这一项无需设置。"},
+    {T::onboardingDictation, "onboardingDictation", "在系统设置 > 键盘 > 听写里开启听写。", "本桌面没有系统级语音输入开关，这一项无需设置。"},
+    {T::onboardingAccessibility, "onboardingAccessibility", "允许 Qivlet Studio 把语音键转换成 macOS 原生转写或 Fn/Globe。",
+     "允许 Qivlet Studio 把语音键转换成本机转写或按住 F20。"},
 };
 
 // text(Text) looks an entry up by its position.
@@ -85,7 +96,7 @@ constexpr bool inTextOrder()
         if (std::size_t(kEntries[i].text) != i)
             return false;
     }
-    return std::size_t(Text::permissionsTip) + 1 == std::size(kEntries);
+    return std::size_t(Text::onboardingAccessibility) + 1 == std::size(kEntries);
 }
 static_assert(inTextOrder(), "one entry per Text, in its order");
 

@@ -64,6 +64,13 @@ enum class Text {
     speechPermissionsMissingTail,  // after "还缺" and the missing ones
     openSettingsButton,
     permissionsTip,
+    // The onboarding's permission rows.
+    onboardingBluetoothOff,
+    onboardingMicrophone,
+    onboardingSpeechRecognition,
+    onboardingSiri,
+    onboardingDictation,
+    onboardingAccessibility,
 };
 
 struct Entry {

@@ -108,7 +108,7 @@ TEST(QivletOnboardingPermissionKind, BluetoothCountsAsGrantedOnlyAuthorisedAndSw
         {false, true, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
         {false, false, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
         {true, true, "蓝牙可用，可以扫描并连接键盘。", true},
-        {true, false, "已授权，但系统蓝牙当前关闭，请在桌面的快速设置或系统设置中打开。", false},
+        {true, false, "已授权，但系统蓝牙当前关闭，请在桌面的快速设置或「桌面设置 > 蓝牙」中打开。", false},
     };
     for (const Case& c : cases) {
         QivletOnboardingPermissionState state = allGranted();

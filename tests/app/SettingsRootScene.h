@@ -19,13 +19,15 @@ class SettingsRootScene {
 public:
     SettingsRootScene() { engine.addImportPath(QStringLiteral("qrc:/qt/qml")); }
 
-    // Creates the root at `size` with the given properties; a failure fails the test.
-    void load(QSize size, const QVariantMap& properties = {})
+    // Creates the root (a type of the application's module) at `size` with the
+    // given properties; a failure fails the test.
+    void load(QSize size, const QVariantMap& properties = {}, const QString& type = QStringLiteral("QivletSettingsRootView"))
     {
         QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQuick\nimport QivletConfig\nQivletSettingsRootView { width: %1; height: %2 }\n")
+        component.setData(QStringLiteral("import QtQuick\nimport QivletConfig\n%3 { width: %1; height: %2 }\n")
                               .arg(size.width())
                               .arg(size.height())
+                              .arg(type)
                               .toUtf8(),
                           QUrl(QStringLiteral("qrc:/settings-root.qml")));
         root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));

@@ -2,6 +2,7 @@
 
 #include "app/diagnostics/SystemSettingsLinks.h"
 #include "app/onboarding/QivletOnboardingPermissionState.h"
+#include "foundation/LinuxWording.h"
 
 namespace QivletOnboardingPermissionKinds {
 
@@ -10,29 +11,26 @@ namespace {
 // The Bluetooth settings pane, tried after Bluetooth's privacy pane.
 constexpr const char* kBluetoothSettings = "x-apple.systempreferences:com.apple.BluetoothSettings";
 
-// The row texts as this desktop words them: where a text would name a facility
-// of another system (its native speech, Siri, its settings paths), it names
-// what stands in for it here.
-struct Texts {
-    QString bluetoothMissing = QStringLiteral("允许 Qivlet Studio 扫描并连接 Qivlet 键盘。");
-    QString bluetoothReady = QStringLiteral("蓝牙可用，可以扫描并连接键盘。");
-    QString bluetoothOff = QStringLiteral("已授权，但系统蓝牙当前关闭，请在桌面的快速设置或系统设置中打开。");
-    QString microphone = QStringLiteral("允许 Qivlet Studio 使用本机麦克风采集语音。");
-    QString speechRecognition = QStringLiteral("允许 Qivlet Studio 使用本机语音转写。");
-    QString siri = QStringLiteral("Linux 桌面没有 Siri 开关，无需设置。");
-    QString dictation = QStringLiteral("Linux 桌面没有听写开关，无需设置。");
-    QString accessibility = QStringLiteral("允许 Qivlet Studio 把语音键转换成本机转写或按住 F20。");
-    QString inputMonitoring =
-        QStringLiteral("允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。");
-};
+// The row texts that name no facility of another system; those that do come
+// from the Linux wording table.
+constexpr const char* kBluetoothMissing = "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。";
+constexpr const char* kBluetoothReady = "蓝牙可用，可以扫描并连接键盘。";
+constexpr const char* kInputMonitoring = "允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。";
 
-const Texts& texts()
-{
-    static const Texts table;
-    return table;
-}
+constexpr std::array<const char*, 7> kNames{"bluetooth",         "inputMonitoring", "accessibility", "microphone",
+                                            "speechRecognition", "siri",            "dictation"};
 
 }  // namespace
+
+QString name(Kind kind) { return QLatin1String(kNames[std::size_t(kind)]); }
+
+std::optional<Kind> fromName(const QString& name)
+{
+    for (const Kind kind : allCases)
+        if (name == QLatin1String(kNames[std::size_t(kind)]))
+            return kind;
+    return std::nullopt;
+}
 
 QivletOnboardingStep step(Kind kind)
 {
@@ -110,24 +108,24 @@ bool isGranted(Kind kind, const QivletOnboardingPermissionState& state)
 
 QString detail(Kind kind, const QivletOnboardingPermissionState& state)
 {
-    const Texts& t = texts();
+    using W = LinuxWording::Text;
     switch (kind) {
     case Kind::bluetooth:
         if (!state.bluetoothPermissionGranted)
-            return t.bluetoothMissing;
-        return state.bluetoothPoweredOn ? t.bluetoothReady : t.bluetoothOff;
+            return QString::fromUtf8(kBluetoothMissing);
+        return state.bluetoothPoweredOn ? QString::fromUtf8(kBluetoothReady) : LinuxWording::text(W::onboardingBluetoothOff);
     case Kind::inputMonitoring:
-        return t.inputMonitoring;
+        return QString::fromUtf8(kInputMonitoring);
     case Kind::accessibility:
-        return t.accessibility;
+        return LinuxWording::text(W::onboardingAccessibility);
     case Kind::microphone:
-        return t.microphone;
+        return LinuxWording::text(W::onboardingMicrophone);
     case Kind::speechRecognition:
-        return t.speechRecognition;
+        return LinuxWording::text(W::onboardingSpeechRecognition);
     case Kind::siri:
-        return t.siri;
+        return LinuxWording::text(W::onboardingSiri);
     case Kind::dictation:
-        return t.dictation;
+        return LinuxWording::text(W::onboardingDictation);
     }
     return {};
 }

@@ -31,6 +31,11 @@ inline constexpr std::array<Kind, 7> allCases{Kind::bluetooth,  Kind::inputMonit
                                               Kind::microphone, Kind::speechRecognition, Kind::siri,
                                               Kind::dictation};
 
+// The case's name ("bluetooth", "inputMonitoring", …), as QML names a kind; none
+// for any other text.
+QString name(Kind kind);
+std::optional<Kind> fromName(const QString& name);
+
 // The step that grants it and its place in that step's list (0 first).
 QivletOnboardingStep step(Kind kind);
 int position(Kind kind);

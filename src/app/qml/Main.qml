@@ -16,7 +16,7 @@ ApplicationWindow {
     minimumHeight: 680
     visible: false
     color: QivletSettingsTheme.windowBackground
-    locale: Qt.locale(rootView.localeName)
+    locale: Qt.locale(content.localeName)
 
     // The application's keyboard link, as the sidebar's device card reads it.
     property KeyboardLinkStatus link: null
@@ -29,8 +29,9 @@ ApplicationWindow {
     // The cloud account, as the sidebar's user card reads it.
     property CloudAccountSummary account: null
 
-    QivletSettingsRootView {
-        id: rootView
+    // The settings root, with the first-run onboarding over it until it is completed.
+    ContentView {
+        id: content
         anchors.fill: parent
         link: mainWindow.link
         studio: mainWindow.studio

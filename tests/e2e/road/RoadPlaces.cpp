@@ -4,6 +4,7 @@
 #include "RoadWalker.h"
 
 #include "foundation/UserDefaults.h"
+#include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/QivletStudioViewModel.h"
 
 #include <QQuickItem>
@@ -123,6 +124,44 @@ void firstGeneration(RoadWalker& road)
     RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("partTab_magneticPort")) != nullptr; });
 }
 
+// The first-run onboarding, laid over the window of a fresh home until it ends: each
+// step by the stepper, by the primary button and by Back, short of its end.
+void onboardingSteps(RoadWalker& road)
+{
+    const QStringList clicks{"onboardingStepTab_3", "onboardingStepTab_2", "onboardingStepTab_1",
+                             "onboardingStepTab_0", "onboardingPrimaryButton", "onboardingPrimaryButton",
+                             "onboardingPrimaryButton", "onboardingBackButton", "onboardingBackButton",
+                             "onboardingBackButton"};
+    for (const QString& name : clicks)
+        if (!road.clickNamed(name))
+            return;
+}
+
+// Ends the onboarding by `control` from the step it shows, as a user does (the
+// primary button on the try-input step, or Skip); the workspace is then the user's.
+void endOnboarding(RoadWalker& road, const QString& control)
+{
+    if (!road.scene().find(QStringLiteral("unifiedOnboardingView"))) {
+        road.fail(QStringLiteral("the onboarding does not show"));
+        return;
+    }
+    if (control == QLatin1String("onboardingPrimaryButton") && !road.clickNamed(QStringLiteral("onboardingStepTab_3")))
+        return;
+    if (!road.clickNamed(control))
+        return;
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("onboardingOverlay")) == nullptr; }))
+        road.fail(QStringLiteral("the onboarding stays over the workspace after ") + control);
+}
+
+void replayAndSkip(RoadWalker& road)
+{
+    UnifiedOnboardingStorage::resetForReplay();
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("unifiedOnboardingView")) != nullptr; }))
+        road.fail(QStringLiteral("a replay does not bring the onboarding back"));
+    else
+        endOnboarding(road, QStringLiteral("onboardingSkipButton"));
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -146,6 +185,11 @@ QList<RoadPlace> all()
 {
     const QStringList hardware = viaTab("hardware");
     return {
+        // The onboarding first: until it ends it lies over everything else.
+        {QStringLiteral("onboarding"), {}, QStringLiteral("unifiedOnboardingView"),
+         {QStringLiteral("onboardingSkipButton"), QStringLiteral("onboardingPrimaryButton")}, onboardingSteps},
+        {QStringLiteral("onboarding: finished"), {}, {}, {},
+         [](RoadWalker& road) { endOnboarding(road, QStringLiteral("onboardingPrimaryButton")); }},
         // The sidebar's cards (the tabs are the places below): the user centre sheet.
         {QStringLiteral("sidebar"), {}, QStringLiteral("sidebarColumn"),
          {QStringLiteral("tabRow_*"), QStringLiteral("deviceCard")}, {}},
@@ -177,6 +221,8 @@ QList<RoadPlace> all()
         {QStringLiteral("plug-in market"), {QStringLiteral("pluginMarketEntry")}, QStringLiteral("detailLoader"), {}, {}},
         // The device page in its card layout, and the device list behind it.
         {QStringLiteral("my devices"), {QStringLiteral("deviceCard")}, QStringLiteral("detailLoader"), {}, {}},
+        // A replay brings the onboarding back over the workspace; Skip ends it again.
+        {QStringLiteral("onboarding: replayed and skipped"), {}, {}, {}, replayAndSkip},
     };
 }
 

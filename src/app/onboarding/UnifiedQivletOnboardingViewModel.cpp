@@ -1,0 +1,217 @@
+#include "app/onboarding/UnifiedQivletOnboardingViewModel.h"
+
+#include "app/onboarding/ContentViewModel.h"
+#include "app/onboarding/QivletOnboardingPermissionKind.h"
+#include "foundation/UserDefaults.h"
+#include "navigation/UnifiedOnboardingStorage.h"
+
+#include <algorithm>
+
+namespace {
+
+QString key(const char* name) { return QString::fromLatin1(name); }
+
+}  // namespace
+
+UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(QObject* parent)
+    : UnifiedQivletOnboardingViewModel(UserDefaults::standard(), parent)
+{
+}
+
+UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_step(storedStep(defaults))
+{
+}
+
+QivletOnboardingStep UnifiedQivletOnboardingViewModel::storedStep(const UserDefaults& defaults)
+{
+    const qint64 raw = defaults.integer(key(UnifiedOnboardingStorage::currentStepKey)).value_or(0);
+    return QivletOnboardingSteps::fromRawValue(raw).value_or(QivletOnboardingStep::welcome);
+}
+
+void UnifiedQivletOnboardingViewModel::setContent(ContentViewModel* content)
+{
+    if (m_content == content)
+        return;
+    disconnect(m_contentState);
+    disconnect(m_contentCompleted);
+    disconnect(m_contentFinish);
+    m_content = content;
+    if (content) {
+        m_actions = content->onboardingActions();
+        m_contentState = connect(content, &ContentViewModel::permissionStateChanged, this,
+                                 [this] { setPermissionState(m_content->onboardingPermissionState()); });
+        m_contentCompleted = connect(content, &ContentViewModel::onboardingCompletedChanged, this, [this] {
+            if (!m_content->onboardingCompleted())
+                restart();
+        });
+        m_contentFinish = connect(this, &UnifiedQivletOnboardingViewModel::completed, content,
+                                  &ContentViewModel::completeOnboarding);
+        setPermissionState(content->onboardingPermissionState());
+    } else {
+        m_actions = {};
+    }
+    emit contentChanged();
+}
+
+void UnifiedQivletOnboardingViewModel::restart()
+{
+    m_finished = false;
+    const QivletOnboardingStep step = storedStep(m_defaults);
+    if (step != m_step) {
+        m_step = step;
+        emit stepChanged();
+    }
+    resumeProgressIfReady();
+}
+
+void UnifiedQivletOnboardingViewModel::setPermissionState(const QivletOnboardingPermissionState& state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit permissionStateChanged();
+    resumeProgressIfReady();
+}
+
+QString UnifiedQivletOnboardingViewModel::stepName() const
+{
+    switch (m_step) {
+    case QivletOnboardingStep::welcome:
+        return QStringLiteral("welcome");
+    case QivletOnboardingStep::dialogPermissions:
+        return QStringLiteral("dialogPermissions");
+    case QivletOnboardingStep::settingsPermissions:
+        return QStringLiteral("settingsPermissions");
+    case QivletOnboardingStep::tryInput:
+        return QStringLiteral("tryInput");
+    }
+    return {};
+}
+
+QStringList UnifiedQivletOnboardingViewModel::stepLabels() const
+{
+    QStringList labels;
+    for (const QivletOnboardingStep step : QivletOnboardingSteps::allCases)
+        labels.append(QivletOnboardingSteps::stepperLabel(step));
+    return labels;
+}
+
+QString UnifiedQivletOnboardingViewModel::stepLabel() const { return QivletOnboardingSteps::stepperLabel(m_step); }
+
+QString UnifiedQivletOnboardingViewModel::primaryTitle() const
+{
+    switch (m_step) {
+    case QivletOnboardingStep::welcome:
+        return QStringLiteral("开始设置");
+    case QivletOnboardingStep::dialogPermissions:
+    case QivletOnboardingStep::settingsPermissions:
+        return QStringLiteral("下一步");
+    case QivletOnboardingStep::tryInput:
+        return QStringLiteral("进入工作台");
+    }
+    return {};
+}
+
+QVariantMap UnifiedQivletOnboardingViewModel::permissionStateMap() const
+{
+    const QivletOnboardingPermissionState& s = m_state;
+    return {{QStringLiteral("bluetoothPermissionGranted"), s.bluetoothPermissionGranted},
+            {QStringLiteral("bluetoothPoweredOn"), s.bluetoothPoweredOn},
+            {QStringLiteral("inputMonitoringGranted"), s.inputMonitoringGranted},
+            {QStringLiteral("accessibilityGranted"), s.accessibilityGranted},
+            {QStringLiteral("microphoneGranted"), s.microphoneGranted},
+            {QStringLiteral("speechRecognitionGranted"), s.speechRecognitionGranted},
+            {QStringLiteral("siriEnabled"), s.siriEnabled},
+            {QStringLiteral("dictationEnabled"), s.dictationEnabled},
+            {QStringLiteral("voiceSummary"), s.voiceSummary},
+            {QStringLiteral("speechSummary"), s.speechSummary},
+            {QStringLiteral("isRecording"), s.isRecording},
+            {QStringLiteral("transcriptPreview"), s.transcriptPreview},
+            {QStringLiteral("lastCommittedText"), s.lastCommittedText},
+            {QStringLiteral("speechStatusMessage"), s.speechStatusMessage}};
+}
+
+void UnifiedQivletOnboardingViewModel::setTryInputFieldText(const QString& text)
+{
+    if (m_tryInputFieldText == text)
+        return;
+    m_tryInputFieldText = text;
+    emit tryInputFieldTextChanged();
+}
+
+void UnifiedQivletOnboardingViewModel::moveToStep(QivletOnboardingStep step)
+{
+    const bool changed = step != m_step;
+    m_step = step;
+    m_defaults.setInteger(key(UnifiedOnboardingStorage::currentStepKey), QivletOnboardingSteps::rawValue(step));
+    if (changed)
+        emit stepChanged();
+}
+
+void UnifiedQivletOnboardingViewModel::moveToStep(int step)
+{
+    if (const auto target = QivletOnboardingSteps::fromRawValue(step))
+        moveToStep(*target);
+}
+
+void UnifiedQivletOnboardingViewModel::goForward()
+{
+    if (m_step == QivletOnboardingStep::tryInput)
+        finish();
+    else
+        moveToStep(stepValue() + 1);
+}
+
+void UnifiedQivletOnboardingViewModel::back() { moveToStep(std::max(stepValue() - 1, 0)); }
+
+void UnifiedQivletOnboardingViewModel::finish()
+{
+    // Once per showing: the frame fades out after it, and a second press on the
+    // way would record the flags again.
+    if (m_finished)
+        return;
+    m_finished = true;
+    const bool microphone = m_state.microphoneGranted;
+    const bool paste = m_state.pasteGranted();
+    m_defaults.setBool(key(UnifiedOnboardingStorage::micPreGrantedKey), microphone);
+    m_defaults.setBool(key(UnifiedOnboardingStorage::pastePreGrantedKey), paste);
+    m_defaults.remove(key(UnifiedOnboardingStorage::currentStepKey));
+    emit completed(microphone, paste);
+}
+
+void UnifiedQivletOnboardingViewModel::resumeProgressIfReady()
+{
+    if (m_finished || m_step != QivletOnboardingStep::settingsPermissions || !m_state.settingsPermissionsGranted())
+        return;
+    moveToStep(QivletOnboardingStep::tryInput);
+}
+
+void UnifiedQivletOnboardingViewModel::requestPermission(const QString& kind)
+{
+    const auto parsed = QivletOnboardingPermissionKinds::fromName(kind);
+    if (parsed && m_actions.requestPermission)
+        m_actions.requestPermission(*parsed);
+}
+
+void UnifiedQivletOnboardingViewModel::recheckPermissions()
+{
+    if (m_actions.recheckPermissions)
+        m_actions.recheckPermissions();
+}
+
+void UnifiedQivletOnboardingViewModel::toggleTryExperience()
+{
+    if (m_actions.toggleTryExperience)
+        m_actions.toggleTryExperience();
+}
+
+qreal UnifiedQivletOnboardingViewModel::panelHeight(qreal height)
+{
+    return std::max(height - kChromeHeight, kMinimumPanelHeight);
+}
+
+qreal UnifiedQivletOnboardingViewModel::mainColumnWidth(qreal width)
+{
+    return std::max(kMainColumnFraction * width, kMinimumMainColumnWidth);
+}

@@ -1,0 +1,79 @@
+import QtQuick
+import QtQuick.Window
+import QivletConfig
+import QivletConfigUI
+import QivletAgentManager
+
+// The main window's content: the settings root as the workspace and, until the
+// first-run onboarding is completed, the onboarding laid over it. The workspace
+// stays loaded under the overlay but takes no input and, hidden behind it, is out
+// of reach of assistive technologies meanwhile. The gate's rules live in its model.
+Item {
+    id: contentView
+
+    // The settings root's inputs, passed through; each may be absent.
+    property KeyboardLinkStatus link: null
+    property CloudAccountSummary account: null
+    // The keyboard link (QivletBLEManager), which also feeds the onboarding's permissions.
+    property QtObject bleManager: null
+    property AgentLinkControl agentLink: null
+    property QtObject studio: null
+
+    readonly property alias model: gate
+    readonly property alias workspace: rootView
+    readonly property string localeName: rootView.localeName
+
+    ContentViewModel {
+        id: gate
+        bleManager: contentView.bleManager
+        agentLink: contentView.agentLink
+    }
+
+    QivletSettingsRootView {
+        id: rootView
+        objectName: "workspace"
+        anchors.fill: parent
+        enabled: gate.onboardingCompleted
+        // Drawn only while the overlay lets it through (as it fades): under the opaque
+        // overlay it is out of the accessibility tree and costs no drawing.
+        visible: gate.onboardingCompleted || overlay.opacity < 1
+        link: contentView.link
+        studio: contentView.studio
+        bleManager: contentView.bleManager
+        agentLink: contentView.agentLink
+        account: contentView.account
+    }
+
+    Item {
+        id: overlay
+        objectName: "onboardingOverlay"
+        anchors.fill: parent
+        z: 20
+        enabled: !gate.onboardingCompleted
+        opacity: gate.onboardingCompleted ? 0 : 1
+        visible: opacity > 0
+        Behavior on opacity {
+            // A spring of response 0.35 s and damping fraction 0.8.
+            SpringAnimation { spring: 5.16; damping: 0.46; epsilon: 0.01 }
+        }
+
+        // Built while it shows: each return (a replay) starts from the stored step.
+        Loader {
+            anchors.fill: parent
+            active: overlay.visible
+            sourceComponent: UnifiedQivletOnboardingView {
+                content: gate
+            }
+        }
+    }
+
+    // Each showing of the window's content: the relay's prompt and the permission reads.
+    Connections {
+        target: contentView.Window.window
+        function onVisibleChanged() {
+            if (contentView.Window.window.visible)
+                gate.appear()
+        }
+    }
+    Component.onCompleted: if (Window.window && Window.window.visible) gate.appear()
+}

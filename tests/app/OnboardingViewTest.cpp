@@ -3,6 +3,7 @@
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "support/QmlLoadCheck.h"
+#include "voice/VoiceRelayService.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -67,6 +68,14 @@ TEST(OnboardingView, WhilePendingTheWorkspaceIsHiddenAndTakesNoClick)
     ASSERT_TRUE(agentTab);
     g.click(agentTab);
     EXPECT_EQ(rootModel->property("selectedTab").toString(), before);
+
+    // Each showing of the window holds the relay's prompt back while pending.
+    VoiceRelayService& relay = VoiceRelayService::shared();
+    g.window.hide();
+    relay.setSuppressPermissionOnboardingUntil(std::nullopt);
+    g.window.show();
+    g.settle();
+    EXPECT_TRUE(relay.isPermissionOnboardingSuppressed());
 
     // Skip: the workspace is the user's at once, while the overlay still fades.
     g.click(g.item(QStringLiteral("onboardingSkipButton")));

@@ -22,6 +22,9 @@ public:
     bool isAnimating() const { return m_animating; }
     // The time of the ticker's current frame while animating, else the clock's now.
     double seconds() const;
+    // Once a frame, from the ticker on the GUI thread: repaints. An item that shows
+    // the frame through its properties, not by painting, overrides it.
+    virtual void advanceFrame() { update(); }
 
 signals:
     void isAnimatingChanged();

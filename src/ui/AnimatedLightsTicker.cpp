@@ -38,7 +38,11 @@ void AnimatedLightsTicker::readFrameTime()
 void AnimatedLightsTicker::tick()
 {
     readFrameTime();
-    // An item's repaint only schedules; none leaves the list from here.
-    for (AnimatedLightsItem* item : std::as_const(m_items))
-        item->update();
+    // An item's frame may run bindings that take items off screen: each is asked
+    // only while it is still on the list.
+    const QList<AnimatedLightsItem*> items = m_items;
+    for (AnimatedLightsItem* item : items) {
+        if (m_items.contains(item))
+            item->advanceFrame();
+    }
 }

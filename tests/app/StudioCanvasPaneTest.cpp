@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlContext>
+#include <QQmlProperty>
 
 #include <memory>
 
@@ -143,4 +144,34 @@ TEST_F(StudioCanvasPaneTest, StandaloneTopBarFitsAndActs)
     click("moreButton");
     click("moreMenu_hide");
     EXPECT_FALSE(scene.window().isVisible());
+}
+
+TEST_F(StudioCanvasPaneTest, HeaderIconsShowTheStudiosValues)
+{
+    sim.keyboard.setBattery(15);
+    show(QivletStudioPresentation::embeddedClient);
+    const StudioCanvasInputs* in = studio->canvas();
+    ASSERT_TRUE(in->keyboardConnected());
+    auto iconsShown = [&] {
+        QStringList shown;
+        for (int i = 0; QQuickItem* icon = item("deviceStatusIcon_" + QString::number(i)); ++i)
+            shown << icon->property("systemName").toString() + " "
+                         + QQmlProperty::read(icon, "Accessible.name", qmlContext(icon)).toString();
+        return shown;
+    };
+    const QString lever = in->leverIsAuto() ? "checkmark.circle.fill 自动放行" : "hand.raised.fill 手动确认";
+    EXPECT_EQ(iconsShown(), (QStringList{"keyboard.fill 键盘已连接", "battery.25percent 电量 15%", "mic.slash 语音未激活", lever}));
+
+    sim.keyboard.setBattery(80);
+    sim.scheduler.advance(6s);
+    settle();
+    ASSERT_EQ(in->batteryLevel(), 80);
+    EXPECT_EQ(iconsShown().value(1), "battery.75percent 电量 80%");
+
+    sim.keyboard.disconnectAll();
+    sim.scheduler.advance(1s);
+    settle();
+    ASSERT_FALSE(in->keyboardConnected());
+    EXPECT_EQ(iconsShown(), (QStringList{"keyboard 等待设备", "antenna.radiowaves.left.and.right 等待设备连接",
+                                         "mic.slash 语音未激活"}));
 }

@@ -13,6 +13,7 @@ ColumnLayout {
     property QtObject studio: null
     readonly property QtObject inputs: studio ? studio.canvas : null
     readonly property bool isEmbedded: studio ? studio.isEmbedded : true
+    readonly property color headerTextColor: isEmbedded ? QivletSettingsTheme.primaryText : QivletSystemColors.label
 
     spacing: isEmbedded ? 12 : 16
 
@@ -30,13 +31,19 @@ ColumnLayout {
             elide: Text.ElideRight
             maximumLineCount: 1
             font: QivletUI.systemFont(pane.isEmbedded ? 22 : 20, Font.DemiBold)
-            color: pane.isEmbedded ? QivletSettingsTheme.primaryText : QivletSystemColors.label
+            color: pane.headerTextColor
         }
-        // The island's status icons go here once the island's views are in.
-        Row {
+        NimboBarIslandDeviceStatusIcons {
             objectName: "deviceStatusIcons"
             Layout.leftMargin: 8
-            spacing: 6
+            keyboardConnected: pane.inputs ? pane.inputs.keyboardConnected : false
+            batteryLevel: pane.inputs ? pane.inputs.batteryLevel : 0
+            voiceRecording: pane.inputs ? pane.inputs.voiceRecording : false
+            voiceListening: pane.inputs ? pane.inputs.voiceListening : false
+            leverIsAuto: pane.inputs ? pane.inputs.leverIsAuto : false
+            leverKnown: pane.inputs ? pane.inputs.leverKnown : false
+            // The header lies on the page, not on the dark island.
+            neutralTint: Qt.rgba(pane.headerTextColor.r, pane.headerTextColor.g, pane.headerTextColor.b, 1)
         }
     }
 

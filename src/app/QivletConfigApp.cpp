@@ -17,6 +17,7 @@
 #include "platform/BleTransport.h"
 #include "platform/FreedesktopNotificationCenter.h"
 #include "foundation/Scheduler.h"
+#include "foundation/Paths.h"
 #include "foundation/TerminationSignals.h"
 #include "foundation/UserDefaults.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
@@ -33,12 +34,14 @@
 #include "voice/VoiceRelayService.h"
 #include "voice/VoiceStatusHUDController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
@@ -122,6 +125,26 @@ QivletConfigApp::~QivletConfigApp()
     SecretStore::setShared(nullptr);
 }
 
+int QivletConfigApp::run(int argc, char* argv[], const std::function<void(QivletConfigApp&)>& launched)
+{
+    // The island, floating panels and the voice key need X11; run through XWayland.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QivletConfig"));
+    QApplication::setOrganizationDomain(QStringLiteral("lab.morvu"));
+    // Closing the last window leaves the program running with its status item.
+    QApplication::setQuitOnLastWindowClosed(false);
+    UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kApplicationDomain));
+
+    QivletConfigApp app;
+    app.start();
+    if (launched)
+        QTimer::singleShot(0, &app, [&] { launched(app); });
+    return application.exec();
+}
+
 void QivletConfigApp::start() { m_delegate->applicationDidFinishLaunching(); }
 
 void QivletConfigApp::showMainWindow()
@@ -133,7 +156,8 @@ void QivletConfigApp::showMainWindow()
         m_linkStatus = std::make_unique<BleKeyboardLinkStatus>(*m_bleManager);
         m_switchStateNotifier->bind(*m_bleManager);
         applyStoredBluetoothOwner();
-        // The hardware tab's studio; its view shows it (and starts its handlers) when the tab opens.
+        // The hardware tab's studio (or the studio window's, standing alone); its view
+        // shows it (and starts its handlers) when it opens.
         m_studioAgent = std::make_unique<AgentManagerStudioControl>(AgentManager::shared());
         m_agentLink = std::make_unique<AgentManagerLinkControl>(AgentManager::shared(), m_bleManager.get());
         QivletStudioViewModel::Services services;
@@ -147,8 +171,7 @@ void QivletConfigApp::showMainWindow()
             if (AppDelegate* delegate = AppDelegate::shared())
                 delegate->terminate();
         };
-        m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, QivletStudioPresentation::embeddedClient,
-                                                           services);
+        m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, studioPresentationFromEnvironment(), services);
     }
     if (!m_mainWindow) {
         m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
@@ -156,7 +179,8 @@ void QivletConfigApp::showMainWindow()
                                         {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())},
                                         {QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(m_bleManager.get())},
                                         {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())}});
-        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")));
+        m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")
+                                                   : QStringLiteral("qrc:/qt/qml/QivletConfig/qml/StandaloneStudioWindow.qml")));
         const auto roots = m_engine->rootObjects();
         m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());
         if (!m_mainWindow) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class AgentManagerLinkControl;
@@ -35,6 +36,12 @@ class QivletConfigApp : public QObject {
 public:
     QivletConfigApp();
     ~QivletConfigApp() override;
+
+    // The process from its entry: the display platform (X11 through XWayland when
+    // none is asked for), the Qt application and its names, this object and its
+    // launch, then the event loop. `launched` runs once the launch has begun, inside
+    // the loop's first turn. The loop's exit code.
+    static int run(int argc, char* argv[], const std::function<void(QivletConfigApp&)>& launched = {});
 
     // Starts the launch sequence; the main window appears once this copy is the
     // running one.

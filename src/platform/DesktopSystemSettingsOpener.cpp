@@ -1,6 +1,7 @@
 #include "platform/DesktopSystemSettingsOpener.h"
 
 #include "platform/ProgramLaunch.h"
+#include "platform/SystemSettingsPanes.h"
 
 #include <QDir>
 #include <QHash>
@@ -13,10 +14,10 @@ enum class Pane { bluetooth, sound, privacy };
 std::optional<Pane> paneOf(const QString& address)
 {
     static const QHash<QString, Pane> table{
-        {QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Bluetooth"), Pane::bluetooth},
+        {QString::fromLatin1(SystemSettingsPanes::bluetooth), Pane::bluetooth},
         {QStringLiteral("x-apple.systempreferences:com.apple.BluetoothSettings"), Pane::bluetooth},
-        {QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone"), Pane::sound},
-        {QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy"), Pane::privacy},
+        {QString::fromLatin1(SystemSettingsPanes::microphone), Pane::sound},
+        {QString::fromLatin1(SystemSettingsPanes::privacy), Pane::privacy},
     };
     const auto it = table.constFind(address);
     return it == table.constEnd() ? std::nullopt : std::optional<Pane>(*it);

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/SpeechRecognitionTask.h"
+#include "platform/SystemSettingsPanes.h"
 #include "studio/StudioSpeechService.h"
 #include "voice/SyntheticEventMarker.h"
 #include "voice/VoiceKeyHandler.h"
@@ -104,10 +105,8 @@ public:
     static constexpr const char* kShortPressQivTypeKey = "nativeSpeech.shortPressQivType";
     static constexpr const char* kLongPressQivTypeKey = "nativeSpeech.longPressQivType";
     static constexpr const char* kLongPressThresholdMsKey = "nativeSpeech.longPressThresholdMs";
-    static constexpr const char* kMicrophonePane =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone";
-    static constexpr const char* kSpeechRecognitionPane =
-        "x-apple.systempreferences:com.apple.preference.security?Privacy_SpeechRecognition";
+    static constexpr const char* kMicrophonePane = SystemSettingsPanes::microphone;
+    static constexpr const char* kSpeechRecognitionPane = SystemSettingsPanes::speechRecognition;
     static constexpr qint64 syntheticEventUserData = kSyntheticEventUserData;
     // The clipboard gets its earlier contents back this long after a paste.
     static constexpr std::chrono::milliseconds kPasteboardRestoreDelay{250};

@@ -129,10 +129,18 @@ TEST_F(StudioCanvasPaneTest, StandaloneTopBarFitsAndActs)
     EXPECT_EQ(item("configurationModeBlock")->findChild<QQuickItem*>("blockTitle")->property("text").toString(),
               QStringLiteral("键盘控制中"));
 
+    // The menu closes on Escape, and with the entry chosen.
+    QObject* menu = more->findChild<QObject*>("moreMenu");
+    ASSERT_TRUE(menu);
+    click("moreButton");
+    ASSERT_TRUE(menu->property("visible").toBool());
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(menu->property("visible").toBool());
     click("moreButton");
     click("moreMenu_restore");
     EXPECT_EQ(studio->syncStatusMessage(), QStringLiteral("Mode 1 已恢复默认值，等待同步。"));
-    EXPECT_FALSE(item("moreMenu"));
+    EXPECT_FALSE(menu->property("visible").toBool());
     click("moreButton");
     click("moreMenu_deviceInfo");
     EXPECT_TRUE(studio->showsDeviceInfo());

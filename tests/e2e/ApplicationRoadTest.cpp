@@ -96,17 +96,20 @@ QByteArray runToEnd(QProcess& process, int timeoutMs)
     return process.readAll();
 }
 
-TEST(ApplicationRoad, EveryControlOfEveryPlaceWithoutACrashATrapOrAWarning)
+// Runs the road in a fresh session, the variables given added to its environment,
+// and checks what it found.
+void walkTheRoad(const QList<QPair<QString, QString>>& variables = {})
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no X display";
     Session session;
     ASSERT_TRUE(session.start()) << session.keyboard.output().constData()
                                  << (session.daemon ? session.daemon->output().constData() : "");
 
     QProcess road;
     road.setProcessChannelMode(QProcess::MergedChannels);
-    road.setProcessEnvironment(session.environment());
+    QProcessEnvironment env = session.environment();
+    for (const auto& [name, value] : variables)
+        env.insert(name, value);
+    road.setProcessEnvironment(env);
     road.start(BuiltProgram::path(QStringLiteral("qivlet-road")), {});
     ASSERT_TRUE(road.waitForStarted());
     const QByteArray log = runToEnd(road, 8 * 60 * 1000);
@@ -117,6 +120,21 @@ TEST(ApplicationRoad, EveryControlOfEveryPlaceWithoutACrashATrapOrAWarning)
     EXPECT_EQ(road.exitStatus(), QProcess::NormalExit) << "the application crashed; its log:\n" << log.right(20000).constData();
     EXPECT_EQ(road.exitCode(), 0) << log.right(20000).constData();
     EXPECT_TRUE(log.contains(" done, 0 faults")) << log.right(20000).constData();
+}
+
+TEST(ApplicationRoad, EveryControlOfEveryPlaceWithoutACrashATrapOrAWarning)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    walkTheRoad();
+}
+
+// The studio in a window of its own, with its top bar and the sheets it opens.
+TEST(ApplicationRoad, TheStandaloneStudioWithoutACrashATrapOrAWarning)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display";
+    walkTheRoad({{QStringLiteral("QIVLET_STUDIO_PRESENTATION"), QStringLiteral("standalone")}});
 }
 
 TEST(ApplicationRoad, TheBuiltApplicationStartsAndQuitsWithACleanLog)

@@ -1,25 +1,16 @@
 #pragma once
 
 #include "platform/SystemSettingsOpener.h"
+#include "platform/SystemSettingsPanes.h"
 
 #include <QString>
 #include <QStringList>
 
-// The addresses of the system's settings panes that the permission views open,
-// the lists they try, and the two ways of trying them.
+// The settings panes that the permission views open (SystemSettingsLinks::bluetooth
+// and the rest), the lists they try, and the two ways of trying them.
 namespace SystemSettingsLinks {
 
-inline constexpr const char* bluetooth = "x-apple.systempreferences:com.apple.preference.security?Privacy_Bluetooth";
-inline constexpr const char* microphone = "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone";
-inline constexpr const char* speechRecognition =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_SpeechRecognition";
-inline constexpr const char* siri = "x-apple.systempreferences:com.apple.Siri-Settings.extension";
-inline constexpr const char* keyboard = "x-apple.systempreferences:com.apple.Keyboard-Settings.extension";
-inline constexpr const char* privacy = "x-apple.systempreferences:com.apple.preference.security?Privacy";
-inline constexpr const char* accessibility =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";
-inline constexpr const char* inputMonitoring =
-    "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent";
+using namespace SystemSettingsPanes;
 
 // Bluetooth, Microphone, Speech recognition, Siri, Keyboard, Privacy.
 QStringList generalList();

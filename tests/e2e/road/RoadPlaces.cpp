@@ -1,9 +1,12 @@
 #include "RoadPlaces.h"
 
+#include "RoadInput.h"
 #include "RoadScene.h"
+#include "RoadTrayMenu.h"
 #include "RoadWalker.h"
 
 #include "foundation/UserDefaults.h"
+#include "navigation/StudioNavigationRouter.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/QivletStudioViewModel.h"
 
@@ -162,6 +165,64 @@ void replayAndSkip(RoadWalker& road)
         endOnboarding(road, QStringLiteral("onboardingSkipButton"));
 }
 
+// The standalone top bar's more menu, each entry from its menu (quitting aside);
+// hiding to the background is undone from the status menu.
+void everyMoreMenuEntry(RoadWalker& road)
+{
+    for (const char* entry : {"restore", "reconnect", "deviceInfo", "cloudAccount", "refreshQivType"})
+        road.tryRoute({QStringLiteral("moreButton"), QStringLiteral("moreMenu_") + QLatin1String(entry)});
+    if (!road.clickRoute({QStringLiteral("moreButton"), QStringLiteral("moreMenu_hide")}))
+        return;
+    if (!RoadScene::waitFor([&] { return !road.scene().window().isVisible(); }))
+        road.fail(QStringLiteral("\"隐藏到后台\" leaves the window shown"));
+    else
+        RoadTrayMenu::reopenMainWindow(road);
+}
+
+// A double click on a mode tab types its name in place; Escape ends the typing.
+void renameModeTab(RoadWalker& road)
+{
+    QQuickItem* tab = road.scene().find(QStringLiteral("modeTab_1"));
+    if (!tab || !road.scene().bringIntoView(tab)) {
+        road.fail(QStringLiteral("no mode tab to rename"));
+        return;
+    }
+    road.input().moveTo(road.scene().globalCenter(tab));
+    RoadScene::waitFor([&] { return road.scene().lastPointer() == road.scene().globalCenter(tab); }, 2s);
+    for (int i = 0; i < 2; ++i) {
+        road.input().pressLeft();
+        road.input().releaseLeft();
+    }
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("modeNameField")) != nullptr; })) {
+        road.fail(QStringLiteral("a double click on a mode tab does not open its name"));
+        return;
+    }
+    road.scene().settle();
+    road.input().tapEscape();
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("modeNameField")) == nullptr; }))
+        road.fail(QStringLiteral("the mode name being typed stays open on Escape"));
+    road.scene().settle();
+}
+
+// The device list, which the navigation opens (no control leads there: the
+// sidebar's card opens the device page itself); its "关闭" leaves it.
+void deviceList(RoadWalker& road)
+{
+    const auto open = [&] {
+        StudioNavigationRouter::openDeviceManagement(false);
+        return RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceList")) != nullptr; });
+    };
+    if (!open()) {
+        road.fail(QStringLiteral("the device list does not open"));
+        return;
+    }
+    road.clickNamed(QStringLiteral("closeButton"));
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceList")) == nullptr; }))
+        road.fail(QStringLiteral("\"关闭\" leaves the device list open"));
+    if (!open())
+        road.fail(QStringLiteral("the device list does not open again"));
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -223,6 +284,33 @@ QList<RoadPlace> all()
         {QStringLiteral("my devices"), {QStringLiteral("deviceCard")}, QStringLiteral("detailLoader"), {}, {}},
         // A replay brings the onboarding back over the workspace; Skip ends it again.
         {QStringLiteral("onboarding: replayed and skipped"), {}, {}, {}, replayAndSkip},
+        {QStringLiteral("my devices: list"), {}, QStringLiteral("deviceList"),
+         {QStringLiteral("deviceCard"), QStringLiteral("closeButton")}, deviceList},
+        {QStringLiteral("status menu"), {}, {}, {}, RoadTrayMenu::walk},
+    };
+}
+
+QList<RoadPlace> standaloneStudio()
+{
+    const auto inspector = [](const char* part) {
+        return RoadPlace{QStringLiteral("standalone studio: %1 inspector").arg(QLatin1String(part)),
+                         {QStringLiteral("partTab_") + QLatin1String(part)},
+                         QStringLiteral("studioInspectorPane"),
+                         {QStringLiteral("partTabBar")},
+                         {}};
+    };
+    return {
+        {QStringLiteral("standalone studio: top bar"), {}, QStringLiteral("studioTopBar"), {}, {}},
+        {QStringLiteral("standalone studio: more menu"), {}, {}, {}, everyMoreMenuEntry},
+        {QStringLiteral("standalone studio: mode tabs"), {}, QStringLiteral("modeTabStrip"), {}, renameModeTab},
+        {QStringLiteral("standalone studio: part tabs"), {}, {}, {}, everyPartTransition},
+        {QStringLiteral("standalone studio: canvas"), {}, QStringLiteral("studioCanvasPane"), {}, {}},
+        inspector("lightBar"),
+        inspector("oledDisplay"),
+        inspector("key1"),
+        inspector("magneticPort"),
+        {QStringLiteral("standalone studio: status bar"), {}, QStringLiteral("studioStatusBar"), {}, {}},
+        {QStringLiteral("standalone studio: status menu"), {}, {}, {}, RoadTrayMenu::walk},
     };
 }
 

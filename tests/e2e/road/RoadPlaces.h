@@ -10,6 +10,9 @@
 namespace RoadPlaces {
 
 QList<RoadPlace> all();
+// The places of the studio standing alone (QIVLET_STUDIO_PRESENTATION=standalone),
+// which then is the application's window.
+QList<RoadPlace> standaloneStudio();
 QStringList neverClicked();
 
 }  // namespace RoadPlaces

@@ -93,6 +93,42 @@ bool RoadWalker::clickNamed(const QString& name)
     return true;
 }
 
+bool RoadWalker::clickRoute(const QStringList& names)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i == 0) {
+            if (!clickNamed(names[i]))
+                return false;
+            continue;
+        }
+        QQuickItem* item = nullptr;
+        if (!RoadScene::waitFor([&] { return (item = m_scene.find(names[i])) != nullptr; })) {
+            fail(QStringLiteral("no shown item named %1 after %2").arg(names[i], names[i - 1]));
+            return false;
+        }
+        if (!clickAt(item)) {
+            fail(QStringLiteral("a click on %1 did not reach the window").arg(names[i]));
+            return false;
+        }
+    }
+    return true;
+}
+
+void RoadWalker::tryRoute(const QStringList& route)
+{
+    if (route.isEmpty() || !clickRoute(route.first(route.size() - 1)))
+        return;
+    QQuickItem* item = nullptr;
+    if (!RoadScene::waitFor([&] { return (item = m_scene.find(route.last())) != nullptr; })) {
+        fail(QStringLiteral("no shown item named %1").arg(route.last()));
+        return;
+    }
+    m_reopenRoute = route;
+    tryControl(item);
+    m_reopenRoute.clear();
+    closeAll();
+}
+
 void RoadWalker::sweep(const RoadPlace& place)
 {
     if (place.scope.isEmpty())
@@ -257,11 +293,14 @@ void RoadWalker::closeByOwnControls(QObject* p, QQuickItem* opener, int depth)
 bool RoadWalker::reopen(QObject* p, QQuickItem* opener, const QString& name)
 {
     const QPointer<QObject> popup(p);
-    if (!opener || !m_scene.isReachable(opener)) {
+    // A menu's entry is reached again through its menu.
+    const bool byRoute = !m_reopenRoute.isEmpty() && opener && opener->objectName() == m_reopenRoute.last()
+                         && !m_scene.isReachable(opener);
+    if (!byRoute && (!opener || !m_scene.isReachable(opener))) {
         fail(name + QStringLiteral(": its control is gone once it closed"));
         return false;
     }
-    if (!clickAt(opener) || !RoadScene::waitFor([&] { return isOpen(popup); })) {
+    if (!(byRoute ? clickRoute(m_reopenRoute) : clickAt(opener)) || !RoadScene::waitFor([&] { return isOpen(popup); })) {
         fail(name + QStringLiteral(" does not open again from its control once it closed"));
         return false;
     }

@@ -35,8 +35,14 @@ public:
     RoadScene& scene() { return m_scene; }
     // Closes what is open and clicks the place's route.
     bool go(const RoadPlace& place);
+    RoadInput& input() { return m_input; }
     // Clicks the shown item of that name (waiting for it to show) through the display.
     bool clickNamed(const QString& name);
+    // Clicks the items in turn, leaving open what each click opens (a menu, then its entry).
+    bool clickRoute(const QStringList& names);
+    // Tries the last control of the route once the ones before it are clicked (a
+    // menu's entry): what it opens opens again by the whole route.
+    void tryRoute(const QStringList& route);
     // Tries every control under the place's scope.
     void sweep(const RoadPlace& place);
     // Tries one control: hovers it, clicks it and checks the popups it opens.
@@ -69,6 +75,7 @@ private:
     RoadScene& m_scene;
     RoadInput& m_input;
     QStringList m_neverClicked;
+    QStringList m_reopenRoute;
     QString m_place;
     int m_faults = 0;
     int m_tried = 0;

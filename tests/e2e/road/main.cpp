@@ -9,26 +9,19 @@
 
 #include "app/AppDelegate.h"
 #include "app/QivletConfigApp.h"
-#include "foundation/Paths.h"
-#include "foundation/UserDefaults.h"
+#include "app/QivletConfigPlugins.h"
+#include "studio/QivletStudioPresentation.h"
 
 #include <QApplication>
 #include <QQuickWindow>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <memory>
 
 #include <dlfcn.h>
 #include <link.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
-Q_IMPORT_QML_PLUGIN(QivletVoicePlugin)
 
 namespace {
 
@@ -61,26 +54,18 @@ int main(int argc, char* argv[])
 {
     // The road's hands are the X display's.
     qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("QivletConfig"));
-    QApplication::setOrganizationDomain(QStringLiteral("lab.morvu"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kApplicationDomain));
-
-    QivletConfigApp app;
-    app.start();
-
-    // qivlet-road [--verbose] [place ...]: only the places whose names hold one of
-    // the words given, each control tried noted with --verbose.
-    QStringList words = QCoreApplication::arguments().mid(1);
-    const bool verbose = words.removeAll(QStringLiteral("--verbose")) > 0;
-    QList<RoadPlace> places;
-    for (const RoadPlace& place : RoadPlaces::all())
-        if (words.isEmpty() || std::any_of(words.begin(), words.end(), [&](const QString& word) { return place.name.contains(word); }))
-            places.append(place);
-
     int faults = 0;
-    QTimer::singleShot(0, [&] {
+    const int code = QivletConfigApp::run(argc, argv, [&](QivletConfigApp&) {
+        // qivlet-road [--verbose] [place ...]: only the places whose names hold one of
+        // the words given, each control tried noted with --verbose.
+        QStringList words = QCoreApplication::arguments().mid(1);
+        const bool verbose = words.removeAll(QStringLiteral("--verbose")) > 0;
+        QList<RoadPlace> places;
+        const bool standalone = studioPresentationFromEnvironment() == QivletStudioPresentation::standalone;
+        for (const RoadPlace& place : standalone ? RoadPlaces::standaloneStudio() : RoadPlaces::all())
+            if (words.isEmpty() || std::any_of(words.begin(), words.end(), [&](const QString& word) { return place.name.contains(word); }))
+                places.append(place);
+
         RoadInput input;
         QQuickWindow* window = nullptr;
         if (!input.isOpen()) {
@@ -107,6 +92,5 @@ int main(int argc, char* argv[])
             QCoreApplication::exit(3);
         });
     });
-    const int code = application.exec();
     return code != 0 ? code : faults != 0 ? 1 : 0;
 }

@@ -265,6 +265,8 @@ RowLayout {
             padding: 4
             implicitWidth: 200
             implicitHeight: menuColumn.implicitHeight + topPadding + bottomPadding
+            // Takes the keys while open, so that Escape reaches it.
+            focus: true
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
             background: Rectangle {
                 radius: 8

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import QivletConfig
+import QivletConfigUI
+
+// The application's window when the studio stands alone (the standalone
+// presentation): the studio with its own top bar and sheets, in place of the
+// settings window. It takes the main window's properties, and its place.
+ApplicationWindow {
+    id: studioWindow
+    objectName: "main"
+    title: "Qivlet Studio"
+    width: 1180
+    height: 680
+    minimumWidth: 1180
+    minimumHeight: 680
+    visible: false
+    color: QivletSystemColors.windowBackground
+
+    // The application's keyboard link (KeyboardLinkStatus), the link itself
+    // (QivletBLEManager), the studio's model (QivletStudioViewModel), the agent
+    // manager (AgentLinkControl) and the cloud account (CloudAccountSummary).
+    property QtObject link: null
+    property QtObject bleManager: null
+    property QtObject studio: null
+    property QtObject agentLink: null
+    property QtObject account: null
+
+    QivletStudioView {
+        objectName: "studioView"
+        anchors.fill: parent
+        studio: studioWindow.studio
+        Component.onCompleted: if (studio) studio.appear()
+    }
+
+    // Every showing of the window hands the delegate a fresh reopen action.
+    MainWindowReopenHelper {}
+}

@@ -68,6 +68,10 @@ GridLayout {
             spacing: 2
             clip: true
             reuseItems: true
+            // Rows are made as they scroll in, never ahead in the background: a row
+            // still being made when "清空" resets the model would be cancelled at an
+            // index the model no longer has (Qt 6.4 warns "DelegateModel::cancel").
+            cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
             model: lines
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }

@@ -219,8 +219,20 @@ void deviceList(RoadWalker& road)
     road.clickNamed(QStringLiteral("closeButton"));
     if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceList")) == nullptr; }))
         road.fail(QStringLiteral("\"关闭\" leaves the device list open"));
-    if (!open())
+    if (!open()) {
         road.fail(QStringLiteral("the device list does not open again"));
+        return;
+    }
+    // While the keyboard is away the list offers to connect it, which shows the
+    // device page in its place: tried here, as the sweep cannot come back to the list.
+    QQuickItem* connect = road.scene().find(QStringLiteral("connectButton"));
+    if (!connect || !connect->property("actionEnabled").toBool())
+        return;
+    road.clickNamed(QStringLiteral("connectButton"));
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceDetail")) != nullptr; }))
+        road.fail(QStringLiteral("connecting from the device list does not show the device page"));
+    if (!open())
+        road.fail(QStringLiteral("the device list does not open after connecting"));
 }
 
 RoadPlace inspectorOf(const char* part)
@@ -285,7 +297,7 @@ QList<RoadPlace> all()
         // A replay brings the onboarding back over the workspace; Skip ends it again.
         {QStringLiteral("onboarding: replayed and skipped"), {}, {}, {}, replayAndSkip},
         {QStringLiteral("my devices: list"), {}, QStringLiteral("deviceList"),
-         {QStringLiteral("deviceCard"), QStringLiteral("closeButton")}, deviceList},
+         {QStringLiteral("deviceCard"), QStringLiteral("closeButton"), QStringLiteral("connectButton")}, deviceList},
         {QStringLiteral("status menu"), {}, {}, {}, RoadTrayMenu::walk},
     };
 }

@@ -195,6 +195,7 @@ TEST(OnboardingFrame, OverAContentItFollowsItReportsToItAndRestartsWhenItTurnsPe
     EXPECT_TRUE(s.relay.isPermissionOnboardingSuppressed()) << "the content's action";
 
     frame.moveToStep(3);
+    frame.setTryInputFieldText("said");
     frame.goForward();
     EXPECT_TRUE(content.onboardingCompleted());
     EXPECT_EQ(s.defaults->boolValue(key(UnifiedOnboardingStorage::pastePreGrantedKey)), true);
@@ -202,6 +203,7 @@ TEST(OnboardingFrame, OverAContentItFollowsItReportsToItAndRestartsWhenItTurnsPe
     UnifiedOnboardingStorage::resetForReplay(*s.defaults, tips);
     EXPECT_FALSE(content.onboardingCompleted());
     EXPECT_EQ(frame.step(), Step::welcome);
+    EXPECT_EQ(frame.tryInputFieldText(), "") << "the box starts empty as in a new view";
     frame.finish();
     EXPECT_TRUE(content.onboardingCompleted()) << "a second showing finishes again";
 }

@@ -5,6 +5,7 @@
 #include "support/QmlLoadCheck.h"
 #include "voice/VoiceRelayService.h"
 
+#include <QKeyEvent>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -122,4 +123,98 @@ TEST(OnboardingView, TheStepperTheButtonsAndBothLayoutsDriveTheFrame)
     Gate narrow({979, 680});
     EXPECT_TRUE(narrow.item(QStringLiteral("onboardingCompactBody")));
     EXPECT_FALSE(narrow.item(QStringLiteral("onboardingWideBody")));
+}
+
+namespace {
+
+QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
+
+void type(QQuickWindow& window, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(&window, &release);
+    }
+}
+
+}  // namespace
+
+// Each showing of the try-input step puts the cursor in its box without a click;
+// its buttons leave the focus there; typed text survives a trip to another step
+// and is gone with the onboarding view.
+TEST(OnboardingView, TheTryInputBoxTakesTheFocusOnEachShowingAndKeepsItsText)
+{
+    Gate g({1180, 680}, 3);
+    QQuickItem* field = g.item(QStringLiteral("tryInputField"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus());
+    EXPECT_TRUE(g.item(QStringLiteral("tryInputPlaceholder")));
+    type(g.window, QStringLiteral("a"));
+    g.settle();
+    EXPECT_EQ(textOf(field), QStringLiteral("a"));
+    EXPECT_FALSE(g.item(QStringLiteral("tryInputPlaceholder"))) << "one character hides the placeholder";
+    EXPECT_EQ(g.frame()->property("tryInputFieldText").toString(), QStringLiteral("a"));
+
+    g.click(g.item(QStringLiteral("tryInputRecheckButton")));
+    EXPECT_TRUE(field->hasActiveFocus()) << "the step's buttons take no focus";
+    type(g.window, QStringLiteral("b"));
+    EXPECT_EQ(textOf(field), QStringLiteral("ab"));
+
+    g.click(g.item(QStringLiteral("onboardingStepTab_1")));
+    EXPECT_FALSE(g.item(QStringLiteral("tryInputField")));
+    g.click(g.item(QStringLiteral("onboardingStepTab_3")));
+    field = g.item(QStringLiteral("tryInputField"));
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasActiveFocus()) << "again on coming back";
+    EXPECT_EQ(textOf(field), QStringLiteral("ab"));
+    EXPECT_FALSE(g.item(QStringLiteral("tryInputPlaceholder")));
+
+    // Deleting every character shows the placeholder again.
+    field->setProperty("text", QString());
+    g.settle();
+    EXPECT_TRUE(g.item(QStringLiteral("tryInputPlaceholder")));
+    type(g.window, QStringLiteral("c"));
+
+    // Another onboarding view starts empty.
+    g.click(g.item(QStringLiteral("onboardingSkipButton")));
+    g.defaults.setInteger(kStep, 3);
+    g.defaults.remove(kCompleted);
+    g.settle();
+    field = g.item(QStringLiteral("tryInputField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(textOf(field), QString());
+    EXPECT_TRUE(field->hasActiveFocus());
+}
+
+TEST(OnboardingView, EachStepShowsItsPanelAndTheGuideFollowsIt)
+{
+    Gate g;
+    EXPECT_TRUE(g.item(QStringLiteral("onboardingWelcomePanel")));
+    for (const char* symbol : {"keyboard", "lock.shield", "mic"})
+        EXPECT_TRUE(g.item(QStringLiteral("onboardingCard_") + QLatin1String(symbol))) << symbol;
+    EXPECT_EQ(textOf(g.item(QStringLiteral("onboardingGuideHeading"))), QStringLiteral("设置路线"));
+
+    const std::pair<int, QStringList> steps[] = {
+        {1, {"bluetooth", "microphone", "speechRecognition"}},
+        {2, {"siri", "dictation", "accessibility", "inputMonitoring"}},
+    };
+    for (const auto& [step, kinds] : steps) {
+        g.click(g.item(QStringLiteral("onboardingStepTab_%1").arg(step)));
+        EXPECT_FALSE(g.item(QStringLiteral("onboardingWelcomePanel")));
+        for (const QString& kind : kinds)
+            EXPECT_TRUE(g.item(QStringLiteral("permissionRow_") + kind)) << kind.toStdString();
+        EXPECT_TRUE(g.item(QStringLiteral("onboardingRecheckButton")));
+        EXPECT_TRUE(g.item(QStringLiteral("onboardingGuideGroup_%1").arg(step - 1))->property("isHighlighted").toBool());
+    }
+    EXPECT_FALSE(g.item(QStringLiteral("permissionRow_bluetooth"))) << "the dialog step's rows are gone";
+    EXPECT_EQ(textOf(g.item(QStringLiteral("onboardingGuideHeading"))), QStringLiteral("再到系统设置中开启"));
+
+    // The compact layout stacks the same panel over the guide.
+    Gate narrow({979, 680}, 3);
+    QQuickItem* panel = narrow.item(QStringLiteral("onboardingTryInputPanel"));
+    QQuickItem* guide = narrow.item(QStringLiteral("onboardingGuidePanel"));
+    ASSERT_TRUE(panel && guide);
+    EXPECT_LE(SettingsRootScene::sceneRect(panel).bottom(), SettingsRootScene::sceneRect(guide).top());
 }

@@ -23,6 +23,7 @@
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
+#include "navigation/UnifiedOnboardingStorage.h"
 #include "platform/SimulatedBleTransport.h"
 #include "platform/SimulatedKeyboard.h"
 #include "studio/QivletStudioViewModel.h"
@@ -119,8 +120,10 @@ int main(int argc, char** argv)
     const QCommandLineOption accountState(QStringLiteral("account"),
                                           QStringLiteral("The cloud account on secrets in memory, signed out or in."),
                                           QStringLiteral("signedOut|signedIn"));
+    const QCommandLineOption onboarding(QStringLiteral("onboarding"),
+                                        QStringLiteral("The first-run onboarding pending on this step (0-3)."), QStringLiteral("N"));
     parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice, sheet,
-                       accountState});
+                       accountState, onboarding});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -155,11 +158,14 @@ int main(int argc, char** argv)
     std::unique_ptr<ScreenshotStudioCleanup> studioCleanup;
     NotificationCenter notifications;
     const bool withLinks = parser.isSet(links);
-    if (studioShot || withLinks || parser.isSet(accountState)) {
+    if (studioShot || withLinks || parser.isSet(accountState) || parser.isSet(onboarding)) {
         // What the views read of the standard user defaults and the home stays in the scratch folder.
         qputenv("HOME", scratch.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
     }
+    if (parser.isSet(onboarding))
+        UserDefaults::standard().setInteger(QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey),
+                                            parser.value(onboarding).toInt());
     std::unique_ptr<ScreenshotAccount> account;
     if (parser.isSet(accountState))
         account = std::make_unique<ScreenshotAccount>(*defaults, accountValue == QLatin1String("signedIn"));

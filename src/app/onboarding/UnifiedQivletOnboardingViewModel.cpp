@@ -1,6 +1,7 @@
 #include "app/onboarding/UnifiedQivletOnboardingViewModel.h"
 
 #include "app/onboarding/ContentViewModel.h"
+#include "app/onboarding/OnboardingStepContent.h"
 #include "app/onboarding/QivletOnboardingPermissionKind.h"
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
@@ -10,6 +11,8 @@
 namespace {
 
 QString key(const char* name) { return QString::fromLatin1(name); }
+
+std::optional<QivletOnboardingStep> stepOf(int raw) { return QivletOnboardingSteps::fromRawValue(raw); }
 
 }  // namespace
 
@@ -21,6 +24,9 @@ UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(QObject* pare
 UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_step(storedStep(defaults))
 {
+    connect(this, &UnifiedQivletOnboardingViewModel::stepChanged, this, &UnifiedQivletOnboardingViewModel::shownChanged);
+    connect(this, &UnifiedQivletOnboardingViewModel::permissionStateChanged, this,
+            &UnifiedQivletOnboardingViewModel::shownChanged);
 }
 
 QivletOnboardingStep UnifiedQivletOnboardingViewModel::storedStep(const UserDefaults& defaults)
@@ -57,6 +63,8 @@ void UnifiedQivletOnboardingViewModel::setContent(ContentViewModel* content)
 void UnifiedQivletOnboardingViewModel::restart()
 {
     m_finished = false;
+    // A new showing: the try-input box starts empty, as in a new view.
+    setTryInputFieldText(QString());
     const QivletOnboardingStep step = storedStep(m_defaults);
     if (step != m_step) {
         m_step = step;
@@ -140,6 +148,77 @@ void UnifiedQivletOnboardingViewModel::setTryInputFieldText(const QString& text)
     emit tryInputFieldTextChanged();
 }
 
+QVariantList UnifiedQivletOnboardingViewModel::rowsFor(int step) const
+{
+    QVariantList rows;
+    const auto shown = stepOf(step);
+    if (!shown)
+        return rows;
+    for (const OnboardingStepContent::PermissionRow& row : OnboardingStepContent::rowsFor(*shown, m_state))
+        rows.append(QVariantMap{{QStringLiteral("kind"), QivletOnboardingPermissionKinds::name(row.kind)},
+                                {QStringLiteral("title"), row.title},
+                                {QStringLiteral("detail"), row.detail},
+                                {QStringLiteral("granted"), row.granted},
+                                {QStringLiteral("actionTitle"), row.actionTitle.value_or(QString())}});
+    return rows;
+}
+
+QVariantMap UnifiedQivletOnboardingViewModel::guideFor(int step) const
+{
+    const auto shown = stepOf(step);
+    if (!shown)
+        return {};
+    const OnboardingStepContent::Guide guide = OnboardingStepContent::guideFor(*shown, m_state);
+    QVariantList groups;
+    for (const OnboardingStepContent::GuideGroup& group : guide.groups) {
+        QVariantList items;
+        for (const OnboardingStepContent::GuideItem& item : group.items)
+            items.append(QVariantMap{{QStringLiteral("title"), item.title}, {QStringLiteral("granted"), item.granted}});
+        groups.append(QVariantMap{{QStringLiteral("groupLabel"), group.label},
+                                  {QStringLiteral("isHighlighted"), group.highlighted},
+                                  {QStringLiteral("items"), items}});
+    }
+    return {{QStringLiteral("heading"), guide.heading},
+            {QStringLiteral("explanation"), guide.explanation},
+            {QStringLiteral("groups"), groups},
+            {QStringLiteral("statusHeading"), guide.statusHeading},
+            {QStringLiteral("statusLines"), guide.statusLines}};
+}
+
+QVariantMap UnifiedQivletOnboardingViewModel::sectionHeaderFor(int step) const
+{
+    const auto shown = stepOf(step);
+    const auto header = shown ? OnboardingStepContent::sectionHeaderFor(*shown) : std::nullopt;
+    if (!header)
+        return {};
+    return {{QStringLiteral("title"), header->title}, {QStringLiteral("detail"), header->detail}};
+}
+
+QVariantMap UnifiedQivletOnboardingViewModel::readiness() const
+{
+    const OnboardingStepContent::Readiness readiness = OnboardingStepContent::readiness(m_state);
+    return {{QStringLiteral("dotColor"), OnboardingStepContent::dotColorName(readiness.dot)},
+            {QStringLiteral("label"), readiness.label},
+            {QStringLiteral("buttonTitle"), readiness.buttonTitle},
+            {QStringLiteral("enabled"), readiness.buttonEnabled}};
+}
+
+QVariantMap UnifiedQivletOnboardingViewModel::welcome()
+{
+    QVariantList cards;
+    for (const OnboardingStepContent::WelcomeCard& card : OnboardingStepContent::welcomeCards())
+        cards.append(QVariantMap{{QStringLiteral("systemImage"), card.systemImage},
+                                 {QStringLiteral("title"), card.title},
+                                 {QStringLiteral("detail"), card.detail}});
+    return {{QStringLiteral("heading"), OnboardingStepContent::welcomeHeading()},
+            {QStringLiteral("subtitle"), OnboardingStepContent::welcomeSubtitle()},
+            {QStringLiteral("cards"), cards}};
+}
+
+QString UnifiedQivletOnboardingViewModel::tryInputPlaceholder() { return OnboardingStepContent::tryInputPlaceholder(); }
+
+QString UnifiedQivletOnboardingViewModel::recheckTitle() { return OnboardingStepContent::recheckTitle(); }
+
 void UnifiedQivletOnboardingViewModel::moveToStep(QivletOnboardingStep step)
 {
     const bool changed = step != m_step;
@@ -190,7 +269,12 @@ void UnifiedQivletOnboardingViewModel::resumeProgressIfReady()
 void UnifiedQivletOnboardingViewModel::requestPermission(const QString& kind)
 {
     const auto parsed = QivletOnboardingPermissionKinds::fromName(kind);
-    if (parsed && m_actions.requestPermission)
+    if (!parsed)
+        return;
+    if (*parsed == QivletOnboardingPermissionKind::inputMonitoring)
+        m_defaults.setInteger(key(UnifiedOnboardingStorage::currentStepKey),
+                              QivletOnboardingSteps::rawValue(QivletOnboardingStep::tryInput));
+    if (m_actions.requestPermission)
         m_actions.requestPermission(*parsed);
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +40,16 @@ class UnifiedQivletOnboardingViewModel : public QObject {
     Q_PROPERTY(QVariantMap permissionState READ permissionStateMap NOTIFY permissionStateChanged)
     // The try-input step's text box.
     Q_PROPERTY(QString tryInputFieldText READ tryInputFieldText WRITE setTryInputFieldText NOTIFY tryInputFieldTextChanged)
+    // What the step on screen shows, by the snapshot: rowsFor, guideFor and
+    // sectionHeaderFor of the step, and the try-input step's readiness.
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY shownChanged)
+    Q_PROPERTY(QVariantMap guide READ guide NOTIFY shownChanged)
+    Q_PROPERTY(QVariantMap sectionHeader READ sectionHeader NOTIFY stepChanged)
+    Q_PROPERTY(QVariantMap readiness READ readiness NOTIFY permissionStateChanged)
+    // {heading, subtitle, cards: [{systemImage, title, detail}]}.
+    Q_PROPERTY(QVariantMap welcome READ welcome CONSTANT)
+    Q_PROPERTY(QString tryInputPlaceholder READ tryInputPlaceholder CONSTANT)
+    Q_PROPERTY(QString recheckTitle READ recheckTitle CONSTANT)
 
 public:
     static constexpr qreal kCompactBelowWidth = 980;
@@ -74,6 +85,23 @@ public:
     QString tryInputFieldText() const { return m_tryInputFieldText; }
     void setTryInputFieldText(const QString& text);
 
+    // A permission step's rows: [{kind, title, detail, granted, actionTitle}], the
+    // action title empty for none; [] on the other steps.
+    Q_INVOKABLE QVariantList rowsFor(int step) const;
+    // {heading, explanation, groups: [{groupLabel, isHighlighted, items: [{title, granted}]}],
+    //  statusHeading, statusLines: [the relay's, the speech service's]}.
+    Q_INVOKABLE QVariantMap guideFor(int step) const;
+    // {title, detail}; empty on welcome.
+    Q_INVOKABLE QVariantMap sectionHeaderFor(int step) const;
+    QVariantList rows() const { return rowsFor(stepValue()); }
+    QVariantMap guide() const { return guideFor(stepValue()); }
+    QVariantMap sectionHeader() const { return sectionHeaderFor(stepValue()); }
+    // {dotColor ("red", "green", "orange"), label, buttonTitle, enabled}.
+    QVariantMap readiness() const;
+    static QVariantMap welcome();
+    static QString tryInputPlaceholder();
+    static QString recheckTitle();
+
     // Shows the step and stores it. Raw values outside 0...3 are ignored.
     void moveToStep(QivletOnboardingStep step);
     Q_INVOKABLE void moveToStep(int step);
@@ -87,7 +115,9 @@ public:
     // On the System Settings step with its four permissions granted: to try input.
     Q_INVOKABLE void resumeProgressIfReady();
 
-    // The actions, for the step panels; an unknown kind is ignored.
+    // The actions, for the step panels; an unknown kind is ignored. Input
+    // monitoring first stores the try-input step to resume on after the restart
+    // it usually needs; the step on screen stays.
     Q_INVOKABLE void requestPermission(const QString& kind);
     Q_INVOKABLE void recheckPermissions();
     Q_INVOKABLE void toggleTryExperience();
@@ -103,6 +133,7 @@ signals:
     void stepChanged();
     void permissionStateChanged();
     void tryInputFieldTextChanged();
+    void shownChanged();
     // Whether the microphone was granted, and input monitoring and accessibility both.
     void completed(bool microphoneGranted, bool pasteGranted);
 

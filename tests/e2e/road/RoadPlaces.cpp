@@ -140,6 +140,23 @@ void onboardingSteps(RoadWalker& road)
             return;
 }
 
+// The try-input step's box holds the keyboard focus as soon as the step shows.
+void tryInputFocus(RoadWalker& road)
+{
+    const auto focused = [&] {
+        QQuickItem* field = road.scene().find(QStringLiteral("tryInputField"));
+        return field && field->hasActiveFocus();
+    };
+    if (!RoadScene::waitFor(focused))
+        road.fail(QStringLiteral("the try-input box does not hold the focus"));
+}
+
+RoadPlace onboardingStep(const char* name, int step, std::function<void(RoadWalker&)> steps = {})
+{
+    return {QStringLiteral("onboarding: ") + QLatin1String(name), {QStringLiteral("onboardingStepTab_%1").arg(step)},
+            QStringLiteral("stepPanelLoader"), {}, std::move(steps)};
+}
+
 // Ends the onboarding by `control` from the step it shows, as a user does (the
 // primary button on the try-input step, or Skip); the workspace is then the user's.
 void endOnboarding(RoadWalker& road, const QString& control)
@@ -261,6 +278,9 @@ QList<RoadPlace> all()
         // The onboarding first: until it ends it lies over everything else.
         {QStringLiteral("onboarding"), {}, QStringLiteral("unifiedOnboardingView"),
          {QStringLiteral("onboardingSkipButton"), QStringLiteral("onboardingPrimaryButton")}, onboardingSteps},
+        onboardingStep("dialog permissions", 1),
+        onboardingStep("settings permissions", 2),
+        onboardingStep("try input", 3, tryInputFocus),
         {QStringLiteral("onboarding: finished"), {}, {}, {},
          [](RoadWalker& road) { endOnboarding(road, QStringLiteral("onboardingPrimaryButton")); }},
         // The sidebar's cards (the tabs are the places below): the user centre sheet.

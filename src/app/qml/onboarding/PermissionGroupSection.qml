@@ -19,6 +19,8 @@ Item {
         // A spring of response 0.4 s and damping fraction 0.8.
         SpringAnimation { spring: 3.95; damping: 0.40; epsilon: 0.005 }
     }
+    // The spring overshoots a little; a colour's opacity stays within 0 to 1.
+    readonly property real shownHighlight: Math.max(0, Math.min(1, highlight))
 
     implicitWidth: column.implicitWidth + 24
     implicitHeight: column.implicitHeight + 24
@@ -26,9 +28,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 10
-        color: QivletUI.withOpacity(QivletSystemColors.accent, 0.06 * section.highlight)
+        color: QivletUI.withOpacity(QivletSystemColors.accent, 0.06 * section.shownHighlight)
         border.width: 1.5
-        border.color: QivletUI.withOpacity(QivletSystemColors.accent, 0.45 * section.highlight)
+        border.color: QivletUI.withOpacity(QivletSystemColors.accent, 0.45 * section.shownHighlight)
     }
 
     ColumnLayout {
@@ -44,7 +46,7 @@ Item {
             textFormat: Text.PlainText
             font: QivletUI.systemFont(11, Font.DemiBold)
             color: Qt.tint(QivletSystemColors.secondaryLabel,
-                           QivletUI.withOpacity(QivletSystemColors.accent, section.highlight))
+                           QivletUI.withOpacity(QivletSystemColors.accent, section.shownHighlight))
         }
 
         ColumnLayout {

@@ -18,13 +18,6 @@ Rectangle {
     readonly property alias model: frame
     readonly property bool compact: frame.isCompact(width)
 
-    // The step panels (filled by the steps' own views); until then the step's label.
-    property Component welcomePanel: stepPlaceholder
-    property Component dialogPermissionsPanel: stepPlaceholder
-    property Component settingsPermissionsPanel: stepPlaceholder
-    property Component tryInputPanel: stepPlaceholder
-    property Component guidePanel: null
-
     color: QivletSystemColors.textBackground
 
     UnifiedQivletOnboardingViewModel {
@@ -170,7 +163,8 @@ Rectangle {
         }
     }
 
-    // The current step's panel over a spacer.
+    // The current step's panel over a spacer, built anew when another panel shows
+    // (the two permission steps share one).
     Component {
         id: mainPanel
         ColumnLayout {
@@ -180,10 +174,10 @@ Rectangle {
                 Layout.fillWidth: true
                 sourceComponent: {
                     switch (frame.step) {
-                    case 1: return view.dialogPermissionsPanel
-                    case 2: return view.settingsPermissionsPanel
-                    case 3: return view.tryInputPanel
-                    default: return view.welcomePanel
+                    case 1:
+                    case 2: return permissionsPanel
+                    case 3: return tryInputPanel
+                    default: return welcomePanel
                     }
                 }
             }
@@ -195,13 +189,25 @@ Rectangle {
         id: guideColumn
         ColumnLayout {
             spacing: 22
-            Loader {
-                objectName: "guidePanelLoader"
+            OnboardingGuidePanel {
                 Layout.fillWidth: true
-                sourceComponent: view.guidePanel
+                frame: view.model
             }
             Item { Layout.fillHeight: true }
         }
+    }
+
+    Component {
+        id: welcomePanel
+        OnboardingWelcomePanel { frame: view.model }
+    }
+    Component {
+        id: permissionsPanel
+        OnboardingPermissionsPanel { frame: view.model }
+    }
+    Component {
+        id: tryInputPanel
+        OnboardingTryInputPanel { frame: view.model }
     }
 
     Component {
@@ -268,20 +274,6 @@ Rectangle {
                     anchors.bottomMargin: 34
                     sourceComponent: guideColumn
                 }
-            }
-        }
-    }
-
-    Component {
-        id: stepPlaceholder
-        ColumnLayout {
-            spacing: frame.step === 0 ? 28 : 24
-            Text {
-                objectName: "stepPanelTitle"
-                text: frame.stepLabel
-                textFormat: Text.PlainText
-                font: QivletUI.systemFont(30, Font.DemiBold)
-                color: QivletSystemColors.label
             }
         }
     }

@@ -1,0 +1,131 @@
+#include "app/onboarding/OnboardingStepContent.h"
+
+namespace OnboardingStepContent {
+
+namespace {
+
+using Step = QivletOnboardingStep;
+namespace Kinds = QivletOnboardingPermissionKinds;
+
+QList<GuideItem> summaries(Step step, const QivletOnboardingPermissionState& state)
+{
+    QList<GuideItem> items;
+    for (const QivletOnboardingPermissionKind kind : Kinds::kinds(step))
+        items.append({Kinds::title(kind), Kinds::isGranted(kind, state)});
+    return items;
+}
+
+}  // namespace
+
+QList<PermissionRow> rowsFor(Step step, const QivletOnboardingPermissionState& state)
+{
+    QList<PermissionRow> rows;
+    for (const QivletOnboardingPermissionKind kind : Kinds::kinds(step))
+        rows.append({kind, Kinds::title(kind), Kinds::detail(kind, state), Kinds::isGranted(kind, state),
+                     Kinds::actionTitle(kind, state)});
+    return rows;
+}
+
+Readiness readiness(const QivletOnboardingPermissionState& state)
+{
+    const bool voiceReady = state.microphoneGranted && state.speechRecognitionGranted;
+    Readiness readiness;
+    if (state.isRecording) {
+        readiness.dot = Readiness::Dot::red;
+        readiness.label = QStringLiteral("录音中");
+    } else if (voiceReady) {
+        readiness.dot = Readiness::Dot::green;
+        readiness.label = QStringLiteral("语音已准备");
+    } else {
+        readiness.dot = Readiness::Dot::orange;
+        readiness.label = QStringLiteral("仍缺语音权限");
+    }
+    readiness.buttonTitle = state.isRecording ? QStringLiteral("结束并写入") : QStringLiteral("开始试说");
+    readiness.buttonEnabled = voiceReady;
+    return readiness;
+}
+
+QString dotColorName(Readiness::Dot dot)
+{
+    switch (dot) {
+    case Readiness::Dot::red:
+        return QStringLiteral("red");
+    case Readiness::Dot::green:
+        return QStringLiteral("green");
+    case Readiness::Dot::orange:
+        return QStringLiteral("orange");
+    }
+    return {};
+}
+
+Guide guideFor(Step step, const QivletOnboardingPermissionState& state)
+{
+    Guide guide;
+    switch (step) {
+    case Step::welcome:
+        guide.heading = QStringLiteral("设置路线");
+        guide.explanation = QStringLiteral("引导分两步授权：先完成系统弹窗确认的权限，再前往系统设置开启其余权限，最后体验输入。");
+        break;
+    case Step::dialogPermissions:
+        guide.heading = QStringLiteral("先完成弹窗确认的权限");
+        guide.explanation = QStringLiteral("蓝牙、麦克风和语音转写可以直接弹窗确认，点击「申请」后在弹窗中允许即可。");
+        break;
+    case Step::settingsPermissions:
+        guide.heading = QStringLiteral("再到系统设置中开启");
+        guide.explanation = QStringLiteral(
+            "请依次开启 Siri、听写、辅助功能，最后开启输入监控。输入监控设置后通常需要退出并重新打开，本引导会记住进度。");
+        break;
+    case Step::tryInput:
+        guide.heading = QStringLiteral("最后试一次真实输入");
+        guide.explanation = QStringLiteral("这里使用软件内同一套语音链路测试，不再只是展示授权状态。");
+        break;
+    }
+    guide.groups = {
+        {QStringLiteral("弹窗授权"), step == Step::dialogPermissions, summaries(Step::dialogPermissions, state)},
+        {QStringLiteral("系统设置授权"), step == Step::settingsPermissions || step == Step::tryInput,
+         summaries(Step::settingsPermissions, state)},
+    };
+    guide.statusHeading = QStringLiteral("当前状态");
+    guide.statusLines = {state.voiceSummary, state.speechSummary};
+    return guide;
+}
+
+std::optional<SectionHeader> sectionHeaderFor(Step step)
+{
+    switch (step) {
+    case Step::welcome:
+        break;
+    case Step::dialogPermissions:
+        return SectionHeader{QStringLiteral("第一步：弹窗确认授权"),
+                             QStringLiteral("以下权限点击「申请」后会弹出系统对话框，直接点允许即可。")};
+    case Step::settingsPermissions:
+        return SectionHeader{QStringLiteral("第二步：系统设置授权"),
+                             QStringLiteral("以下权限需要前往系统设置手动开启，点击「打开设置」后在系统设置中操作。")};
+    case Step::tryInput:
+        return SectionHeader{QStringLiteral("第三步：体验输入"),
+                             QStringLiteral("请蓝牙连接小键盘后，将光标放在这里，按下麦克风键开始说话。")};
+    }
+    return std::nullopt;
+}
+
+QString welcomeHeading() { return QStringLiteral("在这台 Mac 上设置 Qivlet"); }
+
+QString welcomeSubtitle() { return QStringLiteral("完成键盘连接、后台语音键接管、macOS 原生语音和一次真实输入体验。"); }
+
+QList<WelcomeCard> welcomeCards()
+{
+    return {
+        {QStringLiteral("keyboard"), QStringLiteral("连接与控制"),
+         QStringLiteral("开启蓝牙后，Qivlet Studio 会接管出厂语音键并同步当前 Mode。")},
+        {QStringLiteral("lock.shield"), QStringLiteral("分步授权"),
+         QStringLiteral("先完成蓝牙、麦克风、语音转写等弹窗授权，再依次开启 Siri、听写、辅助功能，最后处理输入监控并重启。")},
+        {QStringLiteral("mic"), QStringLiteral("体验输入"),
+         QStringLiteral("最后可以直接口述一句话，确认识别和写入链路都已准备好。")},
+    };
+}
+
+QString tryInputPlaceholder() { return QStringLiteral("请蓝牙连接小键盘后，将光标放在这里，按下麦克风键开始说话"); }
+
+QString recheckTitle() { return QStringLiteral("重新检查"); }
+
+}  // namespace OnboardingStepContent

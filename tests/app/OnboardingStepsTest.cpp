@@ -1,0 +1,256 @@
+#include "app/onboarding/OnboardingStepContent.h"
+#include "app/onboarding/UnifiedQivletOnboardingViewModel.h"
+#include "foundation/LinuxWording.h"
+#include "foundation/UserDefaults.h"
+#include "navigation/UnifiedOnboardingStorage.h"
+#include "support/TempHome.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Kind = QivletOnboardingPermissionKind;
+using Step = QivletOnboardingStep;
+using State = QivletOnboardingPermissionState;
+using Dot = OnboardingStepContent::Readiness::Dot;
+namespace Content = OnboardingStepContent;
+
+State allGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech"}; }
+
+// A step's rows as "title granted/missing button", one per row.
+QStringList shown(const QList<Content::PermissionRow>& rows)
+{
+    QStringList lines;
+    for (const Content::PermissionRow& row : rows)
+        lines << QStringLiteral("%1 %2 %3").arg(row.title, row.granted ? "granted" : "missing", row.actionTitle.value_or("-"));
+    return lines;
+}
+
+QString wording(LinuxWording::Text text) { return LinuxWording::text(text); }
+
+}  // namespace
+
+TEST(OnboardingSteps, BluetoothRowFollowsItsTwoFlags)
+{
+    struct Case {
+        bool authorised, poweredOn;
+        QString detail;
+        bool granted;
+    };
+    const Case cases[] = {
+        {false, true, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
+        {true, true, "蓝牙可用，可以扫描并连接键盘。", true},
+        {true, false, wording(LinuxWording::Text::onboardingBluetoothOff), false},
+    };
+    for (const Case& c : cases) {
+        State state = allGranted();
+        state.bluetoothPermissionGranted = c.authorised;
+        state.bluetoothPoweredOn = c.poweredOn;
+        const Content::PermissionRow row = Content::rowsFor(Step::dialogPermissions, state).first();
+        EXPECT_EQ(row.kind, Kind::bluetooth);
+        EXPECT_EQ(row.title, "蓝牙");
+        EXPECT_EQ(row.detail, c.detail);
+        EXPECT_EQ(row.granted, c.granted);
+        EXPECT_EQ(row.actionTitle, c.granted ? std::nullopt : std::optional<QString>("申请"));
+    }
+    EXPECT_EQ(LinuxWording::entries()[std::size_t(LinuxWording::Text::onboardingBluetoothOff)].documented,
+              std::string("已授权，但系统蓝牙当前关闭，请在控制中心或系统设置中打开。"));
+}
+
+TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissing)
+{
+    struct Case {
+        Step step;
+        Kind kind;
+        bool State::*flag;
+        QString detail;
+    };
+    const Case cases[] = {
+        {Step::dialogPermissions, Kind::microphone, &State::microphoneGranted, wording(LinuxWording::Text::onboardingMicrophone)},
+        {Step::dialogPermissions, Kind::speechRecognition, &State::speechRecognitionGranted,
+         wording(LinuxWording::Text::onboardingSpeechRecognition)},
+        {Step::settingsPermissions, Kind::siri, &State::siriEnabled, wording(LinuxWording::Text::onboardingSiri)},
+        {Step::settingsPermissions, Kind::dictation, &State::dictationEnabled, wording(LinuxWording::Text::onboardingDictation)},
+        {Step::settingsPermissions, Kind::accessibility, &State::accessibilityGranted,
+         wording(LinuxWording::Text::onboardingAccessibility)},
+        {Step::settingsPermissions, Kind::inputMonitoring, &State::inputMonitoringGranted,
+         "允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。"},
+    };
+    for (const Case& c : cases) {
+        for (const bool granted : {true, false}) {
+            State state = allGranted();
+            state.*c.flag = granted;
+            const QList<Content::PermissionRow> rows = Content::rowsFor(c.step, state);
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.kind == c.kind; });
+            ASSERT_NE(row, rows.end());
+            EXPECT_EQ(row->detail, c.detail);
+            EXPECT_EQ(row->granted, granted);
+            const QString button = c.step == Step::dialogPermissions ? "申请" : "打开设置";
+            EXPECT_EQ(row->actionTitle, granted ? std::nullopt : std::optional<QString>(button)) << row->title.toStdString();
+            // The other rows of the step are untouched by this flag.
+            for (const Content::PermissionRow& other : rows)
+                EXPECT_TRUE(other.kind == c.kind || other.granted) << other.title.toStdString();
+        }
+    }
+
+    State none;
+    EXPECT_EQ(shown(Content::rowsFor(Step::dialogPermissions, none)),
+              (QStringList{"蓝牙 missing 申请", "麦克风 missing 申请", "语音转写 missing 申请"}));
+    EXPECT_EQ(shown(Content::rowsFor(Step::settingsPermissions, none)),
+              (QStringList{"Siri missing 打开设置", "听写 missing 打开设置", "辅助功能 missing 打开设置",
+                           "输入监控 missing 打开设置"}));
+    EXPECT_TRUE(Content::rowsFor(Step::welcome, none).isEmpty());
+    EXPECT_TRUE(Content::rowsFor(Step::tryInput, allGranted()).isEmpty());
+}
+
+TEST(OnboardingSteps, ReadinessPutsRecordingFirstAndEnablesTheButtonOnlyWithVoiceReady)
+{
+    struct Case {
+        const char* what;
+        bool recording, microphone, speech;
+        Content::Readiness readiness;
+    };
+    const Case cases[] = {
+        {"recording, ready", true, true, true, {Dot::red, "录音中", "结束并写入", true}},
+        {"recording, speech missing", true, true, false, {Dot::red, "录音中", "结束并写入", false}},
+        {"recording, microphone missing", true, false, true, {Dot::red, "录音中", "结束并写入", false}},
+        {"ready", false, true, true, {Dot::green, "语音已准备", "开始试说", true}},
+        {"speech missing", false, true, false, {Dot::orange, "仍缺语音权限", "开始试说", false}},
+        {"both missing", false, false, false, {Dot::orange, "仍缺语音权限", "开始试说", false}},
+    };
+    for (const Case& c : cases) {
+        State state;
+        state.isRecording = c.recording;
+        state.microphoneGranted = c.microphone;
+        state.speechRecognitionGranted = c.speech;
+        EXPECT_EQ(Content::readiness(state), c.readiness) << c.what;
+    }
+    EXPECT_EQ(Content::dotColorName(Dot::red) + Content::dotColorName(Dot::green) + Content::dotColorName(Dot::orange),
+              "redgreenorange");
+}
+
+TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
+{
+    struct Case {
+        Step step;
+        const char* heading;
+        bool first, second;
+    };
+    const Case cases[] = {
+        {Step::welcome, "设置路线", false, false},
+        {Step::dialogPermissions, "先完成弹窗确认的权限", true, false},
+        {Step::settingsPermissions, "再到系统设置中开启", false, true},
+        {Step::tryInput, "最后试一次真实输入", false, true},
+    };
+    for (const Case& c : cases) {
+        const Content::Guide guide = Content::guideFor(c.step, allGranted());
+        EXPECT_EQ(guide.heading, c.heading);
+        EXPECT_FALSE(guide.explanation.isEmpty());
+        ASSERT_EQ(guide.groups.size(), 2);
+        EXPECT_EQ(guide.groups[0].highlighted, c.first) << c.heading;
+        EXPECT_EQ(guide.groups[1].highlighted, c.second) << c.heading;
+        for (const Content::GuideGroup& group : guide.groups)
+            for (const Content::GuideItem& item : group.items)
+                EXPECT_TRUE(item.granted) << "all granted: " << item.title.toStdString();
+    }
+    EXPECT_EQ(Content::guideFor(Step::settingsPermissions, {}).explanation,
+              "请依次开启 Siri、听写、辅助功能，最后开启输入监控。输入监控设置后通常需要退出并重新打开，本引导会记住进度。");
+
+    // Authorised but switched off: the Bluetooth line is off; the lines keep the rows' order.
+    State state = allGranted();
+    state.bluetoothPoweredOn = false;
+    state.inputMonitoringGranted = false;
+    state.voiceSummary = "relay line";
+    state.speechSummary = "speech line";
+    const Content::Guide guide = Content::guideFor(Step::welcome, state);
+    using Items = QList<Content::GuideItem>;
+    EXPECT_EQ(guide.groups[0], (Content::GuideGroup{"弹窗授权", false, Items{{"蓝牙", false}, {"麦克风", true}, {"语音转写", true}}}));
+    EXPECT_EQ(guide.groups[1], (Content::GuideGroup{"系统设置授权", false,
+                                                     Items{{"Siri", true}, {"听写", true}, {"辅助功能", true}, {"输入监控", false}}}));
+    EXPECT_EQ(guide.statusHeading, "当前状态");
+    EXPECT_EQ(guide.statusLines, (QStringList{"relay line", "speech line"}));
+}
+
+TEST(OnboardingSteps, TheWelcomeCardsAndTheStepHeaders)
+{
+    EXPECT_EQ(Content::welcomeHeading(), "在这台 Mac 上设置 Qivlet");
+    EXPECT_EQ(Content::welcomeSubtitle(), "完成键盘连接、后台语音键接管、macOS 原生语音和一次真实输入体验。");
+    QStringList cards;
+    for (const Content::WelcomeCard& card : Content::welcomeCards())
+        cards << card.systemImage + ":" + card.title;
+    EXPECT_EQ(cards, (QStringList{"keyboard:连接与控制", "lock.shield:分步授权", "mic:体验输入"}));
+
+    EXPECT_FALSE(Content::sectionHeaderFor(Step::welcome));
+    EXPECT_EQ(Content::sectionHeaderFor(Step::dialogPermissions)->title, "第一步：弹窗确认授权");
+    EXPECT_EQ(Content::sectionHeaderFor(Step::settingsPermissions)->title, "第二步：系统设置授权");
+    const auto tryInput = Content::sectionHeaderFor(Step::tryInput);
+    EXPECT_EQ(tryInput->title, "第三步：体验输入");
+    // The placeholder is the header's detail without its final full stop.
+    EXPECT_EQ(Content::tryInputPlaceholder() + "。", tryInput->detail);
+}
+
+namespace {
+
+struct Frame {
+    TempHome home;
+    std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    UnifiedQivletOnboardingViewModel model{*defaults};
+
+    std::optional<qint64> stored() const { return defaults->integer(QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey)); }
+};
+
+}  // namespace
+
+// The input-monitoring row stores the try-input step first, so a restart resumes
+// there; the screen stays on its step.
+TEST(OnboardingSteps, InputMonitoringStoresTheResumeStepBeforeItsRequestOnce)
+{
+    Frame f;
+    f.model.moveToStep(Step::settingsPermissions);
+    QList<std::pair<QString, std::optional<qint64>>> requests;
+    f.model.setActions({[&](Kind kind) { requests.append({QivletOnboardingPermissionKinds::name(kind), f.stored()}); }, {}, {}});
+    QSignalSpy moved(&f.model, &UnifiedQivletOnboardingViewModel::stepChanged);
+
+    f.model.requestPermission("siri");
+    f.model.requestPermission("inputMonitoring");
+    using Calls = QList<std::pair<QString, std::optional<qint64>>>;
+    EXPECT_EQ(requests, (Calls{{"siri", 2}, {"inputMonitoring", 3}}));
+    EXPECT_EQ(f.model.step(), Step::settingsPermissions);
+    EXPECT_EQ(moved.count(), 0);
+
+    // A later move overwrites it; an unknown kind stores nothing.
+    f.model.moveToStep(Step::dialogPermissions);
+    f.model.requestPermission("camera");
+    EXPECT_EQ(f.stored(), 1);
+    EXPECT_EQ(requests.size(), 2);
+}
+
+// What QML reads follows the step and the snapshot.
+TEST(OnboardingSteps, TheModelShowsTheContentOfTheStepOnScreen)
+{
+    Frame f;
+    QSignalSpy shownChanged(&f.model, &UnifiedQivletOnboardingViewModel::shownChanged);
+    EXPECT_TRUE(f.model.rows().isEmpty());
+    EXPECT_TRUE(f.model.sectionHeader().isEmpty());
+    EXPECT_EQ(f.model.welcome().value("cards").toList().size(), 3);
+
+    f.model.moveToStep(Step::dialogPermissions);
+    const QVariantMap bluetooth = f.model.rows().first().toMap();
+    EXPECT_EQ(bluetooth.value("kind").toString(), "bluetooth");
+    EXPECT_EQ(bluetooth.value("actionTitle").toString(), "申请");
+    EXPECT_EQ(f.model.guide().value("groups").toList().first().toMap().value("isHighlighted").toBool(), true);
+
+    State state = allGranted();
+    state.isRecording = true;
+    f.model.setPermissionState(state);
+    EXPECT_EQ(f.model.rows().first().toMap().value("actionTitle").toString(), "") << "granted: no button";
+    EXPECT_EQ(f.model.readiness().value("dotColor").toString(), "red");
+    EXPECT_EQ(f.model.readiness().value("buttonTitle").toString(), "结束并写入");
+    EXPECT_EQ(shownChanged.count(), 2);
+    EXPECT_TRUE(f.model.rowsFor(9).isEmpty());
+    EXPECT_TRUE(f.model.guideFor(-1).isEmpty());
+}

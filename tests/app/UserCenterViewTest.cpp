@@ -15,18 +15,27 @@
 Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
+using namespace std::chrono_literals;
 using Answer = StubHttpServer::Answer;
 
 namespace {
 
 bool shown(QQuickItem* item) { return item && item->isVisible(); }
 
-void pressEscape(QQuickWindow& window)
+void key(QQuickWindow& window, int code, const QString& text = {})
 {
     for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        QKeyEvent event(type, code, Qt::NoModifier, text);
         QCoreApplication::sendEvent(&window, &event);
     }
+}
+
+void pressEscape(QQuickWindow& window) { key(window, Qt::Key_Escape); }
+
+void type(QQuickWindow& window, const char* text)
+{
+    for (const char* c = text; *c; ++c)
+        key(window, QChar(*c).toUpper().unicode(), QString(QChar(*c)));
 }
 
 // The settings root with the user centre opened from the sidebar's user card.
@@ -231,4 +240,125 @@ TEST_F(AccountPageView, TheReferenceSignOutWaitsForTheServiceAndSwitchesToTheSig
     EXPECT_FALSE(fixture->account->isLoggedIn());
     EXPECT_TRUE(item("accountCard_login"));
     EXPECT_FALSE(item("signOutButton"));
+}
+
+TEST_F(AccountPageView, TheSignInCardTypesIntoTheAccountAndReturnLeadsFromPhoneToPasswordToSignIn)
+{
+    load();
+    QQuickItem* phone = item("loginPhoneField");
+    QQuickItem* password = item("loginPasswordField");
+    ASSERT_TRUE(phone && password);
+    EXPECT_EQ(password->property("echoMode").toInt(), 2) << "TextInput.Password";
+    const int sensitive = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhHiddenText;
+    EXPECT_EQ(password->property("inputMethodHints").toInt() & sensitive, sensitive);
+    EXPECT_TRUE(phone->property("inputMethodHints").toInt() & Qt::ImhNoPredictiveText);
+    EXPECT_FALSE(phone->hasActiveFocus());
+
+    fixture->scheduler.advance(100ms);
+    settle();
+    ASSERT_TRUE(phone->hasActiveFocus()) << "the page names the phone field a tenth after it shows";
+    type(scene.window(), "138");
+    EXPECT_EQ(fixture->account->phone(), "138");
+    key(scene.window(), Qt::Key_Return, "\r");
+    settle();
+    EXPECT_TRUE(password->hasActiveFocus());
+    EXPECT_EQ(model()->property("focusedLoginField"), "password");
+    type(scene.window(), "pw");
+    EXPECT_EQ(fixture->account->password(), "pw");
+    EXPECT_EQ(password->property("displayText").toString(), QString(2, password->property("passwordCharacter").toString().at(0)));
+
+    // A field the user clicks names itself; the account's values show in the fields.
+    scene.click(phone);
+    settle();
+    EXPECT_EQ(model()->property("focusedLoginField"), "phone");
+    fixture->account->setPhone("13800138000");
+    EXPECT_EQ(phone->property("text"), "13800138000");
+
+    scene.click(password);
+    key(scene.window(), Qt::Key_Return, "\r");
+    ASSERT_TRUE(fixture->requested(AccountPageFixture::kLogin, 1));
+    settle();
+    EXPECT_FALSE(item("loginButton")->isEnabled());
+    EXPECT_FALSE(item("registerButton")->isEnabled());
+    EXPECT_TRUE(shown(item("primaryButtonSpinner")));
+    EXPECT_EQ(item("loginStatusLine")->property("text"), "正在请求云端账号…");
+}
+
+TEST_F(AccountPageView, TheStatusLineIsCutAfterTwoLinesAndGoesWhenEmpty)
+{
+    load();
+    QQuickItem* status = item("loginStatusLine");
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->property("text"), "尚未登录。");
+    const qreal oneLine = status->height();
+    fixture->account->setStatusMessage(QString(300, QChar(0x5B57)));
+    settle();
+    EXPECT_EQ(status->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(status->property("truncated").toBool());
+    EXPECT_LT(status->height(), 2.5 * oneLine);
+    fixture->account->setStatusMessage({});
+    settle();
+    EXPECT_FALSE(shown(item("loginStatusLine")));
+}
+
+TEST_F(AccountPageView, SwitchingAccountsBringsBackTheSignInCardWithTheCaretInThePhone)
+{
+    load({}, true);
+    ASSERT_TRUE(fixture->requested(AccountPageFixture::kMe, 1));
+    EXPECT_FALSE(item("switchAccountButton")->isEnabled());
+    EXPECT_FALSE(item("profileLogoutButton")->isEnabled());
+    fixture->server.releaseSilent(Answer::json(
+        200, R"({"code":0,"data":{"phone":"13800138000","token_valid_until":"2026-12-31","limit_daily":100,"used_daily":3}})"));
+    ASSERT_TRUE(fixture->settled());
+    settle();
+    EXPECT_EQ(item("profileTitle")->property("text"), "13800138000");
+    EXPECT_EQ(item("profileSubtitle")->property("text"), "有效期至 2026-12-31");
+    EXPECT_EQ(SettingsRootScene::find(item("quotaMetric_每日"), "metricValue")->property("text"), "3 / 100");
+    EXPECT_EQ(item("profileStatusLine")->property("text"), "用户信息已刷新。");
+    EXPECT_FALSE(item("loginPhoneField"));
+
+    scene.click(item("switchAccountButton"));
+    settle();
+    QQuickItem* phone = item("loginPhoneField");
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(phone->hasActiveFocus());
+    EXPECT_EQ(phone->property("text"), "13800138000");
+    EXPECT_EQ(item("loginStatusLine")->property("text"), "请输入账号密码重新登录。");
+}
+
+TEST_F(AccountPageView, TheCleanupSwitchSpringsBackWhenRefusedAndStaysWhenTaken)
+{
+    load();
+    QQuickItem* row = item("cleanupToggleRow");
+    ASSERT_TRUE(row);
+    QQuickItem* toggle = SettingsRootScene::find(row, "rowSwitch");
+    EXPECT_EQ(SettingsRootScene::find(row, "rowSubtitle")->property("text"), "登录后可开启云端整理。");
+    EXPECT_TRUE(shown(item("cleanupSignInHint")));
+
+    scene.click(toggle);
+    settle();
+    EXPECT_EQ(fixture->account->alertMessage().value_or(""), "请先登录后再开启 QivType 云端整理。");
+    EXPECT_FALSE(toggle->property("checked").toBool());
+    EXPECT_FALSE(row->property("isOn").toBool());
+    EXPECT_FALSE(fixture->optimizer->isEnabled());
+    scene.click(item("alertButton_好"));
+    settle();
+
+    // Signed in (the page's cards are made anew): the switch takes.
+    fixture->account->applyProfile(QJsonObject{{"phone", "13800138000"}});
+    settle();
+    row = item("cleanupToggleRow");
+    toggle = SettingsRootScene::find(row, "rowSwitch");
+    EXPECT_FALSE(shown(item("cleanupSignInHint")));
+    EXPECT_EQ(item("cleanupLine_status")->property("text"), "QivType 未启用。");
+    scene.click(toggle);
+    settle();
+    EXPECT_TRUE(fixture->optimizer->isEnabled());
+    EXPECT_TRUE(toggle->property("checked").toBool());
+    EXPECT_NE(item("cleanupLine_status")->property("text"), "QivType 未启用。");
+    EXPECT_TRUE(shown(item("cleanupLine_quota")));
+    // Switched off elsewhere: the switch follows, its binding intact.
+    fixture->optimizer->setEnabled(false);
+    settle();
+    EXPECT_FALSE(toggle->property("checked").toBool());
 }

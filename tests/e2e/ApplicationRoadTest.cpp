@@ -35,7 +35,7 @@ struct Session {
     std::unique_ptr<BackgroundProgram> daemon;
 
     // What the application runs with: the simulated keyboard, the daemon's socket, a
-    // runtime folder of its own, and stand-ins for the desktop's service manager and
+    // runtime folder of its own, a cloud service on loopback, and stand-ins for the desktop's service manager and
     // opener, so that no click reaches the machine's own session.
     QProcessEnvironment environment() const
     {
@@ -43,6 +43,8 @@ struct Session {
         env.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
         env.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.file(QStringLiteral("run")));
+        // The cloud service at a loopback port nothing serves: no click reaches the network.
+        env.insert(QStringLiteral("NIMBO_TYPELESS_API_BASE"), QStringLiteral("http://127.0.0.1:9/prod-api"));
         env.insert(QStringLiteral("PATH"), home.file(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("qt.%{type}: %{if-category}%{category}: %{endif}%{message}"));

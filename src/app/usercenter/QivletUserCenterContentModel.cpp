@@ -28,11 +28,20 @@ QivletUserCenterContentModel::QivletUserCenterContentModel(CloudAccountManager* 
                                                            Scheduler& scheduler, QObject* parent)
     : QObject(parent), m_account(account), m_optimizer(optimizer), m_focusTimer(scheduler)
 {
+    connect(&m_optimizer, &QivTypeTextOptimizer::isEnabledChanged, this, &QivletUserCenterContentModel::cleanupChanged);
+    for (auto signal : {&QivTypeTextOptimizer::statusMessageChanged, &QivTypeTextOptimizer::lastQuotaSummaryChanged})
+        connect(&m_optimizer, signal, this, &QivletUserCenterContentModel::cleanupChanged);
     if (!m_account)
         return;
     for (auto signal : {&CloudAccountManager::isLoggedInChanged, &CloudAccountManager::isBusyChanged,
-                        &CloudAccountManager::displayChanged})
+                        &CloudAccountManager::displayChanged, &CloudAccountManager::profileChanged})
         connect(m_account, signal, this, &QivletUserCenterContentModel::accountChanged);
+    for (auto signal : {&CloudAccountManager::phoneChanged, &CloudAccountManager::passwordChanged,
+                        &CloudAccountManager::rememberPasswordChanged})
+        connect(m_account, signal, this, &QivletUserCenterContentModel::formChanged);
+    connect(m_account, &CloudAccountManager::statusMessageChanged, this,
+            &QivletUserCenterContentModel::statusMessageChanged);
+    connect(m_account, &CloudAccountManager::isLoggedInChanged, this, &QivletUserCenterContentModel::cleanupChanged);
     connect(m_account, &CloudAccountManager::isLoggedInChanged, this, &QivletUserCenterContentModel::cardsChanged);
     connect(m_account, &CloudAccountManager::alertMessageChanged, this, &QivletUserCenterContentModel::alertChanged);
 }
@@ -201,4 +210,133 @@ void QivletUserCenterContentModel::logout()
 {
     if (m_account)
         m_account->logout();
+}
+
+QString QivletUserCenterContentModel::phone() const { return m_account ? m_account->phone() : QString(); }
+
+void QivletUserCenterContentModel::setPhone(const QString& phone)
+{
+    if (m_account)
+        m_account->setPhone(phone);
+}
+
+QString QivletUserCenterContentModel::password() const { return m_account ? m_account->password() : QString(); }
+
+void QivletUserCenterContentModel::setPassword(const QString& password)
+{
+    if (m_account)
+        m_account->setPassword(password);
+}
+
+bool QivletUserCenterContentModel::rememberPassword() const { return m_account && m_account->rememberPassword(); }
+
+void QivletUserCenterContentModel::setRememberPassword(bool remember)
+{
+    if (m_account)
+        m_account->setRememberPassword(remember);
+}
+
+QString QivletUserCenterContentModel::statusMessage() const
+{
+    return m_account ? m_account->statusMessage() : QString();
+}
+
+QString QivletUserCenterContentModel::avatarInitial() const
+{
+    return m_account ? m_account->avatarInitial() : QStringLiteral("Q");
+}
+
+QString QivletUserCenterContentModel::profileTitle() const
+{
+    const QString phone = m_account ? m_account->phoneDisplay() : QString();
+    return phone.isEmpty() ? QStringLiteral("已登录") : phone;
+}
+
+QString QivletUserCenterContentModel::profileSubtitle() const
+{
+    const QString validity = m_account ? m_account->validUntilDisplay() : QString();
+    return validity.isEmpty() ? QStringLiteral("账户正常") : validity;
+}
+
+QVariantList QivletUserCenterContentModel::quotaMetrics() const
+{
+    QVariantList metrics;
+    for (const auto& [label, period] : {std::pair{"每日", "daily"}, {"每周", "weekly"}, {"每月", "monthly"}})
+        metrics << QVariantMap{{QStringLiteral("label"), QString::fromUtf8(label)},
+                               {QStringLiteral("value"), m_account ? m_account->quotaText(QString::fromLatin1(period))
+                                                                   : QStringLiteral("暂无")}};
+    return metrics;
+}
+
+QString QivletUserCenterContentModel::cleanupSubtitle() const
+{
+    return isLoggedIn() ? QStringLiteral("转写完成后经云端整理再粘贴；失败时回退原文。")
+                        : QStringLiteral("登录后可开启云端整理。");
+}
+
+QVariantList QivletUserCenterContentModel::cleanupLines() const
+{
+    return cleanupLinesFor(isLoggedIn(), m_optimizer.statusMessage(), m_optimizer.lastQuotaSummary());
+}
+
+QVariantList QivletUserCenterContentModel::cleanupLinesFor(bool signedIn, const QString& status, const QString& quota)
+{
+    QVariantList lines;
+    if (!signedIn)
+        return lines;
+    if (!status.isEmpty())
+        lines << QVariantMap{{QStringLiteral("kind"), QStringLiteral("status")}, {QStringLiteral("text"), status}};
+    if (!quota.isEmpty())
+        lines << QVariantMap{{QStringLiteral("kind"), QStringLiteral("quota")}, {QStringLiteral("text"), quota}};
+    return lines;
+}
+
+void QivletUserCenterContentModel::login()
+{
+    if (m_account)
+        m_account->login();
+}
+
+void QivletUserCenterContentModel::registerAccount()
+{
+    if (m_account)
+        m_account->registerAccount();
+}
+
+void QivletUserCenterContentModel::submitPhone() { setFocusedLoginField(QStringLiteral("password")); }
+
+void QivletUserCenterContentModel::submitPassword()
+{
+    // The "登录" button is disabled while a request runs; its return key is too.
+    if (!isBusy())
+        login();
+}
+
+void QivletUserCenterContentModel::refreshProfile()
+{
+    if (m_account)
+        m_account->refreshProfile(true);
+}
+
+void QivletUserCenterContentModel::switchAccount()
+{
+    if (m_account)
+        m_account->prepareForRelogin();
+    // Asked again even when the phone field was the last one named: the field
+    // shown now is a new one.
+    if (m_focusedLoginField == QLatin1String("phone"))
+        emit focusedLoginFieldChanged();
+    else
+        setFocusedLoginField(QStringLiteral("phone"));
+}
+
+void QivletUserCenterContentModel::setCleanupEnabled(bool enabled)
+{
+    if (enabled && !isLoggedIn()) {
+        if (m_account)
+            m_account->setAlertMessage(QStringLiteral("请先登录后再开启 QivType 云端整理。"));
+        emit cleanupChanged();
+        return;
+    }
+    m_optimizer.setEnabled(enabled);
 }

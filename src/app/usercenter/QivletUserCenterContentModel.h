@@ -15,9 +15,11 @@
 // The account page: which cards its layout shows and in what order, the hero
 // header's texts and status, the alert "云端账号", the steps of each showing and
 // the view state of one showing (focus, hovered plan, open panels, the installed
-// plug-in count), which a new page starts afresh. The cards bind the account and
-// the clean-up client themselves (account, optimizer). Without an account (none
-// made yet) the page looks signed out and does nothing. GUI thread only.
+// plug-in count), which a new page starts afresh, and what the sign-in, profile
+// and clean-up cards show and do: the form's fields, the profile's lines and
+// quota figures, the clean-up switch with its refusal while signed out. Without
+// an account (none made yet) the page looks signed out and does nothing. GUI
+// thread only.
 class QivletUserCenterContentModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +52,26 @@ class QivletUserCenterContentModel : public QObject {
     Q_PROPERTY(bool showsGiftPanel READ showsGiftPanel WRITE setShowsGiftPanel NOTIFY viewStateChanged)
     Q_PROPERTY(bool showMembership READ showMembership WRITE setShowMembership NOTIFY viewStateChanged)
     Q_PROPERTY(int installedPluginCount READ installedPluginCount NOTIFY viewStateChanged)
+
+    // The sign-in card: the account's form, two-way, and its status line.
+    Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY formChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY formChanged)
+    Q_PROPERTY(bool rememberPassword READ rememberPassword WRITE setRememberPassword NOTIFY formChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+
+    // The profile card: the avatar's initial, the two identity lines and the three
+    // quota figures, {label, value} each.
+    Q_PROPERTY(QString avatarInitial READ avatarInitial NOTIFY accountChanged)
+    Q_PROPERTY(QString profileTitle READ profileTitle NOTIFY accountChanged)
+    Q_PROPERTY(QString profileSubtitle READ profileSubtitle NOTIFY accountChanged)
+    Q_PROPERTY(QVariantList quotaMetrics READ quotaMetrics NOTIFY accountChanged)
+
+    // The clean-up card: the switch, its subtitle and the lines under it: the
+    // client's status and quota, {kind: "status" or "quota", text}, those not empty,
+    // signed in only.
+    Q_PROPERTY(bool cleanupEnabled READ cleanupEnabled NOTIFY cleanupChanged)
+    Q_PROPERTY(QString cleanupSubtitle READ cleanupSubtitle NOTIFY cleanupChanged)
+    Q_PROPERTY(QVariantList cleanupLines READ cleanupLines NOTIFY cleanupChanged)
 
 public:
     // Counts the installed plug-ins away from the GUI thread and hands the count to
@@ -94,6 +116,24 @@ public:
     void setShowMembership(bool shows);
     int installedPluginCount() const { return m_installedPluginCount; }
 
+    QString phone() const;
+    void setPhone(const QString& phone);
+    QString password() const;
+    void setPassword(const QString& password);
+    bool rememberPassword() const;
+    void setRememberPassword(bool remember);
+    QString statusMessage() const;
+
+    QString avatarInitial() const;
+    QString profileTitle() const;
+    QString profileSubtitle() const;
+    QVariantList quotaMetrics() const;
+
+    bool cleanupEnabled() const { return m_optimizer.isEnabled(); }
+    QString cleanupSubtitle() const;
+    QVariantList cleanupLines() const;
+    static QVariantList cleanupLinesFor(bool signedIn, const QString& status, const QString& quota);
+
     // How the community cards count the installed plug-ins.
     void setPluginCounter(PluginCounter counter) { m_pluginCounter = std::move(counter); }
 
@@ -102,8 +142,24 @@ public:
     Q_INVOKABLE void appear();
     // "好", Escape or any other close of the alert.
     Q_INVOKABLE void dismissAlert();
-    // The reference layout's "退出".
+    // The reference layout's "退出" and the profile card's "退出登录".
     Q_INVOKABLE void logout();
+
+    // "登录" and "注册".
+    Q_INVOKABLE void login();
+    Q_INVOKABLE void registerAccount();
+    // Return in the phone field: on to the password.
+    Q_INVOKABLE void submitPhone();
+    // Return in the password field: "登录", unless a request is running.
+    Q_INVOKABLE void submitPassword();
+    // "刷新资料", reporting a failure in the alert.
+    Q_INVOKABLE void refreshProfile();
+    // "切换账号": a new sign-in with the form as it is, the phone field focused.
+    Q_INVOKABLE void switchAccount();
+    // The clean-up switch moved to `enabled`. Turning it on signed out is refused
+    // with the alert and leaves the client alone; the switch then shows the client's
+    // state again.
+    Q_INVOKABLE void setCleanupEnabled(bool enabled);
 
 signals:
     void layoutChanged();
@@ -112,6 +168,9 @@ signals:
     void alertChanged();
     void focusedLoginFieldChanged();
     void viewStateChanged();
+    void formChanged();
+    void statusMessageChanged();
+    void cleanupChanged();
 
 private:
     void refreshCommunityStats();

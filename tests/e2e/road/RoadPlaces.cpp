@@ -311,6 +311,10 @@ QList<RoadPlace> all()
         {QStringLiteral("agent: general"), viaTab("agent", {QStringLiteral("agentSegment_general")}),
          QStringLiteral("agentSectionLoader"), {}, {}},
         {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {}, {}},
+        // The user centre's account section, signed out (the road is never signed in):
+        // the sign-in and clean-up cards.
+        {QStringLiteral("user centre: account, signed out"), {QStringLiteral("userCard")}, QStringLiteral("userCenterPage"),
+         {}, {}},
         {QStringLiteral("plug-in market"), {QStringLiteral("pluginMarketEntry")}, QStringLiteral("detailLoader"), {}, {}},
         // The device page in its card layout, and the device list behind it.
         {QStringLiteral("my devices"), {QStringLiteral("deviceCard")}, QStringLiteral("detailLoader"), {}, {}},

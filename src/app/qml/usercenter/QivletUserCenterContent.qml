@@ -53,6 +53,9 @@ ColumnLayout {
     // The body of each card by its id; a card not built yet keeps an empty slot.
     function cardBody(card) {
         switch (card) {
+        case "login": return loginCard
+        case "profile": return profileCard
+        case "qivType": return qivTypeCard
         default: return cardSlot
         }
     }
@@ -60,6 +63,18 @@ ColumnLayout {
     Component {
         id: cardSlot
         UserCenterCardSlot { page: contentModel }
+    }
+    Component {
+        id: loginCard
+        UserCenterLoginCard { page: contentModel }
+    }
+    Component {
+        id: profileCard
+        UserCenterProfileCard { page: contentModel }
+    }
+    Component {
+        id: qivTypeCard
+        UserCenterQivTypeCard { page: contentModel }
     }
 
     Component {

@@ -283,7 +283,8 @@ QList<RoadPlace> all()
         onboardingStep("try input", 3, tryInputFocus),
         {QStringLiteral("onboarding: finished"), {}, {}, {},
          [](RoadWalker& road) { endOnboarding(road, QStringLiteral("onboardingPrimaryButton")); }},
-        // The sidebar's cards (the tabs are the places below): the user centre sheet.
+        // The sidebar's cards (the tabs are the places below): the user centre sheet, on its
+        // account section signed out (the road never signs in): the sign-in and clean-up cards.
         {QStringLiteral("sidebar"), {}, QStringLiteral("sidebarColumn"),
          {QStringLiteral("tabRow_*"), QStringLiteral("deviceCard")}, {}},
         {QStringLiteral("hardware studio: part tabs"), hardware, {}, {}, everyPartTransition},
@@ -311,10 +312,6 @@ QList<RoadPlace> all()
         {QStringLiteral("agent: general"), viaTab("agent", {QStringLiteral("agentSegment_general")}),
          QStringLiteral("agentSectionLoader"), {}, {}},
         {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {}, {}},
-        // The user centre's account section, signed out (the road is never signed in):
-        // the sign-in and clean-up cards.
-        {QStringLiteral("user centre: account, signed out"), {QStringLiteral("userCard")}, QStringLiteral("userCenterPage"),
-         {}, {}},
         {QStringLiteral("plug-in market"), {QStringLiteral("pluginMarketEntry")}, QStringLiteral("detailLoader"), {}, {}},
         // The device page in its card layout, and the device list behind it.
         {QStringLiteral("my devices"), {QStringLiteral("deviceCard")}, QStringLiteral("detailLoader"), {}, {}},

@@ -36,6 +36,8 @@ void FakeProcessRunner::start(const Request& request, QObject* context, Completi
     });
 }
 
+bool FakeProcessRunner::startDetached(const Request& request) { return run(request).started; }
+
 void FakeProcessRunner::setDuration(Scheduler* scheduler, std::chrono::milliseconds duration)
 {
     m_scheduler = scheduler;

@@ -11,13 +11,16 @@ class Scheduler;
 
 // Records every request and answers from a script, for tests of code that runs
 // system tools. Unscripted programs succeed with empty output. start() answers at
-// once (before it returns) unless runs are given a duration on a scheduler.
+// once (before it returns) unless runs are given a duration on a scheduler;
+// startDetached() is recorded as a request too and says whether the script's
+// answer started.
 class FakeProcessRunner final : public ProcessRunner {
 public:
     using Responder = std::function<Result(const Request&)>;
 
     Result run(const Request& request) override;
     void start(const Request& request, QObject* context, Completion done) override;
+    bool startDetached(const Request& request) override;
 
     // start()'s answers come `duration` later on `scheduler` (null: at once again).
     void setDuration(Scheduler* scheduler, std::chrono::milliseconds duration);

@@ -63,6 +63,9 @@ constexpr Entry kEntries[] = {
      "预设对应快捷键：语音应用内把按住说话的键设为 F20。本 Studio 使用 F19 作为触发键；按下后向系统注入「按住 F20」。旧版 F18 仍会兼容监听。X11 下无需另行授权。"},
     {T::relayPresetDefaultKey, "relayPresetDefaultKey", "默认触发键为 F19（Fn/Globe 路由）；请授予输入监控与辅助功能。",
      "默认触发键为 F19（按住 F20 路由）。"},
+    {T::relayGroupTitle, "relayGroupTitle", "Fn 语音输入法", "F20 语音输入法"},
+    {T::relayGroupTrigger, "relayGroupTrigger", "Typeless / 微信语音 / 豆包输入法使用 F19 触发，并注入 Fn 按住/松开。",
+     "Typeless / 微信语音 / 豆包输入法使用 F19 触发，并注入 F20 按住/松开。"},
     {T::speechPermissionsNotChecked, "speechPermissionsNotChecked", "尚未检查麦克风、语音转写与 Siri 权限。",
      "尚未检查麦克风与语音转写权限。"},
     {T::speechPermissionSummary, "speechPermissionSummary", "麦克风 %1 · 语音转写 %2 · Siri %3 · 听写 %4 · 检查于 %5",
@@ -74,6 +77,8 @@ constexpr Entry kEntries[] = {
     {T::speechPermissionsMissingTail, "speechPermissionsMissingTail", "权限。请先在系统设置里打开后，再按一次语音键。",
      "权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
     {T::openSettingsButton, "openSettingsButton", "打开系统设置", "打开桌面设置"},
+    {T::relaunchHelp, "relaunchHelp", "在系统设置中修改权限后，需重启本应用，检测才会与系统一致。",
+     "在桌面设置中修改权限后，需重启本应用，检测才会与系统一致。"},
     {T::permissionsTip, "permissionsTip", "麦克风、语音识别、辅助功能等系统权限都在本页「权限与隐私」里，不在「语音输入」Tab。",
      "麦克风、语音识别、按键注入等权限都在本页「权限与隐私」里，不在「语音输入」Tab。"},
 

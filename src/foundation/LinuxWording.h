@@ -57,12 +57,15 @@ enum class Text {
     relayHoldToggled,
     relayPresetHelp,
     relayPresetDefaultKey,
+    relayGroupTitle,    // the permission diagnostics' group of the relay to outside voice apps
+    relayGroupTrigger,  // its first line
     speechPermissionsNotChecked,
     speechPermissionSummary,  // %1 microphone, %2 speech recognition, %3 the time checked
     speechPermissionsMissing,
     speechPermissionsHint,
     speechPermissionsMissingTail,  // after "还缺" and the missing ones
     openSettingsButton,
+    relaunchHelp,
     permissionsTip,
     // The onboarding's permission rows.
     onboardingBluetoothOff,

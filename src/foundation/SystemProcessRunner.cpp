@@ -117,6 +117,13 @@ void SystemProcessRunner::start(const Request& request, QObject* context, Comple
     run->starting = false;
 }
 
+bool SystemProcessRunner::startDetached(const Request& request)
+{
+    QProcess process;
+    prepare(process, request);
+    return process.startDetached();
+}
+
 ProcessRunner& ProcessRunner::system()
 {
     static SystemProcessRunner runner;

@@ -11,6 +11,7 @@ public:
 
     Result run(const Request& request) override;
     void start(const Request& request, QObject* context, Completion done) override;
+    bool startDetached(const Request& request) override;
 
 private:
     Scheduler* m_scheduler;

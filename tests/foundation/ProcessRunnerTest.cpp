@@ -4,7 +4,9 @@
 #include "foundation/SystemProcessRunner.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,19 @@ TEST(SystemProcessRunner, NoAnswerReachesACallerThatHasGone)
     runner.start(shell("exit 0"), &context, [&other](const ProcessRunner::Result&) { other = true; });
     ASSERT_TRUE(waitUntil([&other] { return other; }));
     EXPECT_FALSE(answered);
+}
+
+TEST(SystemProcessRunner, StartDetachedLetsTheProgramGo)
+{
+    QTemporaryDir folder;
+    const QString marker = folder.filePath(QStringLiteral("detached"));
+    SystemProcessRunner runner;
+    ProcessRunner::Request request = shell(QStringLiteral("echo x > \"$1\""));
+    request.arguments << QStringLiteral("sh") << marker;
+    ASSERT_TRUE(runner.startDetached(request));
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(marker); }, 10s));
+    request.program = folder.filePath(QStringLiteral("no such program"));
+    EXPECT_FALSE(runner.startDetached(request));
 }
 
 TEST(FakeProcessRunner, StartAnswersAtOnceOrAfterItsDuration)

@@ -6,7 +6,7 @@ import QivletConfigUI
 
 // The hardware studio: in the standalone presentation its top bar, then the canvas
 // pane beside the inspector pane, then the status bar; it presents the "Agent" and
-// "QivType 未注册登录" alerts and the help centre. State, rules and actions are the studio model's.
+// "QivType 未注册登录" alerts, the help centre and the permission diagnostics. State, rules and actions are the studio model's.
 Rectangle {
     id: view
 
@@ -172,6 +172,9 @@ Rectangle {
     }
 
     HelpCenterSheet {
+        studio: view.studio
+    }
+    QivletDiagnosticsSheet {
         studio: view.studio
     }
 

@@ -254,7 +254,11 @@ TEST_F(DiagnosticsSheetTest, TheSheetOpensWithTheFlagAndCloseAndEscapeClearIt)
     EXPECT_TRUE(item(QStringLiteral("fnGroup")));
     EXPECT_TRUE(item(QStringLiteral("openSystemSettingsButton")));
     EXPECT_FALSE(item(QStringLiteral("simulateHint")));
-    click(QStringLiteral("simulateVoiceKeyButton"));
+    // The group lies below the fold: its button is pressed where it is.
+    QQuickItem* simulate = item(QStringLiteral("simulateVoiceKeyButton"));
+    ASSERT_TRUE(simulate);
+    QMetaObject::invokeMethod(simulate, "clicked");
+    settle();
     EXPECT_TRUE(item(QStringLiteral("simulateHint")));
 }
 

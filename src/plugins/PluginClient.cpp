@@ -94,6 +94,20 @@ PluginClient::PluginClient(QString executable, QStringList arguments, std::optio
 
 PluginClient::~PluginClient()
 {
+    shutDown();
+}
+
+void PluginClient::releaseLater(PluginClient* client)
+{
+    client->shutDown();
+    client->deleteLater();
+}
+
+void PluginClient::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
     {
         std::lock_guard lock(m_replyChannel->mutex);
         m_replyChannel->client = nullptr;
@@ -102,6 +116,8 @@ PluginClient::~PluginClient()
         m_scheduler.cancel(pending.timer);
     m_scheduler.cancel(m_stopTimer);
     m_scheduler.cancel(m_outputEndTimer);
+    m_stopTimer = 0;
+    m_outputEndTimer = 0;
     closeOutput();
     m_process->disconnect(this);
     if (m_process->state() != QProcess::NotRunning) {

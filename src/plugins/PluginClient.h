@@ -57,6 +57,11 @@ public:
     // Kills a process that still runs and reaps it. Waiting calls are dropped
     // without completion.
     ~PluginClient() override;
+    // The deleter of an owner that may let go of the client from one of its own
+    // callbacks: the process is stopped and the timers cancelled now, while the
+    // scheduler surely lives, and the object goes at the next turn of the event
+    // loop, hearing nothing of its process until then.
+    static void releaseLater(PluginClient* client);
 
     const QString& executable() const { return m_executable; }
     const QStringList& arguments() const { return m_arguments; }
@@ -152,6 +157,8 @@ private:
     void handleUnresponsive();
     void rejectOversizedFrame();
 
+    void shutDown();
+
     void beginStop(double gracePeriod);
     void escalateStop(int stage);
     void finishStop();
@@ -176,6 +183,7 @@ private:
     bool m_launched = false;
     bool m_unresponsiveQueued = false;
     bool m_inputClosed = false;
+    bool m_shutDown = false;
     qint64 m_nextID = 1;
     std::unordered_map<qint64, Pending> m_pending;
     std::unordered_map<QString, NotificationHandler> m_notificationHandlers;

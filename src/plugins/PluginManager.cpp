@@ -141,7 +141,7 @@ void PluginManager::load(const PluginManifest& manifest, Completion done)
 
     std::shared_ptr<PluginClient> client(
         new PluginClient(resolved.executable, resolved.arguments, resolved.environment, resolved.workingDirectory, m_scheduler),
-        [](PluginClient* c) { c->deleteLater(); });
+        &PluginClient::releaseLater);
     auto host = std::make_shared<PluginHost>(client, m_appInfo, QSet<QString>(manifest.permissions.begin(), manifest.permissions.end()),
                                              m_services);
     host->registerDefaultHandlers();

@@ -68,6 +68,10 @@ TEST_F(StudioCanvasPaneTest, StandaloneTabsRenameInPlace)
     show(QivletStudioPresentation::standalone);
     click("statusButton_diagnostics");
     EXPECT_TRUE(studio->showsDiagnostics());
+    // The diagnostics sheet is modal too.
+    key(Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(studio->showsDiagnostics());
     click("statusButton_helpCenter");
     EXPECT_TRUE(studio->showsHelpCenter());
     // The help centre is modal: it closes before the tabs are used.

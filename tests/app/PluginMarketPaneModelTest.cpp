@@ -3,6 +3,8 @@
 #include "foundation/ManualScheduler.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "platform/FakeClipboard.h"
+#include "platform/FakeFileReveal.h"
 #include "plugins/PluginHostServices.h"
 #include "plugins/PluginPackageFixture.h"
 #include "plugins/PluginRuntime.h"
@@ -34,7 +36,13 @@ protected:
     PluginRuntime runtime{std::make_unique<PluginManager>(pluginsDir.path(), HostAppInfo{"dev.qivlet.test", "1.0.0", "7", "linux"},
                                                           scheduler, nullptr, PluginHostServices{home.file("agent.sock")}),
                           *defaults, tempDir.path()};
-    std::unique_ptr<QivletPluginMarketPaneModel> model = std::make_unique<QivletPluginMarketPaneModel>(runtime);
+    FakeFileReveal reveal;
+    FakeClipboard clipboard;
+    QString currentDirectory = "/nowhere/current";
+    QString programFolder = "/nowhere/program";
+    std::unique_ptr<QivletPluginMarketPaneModel> model = std::make_unique<QivletPluginMarketPaneModel>(
+        runtime, QivletPluginMarketPaneModel::Desktop{&reveal, &clipboard, [this] { return currentDirectory; },
+                                                      [this] { return programFolder; }});
     QStringList requests;  // "section:<s>" and "close"
 
     PluginMarketPaneModelTest()
@@ -279,4 +287,83 @@ TEST_F(PluginMarketPaneModelTest, AnInstallOutlivesTheModelThatStartedIt)
     model.reset();  // the pane goes away while the runtime works
     ASSERT_TRUE(waitFor([&] { return runtime.manager().allLoaded().size() == 1; }));
     settle();
+}
+
+TEST_F(PluginMarketPaneModelTest, TheInstalledPageFollowsTheRecordTheBusyStateAndTheErrors)
+{
+    place("dev.test.a");
+    place("dev.test.b");
+    model->setPluginEnabled(false, "dev.test.b");
+    ASSERT_TRUE(idle());
+    model->selectInstalled("dev.test.a");
+    EXPECT_EQ(model->shownInstalled().value("rowMeta").toString(), "v1.0.0 · dev.test.a");
+    EXPECT_EQ(model->shownInstalled().value("pageMeta").toString(), "dev.test.a · v1.0.0");
+    EXPECT_EQ(model->installedToggleTitle(), "停用");
+    EXPECT_EQ(model->installedPageError(), "");
+    EXPECT_FALSE(model->installedPageBusy());
+
+    // A reload of a marks only a's page busy; every page's buttons wait for it.
+    model->reloadPlugin("dev.test.a");
+    EXPECT_TRUE(model->isBusy());
+    EXPECT_TRUE(model->installedPageBusy());
+    model->selectInstalled("dev.test.b");
+    EXPECT_FALSE(model->installedPageBusy());
+    EXPECT_EQ(model->installedToggleTitle(), "启用");
+    ASSERT_TRUE(idle());
+    model->selectInstalled("dev.test.a");
+
+    // A failed operation shows on a page without an error of its own ...
+    model->reloadPlugin("dev.test.nope");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->installedPageError(), "Invalid plugin manifest: plugin is not installed: dev.test.nope");
+    // ... and a plug-in's own error wins over it.
+    writeManifest(root("dev.test.a"), "dev.test.a", "1.0.0", "/nonexistent/qivlet-plugin");
+    model->reloadAllPlugins();
+    ASSERT_TRUE(idle());
+    model->reloadPlugin("dev.test.nope");
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(installed("dev.test.a")->error.has_value());
+    EXPECT_EQ(model->installedPageError(), *installed("dev.test.a")->error);
+    EXPECT_NE(model->installedPageError(), model->operationError());
+
+    // "在 Finder 中显示" reveals the record's folder, whether or not it still exists.
+    model->revealPluginFolder("dev.test.a");
+    model->revealPluginFolder("dev.test.unknown");
+    EXPECT_EQ(reveal.revealed, QStringList{installed("dev.test.a")->directoryPath});
+}
+
+TEST_F(PluginMarketPaneModelTest, SDKExamplesAreRevealedFromTheFirstCandidateThatExistsElseTheirPathIsCopied)
+{
+    EXPECT_EQ(QivletPluginMarketPaneModel::sdkExamplesCandidates("/", "/opt/qivlet/bin"),
+              QStringList({"/sdks/typescript/examples", "/../sdks/typescript/examples", "/opt/qivlet/bin/sdks/typescript/examples"}));
+
+    const QString current = sources.filePath("work/repo");
+    const QString program = sources.filePath("program");
+    const auto make = [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); };
+    make(current);
+    currentDirectory = current;
+    programFolder = program;
+
+    // None: the clipboard holds the relative path and nothing of before.
+    clipboard.setContents({{"text/plain", "before"}, {"image/png", "png"}});
+    clipboard.selection = "selected";
+    model->revealSDKExamples();
+    EXPECT_TRUE(reveal.revealed.isEmpty());
+    EXPECT_EQ(clipboard.contents(), Clipboard::Contents({{"text/plain", "sdks/typescript/examples"}}));
+    EXPECT_EQ(clipboard.selection, "");
+
+    // The program's folder alone; then the parent of the current directory; then the
+    // current directory wins over both. A file counts as well as a folder.
+    make(program + "/sdks/typescript/examples");
+    model->revealSDKExamples();
+    make(sources.filePath("work/sdks/typescript"));
+    QFile file(sources.filePath("work/sdks/typescript/examples"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    model->revealSDKExamples();
+    make(current + "/sdks/typescript/examples");
+    model->revealSDKExamples();
+    EXPECT_EQ(reveal.revealed, QStringList({program + "/sdks/typescript/examples", current + "/../sdks/typescript/examples",
+                                            current + "/sdks/typescript/examples"}));
+    EXPECT_EQ(clipboard.text(), "sdks/typescript/examples");
 }

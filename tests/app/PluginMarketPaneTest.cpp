@@ -29,7 +29,14 @@ protected:
     SettingsRootScene scene;
     QTemporaryDir sources;
 
-    ~PluginMarketPaneTest() override { QDir(pluginsRoot() + "/dev.test.view").removeRecursively(); }
+    ~PluginMarketPaneTest() override
+    {
+        for (const char* folder : {"dev.test.view", "dev.test.other", "broken-a", "broken-b"})
+            QDir(pluginsRoot() + "/" + folder).removeRecursively();
+        bool stopped = false;
+        PluginRuntime::shared().manager().unloadAll([&] { stopped = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stopped; }, 20000));
+    }
 
     static QString pluginsRoot() { return PluginRuntime::shared().manager().pluginsRoot(); }
     void open(const QString& section)
@@ -55,6 +62,40 @@ protected:
                 return condition();
             },
             20000);
+    }
+    // Every shown item of that name, in tree order.
+    QList<QQuickItem*> all(const QString& name)
+    {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* i) {
+            if (!i->isVisible())
+                return;
+            if (i->objectName() == name)
+                found << i;
+            for (QQuickItem* c : i->childItems())
+                collect(c);
+        };
+        collect(scene.window.contentItem());
+        return found;
+    }
+    QStringList texts(const QString& name)
+    {
+        QStringList result;
+        for (QQuickItem* i : all(name))
+            result << i->property("text").toString();
+        return result;
+    }
+    // A market button (a DeviceButton): whether it takes clicks, and its help.
+    bool enabled(const char* name)
+    {
+        QQuickItem* button = scene.item(name);
+        QQuickItem* inner = button ? SettingsRootScene::find(button, "button") : nullptr;
+        return inner && inner->isEnabled();
+    }
+    void call(const char* method, const QString& id)
+    {
+        QMetaObject::invokeMethod(market(), method, Q_ARG(QString, id));
+        scene.settle();
     }
     void key(int code)
     {
@@ -147,6 +188,152 @@ TEST_F(PluginMarketPaneTest, TheApprovalAlertClosesByEscapeAndByCancelAndInstall
         EXPECT_FALSE(scene.item("alertTitle"));
     }
     EXPECT_FALSE(QDir(pluginsRoot() + "/dev.test.view").exists());
+}
+
+TEST_F(PluginMarketPaneTest, TheEmptyLibraryShowsItsErrorsTheEmptyTileAndACollapsedGuide)
+{
+    for (const char* folder : {"broken-a", "broken-b"}) {
+        QDir().mkpath(pluginsRoot() + "/" + folder);
+        QFile manifest(pluginsRoot() + "/" + folder + "/plugin.json");
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write("{ not json");
+    }
+    scene.load(QSize(1180, 800));
+    open("mine");
+    ASSERT_TRUE(market());
+    ASSERT_TRUE(waitFor([&] { return market()->property("discoveryErrors").toStringList().size() == 2; }));
+    const QStringList errors = market()->property("discoveryErrors").toStringList();
+    EXPECT_EQ(texts("libraryDiscoveryError"), errors);
+    EXPECT_FALSE(scene.item("libraryOperationError"));
+    for (const char* button : {"libraryInstallFileButton", "libraryInstallFolderButton", "libraryRefreshButton"})
+        EXPECT_TRUE(enabled(button)) << button;
+    // The header, both red lines in order, then the empty tile; the guide below, collapsed.
+    const auto top = [&](QQuickItem* i) { return SettingsRootScene::sceneRect(i).top(); };
+    const QList<QQuickItem*> lines = all("libraryDiscoveryError");
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_LT(top(scene.item("libraryHeader")), top(lines[0]));
+    EXPECT_LT(top(lines[0]), top(lines[1]));
+    ASSERT_TRUE(scene.item("emptyLibraryTile"));
+    EXPECT_LT(top(lines[1]), top(scene.item("emptyLibraryTile")));
+    EXPECT_LT(top(scene.item("emptyLibraryTile")), top(scene.item("installGuideToggle")));
+    EXPECT_FALSE(scene.item("installGuideBody"));
+
+    // The guide stays open across the store and back; the empty tile's button leads there.
+    scene.click(scene.item("installGuideToggle"));
+    EXPECT_EQ(all("guideStep").size(), 4);
+    scene.click(scene.item("emptyLibraryStoreButton"));
+    EXPECT_EQ(market()->property("content").toString(), "store");
+    scene.click(scene.item("marketBackButton"));
+    EXPECT_EQ(market()->property("content").toString(), "library");
+    EXPECT_TRUE(scene.item("installGuideBody"));
+}
+
+TEST_F(PluginMarketPaneTest, RowsOpenTheirPagesWhoseButtonsFollowTheRecordAndTheBusyState)
+{
+    writeManifest(pluginsRoot() + "/dev.test.view", "dev.test.view", "1.0.0", helper("plugin-echo"), {"host/log", "host/getInfo"});
+    writeManifest(pluginsRoot() + "/dev.test.other", "dev.test.other", "2.0.0", helper("plugin-echo"), {});
+    scene.load(QSize(1180, 800));
+    open("mine");
+    ASSERT_TRUE(market());
+    ASSERT_TRUE(waitFor([&] { return market()->property("installed").toList().size() == 2; }));
+    EXPECT_FALSE(scene.item("emptyLibraryTile"));
+    EXPECT_TRUE(texts("libraryRowMeta").contains("v1.0.0 · dev.test.view"));
+    scene.click(scene.item("installGuideToggle"));
+
+    // A row tap leaves a shelf selection that shows nothing and opens the page.
+    market()->setProperty("selectedShelfId", "dev.unknown");
+    scene.settle();
+    scene.click(scene.item("libraryRow_dev.test.view"));
+    EXPECT_EQ(market()->property("selectedShelfId").toString(), "");
+    EXPECT_EQ(market()->property("content").toString(), "installedPage");
+    EXPECT_EQ(text("productTitle"), "Package");
+    EXPECT_EQ(text("productMeta"), "dev.test.view · v1.0.0");
+    EXPECT_EQ(text("installedPath"), pluginsRoot() + "/dev.test.view");
+    EXPECT_EQ(all("permissionChip").size(), 2);
+    EXPECT_FALSE(scene.item("installedMethods"));
+    EXPECT_FALSE(scene.item("installedError"));
+    EXPECT_EQ(text("installedToggleButton"), "停用");
+    EXPECT_TRUE(scene.item("installedReloadButton"));
+    EXPECT_FALSE(scene.item("installedProgress"));
+
+    // A reload of this plug-in: its page shows the indicator, the other's only waits.
+    call("reloadPlugin", "dev.test.view");
+    EXPECT_TRUE(scene.item("installedProgress"));
+    for (const char* button : {"installedToggleButton", "installedReloadButton", "installedTrashButton"})
+        EXPECT_FALSE(enabled(button)) << button;
+    EXPECT_TRUE(enabled("installedRevealButton"));
+    call("selectInstalled", "dev.test.other");
+    EXPECT_FALSE(scene.item("installedProgress"));
+    EXPECT_FALSE(enabled("installedTrashButton"));
+    EXPECT_FALSE(scene.item("permissionChip"));
+    EXPECT_FALSE(scene.item("installedPermissionsCaption"));
+    ASSERT_TRUE(waitFor([&] { return !market()->property("busy").toBool(); }));
+    EXPECT_TRUE(enabled("installedTrashButton"));
+
+    // Disabled: "启用" and no "重新加载".
+    scene.click(scene.item("installedToggleButton"));
+    ASSERT_TRUE(waitFor([&] { return !market()->property("busy").toBool() && text("installedToggleButton") == "启用"; }));
+    EXPECT_FALSE(scene.item("installedReloadButton"));
+
+    // An operation on all plug-ins ("*") disables every button and shows no indicator.
+    scene.click(scene.item("marketBackButton"));
+    QMetaObject::invokeMethod(market(), "reloadAllPlugins");
+    ASSERT_EQ(market()->property("busyPluginID").toString(), "*");
+    for (const char* button : {"libraryInstallFileButton", "libraryInstallFolderButton", "libraryRefreshButton"})
+        EXPECT_FALSE(enabled(button)) << button;
+    QMetaObject::invokeMethod(market(), "selectInstalled", Q_ARG(QString, "dev.test.view"));
+    for (const char* button : {"installedToggleButton", "installedReloadButton", "installedTrashButton"})
+        EXPECT_FALSE(enabled(button)) << button;
+    EXPECT_FALSE(scene.item("installedProgress"));
+    ASSERT_TRUE(waitFor([&] { return !market()->property("busy").toBool(); }));
+    QMetaObject::invokeMethod(market(), "handleTopBack");
+    scene.settle();
+    EXPECT_TRUE(enabled("libraryRefreshButton"));
+    // The guide opened before the page is still open.
+    EXPECT_TRUE(scene.item("installGuideBody"));
+
+    // A failed operation shows under the header and, on a page without an error of its own, there.
+    call("uninstallPlugin", "dev.test.gone");
+    ASSERT_TRUE(waitFor([&] { return !market()->property("busy").toBool(); }));
+    EXPECT_EQ(market()->property("content").toString(), "library");
+    EXPECT_EQ(text("libraryOperationError"), "Invalid plugin manifest: plugin is not installed: dev.test.gone");
+    call("selectInstalled", "dev.test.other");
+    EXPECT_EQ(text("installedError"), "Invalid plugin manifest: plugin is not installed: dev.test.gone");
+}
+
+TEST_F(PluginMarketPaneTest, TheStoreFeaturesTheKeypadAndItsPagesKeepTheirButtonsDisabled)
+{
+    scene.load(QSize(1180, 800));
+    open("store");
+    ASSERT_TRUE(market());
+    EXPECT_EQ(text("storeFeaturedName"), "Dorrel Portable Keypad");
+    EXPECT_EQ(texts("shelfTileName"), QStringList({"TypeScript Showcase", "Lever Counter"}));
+    // Two columns: the second tile stands beside the first.
+    const QRectF first = SettingsRootScene::sceneRect(scene.item("shelfTile_dev.qivlet.example.typescript"));
+    const QRectF second = SettingsRootScene::sceneRect(scene.item("shelfTile_dev.qivlet.example.lever-counter"));
+    EXPECT_EQ(first.top(), second.top());
+    EXPECT_NEAR(second.left() - first.right(), 12, 1);
+    EXPECT_TRUE(enabled("storeSDKExamplesButton"));
+    EXPECT_FALSE(enabled("storeUploadButton"));
+    EXPECT_EQ(scene.item("storeUploadButton")->property("help").toString(), "即将开放：提交开源插件到社区货架");
+
+    scene.click(scene.item("shelfTile_dev.qivlet.example.lever-counter"));
+    EXPECT_EQ(market()->property("content").toString(), "shelfPage");
+    EXPECT_EQ(text("productTitle"), "Lever Counter");
+    EXPECT_EQ(text("productMeta"), "dev.qivlet.example.lever-counter · v0.1.0");
+    EXPECT_EQ(text("shelfRepoPath"), "sdks/typescript/examples/lever-counter");
+    EXPECT_EQ(all("permissionChip").size(), 3);
+    EXPECT_FALSE(enabled("shelfDownloadButton"));
+    EXPECT_FALSE(enabled("shelfInstallButton"));
+    EXPECT_EQ(scene.item("shelfInstallButton")->property("help").toString(),
+              "即将开放：安装到 ~/Library/Application Support/QivletConfig/plugins/");
+    scene.click(scene.item("shelfInstallButton"));
+    EXPECT_EQ(market()->property("content").toString(), "shelfPage");
+
+    scene.click(scene.item("marketBackButton"));
+    scene.click(scene.item("storeFeaturedCard"));
+    EXPECT_EQ(market()->property("selectedShelfId").toString(), "dev.qivlet.dorrel-keypad");
+    EXPECT_EQ(all("permissionChip").size(), 7);
 }
 
 TEST_F(PluginMarketPaneTest, ChipsStandInOneColumnUntilTwoFitAndLongOnesWrap)

@@ -21,7 +21,9 @@ QVariantMap InstalledPlugin::toVariant() const
             {QStringLiteral("methods"), methods},
             {QStringLiteral("error"), error.value_or(QString())},
             {QStringLiteral("statusTitle"), pill.title},
-            {QStringLiteral("statusTint"), pill.tint}};
+            {QStringLiteral("statusTint"), pill.tint},
+            {QStringLiteral("rowMeta"), QStringLiteral("v") + version + QStringLiteral(" · ") + id},
+            {QStringLiteral("pageMeta"), id + QStringLiteral(" · v") + version}};
 }
 
 Discovery fromSnapshot(const PluginRuntimeSnapshot& snapshot)

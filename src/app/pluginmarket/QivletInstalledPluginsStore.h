@@ -29,7 +29,8 @@ struct InstalledPlugin {
     bool operator==(const InstalledPlugin&) const = default;
 
     // Every field for QML (`error` empty when absent), with the status pill as
-    // `statusTitle` and `statusTint`.
+    // `statusTitle` and `statusTint`, and the meta lines of its row ("v1.0.0 · id",
+    // `rowMeta`) and of its page ("id · v1.0.0", `pageMeta`).
     QVariantMap toVariant() const;
 };
 

@@ -19,5 +19,6 @@ QVariantMap QivletPluginMarketItem::toVariant() const
             {QStringLiteral("status"), statusRawValue(status)},
             {QStringLiteral("systemImage"), systemImage},
             {QStringLiteral("statusTitle"), pill.title},
-            {QStringLiteral("statusTint"), pill.tint}};
+            {QStringLiteral("statusTint"), pill.tint},
+            {QStringLiteral("pageMeta"), id + QStringLiteral(" · v") + version}};
 }

@@ -20,6 +20,7 @@ struct QivletPluginMarketItem {
     bool operator==(const QivletPluginMarketItem&) const = default;
 
     static QString statusRawValue(Status status);
-    // Every field for QML, with the status pill as `statusTitle` and `statusTint`.
+    // Every field for QML, with the status pill as `statusTitle` and `statusTint` and
+    // the product page's meta line ("id · v0.1.0") as `pageMeta`.
     QVariantMap toVariant() const;
 };

@@ -2,7 +2,13 @@
 
 #include "app/pluginmarket/QivletPluginMarketCatalog.h"
 #include "navigation/QivletPluginMarketSection.h"
+#include "platform/Clipboard.h"
+#include "platform/FileReveal.h"
 #include "plugins/PluginRuntime.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -16,7 +22,18 @@ QivletPluginMarketPaneModel::QivletPluginMarketPaneModel(QObject* parent)
 }
 
 QivletPluginMarketPaneModel::QivletPluginMarketPaneModel(PluginRuntime& runtime, QObject* parent)
-    : QObject(parent), m_runtime(runtime)
+    : QivletPluginMarketPaneModel(runtime, Desktop(), parent)
+{
+}
+
+QivletPluginMarketPaneModel::QivletPluginMarketPaneModel(PluginRuntime& runtime, Desktop desktop, QObject* parent)
+    : QObject(parent),
+      m_runtime(runtime),
+      m_reveal(desktop.reveal ? *desktop.reveal : FileReveal::system()),
+      m_clipboard(desktop.clipboard ? *desktop.clipboard : Clipboard::system()),
+      m_currentDirectory(desktop.currentDirectory ? std::move(desktop.currentDirectory) : [] { return QDir::currentPath(); }),
+      m_programFolder(desktop.programFolder ? std::move(desktop.programFolder)
+                                            : [] { return QCoreApplication::applicationDirPath(); })
 {
     // Every change of the runtime, whoever made it, re-reads the list.
     m_runtimeChanges = NotificationCenter::defaultCenter().observe(PluginRuntime::didChangeNotification, this,
@@ -196,6 +213,49 @@ QString QivletPluginMarketPaneModel::headerSubtitle() const
     return m_section == QLatin1String("store") ? QStringLiteral("发现开发中与示例插件") : QStringLiteral("管理本机已装扩展");
 }
 
+QString QivletPluginMarketPaneModel::installedPageError() const
+{
+    const InstalledPlugin* plugin = findInstalled(m_selectedInstalledId);
+    if (!plugin)
+        return {};
+    return plugin->error.value_or(m_operationError);
+}
+
+bool QivletPluginMarketPaneModel::installedPageBusy() const
+{
+    const InstalledPlugin* plugin = findInstalled(m_selectedInstalledId);
+    return plugin && plugin->id == m_busyPluginID;
+}
+
+QString QivletPluginMarketPaneModel::installedToggleTitle() const
+{
+    const InstalledPlugin* plugin = findInstalled(m_selectedInstalledId);
+    return plugin && !plugin->enabled ? QStringLiteral("启用") : QStringLiteral("停用");
+}
+
+QString QivletPluginMarketPaneModel::installedMethodsText() const
+{
+    const InstalledPlugin* plugin = findInstalled(m_selectedInstalledId);
+    return plugin ? plugin->methods.join(u'\n') : QString();
+}
+
+QVariantList QivletPluginMarketPaneModel::installGuide()
+{
+    const std::pair<const char*, const char*> steps[] = {
+        {"发现开源插件", "从右上角进入「开源市场」挑选已开源的扩展能力。"},
+        {"下载并安装到本机", "点击「从文件安装」选择 .zip 或 .qivletplugin；开发时也可直接选择文件夹。"},
+        {"确认来源可信", "插件是本机子进程，安装前请审核源码与入口命令。"},
+        {"宿主自动扫描加载", "安装包只能包含一个 plugin.json；校验通过后复制、启用并启动。"},
+    };
+    QVariantList guide;
+    int index = 1;
+    for (const auto& [title, detail] : steps)
+        guide << QVariantMap{{QStringLiteral("index"), index++},
+                             {QStringLiteral("title"), QString::fromUtf8(title)},
+                             {QStringLiteral("detail"), QString::fromUtf8(detail)}};
+    return guide;
+}
+
 QString QivletPluginMarketPaneModel::storeButtonTitle() { return QStringLiteral("开源市场"); }
 
 QString QivletPluginMarketPaneModel::storeButtonHelp() { return QStringLiteral("浏览并下载开源插件（次级入口）"); }
@@ -357,6 +417,34 @@ void QivletPluginMarketPaneModel::installPlugin(const PluginInstallPreview& prev
 {
     begin(kAllPlugins);
     m_runtime.install(preview.sourcePath, preview, guarded([this](std::optional<QString> error) { finish(error); }));
+}
+
+void QivletPluginMarketPaneModel::revealPluginFolder(const QString& id)
+{
+    // Whether the folder still exists is the file manager's to tell.
+    if (const InstalledPlugin* plugin = findInstalled(id))
+        m_reveal.reveal(plugin->directoryPath);
+}
+
+QStringList QivletPluginMarketPaneModel::sdkExamplesCandidates(const QString& currentDirectory, const QString& programFolder)
+{
+    const auto joined = [](const QString& folder, const QString& relative) {
+        return folder.endsWith(u'/') ? folder + relative : folder + u'/' + relative;
+    };
+    const QString path = QString::fromLatin1(sdkExamplesPath);
+    return {joined(currentDirectory, path), joined(currentDirectory, QStringLiteral("../") + path), joined(programFolder, path)};
+}
+
+void QivletPluginMarketPaneModel::revealSDKExamples()
+{
+    for (const QString& candidate : sdkExamplesCandidates(m_currentDirectory(), m_programFolder())) {
+        if (QFileInfo::exists(candidate)) {
+            m_reveal.reveal(candidate);
+            return;
+        }
+    }
+    m_clipboard.clearAll();
+    m_clipboard.setText(QString::fromLatin1(sdkExamplesPath));
 }
 
 void QivletPluginMarketPaneModel::reloadAllPlugins()

@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+class Clipboard;
+class FileReveal;
 class PluginRuntime;
 
 // The plug-in market pane: which section or product page shows, the installed
@@ -66,6 +68,16 @@ class QivletPluginMarketPaneModel : public QObject {
     Q_PROPERTY(QString storeButtonTitle READ storeButtonTitle CONSTANT)
     Q_PROPERTY(QString storeButtonHelp READ storeButtonHelp CONSTANT)
 
+    // The installed plug-in page: its error line (its own error over the last
+    // operation's), whether an operation works on it, its toggle's title and its
+    // methods one per line.
+    Q_PROPERTY(QString installedPageError READ installedPageError NOTIFY changed)
+    Q_PROPERTY(bool installedPageBusy READ installedPageBusy NOTIFY changed)
+    Q_PROPERTY(QString installedToggleTitle READ installedToggleTitle NOTIFY changed)
+    Q_PROPERTY(QString installedMethodsText READ installedMethodsText NOTIFY changed)
+    // The library's install guide: {index, title, detail} in order.
+    Q_PROPERTY(QVariantList installGuide READ installGuide CONSTANT)
+
     // The open panels.
     Q_PROPERTY(QString filePanelTitle READ filePanelTitle CONSTANT)
     Q_PROPERTY(QStringList archiveNameFilters READ archiveNameFilters CONSTANT)
@@ -74,9 +86,20 @@ class QivletPluginMarketPaneModel : public QObject {
 public:
     using InstalledPlugin = QivletInstalledPluginsStore::InstalledPlugin;
 
+    // What the reveal buttons reach; an unset member is the system's.
+    struct Desktop {
+        FileReveal* reveal = nullptr;
+        Clipboard* clipboard = nullptr;
+        std::function<QString()> currentDirectory;  // the process's
+        std::function<QString()> programFolder;     // the folder of the running program
+    };
+
+    static constexpr const char* sdkExamplesPath = "sdks/typescript/examples";
+
     // Over the application's runtime.
     explicit QivletPluginMarketPaneModel(QObject* parent = nullptr);
     explicit QivletPluginMarketPaneModel(PluginRuntime& runtime, QObject* parent = nullptr);
+    QivletPluginMarketPaneModel(PluginRuntime& runtime, Desktop desktop, QObject* parent = nullptr);
     ~QivletPluginMarketPaneModel() override;
 
     QString section() const { return m_section; }
@@ -115,6 +138,11 @@ public:
     QString headerTitle() const;
     QString headerSubtitle() const;
     bool showsStoreButton() const { return m_section == QLatin1String("mine"); }
+    QString installedPageError() const;
+    bool installedPageBusy() const;
+    QString installedToggleTitle() const;
+    QString installedMethodsText() const;
+    static QVariantList installGuide();
     static QString storeButtonTitle();
     static QString storeButtonHelp();
     static QString filePanelTitle();
@@ -150,6 +178,15 @@ public:
     // Any other way of closing the alert.
     Q_INVOKABLE void cancelPendingInstall();
 
+    // "在 Finder 中显示": the installed plug-in's folder in the file manager.
+    Q_INVOKABLE void revealPluginFolder(const QString& id);
+    // "查看 SDK 示例": the first candidate that exists is revealed; without one the
+    // clipboard holds only the relative path.
+    Q_INVOKABLE void revealSDKExamples();
+    // The current directory with the path and with "../" before it, then the
+    // program's folder with the path, each joined by one "/".
+    static QStringList sdkExamplesCandidates(const QString& currentDirectory, const QString& programFolder);
+
     Q_INVOKABLE void reloadAllPlugins();
     Q_INVOKABLE void setPluginEnabled(bool enabled, const QString& id);
     Q_INVOKABLE void reloadPlugin(const QString& id);
@@ -180,6 +217,10 @@ private:
     const QivletPluginMarketItem* findShelfItem(const QString& id) const;
 
     PluginRuntime& m_runtime;
+    FileReveal& m_reveal;
+    Clipboard& m_clipboard;
+    std::function<QString()> m_currentDirectory;
+    std::function<QString()> m_programFolder;
     NotificationCenter::Token m_runtimeChanges = 0;
 
     QString m_section = QStringLiteral("mine");

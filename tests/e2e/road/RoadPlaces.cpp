@@ -8,8 +8,15 @@
 #include "foundation/UserDefaults.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "navigation/UnifiedOnboardingStorage.h"
+#include "plugins/PluginManager.h"
+#include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 
 namespace {
@@ -252,6 +259,55 @@ void deviceList(RoadWalker& road)
         road.fail(QStringLiteral("the device list does not open after connecting"));
 }
 
+// The plug-in market opened afresh (a change of tab closes it), then `rest`.
+QStringList viaMarket(QStringList rest = {})
+{
+    return viaTab("agent", QStringList{QStringLiteral("pluginMarketEntry")} + rest);
+}
+
+const QString kRoadPluginRow = QStringLiteral("libraryRow_dev.qivlet.road.sample");
+
+// A plug-in in the library, found by its refresh button: a shell script that
+// answers the start and the stop and announces two methods.
+void installRoadPlugin(RoadWalker& road)
+{
+    const QString folder = PluginRuntime::shared().manager().pluginsRoot() + QStringLiteral("/dev.qivlet.road.sample");
+    QDir().mkpath(folder);
+    QFile script(folder + QStringLiteral("/run.sh"));
+    script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    script.write(R"(#!/bin/sh
+while IFS= read -r line; do
+  id=$(printf '%s' "$line" | sed -n 's/.*"id":\([0-9][0-9]*\).*/\1/p')
+  case "$line" in
+    *'"plugin/initialize"'*) printf '{"jsonrpc":"2.0","id":%s,"result":{"methods":["road/ping","road/count"]}}
+' "$id" ;;
+    *'"plugin/shutdown"'*) printf '{"jsonrpc":"2.0","id":%s,"result":null}
+' "$id" ;;
+    *'"plugin/exit"'*) exit 0 ;;
+  esac
+done
+)");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QJsonObject manifest{{"id", "dev.qivlet.road.sample"}, {"name", "Road Sample"}, {"version", "1.0.0"},
+                               {"entrypoint", QJsonObject{{"command", script.fileName()}, {"args", QJsonArray()}}},
+                               {"permissions", QJsonArray{"host/getInfo", "host/log"}}};
+    QFile file(folder + QStringLiteral("/plugin.json"));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(QJsonDocument(manifest).toJson());
+    file.close();
+    if (!road.clickNamed(QStringLiteral("libraryRefreshButton")))
+        return;
+    if (!RoadScene::waitFor([&] { return road.scene().find(kRoadPluginRow) != nullptr; }))
+        road.fail(QStringLiteral("a plug-in placed in the plug-in folder does not show after a refresh"));
+}
+
+void pageLeftForTheList(RoadWalker& road)
+{
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("emptyLibraryTile")) != nullptr; }))
+        road.fail(QStringLiteral("the plug-in's page stays after its move to the Trash"));
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -313,6 +369,17 @@ QList<RoadPlace> all()
          QStringLiteral("agentSectionLoader"), {}, {}},
         {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {}, {}},
         {QStringLiteral("plug-in market"), {QStringLiteral("pluginMarketEntry")}, QStringLiteral("detailLoader"), {}, {}},
+        // Its other pages; the back button, tried above, would leave them.
+        {QStringLiteral("plug-in market: store"), viaMarket({QStringLiteral("marketStoreButton")}), QStringLiteral("detailLoader"),
+         {QStringLiteral("marketBackButton"), QStringLiteral("shelfTile_*"), QStringLiteral("storeFeaturedCard")}, {}},
+        {QStringLiteral("plug-in market: shelf page"),
+         viaMarket({QStringLiteral("marketStoreButton"), QStringLiteral("shelfTile_dev.qivlet.example.lever-counter")}),
+         QStringLiteral("detailLoader"), {QStringLiteral("marketBackButton")}, {}},
+        {QStringLiteral("plug-in market: a plug-in installed"), viaMarket(), {}, {}, installRoadPlugin},
+        {QStringLiteral("plug-in market: installed page"), viaMarket({kRoadPluginRow}), QStringLiteral("detailLoader"),
+         {QStringLiteral("marketBackButton"), QStringLiteral("installedTrashButton")}, {}},
+        {QStringLiteral("plug-in market: moved to the Trash"), viaMarket({kRoadPluginRow, QStringLiteral("installedTrashButton")}),
+         {}, {}, pageLeftForTheList},
         // The device page in its card layout, and the device list behind it.
         {QStringLiteral("my devices"), {QStringLiteral("deviceCard")}, QStringLiteral("detailLoader"), {}, {}},
         // A replay brings the onboarding back over the workspace; Skip ends it again.

@@ -5,8 +5,9 @@ import QivletConfig
 import QivletConfigUI
 
 // A small button of the device pages: "bordered", "prominent" (accent fill) or
-// "borderless" (text only, caption size); `destructive` turns its text red. Its help
-// shows on hover also while the action is disabled, which is when it says why.
+// "borderless" (text only, caption size); `destructive` turns its text red; `tint`
+// is the accent of the prominent fill and the borderless text. Its help shows on
+// hover also while the action is disabled, which is when it says why.
 Item {
     id: root
 
@@ -16,6 +17,7 @@ Item {
     property bool destructive: false
     property bool actionEnabled: true
     property string help
+    property color tint: QivletSystemColors.accent
     property font font: kind === "borderless" ? QivletUI.font.caption : QivletUI.systemFont(12, Font.Medium)
     property real verticalPadding: kind === "borderless" ? 1 : 4
 
@@ -26,7 +28,7 @@ Item {
 
     readonly property color textColor: destructive ? QivletSystemColors.red
         : kind === "prominent" ? QivletSystemColors.white
-        : kind === "borderless" ? QivletSystemColors.accent
+        : kind === "borderless" ? tint
         : QivletSystemColors.label
 
     T.Button {
@@ -56,7 +58,7 @@ Item {
             visible: root.kind !== "borderless"
             radius: 6
             color: root.kind === "prominent"
-                ? QivletUI.withOpacity(root.destructive ? QivletSystemColors.red : QivletSystemColors.accent,
+                ? QivletUI.withOpacity(root.destructive ? QivletSystemColors.red : root.tint,
                                        button.down ? 0.8 : 1)
                 : (button.down ? QivletUI.colorToken.hover : QivletUI.colorToken.control)
             QivletOutline {

@@ -11,10 +11,8 @@ import QivletConfigUI
 // belongs to the caller: the pane asks for a change with sectionSelected and
 // follows `section`. closeAction leaves the pane. All state lives in the model.
 //
-// The content places: each is a Component created in this file's scope, so it
-// reads the pane's model as `market` and opens the panels with
-// pane.choosePluginFile() and pane.choosePluginFolder(). A page lays out its own
-// blocks; the shown record is market.shownInstalled or market.shownShelfItem.
+// The content places: the library and the store sections, and the pages of an
+// installed plug-in and of a catalogue item, each over the pane's model.
 Rectangle {
     id: pane
 
@@ -26,16 +24,16 @@ Rectangle {
     readonly property alias model: market
 
     property Component librarySection: Component {
-        QivletPluginMarketSlotPlaceholder { title: "资料库 · 已安装" }
+        QivletPluginMarketLibrarySection { market: pane.model; host: pane }
     }
     property Component storeSection: Component {
-        QivletPluginMarketSlotPlaceholder { title: "全部插件" }
+        QivletPluginMarketStoreSection { market: pane.model }
     }
     property Component installedPage: Component {
-        QivletPluginMarketSlotPlaceholder { title: market.shownInstalled.name ?? "" }
+        QivletPluginMarketInstalledPage { market: pane.model }
     }
     property Component shelfPage: Component {
-        QivletPluginMarketSlotPlaceholder { title: market.shownShelfItem.name ?? "" }
+        QivletPluginMarketShelfPage { market: pane.model }
     }
 
     // The modal panels; a chosen archive or folder is previewed for approval.

@@ -302,6 +302,28 @@ done
         road.fail(QStringLiteral("a plug-in placed in the plug-in folder does not show after a refresh"));
 }
 
+// The installed page's operations, each awaited to its end: the sweep would try the
+// next button while one still works, and the reload button goes with the plug-in's stop.
+void installedOperations(RoadWalker& road)
+{
+    const auto reloadShown = [&] { return road.scene().find(QStringLiteral("installedReloadButton")) != nullptr; };
+    const auto operate = [&](const QString& button, bool reloadAfter) {
+        if (!road.clickNamed(button))
+            return false;
+        if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("installedProgress")) == nullptr && reloadShown() == reloadAfter; },
+                                30s)) {
+            road.fail(button + QStringLiteral(" on the installed page does not end as it should"));
+            return false;
+        }
+        return true;
+    };
+    const QString toggle = QStringLiteral("installedToggleButton");
+    if (!reloadShown() && !operate(toggle, true))
+        return;
+    if (operate(QStringLiteral("installedReloadButton"), true) && operate(toggle, false))
+        operate(toggle, true);
+}
+
 void pageLeftForTheList(RoadWalker& road)
 {
     if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("emptyLibraryTile")) != nullptr; }))
@@ -377,7 +399,9 @@ QList<RoadPlace> all()
          QStringLiteral("detailLoader"), {QStringLiteral("marketBackButton")}, {}},
         {QStringLiteral("plug-in market: a plug-in installed"), viaMarket(), {}, {}, installRoadPlugin},
         {QStringLiteral("plug-in market: installed page"), viaMarket({kRoadPluginRow}), QStringLiteral("detailLoader"),
-         {QStringLiteral("marketBackButton"), QStringLiteral("installedTrashButton")}, {}},
+         {QStringLiteral("marketBackButton"), QStringLiteral("installedToggleButton"), QStringLiteral("installedReloadButton"),
+          QStringLiteral("installedTrashButton")},
+         installedOperations},
         {QStringLiteral("plug-in market: moved to the Trash"), viaMarket({kRoadPluginRow, QStringLiteral("installedTrashButton")}),
          {}, {}, pageLeftForTheList},
         // The device page in its card layout, and the device list behind it.

@@ -19,7 +19,7 @@
 // What an account page stands on: the account on secrets in memory against a
 // loopback stub of the cloud service, the clean-up client on a scratch
 // configuration, and a manual clock. While it lives, its account is the shared
-// one (the latest made) and so is its clean-up client.
+// one (the latest made), so is its clean-up client and its clock is the standard one.
 struct AccountPageFixture {
     static constexpr const char* kConfigFile = "Library/Application Support/NimboKeyboard/typeless_config.json";
     static inline const QByteArray kLogin = "/prod-api/api/v1/auth/login";
@@ -42,6 +42,8 @@ struct AccountPageFixture {
             backend.items.insert(SecretKeys::cloudAccessToken(), QStringLiteral("t-1"));
             defaults->setString(QStringLiteral("lab.morvu.qivletconfig.cloud.phone"), QStringLiteral("13800138000"));
         }
+        // The pages' own models run on the standard scheduler.
+        Scheduler::setStandard(&scheduler);
         secrets = std::make_unique<SecretStore>(&backend, SecretKeys::preloaded(), scheduler);
         optimizer = std::make_unique<QivTypeTextOptimizer>(
             QivTypeTextOptimizer::Services{scheduler, *secrets, home.file(QString::fromLatin1(kConfigFile))});
@@ -53,7 +55,12 @@ struct AccountPageFixture {
         server.answer(kMe, StubHttpServer::Answer::silent());
         server.answer(kLogin, StubHttpServer::Answer::silent());
     }
-    ~AccountPageFixture() { QivTypeTextOptimizer::setShared(nullptr); }
+    ~AccountPageFixture()
+    {
+        QivTypeTextOptimizer::setShared(nullptr);
+        if (&Scheduler::standard() == &scheduler)
+            Scheduler::setStandard(nullptr);
+    }
 
     void writeConfig(const QJsonObject& config) const
     {

@@ -5,6 +5,8 @@
 #include "app/help/HelpCenterSheetModel.h"
 #include "app/help/HelpTopic.h"
 #include "app/help/ModesTopicViewModel.h"
+#include "app/help/OLEDTopicViewModel.h"
+#include "app/help/ToggleSwitchTopicViewModel.h"
 #include "foundation/UserDefaults.h"
 #include "studio/QivletModeNameStore.h"
 #include "support/QmlLoadCheck.h"
@@ -184,8 +186,37 @@ TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
           "针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。",
           "针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。", "自定义模式：可自由配置所有按键和灯效。",
           "切换方式：键盘上的 Mode 拨杆，或主 App 顶部 Picker，或点画布上的 Mode 按钮。三处任一改动会同步另外两个。"}},
-        // A topic of its own later: its heading for now.
-        {4, {"LCD 屏幕", "0.96\" IPS · 160×80 · RGB565 · 内置 16 Mbit Flash 存帧"}},
+        {2,
+         {"画布与按键", "中间那个像键盘的图就是你的小键盘 1:1 镜像，所有元件可点", "六大热区", "灯条", "LCD 屏幕",
+          "0.96\" IPS 显示；可上传 GIF 动图（160×80, RGB565）。", "Key 1 / 语音键",
+          "macOS 原生语音默认 F18；Typeless / 微信的 Fn 触发使用 F19。", "Key 2 / 通过键", "依 Mode 默认：Y / ↵ / ↵。可改成宏序列。",
+          "Key 3 / 拒绝键", "依 Mode 默认：N / ⌫ / Esc。可改成宏序列。", "Key 4 / 删除键", "默认 Backspace，可改任意短按 / 长按。",
+          "拨杆", "auto 批准 vs manual 批准；详见「虚拟拨杆」章节。",
+          "点完元件 → Inspector 显示「修改」按钮。点「修改」会接管 BLE 进入编辑态；改完点「写入键盘」写入配置，点「返回」退出编辑。"}},
+        {3,
+         {"虚拟拨杆", "物理拨杆坏了？或想软件控制？看这里", "两档分别管什么",
+          "• 自动批准（switchState=0）：Hook 拦截每次工具调用 / 命令请求时直接放行\n"
+          "• 手动批准（switchState=1）：Hook 把决定交回终端，由你手动按 Key2/Key3 通过或拒绝",
+          "点画布拨杆触发三件事（不是所有都生效）：", "1", "乐观更新画布", "2", "通知 Agent 设置 userSwitchOverride", "3",
+          "软件覆盖拨杆", "最新固件 0x91 已用于灯效预览；虚拟拨杆只影响 Hook auto-approve，不再写键盘 sw_state。",
+          "虚拟拨杆不再占用 0x91，避免与最新固件的灯效预览命令冲突。", "现状一览", "当前生效值", "Agent 端覆盖", "乐观显示中"}},
+        {4,
+         {"LCD 屏幕", "0.96\" IPS · 160×80 · RGB565 · 内置 16 Mbit Flash 存帧", "默认动图（连接即自动同步）", "替换成自己的 GIF",
+          "LCD 角标的含义", "现在键盘 flash 各 Mode 状态", "Mode 1 · Claude", "Mode 4 · custom",
+          "切换 Mode 时 LCD 会先闪一下当前按键 description 文本（机械感效果），约 1 秒后回到该 Mode 的动图。"}},
+        {5,
+         {"灯条颜色", "8 颗 WS2812B，颜色由固件 update_claude_ws2812() 决定，1:1 还原在画布上", "颜色对照表",
+          "下面是 Mode 1（Claude）下，固件按 IDE state 的实际行为：", "0xF02029 (红)",
+          "SessionStart / Stop / PostToolUse / PermissionRequest / UserPromptSubmit", "0x2050FF (蓝)",
+          "PreToolUse — 工具开始执行（manual 档专属）", "OFF (熄灭)", "SessionEnd — Claude 会话结束", "Auto 档的彩虹覆盖",
+          "Mode 1 / Mode 2 时，固件的 update_claude_ws2812() 直接 return，**灯条不再随 IDE state 变**，会停在上一次设定的颜色上。这是固件设计，不是 bug。"}},
+        {6,
+         {"语音输入", "macOS 原生语音走 F18；Fn / Globe 触发走 F19", "几种预设的差别", "短按 vs 长按",
+          "麦克风 + 输入监控 + 辅助功能三个权限都得给。打开「权限诊断」可以一键跳到系统设置对应页。"}},
+        {7, {"权限诊断", "点底栏的「权限诊断」按钮打开（不是这里的页面）", "权限清单", "Agent 健康检查", "转写测试在哪"}},
+        {8,
+         {"常见问题", "如果下面没你的问题，可以提 issue 到 GitHub 仓库", "Hook 拦不住，AI 还是会停下来问我", "画布上灯条不变色",
+          "LCD 自动同步没触发", "拨杆我点了，但键盘灯效没切", "OTA 升级有吗？"}},
     };
     for (const Page& page : pages) {
         click(QStringLiteral("helpTopicRow_%1").arg(page.row));
@@ -211,6 +242,30 @@ TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
         const qsizetype next = paragraphs.indexOf(QString::fromUtf8(fact), at);
         EXPECT_GE(next, at) << fact;
         at = std::max(at, next);
+    }
+    // So do the other pages' paragraphs told by content.
+    const std::pair<int, QStringList> facts[] = {
+        {4, {"claude_0.gif", "出厂内置", "cursor.gif", "codex.gif", "预留/自定义", "「修改」", "≤200 帧", "≤2MB", "「写入键盘」",
+             "✓ 已上传 N 帧", "未上传", "「修改」"}},
+        {5, {"switchState=0", "PreToolUse / PermissionRequest", "整条彩虹波浪", "PostToolUse / UserPromptSubmit", "单点彩虹流水",
+             "Cursor 一跑灯条变彩虹"}},
+        {6, {"macOS", "⌘V", "Fn/Globe", "Typeless", "微信", "豆包", "QivType", "登录", "Toggle", "Hold-to-speak", "「触发方式」"}},
+        {7, {"蓝牙", "麦克风", "输入监控", "辅助功能", "⌘V", "语音识别", "Siri 与听写", "macOS 13", "LaunchAgent 已注册", "进程在跑",
+             "qivletconfig-agent", "Hook 已配置", "qivlet-hook", "系统设置 → Siri 与听写 → 听写语言"}},
+        {8, {"「权限诊断」", "Kimi", "0x90", "preToolUse", "0x83", "picLength=0", "「上传 GIF」", "0x91", "sw_state", "USB-ISP", "BOOT",
+             "wchisp", "docs"}},
+    };
+    for (const auto& [row, list] : facts) {
+        click(QStringLiteral("helpTopicRow_%1").arg(row));
+        QString page;
+        for (const ShownText& text : sheetTexts())
+            page += text.text + u'\n';
+        qsizetype from = 0;
+        for (const QString& fact : list) {
+            const qsizetype next = page.indexOf(fact, from);
+            EXPECT_GE(next, from) << "page " << row << ": " << qPrintable(fact);
+            from = std::max(from, next);
+        }
     }
     EXPECT_TRUE(warnings.lines.isEmpty()) << qPrintable(warnings.lines.join('\n'));
 }
@@ -280,6 +335,84 @@ TEST_F(HelpCenterSheetTest, ANewTopicStartsAtItsTop)
     ASSERT_TRUE(now);
     EXPECT_EQ(now->property("contentY").toReal(), 0);
     EXPECT_TRUE(!flickable || flickable != now);
+}
+
+TEST(ToggleSwitchTopicViewModel, TheEffectiveValueIsTheAgentsElseTheKeyboardsAndAnyOverrideShows)
+{
+    struct Case {
+        int keyboard;
+        std::optional<int> agent, override;
+        const char* effective;
+        const char* agentRow;
+        const char* optimistic;
+    };
+    const Case cases[] = {
+        {0, std::nullopt, std::nullopt, "0", "未设置（用键盘真实值）", "否"},
+        {0, 1, std::nullopt, "1", "1（覆盖中）", "否"},
+        {1, std::nullopt, 0, "1", "未设置（用键盘真实值）", "是（等待对齐）"},
+        {1, 0, 1, "0", "0（覆盖中）", "是（等待对齐）"},
+        {0, 7, std::nullopt, "7", "7（覆盖中）", "否"},
+    };
+    for (const Case& c : cases) {
+        using Row = ToggleSwitchTopicViewModel::Row;
+        EXPECT_EQ(ToggleSwitchTopicViewModel::rows(c.keyboard, c.agent, c.override),
+                  (QList<Row>{{"当前生效值", c.effective}, {"Agent 端覆盖", c.agentRow}, {"乐观显示中", c.optimistic}}))
+            << c.keyboard << " " << c.agent.value_or(-1) << " " << c.override.value_or(-1);
+    }
+}
+
+TEST(OLEDTopicViewModel, EachModeShowsWhatItsFlashHoldsUnderItsName)
+{
+    using Row = OLEDTopicViewModel::Row;
+    using S = OLEDTopicViewModel::Status;
+    EXPECT_EQ(OLEDTopicViewModel::rows({}, {}),
+              (QList<Row>{{"Mode 1 · Claude", S::unread, "尚未查询", ""},
+                          {"Mode 2 · Cursor", S::unread, "尚未查询", ""},
+                          {"Mode 3 · Codex", S::unread, "尚未查询", ""},
+                          {"Mode 4 · custom", S::unread, "尚未查询", ""}}));
+    // Mode 3's read failed: it alone has no entry.
+    const QMap<int, KeyboardPictureState> states{{0, {0, 100}}, {1, {12, 100}}, {3, {-1, 0}}};
+    const QMap<int, QString> names{{0, "Review"}, {1, ""}};
+    EXPECT_EQ(OLEDTopicViewModel::rows(states, names),
+              (QList<Row>{{"Mode 1 · Review", S::empty, "空", "tray"},
+                          {"Mode 2 · ", S::frames, "12 帧", "checkmark.circle.fill"},
+                          {"Mode 3 · Codex", S::unread, "尚未查询", ""},
+                          {"Mode 4 · custom", S::empty, "空", "tray"}}));
+}
+
+// The two live pages follow the studio's keyboard link while they are shown.
+TEST_F(HelpCenterSheetTest, TheLeverAndDisplayPagesFollowTheKeyboard)
+{
+    open();
+    click(QStringLiteral("helpTopicRow_3"));
+    const auto leverValue = [&](int row) {
+        QQuickItem* shown = item(QStringLiteral("helpLeverRow_%1").arg(row));
+        QQuickItem* value = shown ? find(shown, QStringLiteral("helpStateValue")) : nullptr;
+        return value ? value->property("text").toString() : QString();
+    };
+    EXPECT_EQ(leverValue(2), QStringLiteral("否"));
+    sim.keyboard.moveLever(1);
+    sim.run(std::chrono::seconds(2));
+    settle();
+    EXPECT_EQ(leverValue(0), QStringLiteral("1")) << "the keyboard's lever";
+    EXPECT_EQ(leverValue(1), QStringLiteral("未设置（用键盘真实值）"));
+    studio->bleManager().liveState()->setOptimisticSwitchOverride(0);
+    settle();
+    EXPECT_EQ(leverValue(2), QStringLiteral("是（等待对齐）"));
+    EXPECT_EQ(leverValue(0), QStringLiteral("1"));
+
+    click(QStringLiteral("helpTopicRow_4"));
+    const auto flashStatus = [&](int row) {
+        QQuickItem* shown = item(QStringLiteral("helpFlashRow_%1").arg(row));
+        QQuickItem* status = shown ? find(shown, QStringLiteral("helpFlashStatus")) : nullptr;
+        return status ? status->property("text").toString() : QString();
+    };
+    EXPECT_EQ(flashStatus(0), QStringLiteral("12 帧"));
+    sim.keyboard.disconnectAll();
+    sim.run(std::chrono::milliseconds(100));
+    settle();
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(flashStatus(row), QStringLiteral("尚未查询")) << row;
 }
 
 TEST(HelpCenterViews, LoadWithoutWarnings)

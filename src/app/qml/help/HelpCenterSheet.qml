@@ -57,8 +57,18 @@ Popup {
                 onCloseRequested: sheet.close()
             }
 
-            // The pages by topic; a topic without one shows its heading alone.
-            readonly property var pages: ({ "总览": overviewPage, "四个 Mode": modesPage })
+            // The pages by topic.
+            readonly property var pages: ({
+                "总览": overviewPage,
+                "四个 Mode": modesPage,
+                "画布与按键": canvasPage,
+                "虚拟拨杆": toggleSwitchPage,
+                "LCD 屏幕": oledPage,
+                "灯条颜色": lightBarPage,
+                "语音输入": voicePage,
+                "权限诊断": diagnosticsPage,
+                "常见问题": faqPage
+            })
             Component {
                 id: overviewPage
                 OverviewTopicView {}
@@ -70,11 +80,36 @@ Popup {
                 }
             }
             Component {
-                id: pendingPage
-                HelpPendingTopicView {
-                    title: helpModel.topic
-                    symbol: helpModel.topicSymbol
+                id: canvasPage
+                CanvasTopicView {}
+            }
+            Component {
+                id: toggleSwitchPage
+                ToggleSwitchTopicView {
+                    studio: sheet.studio
                 }
+            }
+            Component {
+                id: oledPage
+                OLEDTopicView {
+                    studio: sheet.studio
+                }
+            }
+            Component {
+                id: lightBarPage
+                LightBarTopicView {}
+            }
+            Component {
+                id: voicePage
+                VoiceTopicView {}
+            }
+            Component {
+                id: diagnosticsPage
+                DiagnosticsTopicView {}
+            }
+            Component {
+                id: faqPage
+                FAQTopicView {}
             }
 
             ColumnLayout {
@@ -205,7 +240,7 @@ Popup {
                                     x: 28
                                     y: 24
                                     width: parent.width - 56
-                                    sourceComponent: frame.pages[scroll.modelData] || pendingPage
+                                    sourceComponent: frame.pages[scroll.modelData] || null
                                 }
                             }
                         }

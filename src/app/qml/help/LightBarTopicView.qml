@@ -1,0 +1,51 @@
+import QtQuick
+import QtQuick.Layouts
+import QivletConfigUI
+
+// The help centre's light-bar page: the bar's colour per AI-tool state in Mode 1
+// and the automatic position's rainbow override.
+ColumnLayout {
+    spacing: 8
+
+    HelpTitle {
+        icon: "rainbow"
+        title: "灯条颜色"
+        subtitle: "8 颗 WS2812B，颜色由固件 update_claude_ws2812() 决定，1:1 还原在画布上"
+    }
+    HelpSection {
+        title: "颜色对照表"
+        text: "下面是 Mode 1（Claude）下，固件按 IDE state 的实际行为："
+    }
+    ColumnLayout {
+        objectName: "helpSwatches"
+        Layout.fillWidth: true
+        spacing: 8
+        HelpSwatch {
+            color: "#F02029"
+            label: "0xF02029 (红)"
+            detail: "SessionStart / Stop / PostToolUse / PermissionRequest / UserPromptSubmit"
+        }
+        HelpSwatch {
+            color: "#2050FF"
+            label: "0x2050FF (蓝)"
+            detail: "PreToolUse — 工具开始执行（manual 档专属）"
+        }
+        HelpSwatch {
+            color: QivletUI.withOpacity(QivletSystemColors.gray, 0.3)
+            label: "OFF (熄灭)"
+            detail: "SessionEnd — Claude 会话结束"
+        }
+    }
+    HelpSection {
+        title: "Auto 档的彩虹覆盖"
+        text: "拨杆在自动档（switchState=0）时，固件会把部分状态强制换成彩虹效果：\n"
+              + "• PreToolUse / PermissionRequest → 整条彩虹波浪\n"
+              + "• PostToolUse / UserPromptSubmit → 单点彩虹流水\n\n"
+              + "所以「Cursor 一跑灯条变彩虹」是自动档的视觉标志，并不是 Cursor 特有的行为。"
+    }
+    HelpNote {
+        icon: "exclamationmark.triangle.fill"
+        tint: QivletSystemColors.orange
+        text: "Mode 1 / Mode 2 时，固件的 update_claude_ws2812() 直接 return，**灯条不再随 IDE state 变**，会停在上一次设定的颜色上。这是固件设计，不是 bug。"
+    }
+}

@@ -9,6 +9,7 @@
 // --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
 // still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
 // --sheet FLAG sets that flag of the studio's model (showsHelpCenter, ...), which presents its sheet.
+// --topic N then shows the help centre's topic N (0-8), scrolled down by --scroll PX.
 // --wait N runs N ms of events first, for pictures and animations read in the background.
 // --account signedOut|signedIn makes the shared cloud account on secrets in memory, signed
 // in as the tests seed it, and waits for the page's requests (answered on loopback) to end.
@@ -18,6 +19,7 @@
 #include "ScreenshotStudioAgent.h"
 #include "ScreenshotStudioVoice.h"
 #include "agentmanager/AgentManager.h"
+#include "app/help/HelpCenterSheetModel.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Scheduler.h"
@@ -44,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -59,6 +62,21 @@ int fail(const QString& message)
 {
     std::fprintf(stderr, "qivlet-qml-screenshot: %s\n", qPrintable(message));
     return 1;
+}
+
+// The object of that name below `item` in the scene: popups lie in the overlay, whose
+// items their popups, not the overlay, own.
+template <typename T>
+T* findShown(QQuickItem* item, const QString& name)
+{
+    if (auto* own = item->findChild<T*>(name, Qt::FindDirectChildrenOnly))
+        return own;
+    if (auto* self = qobject_cast<T*>(item); self && item->objectName() == name)
+        return self;
+    for (QQuickItem* child : item->childItems())
+        if (T* found = findShown<T>(child, name))
+            return found;
+    return nullptr;
 }
 
 QString scaleFromArguments(int argc, char** argv)
@@ -122,8 +140,12 @@ int main(int argc, char** argv)
                                           QStringLiteral("signedOut|signedIn"));
     const QCommandLineOption onboarding(QStringLiteral("onboarding"),
                                         QStringLiteral("The first-run onboarding pending on this step (0-3)."), QStringLiteral("N"));
+    const QCommandLineOption topic(QStringLiteral("topic"), QStringLiteral("With --sheet showsHelpCenter: the help topic N (0-8) shown."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption scroll(QStringLiteral("scroll"), QStringLiteral("With --topic: the page scrolled down by PX."),
+                                    QStringLiteral("PX"));
     parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice, sheet,
-                       accountState, onboarding});
+                       accountState, onboarding, topic, scroll});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -286,6 +308,24 @@ int main(int argc, char** argv)
         QObject::connect(item, &QQuickItem::heightChanged, window, [window, item] { window->setHeight(qCeil(item->height())); });
     }
     window->show();
+    if (parser.isSet(topic)) {
+        QCoreApplication::processEvents();
+        auto* help = findShown<HelpCenterSheetModel>(window->contentItem(), QStringLiteral("helpCenterModel"));
+        const QVariantList topics = HelpCenterSheetModel::topics();
+        const int index = parser.value(topic).toInt();
+        if (!help || index < 0 || index >= topics.size())
+            return fail(QStringLiteral("--topic takes 0-8 with --sheet showsHelpCenter"));
+        help->select(topics.at(index).toMap().value(QStringLiteral("title")).toString());
+        QCoreApplication::processEvents();
+        if (parser.isSet(scroll)) {
+            auto* page = findShown<QQuickItem>(window->contentItem(), QStringLiteral("helpPageScroll"));
+            QObject* flickable = page ? page->property("contentItem").value<QObject*>() : nullptr;
+            if (!flickable)
+                return fail(QStringLiteral("the help page does not show"));
+            const qreal most = flickable->property("contentHeight").toReal() - flickable->property("height").toReal();
+            flickable->setProperty("contentY", std::clamp(parser.value(scroll).toDouble(), 0.0, std::max(0.0, most)));
+        }
+    }
     if (parser.isSet(wait)) {
         QElapsedTimer waited;
         waited.start();

@@ -4,7 +4,6 @@
 #include "keyboard/QivletBLEManager.h"
 #include "studio/QivletModeNameStore.h"
 #include "studio/QivletModeNames.h"
-#include "studio/QivletStudioViewModel.h"
 
 #include <QVariantMap>
 
@@ -27,7 +26,7 @@ QString statusName(OLEDTopicViewModel::Status status)
 
 OLEDTopicViewModel::OLEDTopicViewModel(QObject* parent) : OLEDTopicViewModel(UserDefaults::standard(), parent) {}
 
-OLEDTopicViewModel::OLEDTopicViewModel(UserDefaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
+OLEDTopicViewModel::OLEDTopicViewModel(UserDefaults& defaults, QObject* parent) : StudioBoundModel(parent), m_defaults(defaults)
 {
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QivletModeNameStore::kKey)
@@ -55,30 +54,15 @@ QList<OLEDTopicViewModel::Row> OLEDTopicViewModel::rows(const QMap<int, Keyboard
     return rows;
 }
 
-QObject* OLEDTopicViewModel::studio() const { return m_studio; }
-
-void OLEDTopicViewModel::setStudio(QObject* studio)
+QList<QMetaObject::Connection> OLEDTopicViewModel::follow(QivletStudioViewModel& studio)
 {
-    auto* model = qobject_cast<QivletStudioViewModel*>(studio);
-    if (model == m_studio)
-        return;
-    m_studio = model;
-    setLink(model ? &model->bleManager() : nullptr);
-    emit studioChanged();
-}
-
-void OLEDTopicViewModel::setLink(QivletBLEManager* link)
-{
-    disconnect(m_states);
-    m_link = link;
-    if (link)
-        m_states = connect(link, &QivletBLEManager::keyboardPictureStatesChanged, this, &OLEDTopicViewModel::rowsChanged);
-    emit rowsChanged();
+    return {connect(&studio.bleManager(), &QivletBLEManager::keyboardPictureStatesChanged, this, &OLEDTopicViewModel::rowsChanged)};
 }
 
 QVariantList OLEDTopicViewModel::rowsValue() const
 {
-    const QMap<int, KeyboardPictureState> states = m_link ? m_link->keyboardPictureStates() : QMap<int, KeyboardPictureState>();
+    const QMap<int, KeyboardPictureState> states = studio() ? studio()->bleManager().keyboardPictureStates()
+                                                            : QMap<int, KeyboardPictureState>();
     QVariantList list;
     for (const Row& row : rows(states, QivletModeNameStore(m_defaults).load()))
         list.append(QVariantMap{{QStringLiteral("label"), row.label},

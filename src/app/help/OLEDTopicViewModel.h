@@ -1,28 +1,22 @@
 #pragma once
 
+#include "app/studio/StudioBoundModel.h"
 #include "keyboard/KeyboardPictureState.h"
 
 #include <QList>
 #include <QMap>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
-class QivletBLEManager;
-class QivletStudioViewModel;
 class UserDefaults;
 
 // The help centre's display page: its live card of what the keyboard's flash holds
 // per mode, read from the studio's keyboard link (again on every change of its
 // picture states) and named by the mode-name store (again when the names change).
 // The page writes nothing. GUI thread only.
-class OLEDTopicViewModel : public QObject {
+class OLEDTopicViewModel : public StudioBoundModel {
     Q_OBJECT
     QML_ELEMENT
-    // The studio's model (QivletStudioViewModel), whose keyboard link is read.
-    Q_PROPERTY(QObject* studio READ studio WRITE setStudio NOTIFY studioChanged)
     // [{label, status ("unread", "empty", "frames"), text, symbol}] for Mode 1 to Mode 4.
     Q_PROPERTY(QVariantList rows READ rowsValue NOTIFY rowsChanged)
 
@@ -43,18 +37,15 @@ public:
     // One row per mode slot 0-3: "Mode N · " and its name, and what the slot's entry says.
     static QList<Row> rows(const QMap<int, KeyboardPictureState>& states, const QMap<int, QString>& customNames);
 
-    QObject* studio() const;
-    void setStudio(QObject* studio);
-    void setLink(QivletBLEManager* link);
     QVariantList rowsValue() const;
 
 signals:
-    void studioChanged();
     void rowsChanged();
+
+protected:
+    QList<QMetaObject::Connection> follow(QivletStudioViewModel& studio) override;
+    void studioReplaced() override { emit rowsChanged(); }
 
 private:
     UserDefaults& m_defaults;
-    QPointer<QivletStudioViewModel> m_studio;
-    QPointer<QivletBLEManager> m_link;
-    QMetaObject::Connection m_states;
 };

@@ -2,7 +2,6 @@
 
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletLiveState.h"
-#include "studio/QivletStudioViewModel.h"
 
 #include <QVariantMap>
 
@@ -17,40 +16,21 @@ QList<ToggleSwitchTopicViewModel::Row> ToggleSwitchTopicViewModel::rows(int swit
     };
 }
 
-QObject* ToggleSwitchTopicViewModel::studio() const { return m_studio; }
-
-void ToggleSwitchTopicViewModel::setStudio(QObject* studio)
+QList<QMetaObject::Connection> ToggleSwitchTopicViewModel::follow(QivletStudioViewModel& studio)
 {
-    auto* model = qobject_cast<QivletStudioViewModel*>(studio);
-    if (model == m_studio)
-        return;
-    m_studio = model;
-    setLink(model ? &model->bleManager() : nullptr);
-    emit studioChanged();
-}
-
-void ToggleSwitchTopicViewModel::setLink(QivletBLEManager* link)
-{
-    for (const QMetaObject::Connection& connection : m_connections)
-        disconnect(connection);
-    m_connections.clear();
-    m_link = link;
-    if (link) {
-        m_connections << connect(link, &QivletBLEManager::switchStateChanged, this, &ToggleSwitchTopicViewModel::rowsChanged);
-        QivletLiveState* live = link->liveState();
-        m_connections << connect(live, &QivletLiveState::agentSwitchStateChanged, this,
-                                 &ToggleSwitchTopicViewModel::rowsChanged);
-        m_connections << connect(live, &QivletLiveState::optimisticSwitchOverrideChanged, this,
-                                 &ToggleSwitchTopicViewModel::rowsChanged);
-    }
-    emit rowsChanged();
+    QivletBLEManager& link = studio.bleManager();
+    QivletLiveState* live = link.liveState();
+    return {connect(&link, &QivletBLEManager::switchStateChanged, this, &ToggleSwitchTopicViewModel::rowsChanged),
+            connect(live, &QivletLiveState::agentSwitchStateChanged, this, &ToggleSwitchTopicViewModel::rowsChanged),
+            connect(live, &QivletLiveState::optimisticSwitchOverrideChanged, this, &ToggleSwitchTopicViewModel::rowsChanged)};
 }
 
 QVariantList ToggleSwitchTopicViewModel::rowsValue() const
 {
-    const QList<Row> shown = m_link ? rows(m_link->switchState(), m_link->liveState()->agentSwitchState(),
-                                           m_link->liveState()->optimisticSwitchOverride())
-                                    : rows(0, std::nullopt, std::nullopt);
+    const QivletBLEManager* shownLink = studio() ? &studio()->bleManager() : nullptr;
+    const QList<Row> shown = shownLink ? rows(shownLink->switchState(), shownLink->liveState()->agentSwitchState(),
+                                              shownLink->liveState()->optimisticSwitchOverride())
+                                       : rows(0, std::nullopt, std::nullopt);
     QVariantList list;
     for (const Row& row : shown)
         list.append(QVariantMap{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});

@@ -103,6 +103,15 @@ void PluginClient::releaseLater(PluginClient* client)
     client->deleteLater();
 }
 
+void PluginClient::abandon()
+{
+    shutDown();
+    // Destroyed at the end of this call, while the client still stands.
+    const auto pending = std::exchange(m_pending, {});
+    const auto waiters = std::exchange(m_stopWaiters, {});
+    m_stopping = false;
+}
+
 void PluginClient::shutDown()
 {
     if (m_shutDown)

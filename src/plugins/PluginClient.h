@@ -121,6 +121,11 @@ public:
     // "plugin/shutdown", its answer or failure ignored, then "plugin/exit" in
     // every case (a failure to send it ignored too); then `done`.
     void shutdown(double timeout, std::function<void()> done = {});
+    // For an owner that goes while the client still runs or stops: ends the
+    // process and the timers at once, as a client let go of does, and drops the
+    // waiting calls and stops unanswered. What they held of the client goes with
+    // them, so a client only they kept is deleted later.
+    void abandon();
 
     bool isStarted() const { return m_started; }
     bool isProcessRunning() const;

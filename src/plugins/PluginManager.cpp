@@ -45,7 +45,15 @@ PluginManager::PluginManager(QString pluginsRoot, HostAppInfo appInfo, Scheduler
 {
 }
 
-PluginManager::~PluginManager() = default;
+PluginManager::~PluginManager()
+{
+    // A client still loading or stopping would go on with this manager's
+    // scheduler, which may go right after it.
+    for (const std::weak_ptr<PluginClient>& weak : m_clients) {
+        if (const std::shared_ptr<PluginClient> client = weak.lock())
+            client->abandon();
+    }
+}
 
 void PluginManager::validateHostPermissions(const PluginManifest& manifest)
 {
@@ -142,6 +150,8 @@ void PluginManager::load(const PluginManifest& manifest, Completion done)
     std::shared_ptr<PluginClient> client(
         new PluginClient(resolved.executable, resolved.arguments, resolved.environment, resolved.workingDirectory, m_scheduler),
         &PluginClient::releaseLater);
+    std::erase_if(m_clients, [](const std::weak_ptr<PluginClient>& weak) { return weak.expired(); });
+    m_clients.push_back(client);
     auto host = std::make_shared<PluginHost>(client, m_appInfo, QSet<QString>(manifest.permissions.begin(), manifest.permissions.end()),
                                              m_services);
     host->registerDefaultHandlers();

@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <map>
 #include <optional>
 
@@ -72,5 +74,8 @@ private:
     PluginHostServices m_services;
     std::map<QString, LoadedPlugin> m_loaded;
     QSet<QString> m_loading;
+    // Every client this manager started that may still live: one loading or
+    // stopping keeps itself through its own completions.
+    std::vector<std::weak_ptr<PluginClient>> m_clients;
     QList<PluginLoadFailure> m_failures;
 };

@@ -4,6 +4,7 @@
 #include "foundation/SystemProcessRunner.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
@@ -97,7 +98,8 @@ TEST(SystemProcessRunner, StartTimesOutOnTheScheduler)
 
 TEST(SystemProcessRunner, NoAnswerReachesACallerThatHasGone)
 {
-    SystemProcessRunner runner;
+    ManualScheduler scheduler;
+    SystemProcessRunner runner(&scheduler);
     bool answered = false;
     bool other = false;
     {
@@ -106,8 +108,10 @@ TEST(SystemProcessRunner, NoAnswerReachesACallerThatHasGone)
     }
     QObject context;
     runner.start(shell("exit 0"), &context, [&other](const ProcessRunner::Result&) { other = true; });
-    ASSERT_TRUE(waitUntil([&other] { return other; }));
+    // Both runs ended: each takes its time-out off the clock as it ends.
+    ASSERT_TRUE(waitUntil([&] { return other && scheduler.pendingCount() == 0; }));
     EXPECT_FALSE(answered);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(SystemProcessRunner, StartDetachedLetsTheProgramGo)

@@ -221,25 +221,31 @@ TEST_F(PluginManagerTest, UnloadAndAnExitRemoveThePluginsHotkeys)
     EXPECT_FALSE(manager.plugin("dev.test.echo"));
 }
 
-// A manager that goes with a plug-in still running, and the scheduler after it:
+// A manager that goes with a plug-in still running, or still unloading (its
+// client then kept by its own shut-down exchange), and the scheduler after it:
 // the client, deleted later, must not reach for either.
 TEST_F(PluginManagerTest, AManagerGoneWithItsPluginRunningLeavesNoClientBehindThatUsesItsScheduler)
 {
     root.add("e", "dev.test.echo", helper("plugin-echo"));
-    auto own = std::make_unique<ManualScheduler>();
-    auto manager = std::make_unique<PluginManager>(root.path(), info, *own);
-    std::optional<int> count;
-    manager->loadAll({}, [&](int n) { count = n; });
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        own->advance(10ms);
-        return count.has_value();
-    }, 30000));
-    ASSERT_EQ(count, 1);
-    const qint64 pid = manager->plugin("dev.test.echo")->host->client()->processId();
-    manager.reset();
-    own.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the plug-in's process outlived its manager";
+    for (const bool unloading : {false, true}) {
+        SCOPED_TRACE(unloading ? "unloading" : "running");
+        auto own = std::make_unique<ManualScheduler>();
+        auto manager = std::make_unique<PluginManager>(root.path(), info, *own);
+        std::optional<int> count;
+        manager->loadAll({}, [&](int n) { count = n; });
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            own->advance(10ms);
+            return count.has_value();
+        }, 30000));
+        ASSERT_EQ(count, 1);
+        const qint64 pid = manager->plugin("dev.test.echo")->host->client()->processId();
+        if (unloading)
+            manager->unload("dev.test.echo");
+        manager.reset();
+        own.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_NE(::kill(pid_t(pid), 0), 0) << "the plug-in's process outlived its manager";
+    }
 }
 
 TEST_F(PluginManagerTest, ReloadStartsANewProcessAndALateReportOfTheOldOneChangesNothing)

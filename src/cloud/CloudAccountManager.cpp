@@ -650,7 +650,8 @@ void CloudAccountManager::pollCycle(const QString& outTradeNo, quint64 session, 
             return;
         fetchPaymentStatus(outTradeNo, [this, outTradeNo, session, deadline](const CloudResult& reply,
                                                                             const QString& status) {
-            if (session != m_session)
+            // An answer for an order closed or replaced meanwhile is dropped too.
+            if (session != m_session || !isOpenOrder(outTradeNo))
                 return;
             // A failed query is tried again next cycle.
             if (reply.ok() && applyPaymentStatus(status, outTradeNo, false))

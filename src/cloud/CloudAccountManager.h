@@ -132,6 +132,8 @@ public:
     void createWechatOrder(CloudRechargePlan plan);
     Q_INVOKABLE void createWechatOrder(const QString& planRawValue);
     Q_INVOKABLE void refreshCurrentPaymentOrder();
+    // Forgets the open order here; the service is not told. Its poll ends at the next cycle.
+    Q_INVOKABLE void clearPaymentOrder() { setPaymentOrder(std::nullopt); }
 
 signals:
     void started();

@@ -363,3 +363,58 @@ TEST_F(AccountPageView, TheCleanupSwitchSpringsBackWhenRefusedAndStaysWhenTaken)
     settle();
     EXPECT_FALSE(toggle->property("checked").toBool());
 }
+
+TEST_F(AccountPageView, TheMembershipPanelsUnfoldInTurnAndAnOrderShowsItsCodeUntilClosed)
+{
+    load("showsHero: false; layoutStyle: \"referenceRows\"", true);
+    ASSERT_TRUE(fixture->requested(AccountPageFixture::kMe, 1));
+    fixture->server.releaseSilent(Answer::json(200, R"({"code":0,"data":{"phone":"13800138000"}})"));
+    ASSERT_TRUE(fixture->settled());
+    scene.window().resize(620, 1800);  // the order block stands below 900
+    model()->setProperty("showMembership", true);
+    // The group and the panels unfold over 0.18 s; a click lands once they have.
+    QQuickItem* group = item("accountCard_membership")->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(group);
+    ASSERT_TRUE(waitForEvents([&] { return group->property("openness").toDouble() == 1; }, 10s));
+    settle();
+    EXPECT_EQ(item("communityBadge")->childItems().value(0)->property("text"), "社区成员");
+    EXPECT_EQ(item("subscriptionStatus")->property("text"), "Free") << "a profile without validity";
+
+    QQuickItem* upgrade = SettingsRootScene::find(scene.window().contentItem(), "upgradePanel", false);
+    QQuickItem* gift = SettingsRootScene::find(scene.window().contentItem(), "giftPanel", false);
+    ASSERT_TRUE(upgrade && gift);
+    EXPECT_FALSE(shown(upgrade));
+    scene.click(item("upgradeButton"));
+    settle();
+    EXPECT_TRUE(upgrade->property("open").toBool());
+    EXPECT_TRUE(shown(upgrade));
+    ASSERT_TRUE(waitForEvents([&] { return upgrade->opacity() == 1; }, 10s));
+    settle();
+    EXPECT_FALSE(SettingsRootScene::find(upgrade, "paymentOrderBlock"));
+
+    fixture->server.answer("/prod-api/api/v1/payment/wechat/native",
+                           Answer::json(200, R"({"code":0,"data":{"out_trade_no":"QV-9","amount_fen":990,"code_url":"weixin://q"}})"));
+    fixture->server.answer("/prod-api/api/v1/payment/wechat/order-status", Answer::silent());
+    scene.click(item("planTile_quarterly"));
+    ASSERT_TRUE(fixture->settled());
+    settle();
+    EXPECT_TRUE(shown(item("paymentOrderBlock")));
+    EXPECT_TRUE(shown(item("paymentQRCode")));
+    EXPECT_EQ(item("orderNumber")->property("text"), "订单 QV-9");
+    EXPECT_EQ(item("orderTitle")->property("text"), "按季订阅 · 9.90 元");
+
+    // The panel grows to hold the block over 0.18 s too.
+    QQuickItem* panelContent = upgrade->childItems().value(0);
+    ASSERT_TRUE(waitForEvents([&] { return upgrade->height() == panelContent->implicitHeight(); }, 10s));
+    settle();
+    scene.click(item("closePaymentButton"));
+    settle();
+    EXPECT_FALSE(SettingsRootScene::find(upgrade, "paymentOrderBlock"));
+    EXPECT_EQ(fixture->account->statusMessage(), "已关闭支付订单。");
+
+    scene.click(item("giftButton"));
+    settle();
+    EXPECT_TRUE(gift->property("open").toBool());
+    EXPECT_TRUE(shown(gift));
+    EXPECT_FALSE(upgrade->property("open").toBool());
+}

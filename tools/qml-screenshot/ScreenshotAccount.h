@@ -13,8 +13,9 @@
 
 #include <memory>
 
-// A loopback stand-in of the cloud service for the account's screenshots: every
-// request gets the same signed-in profile, so a page's profile refresh succeeds.
+// A loopback stand-in of the cloud service for the account's screenshots: a new
+// payment order gets a monthly order, its status queries "pending", and every other
+// request the same signed-in profile, so a page's profile refresh succeeds.
 class ScreenshotCloudService final : public QTcpServer {
 public:
     ScreenshotCloudService() { listen(QHostAddress::LocalHost); }
@@ -30,10 +31,17 @@ protected:
             // The requests have small bodies: the answer goes once the headers are in.
             if (!socket->peek(64 * 1024).contains("\r\n\r\n"))
                 return;
-            socket->readAll();
-            const QByteArray body = R"({"code":0,"data":{"phone":"13800138000","token_valid_until":"2026-12-31 23:59",)"
-                                    R"("used_daily":3,"limit_daily":100,"used_weekly":12,"limit_weekly":500,)"
-                                    R"("used_monthly":40,"limit_monthly":2000}})";
+            const QByteArray request = socket->readAll();
+            const QByteArray target = request.left(request.indexOf("\r\n"));
+            const QByteArray body =
+                target.contains("/payment/wechat/native")
+                    ? QByteArray(R"({"code":0,"data":{"out_trade_no":"QV202612160001","amount_fen":990,)"
+                                 R"("code_url":"weixin://wxpay/bizpayurl?pr=Qivlet01"}})")
+                : target.contains("/payment/wechat/order-status")
+                    ? QByteArray(R"({"code":0,"data":{"status":"pending"}})")
+                    : QByteArray(R"({"code":0,"data":{"phone":"13800138000","token_valid_until":"2026-12-31 23:59",)"
+                                 R"("used_daily":3,"limit_daily":100,"used_weekly":12,"limit_weekly":500,)"
+                                 R"("used_monthly":40,"limit_monthly":2000}})");
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: "
                           + QByteArray::number(body.size()) + "\r\n\r\n" + body);
             socket->disconnectFromHost();
@@ -42,11 +50,12 @@ protected:
 };
 
 // The account of a screenshot, on secrets in memory: signed out, or signed in as
-// the tests seed it (an access token from an earlier run and the phone number).
-// It is the shared account while it lives; its requests go to the stand-in.
+// the tests seed it (an access token from an earlier run and the phone number),
+// with a monthly order open when asked. It is the shared account while it lives;
+// its requests go to the stand-in.
 class ScreenshotAccount {
 public:
-    ScreenshotAccount(UserDefaults& defaults, bool signedIn)
+    ScreenshotAccount(UserDefaults& defaults, bool signedIn, bool withOrder = false)
     {
         qputenv("NIMBO_TYPELESS_API_BASE", m_service.base().toUtf8());
         if (signedIn) {
@@ -56,6 +65,8 @@ public:
         m_secrets = std::make_unique<SecretStore>(&m_backend, SecretKeys::preloaded());
         m_account = std::make_unique<CloudAccountManager>(*m_secrets, defaults);
         m_secrets->start();
+        if (withOrder)
+            m_account->createWechatOrder(CloudRechargePlan::monthly);
     }
 
     CloudAccountManager& account() { return *m_account; }

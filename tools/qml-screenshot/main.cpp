@@ -11,8 +11,9 @@
 // --sheet FLAG sets that flag of the studio's model (showsHelpCenter, ...), which presents its sheet.
 // --topic N then shows the help centre's topic N (0-8), scrolled down by --scroll PX.
 // --wait N runs N ms of events first, for pictures and animations read in the background.
-// --account signedOut|signedIn makes the shared cloud account on secrets in memory, signed
-// in as the tests seed it, and waits for the page's requests (answered on loopback) to end.
+// --account signedOut|signedIn|order makes the shared cloud account on secrets in memory, signed
+// in as the tests seed it (with order, also a monthly order open), and waits for the page's
+// requests (answered on loopback) to end.
 
 #include "ScreenshotAccount.h"
 #include "ScreenshotAgentLink.h"
@@ -136,8 +137,8 @@ int main(int argc, char** argv)
                                    QStringLiteral("The studio's speech service and text clean-up, its master switch on or off."),
                                    QStringLiteral("on|off"));
     const QCommandLineOption accountState(QStringLiteral("account"),
-                                          QStringLiteral("The cloud account on secrets in memory, signed out or in."),
-                                          QStringLiteral("signedOut|signedIn"));
+                                          QStringLiteral("The cloud account on secrets in memory, signed out, in, or in with an open order."),
+                                          QStringLiteral("signedOut|signedIn|order"));
     const QCommandLineOption onboarding(QStringLiteral("onboarding"),
                                         QStringLiteral("The first-run onboarding pending on this step (0-3)."), QStringLiteral("N"));
     const QCommandLineOption topic(QStringLiteral("topic"), QStringLiteral("With --sheet showsHelpCenter: the help topic N (0-8) shown."),
@@ -156,8 +157,9 @@ int main(int argc, char** argv)
     if (studioShot && studioPresentation != QLatin1String("embedded") && studioPresentation != QLatin1String("standalone"))
         return fail(QStringLiteral("--studio takes embedded or standalone"));
     const QString accountValue = parser.value(accountState);
-    if (parser.isSet(accountState) && accountValue != QLatin1String("signedOut") && accountValue != QLatin1String("signedIn"))
-        return fail(QStringLiteral("--account takes signedOut or signedIn"));
+    if (parser.isSet(accountState) && accountValue != QLatin1String("signedOut") && accountValue != QLatin1String("signedIn")
+        && accountValue != QLatin1String("order"))
+        return fail(QStringLiteral("--account takes signedOut, signedIn or order"));
     const QString source = studioShot ? QStringLiteral("QivletStudioView") : positional.at(0);
     const QString out = positional.last();
 
@@ -190,7 +192,8 @@ int main(int argc, char** argv)
                                             parser.value(onboarding).toInt());
     std::unique_ptr<ScreenshotAccount> account;
     if (parser.isSet(accountState))
-        account = std::make_unique<ScreenshotAccount>(*defaults, accountValue == QLatin1String("signedIn"));
+        account = std::make_unique<ScreenshotAccount>(*defaults, accountValue != QLatin1String("signedOut"),
+                                                      accountValue == QLatin1String("order"));
     if (withLinks && parser.isSet(agentFlags))
         agentLink = std::make_unique<ScreenshotAgentLink>(parser.value(agentFlags).split(QLatin1Char(','), Qt::SkipEmptyParts));
     else if (withLinks)

@@ -1,8 +1,15 @@
 #include "app/usercenter/QivletUserCenterContentModel.h"
 
-#include "cloud/CloudRechargePlan.h"
+#include "app/pluginmarket/QivletInstalledPluginsStore.h"
+#include "app/pluginmarket/QivletPluginMarketCatalog.h"
+#include "navigation/StudioNavigationRouter.h"
+#include "platform/Clipboard.h"
+#include "plugins/PluginRuntime.h"
 
 #include <QVariantMap>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -16,12 +23,34 @@ QVariantMap card(const char* id, const char* title = nullptr, const char* subtit
     return entry;
 }
 
+// What the plan tiles and the order block say of each plan.
+struct PlanTexts {
+    CloudRechargePlan plan;
+    QString title;
+    QString validity;
+};
+
+const PlanTexts& textsOf(CloudRechargePlan plan)
+{
+    static const PlanTexts texts[] = {
+        {CloudRechargePlan::monthly, QStringLiteral("按月订阅"), QStringLiteral("30 天")},
+        {CloudRechargePlan::quarterly, QStringLiteral("按季订阅"), QStringLiteral("90 天")},
+        {CloudRechargePlan::yearly, QStringLiteral("按年订阅"), QStringLiteral("365 天")},
+    };
+    for (const PlanTexts& entry : texts) {
+        if (entry.plan == plan)
+            return entry;
+    }
+    return texts[0];
+}
+
 }  // namespace
 
 QivletUserCenterContentModel::QivletUserCenterContentModel(QObject* parent)
     : QivletUserCenterContentModel(CloudAccountManager::shared(), QivTypeTextOptimizer::shared(), Scheduler::standard(),
                                    parent)
 {
+    m_pluginCounter = pluginCounterOf(PluginRuntime::shared());
 }
 
 QivletUserCenterContentModel::QivletUserCenterContentModel(CloudAccountManager* account, QivTypeTextOptimizer& optimizer,
@@ -44,6 +73,9 @@ QivletUserCenterContentModel::QivletUserCenterContentModel(CloudAccountManager* 
     connect(m_account, &CloudAccountManager::isLoggedInChanged, this, &QivletUserCenterContentModel::cleanupChanged);
     connect(m_account, &CloudAccountManager::isLoggedInChanged, this, &QivletUserCenterContentModel::cardsChanged);
     connect(m_account, &CloudAccountManager::alertMessageChanged, this, &QivletUserCenterContentModel::alertChanged);
+    connect(m_account, &CloudAccountManager::couponCodeChanged, this, &QivletUserCenterContentModel::couponCodeChanged);
+    connect(m_account, &CloudAccountManager::paymentOrderChanged, this,
+            &QivletUserCenterContentModel::paymentOrderChanged);
 }
 
 QivletUserCenterContentModel::~QivletUserCenterContentModel() = default;
@@ -339,4 +371,178 @@ void QivletUserCenterContentModel::setCleanupEnabled(bool enabled)
         return;
     }
     m_optimizer.setEnabled(enabled);
+}
+
+QString QivletUserCenterContentModel::subscriptionStatusFor(const QString& validUntil)
+{
+    // "有效期：无" (no validity) and the empty text of a signed-out account.
+    return validUntil.isEmpty() || validUntil.contains(QChar(u'无')) ? QStringLiteral("Free") : validUntil;
+}
+
+QString QivletUserCenterContentModel::subscriptionStatusText() const
+{
+    return subscriptionStatusFor(m_account ? m_account->validUntilDisplay() : QString());
+}
+
+void QivletUserCenterContentModel::toggleUpgradePanel()
+{
+    setShowsUpgradePanel(!m_showsUpgradePanel);
+    if (m_showsUpgradePanel)
+        setShowsGiftPanel(false);
+}
+
+void QivletUserCenterContentModel::toggleGiftPanel()
+{
+    setShowsGiftPanel(!m_showsGiftPanel);
+    if (m_showsGiftPanel)
+        setShowsUpgradePanel(false);
+}
+
+QString QivletUserCenterContentModel::couponCode() const { return m_account ? m_account->couponCode() : QString(); }
+
+void QivletUserCenterContentModel::setCouponCode(const QString& code)
+{
+    if (m_account)
+        m_account->setCouponCode(code);
+}
+
+void QivletUserCenterContentModel::redeemCoupon()
+{
+    if (m_account)
+        m_account->redeemCoupon();
+}
+
+QString QivletUserCenterContentModel::planTitle(CloudRechargePlan plan) { return textsOf(plan).title; }
+
+QString QivletUserCenterContentModel::planValidity(CloudRechargePlan plan) { return textsOf(plan).validity; }
+
+QVariantList QivletUserCenterContentModel::planTiles() const
+{
+    QVariantList tiles;
+    for (const CloudRechargePlan plan : CloudRechargePlans::allCases())
+        tiles << QVariantMap{{QStringLiteral("plan"), CloudRechargePlans::rawValue(plan)},
+                             {QStringLiteral("title"), planTitle(plan)},
+                             {QStringLiteral("priceText"), m_account ? m_account->priceText(plan) : QString()},
+                             {QStringLiteral("validity"), planValidity(plan)}};
+    return tiles;
+}
+
+void QivletUserCenterContentModel::planEntered(const QString& plan) { setHoveredPlan(plan); }
+
+void QivletUserCenterContentModel::planExited(const QString& plan)
+{
+    // The pointer may have entered the next tile before this one's leave arrives.
+    if (plan == m_hoveredPlan)
+        setHoveredPlan(QString());
+}
+
+void QivletUserCenterContentModel::createOrder(const QString& plan)
+{
+    if (m_account)
+        m_account->createWechatOrder(plan);
+}
+
+QString QivletUserCenterContentModel::amountText(qint64 amountFen)
+{
+    // asprintf ignores the locale: always a point before the fen.
+    return QString::asprintf("%.2f 元", double(std::max<qint64>(amountFen, 0)) / 100.0);
+}
+
+bool QivletUserCenterContentModel::hasPaymentOrder() const { return m_account && m_account->paymentOrder(); }
+
+QString QivletUserCenterContentModel::paymentOrderTitle() const
+{
+    if (!hasPaymentOrder())
+        return {};
+    const CloudPaymentOrder& order = *m_account->paymentOrder();
+    return planTitle(order.plan) + QStringLiteral(" · ") + amountText(order.amountFen);
+}
+
+QString QivletUserCenterContentModel::paymentOrderNumber() const
+{
+    return hasPaymentOrder() ? QStringLiteral("订单 ") + m_account->paymentOrder()->outTradeNo : QString();
+}
+
+QString QivletUserCenterContentModel::paymentOrderStatus() const
+{
+    return hasPaymentOrder() ? QStringLiteral("状态 ") + m_account->paymentOrder()->status : QString();
+}
+
+QString QivletUserCenterContentModel::paymentLink() const
+{
+    if (!hasPaymentOrder())
+        return {};
+    const CloudPaymentOrder& order = *m_account->paymentOrder();
+    return order.codeURL.isEmpty() ? order.h5URL : order.codeURL;
+}
+
+void QivletUserCenterContentModel::copyPaymentLink()
+{
+    if (!hasPaymentOrder())
+        return;
+    Clipboard& clipboard = m_clipboard ? *m_clipboard : Clipboard::system();
+    clipboard.clearAll();
+    clipboard.setText(paymentLink());
+}
+
+void QivletUserCenterContentModel::refreshPaymentOrder()
+{
+    if (m_account)
+        m_account->refreshCurrentPaymentOrder();
+}
+
+void QivletUserCenterContentModel::closePaymentOrder()
+{
+    if (!m_account)
+        return;
+    // Forgotten here only: the service is not told, and the order's poll ends.
+    m_account->clearPaymentOrder();
+    m_account->setStatusMessage(QStringLiteral("已关闭支付订单。"));
+}
+
+QString QivletUserCenterContentModel::communityDisplayName() const
+{
+    return isLoggedIn() ? m_account->sidebarTitle() : QStringLiteral("加入开源社区");
+}
+
+QString QivletUserCenterContentModel::communityDescription() const
+{
+    return isLoggedIn() ? QStringLiteral("发现、安装并回馈开源插件；你的本机扩展与社区货架相连。")
+                        : QStringLiteral("登录后同步会员额度；浏览开源市场、安装插件与贡献无需等待。");
+}
+
+QString QivletUserCenterContentModel::communityPhone() const
+{
+    return isLoggedIn() ? m_account->phoneDisplay() : QString();
+}
+
+int QivletUserCenterContentModel::shelfPluginCount() { return int(QivletPluginMarketCatalog::items().size()); }
+
+QVariantList QivletUserCenterContentModel::communityLinks()
+{
+    QVariantList links;
+    for (const auto& [title, detail, symbol, section] :
+         {std::tuple{"开源市场", "浏览开发中与示例插件货架", "bag", "store"},
+          {"我的插件", "本机已装列表与安装教程", "puzzlepiece.extension", "mine"},
+          {"开发与贡献", "SDK 示例与回馈社区货架", "hammer", "store"}})
+        links << QVariantMap{{QStringLiteral("title"), QString::fromUtf8(title)},
+                             {QStringLiteral("detail"), QString::fromUtf8(detail)},
+                             {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
+                             {QStringLiteral("section"), QString::fromLatin1(section)}};
+    return links;
+}
+
+void QivletUserCenterContentModel::openPluginMarket(const QString& section)
+{
+    if (const auto value = RawValues::parse<QivletPluginMarketSection>(section))
+        StudioNavigationRouter::openPluginMarket(*value);
+}
+
+QivletUserCenterContentModel::PluginCounter QivletUserCenterContentModel::pluginCounterOf(PluginRuntime& runtime)
+{
+    return [&runtime](std::function<void(int)> done) {
+        // Every plug-in the runtime lists counts, loaded or not, failed or not.
+        QivletInstalledPluginsStore::discover(
+            runtime, [done = std::move(done)](QivletInstalledPluginsStore::Discovery found) { done(int(found.plugins.size())); });
+    };
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/CloudAccountManager.h"
+#include "cloud/CloudRechargePlan.h"
 #include "foundation/Scheduler.h"
 #include "voice/QivTypeTextOptimizer.h"
 
@@ -12,14 +13,18 @@
 
 #include <functional>
 
+class Clipboard;
+class PluginRuntime;
+
 // The account page: which cards its layout shows and in what order, the hero
 // header's texts and status, the alert "云端账号", the steps of each showing and
 // the view state of one showing (focus, hovered plan, open panels, the installed
 // plug-in count), which a new page starts afresh, and what the sign-in, profile
 // and clean-up cards show and do: the form's fields, the profile's lines and
-// quota figures, the clean-up switch with its refusal while signed out. Without
-// an account (none made yet) the page looks signed out and does nothing. GUI
-// thread only.
+// quota figures, the clean-up switch with its refusal while signed out, the
+// membership summary and coupon, the plans and the open payment order, and the
+// community cards. Without an account (none made yet) the page looks signed out
+// and does nothing. GUI thread only.
 class QivletUserCenterContentModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -72,6 +77,27 @@ class QivletUserCenterContentModel : public QObject {
     Q_PROPERTY(bool cleanupEnabled READ cleanupEnabled NOTIFY cleanupChanged)
     Q_PROPERTY(QString cleanupSubtitle READ cleanupSubtitle NOTIFY cleanupChanged)
     Q_PROPERTY(QVariantList cleanupLines READ cleanupLines NOTIFY cleanupChanged)
+
+    // The membership summary's subscription state, and the coupon's code, two-way.
+    Q_PROPERTY(QString subscriptionStatusText READ subscriptionStatusText NOTIFY accountChanged)
+    Q_PROPERTY(QString couponCode READ couponCode WRITE setCouponCode NOTIFY couponCodeChanged)
+    // The plans in order: {plan, title, priceText, validity}.
+    Q_PROPERTY(QVariantList planTiles READ planTiles NOTIFY accountChanged)
+    // The open order's block: its lines, and its codeURL (else its h5URL), which the
+    // QR code shows and "复制链接" copies.
+    Q_PROPERTY(bool hasPaymentOrder READ hasPaymentOrder NOTIFY paymentOrderChanged)
+    Q_PROPERTY(QString paymentOrderTitle READ paymentOrderTitle NOTIFY paymentOrderChanged)
+    Q_PROPERTY(QString paymentOrderNumber READ paymentOrderNumber NOTIFY paymentOrderChanged)
+    Q_PROPERTY(QString paymentOrderStatus READ paymentOrderStatus NOTIFY paymentOrderChanged)
+    Q_PROPERTY(QString paymentLink READ paymentLink NOTIFY paymentOrderChanged)
+
+    // The community cards: the identity's texts (the phone empty unless signed in),
+    // the shelf's figure and the links into the market, {title, detail, symbol, section}.
+    Q_PROPERTY(QString communityDisplayName READ communityDisplayName NOTIFY accountChanged)
+    Q_PROPERTY(QString communityDescription READ communityDescription NOTIFY accountChanged)
+    Q_PROPERTY(QString communityPhone READ communityPhone NOTIFY accountChanged)
+    Q_PROPERTY(int shelfPluginCount READ shelfPluginCount CONSTANT)
+    Q_PROPERTY(QVariantList communityLinks READ communityLinks CONSTANT)
 
 public:
     // Counts the installed plug-ins away from the GUI thread and hands the count to
@@ -134,8 +160,35 @@ public:
     QVariantList cleanupLines() const;
     static QVariantList cleanupLinesFor(bool signedIn, const QString& status, const QString& quota);
 
-    // How the community cards count the installed plug-ins.
+    QString subscriptionStatusText() const;
+    // "Free" for an empty validity or one that has none ("有效期：无"), else the text.
+    static QString subscriptionStatusFor(const QString& validUntil);
+    QString couponCode() const;
+    void setCouponCode(const QString& code);
+    QVariantList planTiles() const;
+    static QString planTitle(CloudRechargePlan plan);
+    static QString planValidity(CloudRechargePlan plan);
+    // "9.90 元", whatever the locale; a negative amount counts as 0.
+    static QString amountText(qint64 amountFen);
+    bool hasPaymentOrder() const;
+    QString paymentOrderTitle() const;
+    QString paymentOrderNumber() const;
+    QString paymentOrderStatus() const;
+    QString paymentLink() const;
+
+    QString communityDisplayName() const;
+    QString communityDescription() const;
+    QString communityPhone() const;
+    static int shelfPluginCount();
+    static QVariantList communityLinks();
+
+    // How the community cards count the installed plug-ins: the standard model
+    // counts those of the application's runtime.
     void setPluginCounter(PluginCounter counter) { m_pluginCounter = std::move(counter); }
+    // Counts every plug-in that `runtime` lists, whatever its state.
+    static PluginCounter pluginCounterOf(PluginRuntime& runtime);
+    // Where "复制链接" puts the link; the system's clipboard unless set.
+    void setClipboard(Clipboard& clipboard) { m_clipboard = &clipboard; }
 
     // Each showing of the page: the community figures, the clean-up switch from its
     // file, then the profile when signed in, else the phone field's focus 0.1 s later.
@@ -161,6 +214,25 @@ public:
     // state again.
     Q_INVOKABLE void setCleanupEnabled(bool enabled);
 
+    // The summary's "升级" and "兑换": each unfolds its panel, folding the other, or
+    // folds it again.
+    Q_INVOKABLE void toggleUpgradePanel();
+    Q_INVOKABLE void toggleGiftPanel();
+    // The coupon card's "兑换".
+    Q_INVOKABLE void redeemCoupon();
+    // The pointer entering and leaving a plan's tile: a leave clears only the plan
+    // still hovered.
+    Q_INVOKABLE void planEntered(const QString& plan);
+    Q_INVOKABLE void planExited(const QString& plan);
+    // A click on a plan's tile.
+    Q_INVOKABLE void createOrder(const QString& plan);
+    // The order block's "复制链接", "刷新到账" and "关闭".
+    Q_INVOKABLE void copyPaymentLink();
+    Q_INVOKABLE void refreshPaymentOrder();
+    Q_INVOKABLE void closePaymentOrder();
+    // A community link: the plug-in market on "store" or "mine".
+    Q_INVOKABLE void openPluginMarket(const QString& section);
+
 signals:
     void layoutChanged();
     void accountChanged();
@@ -171,6 +243,8 @@ signals:
     void formChanged();
     void statusMessageChanged();
     void cleanupChanged();
+    void couponCodeChanged();
+    void paymentOrderChanged();
 
 private:
     void refreshCommunityStats();
@@ -180,6 +254,7 @@ private:
     QivTypeTextOptimizer& m_optimizer;
     ScopedTimer m_focusTimer;
     PluginCounter m_pluginCounter;
+    Clipboard* m_clipboard = nullptr;
 
     bool m_showsHero = true;
     bool m_referenceRows = false;

@@ -362,7 +362,8 @@ QList<RoadPlace> all()
         {QStringLiteral("onboarding: finished"), {}, {}, {},
          [](RoadWalker& road) { endOnboarding(road, QStringLiteral("onboardingPrimaryButton")); }},
         // The sidebar's cards (the tabs are the places below): the user centre sheet, on its
-        // account section signed out (the road never signs in): the sign-in and clean-up cards.
+        // account section signed out (the road never signs in): the community, sign-in and clean-up
+        // cards (a community link opens the plug-in market, which closes the sheet).
         {QStringLiteral("sidebar"), {}, QStringLiteral("sidebarColumn"),
          {QStringLiteral("tabRow_*"), QStringLiteral("deviceCard")}, {}},
         {QStringLiteral("hardware studio: part tabs"), hardware, {}, {}, everyPartTransition},

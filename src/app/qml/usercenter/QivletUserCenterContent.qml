@@ -50,20 +50,21 @@ ColumnLayout {
         }
     }
 
-    // The body of each card by its id; a card not built yet keeps an empty slot.
+    // The body of each card by its id.
     function cardBody(card) {
         switch (card) {
         case "login": return loginCard
         case "profile": return profileCard
         case "qivType": return qivTypeCard
-        default: return cardSlot
+        case "billing": return billingCard
+        case "coupon": return couponCard
+        case "communityIdentity": return communityIdentityCard
+        case "communityStats": return communityStatsCard
+        case "communityLinks": return communityLinksCard
+        default: return null
         }
     }
 
-    Component {
-        id: cardSlot
-        UserCenterCardSlot { page: contentModel }
-    }
     Component {
         id: loginCard
         UserCenterLoginCard { page: contentModel }
@@ -75,6 +76,26 @@ ColumnLayout {
     Component {
         id: qivTypeCard
         UserCenterQivTypeCard { page: contentModel }
+    }
+    Component {
+        id: billingCard
+        UserCenterBillingCard { page: contentModel }
+    }
+    Component {
+        id: couponCard
+        UserCenterCouponCard { page: contentModel }
+    }
+    Component {
+        id: communityIdentityCard
+        UserCenterCommunityIdentityCard { page: contentModel }
+    }
+    Component {
+        id: communityStatsCard
+        UserCenterCommunityStatsCard { page: contentModel }
+    }
+    Component {
+        id: communityLinksCard
+        UserCenterCommunityLinksCard { page: contentModel }
     }
 
     Component {
@@ -107,12 +128,8 @@ ColumnLayout {
             subtitle: group.parent.cardSubtitle
             isExpanded: contentModel.showMembership
             onToggled: value => contentModel.showMembership = value
-            ColumnLayout {
-                spacing: 16
-                Loader {
-                    Layout.fillWidth: true
-                    sourceComponent: cardSlot
-                }
+            UserCenterMembershipSection {
+                page: contentModel
             }
         }
     }

@@ -52,6 +52,8 @@ QQuickItem* Corvane::adopt(QQuickItem* item)
         item = new QQuickItem;
     item->setParent(this);
     QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    // Shown only by a panel's views, in the slot that shows it.
+    item->setVisible(false);
     return item;
 }
 
@@ -245,10 +247,12 @@ void Corvane::deinitializeWindow()
 {
     if (!m_services.panels.isOpen())
         return;
-    // The content outlives every panel it was shown in.
+    // The content outlives every panel it was shown in, unseen between panels.
     for (QQuickItem* item : {m_expanded.data(), m_leading.data(), m_trailing.data()})
-        if (item)
+        if (item) {
             item->setParentItem(nullptr);
+            item->setVisible(false);
+        }
     m_services.panels.close();
 }
 

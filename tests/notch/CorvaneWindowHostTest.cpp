@@ -33,9 +33,12 @@ TEST(CorvaneWindowHost, ShowsTheControllersContentInAPanelAndKeepsItAfterTheClos
     Corvane notch({host, scheduler, screens}, CorvaneHoverBehavior::keepVisible(), CorvaneStyle::notch(15, 20),
                   [] { return new QQuickItem; }, [] { return new QQuickItem; }, [] { return new QQuickItem; });
 
+    EXPECT_FALSE(notch.expandedContent()->isVisible()) << "shown only in a panel";
     notch.expandInPlace(screens.list.first());
     scheduler.advance(1s);
     QPointer<CorvanePanel> panel = host.panel();
+    const int namespaceId = notch.namespaceId();
+    EXPECT_NE(namespaceId, 0) << "the first root view hands it over";
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->frame(), QRectF(480, 540, 960, 540));
     EXPECT_EQ(panel->geometry(), QRect(480, 0, 960, 540)) << "top-left window geometry";
@@ -58,6 +61,7 @@ TEST(CorvaneWindowHost, ShowsTheControllersContentInAPanelAndKeepsItAfterTheClos
     EXPECT_FALSE(panel) << "the window goes";
     ASSERT_EQ(notch.expandedContent(), expanded) << "the content stays with the controller";
     EXPECT_EQ(expanded->parentItem(), nullptr);
+    EXPECT_FALSE(expanded->isVisible());
 
     // The next showing puts the same content into a new panel.
     notch.compactInPlace(screens.list.first());
@@ -65,4 +69,6 @@ TEST(CorvaneWindowHost, ShowsTheControllersContentInAPanelAndKeepsItAfterTheClos
     ASSERT_TRUE(host.panel());
     EXPECT_EQ(notch.compactLeadingContent()->window(), host.panel());
     EXPECT_TRUE(notch.compactLeadingContent()->isVisible());
+    EXPECT_FALSE(expanded->isVisible()) << "its slot does not show it";
+    EXPECT_EQ(notch.namespaceId(), namespaceId) << "a later root view keeps the namespace";
 }

@@ -20,6 +20,8 @@
 #include "foundation/Paths.h"
 #include "foundation/TerminationSignals.h"
 #include "foundation/UserDefaults.h"
+#include "island/NimboBarController.h"
+#include "island/NimboBarState.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/KeychainSecretBackend.h"
 #include "platform/LocalSocketSingleInstance.h"
@@ -61,6 +63,7 @@ QivletConfigApp::QivletConfigApp()
     , m_signature(std::make_unique<Sha256ExecutableSignature>(QCoreApplication::applicationFilePath()))
     , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
     , m_engine(std::make_unique<QQmlApplicationEngine>())
+    , m_islandState(std::make_unique<NimboBarState>())
 {
     // The secrets are read in the background from the start; the account begins once they are.
     m_secretBackend = std::make_unique<KeychainSecretBackend>(SecretKeys::service());
@@ -116,6 +119,8 @@ QivletConfigApp::QivletConfigApp()
 
 QivletConfigApp::~QivletConfigApp()
 {
+    // The island's views and panel go before the engine they were made in.
+    NimboBarController::shared().stop();
     m_menuBarItem.reset();
     m_voicePanels.reset();
     m_engine.reset();
@@ -226,7 +231,9 @@ void QivletConfigApp::applyStoredBluetoothOwner()
 void QivletConfigApp::mainWindowShown()
 {
     // Each showing of the main window connects the island to the keyboard link,
-    // the voice services and the navigation once those exist.
+    // the voice services and the navigation once those exist, and starts the
+    // island in the notch (only the first start counts).
+    NimboBarController::shared().start(*m_islandState, *m_engine);
 }
 
 void QivletConfigApp::showAlert(const QString& message, const QString& informativeText, const QString& button)

@@ -20,6 +20,7 @@ class SwitchStateNotifier;
 class VoicePanels;
 class LinuxMicrophonePermissionReset;
 class MenuBarItem;
+class NimboBarState;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class QivletStudioViewModel;
@@ -82,5 +83,6 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     std::unique_ptr<VoicePanels> m_voicePanels;  // the floating voice panel and the voice status panel
+    std::unique_ptr<NimboBarState> m_islandState;  // the one island state, shown in the notch
     QQuickWindow* m_mainWindow = nullptr;
 };

@@ -250,8 +250,9 @@ void Corvane::deinitializeWindow()
     // The content outlives every panel it was shown in, unseen between panels.
     for (QQuickItem* item : {m_expanded.data(), m_leading.data(), m_trailing.data()})
         if (item) {
-            item->setParentItem(nullptr);
+            // Hidden first: it never shows on its own in between.
             item->setVisible(false);
+            item->setParentItem(nullptr);
         }
     m_services.panels.close();
 }

@@ -10,6 +10,8 @@
 #include <QPlatformSurfaceEvent>
 #include <QSurfaceFormat>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcPanel, "lab.morvu.qivletconfig.Notch")
 
 CorvanePanel::CorvanePanel(ScreenLayout& screens, WindowShape& shape, WindowStacking& stacking)
@@ -54,6 +56,15 @@ bool CorvanePanel::isSupported()
                                   << "has no overlay windows, so no notch is shown";
     }
     return false;
+}
+
+bool CorvanePanel::anyContainsPointer()
+{
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](QWindow* window) {
+        const auto* panel = qobject_cast<CorvanePanel*>(window);
+        return panel && panel->isVisible() && panel->containsPointer();
+    });
 }
 
 void CorvanePanel::setFrame(const QRectF& frame) { setGeometry(m_screens.flipped(frame).toRect()); }
@@ -142,5 +153,9 @@ bool CorvanePanel::event(QEvent* event)
         m_applied.reset();
         scheduleDrawnRegionUpdate();
     }
+    if (event->type() == QEvent::Enter)
+        m_containsPointer = true;
+    else if (event->type() == QEvent::Leave || event->type() == QEvent::Hide)
+        m_containsPointer = false;
     return QQuickWindow::event(event);
 }

@@ -33,6 +33,11 @@ public:
     static bool isSupported();
     static bool isSupportedOn(const QString& platformName);
 
+    // Whether the pointer is inside the panel (where it takes the pointer), between
+    // the window's enter and leave events; and whether it is inside any panel.
+    bool containsPointer() const { return m_containsPointer; }
+    static bool anyContainsPointer();
+
     // The frame in bottom-left screen coordinates (points), turned into window geometry
     // here and nowhere else.
     void setFrame(const QRectF& frame);
@@ -69,4 +74,5 @@ private:
     QList<QPointer<CorvaneDrawnRegion>> m_regions;
     std::optional<QRegion> m_applied;
     bool m_updateScheduled = false;
+    bool m_containsPointer = false;
 };

@@ -24,7 +24,13 @@ CorvaneWindowHost::CorvaneWindowHost(QQmlEngine& engine)
 {
 }
 
-CorvaneWindowHost::~CorvaneWindowHost() { delete m_panel.data(); }
+CorvaneWindowHost::~CorvaneWindowHost()
+{
+    // A host that goes outside the event loop (at the exit) takes its closed panels along.
+    for (const QPointer<CorvanePanel>& panel : std::as_const(m_closing))
+        delete panel.data();
+    delete m_panel.data();
+}
 
 void CorvaneWindowHost::open(Corvane& controller, const ScreenFrame& screen, const QRectF& frame,
                              const CorvaneStyle& style)
@@ -62,6 +68,8 @@ void CorvaneWindowHost::close()
     m_panel = nullptr;
     panel->orderOut();
     // A request may come from the panel's own views: the window goes once they are done.
+    m_closing.removeAll(nullptr);
+    m_closing.append(panel);
     panel->deleteLater();
 }
 
@@ -74,3 +82,5 @@ std::optional<QString> CorvaneWindowHost::screenName() const
             return m_screenName;
     return std::nullopt;
 }
+
+CorvanePanel* CorvaneWindowHost::panel() const { return m_panel; }

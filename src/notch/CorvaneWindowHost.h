@@ -2,6 +2,7 @@
 
 #include "notch/CorvanePanelHost.h"
 
+#include <QList>
 #include <QPointer>
 
 class CorvanePanel;
@@ -22,11 +23,11 @@ public:
 
     void open(Corvane& controller, const ScreenFrame& screen, const QRectF& frame, const CorvaneStyle& style) override;
     void close() override;
-    bool isOpen() const override { return bool(m_panel); }
+    bool isOpen() const override { return !m_panel.isNull(); }
     std::optional<QString> screenName() const override;
 
     // The current panel, for tests.
-    CorvanePanel* panel() const { return m_panel; }
+    CorvanePanel* panel() const;
 
 private:
     QQmlEngine& m_engine;
@@ -34,5 +35,7 @@ private:
     WindowShape& m_shape;
     WindowStacking& m_stacking;
     QPointer<CorvanePanel> m_panel;
+    // Closed panels on their way out (deleted later), deleted with the host at the latest.
+    QList<QPointer<CorvanePanel>> m_closing;
     QString m_screenName;
 };

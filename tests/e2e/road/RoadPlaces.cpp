@@ -6,18 +6,23 @@
 #include "RoadWalker.h"
 
 #include "foundation/UserDefaults.h"
+#include "island/NimboBarController.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "navigation/UnifiedOnboardingStorage.h"
+#include "notch/Corvane.h"
 #include "plugins/PluginManager.h"
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QScreen>
 
 namespace {
 
@@ -330,6 +335,71 @@ void pageLeftForTheList(RoadWalker& road)
         road.fail(QStringLiteral("the plug-in's page stays after its move to the Trash"));
 }
 
+// Counts the clicks a window takes.
+class ReleaseCount final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The notch island, outside the window: the pointer resting at the top centre of the
+// screen expands it; every tile and then the chevron of its panel are clicked there,
+// which compacts it; the pointer going back to the window leaves it idle.
+void notchIsland(RoadWalker& road)
+{
+    NimboBarController& island = NimboBarController::shared();
+    Corvane* notch = island.notch();
+    if (!notch) {
+        road.fail(QStringLiteral("the island is not running"));
+        return;
+    }
+    RoadInput hands;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    hands.moveTo(QPoint(screen.center().x(), screen.top() + 4));
+    if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Expanded; })) {
+        road.fail(QStringLiteral("the pointer at the top centre does not expand the island"));
+        return;
+    }
+    RoadScene::waitFor([] { return false; }, 800ms);  // the panel's transition
+    ReleaseCount releases;
+    const auto click = [&](const QString& name) {
+        QQuickItem* control = road.scene().find(name, notch->expandedContent());
+        if (!control || !control->isVisible() || !control->window()) {
+            road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" does not show"));
+            return false;
+        }
+        control->window()->installEventFilter(&releases);
+        const int before = releases.count;
+        const QPoint at = control->window()->mapToGlobal(control->mapToScene(control->boundingRect().center())).toPoint();
+        hands.moveTo(at);
+        RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
+        hands.pressLeft();
+        hands.releaseLeft();
+        if (!RoadScene::waitFor([&] { return releases.count > before; })) {
+            road.fail(QStringLiteral("a click on the island's ") + name + QStringLiteral(" does not reach it"));
+            return false;
+        }
+        return true;
+    };
+    for (const char* tile : {"tile_VoiceAgent", "tile_Device", "tile_Approve", "tile_OLED"})
+        if (!click(QLatin1String(tile)))
+            return;
+    if (!click(QStringLiteral("compactButton")))
+        return;
+    if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Compact; }))
+        road.fail(QStringLiteral("the island's chevron does not compact it"));
+    hands.moveTo(road.scene().restPoint());
+    if (!RoadScene::waitFor([&] { return !island.isExpandHoverActive(); }))
+        road.fail(QStringLiteral("the island stays armed with the pointer away"));
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -407,6 +477,7 @@ QList<RoadPlace> all()
          {}, {}, pageLeftForTheList},
         // The device page in its card layout, and the device list behind it.
         {QStringLiteral("my devices"), {QStringLiteral("deviceCard")}, QStringLiteral("detailLoader"), {}, {}},
+        {QStringLiteral("notch island"), {}, {}, {}, notchIsland},
         // A replay brings the onboarding back over the workspace; Skip ends it again.
         {QStringLiteral("onboarding: replayed and skipped"), {}, {}, {}, replayAndSkip},
         {QStringLiteral("my devices: list"), {}, QStringLiteral("deviceList"),

@@ -75,6 +75,9 @@ int main(int argc, char* argv[])
             RoadWalker::note(QStringLiteral("FAIL the main window never showed"));
             faults = 1;
         } else {
+            // No window manager places the window on the test display: it goes where a
+            // desktop's top panel would keep it, below the notch island's hot zone.
+            window->setY(std::max(window->y(), 80));
             RoadScene scene(*window);
             scene.activate();
             scene.settle();

@@ -1,0 +1,227 @@
+// The running island's rendering cost on the X display (scripts/bench gives it an
+// Xvfb screen, the xcb platform and Mesa's software GL): the controller started as the
+// application starts it, its panel window's frames (frameSwapped) and the process's
+// processor time per wall second, each over 5 s:
+//   - at rest with the light strip off (nothing should draw),
+//   - with the light strip animating (paced by its 33 ms ticker),
+//   - expanding and compacting (the pointer moved in and out of the hot zone; only the
+//     frames of the 0.4 s transitions count).
+// Without a display it says so and reports nothing.
+#include "BenchReport.h"
+
+#include "foundation/Scheduler.h"
+#include "island/NimboBarController.h"
+#include "island/NimboBarPointerSource.h"
+#include "island/NimboBarState.h"
+#include "notch/Corvane.h"
+#include "notch/CorvanePanel.h"
+#include "notch/CorvaneWindowHost.h"
+#include "platform/ScreenLayout.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
+Q_IMPORT_QML_PLUGIN(CorvaneKitPlugin)
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+
+namespace {
+
+constexpr qint64 kPhaseMs = 5000;
+const char* const kName = "island_render";
+
+class BenchPointer final : public NimboBarPointerSource {
+public:
+    std::optional<QPointF> at;
+    std::optional<QPointF> position() const override { return at; }
+};
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The panel's frames, stamped in ms of one clock (swapped on the render thread).
+class FrameLog {
+public:
+    explicit FrameLog(QQuickWindow& window)
+    {
+        m_clock.start();
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
+            const QMutexLocker lock(&m_mutex);
+            m_frames.append(m_clock.elapsed());
+        }, Qt::DirectConnection);
+    }
+    qint64 now() const { return m_clock.elapsed(); }
+    // Frames in [from, to).
+    qint64 count(qint64 from, qint64 to) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return std::count_if(m_frames.begin(), m_frames.end(), [&](qint64 t) { return t >= from && t < to; });
+    }
+
+private:
+    QElapsedTimer m_clock;
+    mutable QMutex m_mutex;
+    QList<qint64> m_frames;
+};
+
+void runFor(qint64 ms)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
+bool runUntil(const std::function<bool()>& condition, qint64 timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+struct Measure {
+    double framesPerSecond = 0;
+    double cpuPercent = 0;
+    double busiestSecond = 0;  // the most frames in one whole second of the phase
+};
+
+// The frames and processor time of `ms` of the event loop running.
+Measure measure(const FrameLog& frames, qint64 ms)
+{
+    const qint64 from = frames.now();
+    const double cpu = processCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(ms);
+    const double seconds = double(wall.elapsed()) / 1000;
+    const qint64 to = frames.now();
+    Measure result;
+    result.framesPerSecond = double(frames.count(from, to)) / seconds;
+    result.cpuPercent = 100 * (processCpuSeconds() - cpu) / seconds;
+    for (qint64 t = from; t + 1000 <= to; t += 1000)
+        result.busiestSecond = std::max(result.busiestSecond, double(frames.count(t, t + 1000)));
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::printf("%s: no X display (DISPLAY); nothing measured\n", kName);
+        return 0;
+    }
+    // The settings of a scratch home: the island's defaults.
+    char home[] = "/tmp/qivlet-island-render-XXXXXX";
+    if (!::mkdtemp(home))
+        return 1;
+    qputenv("HOME", home);
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    int status = 0;
+    {
+        QGuiApplication application(argc, argv);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        NimboBarState state;
+        state.setCompactLightStripEnabled(false);
+        state.setAgentStatus(NimboBarAgentStatus::thinking);
+        BenchPointer pointer;
+        ScreenLayout& screens = ScreenLayout::standard();
+        const std::optional<ScreenFrame> screen = screens.mainScreen();
+        if (!screen) {
+            std::fprintf(stderr, "%s: the display has no screen\n", kName);
+            return 1;
+        }
+        const QPointF away(screen->frame.x() + 20, screen->frame.y() + 20);
+        const QPointF hot(screen->frame.center().x(), screen->frame.y() + screen->frame.height() - 10);
+        pointer.at = away;
+
+        NimboBarController controller({Scheduler::standard(), screens, pointer,
+                                       [](QQmlEngine& e) { return std::make_unique<CorvaneWindowHost>(e); }});
+        controller.start(state, engine);
+        CorvanePanel* panel = nullptr;
+        const bool shown = runUntil([&] {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (auto* found = qobject_cast<CorvanePanel*>(window); found && found->isExposed())
+                    panel = found;
+            return panel != nullptr;
+        }, 10000);
+        if (!shown) {
+            std::fprintf(stderr, "%s: the island's panel never showed\n", kName);
+            return 1;
+        }
+        std::printf("%s: renderer %s\n", kName,
+                    panel->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL ? "OpenGL" : "other");
+        FrameLog frames(*panel);
+        runFor(1500);  // the first showing settles
+
+        const Measure rest = measure(frames, kPhaseMs);
+        state.setCompactLightStripEnabled(true);
+        runFor(500);
+        const Measure strip = measure(frames, kPhaseMs);
+        state.setCompactLightStripEnabled(false);
+        runFor(500);
+
+        // Expand and compact in turn; count the frames of each 0.4 s transition.
+        Corvane& notch = *controller.notch();
+        qint64 transitionFrames = 0;
+        qint64 transitionMs = 0;
+        const double cpuBefore = processCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < kPhaseMs) {
+            for (const CorvaneState::Value target : {CorvaneState::Expanded, CorvaneState::Compact}) {
+                pointer.at = target == CorvaneState::Expanded ? hot : away;
+                if (!runUntil([&] { return notch.state() == target; }, 3000)) {
+                    std::fprintf(stderr, "%s: the island did not turn %s\n", kName,
+                                 target == CorvaneState::Expanded ? "expanded" : "compact");
+                    return 1;
+                }
+                const qint64 from = frames.now();
+                runFor(400);
+                transitionFrames += frames.count(from, frames.now());
+                transitionMs += frames.now() - from;
+            }
+        }
+        const double transitionCpu = 100 * (processCpuSeconds() - cpuBefore) / (double(wall.elapsed()) / 1000);
+        const double transitionFps = transitionMs > 0 ? 1000.0 * double(transitionFrames) / double(transitionMs) : 0;
+        controller.stop();
+
+        std::printf("%s: at rest %.2f frames/s, %.2f %% CPU; strip %.1f frames/s (busiest second %.0f), %.1f %% CPU; "
+                    "transitions %.1f frames/s, %.1f %% CPU\n",
+                    kName, rest.framesPerSecond, rest.cpuPercent, strip.framesPerSecond, strip.busiestSecond,
+                    strip.cpuPercent, transitionFps, transitionCpu);
+        BenchReport::figure(kName, "at rest, strip off: frames per second", rest.framesPerSecond, "/s", "<= 0.2");
+        BenchReport::figure(kName, "at rest, strip off: CPU of a core", rest.cpuPercent, "%", "<= 1");
+        BenchReport::figure(kName, "strip animating: frames per second", strip.framesPerSecond, "/s", "25-30");
+        BenchReport::figure(kName, "strip animating: frames in the busiest second", strip.busiestSecond, "", "<= 30");
+        BenchReport::figure(kName, "strip animating: CPU of a core", strip.cpuPercent, "%", "<= 10");
+        BenchReport::figure(kName, "expanding and compacting: frames per second", transitionFps, "/s", ">= 50");
+        BenchReport::figure(kName, "expanding and compacting: CPU of a core", transitionCpu, "%", "");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return status;
+}

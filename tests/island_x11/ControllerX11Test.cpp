@@ -11,6 +11,7 @@
 #include "notch/CorvaneWindowHost.h"
 #include "platform/ScreenLayout.h"
 #include "support/TempHome.h"
+#include "support/SoftwareX11Windows.h"
 #include "support/WaitUntil.h"
 
 #include <QGuiApplication>
@@ -35,14 +36,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The windows go to the X display when there is one (before the application exists),
-// drawn by the software renderer: no GL driver is loaded.
-const bool g_platform = [] {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    return true;
-}();
+const bool g_platform = useSoftwareX11Windows();
 
 void movePointer(Display* display, QPoint to)
 {

@@ -8,6 +8,7 @@
 #include "platform/QtScreenLayout.h"
 #include "platform/WindowShape.h"
 #include "platform/WindowStacking.h"
+#include "support/SoftwareX11Windows.h"
 #include "support/WaitUntil.h"
 
 #include <QAbstractNativeEventFilter>
@@ -36,14 +37,7 @@
 
 namespace {
 
-// The windows go to the X display when there is one (before the application exists),
-// drawn by the software renderer: no GL driver is loaded.
-const bool g_platform = [] {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    return true;
-}();
+const bool g_platform = useSoftwareX11Windows();
 
 // A plain window that counts the presses it gets.
 class BehindWindow final : public QRasterWindow {

@@ -1,7 +1,7 @@
 // The notch panel on the X display: it bypasses the window manager, comes back on top
-// when the manager restacks, takes the pointer only where its views draw (a click
-// elsewhere reaches the window below), and is cut to that region where no compositing
-// manager runs.
+// when the manager restacks or, without one, when a managed window maps or rises,
+// takes the pointer only where its views draw (a click elsewhere reaches the window
+// below), and is cut to that region where no compositing manager runs.
 
 #include "notch/CorvaneDrawnRegion.h"
 #include "notch/CorvanePanel.h"
@@ -192,6 +192,40 @@ TEST_F(PanelX11, ComesBackOnTopWhenTheWindowManagerRestacks)
     XFlush(display);
     ASSERT_TRUE(waitForEvents([&] { return marker.seen; }));
     EXPECT_GT(stackIndex(display, otherId), stackIndex(display, panelId()));
+}
+
+TEST_F(PanelX11, StaysOnTopOfManagedWindowsWithoutAWindowManager)
+{
+    panel->orderFront();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 20000));
+    // A window mapped after it, then raised by its program: the panel comes back above.
+    BehindWindow other;
+    other.setGeometry(50, 50, 600, 400);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 20000));
+    const auto otherId = Window(other.winId());
+    EXPECT_TRUE(waitUntil([&] { return stackIndex(display, panelId()) > stackIndex(display, otherId); }));
+    XRaiseWindow(display, otherId);
+    XFlush(display);
+    EXPECT_TRUE(waitUntil([&] { return stackIndex(display, panelId()) > stackIndex(display, otherId); }));
+
+    // Another program's menu, which bypasses the manager as well, stays above it: once
+    // a later change of the root reached this process, the map before it was handled.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    const Window menu = XCreateWindow(display, DefaultRootWindow(display), 150, 100, 100, 100, 0, CopyFromParent,
+                                      InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(display, menu);
+    RootPropertyWatch marker(XInternAtom(display, "QIVLET_TEST_MARKER", False));
+    XChangeProperty(display, DefaultRootWindow(display), marker.atom, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&menu), 1);
+    XFlush(display);
+    ASSERT_TRUE(waitForEvents([&] { return marker.seen; }));
+    QCoreApplication::processEvents();
+    XSync(display, False);
+    EXPECT_GT(stackIndex(display, menu), stackIndex(display, panelId()));
+    XDestroyWindow(display, menu);
+    XSync(display, False);
 }
 
 TEST_F(PanelX11, TakesThePointerOnlyWhereItsViewsDraw)

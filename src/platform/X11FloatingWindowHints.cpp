@@ -1,8 +1,8 @@
 #include "platform/X11FloatingWindowHints.h"
 
-#include <QGuiApplication>
+#include "platform/X11WindowDisplay.h"
+
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -63,10 +63,9 @@ void sendToRoot(Display* display, Window window, Atom property, const std::vecto
 
 void X11FloatingWindowHints::apply(QWindow& window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display())
+    Display* display = x11WindowDisplay();
+    if (!display)
         return;
-    Display* display = x11->display();
     const auto id = Window(window.winId());
     const Atom property = XInternAtom(display, "_NET_WM_STATE", False);
     std::vector<Atom> wanted;

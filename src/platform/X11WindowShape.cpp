@@ -1,10 +1,10 @@
 #include "platform/X11WindowShape.h"
 
+#include "platform/X11WindowDisplay.h"
+
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QRegion>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
@@ -33,10 +33,9 @@ bool compositing(Display* display, Window window)
 
 void X11WindowShape::setDrawnRegion(QWindow& window, const QRegion& region)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->display())
+    Display* display = x11WindowDisplay();
+    if (!display)
         return;
-    Display* display = x11->display();
     static const bool available = hasShapeExtension(display);
     if (!available)
         return;

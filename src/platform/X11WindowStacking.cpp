@@ -1,30 +1,20 @@
 #include "platform/X11WindowStacking.h"
 
+#include "platform/X11WindowDisplay.h"
+
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMetaObject>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 
-namespace {
-
-Display* qtDisplay()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->display() : nullptr;
-}
-
-}  // namespace
-
 bool X11WindowStacking::start()
 {
     if (m_started)
         return true;
-    Display* display = qtDisplay();
+    Display* display = x11WindowDisplay();
     if (!display)
         return false;
     const Window root = DefaultRootWindow(display);
@@ -125,7 +115,7 @@ void X11WindowStacking::scheduleRaise()
 
 void X11WindowStacking::raiseKept()
 {
-    Display* display = qtDisplay();
+    Display* display = x11WindowDisplay();
     if (!display)
         return;
     for (const QPointer<QWindow>& window : std::as_const(m_kept))

@@ -128,6 +128,24 @@ Item {
     }
 
     Window panelId() const { return Window(panel->winId()); }
+    // A window over the panel's place, at (50, 50), 600 × 400, once it shows.
+    static bool showBehind(BehindWindow& window)
+    {
+        window.setGeometry(50, 50, 600, 400);
+        window.show();
+        return QTest::qWaitForWindowExposed(&window, 20000);
+    }
+    // Runs this process's events until what the X server sent it before is handled:
+    // a change of the root made now reaches it after all of that.
+    bool catchUp()
+    {
+        RootPropertyWatch marker(XInternAtom(display, "QIVLET_TEST_MARKER", False));
+        const Window root = DefaultRootWindow(display);
+        XChangeProperty(display, root, marker.atom, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&root), 1);
+        XFlush(display);
+        return waitForEvents([&] { return marker.seen; });
+    }
     void click(QPoint at)
     {
         XTestFakeMotionEvent(display, -1, at.x(), at.y(), CurrentTime);
@@ -165,9 +183,7 @@ TEST_F(PanelX11, ComesBackOnTopWhenTheWindowManagerRestacks)
     panel->orderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 20000));
     BehindWindow other;
-    other.setGeometry(50, 50, 600, 400);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 20000));
+    ASSERT_TRUE(showBehind(other));
     const auto otherId = Window(other.winId());
     XRaiseWindow(display, otherId);
     XSync(display, False);
@@ -180,17 +196,12 @@ TEST_F(PanelX11, ComesBackOnTopWhenTheWindowManagerRestacks)
     XFlush(display);
     EXPECT_TRUE(waitUntil([&] { return stackIndex(display, panelId()) > stackIndex(display, otherId); }));
 
-    // A released panel stays where it is put: once a later change of the root reached
-    // this process, the one before it has been handled too.
+    // A released panel stays where it is put.
     WindowStacking::standard().release(*panel);
     XRaiseWindow(display, otherId);
     XChangeProperty(display, DefaultRootWindow(display), stacking, XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&otherId), 1);
-    RootPropertyWatch marker(XInternAtom(display, "QIVLET_TEST_MARKER", False));
-    XChangeProperty(display, DefaultRootWindow(display), marker.atom, XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&otherId), 1);
-    XFlush(display);
-    ASSERT_TRUE(waitForEvents([&] { return marker.seen; }));
+    ASSERT_TRUE(catchUp());
     EXPECT_GT(stackIndex(display, otherId), stackIndex(display, panelId()));
 }
 
@@ -200,27 +211,20 @@ TEST_F(PanelX11, StaysOnTopOfManagedWindowsWithoutAWindowManager)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 20000));
     // A window mapped after it, then raised by its program: the panel comes back above.
     BehindWindow other;
-    other.setGeometry(50, 50, 600, 400);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 20000));
+    ASSERT_TRUE(showBehind(other));
     const auto otherId = Window(other.winId());
     EXPECT_TRUE(waitUntil([&] { return stackIndex(display, panelId()) > stackIndex(display, otherId); }));
     XRaiseWindow(display, otherId);
     XFlush(display);
     EXPECT_TRUE(waitUntil([&] { return stackIndex(display, panelId()) > stackIndex(display, otherId); }));
 
-    // Another program's menu, which bypasses the manager as well, stays above it: once
-    // a later change of the root reached this process, the map before it was handled.
+    // Another program's menu, which bypasses the manager as well, stays above it.
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     const Window menu = XCreateWindow(display, DefaultRootWindow(display), 150, 100, 100, 100, 0, CopyFromParent,
                                       InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
     XMapRaised(display, menu);
-    RootPropertyWatch marker(XInternAtom(display, "QIVLET_TEST_MARKER", False));
-    XChangeProperty(display, DefaultRootWindow(display), marker.atom, XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&menu), 1);
-    XFlush(display);
-    ASSERT_TRUE(waitForEvents([&] { return marker.seen; }));
+    ASSERT_TRUE(catchUp());
     QCoreApplication::processEvents();
     XSync(display, False);
     EXPECT_GT(stackIndex(display, menu), stackIndex(display, panelId()));
@@ -231,9 +235,7 @@ TEST_F(PanelX11, StaysOnTopOfManagedWindowsWithoutAWindowManager)
 TEST_F(PanelX11, TakesThePointerOnlyWhereItsViewsDraw)
 {
     BehindWindow other;
-    other.setGeometry(50, 50, 600, 400);
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 20000));
+    ASSERT_TRUE(showBehind(other));
     panel->orderFront();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get(), 20000));
     ASSERT_TRUE(waitForEvents([&] { return panel->drawnRegion() == QRegion(100, 0, 200, 40); }));

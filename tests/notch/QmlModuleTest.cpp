@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,27 @@ TEST(CorvaneKitQml, EveryFileLoadsWithoutWarnings)
 
 namespace {
 
-// Animation time that moves only when the test says.
+// Animation time that moves only when the test says. An endless animation of its own
+// keeps it running from `begin` to `end`: each time a driver starts, the
+// animation system takes up its time again from the real clock, which an animation
+// restarted (or one started after another ended) would otherwise see as a jump.
 class SteppedAnimationDriver final : public QAnimationDriver {
 public:
+    void begin()
+    {
+        install();
+        m_running.setStartValue(0.0);
+        m_running.setEndValue(1.0);
+        m_running.setDuration(1000);
+        m_running.setLoopCount(-1);
+        m_running.start();
+        step(0);
+    }
+    void end()
+    {
+        m_running.stop();
+        uninstall();
+    }
     // Animations start their timers in the next turn of the event loop.
     void step(int milliseconds)
     {
@@ -38,6 +57,7 @@ public:
 
 private:
     qint64 m_elapsed = 0;
+    QVariantAnimation m_running;
 };
 
 bool near(const QRectF& a, const QRectF& b)
@@ -48,7 +68,7 @@ bool near(const QRectF& a, const QRectF& b)
 
 class Transition : public ::testing::Test {
 protected:
-    void TearDown() override { driver.uninstall(); }
+    void TearDown() override { driver.end(); }
     void SetUp() override
     {
         scene.engine().rootContext()->setContextProperty(QStringLiteral("testSpring"),
@@ -79,7 +99,7 @@ Item {
         ASSERT_TRUE(transition && content);
         body = content->parentItem();
         // After the window's render loop has put its own in place.
-        driver.install();
+        driver.begin();
     }
 
     QObject* settling() const

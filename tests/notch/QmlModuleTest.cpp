@@ -161,9 +161,13 @@ TEST_F(Transition, InsertsFromTheActiveModifiersAndRemovesBackToThem)
     EXPECT_EQ(body->opacity(), 1);
     EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 60)));
 
-    // Removal: still there while it runs, starting from rest; gone once it ends, at its
-    // own scale.
+    // Removal: still there while it runs, starting from rest, and never gone for a moment
+    // on the way (a view that tells when it comes on screen would tell it again); gone
+    // once it ends, at its own scale.
+    int visibilityChanges = 0;
+    QObject::connect(content, &QQuickItem::visibleChanged, content, [&] { ++visibilityChanges; });
     transition->setProperty("shown", false);
+    EXPECT_EQ(visibilityChanges, 0);
     EXPECT_TRUE(transition->property("present").toBool());
     EXPECT_TRUE(body->isVisible());
     EXPECT_EQ(body->opacity(), 1);

@@ -28,8 +28,10 @@ Item {
     // 0 at the active modifiers, 1 at rest.
     property real progress: shown ? 1 : 0
     readonly property bool running: settling.running
-    // The child takes part while shown or leaving.
-    readonly property bool present: shown || running
+    // The child takes part while shown or leaving. A removal's animation starts only
+    // after `shown` has cleared, so away from rest counts too: the child is never gone
+    // for a moment as it starts to leave.
+    readonly property bool present: shown || running || progress > 0
 
     implicitWidth: present && content ? content.implicitWidth : 0
     implicitHeight: present && content ? content.implicitHeight : 0

@@ -62,19 +62,11 @@ bool X11WindowStacking::nativeEventFilter(const QByteArray& eventType, void* mes
     }
     case XCB_MAP_NOTIFY: {
         const auto* notify = static_cast<const xcb_map_notify_event_t*>(message);
-        if (notify->event != m_root || notify->window == m_root)
-            return false;
-        if (!notify->override_redirect && !isKept(notify->window))
-            scheduleRaise();
-        return !m_qtWatchesSubstructure;
+        return childRestacked(notify->event, notify->window, notify->override_redirect);
     }
     case XCB_CONFIGURE_NOTIFY: {
         const auto* notify = static_cast<const xcb_configure_notify_event_t*>(message);
-        if (notify->event != m_root || notify->window == m_root)
-            return false;
-        if (!notify->override_redirect && !isKept(notify->window))
-            scheduleRaise();
-        return !m_qtWatchesSubstructure;
+        return childRestacked(notify->event, notify->window, notify->override_redirect);
     }
     case XCB_CREATE_NOTIFY:
     case XCB_DESTROY_NOTIFY:
@@ -90,6 +82,15 @@ bool X11WindowStacking::nativeEventFilter(const QByteArray& eventType, void* mes
     default:
         return false;
     }
+}
+
+bool X11WindowStacking::childRestacked(unsigned long parent, unsigned long window, bool overrideRedirect)
+{
+    if (parent != m_root || window == m_root)
+        return false;
+    if (!overrideRedirect && !isKept(window))
+        scheduleRaise();
+    return !m_qtWatchesSubstructure;
 }
 
 bool X11WindowStacking::isKept(unsigned long id) const

@@ -23,6 +23,9 @@ private:
     bool start();
     void raiseKept();
     void scheduleRaise();
+    // A child of the root mapped or restacked (`parent` is the event's window): the kept
+    // windows rise over a managed one. Whether the event is consumed.
+    bool childRestacked(unsigned long parent, unsigned long window, bool overrideRedirect);
     bool isKept(unsigned long id) const;
 
     QList<QPointer<QWindow>> m_kept;

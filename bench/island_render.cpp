@@ -4,8 +4,9 @@
 // processor time per wall second, each over 5 s:
 //   - at rest with the light strip off (nothing should draw),
 //   - with the light strip animating (paced by its 33 ms ticker),
-//   - expanding and compacting (the pointer moved in and out of the hot zone; only the
-//     frames of the 0.4 s transitions count).
+//   - expanding and compacting (the X pointer moved in and out of the hot zone, as a
+//     user moves it: the panel's own hover follows the same pointer; only the frames of
+//     the 0.4 s transitions count).
 // Without a display it says so and reports nothing.
 #include "BenchReport.h"
 
@@ -18,13 +19,16 @@
 #include "notch/CorvaneWindowHost.h"
 #include "platform/ScreenLayout.h"
 
-#include <QDeadlineTimer>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMutex>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSGRendererInterface>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <sys/resource.h>
@@ -42,12 +46,6 @@ namespace {
 
 constexpr qint64 kPhaseMs = 5000;
 const char* const kName = "island_render";
-
-class BenchPointer final : public NimboBarPointerSource {
-public:
-    std::optional<QPointF> at;
-    std::optional<QPointF> position() const override { return at; }
-};
 
 double processCpuSeconds()
 {
@@ -82,22 +80,29 @@ private:
     QList<qint64> m_frames;
 };
 
+// The event loop for `ms`, asleep while nothing is due (as the application's own).
 void runFor(qint64 ms)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
+// The event loop until `condition` holds (looked at every 10 ms) or `timeoutMs` passed.
 bool runUntil(const std::function<bool()>& condition, qint64 timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    look.start(10);
+    QTimer::singleShot(std::chrono::milliseconds(timeoutMs), &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
 }
 
 struct Measure {
@@ -147,18 +152,20 @@ int main(int argc, char** argv)
         NimboBarState state;
         state.setCompactLightStripEnabled(false);
         state.setAgentStatus(NimboBarAgentStatus::thinking);
-        BenchPointer pointer;
         ScreenLayout& screens = ScreenLayout::standard();
-        const std::optional<ScreenFrame> screen = screens.mainScreen();
-        if (!screen) {
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (!primary || !screens.mainScreen()) {
             std::fprintf(stderr, "%s: the display has no screen\n", kName);
             return 1;
         }
-        const QPointF away(screen->frame.x() + 20, screen->frame.y() + 20);
-        const QPointF hot(screen->frame.center().x(), screen->frame.y() + screen->frame.height() - 10);
-        pointer.at = away;
+        // In the X display's own (top-left) coordinates: the top row's middle, and a
+        // point far from the island.
+        const QRect desktop = primary->geometry();
+        const QPoint away(desktop.left() + 20, desktop.bottom() - 20);
+        const QPoint hot(desktop.center().x(), desktop.top() + 4);
+        QCursor::setPos(primary, away);
 
-        NimboBarController controller({Scheduler::standard(), screens, pointer,
+        NimboBarController controller({Scheduler::standard(), screens, NimboBarPointerSource::standard(),
                                        [](QQmlEngine& e) { return std::make_unique<CorvaneWindowHost>(e); }});
         controller.start(state, engine);
         CorvanePanel* panel = nullptr;
@@ -193,7 +200,7 @@ int main(int argc, char** argv)
         wall.start();
         while (wall.elapsed() < kPhaseMs) {
             for (const CorvaneState::Value target : {CorvaneState::Expanded, CorvaneState::Compact}) {
-                pointer.at = target == CorvaneState::Expanded ? hot : away;
+                QCursor::setPos(primary, target == CorvaneState::Expanded ? hot : away);
                 if (!runUntil([&] { return notch.state() == target; }, 3000)) {
                     std::fprintf(stderr, "%s: the island did not turn %s\n", kName,
                                  target == CorvaneState::Expanded ? "expanded" : "compact");

@@ -14,9 +14,12 @@
 // --account signedOut|signedIn|order makes the shared cloud account on secrets in memory, signed
 // in as the tests seed it (with order, also a monthly order open), and waits for the page's
 // requests (answered on loopback) to end.
+// --presenters hands a root that declares it `presenters`, which makes the notch kit's info
+// presenters without windows (see ScreenshotInfoPresenters.h).
 
 #include "ScreenshotAccount.h"
 #include "ScreenshotAgentLink.h"
+#include "ScreenshotInfoPresenters.h"
 #include "ScreenshotStudioAgent.h"
 #include "ScreenshotStudioVoice.h"
 #include "agentmanager/AgentManager.h"
@@ -145,8 +148,10 @@ int main(int argc, char** argv)
                                    QStringLiteral("N"));
     const QCommandLineOption scroll(QStringLiteral("scroll"), QStringLiteral("With --topic: the page scrolled down by PX."),
                                     QStringLiteral("PX"));
+    const QCommandLineOption infoPresenters(QStringLiteral("presenters"),
+                                            QStringLiteral("Hand the root a maker of the notch kit's info presenters (presenters)."));
     parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice, sheet,
-                       accountState, onboarding, topic, scroll});
+                       accountState, onboarding, topic, scroll, infoPresenters});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -262,6 +267,9 @@ int main(int argc, char** argv)
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    std::unique_ptr<ScreenshotInfoPresenters> presenters;
+    if (parser.isSet(infoPresenters))
+        presenters = std::make_unique<ScreenshotInfoPresenters>(engine);
     QQmlComponent component(&engine);
     if (studioShot) {
         component.setData("import QtQuick\nimport QivletConfig\nQivletStudioView {}\n",
@@ -281,6 +289,7 @@ int main(int argc, char** argv)
                                                            {QStringLiteral("width"), 1180}, {QStringLiteral("height"), 680}})
         : withLinks ? component.createWithInitialProperties({{QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(link.get())},
                                                             {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(agentLink.get())}})
+        : presenters ? component.createWithInitialProperties({{QStringLiteral("presenters"), QVariant::fromValue<QObject*>(presenters.get())}})
                     : component.create());
     if (!root)
         return fail(component.errorString());

@@ -26,6 +26,8 @@ public:
         m_screens.list = {m_screen};
         m_screens.axis = 900;
     }
+    // The presenters go before the hosts, clock and screens their controllers use.
+    ~ScreenshotInfoPresenters() override { qDeleteAll(findChildren<CorvaneInfo*>(Qt::FindDirectChildrenOnly)); }
 
     // `contents`: icon, title, description, compactLeading, compactTrailing, textColor
     // (each may be left out) and style ("notch", the default, or "floating");

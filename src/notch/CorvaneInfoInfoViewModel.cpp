@@ -1,6 +1,7 @@
 #include "notch/CorvaneInfoInfoViewModel.h"
 
 #include "notch/CorvaneInfo.h"
+#include "notch/CorvaneInfoLabelViewModel.h"
 #include "ui/QivletAppearance.h"
 #include "ui/QivletSystemColors.h"
 
@@ -78,7 +79,7 @@ QColor CorvaneInfoInfoViewModel::titleColor() const
     if (m_corvane)
         if (const std::optional<QColor> own = m_corvane->textColor())
             return *own;
-    return m_style.isNotch() ? QColor(Qt::white) : systemColor("label");
+    return CorvaneInfoLabelViewModel::defaultColor(m_style);
 }
 
 QColor CorvaneInfoInfoViewModel::descriptionColor() const

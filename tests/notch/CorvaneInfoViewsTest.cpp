@@ -86,6 +86,18 @@ protected:
     {
         scene.engine().rootContext()->setContextProperty(QString::fromLatin1(name), value);
     }
+    // The presenter compact, drawn by a notch panel's root view.
+    QQuickItem* showCompactInPanel(CorvaneInfo& info)
+    {
+        info.compactInPlace(kScreen);
+        scheduler.advance(1s);
+        show(&info);
+        return load(R"(
+Item {
+    NotchContentView { controller: testInfo.internalCorvane; notchStyle: CorvaneStyles.notch(15, 20) }
+}
+)");
+    }
     void drive()
     {
         driver.begin();
@@ -170,14 +182,7 @@ TEST_F(InfoViews, TheRingIsWiderExpandedThanOnACompactSide)
     CorvaneInfoProgress progress(0.4);
     CorvaneInfo& info = make({CorvaneInfoLabel::progress(&progress), QStringLiteral("Title"), std::nullopt, std::nullopt,
                               CorvaneInfoLabel::progress(&progress)});
-    info.compactInPlace(kScreen);
-    scheduler.advance(1s);
-    show(&info);
-    ASSERT_TRUE(load(R"(
-Item {
-    NotchContentView { controller: testInfo.internalCorvane; notchStyle: CorvaneStyles.notch(15, 20) }
-}
-)"));
+    ASSERT_TRUE(showCompactInPanel(info));
     const Corvane* controller = info.internalCorvane();
     const std::pair<QQuickItem*, qreal> rings[] = {
         {controller->expandedContent(), 4}, {controller->compactLeadingContent(), 3}, {controller->compactTrailingContent(), 3}};
@@ -403,14 +408,7 @@ TEST_F(InfoViews, AnInPlaceChangeCarriesTheIconAcross)
                                   std::nullopt,
                                   separateLeading ? std::optional(CorvaneInfoLabel::systemImage(QStringLiteral("clock")))
                                                   : std::nullopt});
-        info.compactInPlace(kScreen);
-        scheduler.advance(1s);
-        show(&info);
-        ASSERT_TRUE(load(R"(
-Item {
-    NotchContentView { controller: testInfo.internalCorvane; notchStyle: CorvaneStyles.notch(15, 20) }
-}
-)"));
+        ASSERT_TRUE(showCompactInPanel(info));
         if (!driving)
             drive();
         driver.step(0);

@@ -115,8 +115,22 @@ void KeyboardJob::writeCommandsConfirmingResponses(const QList<LabeledCommand>& 
 void KeyboardJob::uploadOLEDFrames(const QList<QByteArray>& frames, int fps, quint8 mode, quint16 startIndex,
                                    Completion completion)
 {
-    if (m_link)
-        OLEDFrameUpload::start(shared_from_this(), frames, fps, mode, startIndex, std::move(completion));
+    if (!m_link)
+        return;
+    // The keyboard now shows other frames in the mode: its picture state is read back,
+    // so what the link publishes stays the keyboard's. A failed read fails no upload.
+    auto readBack = [self = shared_from_this(), mode, completion](const std::optional<OLEDUploadError>& error) {
+        if (error) {
+            completion(error);
+            return;
+        }
+        self->readPictureState(mode, [self, mode, completion](const KeyboardResult<QivletPictureState>& state) {
+            if (QivletBLEManager* link = self->link())
+                link->recordPictureState(mode, state);
+            completion(std::nullopt);
+        });
+    };
+    OLEDFrameUpload::start(shared_from_this(), frames, fps, mode, startIndex, std::move(readBack));
 }
 
 void KeyboardJob::readPictureState(quint8 mode, QivletBLEManager::PictureStateCompletion completion)

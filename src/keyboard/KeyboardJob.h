@@ -35,7 +35,8 @@ public:
                                           std::chrono::milliseconds interCommandDelay, Completion completion);
     // Writes the frames into the slots from `startIndex` on and switches `mode` to them
     // (1-70 frames; pieces of 4,096 bytes, each announced and acknowledged, packets of
-    // at most 180 bytes 12 ms apart), publishing oledUploadProgress meanwhile.
+    // at most 180 bytes 12 ms apart), publishing oledUploadProgress meanwhile; after
+    // a success the mode's picture state is read back into keyboardPictureStates.
     void uploadOLEDFrames(const QList<QByteArray>& frames, int fps, quint8 mode, quint16 startIndex,
                           Completion completion);
     void readPictureState(quint8 mode, QivletBLEManager::PictureStateCompletion completion);

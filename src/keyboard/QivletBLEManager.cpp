@@ -856,18 +856,8 @@ void QivletBLEManager::queryAllPictureStates()
                 return;
             }
             job->readPictureState(mode, [job, mode, next = weakStep.lock()](const KeyboardResult<QivletPictureState>& state) {
-                if (QivletBLEManager* link = job->link()) {
-                    if (state.ok()) {
-                        link->setKeyboardPictureState(mode, {state.value().length, state.value().intervalMs});
-                        link->appendLog(QStringLiteral("  mode%1 flash: 帧数=%2 间隔=%3ms")
-                                            .arg(mode)
-                                            .arg(state.value().length)
-                                            .arg(state.value().intervalMs));
-                    } else {
-                        link->appendLog(QStringLiteral("  mode%1 图片状态查询失败: %2").arg(mode).arg(state.error().description()),
-                                        true);
-                    }
-                }
+                if (QivletBLEManager* link = job->link())
+                    link->recordPictureState(mode, state);
                 (*next)(quint8(mode + 1));
             });
         };
@@ -905,6 +895,16 @@ void QivletBLEManager::setOLEDUploadProgress(std::optional<OLEDUploadProgress> p
 QVariant QivletBLEManager::oledUploadProgressValue() const
 {
     return m_oledUploadProgress ? QVariant::fromValue(*m_oledUploadProgress) : QVariant();
+}
+
+void QivletBLEManager::recordPictureState(quint8 mode, const KeyboardResult<QivletPictureState>& state)
+{
+    if (!state.ok()) {
+        appendLog(QStringLiteral("  mode%1 图片状态查询失败: %2").arg(mode).arg(state.error().description()), true);
+        return;
+    }
+    setKeyboardPictureState(mode, {state.value().length, state.value().intervalMs});
+    appendLog(QStringLiteral("  mode%1 flash: 帧数=%2 间隔=%3ms").arg(mode).arg(state.value().length).arg(state.value().intervalMs));
 }
 
 void QivletBLEManager::setKeyboardPictureState(int mode, const KeyboardPictureState& state)

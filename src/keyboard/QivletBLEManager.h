@@ -278,7 +278,8 @@ public:
                           Completion completion);
     void readPictureState(quint8 mode, PictureStateCompletion completion);
     // Reads the picture state of modes 0-3 into keyboardPictureStates; a mode that
-    // fails is logged and keeps its entry. Started once per connection.
+    // fails is logged and keeps its entry. Started once per connection; a successful
+    // upload reads its own mode again (KeyboardJob::uploadOLEDFrames).
     void queryAllPictureStates();
     // The light-preset write: the configuration is published and stored first (it
     // stays so whatever the keyboard then does); then the preset's effect as the
@@ -359,6 +360,9 @@ private:
                              const KeyboardResult<QivletCommandResponse>& result);
     void setOLEDUploadProgress(std::optional<OLEDUploadProgress> progress);
     void setKeyboardPictureState(int mode, const KeyboardPictureState& state);
+    // A mode's picture state as read from the keyboard: published into
+    // keyboardPictureStates and logged; a failed read is logged and keeps the entry.
+    void recordPictureState(quint8 mode, const KeyboardResult<QivletPictureState>& state);
 
     template <typename T>
     void publish(T& field, const T& value, void (QivletBLEManager::*changed)(), bool always = false)

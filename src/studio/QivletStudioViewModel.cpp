@@ -41,6 +41,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::commandCharReadyChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::isEffectivelyConnectedChanged);
+    connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &QivletStudioViewModel::onUploadProgressChanged);
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kPreviewGenerationKey))
             onPreviewGenerationChanged();
@@ -833,6 +835,10 @@ bool QivletStudioViewModel::refuseWhileBusy(bool showResultAlert)
     if (!m_isSyncing && !m_isAutoSyncing)
         return false;
     const QString text = m_isSyncing ? kBusyWriting : kBusyAutoSyncing;
+    // The default-animation upload holds the line from here on, and gives back the
+    // one it replaced when it ends, not this refusal.
+    if (!m_isSyncing && !m_autoSyncLineBefore)
+        m_autoSyncLineBefore = m_syncStatusMessage;
     setSyncStatusMessage(text);
     if (showResultAlert)
         showWriteResult(text);
@@ -899,22 +905,21 @@ void QivletStudioViewModel::uploadChangedOLEDs(const JobPtr& keyboard, const std
         if (!display.localAssetPath)
             continue;
         const QMap<int, int> frames = pictureFrameCounts();
-        const bool slotEmpty = !frames.contains(mode) || frames.value(mode) == 0;
-        const bool changed = display != m_lastSyncedDraft.draft(slot).oled || m_uploadedSinceSync.contains(mode);
-        if (!changed && !slotEmpty)
+        const std::optional<int> frameCount = frames.contains(mode) ? std::optional(frames.value(mode)) : std::nullopt;
+        if (!m_uploadedSinceSync.needsUpload(slot, display, m_lastSyncedDraft.draft(slot).oled, frameCount))
             continue;
         uploadAnimation(
             keyboard, slot, *display.localAssetPath, display.framesPerSecond,
-            [this, slot] {
+            [this, slot](int) {
                 const QString title = StudioCommandList::modeTitle(slot);
                 setUploadStatusLine(slot, QStringLiteral("正在上传动图到 ") + title + QStringLiteral("…"));
                 setSyncStatusMessage(QStringLiteral("正在上传 ") + title + QStringLiteral(" 的 LCD 动图…"));
             },
-            [this, keyboard, job, slot, mode](int count, int start) {
+            [this, keyboard, job, slot, mode, display](int count, int start) {
                 setUploadStatusLine(slot, QStringLiteral("已上传 ") + QString::number(count)
                                               + QStringLiteral(" 帧到设备，槽位起点 ") + QString::number(start)
                                               + QStringLiteral("；切换模式时会先显示描述，再回到当前模式动图。"));
-                m_uploadedSinceSync.insert(mode);
+                m_uploadedSinceSync.recordUpload(slot, display);
                 ++job->uploaded;
                 uploadChangedOLEDs(keyboard, job, mode + 1);
             },
@@ -928,7 +933,7 @@ void QivletStudioViewModel::uploadChangedOLEDs(const JobPtr& keyboard, const std
 }
 
 void QivletStudioViewModel::uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
-                                            std::function<void()> started, std::function<void(int, int)> done,
+                                            std::function<void(int)> started, std::function<void(int, int)> done,
                                             Failure failed)
 {
     OLEDFrameEncoder::framesFromGIFAsync(
@@ -939,19 +944,24 @@ void QivletStudioViewModel::uploadAnimation(const JobPtr& keyboard, QivletModeSl
                 failed(error->userText());
                 return;
             }
-            if (started)
-                started();
             const int count = int(frames.size());
+            if (started)
+                started(count);
             resolveOLEDUploadStartIndex(
                 keyboard, slot, count,
-                [keyboard, slot, fps, frames = std::move(frames), count, done = std::move(done), failed](int start) {
-                    keyboard->uploadOLEDFrames(frames, fps, QivletModeSlots::rawValue(slot), quint16(start),
-                                               [count, start, done, failed](const std::optional<OLEDUploadError>& e) {
-                                                   if (e)
-                                                       failed(e->description());
-                                                   else
-                                                       done(count, start);
-                                               });
+                [self = QPointer(this), keyboard, slot, fps, frames = std::move(frames), count, done = std::move(done),
+                 failed](int start) {
+                    keyboard->uploadOLEDFrames(
+                        frames, fps, QivletModeSlots::rawValue(slot), quint16(start),
+                        [self, slot, count, start, done, failed](const std::optional<OLEDUploadError>& e) {
+                            if (!e) {
+                                done(count, start);
+                                return;
+                            }
+                            if (self)
+                                self->m_uploadedSinceSync.recordFailedUpload(slot);
+                            failed(e->description());
+                        });
                 },
                 failed);
         });
@@ -1138,6 +1148,12 @@ void QivletStudioViewModel::autoSyncDefaultOLEDsIfNeeded()
 {
     if (!m_link.isConnected() || pictureFrameCounts().size() != 4 || m_isAutoSyncing)
         return;
+    // Nothing to fill queues no job, so nothing waits behind one.
+    bool anyToFill = false;
+    for (int mode = 0; mode < 4 && !anyToFill; ++mode)
+        anyToFill = defaultAnimationToFill(mode).has_value();
+    if (!anyToFill)
+        return;
     setAutoSyncing(true);
     QPointer<QivletStudioViewModel> self(this);
     m_link.enqueueKeyboardJob(
@@ -1147,39 +1163,89 @@ void QivletStudioViewModel::autoSyncDefaultOLEDsIfNeeded()
         },
         [self](const std::optional<OLEDUploadError>&) {
             if (self)
-                self->setAutoSyncing(false);
+                self->endAutoSync();
         });
 }
+
+std::optional<QString> QivletStudioViewModel::defaultAnimationToFill(int mode) const
+{
+    const QMap<int, int> frames = pictureFrameCounts();
+    if (!frames.contains(mode) || frames.value(mode) != 0)
+        return std::nullopt;
+    const auto name = DefaultOLEDAssets::assetName(mode);
+    const auto file = name ? DefaultOLEDAssets::bundledAssetPath(*name) : std::nullopt;
+    if (!file)
+        return std::nullopt;
+    // A mode the user gave an own animation keeps it.
+    const QivletOLEDDraft display = m_studioDraft.draft(QivletModeSlots::allCases[std::size_t(mode)]).oled;
+    if (!display.localAssetPath || !DefaultOLEDAssets::isBundledPath(*display.localAssetPath))
+        return std::nullopt;
+    return file;
+}
+
+namespace {
+
+QString autoSyncProgressLine(QivletModeSlot slot, int sentFrames, int frames)
+{
+    return QStringLiteral("正在自动同步 ") + StudioCommandList::modeTitle(slot) + QStringLiteral(" 的默认动图（")
+         + QString::number(sentFrames) + QLatin1Char('/') + QString::number(frames)
+         + QStringLiteral(" 帧），完成后即可写入键盘。");
+}
+
+}  // namespace
 
 void QivletStudioViewModel::autoSyncMode(const JobPtr& keyboard, int mode)
 {
     for (; mode < 4; ++mode) {
-        const QMap<int, int> frames = pictureFrameCounts();
-        if (!frames.contains(mode) || frames.value(mode) != 0)
-            continue;
-        const auto name = DefaultOLEDAssets::assetName(mode);
-        const auto file = name ? DefaultOLEDAssets::bundledAssetPath(*name) : std::nullopt;
+        const std::optional<QString> file = defaultAnimationToFill(mode);
         if (!file)
             continue;
         const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
         const QivletOLEDDraft display = m_studioDraft.draft(slot).oled;
-        // A mode the user gave an own animation keeps it.
-        if (!display.localAssetPath || !DefaultOLEDAssets::isBundledPath(*display.localAssetPath))
-            continue;
         uploadAnimation(
-            keyboard, slot, *file, display.framesPerSecond, {},
-            [this, keyboard, slot, mode](int count, int) {
+            keyboard, slot, *file, display.framesPerSecond,
+            [this, slot](int frames) {
+                // The line says why writing waits, until the uploads end.
+                if (!m_autoSyncLineBefore)
+                    m_autoSyncLineBefore = m_syncStatusMessage;
+                m_autoSyncUploading = slot;
+                setSyncStatusMessage(autoSyncProgressLine(slot, 0, frames));
+            },
+            [this, keyboard, slot, mode, display](int count, int) {
+                m_autoSyncUploading.reset();
                 setUploadStatusLine(slot, QStringLiteral("已自动同步默认动图（") + QString::number(count) + QStringLiteral(" 帧）。"));
-                m_uploadedSinceSync.insert(mode);
+                m_uploadedSinceSync.recordUpload(slot, display);
                 autoSyncMode(keyboard, mode + 1);
             },
             [this, keyboard, slot, mode](const QString& description) {
-                setSyncStatusMessage(StudioCommandList::modeTitle(slot) + QStringLiteral(" 默认动图自动同步失败: ") + description);
+                m_autoSyncUploading.reset();
+                m_autoSyncFailure = StudioCommandList::modeTitle(slot) + QStringLiteral(" 默认动图自动同步失败: ") + description;
+                setSyncStatusMessage(*m_autoSyncFailure);
                 autoSyncMode(keyboard, mode + 1);
             });
         return;
     }
     keyboard->finish();
+}
+
+void QivletStudioViewModel::endAutoSync()
+{
+    setAutoSyncing(false);
+    m_autoSyncUploading.reset();
+    const std::optional<QString> before = std::exchange(m_autoSyncLineBefore, std::nullopt);
+    const std::optional<QString> failure = std::exchange(m_autoSyncFailure, std::nullopt);
+    // The line goes back only if the uploads took it.
+    if (failure)
+        setSyncStatusMessage(*failure);
+    else if (before)
+        setSyncStatusMessage(*before);
+}
+
+void QivletStudioViewModel::onUploadProgressChanged()
+{
+    const std::optional<OLEDUploadProgress> progress = m_link.oledUploadProgress();
+    if (m_autoSyncUploading && progress)
+        setSyncStatusMessage(autoSyncProgressLine(*m_autoSyncUploading, progress->completedFrames, progress->totalFrames));
 }
 
 QMap<int, int> QivletStudioViewModel::pictureFrameCounts() const

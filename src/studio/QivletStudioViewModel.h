@@ -15,13 +15,13 @@
 #include "studio/QivletStudioPresentation.h"
 #include "studio/StudioDisplayInspector.h"
 #include "studio/StudioKeyBinding.h"
+#include "studio/StudioUploadedDisplays.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -460,13 +460,21 @@ private:
     void sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
     void applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
     void endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error);
-    // Encodes, plans and uploads one mode's animation file; `done` gets the frame
-    // count and first slot, `failed` the error's text.
+    // Encodes, plans and uploads one mode's animation file: `started` gets the frame
+    // count once the file is encoded, `done` the frame count and first slot, `failed`
+    // the error's text. An upload that fails midway leaves the mode's slots unknown.
     void uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
-                         std::function<void()> started, std::function<void(int frames, int start)> done, Failure failed);
+                         std::function<void(int frames)> started, std::function<void(int frames, int start)> done,
+                         Failure failed);
     void resolveOLEDUploadStartIndex(const JobPtr& keyboard, QivletModeSlot slot, int frameCount,
                                      std::function<void(int start)> done, Failure failed);
     void autoSyncMode(const JobPtr& keyboard, int mode);
+    void endAutoSync();
+    // The installed default animation to upload into `mode` (0-3): only into a slot the
+    // keyboard reports empty, of a mode whose display still uses its default.
+    std::optional<QString> defaultAnimationToFill(int mode) const;
+    // While a default animation uploads, the status line follows its frames.
+    void onUploadProgressChanged();
     // Keeps the selection among the generation's parts.
     void keepSelectionVisible();
     InspectorWriteBarRules writeBarRules() const;
@@ -508,9 +516,14 @@ private:
     OceanLightConfig m_lastSyncedOceanLightConfig;
 
     QMap<int, QString> m_uploadStatusLines;
-    // Modes whose animation went to the keyboard since the last whole successful
-    // write: the next write uploads them again, as the keyboard may hold a mix.
-    QSet<int> m_uploadedSinceSync;
+    // The displays uploaded since the last whole successful write.
+    StudioUploadedDisplays m_uploadedSinceSync;
+    // The default-animation upload's hold on the status line: the line it replaced
+    // when it first needed the line, at its first upload or at a write it refused
+    // (none: it took none), its last failure, and the mode whose frames go out now.
+    std::optional<QString> m_autoSyncLineBefore;
+    std::optional<QString> m_autoSyncFailure;
+    std::optional<QivletModeSlot> m_autoSyncUploading;
     QString m_lastPreviewGeneration;
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;

@@ -279,11 +279,13 @@ TEST(OLEDFrameUpload, ADisconnectMidwayEndsTheUploadAtItsTimeOut)
     EXPECT_EQ(u.sim.keyboard.pictureState(1).length, 0);
 }
 
-TEST(OLEDFrameUpload, TwoUploadsAskedForTogetherRunOneAfterTheOther)
+TEST(OLEDFrameUpload, TwoUploadsAskedForTogetherRunOneAfterTheOtherEachReadingItsModeBack)
 {
     Upload u;
+    ASSERT_EQ(u.link.keyboardPictureStates().value(0), (KeyboardPictureState{0, 100}));
+    QSignalSpy states(&u.link, &QivletBLEManager::keyboardPictureStatesChanged);
     const auto first = u.upload({pattern(5000, 1)}, 12, 0, 10);
-    const auto second = u.upload({pattern(5000, 2)}, 12, 1, 80);
+    const auto second = u.upload({pattern(5000, 2), pattern(10, 3)}, 10, 1, 80);
     u.sim.run(10s);
     ASSERT_TRUE(*first && *second);
     EXPECT_FALSE(**first);
@@ -292,8 +294,24 @@ TEST(OLEDFrameUpload, TwoUploadsAskedForTogetherRunOneAfterTheOther)
     for (const auto& f : u.sim.keyboard.receivedFrames())
         if (quint8(f[2]) != 0x00)
             order << quint8(f[2]);
-    EXPECT_EQ(order, QList<quint8>({0x80, 0x80, 0x82, 0x80, 0x80, 0x82}));
+    EXPECT_EQ(order, QList<quint8>({0x80, 0x80, 0x82, 0x83, 0x80, 0x80, 0x80, 0x82, 0x83}));
     EXPECT_EQ(u.sim.keyboard.pictureSlot(10), pattern(5000, 1));
     EXPECT_EQ(u.sim.keyboard.pictureSlot(80), pattern(5000, 2));
     EXPECT_EQ(u.uploading, QList<bool>({true, false, true, false}));
+    // What the keyboard now shows in each mode is published, as after a connection.
+    EXPECT_EQ(u.link.keyboardPictureStates().value(0), (KeyboardPictureState{1, 83}));
+    EXPECT_EQ(u.link.keyboardPictureStates().value(1), (KeyboardPictureState{2, 100}));
+    EXPECT_EQ(states.count(), 2);
+    EXPECT_TRUE(u.sim.messages().contains(QStringLiteral("  mode1 flash: 帧数=2 间隔=100ms")));
+
+    // A read-back that goes unanswered is logged; the upload still succeeded.
+    u.sim.keyboard.dropReplies(0x83);
+    const auto third = u.upload({pattern(100)}, 12, 2, 150);
+    u.sim.run(10s);
+    ASSERT_TRUE(*third);
+    EXPECT_FALSE(**third);
+    EXPECT_EQ(u.sim.keyboard.pictureState(2).length, 1);
+    EXPECT_EQ(u.link.keyboardPictureStates().value(2), (KeyboardPictureState{0, 100}));
+    EXPECT_TRUE(u.sim.messages().contains(QStringLiteral("  mode2 图片状态查询失败: 等待设备响应超时: 0x83")));
+    EXPECT_EQ(u.link.pendingKeyboardJobs(), 0);
 }

@@ -9,6 +9,16 @@ namespace DefaultConfigurationFrames {
 inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 inline QByteArray ascii(const char* text) { return QByteArray(text).toHex(); }
 
+// The frames among `frames` that carry `command`.
+inline QList<QByteArray> withCommand(const QList<QByteArray>& frames, quint8 command)
+{
+    QList<QByteArray> out;
+    for (const QByteArray& f : frames)
+        if (f.size() > 2 && quint8(f[2]) == command)
+            out << f;
+    return out;
+}
+
 // The factory configuration's 54 frames, as the keyboard must receive them.
 inline QList<QByteArray> defaultConfigurationFrames()
 {

@@ -2,13 +2,14 @@
 
 #include "keyboard/SimulatedLink.h"
 
-#include "GifWriter.h"
 #include "keyboard/DefaultOLEDAssets.h"
 #include "keyboard/KeyboardPictureState.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioAgentControl.h"
+#include "support/ShareDirOverride.h"
+#include "support/SolidGif.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -94,10 +95,7 @@ class StudioFixture : public ::testing::Test {
 protected:
     StudioFixture()
     {
-        m_hadShare = qEnvironmentVariableIsSet("QIVLET_SHARE_DIR");
-        m_oldShare = qgetenv("QIVLET_SHARE_DIR");
         QDir().mkpath(share.filePath(QStringLiteral("DefaultOLED")));
-        qputenv("QIVLET_SHARE_DIR", share.path().toUtf8());
         for (const char* name : {"claude_0", "cursor", "codex"})
             writeGif(defaultAsset(QString::fromLatin1(name)), 2);
         StudioNavigationRouter::setCenter(&sim.notifications);
@@ -109,30 +107,12 @@ protected:
     {
         studio.reset();
         StudioNavigationRouter::setCenter(nullptr);
-        if (m_hadShare)
-            qputenv("QIVLET_SHARE_DIR", m_oldShare);
-        else
-            qunsetenv("QIVLET_SHARE_DIR");
     }
 
     QString defaultAsset(const QString& name) const { return share.filePath(QStringLiteral("DefaultOLED/") + name + ".gif"); }
 
     // A GIF of `frames` solid frames of 16 × 8 pixels.
-    static void writeGif(const QString& path, int frames)
-    {
-        GifWriter writer(16, 8, {0x000000, 0xFFFFFF});
-        for (int i = 0; i < frames; ++i) {
-            GifWriter::Frame frame;
-            frame.width = 16;
-            frame.height = 8;
-            frame.pixels.assign(16 * 8, std::uint8_t(i % 2));
-            writer.addFrame(frame);
-        }
-        const auto bytes = writer.finish();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    }
+    static void writeGif(const QString& path, int frames) { ASSERT_TRUE(writeSolidGif(path, frames)) << path.toStdString(); }
 
     // The factory configuration, its animations in this fixture's share folder.
     QivletStudioDraft defaultConfiguration() const
@@ -198,12 +178,9 @@ protected:
     }
 
     QTemporaryDir share;
+    ShareDirOverride shareOverride{share.path()};
     SimulatedLink sim;
     FakeStudioAgent agent;
     std::unique_ptr<QivletStudioViewModel> studio;
     std::unique_ptr<QStringList> statusLines;
-
-private:
-    bool m_hadShare = false;
-    QByteArray m_oldShare;
 };

@@ -3,6 +3,7 @@
 
 #include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
+#include "studio/StudioCanvasInputs.h"
 
 #include <QRegularExpression>
 
@@ -11,15 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 using DefaultConfigurationFrames::defaultConfigurationFrames;
 using DefaultConfigurationFrames::hex;
-
-QList<QByteArray> withCommand(const QList<QByteArray>& frames, quint8 command)
-{
-    QList<QByteArray> out;
-    for (const QByteArray& f : frames)
-        if (f.size() > 2 && quint8(f[2]) == command)
-            out << f;
-    return out;
-}
+using DefaultConfigurationFrames::withCommand;
 
 class StudioWriteFlowTest : public StudioFixture {
 protected:
@@ -79,6 +72,7 @@ TEST_F(StudioWriteFlowTest, ChangedAnimationIsUploadedFirstAndKeptAsViewState)
     codex.oled.framesPerSecond = 8;
     edited.updateMode(codex);
     studio.setStudioDraft(edited);
+    QSignalSpy autoSyncing(&studio, &QivletStudioViewModel::isAutoSyncingDefaultOLEDsChanged);
 
     studio.writeToKeyboard();
     ASSERT_TRUE(settleWrite());
@@ -97,6 +91,11 @@ TEST_F(StudioWriteFlowTest, ChangedAnimationIsUploadedFirstAndKeptAsViewState)
     // The user's own status line is never overwritten by the upload.
     EXPECT_EQ(studio.studioDraft().draft(QivletModeSlot::mode2).oled.statusLine, statusLine);
     EXPECT_EQ(QivletStudioStore(*sim.defaults).load()->draft(QivletModeSlot::mode2).oled.statusLine, statusLine);
+    // The link publishes what the keyboard now holds; the read-back that tells it
+    // starts no default upload in a studio shown after the connection.
+    EXPECT_EQ(sim.link->keyboardPictureStates().value(2), (KeyboardPictureState{2, 125}));
+    EXPECT_EQ(sim.link->keyboardPictureStates().value(0).frameCount, 12);
+    EXPECT_EQ(autoSyncing.count(), 0);
 
     // Written: the next write uploads nothing.
     sim.keyboard.clearReceived();
@@ -105,7 +104,7 @@ TEST_F(StudioWriteFlowTest, ChangedAnimationIsUploadedFirstAndKeptAsViewState)
     EXPECT_EQ(received(), defaultConfigurationFrames());
 }
 
-TEST_F(StudioWriteFlowTest, RejectedCommandStopsTheWriteAndTheNextWriteUploadsAgain)
+TEST_F(StudioWriteFlowTest, RejectedCommandStopsTheWriteAndTheNextWriteKeepsThePictureSent)
 {
     auto& studio = connectedStudio(QStringLiteral("zv1"));
     QivletStudioDraft edited = studio.studioDraft();
@@ -132,12 +131,51 @@ TEST_F(StudioWriteFlowTest, RejectedCommandStopsTheWriteAndTheNextWriteUploadsAg
     EXPECT_FALSE(studio.isTransitioningToKeyboardControl());
     EXPECT_TRUE(agent.calls.isEmpty() || !agent.calls.contains(QStringLiteral("ownerDaemon")));
 
+    // The keyboard holds the picture that went out: the next write sends only commands.
     sim.keyboard.clearFaults();
     sim.keyboard.clearReceived();
     studio.writeToKeyboard();
     ASSERT_TRUE(settleWrite());
-    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 1);
+    EXPECT_EQ(received(), defaultConfigurationFrames());
     EXPECT_TRUE(studio.lastSyncDate().has_value());
+    EXPECT_EQ(studio.lastSyncedDraft(), studio.studioDraft());
+}
+
+TEST_F(StudioWriteFlowTest, APictureWhoseUploadFailedOrThatChangedBackIsSentAgain)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    const QivletStudioDraft written = studio.studioDraft();
+    auto withClaudeFps = [&](int fps) {
+        QivletStudioDraft edited = written;
+        QivletModeDraft claude = edited.draft(QivletModeSlot::mode0);
+        claude.oled.framesPerSecond = fps;
+        edited.updateMode(claude);
+        return edited;
+    };
+    auto updatesOfWrite = [&] {
+        sim.keyboard.clearReceived();
+        studio.writeToKeyboard();
+        EXPECT_TRUE(settleWrite());
+        return withCommand(received(), QivletCommand::Byte::updatePicture);
+    };
+
+    // The upload's first piece is refused: its slots hold a mix, whatever the display says.
+    studio.setStudioDraft(withClaudeFps(6));
+    sim.keyboard.rejectCommand(QivletCommand::Byte::dataPieceStatus, 0x02);
+    EXPECT_TRUE(updatesOfWrite().isEmpty());
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("写入键盘失败：设备拒绝了命令 0x81，状态码 0x02"));
+    sim.keyboard.clearFaults();
+    studio.setStudioDraft(written);
+    EXPECT_EQ(updatesOfWrite().size(), 1);
+
+    // A picture sent by a write that then failed, changed back before the next write.
+    studio.setStudioDraft(withClaudeFps(6));
+    sim.keyboard.rejectCommand(QivletCommand::Byte::saveConfig, 0x01);
+    EXPECT_EQ(updatesOfWrite().size(), 1);
+    sim.keyboard.clearFaults();
+    studio.setStudioDraft(written);
+    EXPECT_EQ(updatesOfWrite(), QList<QByteArray>{hex("AABB82 00 0A00 0200 5300 CCDD")});
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
 }
 
 TEST_F(StudioWriteFlowTest, AnimationWithTooManyFramesFailsBeforeItsUpload)
@@ -273,7 +311,9 @@ TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationOncePerConnection)
     auto& studio = makeStudio();  // shown before the keyboard connects
     ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }));
     EXPECT_TRUE(studio.isAutoSyncingDefaultOLEDs());
+    EXPECT_EQ(studio.canvas()->keyboardPictureFrameCount(), 0);
     // A write asked for meanwhile is refused rather than queued behind the uploads.
+    const QString before = studio.syncStatusMessage();
     studio.writeToKeyboard();
     EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("正在自动同步默认动图，请等它结束后再写入。"));
     ASSERT_TRUE(settleWrite());
@@ -287,12 +327,26 @@ TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationOncePerConnection)
     EXPECT_TRUE(studio.uploadStatusLine(1).isEmpty());
     EXPECT_TRUE(studio.uploadStatusLine(3).isEmpty());
     EXPECT_EQ(studio.studioDraft(), draft);
+    // While they ran, the line said why writing waits and how far they got; then it
+    // went back to what it said before.
+    for (const char* mode : {"1", "3"})
+        for (const char* sent : {"0", "1", "2"})
+            EXPECT_TRUE(statusLines->contains(QStringLiteral("正在自动同步 Mode %1 的默认动图（%2/2 帧），完成后即可写入键盘。")
+                                                  .arg(QLatin1String(mode), QLatin1String(sent))))
+                << mode << " " << sent;
+    EXPECT_EQ(studio.syncStatusMessage(), before);
+    // Each filled mode's badge shows its frames.
+    const QMap<int, KeyboardPictureState> states = sim.link->keyboardPictureStates();
+    EXPECT_EQ(states.value(0), (KeyboardPictureState{2, 83}));
+    EXPECT_EQ(states.value(2), (KeyboardPictureState{2, 83}));
+    EXPECT_EQ(states.value(3).frameCount, 0);
+    EXPECT_EQ(studio.canvas()->keyboardPictureFrameCount(), 2);
 
-    // A filled mode counts as changed for the next write, which uploads it again.
+    // The keyboard holds them: the next write sends no picture.
     sim.keyboard.clearReceived();
     studio.writeToKeyboard();
     ASSERT_TRUE(settleWrite());
-    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 2);
+    EXPECT_EQ(received(), defaultConfigurationFrames());
 
     // A new connection checks again.
     for (int mode : {0, 2})
@@ -303,6 +357,29 @@ TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationOncePerConnection)
     ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }, 30s));
     ASSERT_TRUE(settleWrite());
     EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 2);
+}
+
+TEST_F(StudioWriteFlowTest, AutoSyncEndsWithItsLastFailureShown)
+{
+    setGeneration(QStringLiteral("zv1"));
+    storeConfiguration(defaultConfiguration());
+    for (int mode = 0; mode < 4; ++mode)
+        sim.keyboard.setPictureState(mode, {quint16(10 + 70 * mode), 0, 100, 70});
+    // Mode 2's default the encoder cannot read; modes 1 and 3 go through around it.
+    {
+        QFile broken(defaultAsset(QStringLiteral("cursor")));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("not a picture");
+    }
+    sim.create();
+    auto& studio = makeStudio();
+    ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }));
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 2);
+    EXPECT_TRUE(statusLines->contains(QStringLiteral("正在自动同步 Mode 3 的默认动图（2/2 帧），完成后即可写入键盘。")));
+    EXPECT_TRUE(studio.syncStatusMessage().startsWith(QStringLiteral("Mode 2 默认动图自动同步失败: ")))
+        << studio.syncStatusMessage().toStdString();
+    EXPECT_EQ(sim.link->keyboardPictureStates().value(1).frameCount, 0);
 }
 
 TEST_F(StudioWriteFlowTest, AutoSyncLeavesOwnAnimationsAndReportsFailuresPerMode)

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "studio/QivletModeSlot.h"
+#include "studio/QivletOLEDDraft.h"
+
+#include <QMap>
+
+#include <optional>
+
+// What each mode's picture slots hold since the last whole successful write, as far
+// as this studio sent them: the display of each upload (the write's and the default
+// animations'), or nothing known after an upload that failed midway. A write sends a
+// mode's animation only where its slots may hold something other than the display
+// shows, or where the keyboard reports them empty.
+class StudioUploadedDisplays {
+public:
+    void recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display);
+    // The slots may hold a mix of old and new frames.
+    void recordFailedUpload(QivletModeSlot slot);
+    // A whole write succeeded: the keyboard holds the configuration it wrote.
+    void clear() { m_sent.clear(); }
+
+    // `lastWritten` is the mode's display in the last successful write; `frameCount`
+    // what the keyboard reported for the mode on this connection (none: not read).
+    bool needsUpload(QivletModeSlot slot, const QivletOLEDDraft& display, const QivletOLEDDraft& lastWritten,
+                     std::optional<int> frameCount) const;
+
+private:
+    QMap<int, std::optional<QivletOLEDDraft>> m_sent;
+};

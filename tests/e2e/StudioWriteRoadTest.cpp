@@ -3,6 +3,7 @@
 // simulated keyboard, which records every frame it receives.
 #include "../studio/DefaultConfigurationFrames.h"
 #include "ApplicationLink.h"
+#include "SimulatorRecord.h"
 
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletCommand.h"
@@ -20,13 +21,12 @@
 namespace {
 
 // The simulator's record of command frames, one "AA BB ..." line each.
-QByteArrayList recordedFrames(const QString& keyboardSocket)
+QByteArrayList recordedFrameLines(const QString& keyboardSocket)
 {
-    const auto run = BuiltProgram::run(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket, QStringLiteral("frames")});
-    EXPECT_EQ(run.exitCode, 0) << run.standardError.constData();
-    QByteArrayList frames = run.standardOutput.split('\n');
-    frames.removeAll(QByteArray());
-    return frames;
+    QByteArrayList lines;
+    for (const QByteArray& frame : recordedFrames(keyboardSocket))
+        lines << frame.toHex(' ').toUpper();
+    return lines;
 }
 
 TEST(StudioWriteRoad, TheFactoryConfigurationReachesTheKeyboardAsItsFrameList)
@@ -54,7 +54,7 @@ TEST(StudioWriteRoad, TheFactoryConfigurationReachesTheKeyboardAsItsFrameList)
     services.defaults = application.defaults.get();
     services.notifications = &application.notifications;
     QivletStudioViewModel studio(link, QivletStudioPresentation::embeddedClient, services);
-    const qsizetype before = recordedFrames(keyboardSocket).size();
+    const qsizetype before = recordedFrameLines(keyboardSocket).size();
 
     studio.writeToKeyboard();
     ASSERT_TRUE(waitUntil([&] { return !studio.isSyncing(); }, std::chrono::seconds(60))) << studio.syncStatusMessage().toStdString();
@@ -70,7 +70,7 @@ TEST(StudioWriteRoad, TheFactoryConfigurationReachesTheKeyboardAsItsFrameList)
     for (const QByteArray& frame : frames)
         expected << frame.toHex(' ').toUpper();
     const QByteArray statusQuery = QivletCommand::queryDeviceStatus().toHex(' ').toUpper();
-    QByteArrayList received = recordedFrames(keyboardSocket).mid(before);
+    QByteArrayList received = recordedFrameLines(keyboardSocket).mid(before);
     while (!received.isEmpty() && received.first() == statusQuery && expected.first() != statusQuery)
         received.removeFirst();
     const QByteArrayList after = received.mid(expected.size());

@@ -84,6 +84,9 @@ TEST(SingleInstance, SecondStartOfTheProgramHandsOverAndExits)
     env.insert("HOME", home.path());
     env.insert("XDG_RUNTIME_DIR", home.path());
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Without a display the offscreen copies load no GL driver, whose small leak is unloaded
+    // with it before the leak check at the exit, which then fails without telling whose it is.
+    env.remove("DISPLAY");
 
     QProcess first;
     first.setProcessEnvironment(env);

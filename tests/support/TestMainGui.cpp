@@ -1,3 +1,4 @@
+#include "GraphicsDriversKeptLoaded.h"
 #include "TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -11,5 +12,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    keepGraphicsDriversLoaded();
+    return result;
 }

@@ -7,6 +7,8 @@
 #include "RoadScene.h"
 #include "RoadWalker.h"
 
+#include "../../support/GraphicsDriversKeptLoaded.h"
+
 #include "app/AppDelegate.h"
 #include "app/QivletConfigApp.h"
 #include "app/QivletConfigPlugins.h"
@@ -18,10 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
-
-#include <dlfcn.h>
-#include <link.h>
 
 namespace {
 
@@ -33,19 +31,6 @@ QQuickWindow* mainWindow()
         if (window->objectName() == QLatin1String("main") && window->isExposed())
             return qobject_cast<QQuickWindow*>(window);
     return nullptr;
-}
-
-// The display's GL driver is unloaded with the window, before the leak check at the
-// exit: kept loaded, what it leaks carries its name, which the suppressions list.
-void keepGraphicsDriversLoaded()
-{
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
-                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-            return 0;
-        },
-        nullptr);
 }
 
 }  // namespace

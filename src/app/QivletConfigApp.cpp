@@ -7,6 +7,8 @@
 #include "app/MenuBarItem.h"
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
+#include "app/island/NimboBarBridge.h"
+#include "app/island/NimboBarNavigationWiring.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "app/settings/CloudAccountManagerSummary.h"
 #include "app/voice/VoicePanels.h"
@@ -25,6 +27,7 @@
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/KeychainSecretBackend.h"
 #include "platform/LocalSocketSingleInstance.h"
+#include "platform/QtSystemSound.h"
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
 #include "platform/Sha256ExecutableSignature.h"
@@ -63,8 +66,10 @@ QivletConfigApp::QivletConfigApp()
     , m_signature(std::make_unique<Sha256ExecutableSignature>(QCoreApplication::applicationFilePath()))
     , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
     , m_engine(std::make_unique<QQmlApplicationEngine>())
-    , m_islandState(std::make_unique<NimboBarState>())
+    , m_systemSound(std::make_unique<QtSystemSound>())
+    , m_nimboBarBridge(std::make_unique<NimboBarBridge>())
 {
+    SystemSound::setShared(m_systemSound.get());
     // The secrets are read in the background from the start; the account begins once they are.
     m_secretBackend = std::make_unique<KeychainSecretBackend>(SecretKeys::service());
     m_secrets = std::make_unique<SecretStore>(m_secretBackend.get(), SecretKeys::preloaded());
@@ -128,6 +133,7 @@ QivletConfigApp::~QivletConfigApp()
     m_accountSummary.reset();
     m_account.reset();
     SecretStore::setShared(nullptr);
+    SystemSound::setShared(nullptr);
 }
 
 int QivletConfigApp::run(int argc, char* argv[], const std::function<void(QivletConfigApp&)>& launched)
@@ -179,11 +185,15 @@ void QivletConfigApp::showMainWindow()
         m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, studioPresentationFromEnvironment(), services);
     }
     if (!m_mainWindow) {
-        m_engine->setInitialProperties({{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
-                                        {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
-                                        {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())},
-                                        {QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(m_bleManager.get())},
-                                        {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())}});
+        QVariantMap properties{{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
+                               {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
+                               {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())},
+                               {QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(m_bleManager.get())},
+                               {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())}};
+        // The studio's own window has no island state to hand on.
+        if (m_studio->isEmbedded())
+            properties.insert(QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&m_nimboBarBridge->state()));
+        m_engine->setInitialProperties(properties);
         m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")
                                                    : QStringLiteral("qrc:/qt/qml/QivletConfig/qml/StandaloneStudioWindow.qml")));
         const auto roots = m_engine->rootObjects();
@@ -231,9 +241,16 @@ void QivletConfigApp::applyStoredBluetoothOwner()
 void QivletConfigApp::mainWindowShown()
 {
     // Each showing of the main window connects the island to the keyboard link,
-    // the voice services and the navigation once those exist, and starts the
-    // island in the notch (only the first start counts).
-    NimboBarController::shared().start(*m_islandState, *m_engine);
+    // the voice services and the navigation again, and starts the island in the
+    // notch (only the first start counts).
+    const auto reopenMain = [] {
+        if (AppDelegate* delegate = AppDelegate::shared())
+            delegate->reopenMainWindow();
+    };
+    NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
+    m_nimboBarBridge->attach(*m_bleManager, VoiceRelayService::shared(), speech, reopenMain);
+    wireNimboBarNavigation(m_nimboBarBridge->state(), reopenMain, &speech);
+    NimboBarController::shared().start(m_nimboBarBridge->state(), *m_engine);
 }
 
 void QivletConfigApp::showAlert(const QString& message, const QString& informativeText, const QString& button)

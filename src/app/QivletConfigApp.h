@@ -20,8 +20,9 @@ class SwitchStateNotifier;
 class VoicePanels;
 class LinuxMicrophonePermissionReset;
 class MenuBarItem;
-class NimboBarState;
+class NimboBarBridge;
 class QQmlApplicationEngine;
+class QtSystemSound;
 class QQuickWindow;
 class QivletStudioViewModel;
 class SecretBackend;
@@ -30,8 +31,8 @@ class SingleInstance;
 class Sha256ExecutableSignature;
 
 // The application object: owns what lives as long as the process (the delegate,
-// and later the keyboard link and the island bridge), declares the main window
-// and the menu-bar item, and runs the delegate's launch sequence.
+// the keyboard link and the island bridge), declares the main window and the
+// menu-bar item, and runs the delegate's launch sequence.
 class QivletConfigApp : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +53,8 @@ public:
     // The application's one keyboard link, handed to every view that needs it.
     QivletBLEManager& bleManager() { return *m_bleManager; }
     QQmlApplicationEngine& engine() { return *m_engine; }
+    // The island's bridge and, through it, the application's one island state.
+    NimboBarBridge& nimboBarBridge() { return *m_nimboBarBridge; }
 
 private:
     void showMainWindow();
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     std::unique_ptr<VoicePanels> m_voicePanels;  // the floating voice panel and the voice status panel
-    std::unique_ptr<NimboBarState> m_islandState;  // the one island state, shown in the notch
+    std::unique_ptr<QtSystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)
+    std::unique_ptr<NimboBarBridge> m_nimboBarBridge;  // owns the one island state, shown in the notch
     QQuickWindow* m_mainWindow = nullptr;
 };

@@ -3,11 +3,12 @@
 #include <QObject>
 #include <QString>
 
-// What the studio needs of the speech transcription service: its permissions and
-// settings, read without prompting, the summary line of the last check, the
-// dictation the canvas's voice key starts and stops, and the press settings (the
-// clean-up of short and long presses, the long-press threshold), which the service
-// stores on each change.
+// What the studio and the island need of the speech transcription service: its
+// permissions and settings, read without prompting, the summary line of the last
+// check, the dictation the canvas's voice key starts and stops (and whether the
+// running one is a long press, held down), and the press settings (the clean-up of
+// short and long presses, the long-press threshold), which the service stores on
+// each change.
 class StudioSpeechService : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
     virtual void setLastPermissionCheckSummary(const QString& summary) = 0;
     virtual void performPermissionRead(bool requestIfNeeded) = 0;
     virtual bool isRecording() const = 0;
+    virtual bool isLongPressRecording() const = 0;
     // Starts a dictation when none runs, else stops the running one.
     virtual void toggleRecordingFromVoiceKey() = 0;
     virtual bool shortPressQivTypeEnabled() const = 0;
@@ -35,6 +37,7 @@ signals:
     void siriEnabledChanged();
     void dictationEnabledChanged();
     void isRecordingChanged();
+    void isLongPressRecordingChanged();
     void shortPressQivTypeEnabledChanged();
     void longPressQivTypeEnabledChanged();
     void longPressThresholdMsChanged();

@@ -151,7 +151,7 @@ public:
     bool longPressEnabled() const { return true; }
     bool longPressQivTypeEnabled() const override { return m_longPressQivTypeEnabled; }
     int longPressThresholdMs() const override { return m_longPressThresholdMs; }
-    bool isLongPressRecording() const { return m_isLongPressRecording; }
+    bool isLongPressRecording() const override { return m_isLongPressRecording; }
 
     // The settings publish the new value, then store it.
     void setShortPressQivTypeEnabled(bool enabled) override;
@@ -215,7 +215,6 @@ signals:
     void transcriptPreviewChanged();
     void lastCommittedTextChanged();
     void lastPermissionCheckSummaryChanged();
-    void isLongPressRecordingChanged();
 
 private:
     struct RecognizerChoice {

@@ -56,6 +56,7 @@ struct FakeSpeech final : StudioSpeechService {
     bool dictationEnabled() const override { return false; }
     void setLastPermissionCheckSummary(const QString&) override {}
     bool isRecording() const override { return false; }
+    bool isLongPressRecording() const override { return false; }
     void toggleRecordingFromVoiceKey() override {}
     bool shortPressQivTypeEnabled() const override { return false; }
     void setShortPressQivTypeEnabled(bool) override {}

@@ -34,6 +34,7 @@ public:
     explicit FakeSpeech(VoiceLog& log) : m_log(log) {}
     bool granted = false;
     bool recording = false;
+    bool longPressRecording = false;
     bool microphoneGranted() const override { return granted; }
     bool speechRecognitionGranted() const override { return granted; }
     bool siriEnabled() const override { return false; }
@@ -41,6 +42,7 @@ public:
     void setLastPermissionCheckSummary(const QString& s) override { m_log.calls << QStringLiteral("speech.summary=") + s; }
     void performPermissionRead(bool r) override { m_log.calls << QStringLiteral("speech.read(%1)").arg(r); }
     bool isRecording() const override { return recording; }
+    bool isLongPressRecording() const override { return longPressRecording; }
     void toggleRecordingFromVoiceKey() override
     {
         m_log.calls << QStringLiteral("speech.toggle");

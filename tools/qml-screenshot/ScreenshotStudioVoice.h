@@ -14,6 +14,7 @@ public:
     void setLastPermissionCheckSummary(const QString&) override {}
     void performPermissionRead(bool) override {}
     bool isRecording() const override { return false; }
+    bool isLongPressRecording() const override { return false; }
     void toggleRecordingFromVoiceKey() override {}
     bool shortPressQivTypeEnabled() const override { return m_shortPress; }
     void setShortPressQivTypeEnabled(bool enabled) override

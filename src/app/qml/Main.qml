@@ -28,6 +28,8 @@ ApplicationWindow {
     property AgentLinkControl agentLink: null
     // The cloud account, as the sidebar's user card reads it.
     property CloudAccountSummary account: null
+    // The application's one island state (NimboBarState), for the island's settings.
+    property QtObject islandState: null
 
     // The settings root, with the first-run onboarding over it until it is completed.
     ContentView {
@@ -38,6 +40,7 @@ ApplicationWindow {
         bleManager: mainWindow.bleManager
         agentLink: mainWindow.agentLink
         account: mainWindow.account
+        islandState: mainWindow.islandState
     }
 
     // Every showing of the window hands the delegate a fresh reopen action.

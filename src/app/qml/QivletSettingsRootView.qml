@@ -22,6 +22,8 @@ Item {
     property AgentLinkControl agentLink: null
     // The hardware studio's model (QivletStudioViewModel); absent until the application has it.
     property QtObject studio: null
+    // The application's island state (NimboBarState); absent until the application has it.
+    property QtObject islandState: null
     readonly property alias model: root
     // The locale of the window and of the user-centre sheet (the window applies it).
     readonly property string localeName: root.localeName
@@ -102,6 +104,7 @@ Item {
             section: root.agentSection
             bleManager: rootView.bleManager
             agentLink: rootView.agentLink
+            islandState: rootView.islandState
             onSectionSelected: section => root.agentSection = section
         }
     }

@@ -18,6 +18,7 @@ Item {
     property QtObject bleManager: null
     property AgentLinkControl agentLink: null
     property QtObject studio: null
+    property QtObject islandState: null
 
     readonly property alias model: gate
     readonly property alias workspace: rootView
@@ -42,6 +43,7 @@ Item {
         bleManager: contentView.bleManager
         agentLink: contentView.agentLink
         account: contentView.account
+        islandState: contentView.islandState
     }
 
     Item {

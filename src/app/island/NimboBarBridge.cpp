@@ -1,0 +1,202 @@
+#include "app/island/NimboBarBridge.h"
+
+#include "agentmanager/AgentManager.h"
+#include "foundation/NotificationCenter.h"
+#include "island/NimboBarIslandAppearanceSettings.h"
+#include "island/NimboBarState.h"
+#include "keyboard/IDEState.h"
+#include "keyboard/QivletBLEManager.h"
+#include "keyboard/QivletLiveState.h"
+#include "studio/QivletModeNameStore.h"
+#include "studio/QivletModeNames.h"
+#include "studio/StudioSpeechService.h"
+#include "studio/StudioVoiceRelay.h"
+
+#include <algorithm>
+
+NimboBarBridge::NimboBarBridge(AgentManager* agents, NotificationCenter* notifications, QObject* parent)
+    : QObject(parent)
+    , m_state(std::make_unique<NimboBarState>())
+    , m_agents(agents)
+    , m_notifications(notifications ? *notifications : NotificationCenter::defaultCenter())
+{
+}
+
+NimboBarBridge::~NimboBarBridge() = default;
+
+AgentManager& NimboBarBridge::agents() const { return m_agents ? *m_agents : AgentManager::shared(); }
+
+void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voiceRelay,
+                            StudioSpeechService& nativeSpeech, std::function<void()> onOpenMainWindow)
+{
+    m_bleManager = &bleManager;
+    m_voiceRelay = &voiceRelay;
+    m_speech = &nativeSpeech;
+    m_state->onOpenMainWindow = std::move(onOpenMainWindow);
+
+    // Dropping the earlier context ends its connections and its deliveries still waiting.
+    m_subscriptions = std::make_unique<QObject>();
+    QObject* const context = m_subscriptions.get();
+    const auto follow = [this, context](auto* source, auto signal, void (NimboBarBridge::*handler)()) {
+        connect(source, signal, context, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
+    };
+    QivletLiveState* const live = bleManager.liveState();
+    AgentManager& agentManager = agents();
+
+    follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::connectionChanged);
+    follow(&bleManager, &QivletBLEManager::batteryLevelChanged, &NimboBarBridge::batteryChanged);
+    follow(&bleManager, &QivletBLEManager::deviceNameChanged, &NimboBarBridge::deviceNameChanged);
+    follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::leverChanged);
+    follow(&bleManager, &QivletBLEManager::switchStateChanged, &NimboBarBridge::leverChanged);
+    follow(live, &QivletLiveState::agentSwitchStateChanged, &NimboBarBridge::leverChanged);
+    follow(&voiceRelay, &StudioVoiceRelay::isListeningChanged, &NimboBarBridge::listeningChanged);
+    follow(&nativeSpeech, &StudioSpeechService::isRecordingChanged, &NimboBarBridge::recordingChanged);
+    follow(&nativeSpeech, &StudioSpeechService::isLongPressRecordingChanged, &NimboBarBridge::recordingChanged);
+    follow(&bleManager, &QivletBLEManager::workModeChanged, &NimboBarBridge::agentRunningChanged);
+    follow(&agentManager, &AgentManager::isRunningChanged, &NimboBarBridge::agentRunningChanged);
+    follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::agentRunningChanged);
+    follow(live, &QivletLiveState::liveIDEStateValueChanged, &NimboBarBridge::liveIDEStateChanged);
+    for (const char* name : {NimboBarIslandAppearanceSettings::appearanceDidChangeNotification,
+                             appearanceApplyRequestedNotification})
+        m_notifications.observe(QString::fromLatin1(name), context,
+                                [this](const QVariantMap&) { later(&NimboBarBridge::syncAppearance); });
+
+    syncAppearance();
+    syncAgentStatus();
+    // The sources' current values, as each would deliver them on subscribing.
+    for (const auto handler : {&NimboBarBridge::connectionChanged, &NimboBarBridge::batteryChanged,
+                               &NimboBarBridge::deviceNameChanged, &NimboBarBridge::leverChanged,
+                               &NimboBarBridge::listeningChanged, &NimboBarBridge::recordingChanged,
+                               &NimboBarBridge::agentRunningChanged, &NimboBarBridge::liveIDEStateChanged})
+        later(handler);
+}
+
+void NimboBarBridge::later(void (NimboBarBridge::*handler)())
+{
+    QMetaObject::invokeMethod(m_subscriptions.get(), [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
+}
+
+void NimboBarBridge::connectionChanged()
+{
+    if (!m_bleManager)
+        return;
+    m_state->setKeyboardConnected(m_bleManager->isConnected());
+    syncAppearance();
+}
+
+void NimboBarBridge::batteryChanged()
+{
+    if (m_bleManager)
+        m_state->setBatteryLevel(m_bleManager->batteryLevel());
+}
+
+void NimboBarBridge::deviceNameChanged()
+{
+    if (m_bleManager)
+        m_state->setDeviceName(m_bleManager->deviceName());
+}
+
+void NimboBarBridge::leverChanged()
+{
+    if (!m_bleManager)
+        return;
+    const Lever value =
+        lever(m_bleManager->liveState()->agentSwitchState(), m_bleManager->isConnected(), m_bleManager->switchState());
+    m_state->setLeverKnown(value.known);
+    m_state->setLeverIsAuto(value.isAuto);
+}
+
+void NimboBarBridge::listeningChanged()
+{
+    if (!m_voiceRelay)
+        return;
+    m_state->setVoiceListening(m_voiceRelay->isListening());
+    syncAppearance();
+    syncAgentStatus();
+}
+
+void NimboBarBridge::recordingChanged()
+{
+    if (!m_speech)
+        return;
+    m_state->setVoiceRecording(m_speech->isRecording() || m_speech->isLongPressRecording());
+    syncAppearance();
+    syncAgentStatus();
+}
+
+void NimboBarBridge::agentRunningChanged()
+{
+    // The work mode and the connection only trigger the handler.
+    m_state->setAgentRunning(agents().isRunning());
+    syncAppearance();
+    syncAgentStatus();
+}
+
+void NimboBarBridge::liveIDEStateChanged()
+{
+    if (!m_bleManager)
+        return;
+    const std::optional<int> value = m_bleManager->liveState()->liveIDEStateValue();
+    m_state->setLiveIDEStateValue(value ? std::optional<qint64>(*value) : std::nullopt);
+    syncAgentStatus();
+}
+
+void NimboBarBridge::syncAppearance()
+{
+    if (!m_bleManager)
+        return;
+    const QString mode = modeName(m_bleManager->workMode(), QivletModeNameStore().load());
+    NimboBarIslandAppearanceSettings::sync(*m_state, agents().isRunning(), mode, m_bleManager->isConnected());
+}
+
+void NimboBarBridge::syncAgentStatus()
+{
+    const AgentActivity activity =
+        agentActivity(m_state->voiceRecording(), m_state->liveIDEStateValue(), m_state->agentRunning());
+    m_state->setAgentStatus(activity.status);
+    m_state->setAgentTaskTitle(activity.taskTitle);
+    m_state->setAgentProgress(activity.progress);
+}
+
+NimboBarBridge::AgentActivity NimboBarBridge::agentActivity(bool voiceRecording, std::optional<qint64> liveIDEStateValue,
+                                                            bool agentRunning)
+{
+    using Status = NimboBarAgentStatus;
+    if (voiceRecording)
+        return {Status::listening, QStringLiteral("Voice input active"), 0};
+    const AgentActivity fallback = agentRunning ? AgentActivity{Status::thinking, QStringLiteral("Agent is running"), 0.3}
+                                                : AgentActivity{Status::idle, QString(), 0};
+    if (!liveIDEStateValue)
+        return fallback;
+    const auto state = IDEStates::fromRaw(int(std::clamp<qint64>(*liveIDEStateValue, 0, 255)));
+    if (!state)
+        return fallback;
+    const AgentActivity analyzing{Status::thinking, QStringLiteral("Analyzing context"), 0.4};
+    switch (*state) {
+    case IDEState::notification: return analyzing;
+    case IDEState::permissionRequest: return {Status::approval, QStringLiteral("Waiting for your confirm"), 0};
+    case IDEState::postToolUse: return analyzing;
+    case IDEState::preToolUse: return {Status::coding, QStringLiteral("Generating changes"), 0.72};
+    case IDEState::sessionStart: return {Status::searching, QStringLiteral("Scanning project"), 0.5};
+    case IDEState::stop: return {Status::idle, QString(), 0};
+    case IDEState::taskCompleted: return {Status::completed, QStringLiteral("Task finished"), 1.0};
+    case IDEState::userPromptSubmit: return analyzing;
+    case IDEState::sessionEnd: return {Status::idle, QString(), 0};
+    }
+    return fallback;
+}
+
+NimboBarBridge::Lever NimboBarBridge::lever(std::optional<int> agentSwitchState, bool connected, int switchState)
+{
+    if (agentSwitchState)
+        return {true, *agentSwitchState == 0};
+    if (connected)
+        return {true, switchState == 0};
+    return {false, false};
+}
+
+QString NimboBarBridge::modeName(int workMode, const QMap<int, QString>& customNames)
+{
+    const QivletModeSlot slot = QivletModeSlots::fromRaw(workMode).value_or(QivletModeSlot::mode0);
+    return QivletModeNames::displayName(slot, customNames);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "island/NimboBarAgentStatus.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AgentManager;
+class NimboBarState;
+class NotificationCenter;
+class QivletBLEManager;
+class StudioSpeechService;
+class StudioVoiceRelay;
+
+// Keeps the application's one island state in step with the keyboard link, the
+// voice services, the agent manager and the stored island settings, and turns the
+// agents' live light state into the island's agent status, task title and progress.
+//
+// Every source hands its changes over on the next turn of the event loop; a handler
+// then reads the sources' current values and writes them without comparing, so the
+// state's observers hear every delivery. Nothing is reported or logged.
+class NimboBarBridge : public QObject {
+    Q_OBJECT
+public:
+    // The notification that an island settings page posts after a change, so that
+    // the bridge applies the stored settings again.
+    static constexpr const char* appearanceApplyRequestedNotification = "qivlet.island.appearanceApplyRequested";
+
+    // What the agent status, title and progress show.
+    struct AgentActivity {
+        NimboBarAgentStatus status = NimboBarAgentStatus::idle;
+        QString taskTitle;
+        double progress = 0;
+        bool operator==(const AgentActivity&) const = default;
+    };
+    struct Lever {
+        bool known = false;
+        bool isAuto = false;
+        bool operator==(const Lever&) const = default;
+    };
+
+    // The agent manager and the centre of the settings notifications; null: the
+    // shared manager (reached when first needed) and the default centre.
+    explicit NimboBarBridge(AgentManager* agents = nullptr, NotificationCenter* notifications = nullptr,
+                            QObject* parent = nullptr);
+    ~NimboBarBridge() override;
+
+    // The only island state of the application, with its own defaults until the
+    // first attach.
+    NimboBarState& state() const { return *m_state; }
+    // The link of the last attach while it exists.
+    QivletBLEManager* bleManager() const { return m_bleManager; }
+
+    // Follows these sources from now on, in place of those of an earlier attach
+    // (whose pending deliveries are dropped), and sets the state's open-main-window
+    // action. The appearance and the agent status are applied at once; every value
+    // of the link and the voice services follows on the next turn of the loop.
+    void attach(QivletBLEManager& bleManager, StudioVoiceRelay& voiceRelay, StudioSpeechService& nativeSpeech,
+                std::function<void()> onOpenMainWindow);
+
+    // Recording (either kind) shows listening; otherwise the live light state
+    // (negative counts as 0, above 255 as 255), and when that is none of the nine,
+    // or absent, a running agent thinks and an idle one waits.
+    static AgentActivity agentActivity(bool voiceRecording, std::optional<qint64> liveIDEStateValue, bool agentRunning);
+    // The daemon's lever while it reports one, else the keyboard's while connected,
+    // else unknown. 0 is the automatic position.
+    static Lever lever(std::optional<int> agentSwitchState, bool connected, int switchState);
+    // The user's name of the work mode's slot when one is stored (an empty one
+    // too), else the slot's built-in name; a work mode outside 0-3 is slot 0.
+    static QString modeName(int workMode, const QMap<int, QString>& customNames);
+
+private:
+    AgentManager& agents() const;
+    // Posts `handler` to run on the next turn, unless a later attach comes first.
+    void later(void (NimboBarBridge::*handler)());
+
+    void connectionChanged();
+    void batteryChanged();
+    void deviceNameChanged();
+    void leverChanged();
+    void listeningChanged();
+    void recordingChanged();
+    void agentRunningChanged();
+    void liveIDEStateChanged();
+
+    void syncAppearance();
+    void syncAgentStatus();
+
+    std::unique_ptr<NimboBarState> m_state;
+    AgentManager* m_agents;
+    NotificationCenter& m_notifications;
+    QPointer<QivletBLEManager> m_bleManager;
+    QPointer<StudioVoiceRelay> m_voiceRelay;
+    QPointer<StudioSpeechService> m_speech;
+    // The context of every subscription of the last attach; replaced by the next.
+    std::unique_ptr<QObject> m_subscriptions;
+};

@@ -1,0 +1,395 @@
+#include "../studio/FakeStudioVoice.h"
+
+#include "agentmanager/AgentManager.h"
+#include "app/island/NimboBarBridge.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+#include "island/NimboBarIslandAppearanceSettings.h"
+#include "island/NimboBarState.h"
+#include "keyboard/SimulatedLink.h"
+#include "platform/KeyboardGatt.h"
+#include "platform/RecordingServiceControl.h"
+#include "studio/QivletModeNameStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Status = NimboBarAgentStatus;
+using Activity = NimboBarBridge::AgentActivity;
+
+const QString kApplyRequested = QString::fromLatin1(NimboBarBridge::appearanceApplyRequestedNotification);
+const QString kAppearanceDidChange = QString::fromLatin1(NimboBarIslandAppearanceSettings::appearanceDidChangeNotification);
+
+// Leaves a socket file at `path` with nothing behind it: a daemon that is taken for
+// running, and whose status query fails at once.
+void leaveSocketFile(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    ASSERT_LT(size_t(encoded.size()), sizeof(address.sun_path));
+    std::copy(encoded.begin(), encoded.end(), address.sun_path);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+// The bridge over the application's link on the simulated keyboard, fake voice
+// services and a real agent manager whose daemon socket a test can make appear.
+struct BridgeFixture {
+    BridgeFixture()
+    {
+        AgentManager::Options options;
+        options.socketPath = sim.home.file("qivlet.sock");
+        options.defaults = sim.defaults.get();
+        options.applicationDir = sim.home.file("bin");
+        options.scheduler = &sim.scheduler;
+        options.serviceControl = &services;
+        agents = std::make_unique<AgentManager>(options);
+        bridge = std::make_unique<NimboBarBridge>(agents.get());
+    }
+
+    SimulatedLink sim{QStringLiteral("qivletStudio")};
+    RecordingServiceControl services;
+    std::unique_ptr<AgentManager> agents;
+    VoiceLog voice;
+    FakeRelay relay{voice};
+    FakeSpeech speech{voice};
+    std::unique_ptr<NimboBarBridge> bridge;
+    int opened = 0;
+
+    NimboBarState& state() { return bridge->state(); }
+    void attach() { bridge->attach(*sim.link, relay, speech, [this] { ++opened; }); }
+    // One turn of the event loop: what the sources handed over is applied.
+    static void turn() { QCoreApplication::processEvents(); }
+
+    // The daemon's live-state file, stamped with the manual clock's time.
+    void writeLiveState(const QString& members)
+    {
+        QDir().mkpath(Paths::applicationSupport());
+        QFile file(Paths::liveStateFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const double now = double(sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0;
+        file.write(QStringLiteral("{%1\"ts\":%2,\"stateTs\":%2}").arg(members).arg(now, 0, 'f', 3).toUtf8());
+    }
+    // A status frame from the keyboard, as the simulator makes it, with another work mode.
+    void receiveWorkMode(int workMode)
+    {
+        QByteArray frame = sim.keyboard.statusFrame();
+        frame[7] = char(workMode);
+        sim.link->handleNotification(KeyboardGatt::uuid(KeyboardGatt::kNotifyCharacteristic), frame);
+    }
+    void receiveBattery(int percent)
+    {
+        sim.link->handleNotification(KeyboardGatt::uuid(KeyboardGatt::kBatteryLevelCharacteristic), QByteArray(1, char(percent)));
+    }
+};
+
+}  // namespace
+
+TEST(IslandBridgeRules, AgentStatusFromRecordingLiveStateAndRunningAgent)
+{
+    struct Case {
+        bool recording;
+        std::optional<qint64> live;
+        bool running;
+        Activity expected;
+    };
+    const Activity analyzing{Status::thinking, "Analyzing context", 0.4};
+    const Activity runningFallback{Status::thinking, "Agent is running", 0.3};
+    const Activity idle{Status::idle, "", 0};
+    const Case cases[] = {
+        {true, 1, true, {Status::listening, "Voice input active", 0}},
+        {true, std::nullopt, false, {Status::listening, "Voice input active", 0}},
+        {false, std::nullopt, false, idle},
+        {false, std::nullopt, true, runningFallback},
+        {false, 0, false, analyzing},
+        {false, 1, false, {Status::approval, "Waiting for your confirm", 0}},
+        {false, 2, false, analyzing},
+        {false, 3, false, {Status::coding, "Generating changes", 0.72}},
+        {false, 4, false, {Status::searching, "Scanning project", 0.5}},
+        {false, 5, true, idle},  // idle even while the agent runs
+        {false, 6, false, {Status::completed, "Task finished", 1.0}},
+        {false, 7, false, analyzing},
+        {false, 8, true, idle},
+        {false, 9, true, runningFallback},
+        {false, 9, false, idle},
+        {false, 300, true, runningFallback},
+        {false, -3, false, analyzing},  // negative reads as 0
+    };
+    for (const Case& c : cases) {
+        const Activity activity = NimboBarBridge::agentActivity(c.recording, c.live, c.running);
+        EXPECT_EQ(activity.status, c.expected.status) << c.recording << " " << c.live.value_or(-99) << " " << c.running;
+        EXPECT_EQ(activity.taskTitle, c.expected.taskTitle) << c.live.value_or(-99);
+        EXPECT_DOUBLE_EQ(activity.progress, c.expected.progress) << c.live.value_or(-99);
+    }
+}
+
+TEST(IslandBridgeRules, TheDaemonsLeverFirstThenTheKeyboardsWhileConnected)
+{
+    struct Case {
+        std::optional<int> agent;
+        bool connected;
+        int keyboard;
+        NimboBarBridge::Lever expected;
+    };
+    const Case cases[] = {
+        {0, false, 1, {true, true}},
+        {1, true, 0, {true, false}},  // the daemon's lever wins over the keyboard's
+        {std::nullopt, true, 0, {true, true}},
+        {std::nullopt, true, 1, {true, false}},
+        {std::nullopt, false, 0, {false, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NimboBarBridge::lever(c.agent, c.connected, c.keyboard), c.expected)
+            << c.agent.value_or(-1) << " " << c.connected << " " << c.keyboard;
+}
+
+TEST(IslandBridgeRules, ModeNamesFromTheWorkMode)
+{
+    struct Case {
+        int workMode;
+        QMap<int, QString> custom;
+        QString expected;
+    };
+    const Case cases[] = {
+        {0, {}, "Claude"},
+        {2, {}, "Codex"},
+        {3, {}, "custom"},
+        {4, {}, "Claude"},
+        {7, {}, "Claude"},
+        {-1, {}, "Claude"},
+        {1, {{1, "Mine"}}, "Mine"},
+        {0, {{1, "Mine"}}, "Claude"},
+        {7, {{0, ""}}, ""},  // a stored name is used as stored, an empty one too
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NimboBarBridge::modeName(c.workMode, c.custom), c.expected) << c.workMode;
+}
+
+TEST(IslandBridge, TheLinksValuesShowAfterOneTurnAndTheDaemonsLeverWins)
+{
+    BridgeFixture f;
+    f.sim.keyboard.setBattery(64);
+    f.sim.connected();
+    ASSERT_TRUE(f.sim.link->isConnected());
+    ASSERT_EQ(f.sim.link->switchState(), 0);
+    UserDefaults::standard().setDouble(QString::fromLatin1(NimboBarIslandAppearanceSettings::islandWidthKey), 320);
+
+    f.attach();
+    // The appearance at once, the link's values on the next turn.
+    EXPECT_EQ(f.state().islandWidth(), 320);
+    EXPECT_EQ(f.state().compactStatusPrimary(), "NimboBar");
+    EXPECT_EQ(f.state().compactStatusSecondary(), "claude");
+    EXPECT_FALSE(f.state().keyboardConnected());
+    EXPECT_FALSE(f.state().leverKnown());
+    f.turn();
+    EXPECT_TRUE(f.state().keyboardConnected());
+    EXPECT_EQ(f.state().batteryLevel(), 64);
+    EXPECT_EQ(f.state().deviceName(), f.sim.link->deviceName());
+    EXPECT_TRUE(f.state().leverKnown());
+    EXPECT_TRUE(f.state().leverIsAuto());
+    EXPECT_EQ(f.state().agentStatus(), Status::idle);
+
+    // One poll of the daemon's file: its lever and light state.
+    f.writeLiveState(QStringLiteral("\"switchState\":1,\"stateValue\":3,"));
+    f.sim.run(500ms);
+    f.turn();
+    EXPECT_TRUE(f.state().leverKnown());
+    EXPECT_FALSE(f.state().leverIsAuto());
+    EXPECT_EQ(f.state().liveIDEStateValue(), 3);
+    EXPECT_EQ(f.state().agentStatus(), Status::coding);
+    EXPECT_EQ(f.state().agentTaskTitle(), "Generating changes");
+    EXPECT_DOUBLE_EQ(f.state().agentProgress(), 0.72);
+
+    // The open-main-window action is the attach's.
+    ASSERT_TRUE(f.state().onOpenMainWindow);
+    f.state().onOpenMainWindow();
+    EXPECT_EQ(f.opened, 1);
+}
+
+TEST(IslandBridge, EitherRecordingFlagShowsListeningAndTheRelayItsTap)
+{
+    BridgeFixture f;
+    f.sim.connected();
+    f.attach();
+    f.turn();
+
+    f.relay.listening = true;
+    emit f.relay.isListeningChanged();
+    f.turn();
+    EXPECT_TRUE(f.state().voiceListening());
+
+    f.speech.recording = true;
+    emit f.speech.isRecordingChanged();
+    f.turn();
+    EXPECT_TRUE(f.state().voiceRecording());
+    EXPECT_EQ(f.state().agentStatus(), Status::listening);
+    EXPECT_EQ(f.state().agentTaskTitle(), "Voice input active");
+    EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::running);
+
+    f.speech.recording = false;
+    f.speech.longPressRecording = true;
+    emit f.speech.isRecordingChanged();
+    emit f.speech.isLongPressRecordingChanged();
+    f.turn();
+    EXPECT_TRUE(f.state().voiceRecording());
+    EXPECT_EQ(f.state().agentStatus(), Status::listening);
+
+    f.speech.longPressRecording = false;
+    emit f.speech.isLongPressRecordingChanged();
+    f.turn();
+    EXPECT_FALSE(f.state().voiceRecording());
+    EXPECT_EQ(f.state().agentStatus(), Status::idle);
+    EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::automatic);
+}
+
+TEST(IslandBridge, TheWorkModeNamesTheCapsuleAndTheAgentsRunningFlagIsFollowed)
+{
+    BridgeFixture f;
+    f.sim.connected();
+    f.attach();
+    f.turn();
+
+    f.receiveWorkMode(2);
+    f.turn();
+    EXPECT_EQ(f.state().compactStatusSecondary(), "codex");
+    f.receiveWorkMode(7);
+    f.turn();
+    EXPECT_EQ(f.state().compactStatusSecondary(), "claude");
+    QivletModeNameStore().save({{0, QString()}});
+    f.receiveWorkMode(7);
+    f.turn();
+    EXPECT_EQ(f.state().compactStatusSecondary(), "");
+
+    // The daemon's socket appears: the agent runs.
+    QivletModeNameStore().save({{2, QStringLiteral("Codex 工作")}});
+    f.receiveWorkMode(2);
+    leaveSocketFile(f.sim.home.file("qivlet.sock"));
+    f.agents->refresh();
+    ASSERT_TRUE(f.agents->isRunning());
+    EXPECT_FALSE(f.state().agentRunning());
+    f.turn();
+    EXPECT_TRUE(f.state().agentRunning());
+    EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::running);
+    EXPECT_EQ(f.state().compactStatusPrimary(), "Codex 工作");
+    EXPECT_EQ(f.state().compactStatusSecondary(), "editing");
+    EXPECT_EQ(f.state().agentStatus(), Status::thinking);
+    EXPECT_EQ(f.state().agentTaskTitle(), "Agent is running");
+}
+
+TEST(IslandBridge, BothSettingsNotificationsReapplyTheSettingsOnlyAfterTheLoopTurns)
+{
+    const QString widthKey = QString::fromLatin1(NimboBarIslandAppearanceSettings::islandWidthKey);
+    for (const QString& name : {kApplyRequested, kAppearanceDidChange}) {
+        SCOPED_TRACE(name.toStdString());
+        BridgeFixture f;
+        f.sim.connected();
+        f.attach();
+        f.turn();
+        ASSERT_EQ(f.state().islandWidth(), 450);
+
+        UserDefaults::standard().setDouble(widthKey, 260);  // stored without a notification
+        NotificationCenter::defaultCenter().post(name);
+        EXPECT_EQ(f.state().islandWidth(), 450);
+        f.turn();
+        EXPECT_EQ(f.state().islandWidth(), 260);
+    }
+}
+
+TEST(IslandBridge, BatteryNameAndTheDaemonsLeverRunNeitherSync)
+{
+    BridgeFixture f;
+    f.sim.connected();
+    f.attach();
+    f.turn();
+    QSignalSpy appearance(&f.state(), &NimboBarState::compactStatusSecondaryChanged);
+    QSignalSpy agentStatus(&f.state(), &NimboBarState::agentStatusChanged);
+    QSignalSpy lever(&f.state(), &NimboBarState::leverIsAutoChanged);
+
+    f.receiveBattery(42);
+    emit f.sim.link->deviceNameChanged();
+    f.writeLiveState(QStringLiteral("\"switchState\":1,"));
+    f.sim.run(500ms);
+    f.turn();
+    EXPECT_EQ(f.state().batteryLevel(), 42);
+    EXPECT_FALSE(f.state().leverIsAuto());
+    EXPECT_EQ(lever.count(), 1);
+    EXPECT_EQ(appearance.count(), 0);
+    EXPECT_EQ(agentStatus.count(), 0);
+
+    // A work mode does run both, and every delivery writes, equal values too.
+    f.receiveWorkMode(0);
+    f.turn();
+    EXPECT_EQ(appearance.count(), 1);
+    EXPECT_EQ(agentStatus.count(), 1);
+}
+
+TEST(IslandBridge, ARepeatedAttachLeavesOneHandlerPerSource)
+{
+    BridgeFixture f;
+    f.sim.connected();
+    f.attach();
+    int secondOpened = 0;
+    f.bridge->attach(*f.sim.link, f.relay, f.speech, [&] { ++secondOpened; });
+    QSignalSpy connected(&f.state(), &NimboBarState::keyboardConnectedChanged);
+    QSignalSpy battery(&f.state(), &NimboBarState::batteryLevelChanged);
+    QSignalSpy applied(&f.state(), &NimboBarState::islandWidthChanged);
+    f.turn();
+    // The first attach's deliveries were dropped: one of each source, and the
+    // appearance applied by the connection, voice and agent handlers.
+    EXPECT_EQ(connected.count(), 1);
+    EXPECT_EQ(battery.count(), 1);
+    EXPECT_EQ(applied.count(), 4);
+
+    f.receiveBattery(30);
+    NotificationCenter::defaultCenter().post(kApplyRequested);
+    f.turn();
+    EXPECT_EQ(battery.count(), 2);
+    EXPECT_EQ(applied.count(), 5);
+
+    f.state().onOpenMainWindow();
+    EXPECT_EQ(f.opened, 0);
+    EXPECT_EQ(secondOpened, 1);
+}
+
+TEST(IslandBridge, ALinkThatIsGoneLeavesTheStateWhileTheVoiceStillShows)
+{
+    BridgeFixture f;
+    f.sim.connected();
+    f.attach();
+    f.turn();
+    const QString secondary = f.state().compactStatusSecondary();
+    ASSERT_EQ(secondary, "claude");
+
+    // Deliveries of the link still waiting when it goes, then a settings change.
+    f.receiveBattery(12);
+    f.sim.link.reset();
+    EXPECT_EQ(f.bridge->bleManager(), nullptr);
+    UserDefaults::standard().setDouble(QString::fromLatin1(NimboBarIslandAppearanceSettings::islandWidthKey), 300);
+    NotificationCenter::defaultCenter().post(kApplyRequested);
+    f.turn();
+    EXPECT_NE(f.state().batteryLevel(), 12);
+    EXPECT_EQ(f.state().islandWidth(), 450);
+    EXPECT_TRUE(f.state().keyboardConnected());
+
+    f.speech.recording = true;
+    emit f.speech.isRecordingChanged();
+    f.turn();
+    EXPECT_TRUE(f.state().voiceRecording());
+    EXPECT_EQ(f.state().agentStatus(), Status::listening);
+    EXPECT_EQ(f.state().compactStatusSecondary(), secondary);  // no appearance without the link
+}

@@ -3,15 +3,22 @@
 #include "foundation/Paths.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
 QtSystemSound::QtSystemSound() : QtSystemSound(Paths::shareDir() + QStringLiteral("/sounds")) {}
 
-QtSystemSound::QtSystemSound(QString folder) : m_folder(std::move(folder)) {}
+QtSystemSound::QtSystemSound(QString folder, OutputCheck hasOutput)
+    : m_folder(std::move(folder)), m_hasOutput(std::move(hasOutput))
+{
+}
 
 QtSystemSound::~QtSystemSound() = default;
+
+bool QtSystemSound::hasAudioOutput() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 QString QtSystemSound::fileOf(const QString& name) const
 {
@@ -24,7 +31,7 @@ QString QtSystemSound::fileOf(const QString& name) const
 bool QtSystemSound::contains(const QString& name) const
 {
     const QString file = fileOf(name);
-    return !file.isEmpty() && QFileInfo(file).isFile();
+    return !file.isEmpty() && QFileInfo(file).isFile() && (!m_hasOutput || m_hasOutput());
 }
 
 void QtSystemSound::stop(const QString& name)

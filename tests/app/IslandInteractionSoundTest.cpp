@@ -1,9 +1,9 @@
+#include "InstalledSystemSound.h"
+
 #include "app/island/NimboBarIslandSoundSettings.h"
 #include "foundation/UserDefaults.h"
 #include "platform/QtSystemSound.h"
-#include "platform/RecordingSystemSound.h"
 #include "support/BuiltProgram.h"
-#include "support/TempHome.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -16,14 +16,6 @@
 namespace {
 
 const QString kMutedKey = QString::fromLatin1(NimboBarIslandSoundSettings::soundMutedKey);
-
-// The recording sound installed while a test runs, in a home of its own.
-struct SoundFixture {
-    SoundFixture() { SystemSound::setShared(&sound); }
-    ~SoundFixture() { SystemSound::setShared(nullptr); }
-    TempHome home;
-    RecordingSystemSound sound;
-};
 
 }  // namespace
 
@@ -49,7 +41,7 @@ TEST(IslandInteractionSound, PlaysBottleFromItsStartUnlessMutedAndBeepsWithoutIt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SoundFixture f;
+        InstalledSystemSound f;
         if (c.stored)
             UserDefaults::standard().setValue(kMutedKey, *c.stored);
         if (!c.hasBottle)
@@ -62,7 +54,7 @@ TEST(IslandInteractionSound, PlaysBottleFromItsStartUnlessMutedAndBeepsWithoutIt
 
 TEST(IslandInteractionSound, TheSingletonReadsWritesAndFollowsTheStoredSwitch)
 {
-    SoundFixture f;
+    InstalledSystemSound f;
     NimboBarIslandSoundSettings settings;
     QSignalSpy changed(&settings, &NimboBarIslandSoundSettings::soundMutedChanged);
     EXPECT_FALSE(settings.soundMuted());
@@ -115,12 +107,16 @@ TEST(IslandInteractionSound, TheBuiltBottleIsAShortCleanMonoWave)
     for (int i = count - 44; i < count; ++i)
         EXPECT_LT(std::abs(sample(i)), 32767 / 100) << i;
 
-    // The Qt layer finds it there, and no name leads out of its folder.
-    QtSystemSound sounds(folder);
+    // The Qt layer finds it there while there is an audio output, and no name leads
+    // out of its folder.
+    bool output = true;
+    QtSystemSound sounds(folder, [&] { return output; });
     EXPECT_TRUE(sounds.contains(QStringLiteral("Bottle")));
     EXPECT_EQ(sounds.fileOf(QStringLiteral("Bottle")), file.fileName());
     for (const char* name : {"Missing", "", "../sounds/Bottle", "sub/Bottle", ".Bottle", ".."})
         EXPECT_FALSE(sounds.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(sounds.fileOf(QStringLiteral("../Bottle")).isEmpty());
+    output = false;
+    EXPECT_FALSE(sounds.contains(QStringLiteral("Bottle")));
     EXPECT_EQ(QtSystemSound().folder(), folder);
 }

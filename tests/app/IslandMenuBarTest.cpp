@@ -1,9 +1,9 @@
+#include "InstalledSystemSound.h"
+
 #include "app/island/NimboBarIslandMenuBarModel.h"
 #include "app/island/NimboBarIslandSoundSettings.h"
 #include "foundation/UserDefaults.h"
-#include "platform/RecordingSystemSound.h"
 #include "support/QuickScene.h"
-#include "support/TempHome.h"
 
 #include <QQmlProperty>
 #include <QSignalSpy>
@@ -25,13 +25,6 @@ QColor withAlpha(QColor color, float alpha)
     color.setAlphaF(alpha);
     return color;
 }
-
-struct MenuFixture {
-    MenuFixture() { SystemSound::setShared(&sound); }
-    ~MenuFixture() { SystemSound::setShared(nullptr); }
-    TempHome home;
-    RecordingSystemSound sound;
-};
 
 }  // namespace
 
@@ -66,7 +59,7 @@ TEST(IslandMenuBarModel, TheSwitchReportsTheInverseAndPlaysOnlyWhenTurnedOnWithT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuFixture f;
+        InstalledSystemSound f;
         if (c.stored)
             UserDefaults::standard().setBool(kMutedKey, *c.stored);
         NimboBarIslandMenuBarModel model;
@@ -85,7 +78,7 @@ TEST(IslandMenuBarModel, TheSwitchReportsTheInverseAndPlaysOnlyWhenTurnedOnWithT
 
 TEST(IslandMenuBarModel, TheOtherButtonsAskForTheMainWindowAndQuit)
 {
-    MenuFixture f;
+    InstalledSystemSound f;
     NimboBarIslandMenuBarModel model;
     QSignalSpy main(&model, &NimboBarIslandMenuBarModel::openMainWindowRequested);
     QSignalSpy quit(&model, &NimboBarIslandMenuBarModel::quitRequested);
@@ -102,7 +95,7 @@ TEST(IslandMenuBarModel, TheOtherButtonsAskForTheMainWindowAndQuit)
 
 TEST(IslandMenuBar, ThreeRoundButtonsThatStoreThroughTheHostAndPlayOnlyWhenTurnedOn)
 {
-    MenuFixture f;
+    InstalledSystemSound f;
     QuickScene scene;
     QString error;
     QQuickItem* host = scene.load(R"qml(

@@ -1,12 +1,11 @@
 #include "../studio/FakeStudioVoice.h"
+#include "InstalledSystemSound.h"
 
 #include "app/island/NimboBarNavigationWiring.h"
 #include "foundation/NotificationCenter.h"
 #include "island/NimboBarState.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
-#include "platform/RecordingSystemSound.h"
-#include "support/TempHome.h"
 
 #include <QSignalSpy>
 
@@ -15,21 +14,11 @@
 namespace {
 
 // The router's notifications on a centre of the test's own, and the sounds recorded.
-struct WiringFixture {
-    WiringFixture()
-    {
-        StudioNavigationRouter::setCenter(&center);
-        SystemSound::setShared(&sound);
-    }
-    ~WiringFixture()
-    {
-        StudioNavigationRouter::setCenter(nullptr);
-        SystemSound::setShared(nullptr);
-    }
+struct WiringFixture : InstalledSystemSound {
+    WiringFixture() { StudioNavigationRouter::setCenter(&center); }
+    ~WiringFixture() { StudioNavigationRouter::setCenter(nullptr); }
 
-    TempHome home;
     NotificationCenter center;
-    RecordingSystemSound sound;
     QStringList events;  // "reopen" and the sections navigated to, in order
 
     void wire(NimboBarState& state, StudioSpeechService* speech)

@@ -1,10 +1,10 @@
 // Draws the default display animations into the given folder as GIF files.
+#include "AssetFile.h"
 #include "DefaultAnimations.h"
 #include "GifWriter.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 int main(int argc, char** argv)
 {
@@ -13,34 +13,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "cannot create %s: %s\n", folder.c_str(), error.message().c_str());
-        return 1;
-    }
     for (const DefaultAnimations::Animation& animation : DefaultAnimations::all()) {
         GifWriter writer(DefaultAnimations::kWidth, DefaultAnimations::kHeight, DefaultAnimations::palette());
         writer.addComment("Qivlet default display picture");
         for (const PixelCanvas& frame : animation.frames)
             writer.addFrame(frame.frame(animation.delayCentiseconds));
-        const std::vector<std::uint8_t> bytes = writer.finish();
-
-        const std::filesystem::path target = folder / animation.fileName;
-        const std::filesystem::path partial = folder / (animation.fileName + ".part");
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-            if (!out) {
-                std::fprintf(stderr, "cannot write %s\n", partial.c_str());
-                return 1;
-            }
-        }
-        std::filesystem::rename(partial, target, error);
-        if (error) {
-            std::fprintf(stderr, "cannot write %s: %s\n", target.c_str(), error.message().c_str());
+        if (!AssetFile::write(folder, animation.fileName, writer.finish()))
             return 1;
-        }
     }
     return 0;
 }

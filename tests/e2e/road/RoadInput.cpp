@@ -46,4 +46,29 @@ void RoadInput::tapEscape()
     flush();
 }
 
+bool RoadInput::isTopmostAt(QPoint global, unsigned long window) const
+{
+    Window root = DefaultRootWindow(m_display);
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, root, &root, &parent, &children, &count))
+        return false;
+    bool topmost = false;
+    // The children come bottom to top.
+    for (unsigned int i = count; i-- > 0;) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (global.x() >= attributes.x && global.x() < attributes.x + attributes.width && global.y() >= attributes.y
+            && global.y() < attributes.y + attributes.height) {
+            topmost = children[i] == window;
+            break;
+        }
+    }
+    if (children)
+        XFree(children);
+    return topmost;
+}
+
 void RoadInput::flush() { XSync(m_display, False); }

@@ -23,6 +23,10 @@ public:
     void releaseLeft();
     void tapEscape();
 
+    // Whether the X window `window` is the topmost shown child of the root at
+    // `global`, so that a click there reaches it.
+    bool isTopmostAt(QPoint global, unsigned long window) const;
+
 private:
     void flush();
 

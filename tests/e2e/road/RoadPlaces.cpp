@@ -5,8 +5,10 @@
 #include "RoadTrayMenu.h"
 #include "RoadWalker.h"
 
+#include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarController.h"
+#include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "notch/Corvane.h"
@@ -350,8 +352,9 @@ protected:
 };
 
 // The notch island, outside the window: the pointer resting at the top centre of the
-// screen expands it; every tile and then the chevron of its panel are clicked there,
-// which compacts it; the pointer going back to the window leaves it idle.
+// screen expands it; every tile (each opens the main window at its place, under the
+// island) and then the chevron of its panel are clicked there, which compacts it; the
+// pointer going back to the window leaves it idle.
 void notchIsland(RoadWalker& road)
 {
     NimboBarController& island = NimboBarController::shared();
@@ -380,6 +383,11 @@ void notchIsland(RoadWalker& road)
         const QPoint at = control->window()->mapToGlobal(control->mapToScene(control->boundingRect().center())).toPoint();
         hands.moveTo(at);
         RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
+        // A window the last tile raised gives way to the island within a few turns.
+        if (!RoadScene::waitFor([&] { return hands.isTopmostAt(at, control->window()->winId()); }, 2s)) {
+            road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" is under another window"));
+            return false;
+        }
         hands.pressLeft();
         hands.releaseLeft();
         if (!RoadScene::waitFor([&] { return releases.count > before; })) {
@@ -388,9 +396,24 @@ void notchIsland(RoadWalker& road)
         }
         return true;
     };
-    for (const char* tile : {"tile_VoiceAgent", "tile_Device", "tile_Approve", "tile_OLED"})
+    // Each tile opens the main window at its place; the island stays above it.
+    QStringList sections;
+    QObject listening;
+    QObject::connect(&StudioNavigationRouter::center(), &NotificationCenter::posted, &listening,
+                     [&](const QString& name, const QVariantMap& info) {
+                         if (name == QLatin1String(NavigationNotifications::studioNavigate))
+                             sections << info.value(QStringLiteral("section")).toString();
+                     });
+    const std::pair<const char*, const char*> tiles[] = {
+        {"tile_VoiceAgent", "voiceAgent"}, {"tile_Device", "device"}, {"tile_Approve", "approve"}, {"tile_OLED", "oled"}};
+    for (const auto& [tile, section] : tiles) {
+        sections.clear();
         if (!click(QLatin1String(tile)))
             return;
+        if (sections != QStringList{QLatin1String(section)})
+            road.fail(QStringLiteral("the island's ") + QLatin1String(tile) + QStringLiteral(" does not lead to ")
+                      + QLatin1String(section));
+    }
     if (!click(QStringLiteral("compactButton")))
         return;
     if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Compact; }))

@@ -18,6 +18,7 @@
 #include "keyboard/SwitchStateNotifier.h"
 #include "platform/BleTransport.h"
 #include "platform/FreedesktopNotificationCenter.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/Scheduler.h"
 #include "foundation/Paths.h"
 #include "foundation/TerminationSignals.h"
@@ -144,6 +145,7 @@ int QivletConfigApp::run(int argc, char* argv[], const std::function<void(Qivlet
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QivletConfig"));
+    QApplication::setApplicationVersion(BundleInfo::main().shortVersion.value_or(QString()));
     QApplication::setOrganizationDomain(QStringLiteral("lab.morvu"));
     // Closing the last window leaves the program running with its status item.
     QApplication::setQuitOnLastWindowClosed(false);

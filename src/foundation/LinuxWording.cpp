@@ -92,6 +92,8 @@ constexpr Entry kEntries[] = {
     {T::onboardingDictation, "onboardingDictation", "在系统设置 > 键盘 > 听写里开启听写。", "本桌面没有系统级语音输入开关，这一项无需设置。"},
     {T::onboardingAccessibility, "onboardingAccessibility", "允许 Qivlet Studio 把语音键转换成 macOS 原生转写或 Fn/Globe。",
      "允许 Qivlet Studio 把语音键转换成本机转写或按住 F20。"},
+    {T::aboutStudioPillar, "aboutStudioPillar", "原生 macOS 工作台连接 Qivlet 设备，完成布局映射、语音与 Agent 配置。",
+     "原生 Linux 工作台连接 Qivlet 设备，完成布局映射、语音与 Agent 配置。"},
 };
 
 // text(Text) looks an entry up by its position.
@@ -101,7 +103,7 @@ constexpr bool inTextOrder()
         if (std::size_t(kEntries[i].text) != i)
             return false;
     }
-    return std::size_t(Text::onboardingAccessibility) + 1 == std::size(kEntries);
+    return std::size_t(Text::aboutStudioPillar) + 1 == std::size(kEntries);
 }
 static_assert(inTextOrder(), "one entry per Text, in its order");
 

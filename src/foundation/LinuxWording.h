@@ -74,6 +74,8 @@ enum class Text {
     onboardingSiri,
     onboardingDictation,
     onboardingAccessibility,
+    // The about page's pillar of the hardware and the studio.
+    aboutStudioPillar,
 };
 
 struct Entry {

@@ -1,5 +1,7 @@
 #include "plugins/HostAppInfo.h"
 
+#include "foundation/BundleInfo.h"
+
 #include <QCoreApplication>
 
 QJsonObject HostAppInfo::toJson() const
@@ -21,10 +23,12 @@ std::optional<HostAppInfo> HostAppInfo::fromJson(const QJsonObject& object)
                        object.value(QLatin1String("build")).toString(), object.value(QLatin1String("platform")).toString()};
 }
 
-HostAppInfo HostAppInfo::current()
+HostAppInfo HostAppInfo::current() { return current(BundleInfo::main()); }
+
+HostAppInfo HostAppInfo::current(const BundleInfo& bundle)
 {
     const QString domain = QCoreApplication::organizationDomain();
-    const QString version = QCoreApplication::applicationVersion();
-    return {domain.isEmpty() ? QStringLiteral("dev.qivlet.unknown") : domain, version.isEmpty() ? QStringLiteral("0.0.0") : version,
-            QStringLiteral("0"), QStringLiteral("linux")};
+    return {domain.isEmpty() ? QStringLiteral("dev.qivlet.unknown") : domain,
+            bundle.shortVersion.value_or(QStringLiteral("0.0.0")), bundle.build.value_or(QStringLiteral("0")),
+            QStringLiteral("linux")};
 }

@@ -1,5 +1,6 @@
 #include "EchoPlugin.h"
 #include "StderrCapture.h"
+#include "foundation/BundleInfo.h"
 #include "foundation/ManualScheduler.h"
 #include "foundation/UnixSocketClient.h"
 #include "platform/FakeClipboard.h"
@@ -284,4 +285,20 @@ TEST_F(PluginHostTest, SwitchStateComesFromTheRunningDaemonsStatus)
     daemon.terminate();
     if (!daemon.waitForFinished(20000))
         daemon.kill();
+}
+
+TEST(HostAppInfo, CurrentCarriesTheBundlesVersionAndBuildWithTheirFallbacks)
+{
+    const HostAppInfo given = HostAppInfo::current(BundleInfo{"Qivlet Studio", "QivletConfig", "1.4.0", "27"});
+    EXPECT_EQ(given.version, "1.4.0");
+    EXPECT_EQ(given.build, "27");
+    EXPECT_EQ(given.platform, "linux");
+    const HostAppInfo none = HostAppInfo::current(BundleInfo{});
+    EXPECT_EQ(none.version, "0.0.0");
+    EXPECT_EQ(none.build, "0");
+    // The program's own: the project's version, and its build number when the build set one.
+    const HostAppInfo running = HostAppInfo::current();
+    EXPECT_EQ(running.version, BundleInfo::main().shortVersion.value_or(""));
+    EXPECT_FALSE(running.version.isEmpty());
+    EXPECT_EQ(running.build, BundleInfo::main().build.value_or("0"));
 }

@@ -26,6 +26,8 @@
 #include <QQuickItem>
 #include <QScreen>
 
+#include <utility>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -194,6 +196,43 @@ void replayAndSkip(RoadWalker& road)
         road.fail(QStringLiteral("a replay does not bring the onboarding back"));
     else
         endOnboarding(road, QStringLiteral("onboardingSkipButton"));
+}
+
+// The user centre's pages without controls of their own, each from the sidebar's
+// user card: each shows its cards.
+void userCentrePages(RoadWalker& road)
+{
+    const std::pair<const char*, const char*> pages[] = {
+        {"usageData", "usageQuotaCard"}, {"about", "aboutAppCard"}, {"releaseNotes", "releaseNotesCard"}};
+    for (const auto& [section, card] : pages) {
+        if (!road.clickRoute({QStringLiteral("userCard"), QStringLiteral("sectionRow_") + QLatin1String(section)}))
+            return;
+        if (!RoadScene::waitFor([&] { return road.scene().find(QLatin1String(card)) != nullptr; }))
+            road.fail(QStringLiteral("the user centre's %1 page does not show").arg(QLatin1String(section)));
+    }
+}
+
+// The help page: its documents and back, then each onboarding button, which closes
+// the user centre and brings the onboarding back over the window; Skip ends it.
+void userCentreHelp(RoadWalker& road)
+{
+    const QStringList open{QStringLiteral("userCard"), QStringLiteral("sectionRow_help")};
+    const QStringList routes[] = {
+        open + QStringList{QStringLiteral("helpDocsButton"), QStringLiteral("helpDocsBackButton"),
+                           QStringLiteral("helpDocsButton"), QStringLiteral("helpOpenOnboardingButton")},
+        open + QStringList{QStringLiteral("helpReplayOnboardingButton")},
+    };
+    for (const QStringList& route : routes) {
+        if (!road.clickRoute(route))
+            return;
+        if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("unifiedOnboardingView")) != nullptr; })) {
+            road.fail(route.last() + QStringLiteral(" does not bring the onboarding back"));
+            return;
+        }
+        if (!RoadScene::waitFor([&] { return road.scene().openPopups().isEmpty(); }))
+            road.fail(route.last() + QStringLiteral(" leaves the user centre open"));
+        endOnboarding(road, QStringLiteral("onboardingSkipButton"));
+    }
 }
 
 // The standalone top bar's more menu, each entry from its menu (quitting aside);
@@ -459,6 +498,10 @@ QList<RoadPlace> all()
         // cards (a community link opens the plug-in market, which closes the sheet).
         {QStringLiteral("sidebar"), {}, QStringLiteral("sidebarColumn"),
          {QStringLiteral("tabRow_*"), QStringLiteral("deviceCard")}, {}},
+        // The sheet's walk above leaves each page by the next section's row: the pages have
+        // their own places (the help page's onboarding buttons bring the onboarding back).
+        {QStringLiteral("user centre: usage data, about and release notes"), {}, {}, {}, userCentrePages},
+        {QStringLiteral("user centre: help"), {}, {}, {}, userCentreHelp},
         {QStringLiteral("hardware studio: part tabs"), hardware, {}, {}, everyPartTransition},
         {QStringLiteral("hardware studio: modes"), hardware, {}, {}, everyMode},
         {QStringLiteral("hardware studio: canvas"), hardware, QStringLiteral("studioCanvasPane"), {}, {}},

@@ -175,6 +175,10 @@ Rectangle {
                         sourceComponent: {
                             switch (paneModel.section) {
                             case "account": return accountPage
+                            case "usageData": return usageDataPage
+                            case "about": return aboutPage
+                            case "help": return helpPage
+                            case "releaseNotes": return releaseNotesPage
                             default: return pendingPage
                             }
                         }
@@ -190,6 +194,25 @@ Rectangle {
             showsHero: false
             layoutStyle: "referenceRows"
         }
+    }
+    Component {
+        id: usageDataPage
+        QivletUserCenterUsageDataContent {}
+    }
+    Component {
+        id: aboutPage
+        QivletUserCenterAboutContent {}
+    }
+    // Its replay of the onboarding closes the user centre.
+    Component {
+        id: helpPage
+        QivletUserCenterHelpContent {
+            closeUserCenterAction: () => paneModel.close()
+        }
+    }
+    Component {
+        id: releaseNotesPage
+        QivletUserCenterReleaseNotesContent {}
     }
     // The pages that are not in the application yet: the header's title alone.
     Component {

@@ -5,6 +5,7 @@
 #include "foundation/ManualScheduler.h"
 #include "support/QmlLoadCheck.h"
 
+#include "RecordingAgentLinkControl.h"
 #include "SettingsRootScene.h"
 
 #include <QMouseEvent>
@@ -97,6 +98,25 @@ TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHa
     EXPECT_FALSE(item(QStringLiteral("alertMessage")));
     EXPECT_EQ(agent.calls, QStringList{QStringLiteral("ownerDaemon")});
     EXPECT_TRUE(studio->isTransitioningToKeyboardControl());
+}
+
+TEST_F(HardwareStudioHostTest, TheStudiosDevicePageHasTheRootsKeyboardLinkAndAgent)
+{
+    RecordingAgentLinkControl agentLink;
+    scene.load(QSize(1180, 680), {{"studio", QVariant::fromValue<QObject*>(studio.get())},
+                                  {"bleManager", QVariant::fromValue<QObject*>(sim.link.get())},
+                                  {"agentLink", QVariant::fromValue<QObject*>(&agentLink)}});
+    studio->setShowsDeviceInfo(true);
+    settle();
+    QQuickItem* loader = item(QStringLiteral("deviceInfoPage"));
+    ASSERT_TRUE(loader) << "the device sheet does not show";
+    auto* page = loader->property("item").value<QQuickItem*>();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->property("bleManager").value<QObject*>(), sim.link.get());
+    EXPECT_EQ(page->property("agentLink").value<QObject*>(), &agentLink);
+    click(item(QStringLiteral("deviceInfoCloseButton")));
+    EXPECT_FALSE(studio->showsDeviceInfo());
+    scene.root.reset();
 }
 
 TEST_F(HardwareStudioHostTest, StudioViewsLoadWithoutWarnings)

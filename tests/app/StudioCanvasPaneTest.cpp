@@ -148,6 +148,8 @@ TEST_F(StudioCanvasPaneTest, StandaloneTopBarFitsAndActs)
     click("moreButton");
     click("moreMenu_deviceInfo");
     EXPECT_TRUE(studio->showsDeviceInfo());
+    click("deviceInfoCloseButton");
+    EXPECT_FALSE(studio->showsDeviceInfo());
 
     // Hiding closes the focused window only.
     scene.window().requestActivate();
@@ -156,6 +158,31 @@ TEST_F(StudioCanvasPaneTest, StandaloneTopBarFitsAndActs)
     click("moreButton");
     click("moreMenu_hide");
     EXPECT_FALSE(scene.window().isVisible());
+}
+
+TEST_F(StudioCanvasPaneTest, StandaloneTopBarWithEveryButtonShownGivesWayWithItsTitle)
+{
+    show(QivletStudioPresentation::standalone);
+    QQuickItem* title = item("topBarTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->width(), title->implicitWidth()) << "connected, the title shows whole";
+
+    // Away from the keyboard and without the agent, both the connect and the install
+    // buttons show: the title is cut short, not the controls past it.
+    agent.setStudioOwnsBluetooth(true);
+    sim.keyboard.disconnectAll();
+    sim.scheduler.advance(1s);
+    settle();
+    ASSERT_TRUE(item("connectButton"));
+    ASSERT_TRUE(item("installStartButton"));
+    EXPECT_LT(title->width(), title->implicitWidth());
+    QQuickItem* more = item("moreButton");
+    EXPECT_LE(more->mapToScene(QPointF(more->width(), 0)).x(), 1180 - 24);
+    for (const char* name : {"linkPill", "connectButton", "qivTypeBlock", "configurationModeBlock", "installStartButton",
+                             "clearClipboardButton", "moreButton"}) {
+        QQuickItem* control = item(QString::fromLatin1(name));
+        EXPECT_GE(control->width(), control->implicitWidth()) << name;
+    }
 }
 
 TEST_F(StudioCanvasPaneTest, HeaderIconsShowTheStudiosValues)

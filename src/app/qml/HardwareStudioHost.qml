@@ -9,6 +9,10 @@ Item {
 
     // The studio's model (QivletStudioViewModel).
     property QtObject studio: null
+    // The keyboard link (QivletBLEManager) and the agent manager (AgentLinkControl)
+    // the studio's device sheet uses.
+    property QtObject bleManager: null
+    property AgentLinkControl agentLink: null
 
     Loader {
         anchors.fill: parent
@@ -19,6 +23,8 @@ Item {
         QivletStudioView {
             objectName: "studioView"
             studio: host.studio
+            bleManager: host.bleManager
+            agentLink: host.agentLink
         }
     }
     Component {

@@ -92,7 +92,7 @@ Item {
     }
     Component {
         id: hardwarePane
-        HardwareStudioHost { studio: rootView.studio }
+        HardwareStudioHost { studio: rootView.studio; bleManager: rootView.bleManager; agentLink: rootView.agentLink }
     }
     Component {
         id: voiceInputPane

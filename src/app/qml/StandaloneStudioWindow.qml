@@ -31,6 +31,8 @@ ApplicationWindow {
         objectName: "studioView"
         anchors.fill: parent
         studio: studioWindow.studio
+        bleManager: studioWindow.bleManager
+        agentLink: studioWindow.agentLink
         Component.onCompleted: if (studio) studio.appear()
     }
 

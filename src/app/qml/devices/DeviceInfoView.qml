@@ -15,6 +15,8 @@ Item {
     property QtObject bleManager: null
     property AgentLinkControl agentLink: null
     readonly property DeviceInfoViewModel model: pageModel
+    // In the form layout, the height of all its sections, so that a host can scroll it.
+    implicitHeight: chrome === "systemForm" && layoutLoader.item ? layoutLoader.item.contentHeight : 0
 
     DeviceInfoViewModel {
         id: pageModel
@@ -24,6 +26,7 @@ Item {
     }
 
     Loader {
+        id: layoutLoader
         objectName: "layoutLoader"
         anchors.fill: parent
         sourceComponent: view.chrome === "systemForm" ? formLayout : cardLayout

@@ -141,9 +141,11 @@ RowLayout {
 
     Text {
         objectName: "topBarTitle"
+        // It fills up to its own width and so gives way (elided) first when every
+        // button shows: a layout gives an item that does not fill its preferred width.
         Layout.minimumWidth: 0
-        Layout.preferredWidth: implicitWidth
-        Layout.fillWidth: false
+        Layout.maximumWidth: implicitWidth
+        Layout.fillWidth: true
         text: "Qivlet Studio"
         textFormat: Text.PlainText
         elide: Text.ElideRight

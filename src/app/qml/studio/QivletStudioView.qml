@@ -6,12 +6,18 @@ import QivletConfigUI
 
 // The hardware studio: in the standalone presentation its top bar, then the canvas
 // pane beside the inspector pane, then the status bar; it presents the "Agent" and
-// "QivType 未注册登录" alerts, the help centre and the permission diagnostics. State, rules and actions are the studio model's.
+// "QivType 未注册登录" alerts, the help centre, the permission diagnostics, the device
+// page, the user centre and the display animation preview. State, rules and actions
+// are the studio model's.
 Rectangle {
     id: view
 
     // The studio's model (QivletStudioViewModel).
     property QtObject studio: null
+    // The keyboard link (QivletBLEManager) and the agent manager (AgentLinkControl)
+    // of the device sheet.
+    property QtObject bleManager: null
+    property AgentLinkControl agentLink: null
     readonly property bool isEmbedded: studio ? studio.isEmbedded : true
 
     // What the panes hold.
@@ -177,18 +183,31 @@ Rectangle {
     QivletDiagnosticsSheet {
         studio: view.studio
     }
+    DeviceInfoSheetContainer {
+        studio: view.studio
+        bleManager: view.bleManager
+        agentLink: view.agentLink
+    }
+    CloudAccountSheet {
+        studio: view.studio
+    }
+    OLEDMotionPreviewSheet {
+        studio: view.studio
+    }
 
-    // Alerts follow the studio's flags, also when they were raised before the view existed.
+    // Alerts follow the studio's flags, also when they were raised before the view
+    // existed. While the device page shows, it presents the agent's alert itself.
     function syncAlerts() {
         if (!studio)
             return
-        if (studio.hasAgentUserAlert) agentAlert.open(); else agentAlert.close()
+        if (studio.hasAgentUserAlert && !studio.showsDeviceInfo) agentAlert.open(); else agentAlert.close()
         if (studio.showsQivTypeLoginRequiredToast) loginAlert.open(); else loginAlert.close()
     }
     Connections {
         target: view.studio
         function onAgentUserAlertChanged() { view.syncAlerts() }
         function onShowsQivTypeLoginRequiredToastChanged() { view.syncAlerts() }
+        function onShowsDeviceInfoChanged() { view.syncAlerts() }
     }
     Component.onCompleted: syncAlerts()
 }

@@ -27,6 +27,12 @@ constexpr int kPopupDepth = 2;
 
 bool isOpen(const QPointer<QObject>& popup) { return popup && popup->property("visible").toBool(); }
 
+// The control that closes a popup which takes no Escape, when it names one.
+QQuickItem* closeControlOf(QObject* popup)
+{
+    return popup ? popup->property("closeControl").value<QQuickItem*>() : nullptr;
+}
+
 bool matches(const QString& value, const QString& pattern)
 {
     if (value.isEmpty())
@@ -189,12 +195,15 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
     moveTo(m_scene.globalCenter(item));
     m_scene.settle();
     QList<QObject*> hovered;
+    bool answered = false;
     for (QObject* popup : opened()) {
         // A modal popup does not open on hover: an alert that opened by itself just then.
-        if (popup->property("modal").toBool())
-            closeByEscape(popup);
-        else
+        if (popup->property("modal").toBool()) {
+            closeOpened(popup);
+            answered = true;
+        } else {
             hovered.append(popup);
+        }
     }
     if (!hovered.isEmpty()) {
         moveTo(m_scene.restPoint());
@@ -209,6 +218,10 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
         return;
     }
     if (!control)
+        return;
+    // What the answered alert reported may have taken the control away (a button of a
+    // step that ended): nothing is left to try.
+    if (answered && !m_scene.bringIntoView(control))
         return;
     if (!clickAt(control)) {
         fail(QStringLiteral("a click on %1 did not reach the window").arg(name));
@@ -228,23 +241,30 @@ void RoadWalker::checkPopup(QObject* p, QQuickItem* opener, int depth)
     const QPointer<QQuickItem> control(opener);
     const QString name = QStringLiteral("%1 (opened by %2)").arg(RoadScene::nameOf(p), describe(opener));
 
-    // Escape closes it, wherever the focus is in the window.
-    const auto escapeCloses = [&] {
-        m_scene.activate();
-        m_input.tapEscape();
+    // Escape closes it, wherever the focus is in the window; a sheet that takes no
+    // Escape closes by the control it names.
+    const QPointer<QQuickItem> closer = closeControlOf(p);
+    const auto closes = [&] {
+        if (closer) {
+            if (!clickAt(closer))
+                return false;
+        } else {
+            m_scene.activate();
+            m_input.tapEscape();
+        }
         return RoadScene::waitFor([&] { return !isOpen(popup); });
     };
-    bool closed = escapeCloses();
+    bool closed = closes();
     if (!closed && closeAbove(popup))
-        closed = escapeCloses();  // an alert that opened by itself over it took the key
+        closed = closes();  // an alert that opened by itself over it took the key
     if (!closed) {
-        fail(name + QStringLiteral(" stays open on Escape"));
+        fail(name + (closer ? QStringLiteral(" stays open on a click on ") + describe(closer) : QStringLiteral(" stays open on Escape")));
         QMetaObject::invokeMethod(popup, "close");
         RoadScene::waitFor([&] { return !isOpen(popup); });
     }
     m_scene.settle();
     // An alert is an answer to what the control did: it need not open again.
-    if (!popup || popup->property("closePolicy").toInt() == 0 || depth >= kPopupDepth)
+    if (!popup || (popup->property("closePolicy").toInt() == 0 && !closer) || depth >= kPopupDepth)
         return;
     // Its control opens it again, and a control of its own closes it.
     if (!reopen(popup, control, name))
@@ -300,12 +320,36 @@ bool RoadWalker::reopen(QObject* p, QQuickItem* opener, const QString& name)
         fail(name + QStringLiteral(": its control is gone once it closed"));
         return false;
     }
-    if (!(byRoute ? clickRoute(m_reopenRoute) : clickAt(opener)) || !RoadScene::waitFor([&] { return isOpen(popup); })) {
-        fail(name + QStringLiteral(" does not open again from its control once it closed"));
+    const QList<QObject*> before = m_scene.openPopups();
+    const auto opens = [&] {
+        return (byRoute ? clickRoute(m_reopenRoute) : clickAt(opener)) && RoadScene::waitFor([&] { return isOpen(popup); });
+    };
+    bool opened = opens();
+    if (!opened) {
+        // An alert that opened by itself on the way took the click: answered, once more.
+        bool answered = false;
+        for (QObject* each : m_scene.openPopups())
+            if (each != popup && !before.contains(each)) {
+                closeOpened(each);
+                answered = true;
+            }
+        if (answered && (byRoute || m_scene.isReachable(opener)))
+            opened = opens();
+    }
+    if (!opened) {
+        fail(name + QStringLiteral(" does not open again from its control once it closed (open: %1)").arg(openNames()));
         return false;
     }
     m_scene.settle();
     return true;
+}
+
+QString RoadWalker::openNames() const
+{
+    QStringList names;
+    for (QObject* popup : m_scene.openPopups())
+        names.append(RoadScene::nameOf(popup));
+    return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
 }
 
 bool RoadWalker::closeAbove(QObject* popup)
@@ -317,20 +361,28 @@ bool RoadWalker::closeAbove(QObject* popup)
     if (at < 0 || at == open.size() - 1)
         return false;
     for (qsizetype i = open.size() - 1; i > at; --i)
-        if (open[i])
-            closeByEscape(open[i]);
+        closeOpened(open[i]);
     return true;
 }
 
-void RoadWalker::closeByEscape(QObject* popup)
+void RoadWalker::closeOpened(QObject* popup)
 {
     const QPointer<QObject> open(popup);
+    // One that closed with another (two alerts of one message) takes no Escape, which
+    // would close what lies below it.
+    if (!isOpen(open))
+        return;
     const QString name = RoadScene::nameOf(popup);
     note(QStringLiteral("  closing %1, which opened by itself").arg(name));
-    m_scene.activate();
-    m_input.tapEscape();
+    const QPointer<QQuickItem> closer = closeControlOf(popup);
+    if (closer) {
+        clickAt(closer);
+    } else {
+        m_scene.activate();
+        m_input.tapEscape();
+    }
     if (!RoadScene::waitFor([&] { return !isOpen(open); })) {
-        fail(name + QStringLiteral(" stays open on Escape"));
+        fail(name + (closer ? QStringLiteral(" stays open on a click on ") + describe(closer) : QStringLiteral(" stays open on Escape")));
         QMetaObject::invokeMethod(popup, "close");
         RoadScene::waitFor([&] { return !isOpen(open); });
     }
@@ -343,8 +395,7 @@ void RoadWalker::closeAll()
     for (QObject* each : m_scene.openPopups())
         open.append(each);
     for (qsizetype i = open.size() - 1; i >= 0; --i)
-        if (open[i] && isOpen(open[i]))
-            closeByEscape(open[i]);
+        closeOpened(open[i]);
     m_scene.settle();
 }
 

@@ -16,8 +16,9 @@ class RoadScene;
 
 // Walks the application as a new user would: goes to each place, tries every control
 // there with the pointer, and checks each popup a control opens: it closes on
-// Escape, opens again from its control and closes by a control of its own (for a
-// sheet, every control inside it is tried too). Each fault is printed as a line
+// Escape (a sheet that takes none, by the control it names as `closeControl`), opens
+// again from its control and closes by a control of its own (for a sheet, every
+// control inside it is tried too). Each fault is printed as a line
 // "road: FAIL ..."; message boxes of the application are answered with their
 // escape button.
 class RoadWalker : public QObject {
@@ -57,11 +58,15 @@ private:
     void checkPopup(QObject* popup, QQuickItem* opener, int depth);
     void closeByOwnControls(QObject* popup, QQuickItem* opener, int depth);
     bool reopen(QObject* popup, QQuickItem* opener, const QString& name);
-    // Every popup still open is closed by Escape (a fault if one stays), the last opened first.
+    // Every popup still open is closed as closeOpened does, the last opened first.
     void closeAll();
     // Closes what opened over the popup; false if nothing had.
     bool closeAbove(QObject* popup);
-    void closeByEscape(QObject* popup);
+    // Closes a popup still open by Escape, or by the control it names when it takes
+    // none; a fault if it stays.
+    void closeOpened(QObject* popup);
+    // The popups open now, for a fault's report.
+    QString openNames() const;
     void answerMessageBoxes();
     // With QIVLET_ROAD_SHOTS naming a folder, a picture of the window there per place.
     void shoot(const QString& placeName);

@@ -1,10 +1,12 @@
 // qivlet-qml-screenshot <Component or .qml file> <out.png> [--dark] [--width N] [--height N] [--scale N]
-// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--more] [--voice on|off] [--generation zv1] [--rename 1:Name] [--sheet showsHelpCenter] ...
+// qivlet-qml-screenshot --studio embedded|standalone <out.png> [--dark] [--part key3] [--more] [--voice on|off] [--generation zv1] [--rename 1:Name] [--mode 4] [--sheet showsHelpCenter] ...
 // Creates the component (a type of the QivletConfigUI, QivletConfig or NimboBar module, or a QML file) in an
 // offscreen window with the software renderer, in the light or the dark appearance,
 // and saves one frame. The appearance is set on a throw-away user-defaults file.
 // --studio renders the hardware studio with its model on the in-process simulated
-// keyboard, connected, in that presentation. --links hands a root that declares them the
+// keyboard, connected, in that presentation, handed that link (bleManager) and an agent
+// link (agentLink: the agent manager of a scratch home, or with --agent a still one of
+// those flags) for its device sheet; --mode N (1-4) selects that mode. --links hands a root that declares them the
 // properties `bleManager` (a keyboard link on the simulated keyboard, connected unless
 // --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
 // still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
@@ -133,6 +135,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("N:TEXT"));
     const QCommandLineOption module(QStringLiteral("module"),
                                     QStringLiteral("The studio's magnetic port with this module attached (1-5)."), QStringLiteral("N"));
+    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("The studio's selected mode (1-4)."), QStringLiteral("N"));
     const QCommandLineOption sheet(QStringLiteral("sheet"),
                                    QStringLiteral("The studio's sheet of this flag shown (showsHelpCenter, ...)."), QStringLiteral("flag"));
     const QCommandLineOption more(QStringLiteral("more"), QStringLiteral("The studio's inspector with its further settings open."));
@@ -150,7 +153,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("PX"));
     const QCommandLineOption infoPresenters(QStringLiteral("presenters"),
                                             QStringLiteral("Hand the root a maker of the notch kit's info presenters (presenters)."));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice, sheet,
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice, mode, sheet,
                        accountState, onboarding, topic, scroll, infoPresenters});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
@@ -199,9 +202,9 @@ int main(int argc, char** argv)
     if (parser.isSet(accountState))
         account = std::make_unique<ScreenshotAccount>(*defaults, accountValue != QLatin1String("signedOut"),
                                                       accountValue == QLatin1String("order"));
-    if (withLinks && parser.isSet(agentFlags))
+    if ((withLinks || studioShot) && parser.isSet(agentFlags))
         agentLink = std::make_unique<ScreenshotAgentLink>(parser.value(agentFlags).split(QLatin1Char(','), Qt::SkipEmptyParts));
-    else if (withLinks)
+    else if (withLinks || studioShot)
         agentLink = std::make_unique<AgentManagerLinkControl>(AgentManager::shared(), nullptr);
     if (studioShot || withLinks) {
         transport = std::make_unique<SimulatedBleTransport>(Scheduler::standard());
@@ -244,6 +247,12 @@ int main(int argc, char** argv)
         if (parser.isSet(generation))
             studioModel->setPreviewGenerationRaw(parser.value(generation));
         studioModel->appear();
+        if (parser.isSet(mode)) {
+            const int number = parser.value(mode).toInt();
+            if (number < 1 || number > 4)
+                return fail(QStringLiteral("--mode takes 1-4"));
+            studioModel->setSelectedModeValue(number - 1);
+        }
         if (parser.isSet(part))
             studioModel->setSelectedPartText(parser.value(part));
         if (parser.isSet(more)) {
@@ -286,6 +295,8 @@ int main(int argc, char** argv)
         return fail(component.errorString());
     std::unique_ptr<QObject> root(
         studioShot ? component.createWithInitialProperties({{QStringLiteral("studio"), QVariant::fromValue<QObject*>(studioModel.get())},
+                                                           {QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(link.get())},
+                                                           {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(agentLink.get())},
                                                            {QStringLiteral("width"), 1180}, {QStringLiteral("height"), 680}})
         : withLinks ? component.createWithInitialProperties({{QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(link.get())},
                                                             {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(agentLink.get())}})

@@ -157,12 +157,15 @@ namespace {
 // agent link, with an account on secrets in memory for the user centre.
 class StudioSheetsTest : public StudioViewFixture {
 protected:
-    void open(const std::function<void(QivletStudioDraft&)>& configure = {})
+    // `firstModePicture`: the first mode's chosen picture.
+    void open(const QString& firstModePicture = {})
     {
         setGeneration(QStringLiteral("zv2"));
-        if (configure) {
+        if (!firstModePicture.isEmpty()) {
             QivletStudioDraft draft = defaultConfiguration();
-            configure(draft);
+            QivletModeDraft mode = draft.draft(QivletModeSlot(0));
+            mode.oled.localAssetPath = firstModePicture;
+            draft.updateMode(mode);
             storeConfiguration(draft);
         }
         sim.connected();
@@ -418,11 +421,7 @@ TEST_F(StudioSheetsTest, ThePreviewShowsTheModeAsItWasWhenTheSheetOpened)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("first.gif"));
     writeGifOfSize(path, 160, 80);
-    open([&](QivletStudioDraft& draft) {
-        QivletModeDraft mode = draft.draft(QivletModeSlot(0));
-        mode.oled.localAssetPath = path;
-        draft.updateMode(mode);
-    });
+    open(path);
     // The fourth mode holds no picture of its own.
     selectMode(3);
     ASSERT_TRUE(studio->oledPreviewAssetPath().isEmpty());
@@ -457,11 +456,7 @@ TEST_F(StudioSheetsTest, ADragPansALargePictureAndAFileReplacedMeanwhileShowsAtT
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("mine.gif"));
     writeGifOfSize(path, 1000, 700);
-    open([&](QivletStudioDraft& draft) {
-        QivletModeDraft mode = draft.draft(QivletModeSlot(0));
-        mode.oled.localAssetPath = path;
-        draft.updateMode(mode);
-    });
+    open(path);
     ASSERT_EQ(studio->oledPreviewAssetPath(), path);
     studio->setShowsOLEDPlaybackPreview(true);
     settle();

@@ -23,7 +23,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
 
 #include <utility>
@@ -412,18 +414,21 @@ void notchIsland(RoadWalker& road)
     RoadScene::waitFor([] { return false; }, 800ms);  // the panel's transition
     ReleaseCount releases;
     const auto click = [&](const QString& name) {
-        QQuickItem* control = road.scene().find(name, notch->expandedContent());
+        // The panel may rebuild its content while the pointer travels: past this
+        // point only its window, held weakly, and the point are used.
+        QPointer<QQuickItem> control = road.scene().find(name, notch->expandedContent());
         if (!control || !control->isVisible() || !control->window()) {
             road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" does not show"));
             return false;
         }
-        control->window()->installEventFilter(&releases);
+        QPointer<QQuickWindow> window = control->window();
+        window->installEventFilter(&releases);
         const int before = releases.count;
-        const QPoint at = control->window()->mapToGlobal(control->mapToScene(control->boundingRect().center())).toPoint();
+        const QPoint at = window->mapToGlobal(control->mapToScene(control->boundingRect().center())).toPoint();
         hands.moveTo(at);
         RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
         // A window the last tile raised gives way to the island within a few turns.
-        if (!RoadScene::waitFor([&] { return hands.isTopmostAt(at, control->window()->winId()); }, 2s)) {
+        if (!RoadScene::waitFor([&] { return window && hands.isTopmostAt(at, window->winId()); }, 2s)) {
             road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" is under another window"));
             return false;
         }

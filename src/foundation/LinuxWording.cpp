@@ -94,6 +94,13 @@ constexpr Entry kEntries[] = {
      "允许 Qivlet Studio 把语音键转换成本机转写或按住 F20。"},
     {T::aboutStudioPillar, "aboutStudioPillar", "原生 macOS 工作台连接 Qivlet 设备，完成布局映射、语音与 Agent 配置。",
      "原生 Linux 工作台连接 Qivlet 设备，完成布局映射、语音与 Agent 配置。"},
+
+    {T::appearanceNote, "appearanceNote",
+     "默认深色。切换后侧栏、内容区与卡片整页同步；跟随系统时随 macOS 浅色 / 深色自动切换。",
+     "默认深色。切换后侧栏、内容区与卡片整页同步；跟随系统时随桌面的浅色 / 深色偏好自动切换。"},
+    {T::bluetoothOwnerStudio, "bluetoothOwnerStudio",
+     "本 App 连接蓝牙，用于配置与同步。Agent 的 LaunchJob 在持有方为 App 时不会加载，避免抢连接。",
+     "本 App 连接蓝牙，用于配置与同步。Agent 的 systemd 用户单元在持有方为 App 时不会启动，避免抢连接。"},
 };
 
 // text(Text) looks an entry up by its position.
@@ -103,7 +110,7 @@ constexpr bool inTextOrder()
         if (std::size_t(kEntries[i].text) != i)
             return false;
     }
-    return std::size_t(Text::aboutStudioPillar) + 1 == std::size(kEntries);
+    return std::size_t(Text::bluetoothOwnerStudio) + 1 == std::size(kEntries);
 }
 static_assert(inTextOrder(), "one entry per Text, in its order");
 

@@ -76,6 +76,9 @@ enum class Text {
     onboardingAccessibility,
     // The about page's pillar of the hardware and the studio.
     aboutStudioPillar,
+    // The user centre's settings page.
+    appearanceNote,
+    bluetoothOwnerStudio,
 };
 
 struct Entry {

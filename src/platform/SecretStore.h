@@ -40,6 +40,8 @@ public:
     bool isReady() const { return m_ready.released(); }
     // False in session mode.
     bool isAvailable() const { return m_available; }
+    // A secret service was given at all (session mode may still have been entered).
+    bool hasService() const { return m_backend != nullptr; }
     // A write to the service failed during this run.
     bool writeFailed() const { return m_writeFailed; }
     // Runs `step` now when ready, else once the store becomes ready.

@@ -1,5 +1,6 @@
 #include "../ui/TestAppearance.h"
 #include "AccountPageFixture.h"
+#include "SettingsPageServices.h"
 #include "SettingsRootScene.h"
 
 #include "support/QmlLoadCheck.h"
@@ -50,6 +51,7 @@ protected:
     QObject* sheet() const { return scene.root->findChild<QObject*>("userCenterSheet"); }
     QQuickItem* item(const QString& name) { return scene.item(name); }
     QString title() { return item("userCenterTitle")->property("text").toString(); }
+    QQuickItem* page() { return item("userCenterPage")->property("item").value<QQuickItem*>(); }
     QObject* accountPageModel()
     {
         QQuickItem* page = item("userCenterPage")->property("item").value<QQuickItem*>();
@@ -57,6 +59,7 @@ protected:
     }
 
     TestAppearance appearance;
+    SettingsPageServices settingsPage;
     AccountPageFixture fixture;
     SettingsRootScene scene;
 };
@@ -96,7 +99,9 @@ TEST(UserCenterQml, EveryPieceLoadsAloneWithoutWarningsInBothAppearances)
     const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/usercenter"));
     ASSERT_TRUE(files.contains("QivletUserCenterPane.qml"));
     ASSERT_TRUE(files.contains("QivletUserCenterContent.qml"));
+    ASSERT_TRUE(files.contains("QivletUserCenterSettingsContent.qml"));
     ASSERT_EQ(CloudAccountManager::shared(), nullptr) << "the pages load before the application has an account";
+    SettingsPageServices settingsPage;
     for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
         TestAppearance appearance(mode);
         for (const QString& file : files)
@@ -147,6 +152,21 @@ TEST_F(UserCenterSheet, ARowSelectsItsSectionInTheRootAndLeavingThePageDropsItsS
     ASSERT_TRUE(accountPageModel());
     EXPECT_TRUE(first.isNull()) << "the page of the section left is gone";
     EXPECT_FALSE(accountPageModel()->property("showMembership").toBool());
+}
+
+TEST_F(UserCenterSheet, TheSettingsPageLeadsToTheAccountSection)
+{
+    scene.click(item("sectionRow_settings"));
+    ASSERT_TRUE(page());
+    EXPECT_TRUE(item("settingsGroup_appearanceLanguage"));
+    QObject* settings = page()->property("model").value<QObject*>();
+    ASSERT_TRUE(settings);
+
+    // Signed out, the clean-up asks for the account section.
+    QMetaObject::invokeMethod(settings, "setCleanupEnabled", Q_ARG(bool, true));
+    scene.settle();
+    EXPECT_EQ(title(), "用户中心");
+    EXPECT_EQ(root()->property("userCenterSection"), "account");
 }
 
 TEST_F(UserCenterSheet, TheCloseButtonAndEscapeBothCloseIt)

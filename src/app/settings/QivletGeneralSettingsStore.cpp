@@ -78,12 +78,16 @@ QString QivletGeneralSettingsStore::agentAPIKey()
     return m_defaults.string(kLegacyKey).value_or(QString()).trimmed();
 }
 
-void QivletGeneralSettingsStore::setAgentAPIKey(const QString& text)
+void QivletGeneralSettingsStore::setAgentAPIKey(const QString& text, SecretStore::Completion done)
 {
     moveLegacyKey();
     const QString key = text.trimmed();
-    m_secrets.setValue(SecretKeys::agentAPIKey(), key);
     m_defaults.remove(kLegacyKey);  // the user's new choice replaces the old entry
+    const bool removalWithoutService = key.isEmpty() && !m_secrets.hasService();
+    m_secrets.setValue(SecretKeys::agentAPIKey(), key, [done = std::move(done), removalWithoutService](bool persisted) {
+        if (done)
+            done(persisted || removalWithoutService);
+    });
 }
 
 QString QivletGeneralSettingsStore::maskedAgentAPIKey() { return masked(agentAPIKey()); }

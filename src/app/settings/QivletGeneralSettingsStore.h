@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/SecretStore.h"
+
 #include <QString>
 
-class SecretStore;
 class UserDefaults;
 
 // The agent API key of the general settings, kept in the secret store. A key an
@@ -19,8 +20,11 @@ public:
 
     // The empty text when none is stored.
     QString agentAPIKey();
-    // Trimmed; an empty result removes the key.
-    void setAgentAPIKey(const QString& text);
+    // Trimmed; an empty result removes the key. The key reads back at once; `done`
+    // hears once the change has settled whether it outlasts this run: false when the
+    // secret service refused it or there is none (then it lives in memory only). A
+    // removal without any secret service counts as kept: nothing was ever stored.
+    void setAgentAPIKey(const QString& text, SecretStore::Completion done = {});
     QString maskedAgentAPIKey();
     // "未配置" for none; one "•" per character up to 15 characters; else the first
     // 7, "••••" and the last 4 (counted in user-perceived characters).

@@ -23,6 +23,8 @@ ColumnLayout {
     default property Component content
     // The expand and collapse motion; 0 changes at once.
     property int animationDuration: 180
+    // The header's object name, for a page that holds several sections.
+    property string headerObjectName: "disclosureHeader"
     signal toggled(bool value)
 
     readonly property bool hasSubtitle: typeof subtitle === "string" && subtitle.length > 0
@@ -39,7 +41,7 @@ ColumnLayout {
 
     T.AbstractButton {
         id: header
-        objectName: "disclosureHeader"
+        objectName: section.headerObjectName
         Layout.fillWidth: true
         leftPadding: 18
         rightPadding: 18

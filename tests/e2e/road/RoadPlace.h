@@ -21,4 +21,7 @@ struct RoadPlace {
     QStringList skip;
     // Further steps, once at the place (null for none).
     std::function<void(RoadWalker&)> steps;
+    // The route goes on inside what its clicks open (a sheet, then a page of it):
+    // each click leaves it open.
+    bool routeInsideSheet = false;
 };

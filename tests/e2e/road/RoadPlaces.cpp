@@ -467,6 +467,18 @@ void notchIsland(RoadWalker& road)
         road.fail(QStringLiteral("the island stays armed with the pointer away"));
 }
 
+// The user centre's settings page, from the sidebar's user card; its groups past the
+// first are opened by their headers, as a new page has them closed.
+RoadPlace settingsGroup(const char* name, const char* group, const char* content)
+{
+    QStringList route{QStringLiteral("userCard"), QStringLiteral("sectionRow_settings")};
+    if (group)
+        route << QStringLiteral("settingsGroupHeader_") + QLatin1String(group);
+    RoadPlace place{QStringLiteral("user centre: settings") + QLatin1String(name), route, QLatin1String(content), {}, {}};
+    place.routeInsideSheet = true;
+    return place;
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -507,6 +519,12 @@ QList<RoadPlace> all()
         // their own places (the help page's onboarding buttons bring the onboarding back).
         {QStringLiteral("user centre: usage data, about and release notes"), {}, {}, {}, userCentrePages},
         {QStringLiteral("user centre: help"), {}, {}, {}, userCentreHelp},
+        // Its settings page: the headers, the first group and the permissions tip first
+        // (a tip shown over a header is done with there), then each other group.
+        settingsGroup("", nullptr, "userCenterPage"),
+        settingsGroup(": permissions", "permissions", "permissionsContent"),
+        settingsGroup(": services", "services", "servicesContent"),
+        settingsGroup(": device linkage", "deviceLinkage", "bluetoothOwnerCard"),
         {QStringLiteral("hardware studio: part tabs"), hardware, {}, {}, everyPartTransition},
         {QStringLiteral("hardware studio: modes"), hardware, {}, {}, everyMode},
         {QStringLiteral("hardware studio: canvas"), hardware, QStringLiteral("studioCanvasPane"), {}, {}},

@@ -175,6 +175,7 @@ Rectangle {
                         sourceComponent: {
                             switch (paneModel.section) {
                             case "account": return accountPage
+                            case "settings": return settingsPage
                             case "usageData": return usageDataPage
                             case "about": return aboutPage
                             case "help": return helpPage
@@ -196,6 +197,14 @@ Rectangle {
         }
     }
     Component {
+        id: settingsPage
+        QivletUserCenterSettingsContent {
+            bleManager: pane.bleManager
+            agentLink: pane.agentLink
+            openAccountAction: () => paneModel.select("account")
+        }
+    }
+    Component {
         id: usageDataPage
         QivletUserCenterUsageDataContent {}
     }
@@ -214,7 +223,7 @@ Rectangle {
         id: releaseNotesPage
         QivletUserCenterReleaseNotesContent {}
     }
-    // The pages that are not in the application yet: the header's title alone.
+    // Any other section: the header's title alone.
     Component {
         id: pendingPage
         Item {}

@@ -9,6 +9,8 @@ T.ComboBox {
     id: control
 
     property var choices: []
+    // Each choice in the pop-up is named this followed by its value.
+    property string choiceNamePrefix: "retentionChoice_"
 
     model: choices
     textRole: "label"
@@ -46,7 +48,7 @@ T.ComboBox {
         id: choice
         required property var modelData
         required property int index
-        objectName: "retentionChoice_" + modelData.value
+        objectName: control.choiceNamePrefix + modelData.value
         width: ListView.view ? ListView.view.width : 110
         implicitHeight: 24
         hoverEnabled: true

@@ -3,11 +3,11 @@
 #include "RecordingAgentLinkControl.h"
 #include "SettingsPageServices.h"
 #include "SettingsRootScene.h"
+#include "UserCenterPageScene.h"
 
 #include "foundation/NotificationCenter.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
-#include "support/QuickScene.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -24,22 +24,10 @@ namespace {
 // The settings page alone in a window tall enough for every group open.
 class SettingsPageView : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletUserCenterSettingsContent { width: 620 }\n",
-                               QSize(620, 1600), &error))
-            << qPrintable(error);
-        scene.window().requestActivate();
-        settle();
-    }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        scene.window().grabWindow();
-    }
-    QQuickItem* item(const QString& name) { return SettingsRootScene::find(scene.window().contentItem(), name); }
-    QObject* model() const { return scene.root()->property("model").value<QObject*>(); }
+    void SetUp() override { scene.loadPage("QivletUserCenterSettingsContent", QSize(620, 1600)); }
+    void settle() { scene.settle(); }
+    QQuickItem* item(const QString& name) { return scene.item(name); }
+    QObject* model() const { return scene.model(); }
     // Opens the group by its header and waits for its motion to end.
     void open(const char* group)
     {
@@ -53,7 +41,7 @@ protected:
     TestAppearance appearance;
     SettingsPageServices services;
     AccountPageFixture fixture;
-    QuickScene scene;
+    UserCenterPageScene scene;
 };
 
 }  // namespace

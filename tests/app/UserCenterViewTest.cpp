@@ -2,9 +2,9 @@
 #include "AccountPageFixture.h"
 #include "SettingsPageServices.h"
 #include "SettingsRootScene.h"
+#include "UserCenterPageScene.h"
 
 #include "support/QmlLoadCheck.h"
-#include "support/QuickScene.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -70,26 +70,16 @@ protected:
     void load(const QByteArray& properties = {}, bool signedIn = false)
     {
         fixture = std::make_unique<AccountPageFixture>(signedIn);
-        QString error;
-        ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletUserCenterContent { width: 620; " + properties + " }\n",
-                               QSize(620, 900), &error))
-            << qPrintable(error);
-        // The fields take the keyboard focus only in the active window.
-        scene.window().requestActivate();
-        settle();
+        scene.loadPage("QivletUserCenterContent", QSize(620, 900), properties);
     }
-    void settle()
-    {
-        QCoreApplication::processEvents();
-        scene.window().grabWindow();
-    }
-    QQuickItem* item(const QString& name) { return SettingsRootScene::find(scene.window().contentItem(), name); }
-    QObject* model() const { return scene.root()->property("model").value<QObject*>(); }
+    void settle() { scene.settle(); }
+    QQuickItem* item(const QString& name) { return scene.item(name); }
+    QObject* model() const { return scene.model(); }
     QObject* alert() const { return scene.root()->findChild<QObject*>("accountAlert"); }
 
     TestAppearance appearance;
     std::unique_ptr<AccountPageFixture> fixture;
-    QuickScene scene;
+    UserCenterPageScene scene;
 };
 
 }  // namespace

@@ -479,6 +479,24 @@ RoadPlace settingsGroup(const char* name, const char* group, const char* content
     return place;
 }
 
+// The voice tab's way to the user centre opens it on its settings page, whose controls
+// are the places above; the sweep leaves it alone, as from there the account page's
+// links leave the voice tab for the plug-in market.
+void userCenterSettingsFromVoice(RoadWalker& road)
+{
+    if (!road.clickNamed(QStringLiteral("userCenterRow")))
+        return;
+    const auto shown = [&] { return road.scene().find(QStringLiteral("settingsGroup_appearanceLanguage")) != nullptr; };
+    if (!RoadScene::waitFor(shown)) {
+        road.fail(QStringLiteral("\"打开用户中心 · 设置\" does not show the user centre's settings"));
+        return;
+    }
+    road.scene().activate();
+    road.input().tapEscape();
+    if (!RoadScene::waitFor([&] { return !shown(); }))
+        road.fail(QStringLiteral("the user centre opened from the voice tab stays open on Escape"));
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -542,7 +560,7 @@ QList<RoadPlace> all()
         {QStringLiteral("voice input: dictionary"), viaTab("voiceInput", {QStringLiteral("voiceSegment_dictionary")}),
          QStringLiteral("voiceSectionLoader"), {}, {}},
         {QStringLiteral("voice input: general"), viaTab("voiceInput", {QStringLiteral("voiceSegment_general")}),
-         QStringLiteral("voiceSectionLoader"), {}, {}},
+         QStringLiteral("voiceSectionLoader"), {QStringLiteral("userCenterRow")}, userCenterSettingsFromVoice},
         {QStringLiteral("agent: assistant"), viaTab("agent", {QStringLiteral("agentSegment_assistant")}),
          QStringLiteral("agentSectionLoader"), {}, {}},
         {QStringLiteral("agent: status"), viaTab("agent", {QStringLiteral("agentSegment_status")}),

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -116,6 +117,9 @@ bool RoadScene::bringIntoView(QQuickItem* item)
 {
     if (isReachable(item))
         return true;
+    // Settling lets the application go on: the item may be gone after it (a list's
+    // row that its popup let go).
+    const QPointer<QQuickItem> watched(item);
     for (QQuickItem* at = item->parentItem(); at; at = at->parentItem()) {
         if (!at->inherits("QQuickFlickable"))
             continue;
@@ -131,7 +135,7 @@ bool RoadScene::bringIntoView(QQuickItem* item)
         scroll("contentX", "originX", "contentWidth", at->width(), center.x());
     }
     settle();
-    return isReachable(item);
+    return watched && isReachable(watched);
 }
 
 QPoint RoadScene::globalCenter(QQuickItem* item) const

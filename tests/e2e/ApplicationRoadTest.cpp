@@ -3,90 +3,38 @@
 // own. The road (tests/e2e/road) walks every place and control; the built
 // QivletConfig starts and quits. Either fails on a crash, a sanitizer report, a
 // Qt or QML warning in its log, or a fault the road reports.
+#include "DesktopSession.h"
+
 #include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
-#include "support/TempHome.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <memory>
 
 namespace {
 
-// Lines that Qt 6.4 prints by itself, whatever the application does; each with its reason.
-const QList<QLatin1String> kQtOwnWarnings = {
-    // Qt Multimedia's sound backend, once per process, on a machine without a sound
-    // server (the test machines have none); the application's audio waits for one.
-    QLatin1String("PulseAudioService: pa_context_connect() failed"),
-};
-
+// The desktop with the daemon already running, as the road's clicks find it; the
+// desktop's service manager does nothing, so that the road's clicks on the agent's
+// service leave that daemon alone.
 struct Session {
-    TempHome home;
-    QString keyboardSocket = home.file(QStringLiteral("kb.sock"));
-    QString agentSocket = home.file(QStringLiteral("agent.sock"));
-    BackgroundProgram keyboard{QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket}};
+    DesktopSession desktop{DesktopSession::ServiceManager::inert};
     std::unique_ptr<BackgroundProgram> daemon;
 
-    // What the application runs with: the simulated keyboard, the daemon's socket, a
-    // runtime folder of its own, a cloud service on loopback, and stand-ins for the desktop's service manager and
-    // opener, so that no click reaches the machine's own session.
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
-        env.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.file(QStringLiteral("run")));
-        // The cloud service at a loopback port nothing serves: no click reaches the network.
-        env.insert(QStringLiteral("NIMBO_TYPELESS_API_BASE"), QStringLiteral("http://127.0.0.1:9/prod-api"));
-        env.insert(QStringLiteral("PATH"), home.file(QStringLiteral("bin")) + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("qt.%{type}: %{if-category}%{category}: %{endif}%{message}"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
-        return env;
-    }
+    QProcessEnvironment environment() const { return desktop.environment(); }
 
     bool start()
     {
-        QDir().mkpath(home.file(QStringLiteral("run")));
-        QFile::setPermissions(home.file(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const char* tool : {"systemctl", "xdg-open"}) {
-            const QString path = home.file(QStringLiteral("bin/") + QLatin1String(tool));
-            home.write(QStringLiteral("bin/") + QLatin1String(tool), "#!/bin/sh\nexit 0\n");
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
-        if (!keyboard.start("listening on"))
+        if (!desktop.start())
             return false;
-        QProcessEnvironment daemonEnvironment = environment();
         daemon = std::make_unique<BackgroundProgram>(QStringLiteral("qivletconfig-agent"),
-                                                     QStringList{QStringLiteral("--socket"), agentSocket}, daemonEnvironment);
+                                                     QStringList{QStringLiteral("--socket"), desktop.agentSocket}, environment());
         return daemon->start("] 监听 Unix socket: ");
     }
 };
-
-// The lines of a log that tell of a fault: a sanitizer's report, a warning or error
-// from Qt or QML (but for Qt's own), a fault the road found.
-QStringList faultsIn(const QByteArray& log)
-{
-    static const QRegularExpression fault(QStringLiteral(
-        "^(qt\\.(warning|critical|fatal): |road: .* FAIL \\[|.*(AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error: ))"));
-    QStringList faults;
-    for (const QString& line : QString::fromUtf8(log).split(QLatin1Char('\n'))) {
-        if (!fault.match(line).hasMatch())
-            continue;
-        const bool qtOwn = std::any_of(kQtOwnWarnings.begin(), kQtOwnWarnings.end(),
-                                       [&](QLatin1String own) { return line.contains(own); });
-        if (!qtOwn)
-            faults.append(line);
-    }
-    return faults;
-}
 
 // Runs the program to its end (at most `timeout`); its whole output.
 QByteArray runToEnd(QProcess& process, int timeoutMs)
@@ -103,8 +51,7 @@ QByteArray runToEnd(QProcess& process, int timeoutMs)
 void walkTheRoad(const QList<QPair<QString, QString>>& variables = {})
 {
     Session session;
-    ASSERT_TRUE(session.start()) << session.keyboard.output().constData()
-                                 << (session.daemon ? session.daemon->output().constData() : "");
+    ASSERT_TRUE(session.start()) << (session.daemon ? session.daemon->output().constData() : "");
 
     QProcess road;
     road.setProcessChannelMode(QProcess::MergedChannels);
@@ -116,7 +63,7 @@ void walkTheRoad(const QList<QPair<QString, QString>>& variables = {})
     ASSERT_TRUE(road.waitForStarted());
     const QByteArray log = runToEnd(road, 8 * 60 * 1000);
 
-    const QStringList faults = faultsIn(log);
+    const QStringList faults = DesktopSession::faultsIn(log);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n'))) << "\nthe road's log:\n"
                                   << log.right(20000).constData();
     EXPECT_EQ(road.exitStatus(), QProcess::NormalExit) << "the application crashed; its log:\n" << log.right(20000).constData();
@@ -169,7 +116,7 @@ TEST(ApplicationRoad, TheBuiltApplicationStartsAndQuitsWithACleanLog)
     // A termination signal takes the two-phase quit of the menu.
     ::kill(pid_t(application.processId()), SIGTERM);
     log += runToEnd(application, 60000);
-    const QStringList faults = faultsIn(log);
+    const QStringList faults = DesktopSession::faultsIn(log);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit) << log.constData();
     EXPECT_EQ(application.exitCode(), 0) << log.constData();

@@ -3,6 +3,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -44,6 +45,37 @@ void RoadInput::tapEscape()
     XTestFakeKeyEvent(m_display, escape, True, CurrentTime);
     XTestFakeKeyEvent(m_display, escape, False, CurrentTime);
     flush();
+}
+
+void RoadInput::tapKey(unsigned long keysym, const QList<unsigned long>& held)
+{
+    QList<KeyCode> modifiers;
+    for (const unsigned long modifier : held)
+        modifiers.append(XKeysymToKeycode(m_display, modifier));
+    const KeyCode key = XKeysymToKeycode(m_display, keysym);
+    for (const KeyCode modifier : modifiers)
+        XTestFakeKeyEvent(m_display, modifier, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, key, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+    for (qsizetype i = modifiers.size(); i-- > 0;)
+        XTestFakeKeyEvent(m_display, modifiers[i], False, CurrentTime);
+    flush();
+}
+
+bool RoadInput::type(const QString& text)
+{
+    QList<std::pair<unsigned long, bool>> strokes;
+    for (const QChar c : text) {
+        // The Latin-1 key symbols are the characters' own codes.
+        const KeySym symbol = c.unicode() == ' ' ? XK_space : KeySym(c.unicode());
+        const KeyCode code = c.unicode() >= 0x20 && c.unicode() < 0x7f ? XKeysymToKeycode(m_display, symbol) : 0;
+        if (code == 0)
+            return false;
+        strokes.append({symbol, XkbKeycodeToKeysym(m_display, code, 0, 0) != symbol});
+    }
+    for (const auto& [symbol, shifted] : strokes)
+        tapKey(symbol, shifted ? QList<unsigned long>{XK_Shift_L} : QList<unsigned long>{});
+    return true;
 }
 
 bool RoadInput::isTopmostAt(QPoint global, unsigned long window) const

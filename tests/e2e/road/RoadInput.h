@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
+#include <QString>
 
 struct _XDisplay;
 
@@ -22,6 +24,11 @@ public:
     void pressLeft();
     void releaseLeft();
     void tapEscape();
+    // A stroke of the key with that X key symbol, the modifier keys given held around it.
+    void tapKey(unsigned long keysym, const QList<unsigned long>& held = {});
+    // Types printable ASCII text key by key, with Shift where a character needs it;
+    // false (nothing typed) when the display's keyboard map lacks a character.
+    bool type(const QString& text);
 
     // Whether the X window `window` is the topmost shown child of the root at
     // `global`, so that a click there reaches it.

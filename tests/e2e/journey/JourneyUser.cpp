@@ -1,0 +1,165 @@
+#include "JourneyUser.h"
+
+#include "../road/RoadInput.h"
+#include "../road/RoadScene.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QProcess>
+#include <QQuickItem>
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+
+using namespace std::chrono_literals;
+
+JourneyUser::JourneyUser(QString journey, QivletConfigApp& app, RoadScene& scene, RoadInput& input)
+    : m_journey(std::move(journey)), m_app(app), m_scene(scene), m_input(input)
+{
+    // A message box runs an event loop of its own: it is answered from a timer, which
+    // runs in that loop too.
+    connect(&m_boxes, &QTimer::timeout, this, &JourneyUser::answerMessageBoxes);
+    m_boxes.start(100);
+}
+
+void JourneyUser::step(const QString& what)
+{
+    m_step = what;
+    note(QStringLiteral("%1: %2").arg(m_journey, what));
+}
+
+void JourneyUser::fail(const QString& what)
+{
+    ++m_faults;
+    note(QStringLiteral("FAIL [%1: %2] %3").arg(m_journey, m_step, what));
+}
+
+bool JourneyUser::check(bool ok, const QString& what)
+{
+    if (!ok)
+        fail(what);
+    return ok;
+}
+
+bool JourneyUser::waitUntil(const std::function<bool()>& condition, const QString& what, std::chrono::milliseconds timeout)
+{
+    return check(RoadScene::waitFor(condition, timeout), what);
+}
+
+QQuickItem* JourneyUser::item(const QString& name, QQuickItem* under)
+{
+    QQuickItem* found = nullptr;
+    waitUntil([&] { return (found = m_scene.find(name, under)) != nullptr; }, name + QStringLiteral(" does not show"));
+    return found;
+}
+
+bool JourneyUser::shows(const QString& name) const { return m_scene.find(name) != nullptr; }
+
+bool JourneyUser::click(const QString& name, QQuickItem* under)
+{
+    QQuickItem* target = item(name, under);
+    return target && click(target, name);
+}
+
+bool JourneyUser::click(QQuickItem* target, const QString& what)
+{
+    if (!check(m_scene.bringIntoView(target), what + QStringLiteral(" cannot be brought into view")))
+        return false;
+    const QPoint at = m_scene.globalCenter(target);
+    m_input.moveTo(at);
+    RoadScene::waitFor([&] { return m_scene.lastPointer() == at || QCursor::pos() == at; }, 2s);
+    const int releases = m_scene.mouseReleases();
+    m_input.pressLeft();
+    m_input.releaseLeft();
+    const bool arrived = waitUntil([&] { return m_scene.mouseReleases() > releases; },
+                                   QStringLiteral("a click on %1 does not reach the window").arg(what));
+    m_scene.settle();
+    return arrived;
+}
+
+bool JourneyUser::typeInto(const QString& name, const QString& text)
+{
+    QQuickItem* field = item(name);
+    if (!field || !click(field, name))
+        return false;
+    if (!waitUntil([&] { return field->hasActiveFocus(); }, name + QStringLiteral(" takes no keyboard focus")))
+        return false;
+    const int presses = m_scene.keyPresses();
+    pressKey(XK_a, {XK_Control_L});
+    if (!check(m_input.type(text), QStringLiteral("the display's keyboard cannot type \"%1\"").arg(text)))
+        return false;
+    // Control and A, then each character: every stroke reaches the window.
+    return waitUntil([&] { return m_scene.keyPresses() >= presses + 2 + text.size(); },
+                     QStringLiteral("what is typed into %1 does not reach the window").arg(name));
+}
+
+void JourneyUser::pressKey(unsigned long keysym, const QList<unsigned long>& held)
+{
+    m_input.tapKey(keysym, held);
+    m_scene.settle();
+}
+
+QObject* JourneyUser::windowObject(const char* name) const { return m_scene.window().property(name).value<QObject*>(); }
+
+QString JourneyUser::textOf(const QString& name, QQuickItem* under) const
+{
+    QQuickItem* found = m_scene.find(name, under);
+    return found ? found->property("text").toString() : QString();
+}
+
+JourneyUser::Run JourneyUser::run(const QString& program, const QStringList& arguments, const QByteArray& input,
+                                  const QProcessEnvironment& environment, std::chrono::milliseconds timeout)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    // The project's programs are built beside this one.
+    process.start(program.contains(QLatin1Char('/')) ? program : QCoreApplication::applicationDirPath() + QLatin1Char('/') + program,
+                  arguments);
+    Run result;
+    if (!process.waitForStarted()) {
+        fail(QStringLiteral("%1 does not start: %2").arg(program, process.errorString()));
+        return result;
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!RoadScene::waitFor([&] { return process.state() == QProcess::NotRunning; }, timeout)) {
+        fail(QStringLiteral("%1 %2 does not end").arg(program, arguments.join(QLatin1Char(' '))));
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.standardOutput = process.readAllStandardOutput();
+    result.standardError = process.readAllStandardError();
+    return result;
+}
+
+void JourneyUser::answerMessageBoxes()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box || !box->isVisible())
+            continue;
+        const QString text = box->text().simplified();
+        m_messageBoxes << text;
+        note(QStringLiteral("  message box: ") + text);
+        if (QAbstractButton* escape = box->escapeButton())
+            escape->click();
+        else
+            box->reject();
+    }
+}
+
+void JourneyUser::note(const QString& line)
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    std::fprintf(stdout, "journey: %6.1f s  %s\n", double(clock.elapsed()) / 1000, line.toUtf8().constData());
+    std::fflush(stdout);
+}

@@ -1,0 +1,31 @@
+#include "Journeys.h"
+
+#include <utility>
+
+namespace {
+
+const std::pair<const char*, Journeys::Journey> kJourneys[] = {
+    {"first-start", Journeys::firstStart},
+};
+
+}  // namespace
+
+namespace Journeys {
+
+Journey named(const QString& name)
+{
+    for (const auto& [journeyName, journey] : kJourneys)
+        if (name == QLatin1String(journeyName))
+            return journey;
+    return {};
+}
+
+QStringList names()
+{
+    QStringList all;
+    for (const auto& [journeyName, journey] : kJourneys)
+        all << QLatin1String(journeyName);
+    return all;
+}
+
+}  // namespace Journeys

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class JourneyUser;
+
+// The journeys a user takes through the whole application, by name. The journey
+// program (`qivlet-journey <name>`) runs one in the application it starts; the test
+// of each road (tests/e2e/UserRoadTest.cpp) prepares the user's desktop for it and
+// checks what lies outside the application (the keyboard's frames, the files).
+namespace Journeys {
+
+using Journey = std::function<void(JourneyUser&)>;
+
+// The journey of that name; empty when there is none.
+Journey named(const QString& name);
+QStringList names();
+
+// First start on a fresh home: the onboarding, its steps and the studio after it.
+void firstStart(JourneyUser& user);
+
+}  // namespace Journeys

@@ -110,7 +110,13 @@ Item {
     }
     Component {
         id: islandPane
-        EmptySettingsPane { title: "灵动岛"; brandName: root.brandName }
+        QivletDynamicIslandSettingsPane {
+            objectName: "islandSettingsPane"
+            islandState: rootView.islandState
+            brandName: root.brandName
+            route: root.dynamicIslandRoute
+            onRouteSelected: route => root.dynamicIslandRoute = route
+        }
     }
 
     // The user centre: a sheet of 880 × 620 over the whole window.

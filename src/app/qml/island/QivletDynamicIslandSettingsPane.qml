@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QivletConfig
+import QivletConfigUI
+
+// The island tab: one page at a time, the one of the route the settings root keeps.
+// The root page is the section picker over the selected section's pane; the others
+// are the component library, the key pad and pet pages and three preview pages.
+// A page never sets the route itself: it asks with navigate(route) or back(), the
+// root writes the route and hands it back. Each route has its one page component
+// below (a page not built yet stands in with its title and back action); the
+// rules, where back leads included, live in the model.
+Rectangle {
+    id: pane
+
+    // The application's island state (NimboBarState), handed to the pages.
+    property QtObject islandState: null
+    property string brandName
+    // The route's raw value, as the settings root keeps it.
+    property string route: "root"
+    // The route the settings root should show next.
+    signal routeSelected(string route)
+
+    readonly property alias model: rules
+
+    // A page's link to another route (its raw value).
+    function navigate(route) { rules.open(route) }
+    // A page's back action.
+    function back() { rules.back() }
+
+    color: QivletSettingsTheme.contentBackground
+
+    QivletDynamicIslandSettingsPaneModel {
+        id: rules
+        route: pane.route
+        onRouteRequested: route => pane.routeSelected(route)
+    }
+
+    // The page of each route and the pane of each section of the root page.
+    readonly property var pages: ({
+        root: rootPage,
+        componentLibrary: componentLibraryPage,
+        keyPadSettings: keyPadSettingsPage,
+        oledPetSettings: oledPetSettingsPage,
+        agentSessions: agentSessionsPage,
+        display: displayPage,
+        sound: soundPage
+    })
+    readonly property var sectionPanes: ({
+        notchConfig: notchConfigPane,
+        islandConfig: islandConfigPane,
+        general: generalPane
+    })
+
+    // A new route replaces the whole page.
+    Loader {
+        objectName: "islandPageLoader"
+        anchors.fill: parent
+        sourceComponent: pane.pages[rules.route]
+    }
+
+    Component {
+        id: rootPage
+        // The tip lies over the scroll view, in a plain item of its own.
+        Item {
+            objectName: "islandRootPage"
+
+            Flickable {
+                id: rootScroll
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: rootContent.implicitHeight + 48
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+                ColumnLayout {
+                    id: rootContent
+                    x: 28
+                    y: 20
+                    width: rootScroll.width - 56
+                    spacing: 20
+
+                    QivletDynamicIslandSectionPicker {
+                        objectName: "islandSectionPicker"
+                        Layout.fillWidth: true
+                        segments: rules.segments
+                        selection: rules.configSection
+                        onPicked: section => rules.configSection = section
+                    }
+
+                    // Each showing of a section creates its pane afresh.
+                    Loader {
+                        objectName: "islandSectionLoader"
+                        Layout.fillWidth: true
+                        sourceComponent: pane.sectionPanes[rules.configSection]
+                    }
+                }
+            }
+
+            FeatureCoachTipAnchor {
+                tipId: "tip.island.first"
+                isActive: rules.isRootPage
+                alignment: Qt.AlignTop | Qt.AlignRight
+                enablePrimaryAction: true
+            }
+        }
+    }
+
+    // The panes of the root page's sections.
+    Component {
+        id: notchConfigPane
+        EmptySettingsPane { title: "常驻岛配置"; brandName: pane.brandName }
+    }
+    Component {
+        id: islandConfigPane
+        EmptySettingsPane { title: "展开岛配置"; brandName: pane.brandName }
+    }
+    Component {
+        id: generalPane
+        EmptySettingsPane { title: "通用"; brandName: pane.brandName }
+    }
+
+    // The sub-pages.
+    Component {
+        id: componentLibraryPage
+        EmptySettingsPane { title: "组件库"; brandName: pane.brandName; backAction: () => pane.back() }
+    }
+    Component {
+        id: keyPadSettingsPage
+        EmptySettingsPane { title: "四键键帽"; brandName: pane.brandName; backAction: () => pane.back() }
+    }
+    Component {
+        id: oledPetSettingsPage
+        EmptySettingsPane { title: "OLED Pet"; brandName: pane.brandName; backAction: () => pane.back() }
+    }
+    Component {
+        id: agentSessionsPage
+        QivletDynamicIslandPreviewPage { paneModel: rules; brandName: pane.brandName }
+    }
+    Component {
+        id: displayPage
+        QivletDynamicIslandPreviewPage { paneModel: rules; brandName: pane.brandName }
+    }
+    Component {
+        id: soundPage
+        QivletDynamicIslandPreviewPage { paneModel: rules; brandName: pane.brandName }
+    }
+}

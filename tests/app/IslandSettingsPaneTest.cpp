@@ -1,0 +1,188 @@
+#include "InstalledSystemSound.h"
+#include "SettingsRootScene.h"
+
+#include "app/island/NimboBarIslandSoundSettings.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "island/NimboBarIslandAppearanceSettings.h"
+#include "navigation/FeatureCoachTipController.h"
+#include "navigation/NavigationNotifications.h"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
+
+namespace {
+
+namespace S = NimboBarIslandAppearanceSettings;
+
+// The settings root on the island tab, in a home of its own with a recording sound.
+class IslandSettingsPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene.load(QSize(1180, 900));
+        selectIslandTab();
+    }
+
+    QObject* rootModel() const { return scene.model(); }
+    QQuickItem* item(const QString& name) { return scene.item(name); }
+    void click(const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        scene.click(item(name));
+    }
+    void selectIslandTab() { click("tabRow_dynamicIsland"); }
+    QString route() const { return rootModel()->property("dynamicIslandRoute").toString(); }
+    void setRoute(const char* route)
+    {
+        rootModel()->setProperty("dynamicIslandRoute", route);
+        scene.settle();
+    }
+    QString section() { return item("islandSettingsPane")->property("model").value<QObject*>()->property("configSection").toString(); }
+    // The title of the page shown; on the root page, of its section's pane.
+    QString shownTitle()
+    {
+        QQuickItem* title = item("scaffoldTitle");
+        return title ? title->property("text").toString() : QString();
+    }
+    // A page that a loader let go stops following its bindings at once and goes on
+    // the next turn of the event loop; this is that turn.
+    static void dropLeftPages() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    bool tipWanted() const { return FeatureCoachTipController::shared().isInterested(FeatureCoachTipID::islandFirst); }
+
+    InstalledSystemSound f;
+    SettingsRootScene scene;
+};
+
+}  // namespace
+
+TEST_F(IslandSettingsPaneTest, APickerClickShowsItsSectionAndAReopenedTabStartsAtTheRestingIsland)
+{
+    EXPECT_EQ(route(), "root");
+    EXPECT_EQ(section(), "notchConfig");
+    EXPECT_EQ(shownTitle(), "常驻岛配置");
+    EXPECT_TRUE(item("islandSegment_notchConfig")->property("selected").toBool());
+
+    const std::pair<const char*, const char*> segments[] = {
+        {"general", "通用"}, {"islandConfig", "展开岛配置"}, {"islandConfig", "展开岛配置"}};
+    for (const auto& [segment, title] : segments) {
+        click(QStringLiteral("islandSegment_") + QLatin1String(segment));
+        EXPECT_EQ(section(), segment);
+        EXPECT_EQ(shownTitle(), QString::fromUtf8(title));
+        EXPECT_TRUE(item(QStringLiteral("islandSegment_") + QLatin1String(segment))->property("selected").toBool());
+    }
+    EXPECT_FALSE(item("islandSegment_notchConfig")->property("selected").toBool());
+
+    // The route is the root's and survives the tab; the section is the pane's and does not.
+    setRoute("sound");
+    click("tabRow_hardware");
+    selectIslandTab();
+    EXPECT_EQ(shownTitle(), "声音详情");
+    click("scaffoldBack");
+    EXPECT_EQ(route(), "root");
+    EXPECT_EQ(section(), "notchConfig");
+    EXPECT_EQ(shownTitle(), "常驻岛配置");
+}
+
+TEST_F(IslandSettingsPaneTest, BackActionsLeadWhereTheirPageSaysAndTheSectionOutlivesSubPages)
+{
+    click("islandSegment_islandConfig");
+    struct Case {
+        const char* route;
+        // The titles shown from the route on, one back click after another, to the root page's.
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"keyPadSettings", {"四键键帽", "组件库", "展开岛配置"}},
+        {"oledPetSettings", {"OLED Pet", "组件库", "展开岛配置"}},
+        {"componentLibrary", {"组件库", "展开岛配置"}},
+        {"agentSessions", {"Agent 会话", "展开岛配置"}},
+        {"display", {"显示", "展开岛配置"}},
+        {"sound", {"声音详情", "展开岛配置"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        setRoute(c.route);
+        QStringList titles{shownTitle()};
+        while (item("scaffoldBack") && titles.size() < 5) {
+            click("scaffoldBack");
+            titles << shownTitle();
+        }
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(route(), "root");
+        EXPECT_EQ(section(), "islandConfig");
+    }
+}
+
+TEST_F(IslandSettingsPaneTest, TheTabNotificationOpensItsRouteAndAnUnknownOneIsIgnored)
+{
+    const QString selectTab = QString::fromLatin1(NavigationNotifications::settingsSelectTab);
+    NotificationCenter::defaultCenter().post(selectTab, {{"tab", "dynamicIsland"}, {"dynamicIslandRoute", "sound"}});
+    scene.settle();
+    EXPECT_EQ(shownTitle(), "声音详情");
+    ASSERT_TRUE(item("soundRow"));
+
+    NotificationCenter::defaultCenter().post(selectTab, {{"tab", "dynamicIsland"}, {"dynamicIslandRoute", "elsewhere"}});
+    scene.settle();
+    EXPECT_EQ(route(), "sound");
+    EXPECT_EQ(shownTitle(), "声音详情");
+}
+
+TEST_F(IslandSettingsPaneTest, TheTipIsWantedOnTheRootPageOnly)
+{
+    EXPECT_TRUE(tipWanted());
+    setRoute("agentSessions");
+    dropLeftPages();
+    EXPECT_FALSE(tipWanted());
+    click("scaffoldBack");
+    dropLeftPages();
+    EXPECT_TRUE(tipWanted());
+    // Another tab: the pane goes, and its anchor with it.
+    click("tabRow_hardware");
+    dropLeftPages();
+    EXPECT_FALSE(tipWanted());
+}
+
+TEST_F(IslandSettingsPaneTest, ThePreviewPagesSwitchesAndStepperWorkOnTheStoredSettings)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+
+    setRoute("sound");
+    QQuickItem* sound = item("soundRow");
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(sound->property("isOn").toBool());
+    scene.click(sound->findChild<QQuickItem*>("rowSwitch"));
+    EXPECT_EQ(defaults.boolValue(NimboBarIslandSoundSettings::soundMutedKey), true);
+    EXPECT_TRUE(f.sound.calls.isEmpty());
+    scene.click(sound->findChild<QQuickItem*>("rowSwitch"));
+    EXPECT_EQ(defaults.boolValue(NimboBarIslandSoundSettings::soundMutedKey), false);
+    EXPECT_EQ(f.sound.calls, (QStringList{"stop Bottle", "play Bottle"}));
+    // After its own click the switch still follows the stored key.
+    NimboBarIslandSoundSettings::storeSoundMuted(true);
+    scene.settle();
+    EXPECT_FALSE(sound->property("isOn").toBool());
+
+    setRoute("display");
+    QQuickItem* hover = item("hoverExpandRow");
+    ASSERT_TRUE(hover);
+    scene.click(hover->findChild<QQuickItem*>("rowSwitch"));
+    EXPECT_EQ(defaults.boolValue(S::hoverExpandKey), false);
+    EXPECT_FALSE(hover->property("isOn").toBool());
+    S::setHoverExpandEnabled(true);
+    scene.settle();
+    EXPECT_TRUE(hover->property("isOn").toBool());
+
+    setRoute("agentSessions");
+    EXPECT_EQ(item("sessionCountValue")->property("text").toString(), "3");
+    for (int i = 0; i < 8; ++i)
+        click("stepUp");
+    EXPECT_EQ(defaults.integer(S::previewSessionCountKey), 9);
+    EXPECT_EQ(item("sessionCountValue")->property("text").toString(), "9");
+    EXPECT_FALSE(item("stepUp")->isEnabled());
+    click("stepDown");
+    EXPECT_EQ(item("sessionCountValue")->property("text").toString(), "8");
+}

@@ -111,15 +111,15 @@ Rectangle {
     // The panes of the root page's sections.
     Component {
         id: notchConfigPane
-        EmptySettingsPane { title: "常驻岛配置"; brandName: pane.brandName }
+        SectionStandIn { title: "常驻岛配置"; brandName: pane.brandName }
     }
     Component {
         id: islandConfigPane
-        EmptySettingsPane { title: "展开岛配置"; brandName: pane.brandName }
+        SectionStandIn { title: "展开岛配置"; brandName: pane.brandName }
     }
     Component {
         id: generalPane
-        EmptySettingsPane { title: "通用"; brandName: pane.brandName }
+        SectionStandIn { title: "通用"; brandName: pane.brandName }
     }
 
     // The sub-pages.
@@ -146,5 +146,20 @@ Rectangle {
     Component {
         id: soundPage
         QivletDynamicIslandPreviewPage { paneModel: rules; brandName: pane.brandName }
+    }
+
+    // A section's pane until it is built: its title where the pane's content begins
+    // (the stand-in's own frame insets taken back).
+    component SectionStandIn: Item {
+        property alias title: frame.title
+        property alias brandName: frame.brandName
+        implicitHeight: frame.implicitHeight - 48
+
+        EmptySettingsPane {
+            id: frame
+            x: -28
+            y: -20
+            width: parent.width + 56
+        }
     }
 }

@@ -497,6 +497,38 @@ void userCenterSettingsFromVoice(RoadWalker& road)
         road.fail(QStringLiteral("the user centre opened from the voice tab stays open on Escape"));
 }
 
+// A sub-page of the island tab. Until the section panes link to them the pages open
+// as the tab notification's route opens them; the page's controls are tried, then
+// its back button, which leads through `backs` (routes' raw values) to the root page.
+RoadPlace islandPage(const char* page, QStringList backs)
+{
+    const QString route = QLatin1String(page);
+    const QString name = QStringLiteral("island: ") + route;
+    return {name, viaTab("dynamicIsland"), {}, {}, [route, name, backs](RoadWalker& road) {
+                const auto routeNow = [&] {
+                    QQuickItem* pane = road.scene().find(QStringLiteral("islandSettingsPane"));
+                    return pane ? pane->property("route").toString() : QString();
+                };
+                NotificationCenter::defaultCenter().post(QString::fromLatin1(NavigationNotifications::settingsSelectTab),
+                                                         {{QStringLiteral("tab"), QStringLiteral("dynamicIsland")},
+                                                          {QStringLiteral("dynamicIslandRoute"), route}});
+                if (!RoadScene::waitFor([&] { return routeNow() == route; })) {
+                    road.fail(QStringLiteral("the island tab does not open its page ") + route);
+                    return;
+                }
+                road.sweep({name, {}, QStringLiteral("islandPageLoader"), {QStringLiteral("scaffoldBack")}, {}});
+                for (const QString& back : backs) {
+                    const QString from = routeNow();
+                    if (!road.clickNamed(QStringLiteral("scaffoldBack")))
+                        return;
+                    if (!RoadScene::waitFor([&] { return routeNow() == back; })) {
+                        road.fail(QStringLiteral("back from the island's ") + from + QStringLiteral(" does not lead to ") + back);
+                        return;
+                    }
+                }
+            }};
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -567,7 +599,18 @@ QList<RoadPlace> all()
          QStringLiteral("agentSectionLoader"), {}, {}},
         {QStringLiteral("agent: general"), viaTab("agent", {QStringLiteral("agentSegment_general")}),
          QStringLiteral("agentSectionLoader"), {}, {}},
+        // The island tab: its section picker and first section, then the other sections and the sub-pages.
         {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {}, {}},
+        {QStringLiteral("island: expanded island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_islandConfig")}),
+         QStringLiteral("islandSectionLoader"), {}, {}},
+        {QStringLiteral("island: general"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_general")}),
+         QStringLiteral("islandSectionLoader"), {}, {}},
+        islandPage("componentLibrary", {QStringLiteral("root")}),
+        islandPage("keyPadSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}),
+        islandPage("oledPetSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}),
+        islandPage("agentSessions", {QStringLiteral("root")}),
+        islandPage("display", {QStringLiteral("root")}),
+        islandPage("sound", {QStringLiteral("root")}),
         {QStringLiteral("plug-in market"), {QStringLiteral("pluginMarketEntry")}, QStringLiteral("detailLoader"), {}, {}},
         // Its other pages; the back button, tried above, would leave them.
         {QStringLiteral("plug-in market: store"), viaMarket({QStringLiteral("marketStoreButton")}), QStringLiteral("detailLoader"),

@@ -42,11 +42,6 @@ QVariantMap switchRow(const char* kind, const char* title, const char* subtitle)
 
 }  // namespace
 
-bool isPreview(Route route)
-{
-    return route == Route::agentSessions || route == Route::display || route == Route::sound;
-}
-
 QString title(Route route)
 {
     switch (route) {

@@ -9,8 +9,6 @@
 // texts of settings not offered yet, plus the rows that work on stored settings.
 namespace QivletDynamicIslandPreviewPages {
 
-// Whether the route shows a preview page.
-bool isPreview(QivletDynamicIslandSettingsRoute route);
 // The page frame's title; empty for a route without a preview page.
 QString title(QivletDynamicIslandSettingsRoute route);
 // The page's cards, top to bottom: each {title, rows}, a row {kind, title, ...}

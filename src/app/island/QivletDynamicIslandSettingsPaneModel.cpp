@@ -12,6 +12,22 @@
 namespace S = NimboBarIslandAppearanceSettings;
 using Route = QivletDynamicIslandSettingsRoute;
 
+namespace {
+
+// Sets `field` to the case that `text` names; false, and nothing set, when it names
+// none or the one set already.
+template <typename E>
+bool assignNamed(E& field, const QString& text)
+{
+    const std::optional<E> parsed = RawValues::parse<E>(text);
+    if (!parsed || *parsed == field)
+        return false;
+    field = *parsed;
+    return true;
+}
+
+}  // namespace
+
 QivletDynamicIslandSettingsPaneModel::QivletDynamicIslandSettingsPaneModel(QObject* parent) : QObject(parent)
 {
     // Every writer of these keys, this pane, the island's menu bar and the other
@@ -45,11 +61,8 @@ QString QivletDynamicIslandSettingsPaneModel::route() const { return RawValues::
 
 void QivletDynamicIslandSettingsPaneModel::setRoute(const QString& route)
 {
-    const std::optional<Route> parsed = RawValues::parse<Route>(route);
-    if (!parsed || *parsed == m_route)
-        return;
-    m_route = *parsed;
-    emit routeChanged();
+    if (assignNamed(m_route, route))
+        emit routeChanged();
 }
 
 QString QivletDynamicIslandSettingsPaneModel::backTarget() const
@@ -69,11 +82,8 @@ QString QivletDynamicIslandSettingsPaneModel::configSection() const { return Raw
 
 void QivletDynamicIslandSettingsPaneModel::setConfigSection(const QString& section)
 {
-    const std::optional<QivletDynamicIslandConfigSection> parsed = RawValues::parse<QivletDynamicIslandConfigSection>(section);
-    if (!parsed || *parsed == m_configSection)
-        return;
-    m_configSection = *parsed;
-    emit configSectionChanged();
+    if (assignNamed(m_configSection, section))
+        emit configSectionChanged();
 }
 
 QVariantList QivletDynamicIslandSettingsPaneModel::segments()

@@ -517,6 +517,9 @@ RoadPlace islandPage(const char* page, QStringList backs)
                     return;
                 }
                 road.sweep({name, {}, QStringLiteral("islandPageLoader"), {QStringLiteral("scaffoldBack")}, {}});
+                // A switch tried is turned back: the notch island's place wants it opening on hover.
+                if (road.scene().find(QStringLiteral("rowSwitch")) && !road.clickNamed(QStringLiteral("rowSwitch")))
+                    return;
                 for (const QString& back : backs) {
                     const QString from = routeNow();
                     if (!road.clickNamed(QStringLiteral("scaffoldBack")))

@@ -2,6 +2,7 @@
 
 #include "app/PermissionSignatureChecker.h"
 #include "app/PluginRuntimeControl.h"
+#include "app/island/QivletIslandAppSettings.h"
 #include "app/voice/VoiceHUDPanelController.h"
 #include "foundation/Scheduler.h"
 #include "platform/ExecutableSignature.h"
@@ -98,6 +99,10 @@ void AppDelegate::continueLaunch()
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged,
                 Qt::UniqueConnection);
+
+    emit launchStep(QStringLiteral("islandAppSettings"));
+    if (m_services.islandAppSettings)
+        m_services.islandAppSettings->applyStoredPreferences();
 
     emit launchStep(QStringLiteral("voiceHUDPanel"));
     installVoiceHUDPanel();

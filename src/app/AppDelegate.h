@@ -9,6 +9,7 @@
 class ExecutableSignature;
 class MicrophonePermissionReset;
 class PluginRuntimeControl;
+class QivletIslandAppSettings;
 class QWindow;
 class Scheduler;
 class SingleInstance;
@@ -46,6 +47,8 @@ public:
         VoiceStatusHUDController* voiceStatusHUD = nullptr;
         // The cloud text clean-up, whose switch is read between the two permission reads.
         StudioTextCleanup* textCleanup = nullptr;
+        // The task bar entry and the login item, applied from the stored options after the speech permissions.
+        QivletIslandAppSettings* islandAppSettings = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);

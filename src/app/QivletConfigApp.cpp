@@ -9,6 +9,7 @@
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/island/NimboBarBridge.h"
 #include "app/island/NimboBarNavigationWiring.h"
+#include "app/island/QivletIslandAppSettings.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "app/settings/CloudAccountManagerSummary.h"
 #include "app/voice/VoicePanels.h"
@@ -33,6 +34,8 @@
 #include "platform/SecretStore.h"
 #include "platform/Sha256ExecutableSignature.h"
 #include "platform/SystemSettingsOpener.h"
+#include "platform/X11TaskbarPresence.h"
+#include "platform/XdgAutostartLoginItem.h"
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
 #include "voice/NativeSpeechTranscriptionService.h"
@@ -88,6 +91,12 @@ QivletConfigApp::QivletConfigApp()
         QCoreApplication::applicationFilePath(), runInBackground, &speech, &VoiceRelayService::shared(),
         &m_voicePanels->floatingPanel(), &VoiceStatusHUDController::shared()};
     delegateServices.textCleanup = &textCleanup;
+    m_taskbar = std::make_unique<X11TaskbarPresence>();
+    // The login entry starts this very program; its path comes from nowhere else.
+    m_loginItem = std::make_unique<XdgAutostartLoginItem>(Paths::autostartEntry(), QCoreApplication::applicationFilePath());
+    m_islandAppSettings = std::make_unique<QivletIslandAppSettings>(UserDefaults::standard(), *m_taskbar, *m_loginItem);
+    QivletIslandAppSettings::setShared(m_islandAppSettings.get());
+    delegateServices.islandAppSettings = m_islandAppSettings.get();
     m_delegate = std::make_unique<AppDelegate>(std::move(delegateServices));
     speech.setAlertPresenter(&QivletConfigApp::showChoiceAlert);
     speech.setSettingsOpener(&SystemSettingsOpener::system());
@@ -135,6 +144,7 @@ QivletConfigApp::~QivletConfigApp()
     m_account.reset();
     SecretStore::setShared(nullptr);
     SystemSound::setShared(nullptr);
+    QivletIslandAppSettings::setShared(nullptr);
 }
 
 int QivletConfigApp::run(int argc, char* argv[], const std::function<void(QivletConfigApp&)>& launched)
@@ -210,6 +220,7 @@ void QivletConfigApp::showMainWindow()
                 mainWindowShown();
         });
         connect(m_mainWindow, &QObject::destroyed, this, [this] { m_mainWindow = nullptr; });
+        m_taskbar->setWindow(m_mainWindow);
         FirstFrameProbe::attach(m_mainWindow);
         mainWindowShown();
     }
@@ -253,6 +264,8 @@ void QivletConfigApp::mainWindowShown()
     m_nimboBarBridge->attach(*m_bleManager, VoiceRelayService::shared(), speech, reopenMain);
     wireNimboBarNavigation(m_nimboBarBridge->state(), reopenMain, &speech);
     NimboBarController::shared().start(m_nimboBarBridge->state(), *m_engine);
+    // Its task bar entry as stored (a showing may have lost it); nothing comes to the front.
+    m_islandAppSettings->reapplyTaskbarPresence();
 }
 
 void QivletConfigApp::showAlert(const QString& message, const QString& informativeText, const QString& button)

@@ -24,11 +24,14 @@ class NimboBarBridge;
 class QQmlApplicationEngine;
 class QtSystemSound;
 class QQuickWindow;
+class QivletIslandAppSettings;
 class QivletStudioViewModel;
 class SecretBackend;
 class SecretStore;
 class SingleInstance;
 class Sha256ExecutableSignature;
+class X11TaskbarPresence;
+class XdgAutostartLoginItem;
 
 // The application object: owns what lives as long as the process (the delegate,
 // the keyboard link and the island bridge), declares the main window and the
@@ -73,6 +76,9 @@ private:
     std::unique_ptr<SecretStore> m_secrets;           // the process's secret store (SecretStore::shared)
     std::unique_ptr<CloudAccountManager> m_account;   // the one cloud account (CloudAccountManager::shared)
     std::unique_ptr<CloudAccountManagerSummary> m_accountSummary;
+    std::unique_ptr<X11TaskbarPresence> m_taskbar;  // the main window's task bar entry
+    std::unique_ptr<XdgAutostartLoginItem> m_loginItem;
+    std::unique_ptr<QivletIslandAppSettings> m_islandAppSettings;  // QivletIslandAppSettings::shared
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<BleTransport> m_transport;
     std::unique_ptr<QivletBLEManager> m_bleManager;

@@ -58,6 +58,8 @@ std::string launchAgentsDir() { return join(home(), "Library/LaunchAgents"); }
 std::string launchAgentPlist() { return join(launchAgentsDir(), "lab.morvu.qivletconfig.agent.plist"); }
 std::string systemdUserDir() { return join(configHome(), "systemd/user"); }
 std::string systemdAgentUnit() { return join(systemdUserDir(), "lab.morvu.qivletconfig.agent.service"); }
+std::string autostartDir() { return join(configHome(), "autostart"); }
+std::string autostartEntry() { return join(autostartDir(), "lab.morvu.qivletconfig.desktop"); }
 
 std::string claudeDir() { return join(home(), ".claude"); }
 std::string claudeSettings() { return join(claudeDir(), "settings.json"); }

@@ -33,6 +33,8 @@ std::string launchAgentsDir();
 std::string launchAgentPlist();
 std::string systemdUserDir();
 std::string systemdAgentUnit();
+std::string autostartDir();
+std::string autostartEntry();
 
 std::string claudeDir();
 std::string claudeSettings();

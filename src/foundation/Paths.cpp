@@ -34,6 +34,8 @@ QString launchAgentsDir() { return q(PathNames::launchAgentsDir()); }
 QString launchAgentPlist() { return q(PathNames::launchAgentPlist()); }
 QString systemdUserDir() { return q(PathNames::systemdUserDir()); }
 QString systemdAgentUnit() { return q(PathNames::systemdAgentUnit()); }
+QString autostartDir() { return q(PathNames::autostartDir()); }
+QString autostartEntry() { return q(PathNames::autostartEntry()); }
 QString claudeDir() { return q(PathNames::claudeDir()); }
 QString claudeSettings() { return q(PathNames::claudeSettings()); }
 QString cursorDir() { return q(PathNames::cursorDir()); }

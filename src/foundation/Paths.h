@@ -30,6 +30,9 @@ QString launchAgentsDir();
 QString launchAgentPlist();       // lab.morvu.qivletconfig.agent.plist
 QString systemdUserDir();         // $XDG_CONFIG_HOME/systemd/user
 QString systemdAgentUnit();       // lab.morvu.qivletconfig.agent.service
+// The desktop's login start-up entries: $XDG_CONFIG_HOME/autostart.
+QString autostartDir();
+QString autostartEntry();         // lab.morvu.qivletconfig.desktop
 
 // The AI tools' own files.
 QString claudeDir();

@@ -1,9 +1,12 @@
 #include "app/AppDelegate.h"
 #include "app/PermissionSignatureChecker.h"
 #include "app/PluginRuntimeControl.h"
+#include "app/island/QivletIslandAppSettings.h"
 #include "foundation/ManualScheduler.h"
 #include "foundation/UserDefaults.h"
 #include "platform/ExecutableSignature.h"
+#include "platform/FakeLoginItemService.h"
+#include "platform/FakeTaskbarPresence.h"
 #include "platform/MicrophonePermissionReset.h"
 #include "platform/SingleInstance.h"
 #include "studio/StudioSpeechService.h"
@@ -134,6 +137,9 @@ struct Fixture {
     FakeCleanup cleanup;
     QStringList reads;  // both services' permission reads and the clean-up's read, in order
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
+    FakeTaskbarPresence taskbar;
+    FakeLoginItemService login;
+    QivletIslandAppSettings islandAppSettings{*defaults, taskbar, login};
     std::unique_ptr<AppDelegate> delegate;
 
     Fixture()
@@ -142,6 +148,7 @@ struct Fixture {
             scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
             [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }, &speech, &relay};
         services.textCleanup = &cleanup;
+        services.islandAppSettings = &islandAppSettings;
         delegate = std::make_unique<AppDelegate>(services);
         delegate->setPluginRuntime(&runtime);
         speech.order = relay.order = cleanup.order = &reads;
@@ -164,8 +171,11 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
     f.signature.hash = "abc";
     const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
     EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "voicePermissions", "textCleanup",
-                                  "speechPermissions", "voiceHUDPanel", "voiceStatusHUD", "pluginRuntime"}));
+                                  "speechPermissions", "islandAppSettings", "voiceHUDPanel", "voiceStatusHUD",
+                                  "pluginRuntime"}));
     EXPECT_TRUE(f.cleanup.enabled) << "the stored switch is published";
+    EXPECT_EQ(f.taskbar.calls, (QStringList{"shown", "activate"})) << "an empty store shows the task bar entry";
+    EXPECT_TRUE(f.login.calls.isEmpty()) << "a login choice never stored is left as the system has it";
     EXPECT_EQ(f.speech.reads, QList<bool>{false}) << "launch reads without asking";
     f.delegate->applicationDidBecomeActive();
     EXPECT_EQ(f.speech.reads, (QList<bool>{false, false})) << "so does each activation";
@@ -186,6 +196,7 @@ TEST(AppDelegate, SecondCopyOfTheSamePathQuitsWithoutTouchingAnything)
     EXPECT_EQ(f.signature.reads, 0);
     EXPECT_FALSE(f.runtime.started);
     EXPECT_TRUE(f.speech.reads.isEmpty());
+    EXPECT_TRUE(f.taskbar.calls.isEmpty());
     EXPECT_FALSE(f.defaults->contains(PermissionSignatureChecker::kLastSignatureHashKey));
 }
 

@@ -5,14 +5,18 @@ import QtQuick.Templates as T
 import QivletConfigUI
 
 // A row with a title and a compact pop-up menu showing the current choice. The menu's
-// items (MenuItem { text; onTriggered }) are the caller's; the row never changes
-// selectionTitle itself.
+// items (MenuItem { text; onTriggered }) are the caller's, declared inside the row or
+// made by an Instantiator that hands them to insertItem and removeItem; the row never
+// changes selectionTitle itself.
 Item {
     id: row
 
     property string title
     property string selectionTitle
     default property alias menuContent: menu.contentData
+
+    function insertItem(index, item) { menu.insertItem(index, item) }
+    function removeItem(item) { menu.removeItem(item) }
 
     Layout.fillWidth: true
     implicitWidth: layout.implicitWidth + 36

@@ -1,0 +1,174 @@
+#include "app/island/QivletIslandGeneralConfigPaneModel.h"
+
+#include "app/island/QivletIslandAppSettings.h"
+#include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "island/NimboBarIslandAppearanceSettings.h"
+#include "navigation/QivletDynamicIslandSettingsRoute.h"
+
+#include <QVariantMap>
+
+namespace S = NimboBarIslandAppearanceSettings;
+using Route = QivletDynamicIslandSettingsRoute;
+
+namespace {
+
+QString key(const char* name) { return QString::fromLatin1(name); }
+
+template <typename E>
+int positionOf(E value)
+{
+    const auto cases = RawValues::allCases<E>();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (cases[i] == value)
+            return int(i);
+    return 0;
+}
+
+QVariantMap link(const char* title, const char* subtitle, Route route)
+{
+    return {{QStringLiteral("title"), QString::fromUtf8(title)},
+            {QStringLiteral("subtitle"), QString::fromUtf8(subtitle)},
+            {QStringLiteral("route"), RawValues::rawValue(route)}};
+}
+
+}  // namespace
+
+QivletIslandGeneralConfigPaneModel::QivletIslandGeneralConfigPaneModel(QObject* parent)
+    : QivletIslandGeneralConfigPaneModel(QivletIslandAppSettings::shared(), parent)
+{
+}
+
+QivletIslandGeneralConfigPaneModel::QivletIslandGeneralConfigPaneModel(QivletIslandAppSettings* settings, QObject* parent)
+    : QObject(parent), m_settings(settings)
+{
+    // Every writer of the bound keys shows here at once.
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& changedKey) {
+        for (const char* bound : {QivletIslandAppSettings::openAtLoginKey, QivletIslandAppSettings::showInDockKey,
+                                  S::replyInCompletionCardKey, S::suppressForegroundNotificationsKey})
+            if (changedKey == QLatin1String(bound)) {
+                emit changed();
+                return;
+            }
+    });
+    NotificationCenter::defaultCenter().observe(key(S::appearanceDidChangeNotification), this,
+                                                [this](const QVariantMap&) { reload(); });
+    reload();
+}
+
+void QivletIslandGeneralConfigPaneModel::reload()
+{
+    m_displayIndex = positionOf(S::preferredDisplay());
+    m_languageIndex = positionOf(S::languageMode());
+    // The stored keys follow the real state from here on: the login item as the
+    // system has it, the task bar option as stored (or its default).
+    if (m_settings) {
+        UserDefaults& defaults = UserDefaults::standard();
+        defaults.setBool(key(QivletIslandAppSettings::openAtLoginKey), m_settings->openAtLogin());
+        defaults.setBool(key(QivletIslandAppSettings::showInDockKey), m_settings->showInDock());
+    }
+    emit changed();
+}
+
+bool QivletIslandGeneralConfigPaneModel::openAtLogin() const
+{
+    return UserDefaults::standard().boolValue(key(QivletIslandAppSettings::openAtLoginKey)).value_or(false);
+}
+
+void QivletIslandGeneralConfigPaneModel::setOpenAtLogin(bool open)
+{
+    UserDefaults::standard().setBool(key(QivletIslandAppSettings::openAtLoginKey), open);
+    if (m_settings)
+        m_settings->setOpenAtLogin(open);
+}
+
+bool QivletIslandGeneralConfigPaneModel::showInDock() const
+{
+    return UserDefaults::standard().boolValue(key(QivletIslandAppSettings::showInDockKey)).value_or(true);
+}
+
+void QivletIslandGeneralConfigPaneModel::setShowInDock(bool shown)
+{
+    UserDefaults::standard().setBool(key(QivletIslandAppSettings::showInDockKey), shown);
+    if (m_settings)
+        m_settings->setShowInDock(shown);
+}
+
+QString QivletIslandGeneralConfigPaneModel::displayTitle() const { return displayTitles().value(m_displayIndex); }
+
+QStringList QivletIslandGeneralConfigPaneModel::displayTitles()
+{
+    QStringList titles;
+    for (const auto display : RawValues::allCases<S::PreferredDisplay>())
+        titles << NimboBarPreferredDisplays::title(display);
+    return titles;
+}
+
+QString QivletIslandGeneralConfigPaneModel::languageTitle() const { return languageTitles().value(m_languageIndex); }
+
+QStringList QivletIslandGeneralConfigPaneModel::languageTitles()
+{
+    QStringList titles;
+    for (const auto mode : RawValues::allCases<S::LanguageMode>())
+        titles << NimboBarLanguageModes::title(mode);
+    return titles;
+}
+
+void QivletIslandGeneralConfigPaneModel::chooseDisplay(int index)
+{
+    const auto cases = RawValues::allCases<S::PreferredDisplay>();
+    if (index < 0 || index >= int(cases.size()))
+        return;
+    m_displayIndex = index;
+    emit changed();
+    // Stored and announced; the announcement reloads this pane.
+    S::setPreferredDisplay(cases[std::size_t(index)]);
+}
+
+void QivletIslandGeneralConfigPaneModel::chooseLanguage(int index)
+{
+    const auto cases = RawValues::allCases<S::LanguageMode>();
+    if (index < 0 || index >= int(cases.size()))
+        return;
+    m_languageIndex = index;
+    emit changed();
+    S::setLanguageMode(cases[std::size_t(index)]);
+}
+
+bool QivletIslandGeneralConfigPaneModel::replyInCompletionCard() const { return S::replyInCompletionCard(); }
+
+void QivletIslandGeneralConfigPaneModel::setReplyInCompletionCard(bool enabled)
+{
+    if (enabled != replyInCompletionCard())
+        S::setReplyInCompletionCard(enabled);
+}
+
+bool QivletIslandGeneralConfigPaneModel::suppressForegroundNotifications() const
+{
+    return S::suppressForegroundNotifications();
+}
+
+void QivletIslandGeneralConfigPaneModel::setSuppressForegroundNotifications(bool enabled)
+{
+    if (enabled != suppressForegroundNotifications())
+        S::setSuppressForegroundNotifications(enabled);
+}
+
+void QivletIslandGeneralConfigPaneModel::setShowMoreGeneral(bool open)
+{
+    if (open == m_showMoreGeneral)
+        return;
+    m_showMoreGeneral = open;
+    emit showMoreGeneralChanged();
+}
+
+QVariantList QivletIslandGeneralConfigPaneModel::soundLinks()
+{
+    return {link("更多声音设置", "均衡器、自定义提示音等（占位）", Route::sound)};
+}
+
+QVariantList QivletIslandGeneralConfigPaneModel::advancedLinks()
+{
+    return {link("显示与布局", "信息密度等（即将推出）", Route::display),
+            link("Agent 会话", "会话列表规则（即将推出）", Route::agentSessions)};
+}

@@ -227,13 +227,31 @@ TEST(IslandGeneralPaneView, RowsFollowTheModelAndLinksAskForTheirRoute)
     pane->setProperty("model", QVariant::fromValue<QObject*>(&model));
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(scene.findItem("displayRow")->property("selectionTitle").toString(), "自动");
+    QQuickItem* displayRow = scene.findItem("displayRow");
+    EXPECT_EQ(displayRow->property("selectionTitle").toString(), "自动");
+    // The menu holds one item per display, in order; the last one chosen shows.
+    QObject* menu = nullptr;
+    for (QObject* child : displayRow->findChildren<QObject*>())
+        if (child->inherits("QQuickMenu"))
+            menu = child;
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->property("count").toInt(), 3);
+    scene.click(displayRow->findChild<QQuickItem*>("menuButton"));
+    QQuickItem* mouse = nullptr;
+    QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, mouse), Q_ARG(int, 2));
+    ASSERT_TRUE(mouse);
+    EXPECT_EQ(mouse->property("text").toString(), "鼠标所在屏");
+    scene.click(mouse);
+    EXPECT_EQ(f.defaults.string(QString::fromLatin1(S::preferredDisplayKey)), "mouse");
+    EXPECT_EQ(displayRow->property("selectionTitle").toString(), "鼠标所在屏");
     EXPECT_FALSE(scene.findItem("languageRow")) << "the group starts closed";
     scene.click(scene.findItem("showInDockRow")->findChild<QQuickItem*>("rowSwitch"));
     EXPECT_EQ(f.taskbar.calls, QStringList{"hidden"});
     EXPECT_FALSE(scene.findItem("showInDockRow")->property("isOn").toBool());
 
-    scene.click(scene.findItem("moreGeneralSection")->findChild<QQuickItem*>("disclosureHeader"));
+    QQuickItem* group = scene.findItem("moreGeneralSection");
+    group->setProperty("animationDuration", 0);
+    scene.click(group->findChild<QQuickItem*>("disclosureHeader"));
     QCoreApplication::processEvents();
     scene.window().grabWindow();
     ASSERT_TRUE(scene.findItem("languageRow"));

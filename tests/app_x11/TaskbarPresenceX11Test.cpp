@@ -55,17 +55,18 @@ struct StateMessage {
     QStringList states;
 };
 
-// Holding the root's redirect, as a window manager does: the state messages sent to
-// it, waited for until `count` came.
+// Holding the root's redirect, as a window manager does: the messages sent to it
+// about the task bar state, waited for until `count` came.
 std::vector<StateMessage> stateMessages(Display* display, std::size_t count)
 {
     std::vector<StateMessage> messages;
     const Atom property = XInternAtom(display, "_NET_WM_STATE", False);
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             while (XPending(display)) {
                 XEvent event;
                 XNextEvent(display, &event);
+                // Qt's own state requests for the window go by too.
                 if (event.type != ClientMessage || event.xclient.message_type != property)
                     continue;
                 StateMessage message{event.xclient.window, event.xclient.data.l[0], {}};
@@ -75,7 +76,8 @@ std::vector<StateMessage> stateMessages(Display* display, std::size_t count)
                         message.states << QString::fromLatin1(name);
                         XFree(name);
                     }
-                messages.push_back(message);
+                if (message.states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")))
+                    messages.push_back(message);
             }
             return messages.size() >= count;
         },
@@ -105,7 +107,7 @@ TEST(TaskbarPresenceX11, AWindowNotShownCarriesTheStatesInItsPropertyAndKeepsThe
 
     presence.setShown(false);
     const auto id = Window(window.winId());
-    EXPECT_EQ(stateNames(display, id), (QStringList{"_NET_WM_STATE_SKIP_PAGER", "_NET_WM_STATE_SKIP_TASKBAR"}));
+    EXPECT_EQ(qPrintable(stateNames(display, id).join(' ')), std::string("_NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_SKIP_TASKBAR"));
     presence.setShown(false);
     EXPECT_EQ(stateNames(display, id).size(), 2) << "nothing twice";
 
@@ -113,7 +115,7 @@ TEST(TaskbarPresenceX11, AWindowNotShownCarriesTheStatesInItsPropertyAndKeepsThe
     X11FloatingWindowHints().apply(window);
     EXPECT_EQ(stateNames(display, id).size(), 4);
     presence.setShown(true);
-    EXPECT_EQ(stateNames(display, id), (QStringList{"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY"}));
+    EXPECT_EQ(qPrintable(stateNames(display, id).join(' ')), std::string("_NET_WM_STATE_ABOVE _NET_WM_STATE_STICKY"));
     XCloseDisplay(display);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Status = LoginItemService::Status;
@@ -20,9 +22,10 @@ QByteArray entryWith(const QByteArray& exec)
            + "\nTerminal=false\nX-GNOME-Autostart-enabled=true\n";
 }
 
-QFileDevice::Permissions mode0644()
+unsigned modeOf(const QString& path)
 {
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ TEST(XdgAutostartLoginItem, EntryStartsTheProgramByItsQuotedAndEscapedPath)
         EXPECT_EQ(item.status(), Status::notRegistered) << qPrintable(c.program);
         EXPECT_EQ(item.registerItem(), std::nullopt) << qPrintable(c.program);
         EXPECT_EQ(home.read(kEntry), entryWith(c.exec)) << qPrintable(c.program);
-        EXPECT_EQ(QFileInfo(home.file(kEntry)).permissions() & 0x0fff, mode0644()) << qPrintable(c.program);
+        EXPECT_EQ(modeOf(home.file(kEntry)), 0644u) << qPrintable(c.program);
         EXPECT_EQ(item.status(), Status::enabled) << qPrintable(c.program);
     }
 }
@@ -99,7 +102,7 @@ TEST(XdgAutostartLoginItem, RegisterRewritesWhatIsThereAndUnregisterRemovesIt)
     QFile::setPermissions(home.file(kEntry), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     EXPECT_EQ(item.registerItem(), std::nullopt);
     EXPECT_EQ(home.read(kEntry), entryWith(R"("/opt/qivlet/QivletConfig")"));
-    EXPECT_EQ(QFileInfo(home.file(kEntry)).permissions() & 0x0fff, mode0644());
+    EXPECT_EQ(modeOf(home.file(kEntry)), 0644u);
 
     // A link there is replaced; what it points at stays as it was.
     ASSERT_TRUE(QFile::remove(home.file(kEntry)));

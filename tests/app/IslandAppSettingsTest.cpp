@@ -11,6 +11,7 @@
 #include "platform/XdgAutostartLoginItem.h"
 #include "support/QuickScene.h"
 #include "support/TempHome.h"
+#include "support/WarningLog.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -27,31 +28,6 @@ using Status = LoginItemService::Status;
 
 const QString kShowInDock = QString::fromLatin1(QivletIslandAppSettings::showInDockKey);
 const QString kOpenAtLogin = QString::fromLatin1(QivletIslandAppSettings::openAtLoginKey);
-
-// Every line logged on a category while it lives, as "category: message".
-class CategoryLog {
-public:
-    CategoryLog()
-    {
-        s_current = this;
-        m_previous = qInstallMessageHandler(&CategoryLog::collect);
-    }
-    ~CategoryLog()
-    {
-        qInstallMessageHandler(m_previous);
-        s_current = nullptr;
-    }
-    QStringList lines;
-
-private:
-    static void collect(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (s_current)
-            s_current->lines << QString::fromLatin1(context.category) + QLatin1String(": ") + message;
-    }
-    static inline CategoryLog* s_current = nullptr;
-    QtMessageHandler m_previous = nullptr;
-};
 
 struct Fixture {
     TempHome home;
@@ -111,10 +87,11 @@ TEST(QivletIslandAppSettings, ARefusedLoginItemIsLoggedOnceAndReadsFromTheSystem
     XdgAutostartLoginItem login(Paths::autostartEntry(), QStringLiteral("/opt/qivlet/QivletConfig"));
     QivletIslandAppSettings settings(UserDefaults::standard(), taskbar, login);
 
-    CategoryLog log;
+    WarningLog log;
     settings.setOpenAtLogin(true);
     ASSERT_EQ(log.lines.size(), 1) << qPrintable(log.lines.join('\n'));
-    EXPECT_TRUE(log.lines[0].startsWith("lab.morvu.qivletconfig.Island: Qivlet openAtLogin failed: ")) << qPrintable(log.lines[0]);
+    EXPECT_TRUE(log.lines[0].startsWith("Qivlet openAtLogin failed: ")) << qPrintable(log.lines[0]);
+    EXPECT_EQ(log.categories[0], "lab.morvu.qivletconfig.Island");
     EXPECT_EQ(UserDefaults::standard().boolValue(kOpenAtLogin), true) << "the key keeps what was written";
     EXPECT_FALSE(settings.openAtLogin());
 
@@ -188,7 +165,7 @@ TEST(IslandGeneralPaneModel, TheLoginSwitchShowsTheChoiceUntilTheNextReloadShows
     Fixture f;
     f.login.refusal = QStringLiteral("refused");
     QivletIslandGeneralConfigPaneModel pane(&f.settings);
-    CategoryLog log;
+    WarningLog log;
     pane.setOpenAtLogin(true);
     EXPECT_EQ(f.login.calls, QStringList{"register"});
     EXPECT_TRUE(pane.openAtLogin());

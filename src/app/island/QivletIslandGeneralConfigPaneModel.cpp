@@ -8,6 +8,8 @@
 
 #include <QVariantMap>
 
+#include <optional>
+
 namespace S = NimboBarIslandAppearanceSettings;
 using Route = QivletDynamicIslandSettingsRoute;
 
@@ -23,6 +25,24 @@ int positionOf(E value)
         if (cases[i] == value)
             return int(i);
     return 0;
+}
+
+template <typename E, typename Title>
+QStringList titlesOf(Title title)
+{
+    QStringList titles;
+    for (const E e : RawValues::allCases<E>())
+        titles << title(e);
+    return titles;
+}
+
+template <typename E>
+std::optional<E> caseAt(int index)
+{
+    const auto cases = RawValues::allCases<E>();
+    if (index < 0 || index >= int(cases.size()))
+        return std::nullopt;
+    return cases[std::size_t(index)];
 }
 
 QVariantMap link(const char* title, const char* subtitle, Route route)
@@ -98,41 +118,35 @@ QString QivletIslandGeneralConfigPaneModel::displayTitle() const { return displa
 
 QStringList QivletIslandGeneralConfigPaneModel::displayTitles()
 {
-    QStringList titles;
-    for (const auto display : RawValues::allCases<S::PreferredDisplay>())
-        titles << NimboBarPreferredDisplays::title(display);
-    return titles;
+    return titlesOf<S::PreferredDisplay>(&NimboBarPreferredDisplays::title);
 }
 
 QString QivletIslandGeneralConfigPaneModel::languageTitle() const { return languageTitles().value(m_languageIndex); }
 
 QStringList QivletIslandGeneralConfigPaneModel::languageTitles()
 {
-    QStringList titles;
-    for (const auto mode : RawValues::allCases<S::LanguageMode>())
-        titles << NimboBarLanguageModes::title(mode);
-    return titles;
+    return titlesOf<S::LanguageMode>(&NimboBarLanguageModes::title);
 }
 
 void QivletIslandGeneralConfigPaneModel::chooseDisplay(int index)
 {
-    const auto cases = RawValues::allCases<S::PreferredDisplay>();
-    if (index < 0 || index >= int(cases.size()))
+    const std::optional<S::PreferredDisplay> display = caseAt<S::PreferredDisplay>(index);
+    if (!display)
         return;
     m_displayIndex = index;
     emit changed();
     // Stored and announced; the announcement reloads this pane.
-    S::setPreferredDisplay(cases[std::size_t(index)]);
+    S::setPreferredDisplay(*display);
 }
 
 void QivletIslandGeneralConfigPaneModel::chooseLanguage(int index)
 {
-    const auto cases = RawValues::allCases<S::LanguageMode>();
-    if (index < 0 || index >= int(cases.size()))
+    const std::optional<S::LanguageMode> mode = caseAt<S::LanguageMode>(index);
+    if (!mode)
         return;
     m_languageIndex = index;
     emit changed();
-    S::setLanguageMode(cases[std::size_t(index)]);
+    S::setLanguageMode(*mode);
 }
 
 bool QivletIslandGeneralConfigPaneModel::replyInCompletionCard() const { return S::replyInCompletionCard(); }

@@ -1,6 +1,7 @@
 #include "agent/DaemonCommandHandler.h"
 
 #include "agent/DaemonReply.h"
+#include "agent/DaemonRequest.h"
 #include "agent/QivletAgent.h"
 #include "foundation/Json.h"
 
@@ -28,10 +29,11 @@ QString optionalDebugForm(const QJsonValue& value)
 
 }  // namespace
 
-std::optional<QByteArray> DaemonCommandHandler::immediateReply(const QString& command)
+std::optional<QByteArray> DaemonCommandHandler::immediateReply(QByteArrayView request)
 {
     static const QByteArray ok = DaemonReply::line(DaemonReply::ok());
-    if (command == QLatin1String("state") || command == QLatin1String("state_with_reset"))
+    const auto command = DaemonRequest::plainCommand(request);
+    if (command && (*command == "state" || *command == "state_with_reset"))
         return ok;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
 
@@ -23,10 +24,11 @@ public:
     explicit DaemonCommandHandler(QivletAgent& agent) : m_agent(agent) {}
 
     void handle(const QString& command, const QJsonObject& request, const Reply& reply);
-    // The reply line of a command whose reply never depends on the daemon's state
-    // ("state", "state_with_reset": always ok), so it can go out before handle()
-    // runs; nothing for the others. Safe on any thread.
-    static std::optional<QByteArray> immediateReply(const QString& command);
+    // The reply line of a request whose reply never depends on the daemon's state
+    // ("state", "state_with_reset" in their plain form: always ok), so it can go
+    // out before the request is even parsed; nothing for the others. Safe on any
+    // thread.
+    static std::optional<QByteArray> immediateReply(QByteArrayView request);
 
 private:
     void replyAfterQuery(const Reply& reply, bool logPermission);

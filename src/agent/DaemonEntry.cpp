@@ -1,15 +1,15 @@
 #include "agent/AgentEntry.h"
 #include "agent/BleAgentKeyboardLink.h"
+#include "agent/DaemonLogStamp.h"
 #include "agent/DaemonOptions.h"
 #include "agent/QivletAgent.h"
-#include "foundation/Clock.h"
 #include "foundation/Scheduler.h"
 #include "foundation/TerminationSignals.h"
-#include "foundation/TextLog.h"
 #include "platform/BleTransport.h"
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -26,8 +26,10 @@ int AgentEntry::runDaemon(const QStringList& arguments)
     services.systemLog = true;
     services.link = std::make_unique<BleAgentKeyboardLink>(*transport, Scheduler::standard());
     QivletAgent agent(DaemonOptions::socketPath(arguments), std::move(services));
-    agent.onLog = [](const QString& message) {
-        const QByteArray line = TextLog::isoLine(Clock::system().now(), message).toUtf8() + '\n';
+    agent.onLog = [stamp = DaemonLogStamp()](const QString& message) mutable {
+        QByteArray line = stamp.at(std::chrono::system_clock::now());
+        line += message.toUtf8();
+        line += '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
         std::fflush(stdout);
     };

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QString>
+
+#include <optional>
 
 // One request read from a daemon connection: a JSON object naming its command in
 // the string member "cmd", or a bare decimal light state 0..255. Anything else is
@@ -20,4 +23,12 @@ struct DaemonRequest {
 
     // `bytes` as read (at most kMaxBytes); invalid UTF-8 counts as empty.
     static DaemonRequest parse(const QByteArray& bytes);
+
+    // The command of a request in the plain form that hooks send: one flat JSON
+    // object of ASCII keys without escapes, whose values are such strings,
+    // integers of up to 15 digits, true, false or null, with exactly one "cmd"
+    // (a string). parse() reads such a request as a command of that name; for
+    // anything else this gives nothing and only parse() can tell. Cheap: it
+    // allocates nothing and touches no JSON machinery.
+    static std::optional<QByteArrayView> plainCommand(QByteArrayView bytes);
 };

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -11,13 +12,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <deque>
+#include <iterator>
+#include <limits>
 
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
 
 bool fillAddress(const QString& path, sockaddr_un* addr)
 {
@@ -62,13 +64,17 @@ std::optional<uid_t> liveListener(const QString& path)
 
 struct Pending {
     int fd;
-    SteadyClock::time_point deadline;
+    std::chrono::steady_clock::time_point deadline;
 };
 
 }  // namespace
 
 DaemonSocketServer::DaemonSocketServer(QString path, Options options, QObject* parent)
-    : QObject(parent), m_path(std::move(path)), m_options(options)
+    : QObject(parent),
+      m_path(std::move(path)),
+      m_options(options),
+      m_handOver(options.handOverDelay,
+                 [this] { QMetaObject::invokeMethod(this, [this] { m_handOver.drain(); }, Qt::QueuedConnection); })
 {
 }
 
@@ -79,6 +85,8 @@ DaemonSocketServer::~DaemonSocketServer()
         [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
         m_thread.join();
     }
+    if (m_epollFd >= 0)
+        ::close(m_epollFd);
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
     if (m_listenFd >= 0) {
@@ -148,18 +156,69 @@ bool DaemonSocketServer::listen(QString* error)
     // A burst of hook calls from several AI sessions must never find the queue full:
     // a client that connects without waiting fails at once on a full one.
     ::listen(m_listenFd, SOMAXCONN);
+
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_epollFd = ::epoll_create1(EPOLL_CLOEXEC);
+    const auto watch = [this](int fd) {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        return ::epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) == 0;
+    };
+    if (m_wakeFd < 0 || m_epollFd < 0 || !watch(m_wakeFd) || !watch(m_listenFd)) {
+        *error = QStringLiteral("socket 等待队列创建失败: %1").arg(errno);
+        return false;  // the destructor closes what was made
+    }
     return true;
 }
 
 void DaemonSocketServer::start(CommandHandler onCommand, LightStateHandler onLightState, LogHandler onLog)
 {
-    if (m_listenFd < 0 || m_thread.joinable())
+    if (m_listenFd < 0 || m_epollFd < 0 || m_thread.joinable())
         return;
     m_onCommand = std::move(onCommand);
     m_onLightState = std::move(onLightState);
     m_onLog = std::move(onLog);
-    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     m_thread = std::thread([this] { loop(); });
+}
+
+bool DaemonSocketServer::serve(int fd, SteadyClock::time_point now)
+{
+    char buffer[DaemonRequest::kMaxBytes];
+    ssize_t n;
+    do {
+        n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return false;
+    if (n <= 0) {
+        ::close(fd);  // gone, or failed
+        return true;
+    }
+    const QByteArrayView bytes(buffer, n);
+    if (m_immediateReply) {
+        if (const std::optional<QByteArray> line = m_immediateReply(bytes)) {
+            DaemonClientConnection(fd).reply(*line);
+            // Parsed on the main thread, with the rest of its batch.
+            m_handOver.push([this, bytes = bytes.toByteArray()] { m_onCommand(DaemonRequest::parse(bytes), nullptr); }, false, now);
+            return true;
+        }
+    }
+    auto connection = std::make_shared<DaemonClientConnection>(fd);
+    DaemonRequest request = DaemonRequest::parse(QByteArray::fromRawData(buffer, static_cast<qsizetype>(n)));
+    switch (request.kind) {
+    case DaemonRequest::Kind::Command:
+        m_handOver.push([this, request = std::move(request), connection = std::move(connection)] { m_onCommand(request, connection); },
+                        true, now);
+        break;
+    case DaemonRequest::Kind::LightState:
+        connection->close();
+        m_handOver.push([this, state = request.lightState] { m_onLightState(state); }, false, now);
+        break;
+    case DaemonRequest::Kind::Ignored:
+        break;
+    }
+    return true;
 }
 
 void DaemonSocketServer::loop()
@@ -168,102 +227,112 @@ void DaemonSocketServer::loop()
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
 
     const uid_t ownUid = ::getuid();
-    std::vector<Pending> pending;
-    std::vector<pollfd> fds;
+    // Accepted connections with nothing read yet, oldest first: they all have the
+    // same time-out, so the first one is always the next to expire. Each is in
+    // the wait set for one event at a time, and leaves it when it is closed.
+    std::deque<Pending> pending;
+    bool accepting = true;
     SteadyClock::time_point acceptPausedUntil{};
+    epoll_event events[32];
 
-    auto post = [this](auto work) { QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection); };
+    const auto awaitRequest = [&](Pending p, int operation) {
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLONESHOT;
+        event.data.fd = p.fd;
+        if (::epoll_ctl(m_epollFd, operation, p.fd, &event) != 0) {
+            ::close(p.fd);
+            return;
+        }
+        const auto at = std::upper_bound(pending.begin(), pending.end(), p.deadline,
+                                         [](auto deadline, const Pending& other) { return deadline < other.deadline; });
+        pending.insert(at, p);
+    };
+    const auto take = [&](int fd) {
+        const auto it = std::find_if(pending.begin(), pending.end(), [fd](const Pending& p) { return p.fd == fd; });
+        const Pending p = *it;
+        pending.erase(it);
+        return p;
+    };
 
     for (;;) {
-        const auto now = SteadyClock::now();
-        const bool acceptOpen = static_cast<int>(pending.size()) < m_options.maxOpenConnections && now >= acceptPausedUntil;
-
-        fds.clear();
-        fds.push_back({m_wakeFd, POLLIN, 0});
-        fds.push_back({acceptOpen ? m_listenFd : -1, POLLIN, 0});
-        auto next = SteadyClock::time_point::max();
-        for (const auto& p : pending) {
-            fds.push_back({p.fd, POLLIN, 0});
-            next = std::min(next, p.deadline);
+        auto now = SteadyClock::now();
+        // New clients wait in the listen queue while we hold too many open ones,
+        // after running out of descriptors, or while the main thread is behind.
+        const bool mainBehind = m_handOver.size() >= static_cast<std::size_t>(m_options.maxHandedOver);
+        const bool acceptOpen =
+            static_cast<int>(pending.size()) < m_options.maxOpenConnections && now >= acceptPausedUntil && !mainBehind;
+        if (acceptOpen != accepting) {
+            epoll_event event{};
+            event.events = acceptOpen ? static_cast<uint32_t>(EPOLLIN) : 0U;
+            event.data.fd = m_listenFd;
+            ::epoll_ctl(m_epollFd, EPOLL_CTL_MOD, m_listenFd, &event);
+            accepting = acceptOpen;
         }
-        if (!acceptOpen && acceptPausedUntil > now)
+
+        auto next = SteadyClock::time_point::max();
+        if (!pending.empty())
+            next = pending.front().deadline;
+        if (acceptPausedUntil > now)
             next = std::min(next, acceptPausedUntil);
+        if (mainBehind)
+            next = std::min(next, now + kCatchUpCheck);
+        if (const auto due = m_handOver.wakeDue())
+            next = std::min(next, *due);
         int timeoutMs = -1;
         if (next != SteadyClock::time_point::max()) {
-            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
-            timeoutMs = static_cast<int>(std::max<qint64>(0, wait.count()));
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+            timeoutMs = static_cast<int>(std::clamp<qint64>(left.count(), 0, std::numeric_limits<int>::max()));
         }
 
-        if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
+        const int count = ::epoll_wait(m_epollFd, events, static_cast<int>(std::size(events)), timeoutMs);
+        if (count < 0) {
             if (errno != EINTR)
                 ::poll(nullptr, 0, 100);  // out of memory for a moment: try again shortly
             continue;
         }
-        if (fds[0].revents) {
-            for (const auto& p : pending)
-                ::close(p.fd);
-            return;
-        }
-
-        // Read every connection that has something (or has gone), once.
-        const auto afterPoll = SteadyClock::now();
-        std::vector<Pending> still;
-        still.reserve(pending.size());
-        for (std::size_t i = 0; i < pending.size(); ++i) {
-            const Pending p = pending[i];
-            if (fds[i + 2].revents == 0) {
-                if (afterPoll >= p.deadline)
-                    ::close(p.fd);  // silent for too long
-                else
-                    still.push_back(p);
+        now = SteadyClock::now();
+        bool listenerReady = false;
+        for (int i = 0; i < count; ++i) {
+            const int fd = events[i].data.fd;
+            if (fd == m_wakeFd) {
+                for (const auto& p : pending)
+                    ::close(p.fd);
+                return;
+            }
+            if (fd == m_listenFd) {
+                listenerReady = true;
                 continue;
             }
-            auto connection = std::make_shared<DaemonClientConnection>(p.fd);
-            char buffer[DaemonRequest::kMaxBytes];
-            ssize_t n;
-            do {
-                n = ::recv(p.fd, buffer, sizeof buffer, MSG_DONTWAIT);
-            } while (n < 0 && errno == EINTR);
-            if (n <= 0)
-                continue;  // closed by `connection`
-            DaemonRequest request = DaemonRequest::parse(QByteArray(buffer, static_cast<qsizetype>(n)));
-            switch (request.kind) {
-            case DaemonRequest::Kind::Command:
-                if (m_immediateReply) {
-                    if (const std::optional<QByteArray> line = m_immediateReply(request))
-                        connection->reply(*line);
-                }
-                post([this, request = std::move(request), connection] { m_onCommand(request, connection); });
-                break;
-            case DaemonRequest::Kind::LightState:
-                connection->close();
-                post([this, state = request.lightState] { m_onLightState(state); });
-                break;
-            case DaemonRequest::Kind::Ignored:
-                break;
-            }
+            // A waiting connection has something, or has gone: read it once.
+            const Pending p = take(fd);
+            if (!serve(fd, now))
+                awaitRequest(p, EPOLL_CTL_MOD);  // nothing there after all
         }
-        pending = std::move(still);
 
-        if (acceptOpen && (fds[1].revents & POLLIN)) {
-            while (static_cast<int>(pending.size()) < m_options.maxOpenConnections) {
-                const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd < 0) {
-                    if (errno == EINTR || errno == ECONNABORTED)
-                        continue;
-                    if (errno != EAGAIN && errno != EWOULDBLOCK)
-                        acceptPausedUntil = SteadyClock::now() + std::chrono::milliseconds(100);  // out of descriptors
-                    break;
-                }
-                const auto uid = peerUid(fd);
-                if (!uid || *uid != ownUid) {
-                    ::close(fd);
-                    const QString who = uid ? QString::number(*uid) : QStringLiteral("?");
-                    post([this, who] { m_onLog(QStringLiteral("拒绝连接：对端用户 uid=%1 不是本用户").arg(who)); });
-                    continue;
-                }
-                pending.push_back({fd, SteadyClock::now() + m_options.receiveTimeout});
+        // Silent for too long.
+        while (!pending.empty() && now >= pending.front().deadline)
+            ::close(take(pending.front().fd).fd);
+
+        // One connection per turn, so waiting ones are read in between. A client
+        // writes its request right after connecting, so it is often there by the
+        // time we accept: read it at once rather than after another wait.
+        if (listenerReady && accepting) {
+            int fd;
+            do {
+                fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
+            if (fd < 0) {
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    acceptPausedUntil = now + std::chrono::milliseconds(100);  // out of descriptors
+            } else if (const auto uid = peerUid(fd); !uid || *uid != ownUid) {
+                ::close(fd);
+                const QString who = uid ? QString::number(*uid) : QStringLiteral("?");
+                m_handOver.push([this, who] { m_onLog(QStringLiteral("拒绝连接：对端用户 uid=%1 不是本用户").arg(who)); }, false,
+                                now);
+            } else if (!serve(fd, now)) {
+                awaitRequest({fd, now + m_options.receiveTimeout}, EPOLL_CTL_ADD);
             }
         }
+        m_handOver.wakeIfDue(now);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agent/DaemonClientConnection.h"
+#include "agent/DaemonHandOverQueue.h"
 #include "agent/DaemonRequest.h"
 
 #include <QObject>
@@ -20,10 +21,12 @@
 // priority accepts connections and reads each one once (at most 1,024 bytes)
 // when it becomes readable; a connection silent for the receive time-out is
 // closed, so one quiet client never holds up the others. Parsed requests are
-// handed to the thread the server lives on (the main thread); a command whose
-// reply does not depend on any state (see setImmediateReply) is answered on
-// the spot and handed over all the same, so the client never waits for the
-// main thread's turn.
+// handed to the thread the server lives on (the main thread) in the order they
+// were read. A command whose reply does not depend on any state (see
+// setImmediateReply) is answered on the spot, before it is parsed, and handed
+// over all the same: the client never waits for the main thread's turn, and
+// such requests reach the main thread in batches (DaemonHandOverQueue), where
+// they are parsed one after another.
 class DaemonSocketServer : public QObject {
     Q_OBJECT
 public:
@@ -44,14 +47,23 @@ public:
     struct Options {
         std::chrono::milliseconds receiveTimeout{2000};
         int maxOpenConnections = 256;  // beyond this, new ones wait in the backlog
+        // How long an answered request may wait to reach the main thread with the
+        // ones after it.
+        std::chrono::microseconds handOverDelay{2000};
+        // Requests the main thread has not taken yet beyond which new clients wait
+        // in the backlog, so a client faster than the main thread cannot pile
+        // them up without end.
+        int maxHandedOver = 1024;
     };
 
+    // The connection to answer, or none when the request was answered on the spot.
     using CommandHandler = std::function<void(const DaemonRequest&, std::shared_ptr<DaemonClientConnection>)>;
     using LightStateHandler = std::function<void(quint8)>;
     using LogHandler = std::function<void(const QString&)>;
-    // Runs on the socket thread: the reply line of a command that needs no
-    // state, else nothing. Must not touch anything the main thread changes.
-    using ImmediateReply = std::function<std::optional<QByteArray>(const DaemonRequest&)>;
+    // Runs on the socket thread with the request as read: the reply line of a
+    // command that needs no state, else nothing. Must not touch anything the
+    // main thread changes.
+    using ImmediateReply = std::function<std::optional<QByteArray>(QByteArrayView)>;
 
     DaemonSocketServer(QString path, Options options, QObject* parent = nullptr);
     explicit DaemonSocketServer(QString path, QObject* parent = nullptr) : DaemonSocketServer(std::move(path), Options{}, parent) {}
@@ -72,17 +84,25 @@ public:
     QString path() const { return m_path; }
 
 private:
+    using SteadyClock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kCatchUpCheck{1};
+
     void loop();
+    // Reads the one request of an accepted connection and passes it on; false
+    // when nothing has arrived yet (the connection then stays ours).
+    bool serve(int fd, SteadyClock::time_point now);
 
     QString m_path;
     Options m_options;
     int m_listenFd = -1;
-    int m_wakeFd = -1;  // eventfd: wakes the loop to stop
+    int m_wakeFd = -1;   // eventfd: wakes the loop to stop
+    int m_epollFd = -1;  // what the loop waits on
     dev_t m_socketDev = 0;
     ino_t m_socketIno = 0;
     CommandHandler m_onCommand;
     LightStateHandler m_onLightState;
     LogHandler m_onLog;
     ImmediateReply m_immediateReply;
+    DaemonHandOverQueue m_handOver;
     std::thread m_thread;
 };

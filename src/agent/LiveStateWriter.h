@@ -1,17 +1,26 @@
 #pragma once
 
-#include "foundation/Clock.h"
+#include "foundation/Scheduler.h"
 
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // The daemon's mirror of the keyboard in current-ide-state.json. Each write
 // merges into what the file holds: supplied values replace theirs (a light state
-// and a light mode with their own time), keys of other writers stay, "ts" always
-// moves. The file is replaced atomically; failures are silent.
+// and a light mode with the time they were given), keys of other writers stay,
+// "ts" is the time of the write. The file is replaced atomically; failures are
+// silent.
+//
+// A burst of light states must not cost a file replacement each: a write that
+// comes less than kMinInterval after the last one is held, merged with any that
+// follow, and goes out kMinInterval after the last, so the file holds the latest
+// values at most that long (plus the write itself) after they were given.
 class LiveStateWriter {
 public:
+    static constexpr std::chrono::milliseconds kMinInterval{10};
+
     struct Values {
         std::optional<quint8> stateValue = std::nullopt;
         std::optional<quint8> lightMode = std::nullopt;
@@ -19,12 +28,33 @@ public:
         std::optional<quint8> workMode = std::nullopt;
     };
 
-    LiveStateWriter(QString path, const Clock& clock) : m_path(std::move(path)), m_clock(clock) {}
+    LiveStateWriter(QString path, Scheduler& scheduler);
+    // What is still held goes to the file.
+    ~LiveStateWriter();
+    LiveStateWriter(const LiveStateWriter&) = delete;
+    LiveStateWriter& operator=(const LiveStateWriter&) = delete;
 
     QString path() const { return m_path; }
-    void write(const Values& values) const;
+    void write(const Values& values);
+    // Writes these values and everything held at once.
+    void writeNow(const Values& values);
+    // Writes what is held, if anything.
+    void flush();
 
 private:
+    struct Held {
+        Values values;
+        std::chrono::milliseconds stateAt{0};      // monotonic, with stateValue
+        std::chrono::milliseconds lightModeAt{0};  // with lightMode
+        bool any = false;
+    };
+
+    void hold(const Values& values);
+    void writeFile();
+
     QString m_path;
-    const Clock& m_clock;
+    Scheduler& m_scheduler;
+    ScopedTimer m_timer;
+    Held m_held;
+    std::optional<std::chrono::milliseconds> m_lastWrite;  // monotonic
 };

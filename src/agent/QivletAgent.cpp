@@ -31,7 +31,7 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
       m_scheduler(services.scheduler ? *services.scheduler : Scheduler::standard()),
       m_defaults(services.defaults ? *services.defaults : UserDefaults::forDomain(QLatin1String(Paths::kAgentDomain))),
       m_link(orDisconnected(std::move(services.link))),
-      m_liveState(services.liveStatePath.isEmpty() ? Paths::liveStateFile() : services.liveStatePath, m_scheduler.clock()),
+      m_liveState(services.liveStatePath.isEmpty() ? Paths::liveStateFile() : services.liveStatePath, m_scheduler),
       m_watchdog(m_scheduler, {[this] { return m_lastSentState; }, [this](quint8 state) { sendState(state); },
                                [this](const QString& message) { emitLog(message); }}),
       m_commands(*this),
@@ -43,7 +43,7 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
     connect(m_link.get(), &AgentKeyboardLink::statusReceived, this, &QivletAgent::onStatusFrame);
     connect(m_link.get(), &AgentKeyboardLink::message, this, &QivletAgent::emitLog);
     m_link->start();
-    m_liveState.write({.switchState = m_userSwitchOverride});
+    m_liveState.writeNow({.switchState = m_userSwitchOverride});
 }
 
 QivletAgent::QivletAgent(const QString& socketPath) : QivletAgent(socketPath, Services{}) {}
@@ -89,10 +89,14 @@ bool QivletAgent::startSocketListener()
         return false;
     }
     emitLog(QStringLiteral("监听 Unix socket: ") + m_socketPath);
-    server->setImmediateReply([](const DaemonRequest& request) { return DaemonCommandHandler::immediateReply(request.command); });
+    server->setImmediateReply(&DaemonCommandHandler::immediateReply);
     server->start(
         [this](const DaemonRequest& request, std::shared_ptr<DaemonClientConnection> connection) {
-            handleRequest(request, [connection](const QJsonObject& reply) { connection->reply(DaemonReply::line(reply)); });
+            // A request answered on the socket thread has no connection left.
+            handleRequest(request, [connection](const QJsonObject& reply) {
+                if (connection)
+                    connection->reply(DaemonReply::line(reply));
+            });
         },
         [this](quint8 state) { sendState(state); }, [this](const QString& message) { emitLog(message); });
     m_server = std::move(server);
@@ -153,7 +157,8 @@ void QivletAgent::setSwitchOverride(std::optional<quint8> value)
         m_defaults.remove(QLatin1String(kOverrideKey));
     }
     const auto effective = effectiveLever();
-    m_liveState.write({.switchState = effective});
+    // In the file by the time the override's reply is.
+    m_liveState.writeNow({.switchState = effective});
     emitLog(QStringLiteral("拨杆覆盖 = %1（effective=%2）")
                 .arg(value ? QString::number(*value) : QStringLiteral("清除"),
                      effective ? QString::number(*effective) : QStringLiteral("未知")));

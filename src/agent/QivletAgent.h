@@ -69,6 +69,7 @@ public:
     quint8 lastSentState() const { return m_lastSentState; }
     bool isResetPending() const { return m_pendingReset.isActive(); }
     LightStateWatchdog& watchdog() { return m_watchdog; }
+    LiveStateWriter& liveState() { return m_liveState; }
     AgentKeyboardLink& link() { return *m_link; }
 
     static quint8 clampToByte(qint64 value);

@@ -57,8 +57,10 @@ protected:
         EXPECT_TRUE(pending->has_value()) << request.constData();
         return pending->value_or(QJsonObject{});
     }
+    // What the daemon holds back for a moment is in the file too.
     QJsonObject liveState() const
     {
+        agent->liveState().flush();
         return QJsonDocument::fromJson(home.read(QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json")))
             .object();
     }

@@ -59,6 +59,58 @@ TEST(DaemonRequestTest, OnlyTheFirstKilobyteIsRead)
     EXPECT_EQ(DaemonRequest::parse("{\"cmd\":\"state\",\"pad\":\"" + QByteArray(1500, 'x') + "\"}").kind, Kind::Ignored);
 }
 
+TEST(DaemonRequestTest, PlainCommandsAreReadWithoutTheFullParseAndAgreeWithIt)
+{
+    const struct {
+        QByteArray bytes;
+        const char* plain;  // nothing: only parse() can tell
+    } cases[] = {
+        {R"({"cmd":"state","value":2})", "state"},
+        {" \t{ \"value\" : -12 ,\"cmd\":\"state_with_reset\", \"resetValue\":0,\"x\":null,\"y\":true,\"z\":false,\"s\":\"a b/c\"}\r\n\v",
+         "state_with_reset"},
+        {R"({"cmd":"status"})", "status"},
+        {R"({"cmd":""})", ""},
+        {R"({"value":123456789012345,"cmd":"state"})", "state"},
+        // Beyond the plain form, whatever parse() then makes of it.
+        {R"({"value":1234567890123456,"cmd":"state"})", nullptr},
+        {R"({"cmd":"st\u0061te"})", nullptr},
+        {R"({"c\u006dd":"state"})", nullptr},
+        {R"({"cmd":"state","cmd":"status"})", nullptr},
+        {R"({"cmd":"state","value":2.5})", nullptr},
+        {R"({"cmd":"state","value":1e2})", nullptr},
+        {R"({"cmd":"state","value":[1]})", nullptr},
+        {R"({"cmd":"state","value":{"a":1}})", nullptr},
+        {"{\"cmd\":\"灯\"}", nullptr},
+        // Not requests at all.
+        {R"({"cmd":"state","value":01})", nullptr},
+        {R"({"cmd":"state","value":-})", nullptr},
+        {R"({"cmd":"state",})", nullptr},
+        {R"({"cmd":"state"}x)", nullptr},
+        {R"({"cmd":"state"}{"cmd":"state"})", nullptr},
+        {R"({"cmd":"state")", nullptr},
+        {R"({"cmd":"state","value":tru})", nullptr},
+        {R"({"cmd":7})", nullptr},
+        {R"({"value":3})", nullptr},
+        {QByteArray("{\"cmd\":\"state\"}\0", 16), nullptr},
+        {"{\"cmd\":\"sta\tte\"}", nullptr},
+        {"{\v\"cmd\":\"state\"}", nullptr},
+        {"5", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto plain = DaemonRequest::plainCommand(c.bytes);
+        ASSERT_EQ(plain.has_value(), c.plain != nullptr) << c.bytes.constData();
+        if (!plain)
+            continue;
+        EXPECT_EQ(*plain, QByteArrayView(c.plain)) << c.bytes.constData();
+        const DaemonRequest parsed = DaemonRequest::parse(c.bytes);
+        EXPECT_EQ(parsed.kind, Kind::Command) << c.bytes.constData();
+        EXPECT_EQ(parsed.command, QString::fromUtf8(c.plain)) << c.bytes.constData();
+    }
+    // Only the first kilobyte counts, as for parse().
+    EXPECT_FALSE(DaemonRequest::plainCommand("{\"cmd\":\"state\",\"pad\":\"" + QByteArray(1500, 'x') + "\"}"));
+}
+
 TEST(DaemonRequestTest, ReplyLineIsCompactWithEscapedSlashes)
 {
     EXPECT_EQ(DaemonReply::line(DaemonReply::error(QStringLiteral("a/b 灯"))),

@@ -1,47 +1,127 @@
-// The socket server in this process: what it answers before the main thread's turn.
+// The socket server in this process: what it answers before the main thread's
+// turn, the order the main thread sees requests in, and a main thread that
+// falls behind.
 #include "agent/DaemonCommandHandler.h"
 #include "agent/DaemonSocketServer.h"
 #include "foundation/UnixSocketClient.h"
 #include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
+#include <vector>
 
-TEST(DaemonSocketServer, AnswersStatelessCommandsOnTheSpotAndStillHandsThemOver)
-{
+namespace {
+
+struct Handed {
+    QString command;
+    bool answered = false;  // no connection left to answer
+};
+
+class DaemonSocketServerTest : public ::testing::Test {
+protected:
     QTemporaryDir dir;
-    DaemonSocketServer server(dir.filePath(QStringLiteral("agent.sock")));
-    QString error;
-    ASSERT_TRUE(server.listen(&error)) << error.toStdString();
-    std::atomic<int> handed{0};
-    bool stillOpen = true;
-    server.setImmediateReply([](const DaemonRequest& request) { return DaemonCommandHandler::immediateReply(request.command); });
-    server.start(
-        [&](const DaemonRequest& request, std::shared_ptr<DaemonClientConnection> connection) {
-            ++handed;
-            if (request.command == QLatin1String("status"))
-                connection->reply(R"({"from":"main"})");
-            else
-                stillOpen = connection->isOpen();
-        },
-        [](quint8) {}, [](const QString&) {});
+    std::vector<Handed> handed;  // main thread only
 
-    // The main thread does not turn here: only the socket thread can answer.
-    const UnixSocketClient::Reply state = UnixSocketClient::request(server.path(), R"({"cmd":"state","value":3})");
-    ASSERT_TRUE(state.ok());
-    EXPECT_EQ(state.line, R"({"ok":true})");
-    EXPECT_EQ(handed, 0);
-    ASSERT_TRUE(waitUntil([&] { return handed == 1; }));
-    EXPECT_FALSE(stillOpen) << "answered once";
+    std::unique_ptr<DaemonSocketServer> start(DaemonSocketServer::Options options = {})
+    {
+        auto server = std::make_unique<DaemonSocketServer>(dir.filePath(QStringLiteral("agent.sock")), options);
+        QString error;
+        EXPECT_TRUE(server->listen(&error)) << error.toStdString();
+        server->setImmediateReply(&DaemonCommandHandler::immediateReply);
+        server->start(
+            [this](const DaemonRequest& request, std::shared_ptr<DaemonClientConnection> connection) {
+                handed.push_back({request.command, connection == nullptr});
+                if (connection)
+                    connection->reply(R"({"from":"main"})" "\n");
+            },
+            [](quint8) {}, [](const QString&) {});
+        return server;
+    }
+};
+
+TEST_F(DaemonSocketServerTest, AnswersStatelessCommandsOnTheSpotAndStillHandsThemOver)
+{
+    const auto server = start();
+    // No events run here: only the socket thread can answer.
+    for (const QByteArray& request : {QByteArray(R"({"cmd":"state","value":3})"), QByteArray(R"({"cmd":"state_with_reset"})")}) {
+        const UnixSocketClient::Reply reply = UnixSocketClient::request(server->path(), request);
+        ASSERT_TRUE(reply.ok()) << request.constData();
+        EXPECT_EQ(reply.line, R"({"ok":true})");
+    }
+    EXPECT_TRUE(handed.empty());
+    ASSERT_TRUE(waitForEvents([&] { return handed.size() == 2; }));
+    EXPECT_EQ(handed[0].command, QStringLiteral("state"));
+    EXPECT_EQ(handed[1].command, QStringLiteral("state_with_reset"));
+    EXPECT_TRUE(handed[0].answered && handed[1].answered);
 
     // A command whose reply reads the state waits for the main thread.
     std::optional<UnixSocketClient::Reply> status;
-    std::thread asker([&] { status = UnixSocketClient::request(server.path(), R"({"cmd":"status"})"); });
-    ASSERT_TRUE(waitUntil([&] { return handed == 2; }));
+    std::thread asker([&] { status = UnixSocketClient::request(server->path(), R"({"cmd":"status"})"); });
+    ASSERT_TRUE(waitForEvents([&] { return handed.size() == 3; }));
     asker.join();
     ASSERT_TRUE(status && status->ok());
     EXPECT_EQ(status->line, R"({"from":"main"})");
+    EXPECT_FALSE(handed[2].answered);
 }
+
+TEST_F(DaemonSocketServerTest, TheMainThreadSeesRequestsInTheOrderTheyCame)
+{
+    const auto server = start();
+    // Answered ones wait a moment to go with what follows; one that waits for its
+    // reply goes at once and takes them along, in order.
+    const QByteArray requests[] = {
+        R"({"cmd":"state","value":1})", R"({"cmd":"state","value":2})", R"({ "cmd" : "state_with_reset" })",
+        R"({"cmd":"st\u0061te","value":4})",  // a command only the full parse can read
+        R"({"cmd":"state","value":5})",
+    };
+    std::atomic<int> ok{0};
+    std::thread client([&] {
+        for (const QByteArray& request : requests)
+            ok += UnixSocketClient::request(server->path(), request).ok();
+        ok += UnixSocketClient::request(server->path(), R"({"cmd":"approval_status"})").ok();
+    });
+    ASSERT_TRUE(waitForEvents([&] { return handed.size() == 6; }));
+    client.join();
+    EXPECT_EQ(ok, 6);
+
+    std::vector<QString> commands;
+    std::vector<bool> answered;
+    for (const Handed& h : handed) {
+        commands.push_back(h.command);
+        answered.push_back(h.answered);
+    }
+    EXPECT_EQ(commands, (std::vector<QString>{"state", "state", "state_with_reset", "state", "state", "approval_status"}));
+    // The escaped one is answered by the main thread.
+    EXPECT_EQ(answered, (std::vector<bool>{true, true, true, false, true, false}));
+}
+
+TEST_F(DaemonSocketServerTest, NewClientsWaitWhileTheMainThreadIsBehind)
+{
+    DaemonSocketServer::Options options;
+    options.maxHandedOver = 3;
+    const auto server = start(options);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(UnixSocketClient::request(server->path(), R"({"cmd":"state","value":1})").ok());
+
+    // The listen queue takes the next client; it is answered once the main thread
+    // has taken what was handed over.
+    std::atomic<bool> done{false};
+    std::optional<UnixSocketClient::Reply> fourth;
+    std::thread client([&] {
+        fourth = UnixSocketClient::request(server->path(), R"({"cmd":"state","value":4})");
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done) << "answered while the main thread had not turned";
+    ASSERT_TRUE(waitForEvents([&] { return done.load() && handed.size() == 4; }));
+    client.join();
+    ASSERT_TRUE(fourth && fourth->ok());
+    EXPECT_EQ(fourth->line, R"({"ok":true})");
+}
+
+}  // namespace

@@ -58,8 +58,10 @@ struct DaemonTestAgent {
         return pending->value_or(QJsonObject{});
     }
 
+    // What the daemon holds back for a moment is in the file too.
     QJsonObject liveState() const
     {
+        agent->liveState().flush();
         return QJsonDocument::fromJson(home.read(QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json")))
             .object();
     }

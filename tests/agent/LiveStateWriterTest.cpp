@@ -1,4 +1,5 @@
-// The live-state file: merged writes, atomic replacement, damaged content.
+// The live-state file: merged writes, atomic replacement, damaged content, and
+// writes close together held for one replacement.
 #include "agent/LiveStateWriter.h"
 #include "foundation/ManualScheduler.h"
 #include "support/TempHome.h"
@@ -16,7 +17,7 @@ class LiveStateWriterTest : public ::testing::Test {
 protected:
     TempHome home;
     ManualScheduler scheduler{QDateTime::fromMSecsSinceEpoch(1767258000250, Qt::UTC)};
-    LiveStateWriter writer{home.file(kFile), scheduler.clock()};
+    LiveStateWriter writer{home.file(kFile), scheduler};
 
     QJsonObject file() const { return QJsonDocument::fromJson(home.read(kFile)).object(); }
 };
@@ -48,9 +49,45 @@ TEST_F(LiveStateWriterTest, ADamagedFileStartsAfresh)
 {
     for (const QByteArray& damaged : {QByteArray("[1,2,3]"), QByteArray("{\"stateValue\":"), QByteArray("\x00\xff", 2)}) {
         home.write(kFile, damaged);
-        writer.write({.switchState = 0});
+        writer.writeNow({.switchState = 0});
         EXPECT_EQ(file(), QJsonDocument::fromJson(R"({"switchState":0,"ts":1767258000.25})").object()) << damaged.constData();
     }
+}
+
+TEST_F(LiveStateWriterTest, WritesCloseTogetherGoOutAsOneWithTheLatestValues)
+{
+    using std::chrono::milliseconds;
+    writer.write({.stateValue = 3});  // after a quiet spell: at once
+    EXPECT_EQ(file().value(QStringLiteral("stateValue")).toInt(), 3);
+
+    scheduler.advance(milliseconds(2));
+    writer.write({.stateValue = 4});
+    scheduler.advance(milliseconds(3));
+    writer.write({.stateValue = 6, .switchState = 1});
+    writer.write({.lightMode = 2});
+    EXPECT_EQ(file().value(QStringLiteral("stateValue")).toInt(), 3) << "held";
+
+    scheduler.advance(milliseconds(4));
+    EXPECT_EQ(file().value(QStringLiteral("stateValue")).toInt(), 3);
+    scheduler.advance(milliseconds(1));  // 10 ms after the first write
+    EXPECT_EQ(file(), QJsonDocument::fromJson(R"({"stateValue":6,"stateTs":1767258000.255,"lightMode":2,
+        "lightModeTs":1767258000.255,"switchState":1,"ts":1767258000.26})").object());
+
+    // An override is in the file before its reply; what was held goes with it.
+    scheduler.advance(milliseconds(1));
+    writer.write({.stateValue = 7});
+    writer.writeNow({.switchState = 0});
+    EXPECT_EQ(file().value(QStringLiteral("stateValue")).toInt(), 7);
+    EXPECT_EQ(file().value(QStringLiteral("switchState")).toInt(), 0);
+
+    // What is still held when the daemon goes is written.
+    {
+        LiveStateWriter last{home.file(kFile), scheduler};
+        last.write({.stateValue = 8});
+        last.write({.stateValue = 5});
+    }
+    EXPECT_EQ(file().value(QStringLiteral("stateValue")).toInt(), 5);
+    EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 // memory. Runs are interleaved so that the machine's load hits all three alike.
 //
 //   hook_roundtrip [runs]     (default 300 of each)
+#include "BenchProcess.h"
 #include "BenchReport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,8 +23,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,53 +33,11 @@ struct Sample {
     int status = -1;
 };
 
-std::vector<std::string> environmentWith(const std::vector<std::string>& overrides)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const bool replaced = std::any_of(overrides.begin(), overrides.end(), [&](const std::string& o) {
-            return entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-        });
-        if (!replaced)
-            env.push_back(entry);
-    }
-    env.insert(env.end(), overrides.begin(), overrides.end());
-    return env;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& strings)
-{
-    std::vector<char*> out;
-    for (auto& s : strings)
-        out.push_back(s.data());
-    out.push_back(nullptr);
-    return out;
-}
-
-pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env, bool quiet)
-{
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (quiet) {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    auto args = pointers(argv);
-    auto envp = pointers(env);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
 Sample timedRun(const std::vector<std::string>& argv, const std::vector<std::string>& env)
 {
     Sample sample;
     const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = spawn(argv, env, true);
+    const pid_t pid = BenchProcess::spawn(argv, env);
     if (pid < 0)
         return sample;
     int status = 0;
@@ -122,7 +77,7 @@ pid_t startDaemon(const fs::path& bin, const std::string& socketPath, const std:
     for (const auto& [name, argv] : candidates) {
         if (!fs::exists(argv[0]))
             continue;
-        const pid_t pid = spawn(argv, env, true);
+        const pid_t pid = BenchProcess::spawn(argv, env);
         for (int i = 0; i < 500 && pid > 0; ++i) {
             if (answers(socketPath)) {
                 *which = name;
@@ -154,8 +109,8 @@ int main(int argc, char** argv)
     const std::string home = "HOME=" + (folder / "home").string();
     fs::create_directories(folder / "home");
 
-    const auto daemonEnv = environmentWith({home, "QIVLET_AGENT_SOCKET=" + socketPath, "QIVLET_KEYBOARD=simulator:" + (folder / "no-keyboard.sock").string()});
-    const auto noDaemonEnv = environmentWith({home, "QIVLET_AGENT_SOCKET=" + (folder / "absent.sock").string()});
+    const auto daemonEnv = BenchProcess::environmentWith({home, "QIVLET_AGENT_SOCKET=" + socketPath, "QIVLET_KEYBOARD=simulator:" + (folder / "no-keyboard.sock").string()});
+    const auto noDaemonEnv = BenchProcess::environmentWith({home, "QIVLET_AGENT_SOCKET=" + (folder / "absent.sock").string()});
 
     std::string which = "none";
     const pid_t daemon = startDaemon(bin, socketPath, daemonEnv, &which);

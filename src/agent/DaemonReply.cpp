@@ -18,7 +18,12 @@ std::optional<qint64> widen(std::optional<quint8> value)
 
 namespace DaemonReply {
 
-QJsonObject ok() { return {{QStringLiteral("ok"), true}}; }
+QJsonObject ok()
+{
+    // The reply of most requests: made once, shared after.
+    static const QJsonObject reply{{QStringLiteral("ok"), true}};
+    return reply;
+}
 
 QJsonObject status(const std::optional<AgentDeviceStatus>& fresh, std::optional<quint8> effectiveLever,
                    std::optional<quint8> cachedLightMode)

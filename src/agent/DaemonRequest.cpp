@@ -9,23 +9,22 @@
 namespace {
 
 // Digits with an optional "+"; a "-" only before zeros.
-std::optional<quint8> bareLightState(const QString& text)
+std::optional<quint8> bareLightState(QByteArrayView digits)
 {
-    QStringView digits(text);
     bool negative = false;
-    if (digits.startsWith(u'+')) {
-        digits = digits.mid(1);
-    } else if (digits.startsWith(u'-')) {
-        digits = digits.mid(1);
+    if (digits.startsWith('+')) {
+        digits = digits.sliced(1);
+    } else if (digits.startsWith('-')) {
+        digits = digits.sliced(1);
         negative = true;
     }
     if (digits.isEmpty())
         return std::nullopt;
     int value = 0;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
+        value = value * 10 + (c - '0');
         if (value > 255)
             return std::nullopt;
     }
@@ -153,16 +152,23 @@ std::optional<QByteArrayView> DaemonRequest::plainCommand(QByteArrayView bytes)
 DaemonRequest DaemonRequest::parse(const QByteArray& bytes)
 {
     DaemonRequest request;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes.left(kMaxBytes));
-    if (decoder.hasError())
-        return request;
-    text = text.trimmed();
+    const QByteArray read = bytes.left(kMaxBytes);
+    QByteArray text;  // decoded and trimmed, as UTF-8
+    if (std::all_of(read.begin(), read.end(), [](char c) { return static_cast<uchar>(c) < 0x80; })) {
+        // What hooks send: ASCII needs no decoding, and the same white space goes.
+        text = read.trimmed();
+    } else {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(read);
+        if (decoder.hasError())
+            return request;
+        text = decoded.trimmed().toUtf8();
+    }
     if (text.isEmpty())
         return request;
 
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error == QJsonParseError::NoError && document.isObject()) {
         const QJsonObject object = document.object();
         const QJsonValue cmd = object.value(QLatin1String("cmd"));
@@ -173,6 +179,7 @@ DaemonRequest DaemonRequest::parse(const QByteArray& bytes)
             return request;
         }
     }
+    // UTF-8 beyond ASCII never holds an ASCII digit or sign.
     if (const auto state = bareLightState(text)) {
         request.kind = Kind::LightState;
         request.lightState = *state;

@@ -38,6 +38,8 @@ TEST(DaemonRequestTest, ClassifiesCommandsLightStatesAndTheRest)
         {"", Kind::Ignored, 0, nullptr},
         {"\xff" R"({"cmd":"status"})", Kind::Ignored, 0, nullptr},  // invalid UTF-8 reads as empty
         {"\xd9\xa5", Kind::Ignored, 0, nullptr},                     // a digit, but not an ASCII one
+        {"\xc2\xa0" "5\xe3\x80\x80", Kind::LightState, 5, nullptr},       // white space beyond ASCII is trimmed too
+        {"\xc2\xa0" R"({"cmd":"灯"})", Kind::Command, 0, "灯"},
     };
     for (const auto& c : cases) {
         const DaemonRequest request = DaemonRequest::parse(c.bytes);

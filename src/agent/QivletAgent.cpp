@@ -120,13 +120,18 @@ void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandl
 void QivletAgent::sendState(quint8 state)
 {
     m_pendingReset.cancel();
+    // A line for every light state: put together plainly, without arg()'s
+    // locale-aware number formatting.
+    const QString number = QString::number(state);
     if (!m_link->isConnected()) {
-        emitLog(QStringLiteral("LED 状态 %1: 未连接").arg(state));
+        emitLog(QStringLiteral("LED 状态 ") + number + QStringLiteral(": 未连接"));
         return;
     }
     m_link->writeLightState(state);
     m_lastSentState = state;
-    emitLog(QStringLiteral("→ LED 状态 %1: AA BB 90 %2 CC DD").arg(state).arg(state, 2, 16, QLatin1Char('0')).toUpper());
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    const QChar hex[] = {QLatin1Char(kHexDigits[state >> 4]), QLatin1Char(kHexDigits[state & 0xF])};
+    emitLog(QStringLiteral("→ LED 状态 ") + number + QStringLiteral(": AA BB 90 ") + QString(hex, 2) + QStringLiteral(" CC DD"));
     m_liveState.write({.stateValue = state});
 }
 

@@ -51,8 +51,9 @@ public:
         // ones after it.
         std::chrono::microseconds handOverDelay{2000};
         // Requests the main thread has not taken yet beyond which new clients wait
-        // in the backlog, so a client faster than the main thread cannot pile
-        // them up without end.
+        // in the backlog, so a client faster than the main thread (and the
+        // keyboard behind it) cannot pile them up without end, nor leave the
+        // keyboard and the live-state file far behind what was answered.
         int maxHandedOver = 1024;
     };
 

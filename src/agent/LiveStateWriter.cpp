@@ -94,5 +94,9 @@ void LiveStateWriter::writeFile()
 
     AtomicFile::Options options;
     options.replaceUnreadable = true;  // ours alone; a damaged file starts afresh
+    // Rewritten up to a hundred times a second and only ever read live: the rename
+    // keeps readers from a partial file, and waiting for the disk would hold the
+    // main thread (and the clients behind it) for milliseconds each time.
+    options.durable = false;
     AtomicFile::write(m_path, Json::compact(object), options);
 }

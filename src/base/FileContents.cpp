@@ -62,7 +62,7 @@ Result write(const std::string& requested, const std::string& bytes, const Optio
     };
     if (::fchmod(fd.get(), mode) != 0)
         return fail("cannot set the mode of " + requested);
-    if (!FileDescriptor::writeAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0)
+    if (!FileDescriptor::writeAll(fd.get(), bytes.data(), bytes.size()) || (options.durable && ::fsync(fd.get()) != 0))
         return fail("cannot write " + requested);
     if (::close(fd.release()) != 0)
         return fail("cannot write " + requested);

@@ -18,6 +18,9 @@ struct Options {
     // An existing file that cannot be read is normally left alone (we would lose
     // what we could not see); set this to replace it anyway.
     bool replaceUnreadable = false;
+    // The bytes reach the disk before the rename. A file rewritten many times a
+    // second whose loss in a crash costs nothing can skip the wait.
+    bool durable = true;
 };
 
 struct Result {

@@ -1,8 +1,5 @@
 #include "agent/LiveStateWriter.h"
 
-#include "foundation/AtomicFile.h"
-#include "foundation/Json.h"
-
 #include <QJsonObject>
 
 #include <utility>
@@ -14,11 +11,9 @@ double seconds(qint64 msecsSince1970) { return static_cast<double>(msecsSince197
 }  // namespace
 
 LiveStateWriter::LiveStateWriter(QString path, Scheduler& scheduler)
-    : m_path(std::move(path)), m_scheduler(scheduler), m_timer(scheduler)
+    : m_path(path), m_scheduler(scheduler), m_file(std::move(path)), m_timer(scheduler)
 {
 }
-
-LiveStateWriter::~LiveStateWriter() { flush(); }
 
 void LiveStateWriter::write(const Values& values)
 {
@@ -29,19 +24,21 @@ void LiveStateWriter::write(const Values& values)
         return;
     }
     if (!m_timer.isActive())
-        m_timer.startSingleShot(*m_lastWrite + kMinInterval - now, [this] { flush(); }, Scheduler::Precision::Precise);
+        m_timer.startSingleShot(*m_lastWrite + kMinInterval - now, [this] { writeFile(); }, Scheduler::Precision::Precise);
 }
 
 void LiveStateWriter::writeNow(const Values& values)
 {
     hold(values);
     writeFile();
+    m_file.waitUntilWritten();
 }
 
 void LiveStateWriter::flush()
 {
     if (m_held.any)
         writeFile();
+    m_file.waitUntilWritten();
 }
 
 void LiveStateWriter::hold(const Values& values)
@@ -73,30 +70,19 @@ void LiveStateWriter::writeFile()
     const qint64 wallNow = m_scheduler.clock().now().toMSecsSinceEpoch();
     const auto wallAt = [&](std::chrono::milliseconds at) { return seconds(wallNow - (now - at).count()); };
 
-    QJsonObject object;
-    if (const auto bytes = AtomicFile::read(m_path)) {
-        if (const auto parsed = Json::parse(*bytes); parsed && parsed->isObject())
-            object = parsed->toObject();
-    }
+    QJsonObject changes;
     if (held.values.stateValue) {
-        object.insert(QStringLiteral("stateValue"), *held.values.stateValue);
-        object.insert(QStringLiteral("stateTs"), wallAt(held.stateAt));
+        changes.insert(QStringLiteral("stateValue"), *held.values.stateValue);
+        changes.insert(QStringLiteral("stateTs"), wallAt(held.stateAt));
     }
     if (held.values.lightMode) {
-        object.insert(QStringLiteral("lightMode"), *held.values.lightMode);
-        object.insert(QStringLiteral("lightModeTs"), wallAt(held.lightModeAt));
+        changes.insert(QStringLiteral("lightMode"), *held.values.lightMode);
+        changes.insert(QStringLiteral("lightModeTs"), wallAt(held.lightModeAt));
     }
     if (held.values.switchState)
-        object.insert(QStringLiteral("switchState"), *held.values.switchState);
+        changes.insert(QStringLiteral("switchState"), *held.values.switchState);
     if (held.values.workMode)
-        object.insert(QStringLiteral("workMode"), *held.values.workMode);
-    object.insert(QStringLiteral("ts"), seconds(wallNow));
-
-    AtomicFile::Options options;
-    options.replaceUnreadable = true;  // ours alone; a damaged file starts afresh
-    // Rewritten up to a hundred times a second and only ever read live: the rename
-    // keeps readers from a partial file, and waiting for the disk would hold the
-    // main thread (and the clients behind it) for milliseconds each time.
-    options.durable = false;
-    AtomicFile::write(m_path, Json::compact(object), options);
+        changes.insert(QStringLiteral("workMode"), *held.values.workMode);
+    changes.insert(QStringLiteral("ts"), seconds(wallNow));
+    m_file.hand(changes);
 }

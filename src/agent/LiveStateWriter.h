@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/LiveStateFileThread.h"
 #include "foundation/Scheduler.h"
 
 #include <QString>
@@ -10,8 +11,8 @@
 // The daemon's mirror of the keyboard in current-ide-state.json. Each write
 // merges into what the file holds: supplied values replace theirs (a light state
 // and a light mode with the time they were given), keys of other writers stay,
-// "ts" is the time of the write. The file is replaced atomically; failures are
-// silent.
+// "ts" is the time of the write. The file is replaced atomically, on a thread of
+// its own (LiveStateFileThread); failures are silent.
 //
 // A burst of light states must not cost a file replacement each: a write that
 // comes less than kMinInterval after the last one is held, merged with any that
@@ -30,16 +31,19 @@ public:
 
     LiveStateWriter(QString path, Scheduler& scheduler);
     // What is still held goes to the file.
-    ~LiveStateWriter();
+    ~LiveStateWriter() { flush(); }
     LiveStateWriter(const LiveStateWriter&) = delete;
     LiveStateWriter& operator=(const LiveStateWriter&) = delete;
 
     QString path() const { return m_path; }
     void write(const Values& values);
-    // Writes these values and everything held at once.
+    // Writes these values and everything held at once, and returns once they are
+    // in the file.
     void writeNow(const Values& values);
-    // Writes what is held, if anything.
+    // Writes what is held, if anything, and returns once all is in the file.
     void flush();
+    // Returns once what has gone out (not what is held) is in the file.
+    void waitUntilWritten() { m_file.waitUntilWritten(); }
 
 private:
     struct Held {
@@ -50,10 +54,12 @@ private:
     };
 
     void hold(const Values& values);
+    // Hands what is held to the file thread.
     void writeFile();
 
     QString m_path;
     Scheduler& m_scheduler;
+    LiveStateFileThread m_file;
     ScopedTimer m_timer;
     Held m_held;
     std::optional<std::chrono::milliseconds> m_lastWrite;  // monotonic

@@ -1,5 +1,6 @@
-// The live-state file: merged writes, atomic replacement, damaged content, and
-// writes close together held for one replacement.
+// The live-state file: merged writes, atomic replacement, damaged content,
+// writes close together held for one replacement, and the thread that writes it.
+#include "agent/LiveStateFileThread.h"
 #include "agent/LiveStateWriter.h"
 #include "foundation/ManualScheduler.h"
 #include "support/TempHome.h"
@@ -19,12 +20,18 @@ protected:
     ManualScheduler scheduler{QDateTime::fromMSecsSinceEpoch(1767258000250, Qt::UTC)};
     LiveStateWriter writer{home.file(kFile), scheduler};
 
-    QJsonObject file() const { return QJsonDocument::fromJson(home.read(kFile)).object(); }
+    // What has gone out, once it is in the file.
+    QJsonObject file()
+    {
+        writer.waitUntilWritten();
+        return QJsonDocument::fromJson(home.read(kFile)).object();
+    }
 };
 
 TEST_F(LiveStateWriterTest, MergesIntoWhatTheFileHolds)
 {
     writer.write({.stateValue = 3});  // creates the folders
+    writer.waitUntilWritten();
     const QByteArray first = home.read(kFile);
     EXPECT_FALSE(first.contains(' ') || first.contains('\n')) << first.constData();
     EXPECT_EQ(file(), QJsonDocument::fromJson(R"({"stateValue":3,"stateTs":1767258000.25,"ts":1767258000.25})").object());
@@ -88,6 +95,20 @@ TEST_F(LiveStateWriterTest, WritesCloseTogetherGoOutAsOneWithTheLatestValues)
     }
     EXPECT_EQ(file().value(QStringLiteral("stateValue")).toInt(), 5);
     EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
+
+TEST(LiveStateFileThreadTest, ChangesHandedOverWhileItWritesAllReachTheFile)
+{
+    TempHome home;
+    home.write(kFile, R"({"other":"kept"})");
+    {
+        LiveStateFileThread thread(home.file(kFile));
+        for (int i = 0; i < 200; ++i)
+            thread.hand({{i % 2 ? QStringLiteral("odd") : QStringLiteral("even"), i}});
+        thread.hand({{QStringLiteral("last"), true}});
+    }  // what was handed over is written before the thread stops
+    EXPECT_EQ(QJsonDocument::fromJson(home.read(kFile)).object(),
+              QJsonDocument::fromJson(R"({"other":"kept","even":198,"odd":199,"last":true})").object());
 }
 
 }  // namespace

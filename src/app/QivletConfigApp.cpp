@@ -8,6 +8,7 @@
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/island/NimboBarBridge.h"
+#include "app/island/NimboBarIslandExpandedViewBuilder.h"
 #include "app/island/NimboBarNavigationWiring.h"
 #include "app/island/QivletIslandAppSettings.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
@@ -263,7 +264,16 @@ void QivletConfigApp::mainWindowShown()
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_nimboBarBridge->attach(*m_bleManager, VoiceRelayService::shared(), speech, reopenMain);
     wireNimboBarNavigation(m_nimboBarBridge->state(), reopenMain, &speech);
-    NimboBarController::shared().start(m_nimboBarBridge->state(), *m_engine);
+    // The island's expanded content is the application's keyboard miniature; its quit
+    // asks with the application's modal alert (the island compacts as the pointer
+    // leaves it to answer) and then quits in two phases.
+    NimboBarIslandExpandedViewModel::QuitConfirmation quit{&QivletConfigApp::showChoiceAlert, [] {
+                                                               if (AppDelegate* delegate = AppDelegate::shared())
+                                                                   delegate->terminate();
+                                                           }};
+    NimboBarState& state = m_nimboBarBridge->state();
+    NimboBarController::shared().start(
+        state, *m_engine, nimboBarIslandExpandedViewBuilder(*m_engine, m_bleManager.get(), state, std::move(quit)));
     // Its task bar entry as stored (a showing may have lost it); nothing comes to the front.
     m_islandAppSettings->reapplyTaskbarPresence();
 }

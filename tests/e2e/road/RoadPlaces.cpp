@@ -5,9 +5,11 @@
 #include "RoadTrayMenu.h"
 #include "RoadWalker.h"
 
+#include "app/island/NimboBarIslandSoundSettings.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarController.h"
+#include "island/NimboBarFocusTimerStore.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "navigation/UnifiedOnboardingStorage.h"
@@ -23,6 +25,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -392,10 +395,29 @@ protected:
     }
 };
 
+// Notes the texts of the message boxes shown (the walker answers them).
+class MessageBoxLog final : public QObject {
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                shown << box->text();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // The notch island, outside the window: the pointer resting at the top centre of the
-// screen expands it; every tile (each opens the main window at its place, under the
-// island) and then the chevron of its panel are clicked there, which compacts it; the
-// pointer going back to the window leaves it idle.
+// screen expands it into the application's keyboard miniature, whose every control is
+// clicked there: the focus chip and the sound switch (each twice, so they end as
+// they began), the pet and the submit key (stepping the preview), the voice key
+// (twice), the approve and reject keys (each opens the main window at approval,
+// under the island), the base strip's focus button (twice) and quit, whose question
+// is answered "取消". Last the gear opens the main window, which compacts the island
+// and selects the hardware tab; the pointer going back to the window leaves it idle.
 void notchIsland(RoadWalker& road)
 {
     NimboBarController& island = NimboBarController::shared();
@@ -404,14 +426,25 @@ void notchIsland(RoadWalker& road)
         road.fail(QStringLiteral("the island is not running"));
         return;
     }
-    RoadInput hands;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    hands.moveTo(QPoint(screen.center().x(), screen.top() + 4));
-    if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Expanded; })) {
-        road.fail(QStringLiteral("the pointer at the top centre does not expand the island"));
+    if (!notch->expandedContent() || notch->expandedContent()->objectName() != QLatin1String("islandExpandedView")) {
+        road.fail(QStringLiteral("the island does not show the application's expanded island"));
         return;
     }
-    RoadScene::waitFor([] { return false; }, 800ms);  // the panel's transition
+    RoadInput hands;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const auto expand = [&] {
+        hands.moveTo(road.scene().restPoint());
+        RoadScene::waitFor([&] { return !island.isExpandHoverActive(); }, 2s);
+        hands.moveTo(QPoint(screen.center().x(), screen.top() + 4));
+        if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Expanded; })) {
+            road.fail(QStringLiteral("the pointer at the top centre does not expand the island"));
+            return false;
+        }
+        RoadScene::waitFor([] { return false; }, 800ms);  // the panel's transition
+        return true;
+    };
+    if (!expand())
+        return;
     ReleaseCount releases;
     const auto click = [&](const QString& name) {
         // The panel may rebuild its content while the pointer travels: past this
@@ -427,7 +460,7 @@ void notchIsland(RoadWalker& road)
         const QPoint at = window->mapToGlobal(control->mapToScene(control->boundingRect().center())).toPoint();
         hands.moveTo(at);
         RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
-        // A window the last tile raised gives way to the island within a few turns.
+        // A window the last key raised gives way to the island within a few turns.
         if (!RoadScene::waitFor([&] { return window && hands.isTopmostAt(at, window->winId()); }, 2s)) {
             road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" is under another window"));
             return false;
@@ -438,30 +471,71 @@ void notchIsland(RoadWalker& road)
             road.fail(QStringLiteral("a click on the island's ") + name + QStringLiteral(" does not reach it"));
             return false;
         }
+        RoadScene::waitFor([] { return false; }, 100ms);
         return true;
     };
-    // Each tile opens the main window at its place; the island stays above it.
+    const auto clickTwice = [&](const QString& name, const std::function<bool()>& changed, const QString& what) {
+        const bool first = click(name) && changed();
+        if (!first)
+            road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" does not ") + what);
+        click(name);
+        return first;
+    };
     QStringList sections;
+    QStringList tabs;
     QObject listening;
     QObject::connect(&StudioNavigationRouter::center(), &NotificationCenter::posted, &listening,
                      [&](const QString& name, const QVariantMap& info) {
                          if (name == QLatin1String(NavigationNotifications::studioNavigate))
                              sections << info.value(QStringLiteral("section")).toString();
+                         if (name == QLatin1String(NavigationNotifications::settingsSelectTab))
+                             tabs << info.value(QStringLiteral("tab")).toString();
                      });
-    const std::pair<const char*, const char*> tiles[] = {
-        {"tile_VoiceAgent", "voiceAgent"}, {"tile_Device", "device"}, {"tile_Approve", "approve"}, {"tile_OLED", "oled"}};
-    for (const auto& [tile, section] : tiles) {
-        sections.clear();
-        if (!click(QLatin1String(tile)))
-            return;
-        if (sections != QStringList{QLatin1String(section)})
-            road.fail(QStringLiteral("the island's ") + QLatin1String(tile) + QStringLiteral(" does not lead to ")
-                      + QLatin1String(section));
+
+    NimboBarFocusTimerStore& timer = NimboBarFocusTimerStore::shared();
+    const bool timing = timer.isRunning();
+    clickTwice(QStringLiteral("chassisFocusChip"), [&] { return timer.isRunning() != timing; },
+               QStringLiteral("toggle the focus timer"));
+    const bool muted = NimboBarIslandSoundSettings::isSoundMuted();
+    clickTwice(QStringLiteral("islandMenuButton_0"), [&] { return NimboBarIslandSoundSettings::isSoundMuted() != muted; },
+               QStringLiteral("switch the sound"));
+    const auto shownStatus = [&] {
+        const QQuickItem* label = road.scene().find(QStringLiteral("petStatusLabel"), notch->expandedContent());
+        return label ? label->property("text").toString() : QString();
+    };
+    for (const char* stepper : {"petScreen", "commandKey_3"}) {
+        const QString before = shownStatus();
+        if (click(QLatin1String(stepper)) && shownStatus() == before)
+            road.fail(QStringLiteral("the island's ") + QLatin1String(stepper) + QStringLiteral(" does not step the preview"));
     }
-    if (!click(QStringLiteral("compactButton")))
+    click(QStringLiteral("commandKey_0"));
+    click(QStringLiteral("commandKey_0"));
+    for (const char* key : {"commandKey_1", "commandKey_2"}) {
+        sections.clear();
+        if (click(QLatin1String(key)) && sections != QStringList{QStringLiteral("approve")})
+            road.fail(QStringLiteral("the island's ") + QLatin1String(key) + QStringLiteral(" does not lead to approval"));
+    }
+    clickTwice(QStringLiteral("focusButton"), [&] { return timer.isRunning() != timing; },
+               QStringLiteral("toggle the focus timer"));
+
+    // Quit asks first; the walker answers its alert with "取消", and nothing quits.
+    MessageBoxLog boxes;
+    QCoreApplication::instance()->installEventFilter(&boxes);
+    if (click(QStringLiteral("islandMenuButton_2"))
+        && !RoadScene::waitFor([&] { return boxes.shown.contains(QStringLiteral("退出 Qivlet Studio？")); }, 5s))
+        road.fail(QStringLiteral("the island's quit asks nothing"));
+    QCoreApplication::instance()->removeEventFilter(&boxes);
+
+    // The gear: the main window, the island compacted, then the hardware tab.
+    if (!expand())
+        return;
+    tabs.clear();
+    if (!click(QStringLiteral("islandMenuButton_1")))
         return;
     if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Compact; }))
-        road.fail(QStringLiteral("the island's chevron does not compact it"));
+        road.fail(QStringLiteral("the island's gear does not compact it"));
+    if (!RoadScene::waitFor([&] { return tabs.contains(QStringLiteral("hardware")); }, 2s))
+        road.fail(QStringLiteral("the island's gear does not select the hardware tab"));
     hands.moveTo(road.scene().restPoint());
     if (!RoadScene::waitFor([&] { return !island.isExpandHoverActive(); }))
         road.fail(QStringLiteral("the island stays armed with the pointer away"));

@@ -1,0 +1,164 @@
+// The application's expanded island drawn offscreen (the software renderer, on the
+// GUI thread), its window's frames (frameSwapped) and the GUI thread's processor
+// time per wall second, each over 5 s:
+//   - animating: the pet breathing (the default appearance) and the light strip on,
+//     both paced by the shared 33 ms ticker, so never above 30 frames a second;
+//   - still: the pet's animation style none and the light strip off, which should
+//     draw nothing.
+#include "BenchReport.h"
+
+#include "island/NimboBarExpandedModule.h"
+#include "island/NimboBarPetAppearanceSettings.h"
+#include "island/NimboBarState.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
+Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
+Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
+
+namespace {
+
+constexpr qint64 kPhaseMs = 5000;
+const char* const kName = "island_expanded_view";
+
+// The processor time of the calling thread.
+double threadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The window's frames, stamped in ms of one clock.
+class FrameLog {
+public:
+    explicit FrameLog(QQuickWindow& window)
+    {
+        m_clock.start();
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
+            const QMutexLocker lock(&m_mutex);
+            m_frames.append(m_clock.elapsed());
+        }, Qt::DirectConnection);
+    }
+    qint64 now() const { return m_clock.elapsed(); }
+    qint64 count(qint64 from, qint64 to) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return std::count_if(m_frames.begin(), m_frames.end(), [&](qint64 t) { return t >= from && t < to; });
+    }
+
+private:
+    QElapsedTimer m_clock;
+    mutable QMutex m_mutex;
+    QList<qint64> m_frames;
+};
+
+void runFor(qint64 ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Measure {
+    double framesPerSecond = 0;
+    double busiestSecond = 0;  // the most frames in one whole second of the phase
+    double cpuPercent = 0;     // of the GUI thread, per wall second
+};
+
+Measure measure(const FrameLog& frames, qint64 ms)
+{
+    const qint64 from = frames.now();
+    const double cpu = threadCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runFor(ms);
+    const double seconds = double(wall.elapsed()) / 1000;
+    const qint64 to = frames.now();
+    Measure result;
+    result.framesPerSecond = double(frames.count(from, to)) / seconds;
+    result.cpuPercent = 100 * (threadCpuSeconds() - cpu) / seconds;
+    for (qint64 t = from; t + 1000 <= to; t += 1000)
+        result.busiestSecond = std::max(result.busiestSecond, double(frames.count(t, t + 1000)));
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The settings of a scratch home: the island's defaults.
+    char home[] = "/tmp/qivlet-island-expanded-XXXXXX";
+    if (!::mkdtemp(home))
+        return 1;
+    qputenv("HOME", home);
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    int status = 0;
+    {
+        QGuiApplication application(argc, argv);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        NimboBarState state;
+        state.setLiveIDEStateValue(0);  // thinking: the strip's wave and the pet's breath
+
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/island/NimboBarIslandExpandedView.qml")));
+        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&state)}})));
+        if (!view) {
+            std::fprintf(stderr, "%s: the view could not be made: %s\n", kName, qPrintable(component.errorString()));
+            return 1;
+        }
+        QQuickWindow window;
+        window.setColor(Qt::black);
+        view->setParentItem(window.contentItem());
+        window.resize(int(view->implicitWidth()), int(view->implicitHeight()));
+        FrameLog frames(window);
+        window.show();
+        runFor(1000);  // the first frames settle
+
+        const Measure animating = measure(frames, kPhaseMs);
+        NimboBarPetAppearanceSettings::update([](NimboBarPetAppearance& a) { a.animationStyle = NimboBarPetAnimationStyle::none; });
+        state.setEnabledExpandedModules({NimboBarExpandedModule::focusChip, NimboBarExpandedModule::oledPet,
+                                         NimboBarExpandedModule::keyPad, NimboBarExpandedModule::magneticBase});
+        runFor(500);
+        const Measure still = measure(frames, kPhaseMs);
+        if (animating.framesPerSecond <= 0) {
+            std::fprintf(stderr, "%s: the view drew no frames\n", kName);
+            status = 1;
+        }
+
+        std::printf("%s: animating %.1f frames/s (busiest second %.0f), GUI thread %.1f %% of a core; "
+                    "still %.2f frames/s, GUI thread %.2f %% of a core\n",
+                    kName, animating.framesPerSecond, animating.busiestSecond, animating.cpuPercent,
+                    still.framesPerSecond, still.cpuPercent);
+        BenchReport::figure(kName, "pet breathing, strip on: frames per second", animating.framesPerSecond, "/s", "25-30");
+        BenchReport::figure(kName, "pet breathing, strip on: frames in the busiest second", animating.busiestSecond, "",
+                            "<= 30");
+        BenchReport::figure(kName, "pet breathing, strip on: GUI-thread CPU of a core", animating.cpuPercent, "%", "");
+        BenchReport::figure(kName, "pet still, strip off: frames per second", still.framesPerSecond, "/s", "<= 0.2");
+        BenchReport::figure(kName, "pet still, strip off: GUI-thread CPU of a core", still.cpuPercent, "%", "<= 1");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(home, ignored);
+    return status;
+}

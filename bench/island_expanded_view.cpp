@@ -5,26 +5,20 @@
 //     both paced by the shared 33 ms ticker, so never above 30 frames a second;
 //   - still: the pet's animation style none and the light strip off, which should
 //     draw nothing.
+#include "BenchFrameLog.h"
 #include "BenchReport.h"
 
 #include "island/NimboBarExpandedModule.h"
 #include "island/NimboBarPetAppearanceSettings.h"
 #include "island/NimboBarState.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,70 +32,9 @@ namespace {
 constexpr qint64 kPhaseMs = 5000;
 const char* const kName = "island_expanded_view";
 
-// The processor time of the calling thread.
-double threadCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The window's frames, stamped in ms of one clock.
-class FrameLog {
-public:
-    explicit FrameLog(QQuickWindow& window)
-    {
-        m_clock.start();
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-            const QMutexLocker lock(&m_mutex);
-            m_frames.append(m_clock.elapsed());
-        }, Qt::DirectConnection);
-    }
-    qint64 now() const { return m_clock.elapsed(); }
-    qint64 count(qint64 from, qint64 to) const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return std::count_if(m_frames.begin(), m_frames.end(), [&](qint64 t) { return t >= from && t < to; });
-    }
-
-private:
-    QElapsedTimer m_clock;
-    mutable QMutex m_mutex;
-    QList<qint64> m_frames;
-};
-
-void runFor(qint64 ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-struct Measure {
-    double framesPerSecond = 0;
-    double busiestSecond = 0;  // the most frames in one whole second of the phase
-    double cpuPercent = 0;     // of the GUI thread, per wall second
-};
-
-Measure measure(const FrameLog& frames, qint64 ms)
-{
-    const qint64 from = frames.now();
-    const double cpu = threadCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    runFor(ms);
-    const double seconds = double(wall.elapsed()) / 1000;
-    const qint64 to = frames.now();
-    Measure result;
-    result.framesPerSecond = double(frames.count(from, to)) / seconds;
-    result.cpuPercent = 100 * (threadCpuSeconds() - cpu) / seconds;
-    for (qint64 t = from; t + 1000 <= to; t += 1000)
-        result.busiestSecond = std::max(result.busiestSecond, double(frames.count(t, t + 1000)));
-    return result;
-}
-
 }  // namespace
+
+using namespace BenchFrameLog;
 
 int main(int argc, char** argv)
 {
@@ -136,12 +69,12 @@ int main(int argc, char** argv)
         window.show();
         runFor(1000);  // the first frames settle
 
-        const Measure animating = measure(frames, kPhaseMs);
+        const Measure animating = measure(frames, kPhaseMs, threadCpuSeconds);
         NimboBarPetAppearanceSettings::update([](NimboBarPetAppearance& a) { a.animationStyle = NimboBarPetAnimationStyle::none; });
         state.setEnabledExpandedModules({NimboBarExpandedModule::focusChip, NimboBarExpandedModule::oledPet,
                                          NimboBarExpandedModule::keyPad, NimboBarExpandedModule::magneticBase});
         runFor(500);
-        const Measure still = measure(frames, kPhaseMs);
+        const Measure still = measure(frames, kPhaseMs, threadCpuSeconds);
         if (animating.framesPerSecond <= 0) {
             std::fprintf(stderr, "%s: the view drew no frames\n", kName);
             status = 1;

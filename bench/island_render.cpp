@@ -8,6 +8,7 @@
 //     user moves it: the panel's own hover follows the same pointer; only the frames of
 //     the 0.4 s transitions count).
 // Without a display it says so and reports nothing.
+#include "BenchFrameLog.h"
 #include "BenchReport.h"
 
 #include "foundation/Scheduler.h"
@@ -20,18 +21,12 @@
 #include "platform/ScreenLayout.h"
 
 #include <QCursor>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
-#include <QMutex>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSGRendererInterface>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,89 +42,9 @@ namespace {
 constexpr qint64 kPhaseMs = 5000;
 const char* const kName = "island_render";
 
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The panel's frames, stamped in ms of one clock (swapped on the render thread).
-class FrameLog {
-public:
-    explicit FrameLog(QQuickWindow& window)
-    {
-        m_clock.start();
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
-            const QMutexLocker lock(&m_mutex);
-            m_frames.append(m_clock.elapsed());
-        }, Qt::DirectConnection);
-    }
-    qint64 now() const { return m_clock.elapsed(); }
-    // Frames in [from, to).
-    qint64 count(qint64 from, qint64 to) const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return std::count_if(m_frames.begin(), m_frames.end(), [&](qint64 t) { return t >= from && t < to; });
-    }
-
-private:
-    QElapsedTimer m_clock;
-    mutable QMutex m_mutex;
-    QList<qint64> m_frames;
-};
-
-// The event loop for `ms`, asleep while nothing is due (as the application's own).
-void runFor(qint64 ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// The event loop until `condition` holds (looked at every 10 ms) or `timeoutMs` passed.
-bool runUntil(const std::function<bool()>& condition, qint64 timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    look.start(10);
-    QTimer::singleShot(std::chrono::milliseconds(timeoutMs), &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
-}
-
-struct Measure {
-    double framesPerSecond = 0;
-    double cpuPercent = 0;
-    double busiestSecond = 0;  // the most frames in one whole second of the phase
-};
-
-// The frames and processor time of `ms` of the event loop running.
-Measure measure(const FrameLog& frames, qint64 ms)
-{
-    const qint64 from = frames.now();
-    const double cpu = processCpuSeconds();
-    QElapsedTimer wall;
-    wall.start();
-    runFor(ms);
-    const double seconds = double(wall.elapsed()) / 1000;
-    const qint64 to = frames.now();
-    Measure result;
-    result.framesPerSecond = double(frames.count(from, to)) / seconds;
-    result.cpuPercent = 100 * (processCpuSeconds() - cpu) / seconds;
-    for (qint64 t = from; t + 1000 <= to; t += 1000)
-        result.busiestSecond = std::max(result.busiestSecond, double(frames.count(t, t + 1000)));
-    return result;
-}
-
 }  // namespace
+
+using namespace BenchFrameLog;
 
 int main(int argc, char** argv)
 {

@@ -378,4 +378,16 @@ TEST(IslandExpandedViewModel, QuittingAsksOnTheNextTurnAndOnlyTheQuitButtonTermi
     ExpandedView f;
     f.model.requestQuit();
     EXPECT_EQ(f.scheduler.pendingCount(), 0u);
+
+    // The island may drop its content while the alert waits for the answer.
+    int terminations = 0;
+    auto* model = new Model(f.scheduler, &f.relay, &f.speech);
+    model->setQuitConfirmation({[&](const QString&, const QString&, const QStringList&) {
+                                    delete model;
+                                    return 0;
+                                },
+                                [&] { ++terminations; }});
+    model->requestQuit();
+    f.scheduler.runDue();
+    EXPECT_EQ(terminations, 1);
 }

@@ -311,10 +311,13 @@ void NimboBarIslandExpandedViewModel::requestQuit()
 
 void NimboBarIslandExpandedViewModel::confirmQuit()
 {
-    // The handlers are copied: the alert runs an event loop of its own.
+    // The alert runs an event loop of its own, in which this model may go: the
+    // handlers are copied first.
     const QuitConfirmation quit = m_quit;
+    const QPointer<NimboBarIslandExpandedViewModel> self(this);
     const int chosen = quit.present(kQuitTitle, kQuitMessage, {kQuitButton, kCancelButton});
-    m_quitPending = false;
+    if (self)
+        m_quitPending = false;
     if (chosen == 0 && quit.terminate)
         quit.terminate();
 }

@@ -1,5 +1,5 @@
 // Frames of the animated light items painted at scale 2 the way a window would,
-// and their cost as a share of the light items' 33 ms frame period.
+// and their cost as a share of the light items' 34 ms frame period.
 #pragma once
 
 #include "BenchReport.h"

@@ -2,7 +2,7 @@
 // GUI thread), its window's frames (frameSwapped) and the GUI thread's processor
 // time per wall second, each over 5 s:
 //   - animating: the pet breathing (the default appearance) and the light strip on,
-//     both paced by the shared 33 ms ticker, so never above 30 frames a second;
+//     both paced by the shared 34 ms ticker, so never above 30 frames a second;
 //   - still: the pet's animation style none and the light strip off, which should
 //     draw nothing.
 #include "BenchFrameLog.h"

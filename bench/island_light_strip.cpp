@@ -1,4 +1,4 @@
-// One frame of the island's agent light strip against its 33 ms frame period: the
+// One frame of the island's agent light strip against its 34 ms frame period: the
 // resting capsule's 32 LEDs, 7 points high across a 450-point island, drawn at
 // scale 2, in a status whose wave keeps about half of them glowing.
 #include "BenchLightFrames.h"
@@ -28,5 +28,5 @@ BENCHMARK(CapsuleStrip)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     return BenchLightFrames::main(argc, argv, "island_light_strip",
-                                  {{"CapsuleStrip", "32-LED capsule strip frame vs 33 ms frame"}}, "<= 2");
+                                  {{"CapsuleStrip", "32-LED capsule strip frame vs 34 ms frame"}}, "<= 2");
 }

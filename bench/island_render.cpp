@@ -3,7 +3,7 @@
 // application starts it, its panel window's frames (frameSwapped) and the process's
 // processor time per wall second, each over 5 s:
 //   - at rest with the light strip off (nothing should draw),
-//   - with the light strip animating (paced by its 33 ms ticker),
+//   - with the light strip animating (paced by its 34 ms ticker),
 //   - expanding and compacting (the X pointer moved in and out of the hot zone, as a
 //     user moves it: the panel's own hover follows the same pointer; only the frames of
 //     the 0.4 s transitions count).

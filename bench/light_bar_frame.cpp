@@ -1,4 +1,4 @@
-// One frame of the canvas light bars against their 33 ms frame period: the first
+// One frame of the canvas light bars against their 34 ms frame period: the first
 // generation's ten LEDs and the light-preset preview of 3 rows of 14 lights, each at
 // the size it has in a studio canvas about 700 points wide, drawn at scale 2.
 #include "BenchLightFrames.h"
@@ -42,7 +42,7 @@ BENCHMARK(LightPresetPreview)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     return BenchLightFrames::main(argc, argv, "light_bar_frame",
-                                  {{"FirstGenerationBar", "first-generation bar frame vs 33 ms frame"},
-                                   {"LightPresetPreview", "3 x 14 light-preset frame vs 33 ms frame"}},
+                                  {{"FirstGenerationBar", "first-generation bar frame vs 34 ms frame"},
+                                   {"LightPresetPreview", "3 x 14 light-preset frame vs 34 ms frame"}},
                                   "<= 10");
 }

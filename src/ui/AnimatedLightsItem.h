@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-// A painted item that redraws every 33 ms while it is on screen (visible, in a
+// A painted item that redraws every 34 ms while it is on screen (visible, in a
 // window that is shown) and not at all otherwise. All such items share one ticker,
 // so what is on screen repaints once a period, every item with the same time.
 // What it draws depends on that time only: seconds() is the clock's time since 1970.
@@ -14,7 +14,8 @@ class AnimatedLightsItem : public QQuickPaintedItem {
     QML_ANONYMOUS
     Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
 public:
-    static constexpr std::chrono::milliseconds framePeriod{33};
+    // Just over 1/30 s: never more than 30 frames a second.
+    static constexpr std::chrono::milliseconds framePeriod{34};
 
     explicit AnimatedLightsItem(QQuickItem* parent = nullptr);
     ~AnimatedLightsItem() override;

@@ -233,7 +233,7 @@ TEST(AnimatedLights, RedrawOnTheSchedulerOnlyWhileShown)
     EXPECT_TRUE(lights->isAnimating());
     // One ticker for both.
     EXPECT_EQ(manual.scheduler.pendingCount(), 1u);
-    EXPECT_EQ(manual.scheduler.nextDue(), std::optional(33ms));
+    EXPECT_EQ(manual.scheduler.nextDue(), std::optional(AnimatedLightsItem::framePeriod));
     // The time drawn is the clock's, in seconds since 1970.
     EXPECT_DOUBLE_EQ(leds->seconds(), double(manual.scheduler.clock().now().toMSecsSinceEpoch()) / 1000);
 

@@ -8,6 +8,7 @@
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
 #include "support/TempHome.h"
+#include "ui/AnimatedLightsItem.h"
 #include "ui/AnimatedLightsTicker.h"
 
 #include <QQmlContext>
@@ -134,7 +135,7 @@ NimboBarAIPetOLED {
 
     // Each tick puts the frame of its moment on the pet.
     for (int frame = 0; frame < 3; ++frame) {
-        manual.scheduler.advance(33ms);
+        manual.scheduler.advance(AnimatedLightsItem::framePeriod);
         const double t = double(manual.scheduler.clock().now().toMSecsSinceEpoch()) / 1000 - 978307200;
         const auto expected = NimboBarPetAnimation::frame(NimboBarPetAnimationStyle::breathe,
                                                           NimboBarPetAnimationSpeed::normal, t);

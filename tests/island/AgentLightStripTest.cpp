@@ -2,6 +2,7 @@
 
 #include "support/ManualStandardScheduler.h"
 #include "support/QuickScene.h"
+#include "ui/AnimatedLightsItem.h"
 #include "ui/AnimatedLightsTicker.h"
 
 #include <QImage>
@@ -159,7 +160,7 @@ Column {
     EXPECT_TRUE(ledsA->isAnimating() && ledsB->isAnimating());
     EXPECT_EQ(manual.scheduler.pendingCount(), 1u);
     for (int frame = 0; frame < 3; ++frame) {
-        manual.scheduler.advance(33ms);
+        manual.scheduler.advance(AnimatedLightsItem::framePeriod);
         EXPECT_EQ(manual.scheduler.pendingCount(), 1u);
         // Both paint the same moment, the frame's.
         EXPECT_EQ(ledsA->seconds(), ledsB->seconds());

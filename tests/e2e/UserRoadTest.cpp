@@ -4,9 +4,19 @@
 // (tests/e2e/journey). A road fails on a fault its journey finds, a crash, a
 // sanitizer report or a Qt or QML warning in the log, or on what it finds outside
 // the application afterwards (the keyboard's frames, the files of the home).
+#include "../studio/DefaultConfigurationFrames.h"
 #include "DesktopSession.h"
+#include "journey/StudioEdits.h"
+
+#include "foundation/Paths.h"
+#include "foundation/UserDefaults.h"
+#include "keyboard/QivletCommand.h"
+#include "navigation/UnifiedOnboardingStorage.h"
+#include "studio/QivletStudioViewModel.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -21,6 +31,19 @@ void takeJourney(const DesktopSession& session, const QString& journey)
     EXPECT_EQ(run.exitCode, 0) << log;
     EXPECT_TRUE(run.log.contains(" done, 0 faults")) << log;
 }
+
+// A user who has been here before with a first-generation keyboard: the onboarding
+// is done, and every mode of the keyboard holds a picture, so that no write uploads one.
+void returningUser(const DesktopSession& session)
+{
+    const std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(Paths::userDefaultsFile(QLatin1String(Paths::kApplicationDomain))));
+    defaults->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
+    defaults->setString(QLatin1String(QivletStudioViewModel::kPreviewGenerationKey), QStringLiteral("zv1"));
+    for (const char* mode : {"0", "1", "2", "3"})
+        ASSERT_TRUE(session.keyboardCommand({QStringLiteral("picture"), QLatin1String(mode), QStringLiteral("12")}));
+}
+
+QByteArray lineOf(const QByteArray& frame) { return frame.toHex(' ').toUpper(); }
 
 class UserRoad : public ::testing::Test {
 protected:
@@ -37,6 +60,35 @@ protected:
 TEST_F(UserRoad, FirstStartLeadsThroughTheOnboardingToTheStudioOnTheKeyboard)
 {
     takeJourney(session, QStringLiteral("first-start"));
+}
+
+
+TEST_F(UserRoad, StudioEditsReachTheKeyboardAndOpenAgainAsWritten)
+{
+    returningUser(session);
+    takeJourney(session, QStringLiteral("studio-edit"));
+
+    // The configuration's frames in their order, with the journey's three changes.
+    using namespace DefaultConfigurationFrames;
+    QList<QByteArray> frames = defaultConfigurationFrames();
+    frames[4] = hex("AA BB 73 73 00 01 E0 0E CC DD");
+    frames[5] = hex("AA BB 73 75 00 01 " + ascii(StudioEdits::description) + " CC DD");
+    frames[48] = hex("AA BB 84 00 0A 10 0C 0B 03 06 0C 05 00 CC DD");
+    QByteArrayList expected;
+    for (const QByteArray& frame : frames)
+        expected << lineOf(frame);
+    // What the keyboard received from the write's first frame on; the link's periodic
+    // status queries may come in after it.
+    QByteArrayList received = session.keyboardFrames();
+    ASSERT_TRUE(received.contains(expected.first())) << received.join('\n').toStdString();
+    received = received.mid(received.indexOf(expected.first()));
+    const QByteArrayList after = received.mid(expected.size());
+    received = received.mid(0, expected.size());
+    EXPECT_EQ(received.join('\n').toStdString(), expected.join('\n').toStdString());
+    const QByteArray statusQuery = lineOf(QivletCommand::queryDeviceStatus());
+    EXPECT_EQ(after.count(statusQuery), after.size()) << after.join('\n').toStdString();
+
+    takeJourney(session, QStringLiteral("studio-reopen"));
 }
 
 }  // namespace

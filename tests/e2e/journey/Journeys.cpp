@@ -6,6 +6,8 @@ namespace {
 
 const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"first-start", Journeys::firstStart},
+    {"studio-edit", Journeys::studioEdit},
+    {"studio-reopen", Journeys::studioReopen},
 };
 
 }  // namespace

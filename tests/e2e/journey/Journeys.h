@@ -21,5 +21,11 @@ QStringList names();
 
 // First start on a fresh home: the onboarding, its steps and the studio after it.
 void firstStart(JourneyUser& user);
+// The studio on a first-generation keyboard that holds its pictures, the onboarding
+// done: key 2 of the first mode gets a shortcut by key capture and a description, a
+// light state another effect, and 写入键盘 writes it all.
+void studioEdit(JourneyUser& user);
+// The studio started again after that: it shows what was written, nothing changed.
+void studioReopen(JourneyUser& user);
 
 }  // namespace Journeys

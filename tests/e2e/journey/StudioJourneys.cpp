@@ -1,0 +1,125 @@
+#include "JourneyUser.h"
+#include "Journeys.h"
+#include "StudioEdits.h"
+
+#include "../road/RoadScene.h"
+
+#include <QQuickItem>
+
+#include <X11/keysym.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString studioText(JourneyUser& user, const char* property)
+{
+    QObject* studio = user.windowObject("studio");
+    return studio ? studio->property(property).toString() : QString();
+}
+
+// The studio on the keyboard, the first mode's key 2 selected in the inspector.
+bool selectTheKey(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil([&] { return studio && studio->property("isLinkConnected").toBool(); },
+                           QStringLiteral("the studio does not reach the simulated keyboard")))
+        return false;
+    const QString key = QLatin1String(StudioEdits::keyPart);
+    return user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode))
+           && user.click(QStringLiteral("partTab_") + key)
+           && user.waitUntil([&] { return studio->property("selectedPart").toString() == key && user.shows(QStringLiteral("descriptionField")); },
+                             QStringLiteral("the inspector does not show %1 but %2").arg(key, studioText(user, "selectedPart")));
+}
+
+QString pickerText(JourneyUser& user, const QString& picker)
+{
+    QQuickItem* at = user.scene().find(picker);
+    return at ? user.textOf(QStringLiteral("pickerText"), at) : QString();
+}
+
+bool nothingIsDirty(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    return user.waitUntil([&] { return studio->property("dirtyCount").toInt() == 0 && !user.shows(QStringLiteral("dirtyDot")); },
+                          QStringLiteral("parts stay changed: %1").arg(studio->property("dirtyParts").toStringList().join(QLatin1Char(','))));
+}
+
+}  // namespace
+
+void Journeys::studioEdit(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    user.step(QStringLiteral("the first mode's key 2 in the inspector"));
+    if (!selectTheKey(user))
+        return;
+
+    user.step(QStringLiteral("Control+K pressed into the key field"));
+    if (!user.click(QStringLiteral("keyCapture"))
+        || !user.waitUntil([&] { return user.scene().find(QStringLiteral("keyCapture"))->hasActiveFocus(); },
+                           QStringLiteral("the key field does not take the keyboard")))
+        return;
+    user.pressKey(XK_k, {XK_Control_L});
+    const QString summary = QString::fromUtf8(StudioEdits::shortcutSummary);
+    user.waitUntil([&] { return user.textOf(QStringLiteral("bindingSummary")) == summary; },
+                   QStringLiteral("the binding reads \"%1\"").arg(user.textOf(QStringLiteral("bindingSummary"))));
+
+    user.step(QStringLiteral("the key's description typed over"));
+    const QString description = QLatin1String(StudioEdits::description);
+    if (!user.typeInto(QStringLiteral("descriptionField"), description))
+        return;
+    user.waitUntil([&] { return user.textOf(QStringLiteral("descriptionField")) == description; },
+                   QStringLiteral("the description reads \"%1\"").arg(user.textOf(QStringLiteral("descriptionField"))));
+    user.check(studio->property("dirtyParts").toStringList() == QStringList{QLatin1String(StudioEdits::keyPart)},
+               QStringLiteral("the changed parts are %1").arg(studio->property("dirtyParts").toStringList().join(QLatin1Char(','))));
+
+    user.step(QStringLiteral("the light of a permission request changed on the light bar"));
+    const QString picker = QStringLiteral("lightEffectPicker_%1").arg(StudioEdits::lightState);
+    const QString effect = QString::fromUtf8(StudioEdits::lightEffect);
+    if (!user.click(QStringLiteral("partTab_lightBar")) || !user.click(picker) || !user.click(QStringLiteral("menuEntry_") + effect))
+        return;
+    user.waitUntil([&] { return pickerText(user, picker) == effect; },
+                   QStringLiteral("the permission request's light reads \"%1\"").arg(pickerText(user, picker)));
+
+    user.step(QStringLiteral("写入键盘 from key 2 writes the whole configuration"));
+    if (!selectTheKey(user) || !user.item(QStringLiteral("writeButton")))
+        return;
+    user.check(user.textOf(QStringLiteral("writeButton")) == QStringLiteral("写入键盘"),
+               QStringLiteral("the write button reads \"%1\"").arg(user.textOf(QStringLiteral("writeButton"))));
+    if (!user.click(QStringLiteral("writeButton")))
+        return;
+    user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
+                   QStringLiteral("the write does not end: ") + studioText(user, "syncStatusMessage"), 90s);
+    user.check(studioText(user, "syncStatusMessage") == QStringLiteral("已全部写入设备并保存（所有命令已确认）。"),
+               QStringLiteral("the write ends with \"%1\"").arg(studioText(user, "syncStatusMessage")));
+    user.check(studioText(user, "writeResultAlertMessage") == QStringLiteral("配置已成功写入键盘，并收到固件确认。"),
+               QStringLiteral("the write's alert says \"%1\"").arg(studioText(user, "writeResultAlertMessage")));
+    if (user.click(QStringLiteral("alertButton_继续编辑")))
+        user.waitUntil([&] { return !studio->property("showsWriteResultAlert").toBool() && user.scene().openPopups().isEmpty(); },
+                       QStringLiteral("the write's alert stays"));
+    nothingIsDirty(user);
+}
+
+void Journeys::studioReopen(JourneyUser& user)
+{
+    user.step(QStringLiteral("the studio opens on the saved configuration"));
+    if (!selectTheKey(user))
+        return;
+    const QString summary = QString::fromUtf8(StudioEdits::shortcutSummary);
+    const QString description = QLatin1String(StudioEdits::description);
+    user.waitUntil(
+        [&] { return user.textOf(QStringLiteral("bindingSummary")) == summary && user.textOf(QStringLiteral("descriptionField")) == description; },
+        QStringLiteral("key 2 reads \"%1\", \"%2\"")
+            .arg(user.textOf(QStringLiteral("bindingSummary")), user.textOf(QStringLiteral("descriptionField"))));
+    nothingIsDirty(user);
+
+    user.step(QStringLiteral("the light bar as it was written"));
+    const QString picker = QStringLiteral("lightEffectPicker_%1").arg(StudioEdits::lightState);
+    const QString effect = QString::fromUtf8(StudioEdits::lightEffect);
+    if (!user.click(QStringLiteral("partTab_lightBar")))
+        return;
+    user.waitUntil([&] { return pickerText(user, picker) == effect; },
+                   QStringLiteral("the permission request's light reads \"%1\"").arg(pickerText(user, picker)));
+    nothingIsDirty(user);
+}

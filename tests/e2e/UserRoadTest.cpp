@@ -13,9 +13,15 @@
 #include "keyboard/QivletCommand.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/QivletStudioViewModel.h"
+#include "support/BuiltProgram.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -32,13 +38,16 @@ void takeJourney(const DesktopSession& session, const QString& journey)
     EXPECT_TRUE(run.log.contains(" done, 0 faults")) << log;
 }
 
-// A user who has been here before with a first-generation keyboard: the onboarding
-// is done, and every mode of the keyboard holds a picture, so that no write uploads one.
+std::unique_ptr<UserDefaults> applicationDefaults()
+{
+    return std::unique_ptr<UserDefaults>(UserDefaults::atPath(Paths::userDefaultsFile(QLatin1String(Paths::kApplicationDomain))));
+}
+
+// A user who has been here before: the onboarding is done, and every mode of the
+// keyboard holds a picture, so that nothing uploads one.
 void returningUser(const DesktopSession& session)
 {
-    const std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(Paths::userDefaultsFile(QLatin1String(Paths::kApplicationDomain))));
-    defaults->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
-    defaults->setString(QLatin1String(QivletStudioViewModel::kPreviewGenerationKey), QStringLiteral("zv1"));
+    applicationDefaults()->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
     for (const char* mode : {"0", "1", "2", "3"})
         ASSERT_TRUE(session.keyboardCommand({QStringLiteral("picture"), QLatin1String(mode), QStringLiteral("12")}));
 }
@@ -66,6 +75,8 @@ TEST_F(UserRoad, FirstStartLeadsThroughTheOnboardingToTheStudioOnTheKeyboard)
 TEST_F(UserRoad, StudioEditsReachTheKeyboardAndOpenAgainAsWritten)
 {
     returningUser(session);
+    // A first-generation keyboard, whose light bar takes an effect per state.
+    applicationDefaults()->setString(QLatin1String(QivletStudioViewModel::kPreviewGenerationKey), QStringLiteral("zv1"));
     takeJourney(session, QStringLiteral("studio-edit"));
 
     // The configuration's frames in their order, with the journey's three changes.
@@ -89,6 +100,32 @@ TEST_F(UserRoad, StudioEditsReachTheKeyboardAndOpenAgainAsWritten)
     EXPECT_EQ(after.count(statusQuery), after.size()) << after.join('\n').toStdString();
 
     takeJourney(session, QStringLiteral("studio-reopen"));
+}
+
+TEST_F(UserRoad, TheLinkageLightsTheKeyboardForClaudeCodeAndFollowsTheLever)
+{
+    returningUser(session);
+    // Claude Code's own settings, as it leaves them.
+    session.home.write(QStringLiteral(".claude/settings.json"), R"({"model": "opus"})");
+    takeJourney(session, QStringLiteral("agent-linkage"));
+
+    // Claude Code's settings run the built hook command for its events ...
+    const QJsonObject settings = QJsonDocument::fromJson(session.home.read(QStringLiteral(".claude/settings.json"))).object();
+    EXPECT_EQ(settings.value(QLatin1String("model")), QStringLiteral("opus"));
+    const QJsonObject hooks = settings.value(QLatin1String("hooks")).toObject();
+    const QString hookCommand = QLatin1Char('\'') + BuiltProgram::path(QStringLiteral("qivletconfig-agent")) + QStringLiteral("' hook ");
+    for (const char* event : {"PreToolUse", "PermissionRequest"})
+        EXPECT_TRUE(QJsonDocument(hooks.value(QLatin1String(event)).toArray()).toJson().contains((hookCommand + QLatin1String(event)).toUtf8()))
+            << event << QJsonDocument(hooks).toJson().constData();
+    // ... the service manager was asked to enable the agent's unit, which runs the
+    // daemon on the session's socket ...
+    const QStringList calls = session.serviceCalls();
+    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const QString& call) { return call.startsWith(QStringLiteral("--user enable --now ")); }))
+        << qPrintable(calls.join(QLatin1Char('\n')));
+    const QByteArray unit = session.home.read(QStringLiteral(".config/systemd/user/lab.morvu.qivletconfig.agent.service"));
+    EXPECT_TRUE(unit.contains("\"--socket\" \"" + session.agentSocket.toUtf8() + "\"")) << unit.constData();
+    // ... and the daemon lit the keyboard for the tool's use.
+    EXPECT_TRUE(session.keyboardFrames().contains("AA BB 90 03 CC DD")) << session.serviceLog().constData();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"first-start", Journeys::firstStart},
     {"studio-edit", Journeys::studioEdit},
     {"studio-reopen", Journeys::studioReopen},
+    {"agent-linkage", Journeys::agentLinkage},
 };
 
 }  // namespace

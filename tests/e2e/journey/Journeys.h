@@ -27,5 +27,9 @@ void firstStart(JourneyUser& user);
 void studioEdit(JourneyUser& user);
 // The studio started again after that: it shows what was written, nothing changed.
 void studioReopen(JourneyUser& user);
+// The agent tab's one-click linkage on a fresh desktop, then Claude Code's events
+// through the hook command it installed: a tool's use lights the keyboard and the
+// island, a permission request is answered as the keyboard's lever says.
+void agentLinkage(JourneyUser& user);
 
 }  // namespace Journeys

@@ -1,0 +1,117 @@
+#include "JourneyUser.h"
+#include "Journeys.h"
+
+// The bridge holds the link in a pointer that needs the whole type.
+#include "keyboard/QivletBLEManager.h"
+
+#include "app/QivletConfigApp.h"
+#include "app/island/NimboBarBridge.h"
+#include "island/NimboBarState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The command the AI tool's settings hold for the event, as Claude Code finds it there.
+QString claudeHookCommand(const QString& event)
+{
+    QFile file(QDir::home().filePath(QStringLiteral(".claude/settings.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonArray groups = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("hooks")).toObject().value(event).toArray();
+    for (const QJsonValue& group : groups)
+        for (const QJsonValue& hook : group.toObject().value(QLatin1String("hooks")).toArray())
+            if (const QString command = hook.toObject().value(QLatin1String("command")).toString(); command.contains(QLatin1String("qivletconfig-agent")))
+                return command;
+    return {};
+}
+
+// Claude Code's run of its hook for the event: the command through the shell, the
+// event's JSON on its input. What the hook answered, or nothing on a fault.
+std::optional<QByteArray> claudeHook(JourneyUser& user, const QString& event, const QByteArray& input)
+{
+    const QString command = claudeHookCommand(event);
+    if (!user.check(!command.isEmpty(), QStringLiteral("Claude Code's settings hold no %1 hook of ours").arg(event)))
+        return std::nullopt;
+    const JourneyUser::Run run = user.run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command}, input);
+    if (!user.check(run.exitCode == 0, QStringLiteral("the %1 hook ends with %2: %3").arg(event).arg(run.exitCode).arg(QString::fromUtf8(run.standardError))))
+        return std::nullopt;
+    return run.standardOutput;
+}
+
+// The simulated keyboard the session runs (QIVLET_KEYBOARD=simulator:<socket>).
+JourneyUser::Run keyboard(JourneyUser& user, const QStringList& arguments)
+{
+    const QString socket = qEnvironmentVariable("QIVLET_KEYBOARD").section(QLatin1Char(':'), 1);
+    return user.run(QStringLiteral("qivlet-keyboard-sim"), QStringList{QStringLiteral("--socket"), socket} + arguments);
+}
+
+const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
+
+}  // namespace
+
+void Journeys::agentLinkage(JourneyUser& user)
+{
+    QObject* agentLink = user.windowObject("agentLink");
+    user.step(QStringLiteral("the agent tab's linkage pane"));
+    if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("agentSegment_status"))
+        || !user.item(QStringLiteral("linkageButton")))
+        return;
+    user.check(user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("未就绪"),
+               QStringLiteral("a fresh desktop's linkage reads \"%1\"").arg(user.textOf(QStringLiteral("readinessTitle"))));
+
+    // The first press installs the daemon's service and the hooks; the second hands the
+    // daemon the keyboard and starts it.
+    user.step(QStringLiteral("一键启用联动 installs the daemon's service and the hooks"));
+    if (!user.click(QStringLiteral("linkageButton"))
+        || !user.waitUntil([&] { return agentLink->property("isInstalled").toBool() && !agentLink->property("isAgentOperationInProgress").toBool(); },
+                           QStringLiteral("the daemon's service is not installed"), 60s))
+        return;
+    user.check(agentLink->property("claudeHooksInstalled").toBool(), QStringLiteral("Claude Code's hooks are not installed"));
+    user.step(QStringLiteral("一键启用联动 again hands the daemon the keyboard"));
+    if (!user.click(QStringLiteral("linkageButton")))
+        return;
+    const auto readiness = [&] { return user.textOf(QStringLiteral("readinessDetail")); };
+    if (!user.waitUntil([&] { return readiness() == QStringLiteral("守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。"); },
+                        QStringLiteral("the linkage reads \"%1\"").arg(readiness()), 60s))
+        return;
+    user.check(!user.shows(QStringLiteral("linkageButton")), QStringLiteral("一键启用联动 is still offered"));
+    if (!user.waitUntil([&] { return agentLink->property("isAgentBLEConnected").toBool(); },
+                        QStringLiteral("the daemon does not report the keyboard held"), 60s))
+        return;
+
+    user.step(QStringLiteral("Claude Code's PreToolUse lights the keyboard, and the island follows"));
+    NimboBarState& island = user.app().nimboBarBridge().state();
+    const std::optional<QByteArray> preToolUse =
+        claudeHook(user, QStringLiteral("PreToolUse"), R"({"hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"ls"}})");
+    if (!preToolUse)
+        return;
+    user.check(preToolUse->isEmpty(), QStringLiteral("the PreToolUse hook answers \"%1\"").arg(QString::fromUtf8(*preToolUse)));
+    user.waitUntil([&] { return keyboard(user, {QStringLiteral("frames")}).standardOutput.contains("AA BB 90 03 CC DD"); },
+                   QStringLiteral("the keyboard is not lit for a tool's use"));
+    user.waitUntil(
+        [&] {
+            return island.liveIDEStateValue() == 3 && island.agentStatus() == NimboBarAgentStatus::coding;
+        },
+        QStringLiteral("the island shows state %1").arg(island.liveIDEStateValueValue().toString()));
+
+    user.step(QStringLiteral("a PermissionRequest is answered from the keyboard's lever"));
+    user.waitUntil([&] { return island.leverKnown() && island.leverIsAuto(); }, QStringLiteral("the island does not show the lever on auto"));
+    const QByteArray request = R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"rm -rf build"}})";
+    if (const auto answer = claudeHook(user, QStringLiteral("PermissionRequest"), request))
+        user.check(*answer == kAllow, QStringLiteral("with the lever on auto the request gets \"%1\"").arg(QString::fromUtf8(*answer)));
+    if (!user.check(keyboard(user, {QStringLiteral("lever"), QStringLiteral("1")}).exitCode == 0, QStringLiteral("the lever does not move")))
+        return;
+    user.waitUntil([&] { return island.leverKnown() && !island.leverIsAuto(); }, QStringLiteral("the island does not show the lever moved"));
+    if (const auto answer = claudeHook(user, QStringLiteral("PermissionRequest"), request))
+        user.check(*answer == kAsk, QStringLiteral("with the lever moved the request gets \"%1\"").arg(QString::fromUtf8(*answer)));
+}

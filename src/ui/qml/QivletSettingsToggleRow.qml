@@ -3,8 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import QivletConfigUI
 
-// A row with a title, an optional subtitle and a switch. Moving the switch writes
-// isOn and emits toggled(value); the caller reacts to its own value.
+// A row with a title, an optional subtitle and a switch. Moving the switch emits
+// toggled(value) and leaves isOn to the caller: once the caller has acted, the switch
+// shows isOn again, so a value the caller refused springs back.
 Item {
     id: row
 
@@ -66,8 +67,8 @@ Item {
             implicitWidth: 38
             implicitHeight: 22
             onToggled: {
-                row.isOn = checked
                 row.toggled(checked)
+                checked = Qt.binding(() => row.isOn)
             }
             indicator: Rectangle {
                 anchors.fill: parent

@@ -142,11 +142,16 @@ const NimboBarKeyPadSlot* QivletKeyPadSettingsPaneModel::slotWithID(const QStrin
     return found == m_slots.end() ? nullptr : &*found;
 }
 
-void QivletKeyPadSettingsPaneModel::write(const NimboBarKeyPadSlot& changed)
+void QivletKeyPadSettingsPaneModel::edit(const QString& slotID, const std::function<void(NimboBarKeyPadSlot&)>& change)
 {
+    const NimboBarKeyPadSlot* drawn = slotWithID(slotID);
+    if (!drawn)
+        return;
+    NimboBarKeyPadSlot copy = *drawn;
+    change(copy);
     // The control is on the card: its click is a tap on the card as well.
-    m_selectedSlotID = changed.id;
-    NimboBarKeyPadSettings::updateSlot(changed);
+    m_selectedSlotID = slotID;
+    NimboBarKeyPadSettings::updateSlot(copy);
     // The settings' change notification has reloaded already; once more for a write
     // that posted nothing.
     reload();
@@ -155,63 +160,45 @@ void QivletKeyPadSettingsPaneModel::write(const NimboBarKeyPadSlot& changed)
 
 void QivletKeyPadSettingsPaneModel::setShown(const QString& slotID, bool shown)
 {
-    const NimboBarKeyPadSlot* drawn = slotWithID(slotID);
-    if (!drawn)
-        return;
-    NimboBarKeyPadSlot copy = *drawn;
-    copy.isEnabled = shown;
-    write(copy);
+    edit(slotID, [&](NimboBarKeyPadSlot& slot) { slot.isEnabled = shown; });
 }
 
 void QivletKeyPadSettingsPaneModel::chooseRole(const QString& slotID, const QString& role)
 {
-    const NimboBarKeyPadSlot* drawn = slotWithID(slotID);
     const auto chosen = RawValues::parse<NimboBarKeyPadRole>(role);
-    if (!drawn || !chosen)
+    if (!chosen)
         return;
-    NimboBarKeyPadSlot copy = *drawn;
-    // Title and symbol follow the role only while they are the old role's own; the tint stays.
-    if (copy.title.isEmpty() || copy.title == Roles::title(copy.role))
-        copy.title = Roles::title(*chosen);
-    if (copy.systemImage == Roles::defaultSystemImage(copy.role))
-        copy.systemImage = Roles::defaultSystemImage(*chosen);
-    copy.role = *chosen;
-    write(copy);
+    edit(slotID, [&](NimboBarKeyPadSlot& slot) {
+        // Title and symbol follow the role only while they are the old role's own; the tint stays.
+        if (slot.title.isEmpty() || slot.title == Roles::title(slot.role))
+            slot.title = Roles::title(*chosen);
+        if (slot.systemImage == Roles::defaultSystemImage(slot.role))
+            slot.systemImage = Roles::defaultSystemImage(*chosen);
+        slot.role = *chosen;
+    });
 }
 
 void QivletKeyPadSettingsPaneModel::chooseSymbol(const QString& slotID, const QString& systemImage)
 {
-    const NimboBarKeyPadSlot* drawn = slotWithID(slotID);
-    if (!drawn || !presetIcons().contains(systemImage))
-        return;
-    NimboBarKeyPadSlot copy = *drawn;
-    copy.systemImage = systemImage;
-    write(copy);
+    if (presetIcons().contains(systemImage))
+        edit(slotID, [&](NimboBarKeyPadSlot& slot) { slot.systemImage = systemImage; });
 }
 
 void QivletKeyPadSettingsPaneModel::chooseColor(const QString& slotID, const QString& hex)
 {
-    const NimboBarKeyPadSlot* drawn = slotWithID(slotID);
     const auto& colors = presetColors();
-    const bool preset = std::any_of(colors.begin(), colors.end(), [&](const PresetColor& c) { return c.hex == hex; });
-    if (!drawn || !preset)
-        return;
-    NimboBarKeyPadSlot copy = *drawn;
-    copy.tintHex = hex;
-    write(copy);
+    if (std::any_of(colors.begin(), colors.end(), [&](const PresetColor& c) { return c.hex == hex; }))
+        edit(slotID, [&](NimboBarKeyPadSlot& slot) { slot.tintHex = hex; });
 }
 
 void QivletKeyPadSettingsPaneModel::editTitle(const QString& slotID, const QString& text)
 {
-    const NimboBarKeyPadSlot* drawn = slotWithID(slotID);
-    if (!drawn)
+    if (!slotWithID(slotID))
         return;
     // Set before the write, whose reload redraws the field with it.
     m_editingSlotID = slotID;
     m_editingText = text;
-    NimboBarKeyPadSlot copy = *drawn;
-    copy.title = text;
-    write(copy);
+    edit(slotID, [&](NimboBarKeyPadSlot& slot) { slot.title = text; });
 }
 
 void QivletKeyPadSettingsPaneModel::setTitleEditing(const QString& slotID, bool editing)

@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 class NimboBarState;
@@ -109,7 +110,8 @@ signals:
 
 private:
     void reload();
-    void write(const NimboBarKeyPadSlot& changed);
+    // Writes the cap as the card drew it, changed; reloads and asks the island to apply.
+    void edit(const QString& slotID, const std::function<void(NimboBarKeyPadSlot&)>& change);
     const NimboBarKeyPadSlot* slotWithID(const QString& slotID) const;
     void setStatusMessage(const QString& message);
     void clearStatusLater();

@@ -574,11 +574,13 @@ void userCenterSettingsFromVoice(RoadWalker& road)
 // A sub-page of the island tab. Until the section panes link to them the pages open
 // as the tab notification's route opens them; the page's controls are tried, then
 // its back button, which leads through `backs` (routes' raw values) to the root page.
-RoadPlace islandPage(const char* page, QStringList backs)
+// `restore` names the control that puts back what the tries changed (empty: the
+// first switch, turned back).
+RoadPlace islandPage(const char* page, QStringList backs, QString restore = {})
 {
     const QString route = QLatin1String(page);
     const QString name = QStringLiteral("island: ") + route;
-    return {name, viaTab("dynamicIsland"), {}, {}, [route, name, backs](RoadWalker& road) {
+    return {name, viaTab("dynamicIsland"), {}, {}, [route, name, backs, restore](RoadWalker& road) {
                 const auto routeNow = [&] {
                     QQuickItem* pane = road.scene().find(QStringLiteral("islandSettingsPane"));
                     return pane ? pane->property("route").toString() : QString();
@@ -592,8 +594,12 @@ RoadPlace islandPage(const char* page, QStringList backs)
                 }
                 road.sweep({name, {}, QStringLiteral("islandPageLoader"), {QStringLiteral("scaffoldBack")}, {}});
                 // A switch tried is turned back: the notch island's place wants it opening on hover.
-                if (road.scene().find(QStringLiteral("rowSwitch")) && !road.clickNamed(QStringLiteral("rowSwitch")))
+                if (!restore.isEmpty()) {
+                    if (!road.clickNamed(restore))
+                        return;
+                } else if (road.scene().find(QStringLiteral("rowSwitch")) && !road.clickNamed(QStringLiteral("rowSwitch"))) {
                     return;
+                }
                 for (const QString& back : backs) {
                     const QString from = routeNow();
                     if (!road.clickNamed(QStringLiteral("scaffoldBack")))
@@ -683,7 +689,9 @@ QList<RoadPlace> all()
         {QStringLiteral("island: general"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_general")}),
          QStringLiteral("islandSectionLoader"), {}, {}},
         islandPage("componentLibrary", {QStringLiteral("root")}),
-        islandPage("keyPadSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}),
+        // Its keys' switches, pickers, fields and swatches tried, the default keys are put back.
+        islandPage("keyPadSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")},
+                   QStringLiteral("keyPadResetButton")),
         islandPage("oledPetSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}),
         islandPage("agentSessions", {QStringLiteral("root")}),
         islandPage("display", {QStringLiteral("root")}),

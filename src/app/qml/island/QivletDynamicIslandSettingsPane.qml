@@ -129,7 +129,7 @@ Rectangle {
     }
     Component {
         id: keyPadSettingsPage
-        EmptySettingsPane { title: "四键键帽"; brandName: pane.brandName; backAction: () => pane.back() }
+        QivletKeyPadSettingsPane { islandState: pane.islandState; brandName: pane.brandName; backAction: () => pane.back() }
     }
     Component {
         id: oledPetSettingsPage

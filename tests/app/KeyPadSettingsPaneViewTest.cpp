@@ -134,3 +134,22 @@ TEST_F(KeyPadPaneView, AnEmptiedTitleStaysEmptyWhileTypingAndShowsTheStoredTitle
     EXPECT_EQ(fieldText("key2"), "Approve");
     EXPECT_EQ(fieldText("key1"), "Voice");
 }
+
+TEST_F(KeyPadPaneView, ThePageScrollsPastItsResetButtonInTheSmallestWindow)
+{
+    // The detail column of the smallest main window.
+    QString error;
+    ASSERT_TRUE(scene.load("import QtQuick\nimport QivletConfig\nQivletKeyPadSettingsPane { width: 960; height: 624 }\n",
+                           {960, 624}, &error))
+        << qPrintable(error);
+    settle();
+    QQuickItem* reset = item("keyPadResetButton");
+    ASSERT_TRUE(reset);
+    QQuickItem* flick = reset->parentItem();
+    while (flick && !flick->inherits("QQuickFlickable"))
+        flick = flick->parentItem();
+    ASSERT_TRUE(flick);
+    auto* content = flick->property("contentItem").value<QQuickItem*>();
+    const qreal bottom = reset->mapToItem(content, QPointF(0, reset->height())).y();
+    EXPECT_EQ(flick->property("contentHeight").toReal(), bottom + 28);
+}

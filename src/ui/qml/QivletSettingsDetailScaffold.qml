@@ -17,13 +17,14 @@ Item {
     default property alias content: contentColumn.data
 
     implicitWidth: page.implicitWidth
-    implicitHeight: page.implicitHeight
+    // 20 above and 28 below the page (a layout's own implicit size leaves them out).
+    implicitHeight: page.implicitHeight + 48
 
     Flickable {
         id: flick
         anchors.fill: parent
         contentWidth: width
-        contentHeight: page.implicitHeight
+        contentHeight: scaffold.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -34,8 +35,6 @@ Item {
             y: 20
             width: flick.width - 56
             spacing: 20
-            // 20 above and 28 below the content.
-            implicitHeight: header.implicitHeight + spacing + contentColumn.implicitHeight + 48
 
             ColumnLayout {
                 id: header

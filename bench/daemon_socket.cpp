@@ -143,7 +143,7 @@ int main(int argc, char** argv)
     std::printf("daemon resident memory: %ld kB at start, %ld kB after the runs\n", rssStart, rssEnd);
     const double sequential = reporter.counter("BM_SequentialState", "items_per_second");
     const double connect = reporter.counter("BM_ConnectOnly", "items_per_second");
-    BenchReport::figure("daemon_socket", "state requests per second, one client", sequential, "/s");
+    BenchReport::figure("daemon_socket", "state requests per second, one client", sequential, "/s", ">= 10000");
     if (connect > 0)
         BenchReport::figure("daemon_socket", "state request vs bare connect", connect / sequential, "x time");
     BenchReport::figure("daemon_socket", "requests per second, 200 concurrent clients",

@@ -114,13 +114,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    // A frame should take far below a microsecond to build or parse.
+    const std::string perFrameGoal = "> 1000000";
     const auto perSecond = [&reporter](const char* name) { return reporter.counter(name, "items_per_second"); };
     const double built = perSecond("BuildKeyMapping");
-    BenchReport::figure("keyboard_protocol", "key mapping frames built per second", built, "/s");
+    BenchReport::figure("keyboard_protocol", "key mapping frames built per second", built, "/s", perFrameGoal);
     BenchReport::figure("keyboard_protocol", "key macro frames (49 steps) built per second", perSecond("BuildKeyMacro49Steps"), "/s");
-    BenchReport::figure("keyboard_protocol", "upload command frames built per second", perSecond("BuildUploadPair"), "/s");
-    BenchReport::figure("keyboard_protocol", "status frames parsed per second", perSecond("ParseStatusFrame"), "/s");
-    BenchReport::figure("keyboard_protocol", "inbound frames parsed per second (mix)", perSecond("ParseInboundMix"), "/s");
+    BenchReport::figure("keyboard_protocol", "upload command frames built per second", perSecond("BuildUploadPair"), "/s",
+                        perFrameGoal);
+    BenchReport::figure("keyboard_protocol", "status frames parsed per second", perSecond("ParseStatusFrame"), "/s", perFrameGoal);
+    BenchReport::figure("keyboard_protocol", "inbound frames parsed per second (mix)", perSecond("ParseInboundMix"), "/s",
+                        perFrameGoal);
     if (const double floor = perSecond("AllocateFrameBaseline"); floor > 0 && built > 0)
         BenchReport::figure("keyboard_protocol", "key mapping build vs a bare 12-byte buffer", floor / built, "x time");
     return 0;

@@ -8,6 +8,7 @@
 #include "navigation/FeatureCoachTipController.h"
 #include "navigation/NavigationNotifications.h"
 
+#include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -185,4 +186,45 @@ TEST_F(IslandSettingsPaneTest, ThePreviewPagesSwitchesAndStepperWorkOnTheStoredS
     EXPECT_FALSE(item("stepUp")->isEnabled());
     click("stepDown");
     EXPECT_EQ(item("sessionCountValue")->property("text").toString(), "8");
+}
+
+TEST_F(IslandSettingsPaneTest, TheRestingIslandPageEditsTheKindItsCardsAndLeadsToTheAgentSessions)
+{
+    const auto selectedCards = [&](const char* side) {
+        QStringList names;
+        for (const QString& option : side == std::string("left") ? QStringList{"statusLine", "battery", "hidden"}
+                                                                   : QStringList{"sessionCount", "agent", "hidden"}) {
+            const QString name = QStringLiteral("slotOption_") + side + '_' + option;
+            if (item(name)->property("isSelected").toBool())
+                names << name;
+        }
+        return names;
+    };
+    EXPECT_EQ(selectedCards("right"), QStringList{"slotOption_right_hidden"});
+    ASSERT_TRUE(item("stateKind_auto")->findChild<QQuickItem*>("stateKindChevron")->isVisible());
+
+    click("stateKind_running");
+    EXPECT_EQ(S::editingStateKind(), NimboBarRestingStateKind::running);
+    EXPECT_TRUE(item("stateKind_running")->findChild<QQuickItem*>("stateKindChevron")->isVisible());
+    EXPECT_FALSE(item("stateKind_auto")->findChild<QQuickItem*>("stateKindChevron")->isVisible());
+    EXPECT_EQ(selectedCards("right"), QStringList{"slotOption_right_sessionCount"});
+
+    click("slotOption_left_battery");
+    EXPECT_EQ(S::leftSlot(NimboBarRestingStateKind::running), NimboBarLeftSlotDisplay::battery);
+    EXPECT_EQ(selectedCards("left"), QStringList{"slotOption_left_battery"});
+    EXPECT_EQ(S::leftSlot(NimboBarRestingStateKind::automatic), NimboBarLeftSlotDisplay::statusLine);
+
+    // The section opens on its header; its row leads to the agent sessions.
+    EXPECT_FALSE(item("agentSessionsRow"));
+    // The open section in view.
+    scene.root->setHeight(1500);
+    scene.window.resize(1180, 1500);
+    click("disclosureHeader");
+    // The section's opening motion, done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("moreAppearanceSection")->property("openness").toDouble() == 1; }));
+    scene.settle();
+    ASSERT_TRUE(item("agentSessionsRow"));
+    EXPECT_EQ(item("islandWidthValue")->property("text").toString(), "450 pt");
+    click("agentSessionsRow");
+    EXPECT_EQ(route(), "agentSessions");
 }

@@ -612,6 +612,49 @@ RoadPlace islandPage(const char* page, QStringList backs, QString restore = {})
             }};
 }
 
+// The resting-island page, the island tab's first section: its kind picker, slot
+// cards, "更多外观" and what that holds are tried; then what was switched is turned
+// back (the kind, the light strip, the width), as the notch island's place wants the
+// island as it was, and the agent sessions row leads to its page and back.
+void restingIslandPage(RoadWalker& road)
+{
+    const QString name = QStringLiteral("island: resting island");
+    road.sweep({name, {}, QStringLiteral("islandSectionLoader"), {QStringLiteral("agentSessionsRow")}, {}});
+    QQuickItem* page = road.scene().find(QStringLiteral("islandStatusConfigPane"));
+    QObject* rules = page ? page->property("model").value<QObject*>() : nullptr;
+    if (!rules) {
+        road.fail(QStringLiteral("the resting-island page is gone after its controls"));
+        return;
+    }
+    if (!road.clickNamed(QStringLiteral("stateKind_auto")))
+        return;
+    if (!rules->property("showMoreAppearance").toBool() && !road.clickNamed(QStringLiteral("disclosureHeader")))
+        return;
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("agentSessionsRow")) != nullptr; })) {
+        road.fail(QStringLiteral("\"更多外观\" does not open"));
+        return;
+    }
+    if (!rules->property("lightStripEnabled").toBool() && !road.clickNamed(QStringLiteral("rowSwitch")))
+        return;
+    // The slider's full width, as a drag to its end would leave it.
+    rules->setProperty("islandWidth", 450);
+    if (rules->property("stateKind").toString() != QLatin1String("auto") || !rules->property("lightStripEnabled").toBool())
+        road.fail(QStringLiteral("the resting-island page does not turn back to auto with the light strip on"));
+
+    const auto routeNow = [&] {
+        QQuickItem* pane = road.scene().find(QStringLiteral("islandSettingsPane"));
+        return pane ? pane->property("route").toString() : QString();
+    };
+    if (!road.clickNamed(QStringLiteral("agentSessionsRow")))
+        return;
+    if (!RoadScene::waitFor([&] { return routeNow() == QLatin1String("agentSessions"); })) {
+        road.fail(QStringLiteral("the agent sessions row does not lead to its page"));
+        return;
+    }
+    if (road.clickNamed(QStringLiteral("scaffoldBack")) && !RoadScene::waitFor([&] { return routeNow() == QLatin1String("root"); }))
+        road.fail(QStringLiteral("back from the agent sessions does not lead to the root page"));
+}
+
 RoadPlace inspectorOf(const char* part)
 {
     return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
@@ -683,7 +726,9 @@ QList<RoadPlace> all()
         {QStringLiteral("agent: general"), viaTab("agent", {QStringLiteral("agentSegment_general")}),
          QStringLiteral("agentSectionLoader"), {}, {}},
         // The island tab: its section picker and first section, then the other sections and the sub-pages.
-        {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {}, {}},
+        {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {QStringLiteral("islandSectionLoader")}, {}},
+        {QStringLiteral("island: resting island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_notchConfig")}), {}, {},
+         restingIslandPage},
         {QStringLiteral("island: expanded island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_islandConfig")}),
          QStringLiteral("islandSectionLoader"), {}, {}},
         {QStringLiteral("island: general"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_general")}),

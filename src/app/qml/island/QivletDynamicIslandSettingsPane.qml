@@ -111,7 +111,11 @@ Rectangle {
     // The panes of the root page's sections.
     Component {
         id: notchConfigPane
-        SectionStandIn { title: "常驻岛配置"; brandName: pane.brandName }
+        QivletIslandStatusConfigPane {
+            islandState: pane.islandState
+            brandName: pane.brandName
+            onRouteRequested: route => pane.navigate(route)
+        }
     }
     Component {
         id: islandConfigPane

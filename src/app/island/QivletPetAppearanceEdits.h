@@ -1,0 +1,15 @@
+#pragma once
+
+#include "island/NimboBarPetAppearance.h"
+
+#include <functional>
+
+// The one way the pet editors change the stored pet appearance: the stored record
+// (never an editor's copy) is read, changed and written, which posts the pet's and
+// the island's appearance notifications; then the island is asked to apply its
+// settings ("qivlet.island.appearanceApplyRequested"). Gives the record as stored.
+namespace QivletPetAppearanceEdits {
+
+NimboBarPetAppearance apply(const std::function<void(NimboBarPetAppearance&)>& change);
+
+}  // namespace QivletPetAppearanceEdits

@@ -318,7 +318,8 @@ TEST_F(PetEditors, OnlyALocalFileCanBePickedAndEachMessageGoesAfterTheFirstsTwoS
 {
     QivletOledPetIslandSettingsEditorModel model(scheduler);
     posted.clear();
-    for (const QUrl& url : {QUrl(), QUrl("https://example.invalid/cat.gif"), QUrl("qrc:/cat.gif"), QUrl("file:")})
+    for (const QUrl& url : {QUrl(), QUrl("https://example.invalid/cat.gif"), QUrl("qrc:/cat.gif"), QUrl("file:"),
+                          QUrl::fromLocalFile(home.path())})
         model.pickCustomGIF(url);
     EXPECT_TRUE(posts().isEmpty());
     EXPECT_FALSE(model.hasStatusMessage());

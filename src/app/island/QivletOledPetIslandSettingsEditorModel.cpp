@@ -5,6 +5,7 @@
 #include "island/NimboBarPetAppearanceSettings.h"
 #include "navigation/StudioNavigationRouter.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QVariantMap>
 
@@ -196,8 +197,9 @@ void QivletOledPetIslandSettingsEditorModel::pickCustomGIF(const QUrl& file)
 {
     if (!file.isLocalFile())
         return;
+    // One file, never a folder (the dialog's own rules, kept here too).
     const QString path = file.toLocalFile();
-    if (path.isEmpty())
+    if (path.isEmpty() || QFileInfo(path).isDir())
         return;
     change([&](NimboBarPetAppearance& a) { a.customAssetPath = path; });
     m_message.show(QStringLiteral("已设置自定义 GIF（仅软件岛）"));

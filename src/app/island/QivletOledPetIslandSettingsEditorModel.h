@@ -84,8 +84,9 @@ public:
     Q_INVOKABLE void chooseAnimationSpeed(const QString& speed);
     // A status row (status id, "inherit" or a style's name).
     Q_INVOKABLE void chooseStatusStyle(const QString& status, const QString& value);
-    // The file dialog's choice: only a local file's path is stored, and only ever
-    // handed on to be decoded as an image; any other address changes nothing.
+    // The file dialog's choice: only a local file's path is stored (not a folder's),
+    // and only ever handed on to be decoded as an image; any other address changes
+    // nothing.
     Q_INVOKABLE void pickCustomGIF(const QUrl& file);
     // "清除".
     Q_INVOKABLE void clearCustomGIF();

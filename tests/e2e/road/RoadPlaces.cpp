@@ -31,6 +31,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -571,33 +572,72 @@ void userCenterSettingsFromVoice(RoadWalker& road)
         road.fail(QStringLiteral("the user centre opened from the voice tab stays open on Escape"));
 }
 
+// Opens an island sub-page as the tab notification's route opens it; false (a fault
+// reported) if it does not show.
+bool openIslandPage(RoadWalker& road, const QString& route)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(NavigationNotifications::settingsSelectTab),
+                                             {{QStringLiteral("tab"), QStringLiteral("dynamicIsland")},
+                                              {QStringLiteral("dynamicIslandRoute"), route}});
+    const bool shown = RoadScene::waitFor([&] {
+        QQuickItem* pane = road.scene().find(QStringLiteral("islandSettingsPane"));
+        return pane && pane->property("route").toString() == route;
+    });
+    if (!shown)
+        road.fail(QStringLiteral("the island tab does not open its page ") + route);
+    return shown;
+}
+
+// The switches of the OLED pet page that the sweep turned off are turned on again
+// (their stored defaults); its link row, left out of the sweep as it leaves the
+// island tab, is tried last and shows the agent tab's general section.
+void oledPetPageRest(RoadWalker& road)
+{
+    for (const char* row : {"oledPetStatusLabelRow", "oledPetTaskTitleRow", "oledPetProgressRow"}) {
+        QQuickItem* item = road.scene().find(QLatin1String(row));
+        QQuickItem* toggle = item ? road.scene().find(QStringLiteral("rowSwitch"), item) : nullptr;
+        if (!toggle) {
+            road.fail(QStringLiteral("the OLED pet page has no switch in ") + QLatin1String(row));
+            return;
+        }
+        if (!toggle->property("checked").toBool())
+            road.tryControl(toggle);
+    }
+    if (!road.clickNamed(QStringLiteral("oledPetAgentLink")))
+        return;
+    const bool general = RoadScene::waitFor([&] {
+        QQuickItem* picker = road.scene().find(QStringLiteral("agentSectionPicker"));
+        return picker && picker->property("selection").toString() == QLatin1String("general");
+    });
+    if (!general)
+        road.fail(QStringLiteral("the OLED pet page's link does not lead to the agent tab's general section"));
+}
+
 // A sub-page of the island tab. Until the section panes link to them the pages open
-// as the tab notification's route opens them; the page's controls are tried, then
-// its back button, which leads through `backs` (routes' raw values) to the root page.
-// `restore` names the control that puts back what the tries changed (empty: the
-// first switch, turned back).
-RoadPlace islandPage(const char* page, QStringList backs, QString restore = {})
+// as the tab notification's route opens them; the page's controls but `skip` are
+// tried, then `rest` (the page's own steps, which end on the page) and its back
+// button, which leads through `backs` (routes' raw values) to the root page.
+RoadPlace islandPage(const char* page, QStringList backs, QStringList skip = {},
+                     std::function<void(RoadWalker&)> rest = nullptr)
 {
     const QString route = QLatin1String(page);
     const QString name = QStringLiteral("island: ") + route;
-    return {name, viaTab("dynamicIsland"), {}, {}, [route, name, backs, restore](RoadWalker& road) {
+    skip << QStringLiteral("scaffoldBack");
+    return {name, viaTab("dynamicIsland"), {}, {}, [route, name, backs, skip, rest](RoadWalker& road) {
                 const auto routeNow = [&] {
                     QQuickItem* pane = road.scene().find(QStringLiteral("islandSettingsPane"));
                     return pane ? pane->property("route").toString() : QString();
                 };
-                NotificationCenter::defaultCenter().post(QString::fromLatin1(NavigationNotifications::settingsSelectTab),
-                                                         {{QStringLiteral("tab"), QStringLiteral("dynamicIsland")},
-                                                          {QStringLiteral("dynamicIslandRoute"), route}});
-                if (!RoadScene::waitFor([&] { return routeNow() == route; })) {
-                    road.fail(QStringLiteral("the island tab does not open its page ") + route);
+                if (!openIslandPage(road, route))
                     return;
-                }
-                road.sweep({name, {}, QStringLiteral("islandPageLoader"), {QStringLiteral("scaffoldBack")}, {}});
-                // A switch tried is turned back: the notch island's place wants it opening on hover.
-                if (!restore.isEmpty()) {
-                    if (!road.clickNamed(restore))
+                road.sweep({name, {}, QStringLiteral("islandPageLoader"), skip, {}});
+                if (rest) {
+                    // Its steps may leave the page: it is opened again for the way back.
+                    rest(road);
+                    if (!openIslandPage(road, route))
                         return;
                 } else if (road.scene().find(QStringLiteral("rowSwitch")) && !road.clickNamed(QStringLiteral("rowSwitch"))) {
+                    // A switch tried is turned back: the notch island's place wants it opening on hover.
                     return;
                 }
                 for (const QString& back : backs) {
@@ -735,9 +775,10 @@ QList<RoadPlace> all()
          QStringLiteral("islandSectionLoader"), {}, {}},
         islandPage("componentLibrary", {QStringLiteral("root")}),
         // Its keys' switches, pickers, fields and swatches tried, the default keys are put back.
-        islandPage("keyPadSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")},
-                   QStringLiteral("keyPadResetButton")),
-        islandPage("oledPetSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}),
+        islandPage("keyPadSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}, {},
+                   [](RoadWalker& road) { road.clickNamed(QStringLiteral("keyPadResetButton")); }),
+        islandPage("oledPetSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")},
+                   {QStringLiteral("oledPetAgentLink")}, oledPetPageRest),
         islandPage("agentSessions", {QStringLiteral("root")}),
         islandPage("display", {QStringLiteral("root")}),
         islandPage("sound", {QStringLiteral("root")}),

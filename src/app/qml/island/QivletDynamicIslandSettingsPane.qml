@@ -137,7 +137,7 @@ Rectangle {
     }
     Component {
         id: oledPetSettingsPage
-        EmptySettingsPane { title: "OLED Pet"; brandName: pane.brandName; backAction: () => pane.back() }
+        QivletOledPetSettingsPane { islandState: pane.islandState; brandName: pane.brandName; backAction: () => pane.back() }
     }
     Component {
         id: agentSessionsPage

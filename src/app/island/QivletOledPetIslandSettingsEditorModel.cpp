@@ -108,13 +108,7 @@ QString QivletOledPetIslandSettingsEditorModel::advancedLabel() const
     return m_showAdvanced ? QStringLiteral("收起状态动画表") : QStringLiteral("展开状态动画表");
 }
 
-QStringList QivletOledPetIslandSettingsEditorModel::statuses()
-{
-    QStringList ids;
-    for (const Status status : RawValues::allCases<Status>())
-        ids << RawValues::rawValue(status);
-    return ids;
-}
+QStringList QivletOledPetIslandSettingsEditorModel::statuses() { return QivletPetAppearanceEdits::statusIds(); }
 
 QString QivletOledPetIslandSettingsEditorModel::statusStyle(const QString& status) const
 {

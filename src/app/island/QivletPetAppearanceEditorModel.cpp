@@ -32,13 +32,7 @@ void QivletPetAppearanceEditorModel::setAgentTaskTitle(const QString& title)
     emit changed();
 }
 
-QStringList QivletPetAppearanceEditorModel::statuses()
-{
-    QStringList ids;
-    for (const Status status : RawValues::allCases<Status>())
-        ids << RawValues::rawValue(status);
-    return ids;
-}
+QStringList QivletPetAppearanceEditorModel::statuses() { return QivletPetAppearanceEdits::statusIds(); }
 
 QVariantList QivletPetAppearanceEditorModel::previewChoices()
 {

@@ -15,4 +15,12 @@ NimboBarPetAppearance apply(const std::function<void(NimboBarPetAppearance&)>& c
     return stored;
 }
 
+QStringList statusIds()
+{
+    QStringList ids;
+    for (const NimboBarAgentStatus status : RawValues::allCases<NimboBarAgentStatus>())
+        ids << RawValues::rawValue(status);
+    return ids;
+}
+
 }  // namespace QivletPetAppearanceEdits

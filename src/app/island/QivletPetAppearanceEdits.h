@@ -2,6 +2,8 @@
 
 #include "island/NimboBarPetAppearance.h"
 
+#include <QStringList>
+
 #include <functional>
 
 // The one way the pet editors change the stored pet appearance: the stored record
@@ -11,5 +13,7 @@
 namespace QivletPetAppearanceEdits {
 
 NimboBarPetAppearance apply(const std::function<void(NimboBarPetAppearance&)>& change);
+// The agent statuses' ids in order: the keys of the per-status rows and overrides.
+QStringList statusIds();
 
 }  // namespace QivletPetAppearanceEdits

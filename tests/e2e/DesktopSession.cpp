@@ -99,6 +99,8 @@ QProcessEnvironment DesktopSession::environment() const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("qt.%{type}: %{if-category}%{category}: %{endif}%{message}"));
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    for (auto variable = variables.begin(); variable != variables.end(); ++variable)
+        env.insert(variable.key(), variable.value());
     return env;
 }
 
@@ -112,7 +114,7 @@ DesktopSession::Run DesktopSession::run(const QString& program, const QStringLis
     process.start(BuiltProgram::path(program), arguments);
     if (!process.waitForStarted())
         return result;
-    if (!process.waitForFinished(int(timeout.count()))) {
+    if (!waitForEvents([&] { return process.state() == QProcess::NotRunning; }, timeout)) {
         process.kill();
         process.waitForFinished();
     }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QProcess>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -33,8 +34,11 @@ public:
     bool start();
     // What the application runs with.
     QProcessEnvironment environment() const;
+    // Variables the application runs with besides (a road's own services).
+    QMap<QString, QString> variables;
 
-    // One run of a program of the project in the session, to its end.
+    // One run of a program of the project in the session, to its end; the test's
+    // own events go on meanwhile (a stub service in the test answers it).
     struct Run {
         QByteArray log;  // standard output and error, as they came
         QProcess::ExitStatus exitStatus = QProcess::CrashExit;

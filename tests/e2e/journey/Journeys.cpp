@@ -9,6 +9,9 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"studio-edit", Journeys::studioEdit},
     {"studio-reopen", Journeys::studioReopen},
     {"agent-linkage", Journeys::agentLinkage},
+    {"plugins", Journeys::plugins},
+    {"account", Journeys::account},
+    {"standalone-sheets", Journeys::standaloneSheets},
 };
 
 }  // namespace

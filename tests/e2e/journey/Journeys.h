@@ -31,5 +31,13 @@ void studioReopen(JourneyUser& user);
 // through the hook command it installed: a tool's use lights the keyboard and the
 // island, a permission request is answered as the keyboard's lever says.
 void agentLinkage(JourneyUser& user);
+// The plug-in market's install from a package file, approved, the plug-in running and
+// called, then moved to the Trash.
+void plugins(JourneyUser& user);
+// The user centre's sign-in against the cloud service, the profile, the sign-out.
+void account(JourneyUser& user);
+// The studio standing alone (QIVLET_STUDIO_PRESENTATION=standalone): each of its
+// sheets opened from its window and closed.
+void standaloneSheets(JourneyUser& user);
 
 }  // namespace Journeys

@@ -2,12 +2,16 @@
 #include "SettingsRootScene.h"
 
 #include "app/island/NimboBarIslandSoundSettings.h"
+#include "app/island/QivletIslandAppSettings.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarIslandAppearanceSettings.h"
 #include "navigation/FeatureCoachTipController.h"
 #include "navigation/NavigationNotifications.h"
+#include "platform/FakeLoginItemService.h"
+#include "platform/FakeTaskbarPresence.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -68,13 +72,22 @@ TEST_F(IslandSettingsPaneTest, APickerClickShowsItsSectionAndAReopenedTabStartsA
     EXPECT_EQ(shownTitle(), "常驻岛配置");
     EXPECT_TRUE(item("islandSegment_notchConfig")->property("selected").toBool());
 
-    const std::pair<const char*, const char*> segments[] = {
-        {"general", "通用"}, {"islandConfig", "展开岛配置"}, {"islandConfig", "展开岛配置"}};
-    for (const auto& [segment, title] : segments) {
-        click(QStringLiteral("islandSegment_") + QLatin1String(segment));
-        EXPECT_EQ(section(), segment);
-        EXPECT_EQ(shownTitle(), QString::fromUtf8(title));
-        EXPECT_TRUE(item(QStringLiteral("islandSegment_") + QLatin1String(segment))->property("selected").toBool());
+    // A built section shows its pane; one still standing in, its title.
+    struct Segment {
+        const char* section;
+        const char* title;
+        const char* pane;
+    };
+    const Segment segments[] = {
+        {"general", nullptr, "islandGeneralPane"}, {"islandConfig", "展开岛配置", nullptr}, {"islandConfig", "展开岛配置", nullptr}};
+    for (const Segment& segment : segments) {
+        click(QStringLiteral("islandSegment_") + QLatin1String(segment.section));
+        EXPECT_EQ(section(), segment.section);
+        if (segment.pane)
+            EXPECT_TRUE(item(QLatin1String(segment.pane))) << segment.section;
+        else
+            EXPECT_EQ(shownTitle(), QString::fromUtf8(segment.title));
+        EXPECT_TRUE(item(QStringLiteral("islandSegment_") + QLatin1String(segment.section))->property("selected").toBool());
     }
     EXPECT_FALSE(item("islandSegment_notchConfig")->property("selected").toBool());
 
@@ -227,4 +240,53 @@ TEST_F(IslandSettingsPaneTest, TheRestingIslandPageEditsTheKindItsCardsAndLeadsT
     EXPECT_EQ(item("islandWidthValue")->property("text").toString(), "450 pt");
     click("agentSessionsRow");
     EXPECT_EQ(route(), "agentSessions");
+}
+
+TEST_F(IslandSettingsPaneTest, TheGeneralSectionWorksOnTheApplicationOptionsTheTabsSoundSwitchAndItsRoutes)
+{
+    FakeTaskbarPresence taskbar;
+    FakeLoginItemService login;
+    QivletIslandAppSettings options(UserDefaults::standard(), taskbar, login);
+    QivletIslandAppSettings::setShared(&options);
+    const auto uninstall = qScopeGuard([] { QivletIslandAppSettings::setShared(nullptr); });
+    // The open group in view.
+    scene.root->setHeight(1500);
+    scene.window.resize(1180, 1500);
+    const auto toggle = [&](const char* row) {
+        SCOPED_TRACE(row);
+        scene.click(item(QLatin1String(row))->findChild<QQuickItem*>("rowSwitch"));
+        return item(QLatin1String(row))->property("isOn").toBool();
+    };
+
+    click("islandSegment_general");
+    ASSERT_TRUE(item("islandGeneralPane"));
+    EXPECT_FALSE(item("openAtLoginRow")->property("isOn").toBool());
+    EXPECT_TRUE(toggle("openAtLoginRow"));
+    EXPECT_FALSE(toggle("showInDockRow"));
+    EXPECT_TRUE(toggle("showInDockRow"));
+    EXPECT_EQ(login.calls, QStringList{"register"});
+    EXPECT_EQ(taskbar.calls, (QStringList{"hidden", "shown", "activate"}));
+
+    // The sound switch is the tab's own: the same key as the sound page's, the sound once when turned on.
+    EXPECT_FALSE(toggle("islandSoundRow"));
+    EXPECT_EQ(UserDefaults::standard().boolValue(NimboBarIslandSoundSettings::soundMutedKey), true);
+    EXPECT_TRUE(f.sound.calls.isEmpty());
+    EXPECT_TRUE(toggle("islandSoundRow"));
+    EXPECT_EQ(f.sound.calls, (QStringList{"stop Bottle", "play Bottle"}));
+
+    // Each link opens its page, whose back action shows the section again with its group closed.
+    for (const char* route : {"sound", "display", "agentSessions"}) {
+        SCOPED_TRACE(route);
+        EXPECT_FALSE(item("languageRow"));
+        QQuickItem* group = item("moreGeneralSection");
+        group->setProperty("animationDuration", 0);
+        scene.click(group->findChild<QQuickItem*>("disclosureHeader"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return group->property("openness").toDouble() == 1; }));
+        scene.settle();
+        click(QStringLiteral("linkRow_") + QLatin1String(route));
+        EXPECT_EQ(this->route(), route);
+        click("scaffoldBack");
+        EXPECT_EQ(this->route(), "root");
+        EXPECT_EQ(section(), "general");
+    }
 }

@@ -123,7 +123,10 @@ Rectangle {
     }
     Component {
         id: generalPane
-        SectionStandIn { title: "通用"; brandName: pane.brandName }
+        QivletIslandGeneralConfigPane {
+            soundSwitch: rules
+            onRouteSelected: route => pane.navigate(route)
+        }
     }
 
     // The sub-pages.

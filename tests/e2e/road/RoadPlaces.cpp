@@ -1,6 +1,7 @@
 #include "RoadPlaces.h"
 
 #include "RoadInput.h"
+#include "RoadIslandGeneral.h"
 #include "RoadScene.h"
 #include "RoadTrayMenu.h"
 #include "RoadWalker.h"
@@ -771,8 +772,8 @@ QList<RoadPlace> all()
          restingIslandPage},
         {QStringLiteral("island: expanded island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_islandConfig")}),
          QStringLiteral("islandSectionLoader"), {}, {}},
-        {QStringLiteral("island: general"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_general")}),
-         QStringLiteral("islandSectionLoader"), {}, {}},
+        {QStringLiteral("island: general"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_general")}), {}, {},
+         RoadIslandGeneral::walk},
         islandPage("componentLibrary", {QStringLiteral("root")}),
         // Its keys' switches, pickers, fields and swatches tried, the default keys are put back.
         islandPage("keyPadSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}, {},

@@ -51,9 +51,10 @@ public:
     void fail(const QString& what);
     static void note(const QString& line);
 
-private:
     // A left click at the item's centre; false if it never reached the window.
     bool clickAt(QQuickItem* item);
+
+private:
     void moveTo(QPoint global);
     void checkPopup(QObject* popup, QQuickItem* opener, int depth);
     void closeByOwnControls(QObject* popup, QQuickItem* opener, int depth);

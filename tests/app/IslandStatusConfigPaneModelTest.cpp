@@ -11,6 +11,8 @@
 #include "keyboard/QivletBLEManager.h"
 #include "support/TempHome.h"
 
+#include "PostCount.h"
+
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -30,25 +32,12 @@ using Right = NimboBarRightSlotDisplay;
 UserDefaults& defaults() { return UserDefaults::standard(); }
 QString key(const char* name) { return QString::fromLatin1(name); }
 
-// Counts one notification of the default centre while it exists.
-struct Posts {
-    explicit Posts(const char* name)
-    {
-        token = NotificationCenter::defaultCenter().observe(QString::fromLatin1(name), nullptr,
-                                                           [this](const QVariantMap&) { ++count; });
-    }
-    ~Posts() { NotificationCenter::defaultCenter().unobserve(token); }
-    int take() { return std::exchange(count, 0); }
-    int count = 0;
-    NotificationCenter::Token token = 0;
-};
-
 // The page shown in a home of its own, over the application's island state.
 struct Page {
     TempHome home;
     NimboBarState state;
     std::unique_ptr<Model> model;
-    Posts applies{NimboBarBridge::appearanceApplyRequestedNotification};
+    PostCount applies{NimboBarBridge::appearanceApplyRequestedNotification};
 
     Model& open()
     {
@@ -142,7 +131,7 @@ TEST(IslandStatusConfigPaneModel, ApplyRequestsPerAction)
 {
     Page p;
     Model& page = p.open();
-    Posts changes(S::appearanceDidChangeNotification);
+    PostCount changes(S::appearanceDidChangeNotification);
 
     // A new option: the card's request and the slot's change.
     page.chooseRightSlot(Right::lever);

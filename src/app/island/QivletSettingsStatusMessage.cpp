@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-QivletSettingsStatusMessage::QivletSettingsStatusMessage(Scheduler& scheduler, std::function<void()> changed)
-    : m_scheduler(scheduler), m_changed(std::move(changed))
+QivletSettingsStatusMessage::QivletSettingsStatusMessage(Scheduler& scheduler, std::function<void()> changed,
+                                                         std::chrono::milliseconds shownFor, Expiry expiry)
+    : m_scheduler(scheduler), m_changed(std::move(changed)), m_shownFor(shownFor), m_expiry(expiry)
 {
 }
 
@@ -20,10 +21,20 @@ void QivletSettingsStatusMessage::show(const QString& text)
     m_changed();
     // The id is known only once singleShot returns; the clearing drops it then.
     auto id = std::make_shared<Scheduler::TimerId>(0);
-    *id = m_scheduler.singleShot(lifetime, [this, id] {
+    *id = m_scheduler.singleShot(m_shownFor, [this, id, text] {
         m_clearings.erase(std::remove(m_clearings.begin(), m_clearings.end(), *id), m_clearings.end());
-        m_text.reset();
-        m_changed();
+        if (m_expiry == Expiry::whateverShows || m_text == text)
+            setText(std::nullopt);
     });
     m_clearings.push_back(*id);
+}
+
+void QivletSettingsStatusMessage::clear() { setText(std::nullopt); }
+
+void QivletSettingsStatusMessage::setText(std::optional<QString> text)
+{
+    if (text == m_text)
+        return;
+    m_text = std::move(text);
+    m_changed();
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import QivletConfigUI
 
 // A row with a title, an optional subtitle and a switch. Moving the switch emits
@@ -60,31 +59,10 @@ Item {
             Layout.preferredWidth: 8
         }
 
-        T.Switch {
-            id: toggle
+        QivletSettingsSwitch {
             objectName: "rowSwitch"
-            checked: row.isOn
-            implicitWidth: 38
-            implicitHeight: 22
-            onToggled: {
-                row.toggled(checked)
-                checked = Qt.binding(() => row.isOn)
-            }
-            indicator: Rectangle {
-                anchors.fill: parent
-                radius: height / 2
-                color: toggle.checked ? QivletSettingsTheme.accentBlue : QivletSettingsTheme.controlFill
-                Rectangle {
-                    width: 18
-                    height: 18
-                    radius: 9
-                    y: 2
-                    x: toggle.checked ? parent.width - width - 2 : 2
-                    color: QivletSystemColors.white
-                    border.width: 0.5
-                    border.color: Qt.rgba(0, 0, 0, 0.12)
-                }
-            }
+            isOn: row.isOn
+            onMoved: value => row.toggled(value)
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "RoadPlaces.h"
 
 #include "RoadInput.h"
+#include "RoadIslandExpanded.h"
 #include "RoadIslandGeneral.h"
 #include "RoadScene.h"
 #include "RoadTrayMenu.h"
@@ -614,28 +615,40 @@ void oledPetPageRest(RoadWalker& road)
         road.fail(QStringLiteral("the OLED pet page's link does not lead to the agent tab's general section"));
 }
 
-// A sub-page of the island tab. Until the section panes link to them the pages open
-// as the tab notification's route opens them; the page's controls but `skip` are
-// tried, then `rest` (the page's own steps, which end on the page) and its back
-// button, which leads through `backs` (routes' raw values) to the root page.
+// A sub-page of the island tab, reached by the clicks `via` on the island tab's root
+// page, or without them as the tab notification's route opens it; the page's controls
+// but `skip` are tried, then `rest` (the page's own steps, which end on the page) and
+// its back button, which leads through `backs` (routes' raw values) to the root page.
 RoadPlace islandPage(const char* page, QStringList backs, QStringList skip = {},
-                     std::function<void(RoadWalker&)> rest = nullptr)
+                     std::function<void(RoadWalker&)> rest = nullptr, QStringList via = {})
 {
     const QString route = QLatin1String(page);
     const QString name = QStringLiteral("island: ") + route;
     skip << QStringLiteral("scaffoldBack");
-    return {name, viaTab("dynamicIsland"), {}, {}, [route, name, backs, skip, rest](RoadWalker& road) {
+    return {name, viaTab("dynamicIsland", via), {}, {}, [route, name, backs, skip, rest, via](RoadWalker& road) {
                 const auto routeNow = [&] {
                     QQuickItem* pane = road.scene().find(QStringLiteral("islandSettingsPane"));
                     return pane ? pane->property("route").toString() : QString();
                 };
-                if (!openIslandPage(road, route))
+                // Clicked to, the page shows; and again when the island tab comes back, which
+                // keeps the route it was left on.
+                const auto open = [&] {
+                    if (via.isEmpty())
+                        return openIslandPage(road, route);
+                    if (RoadScene::waitFor([&] { return routeNow() == route; }))
+                        return true;
+                    road.fail(via.last() + QStringLiteral(" does not lead to the island's ") + route);
+                    return false;
+                };
+                if (!open())
                     return;
                 road.sweep({name, {}, QStringLiteral("islandPageLoader"), skip, {}});
                 if (rest) {
                     // Its steps may leave the page: it is opened again for the way back.
                     rest(road);
-                    if (!openIslandPage(road, route))
+                    if (!via.isEmpty() && !road.go({name, viaTab("dynamicIsland"), {}, {}, {}}))
+                        return;
+                    if (!open())
                         return;
                 } else if (road.scene().find(QStringLiteral("rowSwitch")) && !road.clickNamed(QStringLiteral("rowSwitch"))) {
                     // A switch tried is turned back: the notch island's place wants it opening on hover.
@@ -718,6 +731,8 @@ namespace RoadPlaces {
 QList<RoadPlace> all()
 {
     const QStringList hardware = viaTab("hardware");
+    // From the island tab's root page to its component library.
+    const QStringList toLibrary{QStringLiteral("islandSegment_islandConfig"), QStringLiteral("componentLibraryRow")};
     return {
         // The onboarding first: until it ends it lies over everything else.
         {QStringLiteral("onboarding"), {}, QStringLiteral("unifiedOnboardingView"),
@@ -770,16 +785,18 @@ QList<RoadPlace> all()
         {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {QStringLiteral("islandSectionLoader")}, {}},
         {QStringLiteral("island: resting island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_notchConfig")}), {}, {},
          restingIslandPage},
-        {QStringLiteral("island: expanded island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_islandConfig")}),
-         QStringLiteral("islandSectionLoader"), {}, {}},
+        {QStringLiteral("island: expanded island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_islandConfig")}), {}, {},
+         RoadIslandExpanded::behaviourSection},
         {QStringLiteral("island: general"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_general")}), {}, {},
          RoadIslandGeneral::walk},
-        islandPage("componentLibrary", {QStringLiteral("root")}),
+        {QStringLiteral("island: component library"), viaTab("dynamicIsland", toLibrary), {}, {},
+         RoadIslandExpanded::componentLibrary},
         // Its keys' switches, pickers, fields and swatches tried, the default keys are put back.
         islandPage("keyPadSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")}, {},
-                   [](RoadWalker& road) { road.clickNamed(QStringLiteral("keyPadResetButton")); }),
+                   [](RoadWalker& road) { road.clickNamed(QStringLiteral("keyPadResetButton")); },
+                   toLibrary + QStringList{QStringLiteral("moduleButton_keyPad")}),
         islandPage("oledPetSettings", {QStringLiteral("componentLibrary"), QStringLiteral("root")},
-                   {QStringLiteral("oledPetAgentLink")}, oledPetPageRest),
+                   {QStringLiteral("oledPetAgentLink")}, oledPetPageRest, toLibrary + QStringList{QStringLiteral("moduleButton_oledPet")}),
         islandPage("agentSessions", {QStringLiteral("root")}),
         islandPage("display", {QStringLiteral("root")}),
         islandPage("sound", {QStringLiteral("root")}),

@@ -119,7 +119,11 @@ Rectangle {
     }
     Component {
         id: islandConfigPane
-        SectionStandIn { title: "展开岛配置"; brandName: pane.brandName }
+        QivletIslandBehaviorConfigPane {
+            islandState: pane.islandState
+            brandName: pane.brandName
+            onRouteRequested: route => pane.navigate(route)
+        }
     }
     Component {
         id: generalPane
@@ -132,7 +136,12 @@ Rectangle {
     // The sub-pages.
     Component {
         id: componentLibraryPage
-        EmptySettingsPane { title: "组件库"; brandName: pane.brandName; backAction: () => pane.back() }
+        QivletIslandComponentLibraryPane {
+            islandState: pane.islandState
+            brandName: pane.brandName
+            backAction: () => pane.back()
+            onRouteRequested: route => pane.navigate(route)
+        }
     }
     Component {
         id: keyPadSettingsPage

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/AnimationFrameClient.h"
+
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -9,7 +11,7 @@
 // window that is shown) and not at all otherwise. All such items share one ticker,
 // so what is on screen repaints once a period, every item with the same time.
 // What it draws depends on that time only: seconds() is the clock's time since 1970.
-class AnimatedLightsItem : public QQuickPaintedItem {
+class AnimatedLightsItem : public QQuickPaintedItem, public AnimationFrameClient {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
@@ -25,7 +27,7 @@ public:
     double seconds() const;
     // Once a frame, from the ticker on the GUI thread: repaints. An item that shows
     // the frame through its properties, not by painting, overrides it.
-    virtual void advanceFrame() { update(); }
+    void advanceFrame() override { update(); }
 
 signals:
     void isAnimatingChanged();

@@ -8,11 +8,11 @@ AnimatedLightsTicker& AnimatedLightsTicker::shared()
     return ticker;
 }
 
-void AnimatedLightsTicker::add(AnimatedLightsItem* item)
+void AnimatedLightsTicker::add(AnimationFrameClient* client)
 {
-    if (m_items.contains(item))
+    if (m_items.contains(client))
         return;
-    m_items.append(item);
+    m_items.append(client);
     if (m_timer)
         return;
     m_scheduler = &Scheduler::standard();
@@ -21,9 +21,9 @@ void AnimatedLightsTicker::add(AnimatedLightsItem* item)
     m_timer->startRepeating(AnimatedLightsItem::framePeriod, [this] { tick(); }, Scheduler::Precision::Precise);
 }
 
-void AnimatedLightsTicker::remove(AnimatedLightsItem* item)
+void AnimatedLightsTicker::remove(AnimationFrameClient* client)
 {
-    m_items.removeOne(item);
+    m_items.removeOne(client);
     if (m_items.isEmpty()) {
         m_timer.reset();
         m_scheduler = nullptr;
@@ -38,11 +38,11 @@ void AnimatedLightsTicker::readFrameTime()
 void AnimatedLightsTicker::tick()
 {
     readFrameTime();
-    // An item's frame may run bindings that take items off screen: each is asked
+    // A client's frame may run bindings that take others off screen: each is asked
     // only while it is still on the list.
-    const QList<AnimatedLightsItem*> items = m_items;
-    for (AnimatedLightsItem* item : items) {
-        if (m_items.contains(item))
-            item->advanceFrame();
+    const QList<AnimationFrameClient*> clients = m_items;
+    for (AnimationFrameClient* client : clients) {
+        if (m_items.contains(client))
+            client->advanceFrame();
     }
 }

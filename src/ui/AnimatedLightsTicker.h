@@ -1,23 +1,23 @@
 #pragma once
 
 #include "foundation/Scheduler.h"
+#include "ui/AnimationFrameClient.h"
 
 #include <QList>
 
 #include <optional>
 
-class AnimatedLightsItem;
-
-// The one frame ticker of the animated light items on screen: while any is
-// registered, a precise timer on the scheduler (the standard one when the first
-// item came) marks a new frame every period and asks each item to repaint. The
-// frame's time is read once per period, so every item paints the same moment.
+// The one frame ticker of what animates on screen (the animated light items, the
+// animation clock): while any client is registered, a precise timer on the
+// scheduler (the standard one when the first client came) marks a new frame every
+// period and asks each client to advance. The frame's time is read once per period,
+// so every client shows the same moment.
 class AnimatedLightsTicker {
 public:
     static AnimatedLightsTicker& shared();
 
-    void add(AnimatedLightsItem* item);
-    void remove(AnimatedLightsItem* item);
+    void add(AnimationFrameClient* client);
+    void remove(AnimationFrameClient* client);
     bool isTicking() const { return m_timer.has_value(); }
     qsizetype itemCount() const { return m_items.size(); }
     // Seconds since 1970 of the current frame.
@@ -27,7 +27,7 @@ private:
     void tick();
     void readFrameTime();
 
-    QList<AnimatedLightsItem*> m_items;
+    QList<AnimationFrameClient*> m_items;
     Scheduler* m_scheduler = nullptr;
     std::optional<ScopedTimer> m_timer;
     double m_frameSeconds = 0;

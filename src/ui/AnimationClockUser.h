@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+// Keeps the animation clock running while it is on screen (visible, in a window
+// that is shown): a mark places one inside itself instead of a timer of its own.
+// It draws nothing and takes no input.
+class AnimationClockUser : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isOnScreen READ isOnScreen NOTIFY isOnScreenChanged)
+public:
+    explicit AnimationClockUser(QQuickItem* parent = nullptr);
+    ~AnimationClockUser() override;
+
+    bool isOnScreen() const { return m_onScreen; }
+
+signals:
+    void isOnScreenChanged();
+
+protected:
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void updateOnScreen();
+
+    bool m_onScreen = false;
+    QMetaObject::Connection m_windowVisible;
+};

@@ -2,7 +2,9 @@
 #include "app/agent/QivletAgentAssistantPaneModel.h"
 #include "foundation/ManualScheduler.h"
 #include "foundation/NotificationCenter.h"
+#include "island/NimboBarPetAppearanceSettings.h"
 #include "navigation/StudioNavigationRouter.h"
+#include "support/TempHome.h"
 
 #include "RecordingAgentLinkControl.h"
 #include "keyboard/SimulatedLink.h"
@@ -40,6 +42,7 @@ protected:
         control.publish();
     }
 
+    TempHome home;  // the stored pet appearance
     ManualScheduler scheduler;
     NotificationCenter center;
     RecordingAgentLinkControl control;
@@ -201,6 +204,75 @@ TEST_F(AgentAssistantPaneModelTest, LinkageReadinessFollowsTheControl)
     const AgentChatMessage& reply = model.messages().back();
     EXPECT_TRUE(reply.text.startsWith("当前联动：\n\n守护进程：已安装，运行中。")) << reply.text.toStdString();
     EXPECT_EQ(reply.followUps, (QStringList{"打开我的设备", "打开联动页"}));
+}
+
+TEST_F(AgentAssistantPaneModelTest, TheStatusLineShowsWorkThenReadiness)
+{
+    QSignalSpy changed(&model, &QivletAgentAssistantPaneModel::statusLineChanged);
+    struct Case {
+        bool ready, typing;
+        const char* text;
+        bool pulses, green;
+        double opacity;
+    };
+    for (const Case c : {Case{false, false, "联动未就绪 · 可说「一键启用」", true, false, 0.9},
+                         {true, false, "联动就绪 · 可以说自然语言下达任务", false, true, 0.85},
+                         {true, true, "正在处理…", true, false, 1.0},
+                         {false, true, "正在处理…", true, false, 1.0}}) {
+        SCOPED_TRACE(c.text);
+        makeReady(c.ready);
+        if (c.typing)
+            model.sendNatural("你能做什么");
+        EXPECT_EQ(model.statusText(), c.text);
+        EXPECT_EQ(model.statusDotPulses(), c.pulses);
+        EXPECT_EQ(model.statusDotReady(), c.green);
+        EXPECT_DOUBLE_EQ(model.statusDotOpacity(), c.opacity);
+        EXPECT_EQ(model.headerMark().style, c.typing ? "busy" : "idleBreathe");
+        scheduler.advance(280ms);
+        EXPECT_FALSE(model.isTyping());
+    }
+    EXPECT_GE(changed.count(), 4);
+}
+
+TEST_F(AgentAssistantPaneModelTest, ChipsSendTheirIntentsPhrasesAndAppearingRefreshes)
+{
+    QStringList titles, phrases;
+    for (const QVariant& chip : model.chips()) {
+        titles << chip.toMap().value("title").toString();
+        phrases << chip.toMap().value("phrase").toString();
+    }
+    EXPECT_EQ(titles, (QStringList{"查联动状态", "一键启用联动", "蓝牙交给 Agent", "打开联动页"}));
+    EXPECT_EQ(phrases, (QStringList{"帮我查一下联动状态", "一键启用联动", "把蓝牙交给 Agent", "打开联动页"}));
+    EXPECT_EQ(model.chips().front().toMap().value("intent"), "status");
+
+    model.appeared();
+    EXPECT_EQ(control.calls, QStringList{"refresh"});
+
+    QSignalSpy posted(&center, &NotificationCenter::posted);
+    model.editPetAppearance();
+    ASSERT_EQ(posted.count(), 1);
+    EXPECT_EQ(posted[0][0], "lab.morvu.qivletconfig.settingsSelectTab");
+    EXPECT_EQ(posted[0][1].toMap(), (QVariantMap{{"tab", "agent"}, {"agentSection", "general"}}));
+}
+
+TEST_F(AgentAssistantPaneModelTest, AStoredPetAppearanceReachesTheHeaderAndEveryAvatar)
+{
+    QSignalSpy looks(&model, &QivletAgentAssistantPaneModel::markLooksChanged);
+    NimboBarPetAppearance appearance;
+    appearance.animationSpeed = NimboBarPetAnimationSpeed::fast;
+    appearance.statusOverrides.insert("idle", NimboBarPetStatusOverride{QStringLiteral("☂"), NimboBarPetAnimationStyle::blink});
+    appearance.statusOverrides.insert("thinking", NimboBarPetStatusOverride{QStringLiteral("✎"), std::nullopt});
+    NimboBarPetAppearanceSettings::setAppearance(appearance);
+
+    EXPECT_GE(looks.count(), 1);
+    EXPECT_EQ(model.petAppearance(), appearance);
+    EXPECT_EQ(model.headerMark().glyph, "☂");
+    EXPECT_EQ(model.headerMark().style, "blink");
+    EXPECT_EQ(model.headerMark().period, 0.8);
+    EXPECT_EQ(model.restingAvatar().glyph, "☂");
+    EXPECT_EQ(model.restingAvatar().period, 1.1);
+    EXPECT_EQ(model.workingAvatar().glyph, "✎");
+    EXPECT_EQ(model.workingAvatar().period, 0.85);
 }
 
 }  // namespace

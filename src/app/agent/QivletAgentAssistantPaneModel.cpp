@@ -5,8 +5,11 @@
 #include "app/agent/AgentLinkControl.h"
 #include "app/agent/AgentLinkObservation.h"
 #include "app/agent/AgentLinkage.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/Scheduler.h"
+#include "island/NimboBarPetAppearanceSettings.h"
 #include "keyboard/QivletBLEManager.h"
+#include "navigation/StudioNavigationRouter.h"
 
 #include <QHash>
 
@@ -19,8 +22,15 @@ QivletAgentAssistantPaneModel::QivletAgentAssistantPaneModel(QObject* parent)
 
 QivletAgentAssistantPaneModel::QivletAgentAssistantPaneModel(AgentLinkControl* control, QivletBLEManager* bleManager,
                                                              Scheduler& scheduler, QObject* parent)
-    : QAbstractListModel(parent), m_scheduler(scheduler), m_bleManager(bleManager), m_messages{greeting()}
+    : QAbstractListModel(parent), m_scheduler(scheduler), m_bleManager(bleManager),
+      m_petAppearance(NimboBarPetAppearanceSettings::appearance()), m_messages{greeting()}
 {
+    connect(this, &QivletAgentAssistantPaneModel::linkageChanged, this, &QivletAgentAssistantPaneModel::statusLineChanged);
+    NotificationCenter::defaultCenter().observe(QString::fromLatin1(NimboBarPetAppearanceSettings::didChangeNotification), this,
+                                                [this](const QVariantMap&) {
+                                                    m_petAppearance = NimboBarPetAppearanceSettings::appearance();
+                                                    emit markLooksChanged();
+                                                });
     setControl(control);
 }
 
@@ -86,6 +96,57 @@ bool QivletAgentAssistantPaneModel::canSend() const { return !m_draft.trimmed().
 
 bool QivletAgentAssistantPaneModel::isLinkageReady() const { return m_control && AgentLinkage::isReady(*m_control); }
 
+QString QivletAgentAssistantPaneModel::statusText() const
+{
+    if (m_isTyping)
+        return QStringLiteral("正在处理…");
+    return isLinkageReady() ? QStringLiteral("联动就绪 · 可以说自然语言下达任务") : QStringLiteral("联动未就绪 · 可说「一键启用」");
+}
+
+double QivletAgentAssistantPaneModel::statusDotOpacity() const
+{
+    if (m_isTyping)
+        return 1.0;
+    return isLinkageReady() ? 0.85 : 0.9;
+}
+
+QVariantList QivletAgentAssistantPaneModel::chips()
+{
+    using I = AgentAssistantIntent;
+    QVariantList chips;
+    for (const I intent : {I::status, I::enableLinkage, I::giveBluetoothToAgent, I::openStatusSection})
+        chips << QVariantMap{{QStringLiteral("intent"), RawValues::rawValue(intent)},
+                             {QStringLiteral("title"), AgentAssistantIntents::chipTitle(intent)},
+                             {QStringLiteral("phrase"), AgentAssistantIntents::naturalPhrase(intent)}};
+    return chips;
+}
+
+AgentPetMarkLook QivletAgentAssistantPaneModel::headerMark() const
+{
+    return AgentPetMarkLook::make(m_petAppearance, m_isTyping, AgentPetMarkLook::Place::header);
+}
+
+AgentPetMarkLook QivletAgentAssistantPaneModel::restingAvatar() const
+{
+    return AgentPetMarkLook::make(m_petAppearance, false, AgentPetMarkLook::Place::avatar);
+}
+
+AgentPetMarkLook QivletAgentAssistantPaneModel::workingAvatar() const
+{
+    return AgentPetMarkLook::make(m_petAppearance, true, AgentPetMarkLook::Place::avatar);
+}
+
+void QivletAgentAssistantPaneModel::appeared()
+{
+    if (m_control)
+        m_control->refresh();
+}
+
+void QivletAgentAssistantPaneModel::editPetAppearance()
+{
+    StudioNavigationRouter::selectAgentSection(QivletAgentConfigSection::general);
+}
+
 void QivletAgentAssistantPaneModel::submitDraft()
 {
     const QString text = m_draft.trimmed();
@@ -148,6 +209,8 @@ void QivletAgentAssistantPaneModel::setTyping(bool typing)
         return;
     m_isTyping = typing;
     emit isTypingChanged();
+    emit statusLineChanged();
+    emit markLooksChanged();
 }
 
 QString QivletAgentAssistantPaneModel::chatifyReply(const QString& reply, const QList<AgentAssistantIntent>& intents)

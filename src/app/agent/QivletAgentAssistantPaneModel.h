@@ -3,12 +3,15 @@
 #include "app/agent/AgentAssistantIntent.h"
 #include "app/agent/AgentChatMessage.h"
 #include "app/agent/AgentLinkControl.h"
+#include "app/agent/AgentPetMarkLook.h"
+#include "island/NimboBarPetAppearance.h"
 #include "keyboard/QivletBLEManager.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -23,7 +26,9 @@ class ScopedTimer;
 // the request at once through the agent link, and 0.28 s later turns the pending
 // bubble into the reply with its follow-ups. A conversation lives as long as its
 // model: the pane makes one each time it is shown, and a reply still waiting when
-// the model goes is dropped. GUI thread only.
+// the model goes is dropped. It also gives the pane its header's status line, the
+// chips and the looks of the pet marks, from the stored pet appearance (reloaded on
+// every change of it). GUI thread only.
 class QivletAgentAssistantPaneModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +40,19 @@ class QivletAgentAssistantPaneModel : public QAbstractListModel {
     // Set by every send, cleared by every reply (the first of overlapping ones).
     Q_PROPERTY(bool isTyping READ isTyping NOTIFY isTypingChanged)
     Q_PROPERTY(bool isLinkageReady READ isLinkageReady NOTIFY linkageChanged)
+    // The header's status line: its text and its dot (green when ready, else orange;
+    // pulsing while working or not ready).
+    Q_PROPERTY(QString statusText READ statusText NOTIFY statusLineChanged)
+    Q_PROPERTY(bool statusDotPulses READ statusDotPulses NOTIFY statusLineChanged)
+    Q_PROPERTY(bool statusDotReady READ statusDotReady NOTIFY statusLineChanged)
+    Q_PROPERTY(double statusDotOpacity READ statusDotOpacity NOTIFY statusLineChanged)
+    // The four suggestion chips, each {"intent", "title", "phrase"}.
+    Q_PROPERTY(QVariantList chips READ chips CONSTANT)
+    // The header mark (working while isTyping) and a reply's avatar, resting or
+    // beside a pending reply.
+    Q_PROPERTY(AgentPetMarkLook headerMark READ headerMark NOTIFY markLooksChanged)
+    Q_PROPERTY(AgentPetMarkLook restingAvatar READ restingAvatar NOTIFY markLooksChanged)
+    Q_PROPERTY(AgentPetMarkLook workingAvatar READ workingAvatar NOTIFY markLooksChanged)
 public:
     enum Role { IdRole = Qt::UserRole + 1, IsUserRole, TextRole, IsPendingRole, FollowUpsRole };
     Q_ENUM(Role)
@@ -61,7 +79,20 @@ public:
     bool canSend() const;
     bool isTyping() const { return m_isTyping; }
     bool isLinkageReady() const;
+    QString statusText() const;
+    bool statusDotPulses() const { return m_isTyping || !isLinkageReady(); }
+    bool statusDotReady() const { return !m_isTyping && isLinkageReady(); }
+    double statusDotOpacity() const;
+    static QVariantList chips();
+    const NimboBarPetAppearance& petAppearance() const { return m_petAppearance; }
+    AgentPetMarkLook headerMark() const;
+    AgentPetMarkLook restingAvatar() const;
+    AgentPetMarkLook workingAvatar() const;
 
+    // The pane came on screen: the agent state is read afresh.
+    Q_INVOKABLE void appeared();
+    // The header's brush: the agent tab's general section, where the pet is edited.
+    Q_INVOKABLE void editPetAppearance();
     // Sends the trimmed draft and empties it; a blank draft changes nothing.
     Q_INVOKABLE void submitDraft();
     // Sends `text` as it stands (the draft, a follow-up, a chip's sentence). Without a
@@ -84,6 +115,8 @@ signals:
     void draftChanged();
     void isTypingChanged();
     void linkageChanged();
+    void statusLineChanged();
+    void markLooksChanged();
 
 private:
     static QList<AgentAssistantIntent> intentsFromRawValues(const QStringList& rawValues);
@@ -96,6 +129,7 @@ private:
     QPointer<QivletBLEManager> m_bleManager;
     QString m_draft;
     bool m_isTyping = false;
+    NimboBarPetAppearance m_petAppearance;
     QList<AgentChatMessage> m_messages;
     // One per reply still waiting; they go with the model.
     std::vector<std::unique_ptr<ScopedTimer>> m_replyTimers;

@@ -1,11 +1,19 @@
 #include "RecordingAgentLinkControl.h"
 #include "keyboard/SimulatedLink.h"
 
+#include "app/agent/QivletAgentAssistantPaneModel.h"
 #include "app/agent/QivletAgentStatusPaneModel.h"
+#include "foundation/NotificationCenter.h"
+#include "island/NimboBarPetAppearanceSettings.h"
+#include "navigation/PendingStudioSelection.h"
+#include "navigation/StudioNavigationRouter.h"
+#include "support/ManualStandardScheduler.h"
+#include "support/TempHome.h"
 
 #include "SettingsRootScene.h"
 #include "support/WaitUntil.h"
 
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -14,6 +22,8 @@ Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // The settings root on the agent tab, over a recording agent link and a keyboard link
 // on the simulated keyboard, in a window tall enough for the whole expanded pane.
@@ -36,12 +46,34 @@ protected:
     {
         return statusPane() ? statusPane()->property("model").value<QivletAgentStatusPaneModel*>() : nullptr;
     }
+    QQuickItem* assistantPane() { return item("agentAssistantPane"); }
+    QivletAgentAssistantPaneModel* conversation()
+    {
+        return assistantPane() ? assistantPane()->property("model").value<QivletAgentAssistantPaneModel*>() : nullptr;
+    }
+    // The shown pane by its title ("助手" for the chat, which shows its name instead).
     QString shownTitle()
     {
         if (statusPane())
             return item("statusPaneTitle")->property("text").toString();
-        QQuickItem* title = item("scaffoldTitle");
+        if (assistantPane())
+            return QStringLiteral("助手");
+        QQuickItem* title = item("generalPaneTitle");
         return title ? title->property("text").toString() : QString();
+    }
+    // The assistant without its motions, so rows stand where a click lands.
+    void showStillAssistant()
+    {
+        click("agentSegment_assistant");
+        ASSERT_TRUE(assistantPane());
+        assistantPane()->setProperty("scrollDuration", 0);
+        assistantPane()->setProperty("entryDuration", 0);
+    }
+    QQuickItem* row(int index) { return item(QStringLiteral("chatRow_%1").arg(index)); }
+    QQuickItem* inRow(int index, const QString& name)
+    {
+        QQuickItem* r = row(index);
+        return r ? SettingsRootScene::find(r, name) : nullptr;
     }
     void click(const QString& name)
     {
@@ -64,6 +96,8 @@ protected:
         scene.settle();
     }
 
+    TempHome home;
+    ManualStandardScheduler manual;
     SimulatedLink sim;
     RecordingAgentLinkControl control;
     SettingsRootScene scene;
@@ -111,7 +145,8 @@ TEST_F(AgentWorkspacePaneTest, EachShowingOfTheStatusPaneRefreshesOnceAndStartsC
     click("agentSegment_status");
     EXPECT_FALSE(statusPane()->property("showAdvanced").toBool());
     EXPECT_FALSE(item("installedRow"));
-    EXPECT_EQ(control.calls, (QStringList{"refresh", "refresh"}));
+    // The assistant pane between refreshed too.
+    EXPECT_EQ(control.calls, (QStringList{"refresh", "refresh", "refresh"}));
 }
 
 TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
@@ -163,4 +198,125 @@ TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
     setState(true, true, BluetoothConnectionOwner::agentDaemon);
     EXPECT_FALSE(item("linkageButton"));
     EXPECT_EQ(item("readinessTitle")->property("text").toString(), "已就绪");
+}
+
+TEST_F(AgentWorkspacePaneTest, TheAssistantChatsThroughChipsLinksAndTheDraft)
+{
+    showStillAssistant();
+    ASSERT_TRUE(conversation());
+    EXPECT_EQ(conversation()->control(), &control);
+    EXPECT_EQ(item("assistantStatusText")->property("text").toString(), "联动未就绪 · 可说「一键启用」");
+    EXPECT_TRUE(item("assistantLinkageTip")->property("isActive").toBool());
+    // The greeting with its three links.
+    ASSERT_TRUE(inRow(0, "followUpLink_2"));
+    EXPECT_FALSE(item("chatRow_1"));
+
+    control.calls.clear();
+    click("assistantChip_status");
+    ASSERT_TRUE(row(2));
+    EXPECT_TRUE(inRow(1, "userBubble"));
+    // Pending: the dots, no links, a working header.
+    EXPECT_TRUE(inRow(2, "typingIndicator"));
+    EXPECT_FALSE(inRow(2, "followUpLinks"));
+    EXPECT_EQ(inRow(2, "replyAvatar")->property("markStyle").toString(), "busy");
+    EXPECT_EQ(item("assistantHeaderMark")->property("markStyle").toString(), "busy");
+    EXPECT_EQ(item("assistantStatusText")->property("text").toString(), "正在处理…");
+
+    manual.scheduler.advance(280ms);
+    scene.settle();
+    EXPECT_FALSE(inRow(2, "typingIndicator"));
+    EXPECT_TRUE(inRow(2, "replyText")->property("text").toString().startsWith("当前联动："));
+    EXPECT_EQ(inRow(2, "replyAvatar")->property("markStyle").toString(), "idleBreathe");
+    ASSERT_TRUE(inRow(2, "followUpLink_1"));
+
+    // A link sends its text as shown; the draft is sent trimmed by the button.
+    scene.click(inRow(2, "followUpLink_0"));
+    ASSERT_TRUE(row(3));
+    EXPECT_EQ(conversation()->messages()[3].text, "一键启用联动");
+    manual.scheduler.advance(280ms);
+    scene.settle();
+
+    // A new showing, a new conversation.
+    click("agentSegment_status");
+    showStillAssistant();
+    EXPECT_FALSE(item("chatRow_1"));
+    EXPECT_FALSE(item("assistantSendButton")->isEnabled());
+    conversation()->setDraft("  停止 Agent ");
+    scene.settle();
+    EXPECT_EQ(item("assistantDraftField")->property("text").toString(), "  停止 Agent ");
+    ASSERT_TRUE(item("assistantSendButton")->isEnabled());
+    control.calls.clear();
+    click("assistantSendButton");
+    EXPECT_EQ(conversation()->messages()[1].text, "停止 Agent");
+    EXPECT_EQ(item("assistantDraftField")->property("text").toString(), "");
+    EXPECT_TRUE(control.calls.contains("stop"));
+}
+
+TEST_F(AgentWorkspacePaneTest, TheNewestMessageIsScrolledIntoViewAndThePetFollowsItsAppearance)
+{
+    showStillAssistant();
+    for (int i = 0; i < 6; ++i)
+        click("assistantChip_status");
+    manual.scheduler.advance(280ms);
+    scene.settle();
+    auto* list = item("assistantMessageList");
+    ASSERT_TRUE(waitForEvents([&] { return list->property("atYEnd").toBool(); }));
+    EXPECT_GT(list->property("contentHeight").toReal(), list->height());
+
+    NimboBarPetAppearance appearance;
+    appearance.statusOverrides.insert("idle", NimboBarPetStatusOverride{QStringLiteral("☂"), std::nullopt});
+    NimboBarPetAppearanceSettings::setAppearance(appearance);
+    scene.settle();
+    EXPECT_EQ(item("assistantHeaderMark")->property("glyph").toString(), "☂");
+    EXPECT_EQ(inRow(12, "replyAvatar")->property("glyph").toString(), "☂");
+
+    // The brush opens the general section.
+    click("assistantAppearanceButton");
+    EXPECT_EQ(rootModel()->property("agentSection").toString(), "general");
+}
+
+TEST_F(AgentWorkspacePaneTest, TheGeneralPaneOpensCollapsedAndItsRowsPostTheirWays)
+{
+    click("agentSegment_general");
+    ASSERT_TRUE(item("agentGeneralPane"));
+    EXPECT_TRUE(item("petAppearanceEditor"));
+    EXPECT_FALSE(item("generalApproveKeyRow"));
+    item("agentGeneralPane")->setProperty("animationDuration", 0);
+    click("generalMoreHeader");
+    ASSERT_TRUE(item("generalApproveKeyRow"));
+
+    struct Case {
+        const char* row;
+        QStringList names;
+        QList<QVariantMap> infos;
+    };
+    const QString tab = QStringLiteral("lab.morvu.qivletconfig.settingsSelectTab");
+    const QString part = QStringLiteral("lab.morvu.qivletconfig.studioSelectPart");
+    const QVariantMap hardware{{"tab", "hardware"}};
+    for (const Case& c : {Case{"generalModeRow", {tab}, {hardware}},
+                          Case{"generalApproveKeyRow", {tab, part}, {hardware, {{"part", "key2"}}}},
+                          Case{"generalVoiceKeyRow", {tab, part}, {hardware, {{"part", "key1"}}}}}) {
+        SCOPED_TRACE(c.row);
+        NotificationCenter center;
+        QSignalSpy posted(&center, &NotificationCenter::posted);
+        StudioNavigationRouter::setCenter(&center);
+        click(c.row);
+        StudioNavigationRouter::setCenter(nullptr);
+        QStringList names;
+        QList<QVariantMap> infos;
+        for (const QList<QVariant>& p : posted) {
+            names << p[0].toString();
+            infos << p[1].toMap();
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(infos, c.infos);
+    }
+
+    // The keys wait for a studio that the tab switch would create.
+    EXPECT_EQ(PendingStudioSelection::take(), "key1");
+
+    // Shown again, the section is collapsed again.
+    click("agentSegment_assistant");
+    click("agentSegment_general");
+    EXPECT_FALSE(item("generalApproveKeyRow"));
 }

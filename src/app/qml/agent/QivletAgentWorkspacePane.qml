@@ -47,14 +47,15 @@ Rectangle {
 
     Component {
         id: assistantPane
-        // Until the assistant pane exists: its title.
         Item {
-            EmptySettingsPane {
+            QivletAgentAssistantPane {
+                objectName: "agentAssistantPane"
                 anchors.fill: parent
                 anchors.leftMargin: 28
                 anchors.rightMargin: 28
                 anchors.bottomMargin: 16
-                title: "助手"
+                bleManager: workspace.bleManager
+                agentLink: workspace.agentLink
             }
         }
     }
@@ -89,14 +90,16 @@ Rectangle {
             contentWidth: availableWidth
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
-            // Until the general pane exists: its title over the visible height.
             Item {
                 width: generalScroll.availableWidth
-                implicitHeight: generalScroll.availableHeight
+                implicitHeight: general.implicitHeight + 28
 
-                EmptySettingsPane {
-                    anchors.fill: parent
-                    title: "设置"
+                QivletAgentGeneralPane {
+                    id: general
+                    objectName: "agentGeneralPane"
+                    x: 28
+                    width: parent.width - 56
+                    islandState: workspace.islandState
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "RoadPlaces.h"
 
+#include "RoadAgentPlaces.h"
 #include "RoadInput.h"
 #include "RoadIslandExpanded.h"
 #include "RoadIslandGeneral.h"
@@ -775,12 +776,10 @@ QList<RoadPlace> all()
          QStringLiteral("voiceSectionLoader"), {}, {}},
         {QStringLiteral("voice input: general"), viaTab("voiceInput", {QStringLiteral("voiceSegment_general")}),
          QStringLiteral("voiceSectionLoader"), {QStringLiteral("userCenterRow")}, userCenterSettingsFromVoice},
-        {QStringLiteral("agent: assistant"), viaTab("agent", {QStringLiteral("agentSegment_assistant")}),
-         QStringLiteral("agentSectionLoader"), {}, {}},
+        RoadAgentPlaces::assistant(viaTab("agent", {QStringLiteral("agentSegment_assistant")})),
         {QStringLiteral("agent: status"), viaTab("agent", {QStringLiteral("agentSegment_status")}),
          QStringLiteral("agentSectionLoader"), {}, {}},
-        {QStringLiteral("agent: general"), viaTab("agent", {QStringLiteral("agentSegment_general")}),
-         QStringLiteral("agentSectionLoader"), {}, {}},
+        RoadAgentPlaces::general(viaTab("agent", {QStringLiteral("agentSegment_general")})),
         // The island tab: its section picker and first section, then the other sections and the sub-pages.
         {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {QStringLiteral("islandSectionLoader")}, {}},
         {QStringLiteral("island: resting island"), viaTab("dynamicIsland", {QStringLiteral("islandSegment_notchConfig")}), {}, {},

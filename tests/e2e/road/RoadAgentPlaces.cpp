@@ -1,0 +1,131 @@
+#include "RoadAgentPlaces.h"
+
+#include "RoadInput.h"
+#include "RoadScene.h"
+#include "RoadWalker.h"
+
+#include <QQuickItem>
+
+#include <X11/keysym.h>
+
+namespace {
+
+QQuickItem* inRow(RoadWalker& road, int row, const QString& name)
+{
+    QQuickItem* item = road.scene().find(QStringLiteral("chatRow_%1").arg(row));
+    return item ? road.scene().find(name, item) : nullptr;
+}
+
+bool sectionIs(RoadWalker& road, const char* section)
+{
+    const bool shown = RoadScene::waitFor([&] {
+        QQuickItem* picker = road.scene().find(QStringLiteral("agentSectionPicker"));
+        return picker && picker->property("selection").toString() == QLatin1String(section);
+    });
+    if (!shown)
+        road.fail(QStringLiteral("the agent tab does not show its section ") + QLatin1String(section));
+    return shown;
+}
+
+// Waits for a reply in `row`, its text in place of the typing dots.
+bool replied(RoadWalker& road, int row)
+{
+    const bool shown = RoadScene::waitFor([&] { return inRow(road, row, QStringLiteral("replyText")) != nullptr; });
+    if (!shown)
+        road.fail(QStringLiteral("no reply in the assistant's row %1").arg(row));
+    return shown;
+}
+
+// A fresh conversation: a link of the greeting, the reply's avatar, a typed message
+// sent with Return, a link that leads to the linkage section and back, and the
+// brush that leads to the general section and back.
+void assistantSteps(RoadWalker& road)
+{
+    if (!road.clickNamed(QStringLiteral("agentSegment_status")) || !road.clickNamed(QStringLiteral("agentSegment_assistant")))
+        return;
+    QQuickItem* link = nullptr;
+    if (!RoadScene::waitFor([&] { return (link = inRow(road, 0, QStringLiteral("followUpLink_1"))) != nullptr; })) {
+        road.fail(QStringLiteral("the greeting shows no follow-up links"));
+        return;
+    }
+    road.tryControl(link);
+    if (!replied(road, 2))
+        return;
+    if (QQuickItem* avatar = inRow(road, 2, QStringLiteral("replyAvatar")))
+        road.tryControl(avatar);
+
+    if (!road.clickNamed(QStringLiteral("assistantDraftField")) || !road.input().type(QStringLiteral("status"))) {
+        road.fail(QStringLiteral("the assistant's draft cannot be typed"));
+        return;
+    }
+    road.input().tapKey(XK_Return);
+    if (!replied(road, 4))
+        return;
+    // The status reply's second link opens the linkage section.
+    QQuickItem* away = inRow(road, 4, QStringLiteral("followUpLink_1"));
+    if (!away) {
+        road.fail(QStringLiteral("the status reply shows no second link"));
+        return;
+    }
+    road.tryControl(away);
+    if (!sectionIs(road, "status") || !road.clickNamed(QStringLiteral("agentSegment_assistant")) || !sectionIs(road, "assistant"))
+        return;
+    if (road.clickNamed(QStringLiteral("assistantAppearanceButton")) && sectionIs(road, "general"))
+        road.clickNamed(QStringLiteral("agentSegment_assistant"));
+}
+
+// Each row of "跳转与说明" leads into the hardware tab (a key row to its key) and the
+// agent tab comes back on a collapsed general pane.
+void generalSteps(RoadWalker& road)
+{
+    struct Row {
+        const char* name;
+        const char* selectedPart;
+    };
+    for (const Row row : {Row{"generalModeRow", nullptr}, Row{"generalApproveKeyRow", "key2"}, Row{"generalVoiceKeyRow", "key1"}}) {
+        const QString name = QLatin1String(row.name);
+        if (!road.clickNamed(QStringLiteral("generalMoreHeader")) || !road.clickNamed(name))
+            return;
+        const bool hardware = RoadScene::waitFor([&] {
+            QQuickItem* tab = road.scene().find(QStringLiteral("tabRow_hardware"));
+            if (!tab || !tab->property("selected").toBool())
+                return false;
+            if (!row.selectedPart)
+                return true;
+            QQuickItem* part = road.scene().find(QStringLiteral("partTab_") + QLatin1String(row.selectedPart));
+            return part && part->property("isSelected").toBool();
+        });
+        if (!hardware) {
+            road.fail(name + QStringLiteral(" does not lead to the hardware studio") +
+                      (row.selectedPart ? QStringLiteral(" on ") + QLatin1String(row.selectedPart) : QString()));
+            return;
+        }
+        if (!road.clickNamed(QStringLiteral("tabRow_agent")) || !sectionIs(road, "general"))
+            return;
+        if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("agentGeneralPane")) != nullptr; })
+            || road.scene().find(name)) {
+            road.fail(QStringLiteral("back on the agent tab, the general pane is missing or not collapsed"));
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+namespace RoadAgentPlaces {
+
+RoadPlace assistant(const QStringList& route)
+{
+    // Every reply's links and avatar are alike: the steps try them once.
+    return {QStringLiteral("agent: assistant"), route, QStringLiteral("agentSectionLoader"),
+            {QStringLiteral("followUpLink_*"), QStringLiteral("replyAvatar")}, assistantSteps};
+}
+
+RoadPlace general(const QStringList& route)
+{
+    return {QStringLiteral("agent: general"), route, QStringLiteral("agentSectionLoader"),
+            {QStringLiteral("generalModeRow"), QStringLiteral("generalApproveKeyRow"), QStringLiteral("generalVoiceKeyRow")},
+            generalSteps};
+}
+
+}  // namespace RoadAgentPlaces

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "RoadPlace.h"
+
+#include <QStringList>
+
+// The agent tab's chat and general panes as the road visits them, by `route`: the
+// ways that lead elsewhere (the links under replies, the general pane's rows) are
+// followed by the places' own steps and come back, the rest is swept.
+namespace RoadAgentPlaces {
+
+RoadPlace assistant(const QStringList& route);
+RoadPlace general(const QStringList& route);
+
+}  // namespace RoadAgentPlaces

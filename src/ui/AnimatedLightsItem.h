@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AnimationFrameClient.h"
+#include "ui/ItemOnScreen.h"
 
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
@@ -22,7 +23,7 @@ public:
     explicit AnimatedLightsItem(QQuickItem* parent = nullptr);
     ~AnimatedLightsItem() override;
 
-    bool isAnimating() const { return m_animating; }
+    bool isAnimating() const { return m_onScreen.isOnScreen(); }
     // The time of the ticker's current frame while animating, else the clock's now.
     double seconds() const;
     // Once a frame, from the ticker on the GUI thread: repaints. An item that shows
@@ -36,8 +37,5 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
-    void updateTicking();
-
-    bool m_animating = false;
-    QMetaObject::Connection m_windowVisible;
+    ItemOnScreen m_onScreen;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/ItemOnScreen.h"
+
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,7 +16,7 @@ public:
     explicit AnimationClockUser(QQuickItem* parent = nullptr);
     ~AnimationClockUser() override;
 
-    bool isOnScreen() const { return m_onScreen; }
+    bool isOnScreen() const { return m_onScreen.isOnScreen(); }
 
 signals:
     void isOnScreenChanged();
@@ -23,8 +25,5 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
-    void updateOnScreen();
-
-    bool m_onScreen = false;
-    QMetaObject::Connection m_windowVisible;
+    ItemOnScreen m_onScreen;
 };

@@ -65,7 +65,7 @@ TEST(AgentPetMotion, BlinkDimsForAboutAQuarterOfEachPeriod)
     const int samples = 14000;
     int dimmed = 0;
     for (int i = 0; i < samples; ++i)
-        dimmed += M::frameAt(QStringLiteral("blink"), 100 * period + period * i / samples, period).glyphOpacity < 1;
+        dimmed += M::frame(S::blink, M::phase(100 * period + period * i / samples, period)).glyphOpacity < 1;
     EXPECT_NEAR(double(dimmed) / samples, 0.28, 0.005);
 }
 
@@ -90,7 +90,8 @@ TEST(AgentPetMotion, BusyMarksGlowAndHaveTheStrongerRim)
     EXPECT_NEAR(lit.rimOpacity, 0.5, 1e-9);
     EXPECT_NEAR(lit.shadowOpacity, 0.55, 1e-9);
     // An unknown style moves as the resting breath.
-    EXPECT_EQ(M::frameAt(QStringLiteral("spin"), 3, 1.4).glyphScale, M::frameAt(QStringLiteral("idleBreathe"), 3, 1.4).glyphScale);
+    EXPECT_EQ(M::styleNamed(QStringLiteral("spin")), S::idleBreathe);
+    EXPECT_EQ(M::styleNamed(QStringLiteral("busy")), S::busy);
 }
 
 TEST(AgentPetMotion, StatusDotsBreatheWhileActiveAndRestLargerThanTheirSmallest)
@@ -98,9 +99,9 @@ TEST(AgentPetMotion, StatusDotsBreatheWhileActiveAndRestLargerThanTheirSmallest)
     EXPECT_DOUBLE_EQ(M::statusDotScale(M::statusPulse(123.4, false)), 1.05);
     EXPECT_DOUBLE_EQ(M::statusDotOpacity(M::statusPulse(123.4, false)), 1.0);
     const double period = 2 * std::numbers::pi / 3.2;
-    EXPECT_NEAR(M::statusDotScaleAt(0.75 * period, true), 0.85, 1e-9);
-    EXPECT_NEAR(M::statusDotOpacityAt(0.75 * period, true), 0.55, 1e-9);
-    EXPECT_NEAR(M::statusDotScaleAt(0.25 * period, true), 1.05, 1e-9);
+    EXPECT_NEAR(M::statusDotScale(M::statusPulse(0.75 * period, true)), 0.85, 1e-9);
+    EXPECT_NEAR(M::statusDotOpacity(M::statusPulse(0.75 * period, true)), 0.55, 1e-9);
+    EXPECT_NEAR(M::statusDotScale(M::statusPulse(0.25 * period, true)), 1.05, 1e-9);
     EXPECT_NEAR(M::statusPulse(0, true), 0.5, 1e-9);
 }
 

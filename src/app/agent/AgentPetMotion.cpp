@@ -88,8 +88,12 @@ double AgentPetMotion::typingDotOffset(double t, int index)
     return 2 - 5 * eased;
 }
 
+AgentPetLiveStyle AgentPetMotion::styleNamed(const QString& style)
+{
+    return RawValues::parse<AgentPetLiveStyle>(style).value_or(AgentPetLiveStyle::idleBreathe);
+}
+
 AgentPetFrame AgentPetMotion::frameAt(const QString& style, double t, double period) const
 {
-    const AgentPetLiveStyle known = RawValues::parse<AgentPetLiveStyle>(style).value_or(AgentPetLiveStyle::idleBreathe);
-    return frame(known, phase(t, period));
+    return frame(styleNamed(style), phase(t, period));
 }

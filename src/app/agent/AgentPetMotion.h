@@ -28,6 +28,8 @@ public:
     // 0 … 1 … 0 once a period, along a sine.
     static double phase(double t, double period);
     static AgentPetFrame frame(AgentPetLiveStyle style, double phase);
+    // A style by its raw value; an unknown one moves as idleBreathe.
+    static AgentPetLiveStyle styleNamed(const QString& style);
     // 0 … 1 … 0 along a sine of 3.2 rad/s while active; 1 while not.
     static double statusPulse(double t, bool active);
     static double statusDotOpacity(double pulse) { return 0.55 + 0.45 * pulse; }
@@ -36,7 +38,7 @@ public:
     // points, easing in and out over 0.38 s each way, 0.12 s behind the dot before.
     static double typingDotOffset(double t, int index);
 
-    // For QML; an unknown style moves as idleBreathe.
+    // For QML.
     Q_INVOKABLE AgentPetFrame frameAt(const QString& style, double t, double period) const;
     Q_INVOKABLE double statusDotOpacityAt(double t, bool active) const { return statusDotOpacity(statusPulse(t, active)); }
     Q_INVOKABLE double statusDotScaleAt(double t, bool active) const { return statusDotScale(statusPulse(t, active)); }

@@ -84,7 +84,7 @@ Item {
 
                 Rectangle {
                     objectName: "assistantBubble"
-                    width: Math.min((row.isPending ? typing.implicitWidth : replyText.implicitWidth) + 26, replyColumn.width)
+                    width: Math.min((row.isPending ? typing.implicitWidth : replyMeasure.implicitWidth) + 26, replyColumn.width)
                     height: (row.isPending ? typing.implicitHeight + 4 : replyText.height) + 20
                     radius: 14
                     color: QivletSettingsTheme.cardBackground
@@ -116,6 +116,14 @@ Item {
                         }
                     }
 
+                    // The reply's unwrapped width, which the bubble takes up to the column's.
+                    Text {
+                        id: replyMeasure
+                        visible: false
+                        text: replyText.text
+                        textFormat: Text.PlainText
+                        font: replyText.font
+                    }
                     TextEdit {
                         id: replyText
                         objectName: "replyText"

@@ -244,6 +244,15 @@ QJsonObject KeyboardSimServer::control(const QString& op, const QJsonObject& mes
         state.insert("brightness", m_keyboard.brightness());
         state.insert("saveCount", m_keyboard.saveCount());
         return {{"ok", true}, {"state", state}};
+    } else if (op == QLatin1String("key")) {
+        // What a key of the current mode sends when pressed (the caller plays it).
+        const int key = message.value("key").toInt(-1);
+        if (key < 0 || key >= SimulatedKeyboard::kKeysPerMode)
+            return fail(QStringLiteral("key wants a key index of 0-%1").arg(SimulatedKeyboard::kKeysPerMode - 1));
+        const SimulatedKeyboard::KeyBinding binding = m_keyboard.keyBinding(m_keyboard.workMode(), key);
+        return {{"ok", true},
+                {"key", QJsonObject{{"hidCodes", QString::fromLatin1(binding.hidCodes.toHex())},
+                                    {"macro", QString::fromLatin1(binding.macro.toHex())}}}};
     } else if (op == QLatin1String("reject")) {
         if (command < 0 || command > 255)
             return fail(QStringLiteral("reject wants a command byte"));

@@ -108,6 +108,9 @@ public:
     int brightness() const { return m_brightness; }
     QString firmwareRevision() const { return m_firmwareRevision; }
     QString modelNumber() const { return m_modelNumber; }
+    // A key's binding in a mode: what was written, else the factory one (voice F18,
+    // approve Return, reject the first mode's two downs and Return or Backspace or
+    // Escape, submit Backspace). A pressed key plays its macro, else its shortcut.
     KeyBinding keyBinding(int mode, int key) const;
     QByteArray lightMapping(int mode) const;
     PictureState pictureState(int mode) const;

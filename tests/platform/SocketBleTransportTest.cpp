@@ -247,6 +247,11 @@ TEST(KeyboardSimProgram, MovesAndInspectsARunningSimulatorSharedByTwoClients)
     ASSERT_TRUE(waitUntil(scheduler, [&] { return app.values.size() == 3 && daemon.values.size() == 2; }));
     EXPECT_EQ(daemon.values.last(), hex("AABB0057CC0106" "02" "00" "01" "23CCDD"));
     EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "battery", "101"}).exitCode, 2);
+    // A key press needs a known key, then an X display to reach.
+    EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "key", "mute"}).exitCode, 2);
+    const auto press = BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "--display", ":4711", "key", "voice"});
+    EXPECT_EQ(press.exitCode, 1);
+    EXPECT_TRUE(press.standardError.contains("cannot open the X display :4711")) << press.standardError.constData();
 
     // A rejection injected from the command line, then the recorded frames.
     EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "fault", "reject", "90", "07"}).exitCode, 0);

@@ -29,6 +29,7 @@ QString KeyboardSimCommandLine::usage()
         "usage: qivlet-keyboard-sim [--socket PATH] [--name NAME]\n"
         "       qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state | disconnect\n"
         "       qivlet-keyboard-sim [--socket PATH] picture MODE FRAMES\n"
+        "       qivlet-keyboard-sim [--socket PATH] [--display NAME] key voice|approve|reject|submit\n"
         "       qivlet-keyboard-sim [--socket PATH] fault reject CMD [STATUS] | fault drop CMD|all\n"
         "       qivlet-keyboard-sim [--socket PATH] fault ignore CMD | fault disconnect-on CMD | fault clear\n");
 }
@@ -39,12 +40,12 @@ KeyboardSimCommandLine KeyboardSimCommandLine::parse(const QStringList& argument
     QStringList words;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
-        if (a == QLatin1String("--socket") || a == QLatin1String("--name")) {
+        if (a == QLatin1String("--socket") || a == QLatin1String("--name") || a == QLatin1String("--display")) {
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
                 line.error = a + QStringLiteral(" needs a value");
                 return line;
             }
-            (a == QLatin1String("--socket") ? line.socketPath : line.name) = arguments.at(++i);
+            (a == QLatin1String("--socket") ? line.socketPath : a == QLatin1String("--name") ? line.name : line.display) = arguments.at(++i);
         } else if (a.startsWith(QLatin1String("--"))) {
             line.error = QStringLiteral("unknown option ") + a;
             return line;
@@ -73,6 +74,13 @@ KeyboardSimCommandLine KeyboardSimCommandLine::parse(const QStringList& argument
         if (!mode || !frames)
             return fail(QStringLiteral("picture wants a mode of 0-3 and a frame count of 0-%1").arg(SimulatedKeyboard::kMaxFramesPerMode));
         line.request = QJsonObject{{"op", QStringLiteral("picture")}, {"mode", *mode}, {"value", *frames}};
+    } else if (command == QLatin1String("key")) {
+        // The keys in their index order.
+        const QStringList keys{QStringLiteral("voice"), QStringLiteral("approve"), QStringLiteral("reject"), QStringLiteral("submit")};
+        const qsizetype index = words.size() == 1 ? keys.indexOf(words.first()) : -1;
+        if (index < 0)
+            return fail(QStringLiteral("key wants one of ") + keys.join(QLatin1Char('|')));
+        line.request = QJsonObject{{"op", command}, {"key", int(index)}};
     } else if (command == QLatin1String("frames") || command == QLatin1String("state")
                || command == QLatin1String("disconnect")) {
         if (!words.isEmpty())

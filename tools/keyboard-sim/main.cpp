@@ -1,6 +1,8 @@
 // qivlet-keyboard-sim: the simulated keyboard on a Unix socket, and the commands
 // that move or inspect a running one.
+#include "platform/HidKeyReport.h"
 #include "KeyboardSimCommandLine.h"
+#include "XTestHidKeyboard.h"
 
 #include "foundation/UnixSocketClient.h"
 #include "platform/BleTransport.h"
@@ -56,7 +58,25 @@ int serve(QCoreApplication& application, const KeyboardSimCommandLine& line, con
     return code;
 }
 
-int request(const QJsonObject& message, const QString& path)
+// Presses the key as the keyboard does: what its binding sends goes to the X display.
+int pressKey(const QJsonObject& binding, const QString& display)
+{
+    const QByteArray hidCodes = QByteArray::fromHex(binding.value("hidCodes").toString().toLatin1());
+    const QByteArray macro = QByteArray::fromHex(binding.value("macro").toString().toLatin1());
+    const QList<HidKeyReport::Step> steps = HidKeyReport::steps(hidCodes, macro);
+    if (steps.isEmpty()) {
+        printError(hidCodes.isEmpty() && macro.isEmpty() ? QStringLiteral("the key is bound to nothing") : QStringLiteral("the key's macro is malformed"));
+        return 1;
+    }
+    XTestHidKeyboard keyboard(display);
+    if (const QString error = keyboard.play(steps); !error.isEmpty()) {
+        printError(error);
+        return 1;
+    }
+    return 0;
+}
+
+int request(const QJsonObject& message, const QString& path, const QString& display)
 {
     const auto reply = UnixSocketClient::request(path, KeyboardSimWire::encode(message));
     if (!reply.ok()) {
@@ -68,7 +88,9 @@ int request(const QJsonObject& message, const QString& path)
         printError(answer ? answer->value("error").toString() : QStringLiteral("unreadable answer"));
         return 1;
     }
-    if (answer->contains("frames")) {
+    if (answer->contains("key")) {
+        return pressKey(answer->value("key").toObject(), display);
+    } else if (answer->contains("frames")) {
         for (const auto& frame : answer->value("frames").toArray())
             std::printf("%s\n", qPrintable(frame.toString()));
     } else if (answer->contains("state")) {
@@ -89,5 +111,5 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString path = line.socketPath.isEmpty() ? BleTransport::defaultSimulatorSocket() : line.socketPath;
-    return line.request ? request(*line.request, path) : serve(application, line, path);
+    return line.request ? request(*line.request, path, line.display) : serve(application, line, path);
 }

@@ -23,6 +23,8 @@
 #include "platform/SpeechSwitches.h"
 #include "platform/SystemSettingsOpener.h"
 #include "platform/UnicodeKeysym.h"
+#include "platform/WavFileAudioSource.h"
+#include "platform/WavFileMicrophoneAccess.h"
 #include "platform/X11InputAccess.h"
 #include "platform/XTestKeyPoster.h"
 #include "studio/UserPerceivedCharacters.h"
@@ -95,18 +97,34 @@ std::optional<int> storedInt(const UserDefaults& defaults, const QString& key)
 
 NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Services::standard()
 {
-    static QtMicrophoneAccess microphone;
     static LinuxSpeechSwitches switches;
     static LinuxMicrophonePermissionReset microphoneReset;
     static LinuxSpeechPermissionReset speechReset;
-    static QtAudioSource audio;
     static X11InputAccess inputAccess;
+    // A WAVE file named by QIVLET_AUDIO_INPUT stands in for the microphone.
+    static const QString audioFile = qEnvironmentVariable("QIVLET_AUDIO_INPUT");
+    const auto microphone = []() -> MicrophoneAccess& {
+        if (audioFile.isEmpty()) {
+            static QtMicrophoneAccess device;
+            return device;
+        }
+        static WavFileMicrophoneAccess file(audioFile);
+        return file;
+    };
+    const auto audio = []() -> AudioSource& {
+        if (audioFile.isEmpty()) {
+            static QtAudioSource device;
+            return device;
+        }
+        static WavFileAudioSource file(audioFile);
+        return file;
+    };
     return Services{Scheduler::standard(),
                     UserDefaults::standard(),
-                    microphone,
+                    microphone(),
                     switches,
                     SpeechRecognizerCatalog::standard(),
-                    audio,
+                    audio(),
                     microphoneReset,
                     speechReset,
                     inputAccess,

@@ -1,41 +1,13 @@
 #include "support/SpokenAudio.h"
 
+#include "platform/WavFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QtEndian>
 
-namespace {
-
-quint32 le32(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
-quint16 le16(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
-
-// The samples of a RIFF WAVE file of 16 kHz mono 16-bit PCM.
-QByteArray samplesOf(const QByteArray& wav)
-{
-    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
-        return {};
-    bool format = false;
-    for (qsizetype at = 12; at + 8 <= wav.size();) {
-        const QByteArray id = wav.mid(at, 4);
-        const qsizetype size = le32(wav, at + 4);
-        const qsizetype body = at + 8;
-        if (body + size > wav.size())
-            return {};
-        if (id == "fmt " && size >= 16)
-            format = le16(wav, body) == 1 && le16(wav, body + 2) == 1 && le32(wav, body + 4) == 16000
-                     && le16(wav, body + 14) == 16;
-        else if (id == "data")
-            return format ? wav.mid(body, size) : QByteArray();
-        at = body + size + (size & 1);
-    }
-    return {};
-}
-
-}  // namespace
-
-QByteArray spokenAudio(const QString& text, const QString& folder)
+QString spokenWave(const QString& text, const QString& folder)
 {
     const QString flite = QStandardPaths::findExecutable(QStringLiteral("flite"));
     if (flite.isEmpty())
@@ -46,8 +18,13 @@ QByteArray spokenAudio(const QString& text, const QString& folder)
                           QStringLiteral("-o"), path});
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return {};
-    QFile file(path);
+    return path;
+}
+
+QByteArray spokenAudio(const QString& text, const QString& folder)
+{
+    QFile file(spokenWave(text, folder));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return samplesOf(file.readAll());
+    return WavFile::samples16kMono(file.readAll());
 }

@@ -99,6 +99,7 @@ QProcessEnvironment DesktopSession::environment() const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("qt.%{type}: %{if-category}%{category}: %{endif}%{message}"));
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    env.insert(m_variables);
     return env;
 }
 

@@ -33,6 +33,8 @@ public:
     bool start();
     // What the application runs with.
     QProcessEnvironment environment() const;
+    // A variable the application runs with besides those of the session.
+    void setVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
 
     // One run of a program of the project in the session, to its end.
     struct Run {
@@ -66,6 +68,7 @@ private:
     void stopServices();
 
     ServiceManager m_serviceManager;
+    QProcessEnvironment m_variables;
 
     BackgroundProgram m_keyboard{QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket}};
 };

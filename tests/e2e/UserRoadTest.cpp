@@ -14,6 +14,7 @@
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/QivletStudioViewModel.h"
 #include "support/BuiltProgram.h"
+#include "support/SpokenAudio.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,6 +127,18 @@ TEST_F(UserRoad, TheLinkageLightsTheKeyboardForClaudeCodeAndFollowsTheLever)
     EXPECT_TRUE(unit.contains("\"--socket\" \"" + session.agentSocket.toUtf8() + "\"")) << unit.constData();
     // ... and the daemon lit the keyboard for the tool's use.
     EXPECT_TRUE(session.keyboardFrames().contains("AA BB 90 03 CC DD")) << session.serviceLog().constData();
+}
+
+TEST_F(UserRoad, TheVoiceKeyDictatesIntoTheFocusedFieldAndTheHistoryListsIt)
+{
+    returningUser(session);
+    // A desktop that speaks English, whose microphone hears a spoken phrase.
+    const QString phrase = spokenWave(QStringLiteral("hello world this is a test"), session.home.path());
+    if (phrase.isEmpty())
+        GTEST_SKIP() << "flite is not installed";
+    session.setVariable(QStringLiteral("QIVLET_AUDIO_INPUT"), phrase);
+    session.setVariable(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
+    takeJourney(session, QStringLiteral("voice-dictation"));
 }
 
 }  // namespace

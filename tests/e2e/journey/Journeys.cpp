@@ -9,6 +9,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"studio-edit", Journeys::studioEdit},
     {"studio-reopen", Journeys::studioReopen},
     {"agent-linkage", Journeys::agentLinkage},
+    {"voice-dictation", Journeys::voiceDictation},
 };
 
 }  // namespace

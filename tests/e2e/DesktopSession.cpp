@@ -113,7 +113,7 @@ DesktopSession::Run DesktopSession::run(const QString& program, const QStringLis
     process.start(BuiltProgram::path(program), arguments);
     if (!process.waitForStarted())
         return result;
-    if (!process.waitForFinished(int(timeout.count()))) {
+    if (!waitForEvents([&] { return process.state() == QProcess::NotRunning; }, timeout)) {
         process.kill();
         process.waitForFinished();
     }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QProcess>
+#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -36,7 +37,8 @@ public:
     // A variable the application runs with besides those of the session.
     void setVariable(const QString& name, const QString& value) { m_variables.insert(name, value); }
 
-    // One run of a program of the project in the session, to its end.
+    // One run of a program of the project in the session, to its end; the test's
+    // own events go on meanwhile (a stub service in the test answers it).
     struct Run {
         QByteArray log;  // standard output and error, as they came
         QProcess::ExitStatus exitStatus = QProcess::CrashExit;

@@ -5,13 +5,10 @@
 // sanitizer report or a Qt or QML warning in the log, or on what it finds outside
 // the application afterwards (the keyboard's frames, the files of the home).
 #include "../studio/DefaultConfigurationFrames.h"
-#include "DesktopSession.h"
+#include "UserRoad.h"
 #include "journey/StudioEdits.h"
 
-#include "foundation/Paths.h"
-#include "foundation/UserDefaults.h"
 #include "keyboard/QivletCommand.h"
-#include "navigation/UnifiedOnboardingStorage.h"
 #include "studio/QivletStudioViewModel.h"
 #include "support/BuiltProgram.h"
 #include "support/SpokenAudio.h"
@@ -27,45 +24,7 @@
 
 namespace {
 
-// Takes the journey in the session's application, which must go as it should.
-void takeJourney(const DesktopSession& session, const QString& journey)
-{
-    const DesktopSession::Run run = session.run(QStringLiteral("qivlet-journey"), {journey});
-    const QStringList faults = DesktopSession::faultsIn(run.log);
-    const std::string log = run.log.right(20000).toStdString();
-    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n'))) << "\nthe journey's log:\n" << log;
-    EXPECT_EQ(run.exitStatus, QProcess::NormalExit) << "the application crashed; its log:\n" << log;
-    EXPECT_EQ(run.exitCode, 0) << log;
-    EXPECT_TRUE(run.log.contains(" done, 0 faults")) << log;
-}
-
-std::unique_ptr<UserDefaults> applicationDefaults()
-{
-    return std::unique_ptr<UserDefaults>(UserDefaults::atPath(Paths::userDefaultsFile(QLatin1String(Paths::kApplicationDomain))));
-}
-
-// A user who has been here before: the onboarding is done, and every mode of the
-// keyboard holds a picture, so that nothing uploads one.
-void returningUser(const DesktopSession& session)
-{
-    applicationDefaults()->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
-    for (const char* mode : {"0", "1", "2", "3"})
-        ASSERT_TRUE(session.keyboardCommand({QStringLiteral("picture"), QLatin1String(mode), QStringLiteral("12")}));
-}
-
 QByteArray lineOf(const QByteArray& frame) { return frame.toHex(' ').toUpper(); }
-
-class UserRoad : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "no X display";
-        ASSERT_TRUE(session.start());
-    }
-
-    DesktopSession session;
-};
 
 TEST_F(UserRoad, FirstStartLeadsThroughTheOnboardingToTheStudioOnTheKeyboard)
 {

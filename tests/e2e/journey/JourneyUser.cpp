@@ -11,9 +11,11 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace std::chrono_literals;
@@ -96,6 +98,29 @@ bool JourneyUser::typeInto(const QString& name, const QString& text)
     // Control and A, then each character: every stroke reaches the window.
     return waitUntil([&] { return m_scene.keyPresses() >= presses + 2 + text.size(); },
                      QStringLiteral("what is typed into %1 does not reach the window").arg(name));
+}
+
+bool JourneyUser::chooseFile(const QString& opener, const QString& path)
+{
+    const QString list = QStringLiteral("fileDialogListView");
+    if (!click(opener) || !item(list))
+        return false;
+    QQuickWindow& window = m_scene.window();
+    const auto typing = [&] { return window.activeFocusItem() && window.activeFocusItem()->inherits("QQuickTextInput"); };
+    pressKey(XK_l, {XK_Control_L});
+    if (!waitUntil(typing, QStringLiteral("the file panel's path field takes no keyboard focus")))
+        return false;
+    pressKey(XK_a, {XK_Control_L});
+    if (!check(m_input.type(path), QStringLiteral("the display's keyboard cannot type \"%1\"").arg(path)))
+        return false;
+    pressKey(XK_Return);
+    return waitUntil([&] { return !shows(list); }, QStringLiteral("the file panel stays open on %1").arg(path));
+}
+
+bool JourneyUser::popupShows(const QString& name) const
+{
+    const QList<QObject*> popups = m_scene.openPopups();
+    return std::any_of(popups.begin(), popups.end(), [&](QObject* popup) { return popup->objectName() == name; });
 }
 
 void JourneyUser::pressKey(unsigned long keysym, const QList<unsigned long>& held)

@@ -50,6 +50,12 @@ public:
     // Clicks into the text field of that name, selects what it holds and types `text`
     // over it, key by key.
     bool typeInto(const QString& name, const QString& text);
+    // Opens the file panel with a click on `opener` and chooses the file at `path` in
+    // it as a user does who knows the path: the panel's path field (Control+L), the
+    // path typed, Return.
+    bool chooseFile(const QString& opener, const QString& path);
+    // Whether the popup (a sheet, an alert) of that name is open now.
+    bool popupShows(const QString& name) const;
     // A key stroke (an X key symbol, with the modifier keys given held) to the window
     // with the keyboard focus.
     void pressKey(unsigned long keysym, const QList<unsigned long>& held = {});

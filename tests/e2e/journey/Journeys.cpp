@@ -10,6 +10,9 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"studio-reopen", Journeys::studioReopen},
     {"agent-linkage", Journeys::agentLinkage},
     {"voice-dictation", Journeys::voiceDictation},
+    {"plugins", Journeys::plugins},
+    {"account", Journeys::account},
+    {"standalone-sheets", Journeys::standaloneSheets},
 };
 
 }  // namespace

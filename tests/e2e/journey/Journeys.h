@@ -35,5 +35,13 @@ void agentLinkage(JourneyUser& user);
 // field, with a spoken phrase for the microphone: the text lands there and in the
 // voice tab's history.
 void voiceDictation(JourneyUser& user);
+// The plug-in market's install from a package file, approved, the plug-in running and
+// called, then moved to the Trash.
+void plugins(JourneyUser& user);
+// The user centre's sign-in against the cloud service, the profile, the sign-out.
+void account(JourneyUser& user);
+// The studio standing alone (QIVLET_STUDIO_PRESENTATION=standalone): each of its
+// sheets opened from its window and closed.
+void standaloneSheets(JourneyUser& user);
 
 }  // namespace Journeys

@@ -9,21 +9,32 @@
 //   echo/closeStdout       closes its output and then sleeps until killed
 //   echo/closeStdin        closes its input and then sleeps until killed
 //   callback/<anything>    answered like any request, and reported too
-// It exits 0 when its input ends.
+// Started with "--methods a,b" it answers plugin/initialize with those methods
+// declared, as a plug-in that offers them does. It exits 0 when its input ends.
 #include "HelperIO.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QString>
+#include <QStringList>
 
 #include <cstdlib>
 
-int main()
+int main(int argc, char* argv[])
 {
+    QStringList declared;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--methods")
+            declared = QString::fromUtf8(argv[i + 1]).split(QLatin1Char(','), Qt::SkipEmptyParts);
     QByteArray line;
     while (helper::readLine(line)) {
         const QJsonObject message = QJsonDocument::fromJson(line).object();
         const QString method = message.value(QLatin1String("method")).toString();
         const QJsonValue params = message.value(QLatin1String("params"));
-        if (method == QLatin1String("echo/send")) {
+        if (method == QLatin1String("plugin/initialize") && !declared.isEmpty()) {
+            helper::writeLine({{"jsonrpc", "2.0"}, {"id", message.value(QLatin1String("id"))},
+                               {"result", QJsonObject{{"methods", QJsonArray::fromStringList(declared)}}}});
+        } else if (method == QLatin1String("echo/send")) {
             helper::writeLine(params.toObject());
         } else if (method == QLatin1String("echo/raw")) {
             helper::writeAll(STDOUT_FILENO, params.toString().toUtf8());

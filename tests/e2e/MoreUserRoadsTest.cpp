@@ -1,0 +1,112 @@
+// The roads a user takes beyond the studio and the agent: the plug-in market, the
+// cloud account, and the studio standing alone with its sheets (see UserRoadTest.cpp
+// for how a road goes).
+#include "../cloud/PrivateSessionBus.h"
+#include "../plugins/PluginPackageFixture.h"
+#include "UserRoad.h"
+#include "journey/CloudSignIn.h"
+#include "journey/DisplayPicture.h"
+#include "journey/EchoPackage.h"
+
+#include "foundation/Paths.h"
+#include "support/SolidGif.h"
+#include "support/StubHttpServer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Answer = StubHttpServer::Answer;
+
+// The files under the folder (hidden ones and those in hidden folders too) whose
+// bytes hold any of the texts.
+QStringList filesHolding(const QString& folder, const QList<QByteArray>& texts)
+{
+    QStringList holders;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        for (const QByteArray& text : texts)
+            if (bytes.contains(text))
+                holders << file.fileName() + QStringLiteral(" holds ") + QString::fromUtf8(text);
+    }
+    return holders;
+}
+
+}  // namespace
+
+TEST_F(UserRoad, TheEchoPluginsPackageInstallsRunsAnswersAndGoesToTheTrash)
+{
+    returningUser(session);
+    // The package as downloaded: its manifest starts the echo helper declaring one method.
+    const QJsonObject manifest{
+        {"id", EchoPackage::id}, {"name", EchoPackage::name}, {"version", EchoPackage::version},
+        {"entrypoint", QJsonObject{{"command", PluginPackageFixture::helper("plugin-echo")},
+                                   {"args", QJsonArray{"--methods", EchoPackage::method}}}},
+        {"permissions", QJsonArray{"host/log"}}};
+    const QString package = session.home.file(QLatin1String(EchoPackage::file));
+    QDir().mkpath(QFileInfo(package).path());
+    ASSERT_TRUE(PluginPackageFixture::makeZip(
+        package, QStringLiteral("add('plugin.json', r'''%1''')").arg(QString::fromUtf8(QJsonDocument(manifest).toJson()))));
+
+    takeJourney(session, QStringLiteral("plugins"));
+
+    // The plug-in left its folder for the Trash.
+    EXPECT_FALSE(QDir(Paths::pluginsRoot()).exists(QLatin1String(EchoPackage::id)));
+    const QStringList trashed = filesHolding(session.home.file(QStringLiteral(".local/share/Trash/files")), {EchoPackage::id});
+    EXPECT_EQ(trashed.size(), 1) << qPrintable(trashed.join(QLatin1Char('\n')));
+}
+
+TEST_F(UserRoad, SigningInShowsTheProfileAndSigningOutLeavesNoTokenInTheHome)
+{
+    returningUser(session);
+    // The desktop's secret service, keeping its keyrings in the home.
+    PrivateSessionBus bus(session.home.path(), true);
+    ASSERT_FALSE(bus.address().isEmpty()) << qPrintable(bus.error());
+    const QByteArray token = "road-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray login = "/prod-api/api/v1/auth/login";
+    const QByteArray me = "/prod-api/api/v1/auth/users/me";
+    StubHttpServer cloud;
+    cloud.answer(login, Answer::json(200, R"({"code":0,"data":{"token":")" + token + R"("}})"));
+    cloud.answer(me, Answer::json(200, QByteArray(R"({"code":0,"data":{"phone":")") + CloudSignIn::phone
+                                           + R"(","used_daily":3,"limit_daily":50}})"));
+    session.setVariable(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    session.setVariable(QStringLiteral("NIMBO_TYPELESS_API_BASE"), cloud.baseUrl() + QStringLiteral("/prod-api"));
+
+    takeJourney(session, QStringLiteral("account"));
+
+    ASSERT_EQ(cloud.countFor(login), 1);
+    const auto request = [&](const QByteArray& path) {
+        for (const StubHttpServer::Request& each : cloud.requests())
+            if (each.path() == path)
+                return each;
+        return StubHttpServer::Request{};
+    };
+    EXPECT_EQ(QJsonDocument::fromJson(request(login).body).object(),
+              (QJsonObject{{"phone", CloudSignIn::phone}, {"password", CloudSignIn::password}}));
+    EXPECT_EQ(request(me).header("Authorization"), "Bearer " + token);
+    // Signed out, nothing in the home holds the token, nor the password it was not asked to remember.
+    const QStringList holders = filesHolding(session.home.path(), {token, CloudSignIn::password});
+    EXPECT_TRUE(holders.isEmpty()) << qPrintable(holders.join(QLatin1Char('\n')));
+}
+
+TEST_F(UserRoad, TheStandaloneStudioOpensAndClosesEachOfItsSheets)
+{
+    returningUser(session);
+    const QString picture = session.home.file(QLatin1String(DisplayPicture::file));
+    QDir().mkpath(QFileInfo(picture).path());
+    ASSERT_TRUE(writeSolidGif(picture, DisplayPicture::frames));
+    session.setVariable(QStringLiteral("QIVLET_STUDIO_PRESENTATION"), QStringLiteral("standalone"));
+    takeJourney(session, QStringLiteral("standalone-sheets"));
+}

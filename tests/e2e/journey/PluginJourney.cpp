@@ -1,0 +1,90 @@
+#include "EchoPackage.h"
+#include "JourneyUser.h"
+#include "Journeys.h"
+
+#include "../road/RoadScene.h"
+
+#include "plugins/JSONValue.h"
+#include "plugins/PluginRuntime.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include <memory>
+#include <optional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// What a direct call of the plug-in through the application's runtime answered:
+// its result, or the error's text.
+struct CallOutcome {
+    std::optional<JSONValue> result;
+    QString error;
+};
+
+std::optional<CallOutcome> callEcho(JourneyUser& user, const JSONValue& params)
+{
+    // Kept by the completion too, which may come after the wait has given up.
+    auto outcome = std::make_shared<std::optional<CallOutcome>>();
+    PluginRuntime::shared().call(QLatin1String(EchoPackage::id), QLatin1String(EchoPackage::method), params, 10.0,
+                                 [outcome](PluginCallResult result) {
+                                     *outcome = result.ok() ? CallOutcome{result.value(), {}}
+                                                            : CallOutcome{std::nullopt, result.error().description()};
+                                 });
+    if (!user.waitUntil([&] { return outcome->has_value(); }, QStringLiteral("the plug-in's call does not end"), 30s))
+        return std::nullopt;
+    return *outcome;
+}
+
+}  // namespace
+
+void Journeys::plugins(JourneyUser& user)
+{
+    const QString id = QLatin1String(EchoPackage::id);
+    const QString row = QStringLiteral("libraryRow_") + id;
+    user.step(QStringLiteral("the plug-in market's library, empty"));
+    if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("pluginMarketEntry"))
+        || !user.item(QStringLiteral("emptyLibraryTile")))
+        return;
+
+    user.step(QStringLiteral("从文件安装 with the echo plug-in's package"));
+    if (!user.chooseFile(QStringLiteral("libraryInstallFileButton"), QDir::home().filePath(QLatin1String(EchoPackage::file)))
+        || !user.waitUntil([&] { return user.popupShows(QStringLiteral("marketApprovalAlert")); },
+                           QStringLiteral("the package's approval is not asked"), 60s))
+        return;
+    const QString title = user.textOf(QStringLiteral("alertTitle"));
+    const QString message = user.textOf(QStringLiteral("alertMessage"));
+    user.check(title == QStringLiteral("安装 %1？").arg(QLatin1String(EchoPackage::name)), QStringLiteral("the approval asks \"%1\"").arg(title));
+    user.check(message.contains(QStringLiteral("ID：") + id) && message.contains(QStringLiteral("来源：本地安装包"))
+                   && message.contains(QStringLiteral("权限：host/log")),
+               QStringLiteral("the approval tells \"%1\"").arg(message));
+
+    user.step(QStringLiteral("安装并运行: the plug-in is installed and runs"));
+    if (!user.click(QStringLiteral("alertButton_安装并运行")))
+        return;
+    QQuickItem* listed = user.item(row);
+    if (!listed)
+        return;
+    user.waitUntil([&] { return (listed = user.scene().find(row)) && user.textOf(QStringLiteral("statusPillTitle"), listed) == QStringLiteral("运行中"); },
+                   QStringLiteral("the plug-in's row reads \"%1\"").arg(listed ? user.textOf(QStringLiteral("statusPillTitle"), listed) : QString()), 60s);
+    if (!user.click(row) || !user.item(QStringLiteral("installedMethods")))
+        return;
+    user.check(user.textOf(QStringLiteral("installedMethods")).contains(QLatin1String(EchoPackage::method)),
+               QStringLiteral("its page lists the methods \"%1\"").arg(user.textOf(QStringLiteral("installedMethods"))));
+
+    user.step(QStringLiteral("the plug-in answers a call"));
+    const JSONValue params = *JSONValue::fromQJson(QJsonObject{{"text", QStringLiteral("你好，回声")}});
+    if (const std::optional<CallOutcome> call = callEcho(user, params))
+        user.check(call->result == params, QStringLiteral("the call answers %1").arg(call->result ? QString::fromUtf8(call->result->serialize().value_or("?")) : call->error));
+
+    user.step(QStringLiteral("移到废纸篓 uninstalls it"));
+    if (!user.click(QStringLiteral("installedTrashButton"))
+        || !user.waitUntil([&] { return user.shows(QStringLiteral("emptyLibraryTile")) && !user.shows(row); },
+                           QStringLiteral("the plug-in stays in the library"), 60s))
+        return;
+    if (const std::optional<CallOutcome> call = callEcho(user, params))
+        user.check(!call->result, QStringLiteral("the uninstalled plug-in still answers"));
+}

@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QProcess>
-#include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>

@@ -5,9 +5,10 @@ import QivletConfig
 import QivletConfigUI
 import NimboBar
 
-// The expanded-island section of the island tab: the way to the component library,
-// skins announced for later, and "交互与更多" with the hover switches and delay, the
-// shared width (shown only) and the display page's placeholder link. Every value is
+// The expanded-island section of the island tab: the panel's live preview, the way to
+// the component library, skins announced for later, and "交互与更多" with the hover
+// switches and delay, the shared width (shown only) and the display page's
+// placeholder link. Every value is
 // the island's stored setting, through the model; the route is the settings root's,
 // asked for with routeRequested.
 ColumnLayout {
@@ -51,6 +52,13 @@ ColumnLayout {
             font: QivletSettingsTheme.rowSubtitleFont
             color: QivletSettingsTheme.secondaryText
         }
+    }
+
+    QivletIslandExpandedPreview {
+        Layout.fillWidth: true
+        islandState: page.islandState
+        islandWidth: rules.islandWidth
+        sectionTitle: "展开岛预览"
     }
 
     QivletSettingsCard {

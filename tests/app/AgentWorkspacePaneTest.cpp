@@ -132,6 +132,9 @@ TEST_F(AgentWorkspacePaneTest, ShowsThePaneOfTheRootsSectionAndSegmentsWriteIt)
 
 TEST_F(AgentWorkspacePaneTest, EachShowingOfTheStatusPaneRefreshesOnceAndStartsCollapsed)
 {
+    // The assistant, shown first, refreshed on its showing.
+    EXPECT_EQ(control.calls, QStringList{"refresh"});
+    control.calls.clear();
     click("agentSegment_status");
     EXPECT_EQ(control.calls, QStringList{"refresh"});
     EXPECT_FALSE(item("installedRow"));

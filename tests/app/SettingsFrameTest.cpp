@@ -54,6 +54,8 @@ protected:
             title = find(pane, "voiceSectionTitle");
         if (!title)
             title = find(pane, "marketTitle");
+        if (!title)
+            title = find(pane, "assistantTitle");
         return title ? title->property("text").toString() : QString();
     }
 
@@ -96,7 +98,7 @@ TEST_F(Frame, TabRowsSelectTheDetailAndExactlyOneIsHighlighted)
     const struct {
         const char* tab;
         const char* title;
-    } rows[] = {{"voiceInput", "历史记录"}, {"agent", "助手"}, {"dynamicIsland", "常驻岛配置"}, {"hardware", "硬件设备"}};
+    } rows[] = {{"voiceInput", "历史记录"}, {"agent", "设备管家"}, {"dynamicIsland", "常驻岛配置"}, {"hardware", "硬件设备"}};
     for (const auto& row : rows) {
         click(item(QStringLiteral("tabRow_") + row.tab));
         EXPECT_EQ(highlightedRows(), QStringList{row.tab});

@@ -30,6 +30,8 @@ public:
                               .arg(type)
                               .toUtf8(),
                           QUrl(QStringLiteral("qrc:/settings-root.qml")));
+        // Creating from a component that failed to load crashes: its errors fail the test.
+        ASSERT_TRUE(component.isReady()) << qPrintable(component.errorString());
         root.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
         ASSERT_TRUE(root) << qPrintable(component.errorString());
         root->setParentItem(window.contentItem());
@@ -44,7 +46,7 @@ public:
     }
 
     // The settings root's model (QivletSettingsRootViewModel).
-    QObject* model() const { return root->property("model").value<QObject*>(); }
+    QObject* model() const { return root ? root->property("model").value<QObject*>() : nullptr; }
 
     // The first item of that name; with `shownOnly`, among the visible ones only.
     static QQuickItem* find(QQuickItem* from, const QString& name, bool shownOnly = true)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -35,6 +37,20 @@ QByteArray samples(int frames)
     return out;
 }
 
+// Waits (a few seconds at most) until the capture thread has handed out `bytes`.
+bool handedOut(std::mutex& lock, const QList<QByteArray>& chunks, qsizetype bytes)
+{
+    for (int i = 0; i < 500; ++i) {
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            if (chunks.join().size() >= bytes)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(WavFileAudioSource, EachCaptureHandsOutTheFilesSamplesInChunks)
@@ -55,6 +71,7 @@ TEST(WavFileAudioSource, EachCaptureHandsOutTheFilesSamplesInChunks)
     };
     ASSERT_EQ(source.start(sink), QString());
     EXPECT_TRUE(source.isRunning());
+    ASSERT_TRUE(handedOut(lock, chunks, first.size()));
     source.stop();
     EXPECT_FALSE(source.isRunning());
     ASSERT_EQ(chunks.size(), 3);
@@ -66,6 +83,7 @@ TEST(WavFileAudioSource, EachCaptureHandsOutTheFilesSamplesInChunks)
     home.write("voice.wav", wave(second));
     chunks.clear();
     ASSERT_EQ(source.start(sink), QString());
+    ASSERT_TRUE(handedOut(lock, chunks, second.size()));
     source.stop();
     EXPECT_EQ(chunks.join(), second);
 }

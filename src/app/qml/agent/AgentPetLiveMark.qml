@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
+import Qt5Compat.GraphicalEffects as Effects
 import QivletConfig
 import QivletConfigUI
 
@@ -144,7 +144,7 @@ T.AbstractButton {
             opacity: mark.frame.glyphOpacity
             transform: Translate { y: mark.frame.glyphOffsetY }
 
-            DropShadow {
+            Effects.DropShadow {
                 anchors.fill: glyphText
                 source: glyphText
                 cached: true

@@ -55,6 +55,7 @@ Item {
                 spacing: 5
 
                 Text {
+                    objectName: "assistantTitle"
                     text: "设备管家"
                     textFormat: Text.PlainText
                     font: QivletUI.systemFont(22, Font.Bold)
@@ -120,13 +121,30 @@ Item {
             model: conversation
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOff }
 
+            // Whether the view keeps to its end as rows grow (their text laid out after
+            // they came); a user's scroll away ends it, one back to the end resumes it.
+            property bool followsEnd: true
+            onMovementEnded: followsEnd = atYEnd
+            onContentHeightChanged: if (followsEnd && !scrollMotion.running) Qt.callLater(messageList.keepToEnd)
+            function keepToEnd() {
+                if (followsEnd && !scrollMotion.running)
+                    toEnd()
+            }
+            // The last row in view, with the bottom margin under it.
+            function toEnd() {
+                positionViewAtEnd()
+                if (!atYEnd)
+                    contentY = Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height)
+            }
+
             // Jumps to the end, then eases from where it was.
             function scrollToBottom() {
                 if (count === 0)
                     return
+                followsEnd = true
                 scrollMotion.stop()
                 const from = contentY
-                positionViewAtEnd()
+                toEnd()
                 const to = contentY
                 if (pane.scrollDuration <= 0 || !pane.visible || Math.abs(to - from) < 0.5)
                     return
@@ -141,6 +159,7 @@ Item {
                 property: "contentY"
                 duration: pane.scrollDuration
                 easing.type: Easing.OutQuad
+                onFinished: if (messageList.followsEnd && !messageList.atYEnd) messageList.toEnd()
             }
             Component.onCompleted: Qt.callLater(scrollToBottom)
             Connections {

@@ -407,7 +407,11 @@ void RoadWalker::closeAll()
 
 bool RoadWalker::clickAt(QQuickItem* item)
 {
-    if (!m_scene.bringIntoView(item))
+    // An item still moving in (a row sliding into its list, a group unfolding) becomes
+    // reachable once it is in place.
+    const QPointer<QQuickItem> watched(item);
+    if (!m_scene.bringIntoView(item)
+        && !RoadScene::waitFor([&] { return watched && m_scene.bringIntoView(watched); }, 2s))
         return false;
     moveTo(m_scene.globalCenter(item));
     const int releases = m_scene.mouseReleases();

@@ -2,6 +2,8 @@
 #include "JourneyUser.h"
 #include "Journeys.h"
 
+#include "../road/RoadScene.h"
+
 using namespace std::chrono_literals;
 
 void Journeys::account(JourneyUser& user)
@@ -19,20 +21,20 @@ void Journeys::account(JourneyUser& user)
         return;
 
     user.step(QStringLiteral("the profile shows"));
-    if (!user.waitUntil([&] { return user.shows(QStringLiteral("profileTitle")); },
-                        QStringLiteral("no profile after signing in: \"%1\"").arg(user.textOf(QStringLiteral("loginStatusLine"))), 60s))
+    if (!RoadScene::waitFor([&] { return user.textOf(QStringLiteral("communityPhone")) == QLatin1String(CloudSignIn::phone); }, 60s)) {
+        user.fail(QStringLiteral("no profile after signing in: the login reads \"%1\"; message boxes: %2")
+                      .arg(user.textOf(QStringLiteral("loginStatusLine")), user.messageBoxes().join(QStringLiteral(" / "))));
         return;
-    user.waitUntil([&] { return user.textOf(QStringLiteral("profileStatusLine")) == QStringLiteral("用户信息已刷新。"); },
-                   QStringLiteral("the profile reads \"%1\"").arg(user.textOf(QStringLiteral("profileStatusLine"))), 60s);
-    user.check(user.textOf(QStringLiteral("profileTitle")) == QLatin1String(CloudSignIn::phone),
-               QStringLiteral("the profile's title reads \"%1\"").arg(user.textOf(QStringLiteral("profileTitle"))));
+    }
+    user.check(user.textOf(QStringLiteral("communityName")) == QLatin1String(CloudSignIn::maskedPhone),
+               QStringLiteral("the profile's name reads \"%1\"").arg(user.textOf(QStringLiteral("communityName"))));
     user.check(sidebarTitle() == QLatin1String(CloudSignIn::maskedPhone), QStringLiteral("signed in, the card reads \"%1\"").arg(sidebarTitle()));
     user.check(user.messageBoxes().isEmpty(), QStringLiteral("signing in told \"%1\"").arg(user.messageBoxes().join(QStringLiteral(" / "))));
 
-    user.step(QStringLiteral("退出登录"));
-    if (!user.click(QStringLiteral("profileLogoutButton")))
+    user.step(QStringLiteral("退出"));
+    if (!user.click(QStringLiteral("signOutButton")))
         return;
-    user.waitUntil([&] { return user.shows(QStringLiteral("loginPhoneField")) && !user.shows(QStringLiteral("profileTitle")); },
+    user.waitUntil([&] { return user.shows(QStringLiteral("loginPhoneField")) && !user.shows(QStringLiteral("communityPhone")); },
                    QStringLiteral("the profile stays after signing out"));
     user.waitUntil([&] { return sidebarTitle() == QStringLiteral("Qivlet 用户"); },
                    QStringLiteral("signed out, the card reads \"%1\"").arg(sidebarTitle()));

@@ -72,7 +72,15 @@ bool JourneyUser::click(QQuickItem* target, const QString& what)
 {
     if (!check(m_scene.bringIntoView(target), what + QStringLiteral(" cannot be brought into view")))
         return false;
-    const QPoint at = m_scene.globalCenter(target);
+    // Where it comes to rest, should its view still be scrolling or unfolding.
+    QPoint at = m_scene.globalCenter(target);
+    for (int frame = 0; frame < 30; ++frame) {
+        m_scene.settle();
+        const QPoint now = m_scene.globalCenter(target);
+        if (now == at)
+            break;
+        at = now;
+    }
     m_input.moveTo(at);
     RoadScene::waitFor([&] { return m_scene.lastPointer() == at || QCursor::pos() == at; }, 2s);
     const int releases = m_scene.mouseReleases();

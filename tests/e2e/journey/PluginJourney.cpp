@@ -65,6 +65,24 @@ void Journeys::plugins(JourneyUser& user)
     user.step(QStringLiteral("安装并运行: the plug-in is installed and runs"));
     if (!user.click(QStringLiteral("alertButton_安装并运行")))
         return;
+    // A failed install tells why under the library's title.
+    user.waitUntil([&] { return user.shows(row) || user.shows(QStringLiteral("libraryOperationError")); },
+                   QStringLiteral("the install shows neither its row nor an error"), 60s);
+    if (!user.shows(row) && user.shows(QStringLiteral("libraryOperationError"))) {
+        user.check(false, QStringLiteral("the install failed: %1").arg(user.textOf(QStringLiteral("libraryOperationError"))));
+        return;
+    }
+    if (!user.shows(row)) {
+        QObject* market = nullptr;
+        for (QQuickItem* at = user.scene().find(QStringLiteral("libraryListBlock")); at && !market; at = at->parentItem())
+            market = at->property("market").value<QObject*>();
+        if (market)
+            user.fail(QStringLiteral("the market: busy %1 (%2), %3 installed, pending %4, errors %5, content %6")
+                          .arg(market->property("busy").toString(), market->property("busyPluginID").toString())
+                          .arg(market->property("installed").toList().size())
+                          .arg(market->property("hasPendingInstall").toString(), market->property("discoveryErrors").toStringList().join(QStringLiteral("; ")),
+                               market->property("content").toString()));
+    }
     QQuickItem* listed = user.item(row);
     if (!listed)
         return;

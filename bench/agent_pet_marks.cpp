@@ -6,6 +6,7 @@
 // second costs about the same: the figure is the ratio of the two.
 #include "BenchFrameLog.h"
 #include "BenchReport.h"
+#include "BenchScratchHome.h"
 
 #include "RecordingAgentLinkControl.h"
 #include "app/agent/QivletAgentAssistantPaneModel.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
@@ -62,11 +62,10 @@ Second secondOfTheClock(ManualScheduler& scheduler)
 
 int main(int argc, char** argv)
 {
-    char home[] = "/tmp/qivlet-agent-marks-XXXXXX";
-    if (!::mkdtemp(home))
+    // The settings of a scratch home: the defaults.
+    const BenchScratchHome home("qivlet-agent-marks");
+    if (!home.made())
         return 1;
-    qputenv("HOME", home);
-    qunsetenv("XDG_CONFIG_HOME");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     int status = 0;
@@ -115,7 +114,5 @@ int main(int argc, char** argv)
         BenchReport::figure(kName, "200 replies against the greeting alone", ratio, "x", "<= 1.5");
         Scheduler::setStandard(nullptr);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return status;
 }

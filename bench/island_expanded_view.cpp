@@ -7,6 +7,7 @@
 //     draw nothing.
 #include "BenchFrameLog.h"
 #include "BenchReport.h"
+#include "BenchScratchHome.h"
 
 #include "island/NimboBarExpandedModule.h"
 #include "island/NimboBarPetAppearanceSettings.h"
@@ -20,7 +21,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
@@ -38,12 +38,10 @@ using namespace BenchFrameLog;
 
 int main(int argc, char** argv)
 {
-    // The settings of a scratch home: the island's defaults.
-    char home[] = "/tmp/qivlet-island-expanded-XXXXXX";
-    if (!::mkdtemp(home))
+    // The settings of a scratch home: the defaults.
+    const BenchScratchHome home("qivlet-island-expanded");
+    if (!home.made())
         return 1;
-    qputenv("HOME", home);
-    qunsetenv("XDG_CONFIG_HOME");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     int status = 0;
@@ -91,7 +89,5 @@ int main(int argc, char** argv)
         BenchReport::figure(kName, "pet still, strip off: frames per second", still.framesPerSecond, "/s", "<= 0.2");
         BenchReport::figure(kName, "pet still, strip off: GUI-thread CPU of a core", still.cpuPercent, "%", "<= 1");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return status;
 }

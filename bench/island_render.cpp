@@ -10,6 +10,7 @@
 // Without a display it says so and reports nothing.
 #include "BenchFrameLog.h"
 #include "BenchReport.h"
+#include "BenchScratchHome.h"
 
 #include "foundation/Scheduler.h"
 #include "island/NimboBarController.h"
@@ -31,7 +32,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
 Q_IMPORT_QML_PLUGIN(CorvaneKitPlugin)
@@ -52,12 +52,10 @@ int main(int argc, char** argv)
         std::printf("%s: no X display (DISPLAY); nothing measured\n", kName);
         return 0;
     }
-    // The settings of a scratch home: the island's defaults.
-    char home[] = "/tmp/qivlet-island-render-XXXXXX";
-    if (!::mkdtemp(home))
+    // The settings of a scratch home: the defaults.
+    const BenchScratchHome home("qivlet-island-render");
+    if (!home.made())
         return 1;
-    qputenv("HOME", home);
-    qunsetenv("XDG_CONFIG_HOME");
     qputenv("QT_QPA_PLATFORM", "xcb");
     int status = 0;
     {
@@ -143,7 +141,5 @@ int main(int argc, char** argv)
         BenchReport::figure(kName, "expanding and compacting: frames per second", transitionFps, "/s", ">= 50");
         BenchReport::figure(kName, "expanding and compacting: CPU of a core", transitionCpu, "%", "");
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return status;
 }

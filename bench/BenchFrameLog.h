@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 
 namespace BenchFrameLog {
@@ -26,8 +27,14 @@ inline double cpuSeconds(int who)
            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 inline double processCpuSeconds() { return cpuSeconds(RUSAGE_SELF); }
-// Of the calling thread.
-inline double threadCpuSeconds() { return cpuSeconds(RUSAGE_THREAD); }
+// Of the calling thread, to the nanosecond (the usage counters above advance in
+// coarser steps, too coarse for a few milliseconds).
+inline double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 // The window's frames, stamped in ms of one clock (swapped on the render thread).
 class FrameLog {

@@ -44,17 +44,23 @@ struct Second {
 
 // The best of kSeconds seconds of the clock: each frame moves the manual clock one
 // period and runs the events it brings (bindings, polish, the frame's drawing).
-Second secondOfTheClock(ManualScheduler& scheduler)
+Second secondOfTheClock(ManualScheduler& scheduler, QQuickWindow& window)
 {
+    int swapped = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] { ++swapped; }, Qt::DirectConnection);
     Second best{1e9, AnimationClock::shared().userCount()};
     for (int s = 0; s < kSeconds; ++s) {
         const double before = BenchFrameLog::threadCpuSeconds();
         for (int frame = 0; frame < 30; ++frame) {
             scheduler.advance(AnimatedLightsItem::framePeriod);
-            QCoreApplication::processEvents();
+            // Until the frame it asked for is drawn (asleep meanwhile, which costs nothing).
+            const int drawn = swapped;
+            BenchFrameLog::runUntil([&] { return swapped > drawn; }, 50);
         }
         best.cpuSeconds = std::min(best.cpuSeconds, BenchFrameLog::threadCpuSeconds() - before);
     }
+    QObject::disconnect(counting);
     return best;
 }
 
@@ -92,13 +98,13 @@ int main(int argc, char** argv)
         window.show();
         QCoreApplication::processEvents();
 
-        const Second greeting = secondOfTheClock(scheduler);
+        const Second greeting = secondOfTheClock(scheduler, window);
         auto* model = pane->property("model").value<QivletAgentAssistantPaneModel*>();
         for (int i = 0; i < kReplies; ++i)
             model->sendNatural(QStringLiteral("你能做什么"));
         scheduler.advance(QivletAgentAssistantPaneModel::replyDelay);
         BenchFrameLog::runFor(200);  // the rows settle, scrolled to the end
-        const Second replies = secondOfTheClock(scheduler);
+        const Second replies = secondOfTheClock(scheduler, window);
         const double ratio = replies.cpuSeconds / std::max(greeting.cpuSeconds, 1e-6);
         if (model->rowCount() != 1 + 2 * kReplies) {
             std::fprintf(stderr, "%s: %d rows, not %d\n", kName, model->rowCount(), 1 + 2 * kReplies);

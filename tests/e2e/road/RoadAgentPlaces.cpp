@@ -84,9 +84,7 @@ void generalSteps(RoadWalker& road)
     };
     for (const Row row : {Row{"generalModeRow", nullptr}, Row{"generalApproveKeyRow", "key2"}, Row{"generalVoiceKeyRow", "key1"}}) {
         const QString name = QLatin1String(row.name);
-        if (!road.clickNamed(QStringLiteral("generalMoreHeader")) || !road.clickNamed(name))
-            return;
-        const bool hardware = RoadScene::waitFor([&] {
+        const auto inHardware = [&] {
             QQuickItem* tab = road.scene().find(QStringLiteral("tabRow_hardware"));
             if (!tab || !tab->property("selected").toBool())
                 return false;
@@ -94,7 +92,17 @@ void generalSteps(RoadWalker& road)
                 return true;
             QQuickItem* part = road.scene().find(QStringLiteral("partTab_") + QLatin1String(row.selectedPart));
             return part && part->property("isSelected").toBool();
-        });
+        };
+        // An alert an earlier place's work opens late (the linkage the chat started)
+        // takes the click: the row is tried once more with the alert closed.
+        bool hardware = false;
+        for (int attempt = 0; attempt < 2 && !hardware; ++attempt) {
+            if (attempt > 0 && (!road.clickNamed(QStringLiteral("tabRow_agent")) || !sectionIs(road, "general")))
+                return;
+            if (!road.clickNamed(QStringLiteral("generalMoreHeader")) || !road.clickNamed(name))
+                return;
+            hardware = RoadScene::waitFor(inHardware);
+        }
         if (!hardware) {
             road.fail(name + QStringLiteral(" does not lead to the hardware studio") +
                       (row.selectedPart ? QStringLiteral(" on ") + QLatin1String(row.selectedPart) : QString()));

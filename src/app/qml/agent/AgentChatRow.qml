@@ -21,9 +21,24 @@ Item {
     property real slide: 0
     signal followUpTapped(string text)
 
+    // Slides and fades the row in over `duration` ms.
+    function enter(duration) {
+        if (duration <= 0)
+            return
+        entryMotion.duration = duration
+        entryMotion.restart()
+    }
+
     objectName: "chatRow_" + rowIndex
     implicitHeight: body.item ? body.item.implicitHeight : 0
     transform: Translate { x: row.slide * (row.isUser ? 36 : -36) }
+
+    ParallelAnimation {
+        id: entryMotion
+        property int duration
+        NumberAnimation { target: row; property: "slide"; from: 1; to: 0; duration: entryMotion.duration; easing.type: Easing.OutCubic }
+        NumberAnimation { target: row; property: "opacity"; from: 0; to: 1; duration: entryMotion.duration * 0.6; easing.type: Easing.OutQuad }
+    }
 
     Loader {
         id: body

@@ -145,6 +145,8 @@ T.AbstractButton {
             transform: Translate { y: mark.frame.glyphOffsetY }
 
             Effects.DropShadow {
+                // The software renderer draws no shader effects (it leaves stale copies).
+                visible: GraphicsInfo.api !== GraphicsInfo.Software
                 anchors.fill: glyphText
                 source: glyphText
                 cached: true

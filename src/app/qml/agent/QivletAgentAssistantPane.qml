@@ -161,20 +161,19 @@ Item {
                 easing.type: Easing.OutQuad
                 onFinished: if (messageList.followsEnd && !messageList.atYEnd) messageList.toEnd()
             }
-            Component.onCompleted: Qt.callLater(scrollToBottom)
+            Component.onCompleted: {
+                enteringFrom = count
+                Qt.callLater(scrollToBottom)
+            }
             Connections {
                 target: conversation
                 function onRowsInserted() { Qt.callLater(messageList.scrollToBottom) }
                 function onDataChanged() { Qt.callLater(messageList.scrollToBottom) }
             }
 
-            // A new user row slides in from the trailing edge, an assistant row from the leading one.
-            add: Transition {
-                ParallelAnimation {
-                    NumberAnimation { property: "slide"; from: 1; to: 0; duration: pane.entryDuration; easing.type: Easing.OutCubic }
-                    NumberAnimation { property: "opacity"; from: 0; to: 1; duration: pane.entryDuration * 0.6; easing.type: Easing.OutQuad }
-                }
-            }
+            // The first row a new row may be: rows in the list when it was made, or
+            // already shown once, do not enter again when they come back into view.
+            property real enteringFrom: Infinity
 
             delegate: AgentChatRow {
                 required property var model
@@ -187,6 +186,16 @@ Item {
                 followUps: model.followUps
                 avatarLook: model.isPending ? conversation.workingAvatar : conversation.restingAvatar
                 onFollowUpTapped: text => conversation.sendNatural(text)
+                // A new user row slides in from the trailing edge, an assistant row from
+                // the leading one. (Not the view's add transition: a row that grows
+                // meanwhile, a reply in place of its dots, would leave the sliding rows
+                // where they were first put.)
+                Component.onCompleted: {
+                    if (index < messageList.enteringFrom)
+                        return
+                    messageList.enteringFrom = index + 1
+                    enter(pane.entryDuration)
+                }
             }
         }
 

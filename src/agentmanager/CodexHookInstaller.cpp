@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString kStart = QString::fromLatin1(AgentManager::codexHookBlockStart);
-const QString kEnd = QString::fromLatin1(AgentManager::codexHookBlockEnd);
+const QString kCodexStart = QString::fromLatin1(AgentManager::codexHookBlockStart);
+const QString kCodexEnd = QString::fromLatin1(AgentManager::codexHookBlockEnd);
 
 }  // namespace
 
@@ -31,7 +31,7 @@ QString CodexHookInstaller::commandLine(const QString& agentBinaryPath, const QS
 QStringList CodexHookInstaller::blockLines() const
 {
     QStringList lines{
-        kStart,
+        kCodexStart,
         QStringLiteral("# Managed by Qivlet Studio. Codex 0.125 uses inline TOML hooks; each command hook needs type = \"command\"."),
     };
     for (const AgentManager::HookEventRow& row : AgentManager::codexHookEvents) {
@@ -41,7 +41,7 @@ QStringList CodexHookInstaller::blockLines() const
               << commandLine(m_agentBinaryPath, QString::fromLatin1(row.agentEvent))
               << QStringLiteral("timeout = %1").arg(row.timeout);
     }
-    lines << QString() << kEnd;
+    lines << QString() << kCodexEnd;
     return lines;
 }
 
@@ -52,7 +52,7 @@ QString CodexHookInstaller::install() const
     const QString failure = ToolTextFile::installOwnLines(
         m_configPath, QStringLiteral("Codex"),
         [this](const QByteArray& text) -> ToolTextFile::Edited {
-            const CodexHooksFeature::Result feature = CodexHooksFeature::enable(TomlMarkedBlock::remove(text, kStart, kEnd));
+            const CodexHooksFeature::Result feature = CodexHooksFeature::enable(TomlMarkedBlock::remove(text, kCodexStart, kCodexEnd));
             if (!feature.text)
                 return {std::nullopt, QStringLiteral("无法在 ") + m_configPath + QStringLiteral(" 中打开 hooks 功能：")
                                           + feature.problem + QStringLiteral("。文件未修改，请手动检查后再试。")};
@@ -62,8 +62,8 @@ QString CodexHookInstaller::install() const
     if (!failure.isEmpty())
         return failure;
     const ToolTextFile::Read check = ToolTextFile::read(m_configPath);
-    if (check.status != ToolTextFile::Read::Status::Ok || !check.bytes.contains(kStart.toUtf8())
-        || !check.bytes.contains(kEnd.toUtf8())) {
+    if (check.status != ToolTextFile::Read::Status::Ok || !check.bytes.contains(kCodexStart.toUtf8())
+        || !check.bytes.contains(kCodexEnd.toUtf8())) {
         qCCritical(lcAgentManager, "installCodexHooks: 写入后校验失败 %s", qUtf8Printable(m_configPath));
         return QStringLiteral("Codex Hooks：已尝试写入 ") + m_configPath
                + QStringLiteral("，但校验时未发现 Qivlet 标记块。请确认对「用户主目录 /.codex」有写权限，或关闭占用该文件的其它程序。");
@@ -75,7 +75,7 @@ QString CodexHookInstaller::install() const
 QString CodexHookInstaller::remove() const
 {
     return ToolTextFile::removeOwnLines(
-        m_configPath, [](const QByteArray& text) { return TomlMarkedBlock::remove(text, kStart, kEnd); },
+        m_configPath, [](const QByteArray& text) { return TomlMarkedBlock::remove(text, kCodexStart, kCodexEnd); },
         {QStringLiteral("未找到 %1，无需移除 Codex Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Codex hook 标记块。"),
          QStringLiteral("已从 %1 移除 Qivlet Codex Hooks。"), "Codex hooks 中 Qivlet 标记块已移除"});
 }
@@ -86,7 +86,7 @@ bool CodexHookInstaller::detect() const
     if (current.status != ToolTextFile::Read::Status::Ok)
         return false;
     const QString text = QString::fromUtf8(current.bytes);
-    if (text.contains(kStart) && text.contains(kEnd))
+    if (text.contains(kCodexStart) && text.contains(kCodexEnd))
         return true;
     return HookCommandLine::isQivletHookCommand(text)
            && (text.contains(QLatin1String("hook Codex")) || text.contains(QLatin1String("CodexPermissionRequest")));

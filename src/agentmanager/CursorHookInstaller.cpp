@@ -12,7 +12,7 @@
 #include <QJsonArray>
 
 namespace {
-const QLatin1String kHooks("hooks");
+const QLatin1String kHooksKey("hooks");
 const QLatin1String kVersion("version");
 }  // namespace
 
@@ -64,14 +64,14 @@ QString CursorHookInstaller::install() const
         return QStringLiteral("Cursor Hooks：") + JsonTypeMismatch::text(m_hooksPath, where, expected);
     };
 
-    const QJsonValue hooksValue = settings.value(kHooks);
+    const QJsonValue hooksValue = settings.value(kHooksKey);
     if (!hooksValue.isUndefined() && !hooksValue.isObject())
-        return mismatch(kHooks, JsonTypeMismatch::Expected::Object);
+        return mismatch(kHooksKey, JsonTypeMismatch::Expected::Object);
     QJsonObject hooks = hooksValue.toObject();
     for (const QString& event : m_events) {
         const QJsonValue entriesValue = hooks.value(event);
         if (!entriesValue.isUndefined() && !entriesValue.isArray())
-            return mismatch(kHooks + QLatin1Char('.') + event, JsonTypeMismatch::Expected::Array);
+            return mismatch(kHooksKey + QLatin1Char('.') + event, JsonTypeMismatch::Expected::Array);
         QJsonArray entries = entriesValue.toArray();
         OwnHookEntries::strip(entries);
         entries.append(QJsonObject{
@@ -80,7 +80,7 @@ QString CursorHookInstaller::install() const
         });
         hooks.insert(event, entries);
     }
-    settings.insert(kHooks, hooks);
+    settings.insert(kHooksKey, hooks);
     if (!settings.contains(kVersion))
         settings.insert(kVersion, 1);
 
@@ -100,7 +100,7 @@ QString CursorHookInstaller::performRemoveUserMessage(bool writeAndLog, bool pre
     std::optional<QJsonObject> settings = loadSettings();
     if (!settings)
         return unparseableText();
-    const QJsonValue hooksValue = settings->value(kHooks);
+    const QJsonValue hooksValue = settings->value(kHooksKey);
     if (settings->isEmpty() || !hooksValue.isObject() || hooksValue.toObject().isEmpty())
         return QStringLiteral("hooks.json 中无「hooks」或为空，没有可移除的 Qivlet 项。");
 
@@ -121,9 +121,9 @@ QString CursorHookInstaller::performRemoveUserMessage(bool writeAndLog, bool pre
                + QStringLiteral(" 中**未发现**包含 `qivletconfig-agent` 或 `qivlet-state` 的 `command`。\n\n若 Hook 在**项目级** "
                                 "`.cursor/hooks.json`，请在该仓库内手动删除；本按钮只改用户级 `~/.cursor/hooks.json`。");
     if (hooks.isEmpty())
-        settings->remove(kHooks);
+        settings->remove(kHooksKey);
     else
-        settings->insert(kHooks, hooks);
+        settings->insert(kHooksKey, hooks);
 
     if (writeAndLog) {
         if (!saveSettings(*settings)) {
@@ -145,7 +145,7 @@ bool CursorHookInstaller::detect() const
     const std::optional<QJsonObject> settings = loadSettings();
     if (!settings)
         return false;
-    const QJsonObject hooks = settings->value(kHooks).toObject();
+    const QJsonObject hooks = settings->value(kHooksKey).toObject();
     for (auto event = hooks.begin(); event != hooks.end(); ++event) {
         if (OwnHookEntries::containsOwn(event.value().toArray()))
             return true;

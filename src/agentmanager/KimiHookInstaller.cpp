@@ -12,15 +12,15 @@ namespace {
 
 using Statement = TomlLines::Statement;
 
-const QString kStart = QString::fromLatin1(AgentManager::kimiHookBlockStart);
-const QString kEnd = QString::fromLatin1(AgentManager::kimiHookBlockEnd);
+const QString kKimiStart = QString::fromLatin1(AgentManager::kimiHookBlockStart);
+const QString kKimiEnd = QString::fromLatin1(AgentManager::kimiHookBlockEnd);
 
 bool isMarker(const TomlLines& doc, const Statement& s)
 {
     if (s.kind != Statement::Kind::Comment)
         return false;
     const QString line = QString::fromUtf8(doc.lines()[s.firstLine].text).trimmed();
-    return line == kStart || line == kEnd;
+    return line == kKimiStart || line == kKimiEnd;
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ KimiHookInstaller::KimiHookInstaller(QString agentBinaryPath, QString configPath
 QStringList KimiHookInstaller::blockLines() const
 {
     QStringList lines{
-        kStart,
+        kKimiStart,
         QStringLiteral("# Managed by Qivlet Studio. Kimi CLI (Beta): multiple [[hooks]] entries; each runs with JSON on stdin."),
         QStringLiteral("# Dial integration is managed by Qivlet Studio. Re-click 'Install Kimi Hooks' after kimi-cli upgrades, then reopen kimi once."),
     };
@@ -44,7 +44,7 @@ QStringList KimiHookInstaller::blockLines() const
               << QStringLiteral("matcher = \"\"") << QStringLiteral("command = \"") + command + QLatin1Char('"')
               << QStringLiteral("timeout = %1").arg(row.timeout);
     }
-    lines << QString() << kEnd;
+    lines << QString() << kKimiEnd;
     return lines;
 }
 
@@ -80,7 +80,7 @@ QByteArray KimiHookInstaller::removeLegacyKimiHookEntries(const QByteArray& text
 
 QByteArray KimiHookInstaller::withoutOwnLines(const QByteArray& text)
 {
-    return removeLegacyKimiHookEntries(TomlMarkedBlock::remove(text, kStart, kEnd));
+    return removeLegacyKimiHookEntries(TomlMarkedBlock::remove(text, kKimiStart, kKimiEnd));
 }
 
 QString KimiHookInstaller::install() const
@@ -114,5 +114,5 @@ bool KimiHookInstaller::detect() const
     if (current.status != ToolTextFile::Read::Status::Ok)
         return false;
     const QString text = QString::fromUtf8(current.bytes);
-    return text.contains(kStart) && text.contains(kEnd) && HookCommandLine::isQivletHookCommand(text);
+    return text.contains(kKimiStart) && text.contains(kKimiEnd) && HookCommandLine::isQivletHookCommand(text);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kHookEvent = "PermissionRequest";
+constexpr const char* kClaudeHookEvent = "PermissionRequest";
 
 std::string behavior(const HookLeverReading& lever) { return lever.isAuto() ? "allow" : "ask"; }
 
@@ -15,7 +15,7 @@ namespace ClaudeHookHandler {
 
 std::string answer(const HookLeverReading& lever)
 {
-    const HookJson inner{{"hookEventName", kHookEvent}, {"decision", {{"behavior", behavior(lever)}}}};
+    const HookJson inner{{"hookEventName", kClaudeHookEvent}, {"decision", {{"behavior", behavior(lever)}}}};
     return HookJsonText::compact(HookJson{{"hookSpecificOutput", inner}}) + '\n';
 }
 
@@ -26,10 +26,10 @@ void handlePermissionRequest()
     const HookLeverReading lever = HookSupport::requestPermission();
 
     if (!lever.isAuto())
-        HookSupport::emitPermissionStderr("Claude", kHookEvent, lever);
+        HookSupport::emitPermissionStderr("Claude", kClaudeHookEvent, lever);
     HookSupport::writeStandardOutput(answer(lever));
 
-    HookJson record = HookSupport::permissionRecord("claude", kHookEvent, lever, tool);
+    HookJson record = HookSupport::permissionRecord("claude", kClaudeHookEvent, lever, tool);
     record["claudeBehavior"] = behavior(lever);
     HookSupport::appendRecord(PathNames::permissionRequestLog(), record);
 }

@@ -9,7 +9,7 @@ namespace CodexHookHandler {
 namespace {
 
 constexpr const char* kLabel = "Codex";
-constexpr const char* kHookEvent = "PermissionRequest";
+constexpr const char* kCodexHookEvent = "PermissionRequest";
 constexpr std::uint8_t kSessionStart = 4;
 
 }  // namespace
@@ -28,7 +28,7 @@ std::string agentEventName(std::uint8_t stateValue)
 
 std::string permissionAnswer(const HookLeverReading& lever)
 {
-    HookJson inner{{"hookEventName", kHookEvent}};
+    HookJson inner{{"hookEventName", kCodexHookEvent}};
     if (lever.isAuto())
         inner["decision"] = HookJson{{"behavior", "allow"}};
     return HookJsonText::compact(HookJson{{"hookSpecificOutput", inner}}) + '\n';
@@ -69,13 +69,13 @@ void handlePermissionRequest()
     if (lever.switchState)
         CodexConfigLeverSync::apply(lever.isAuto());
     if (!lever.isAuto())
-        HookSupport::emitPermissionStderr(kLabel, kHookEvent, lever);
+        HookSupport::emitPermissionStderr(kLabel, kCodexHookEvent, lever);
 
     HookSupport::appendRecord(PathNames::codexHookLog(),
                               HookJson{
                                   {"ts", HookSupport::diagnosticTimestamp()},
                                   {"agentEvent", "CodexPermissionRequest"},
-                                  {"hookEvent", kHookEvent},
+                                  {"hookEvent", kCodexHookEvent},
                                   {"stateValue", 1},
                                   {"agentReply", lever.agentReply()},
                                   {"switchState", HookJsonText::orNull(lever.switchState)},
@@ -84,7 +84,7 @@ void handlePermissionRequest()
                               });
     HookSupport::writeStandardOutput(permissionAnswer(lever));
     HookSupport::appendRecord(PathNames::permissionRequestLog(),
-                              HookSupport::permissionRecord("codex", kHookEvent, lever, tool));
+                              HookSupport::permissionRecord("codex", kCodexHookEvent, lever, tool));
 }
 
 }  // namespace CodexHookHandler

@@ -12,9 +12,9 @@ namespace KimiHookHandler {
 
 namespace {
 
-constexpr const char* kHookEvent = "PreToolUse";
+constexpr const char* kKimiHookEvent = "PreToolUse";
 
-void say(const std::string& line) { HookSupport::writeStandardError("[qiv-kimi] " + line + '\n'); }
+void sayKimi(const std::string& line) { HookSupport::writeStandardError("[qiv-kimi] " + line + '\n'); }
 
 std::string asText(const HookJson& value)
 {
@@ -59,18 +59,18 @@ void handlePreToolPermission()
     const std::string logPath = KimiHookDebugLog::debugFilePath();
     KimiHookDebugLog::append("kimi_PreToolUse_start",
                              {{"stdinBytes", stdinBytes.size()}, {"toolPreview", tool}, {"hintLogFile", logPath}});
-    say("PreToolUse hook start bytes=" + std::to_string(stdinBytes.size()) + "; full log=" + logPath);
+    sayKimi("PreToolUse hook start bytes=" + std::to_string(stdinBytes.size()) + "; full log=" + logPath);
 
     const HookLeverReading lever = HookSupport::requestPermission();
     KimiHookDebugLog::append("kimi_PreToolUse_agent_reply", {{"agentReplyNil", !lever.agentReply()},
                                                              {"switchState", HookJsonText::orNull(lever.switchState)},
                                                              {"computedIsAuto", lever.isAuto()},
                                                              {"replyPreview", kimiReplyPreview(lever.reply)}});
-    say("agent socket reply: switchState=" + (lever.switchState ? std::to_string(*lever.switchState) : std::string("nil"))
+    sayKimi("agent socket reply: switchState=" + (lever.switchState ? std::to_string(*lever.switchState) : std::string("nil"))
         + " isAuto=" + yesNo(lever.isAuto()));
 
     if (!lever.isAuto())
-        HookSupport::emitPermissionStderr("Kimi", kHookEvent, lever);
+        HookSupport::emitPermissionStderr("Kimi", kKimiHookEvent, lever);
     const std::string decision = lever.isAuto() ? "auto_no_stdout_no_veto" : "manual_lever_no_stdout";
 
     KimiHookDebugLog::append(
@@ -80,7 +80,7 @@ void handlePreToolPermission()
          {"kimiRunnerNote", "upstream_kimi_hooks_runner_only_handles_permissionDecision_deny"}});
 
     if (!lever.switchState) {
-        say("no switchState from agent → skipped default_yolo sync; kimiPreTool=" + decision + "; check BLE/agent");
+        sayKimi("no switchState from agent → skipped default_yolo sync; kimiPreTool=" + decision + "; check BLE/agent");
     } else {
         if (lever.isAuto())
             KimiConfigLeverSync::enableYoloInConfig();
@@ -89,9 +89,9 @@ void handlePreToolPermission()
         const HookJson snapshot = KimiConfigLeverSync::diagnosticSnapshotForLog();
         KimiHookDebugLog::append("kimi_PreToolUse_after_default_yolo_disk_sync", snapshot);
         const auto snippet = snapshot.find("default_yolo_valueSnippet");
-        say("default_yolo synced on disk (" + yesNo(lever.isAuto())
+        sayKimi("default_yolo synced on disk (" + yesNo(lever.isAuto())
             + "); if kimi is already running: enter /reload in that session — no quit needed.");
-        say("on-disk default_yolo now reads "
+        sayKimi("on-disk default_yolo now reads "
             + (snippet == snapshot.end() || snippet->is_null() ? std::string("(unset/absent)") : asText(*snippet))
             + "; /reload picks it up.");
     }
@@ -102,9 +102,9 @@ void handlePreToolPermission()
          {"stdoutChars", 0},
          {"hint", "kimi-cli 读 default_yolo 在 KimiCLI.create/load_config；已开着的会话请输入 /reload 即可（不必退出 "
                   "kimi）。PreToolUse 仍仅 deny 会拦工具；default_yolo 管交互批准层。"}});
-    say("stdout chars=0 decision=" + decision);
+    sayKimi("stdout chars=0 decision=" + decision);
 
-    HookJson record = HookSupport::permissionRecord("kimi", kHookEvent, lever, tool);
+    HookJson record = HookSupport::permissionRecord("kimi", kKimiHookEvent, lever, tool);
     record["kimiPreToolDecision"] = decision;
     record["kimiLeverDebug"] = KimiConfigLeverSync::diagnosticSnapshotForLog();
     HookSupport::appendRecord(PathNames::permissionRequestLog(), record);

@@ -2,12 +2,12 @@
 
 #include "island/NimboBarDesignTokens.h"
 
-using Tokens = NimboBarDesignTokens::Typography;
+using TypeTokens = NimboBarDesignTokens::Typography;
 
-QFont NimboBarDesignTypography::compact() const { return Tokens::compact(); }
-QFont NimboBarDesignTypography::compactMic() const { return Tokens::compactMic(); }
-QFont NimboBarDesignTypography::title() const { return Tokens::title(); }
-QFont NimboBarDesignTypography::subtitle() const { return Tokens::subtitle(); }
-QFont NimboBarDesignTypography::tileTitle() const { return Tokens::tileTitle(); }
-QFont NimboBarDesignTypography::tileBadge() const { return Tokens::tileBadge(); }
-QFont NimboBarDesignTypography::footnote() const { return Tokens::footnote(); }
+QFont NimboBarDesignTypography::compact() const { return TypeTokens::compact(); }
+QFont NimboBarDesignTypography::compactMic() const { return TypeTokens::compactMic(); }
+QFont NimboBarDesignTypography::title() const { return TypeTokens::title(); }
+QFont NimboBarDesignTypography::subtitle() const { return TypeTokens::subtitle(); }
+QFont NimboBarDesignTypography::tileTitle() const { return TypeTokens::tileTitle(); }
+QFont NimboBarDesignTypography::tileBadge() const { return TypeTokens::tileBadge(); }
+QFont NimboBarDesignTypography::footnote() const { return TypeTokens::footnote(); }

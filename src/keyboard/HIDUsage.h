@@ -11,6 +11,18 @@
 // from the desktop's virtual key codes.
 namespace HIDUsage {
 
+// The usages the studio's defaults, migrations and presets name.
+inline constexpr quint8 n = 0x11;
+inline constexpr quint8 y = 0x1C;
+inline constexpr quint8 enter = 0x28;
+inline constexpr quint8 escape = 0x29;
+inline constexpr quint8 backspace = 0x2A;
+inline constexpr quint8 downArrow = 0x51;
+inline constexpr quint8 f17 = 0x6C;
+inline constexpr quint8 f18 = 0x6D;
+inline constexpr quint8 f19 = 0x6E;
+inline constexpr quint8 f20 = 0x6F;
+
 struct Option {
     std::string_view name;  // UTF-8
     quint8 code;

@@ -118,16 +118,19 @@ constexpr std::array<QEasingCurve::EasingFunction, kSlots> slotFunctions(std::in
 constexpr std::array<QEasingCurve::EasingFunction, kSlots> kSlotFunctions =
     slotFunctions(std::make_index_sequence<kSlots>());
 
-// Cubic Hermite pieces through the curve and its slope, as Bézier segments.
+// Cubic Hermite pieces through the curve and its slope, as Bézier segments, closer
+// together early where the curve bends most. Qt 6.4 keeps room for ten segments of a
+// spline and writes past it for more, so ten it is (within 0.6 % of the spring).
 QEasingCurve splineOf(const Motion& motion)
 {
-    constexpr int kPieces = 48;
+    constexpr int kPieces = 10;
     QEasingCurve curve(QEasingCurve::BezierSpline);
     const qreal span = motion.settling;
     auto slope = [&](qreal p) { return motion.velocity(p * span) * span; };
+    auto knot = [](int i) { return std::pow(qreal(i) / kPieces, 1.5); };
     for (int i = 0; i < kPieces; ++i) {
-        const qreal p0 = qreal(i) / kPieces;
-        const qreal p1 = qreal(i + 1) / kPieces;
+        const qreal p0 = knot(i);
+        const qreal p1 = knot(i + 1);
         const qreal h = p1 - p0;
         const qreal y0 = motion.value(p0 * span);
         const qreal y1 = i + 1 == kPieces ? 1 : motion.value(p1 * span);

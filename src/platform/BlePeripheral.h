@@ -48,6 +48,10 @@ public:
     // The signal strength arrives through rssiRead().
     virtual void readRssi() = 0;
 
+protected:
+    // The error every operation reports while the peripheral is not connected.
+    static QString notConnectedError() { return QStringLiteral("The peripheral is not connected."); }
+
 signals:
     void servicesDiscovered(const QString& error);
     void characteristicsDiscovered(const BleGattService& service, const QString& error);

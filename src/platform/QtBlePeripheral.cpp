@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString kNotConnected = QStringLiteral("The peripheral is not connected.");
 constexpr int kAttHeader = 3;
 constexpr int kMinimumWrite = 20;  // the default ATT MTU of 23 less the header
 
@@ -125,7 +124,7 @@ void QtBlePeripheral::dropLink()
 void QtBlePeripheral::discoverServices(const QList<QBluetoothUuid>& filter)
 {
     if (m_state != State::Connected || !m_controller) {
-        later([this] { emit servicesDiscovered(kNotConnected); });
+        later([this] { emit servicesDiscovered(notConnectedError()); });
         return;
     }
     m_serviceFilter = filter;
@@ -135,7 +134,7 @@ void QtBlePeripheral::discoverServices(const QList<QBluetoothUuid>& filter)
 void QtBlePeripheral::discoverCharacteristics(const QBluetoothUuid& service, const QList<QBluetoothUuid>& filter)
 {
     if (m_state != State::Connected || !m_controller) {
-        later([this, service] { emit characteristicsDiscovered({service, {}}, kNotConnected); });
+        later([this, service] { emit characteristicsDiscovered({service, {}}, notConnectedError()); });
         return;
     }
     if (service == batteryService() && m_bluezBattery) {
@@ -233,7 +232,7 @@ void QtBlePeripheral::readValue(const BleCharacteristic& characteristic)
     QLowEnergyService* service = serviceObject(characteristic.service);
     const QLowEnergyCharacteristic c = qtCharacteristic(characteristic);
     if (m_state != State::Connected || !service || !c.isValid()) {
-        later([this, characteristic] { emit valueUpdated(characteristic, {}, kNotConnected); });
+        later([this, characteristic] { emit valueUpdated(characteristic, {}, notConnectedError()); });
         return;
     }
     service->readCharacteristic(c);
@@ -266,7 +265,7 @@ void QtBlePeripheral::writeValue(const BleCharacteristic& characteristic, const 
     const bool withResponse = type == WriteType::WithResponse;
     if (m_state != State::Connected || !service || !c.isValid()) {
         if (withResponse)
-            later([this, characteristic] { emit valueWritten(characteristic, kNotConnected); });
+            later([this, characteristic] { emit valueWritten(characteristic, notConnectedError()); });
         return;
     }
     if (withResponse)

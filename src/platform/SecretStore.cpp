@@ -4,7 +4,7 @@
 
 namespace {
 
-QPointer<SecretStore> g_shared;
+QPointer<SecretStore> g_sharedStore;
 
 }  // namespace
 
@@ -30,8 +30,8 @@ SecretStore::~SecretStore()
 
 SecretStore& SecretStore::shared()
 {
-    if (g_shared)
-        return *g_shared;
+    if (g_sharedStore)
+        return *g_sharedStore;
     static SecretStore* sessionOnly = [] {
         auto* store = new SecretStore(nullptr, {});
         store->start();
@@ -40,7 +40,7 @@ SecretStore& SecretStore::shared()
     return *sessionOnly;
 }
 
-void SecretStore::setShared(SecretStore* store) { g_shared = store; }
+void SecretStore::setShared(SecretStore* store) { g_sharedStore = store; }
 
 void SecretStore::start()
 {

@@ -16,8 +16,6 @@ QList<BleCharacteristic> filtered(const QList<BleCharacteristic>& all, const QLi
     return kept;
 }
 
-const QString kNotConnected = QStringLiteral("The peripheral is not connected.");
-
 }  // namespace
 
 SimulatedBlePeripheral::SimulatedBlePeripheral(SimulatedBleCentral& central, SimulatedKeyboard& keyboard)
@@ -81,7 +79,7 @@ void SimulatedBlePeripheral::discoverServices(const QList<QBluetoothUuid>& filte
     if (m_state != State::Connected) {
         m_central.post([self = QPointer<SimulatedBlePeripheral>(this)] {
             if (self)
-                emit self->servicesDiscovered(kNotConnected);
+                emit self->servicesDiscovered(notConnectedError());
         });
         return;
     }
@@ -141,7 +139,7 @@ void SimulatedBlePeripheral::writeValue(const BleCharacteristic& characteristic,
         if (withResponse) {
             m_central.post([self = QPointer<SimulatedBlePeripheral>(this), characteristic] {
                 if (self)
-                    emit self->valueWritten(characteristic, kNotConnected);
+                    emit self->valueWritten(characteristic, notConnectedError());
             });
         }
         return;

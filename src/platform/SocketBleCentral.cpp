@@ -10,7 +10,7 @@
 namespace {
 
 constexpr std::chrono::milliseconds kRetry{2000};
-constexpr qsizetype kMaxLine = 1 << 20;
+constexpr qsizetype kMaxReplyLine = 1 << 20;
 
 }  // namespace
 
@@ -96,7 +96,7 @@ void SocketBleCentral::readLines()
         if (const auto message = KeyboardSimWire::decode(line))
             handle(*message);
     }
-    if (m_buffer.size() > kMaxLine)
+    if (m_buffer.size() > kMaxReplyLine)
         m_socket->abort();
 }
 

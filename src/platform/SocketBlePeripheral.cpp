@@ -8,12 +8,6 @@
 #include <QJsonArray>
 #include <QPointer>
 
-namespace {
-
-const QString kNotConnected = QStringLiteral("The peripheral is not connected.");
-
-}  // namespace
-
 SocketBlePeripheral::SocketBlePeripheral(SocketBleCentral& central, QString identifier)
     : BlePeripheral(&central), m_central(central), m_identifier(std::move(identifier))
 {
@@ -44,7 +38,7 @@ void SocketBlePeripheral::later(std::function<void()> event)
 void SocketBlePeripheral::discoverServices(const QList<QBluetoothUuid>& filter)
 {
     if (m_state != State::Connected) {
-        later([this] { emit servicesDiscovered(kNotConnected); });
+        later([this] { emit servicesDiscovered(notConnectedError()); });
         return;
     }
     m_serviceFilters.append(filter);

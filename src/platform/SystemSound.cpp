@@ -2,10 +2,10 @@
 
 namespace {
 
-SystemSound* g_shared = nullptr;
+SystemSound* g_sharedSound = nullptr;
 
 }  // namespace
 
-SystemSound* SystemSound::shared() { return g_shared; }
+SystemSound* SystemSound::shared() { return g_sharedSound; }
 
-void SystemSound::setShared(SystemSound* sound) { g_shared = sound; }
+void SystemSound::setShared(SystemSound* sound) { g_sharedSound = sound; }

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr qint64 kChunk = 1048576;
-
 [[noreturn]] void cancelled() { throw PluginPackageError::cancelled(); }
 
 void checkCancel(const std::atomic<bool>* cancel)
@@ -156,7 +154,7 @@ void copyCapped(const QString& from, const QString& to, const std::atomic<bool>*
     const PluginFileHandle output(::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (output.get() < 0)
         PluginTreeWalker::throwFileError(to, errno);
-    QByteArray buffer(kChunk, Qt::Uninitialized);
+    QByteArray buffer(PluginTreeWalker::chunkBytes, Qt::Uninitialized);
     qint64 copied = 0;
     for (;;) {
         checkCancel(cancel);
@@ -207,7 +205,7 @@ QString PluginPackageArchive::fileSHA256(const QString& path, const std::atomic<
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (;;) {
         checkCancel(cancel);
-        const QByteArray chunk = file.read(kChunk);
+        const QByteArray chunk = file.read(PluginTreeWalker::chunkBytes);
         if (chunk.isEmpty()) {
             if (file.error() != QFileDevice::NoError)
                 throw std::runtime_error((path + QStringLiteral(": ") + file.errorString()).toStdString());

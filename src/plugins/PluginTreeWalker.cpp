@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr qint64 kChunk = 1048576;
-
 struct Walk {
     const std::atomic<bool>* cancel;
     const PluginTreeWalker::Visitor& visit;
@@ -79,7 +77,7 @@ void PluginTreeWalker::copy(const QString& from, const QString& to, const std::a
     if (::mkdir(QFile::encodeName(to).constData(), 0700) != 0)
         throwFileError(to, errno);
     qint64 copied = 0;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
+    QByteArray buffer(chunkBytes, Qt::Uninitialized);
     walk(from, cancel, [&](const Item& item) {
         const QString target = to + QLatin1Char('/') + item.relativePath;
         const QByteArray targetName = QFile::encodeName(target);

@@ -24,6 +24,8 @@ public:
 
     static constexpr qint64 maxEntries = 10000;
     static constexpr qint64 maxExpandedBytes = 524288000;
+    // The buffer a file is read or copied through.
+    static constexpr qint64 chunkBytes = 1048576;
 
     static void walk(const QString& root, const std::atomic<bool>* cancel, const Visitor& visit);
 

@@ -6,12 +6,12 @@ namespace LightBarPreviewStates {
 
 namespace {
 
-struct Row {
+struct PreviewRow {
     const char* name;
     IDEState state;
 };
 
-constexpr std::array<Row, 4> kRows{{
+constexpr std::array<PreviewRow, 4> kPreviewRows{{
     {"aiRunning", IDEState::preToolUse},
     {"waitingApproval", IDEState::permissionRequest},
     {"stopped", IDEState::stop},
@@ -22,17 +22,17 @@ constexpr std::array<Row, 4> kRows{{
 
 QString rawValue(LightBarPreviewState state)
 {
-    return QString::fromLatin1(kRows[std::size_t(state)].name);
+    return QString::fromLatin1(kPreviewRows[std::size_t(state)].name);
 }
 
 std::optional<LightBarPreviewState> fromRawValue(QStringView raw)
 {
-    return EnumCases::named(allCases, [](LightBarPreviewState s) { return kRows[std::size_t(s)].name; }, raw);
+    return EnumCases::named(allCases, [](LightBarPreviewState s) { return kPreviewRows[std::size_t(s)].name; }, raw);
 }
 
 IDEState ideState(LightBarPreviewState state)
 {
-    return kRows[std::size_t(state)].state;
+    return kPreviewRows[std::size_t(state)].state;
 }
 
 }  // namespace LightBarPreviewStates

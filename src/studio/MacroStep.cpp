@@ -4,7 +4,7 @@
 
 namespace {
 
-std::optional<MacroStep> fail(QString* error, const QString& reason)
+std::optional<MacroStep> failStep(QString* error, const QString& reason)
 {
     if (error)
         *error = reason;
@@ -43,7 +43,7 @@ QJsonObject MacroStep::toJson() const
 std::optional<MacroStep> MacroStep::fromJson(const QJsonValue& value, QString* error)
 {
     if (!value.isObject())
-        return fail(error, QStringLiteral("macro step is not an object"));
+        return failStep(error, QStringLiteral("macro step is not an object"));
     const QJsonObject object = value.toObject();
     MacroStep step;
 
@@ -51,21 +51,21 @@ std::optional<MacroStep> MacroStep::fromJson(const QJsonValue& value, QString* e
     if (!id.isUndefined() && !id.isNull()) {
         const auto uuid = parseUuid(id.toString());
         if (!id.isString() || !uuid)
-            return fail(error, QStringLiteral("macro step \"id\" is not a UUID"));
+            return failStep(error, QStringLiteral("macro step \"id\" is not a UUID"));
         step.id = *uuid;
     }
 
     const auto raw = jsonUInt8(object.value(QLatin1StringView("action")));
     const auto action = raw ? MacroActions::fromRaw(*raw) : std::nullopt;
     if (!action)
-        return fail(error, QStringLiteral("macro step \"action\" is missing or not 0-4"));
+        return failStep(error, QStringLiteral("macro step \"action\" is missing or not 0-4"));
     step.action = *action;
 
     const QJsonValue param = object.value(QLatin1StringView("param"));
     if (!param.isUndefined() && !param.isNull()) {
         const auto byte = jsonUInt8(param);
         if (!byte)
-            return fail(error, QStringLiteral("macro step \"param\" is not a number 0-255"));
+            return failStep(error, QStringLiteral("macro step \"param\" is not a number 0-255"));
         step.param = *byte;
     }
     return step;

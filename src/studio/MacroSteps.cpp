@@ -8,7 +8,6 @@ namespace MacroSteps {
 
 namespace {
 
-constexpr quint8 kReturnUsage = 0x28;
 constexpr quint8 kFifteenMilliseconds = 5;
 
 }  // namespace
@@ -16,7 +15,7 @@ constexpr quint8 kFifteenMilliseconds = 5;
 quint8 defaultParam(MacroAction action)
 {
     if (MacroActions::takesKeycodeParam(action))
-        return kReturnUsage;
+        return HIDUsage::enter;
     return action == MacroAction::delay ? kFifteenMilliseconds : 0;
 }
 
@@ -54,7 +53,7 @@ void removeStep(QList<MacroStep>& steps, qsizetype at)
         steps.removeAt(at);
 }
 
-MacroStep newStep() { return MacroStep(MacroAction::downKey, kReturnUsage); }
+MacroStep newStep() { return MacroStep(MacroAction::downKey, HIDUsage::enter); }
 
 QByteArray flattenedBytes(const QList<MacroStep>& steps)
 {

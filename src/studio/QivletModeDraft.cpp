@@ -1,5 +1,6 @@
 #include "studio/QivletModeDraft.h"
 
+#include "keyboard/HIDUsage.h"
 #include "studio/DraftJson.h"
 
 #include <QJsonArray>
@@ -7,13 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-// Usages of the factory keys.
-constexpr quint8 kEnter = 0x28;
-constexpr quint8 kEscape = 0x29;
-constexpr quint8 kBackspace = 0x2A;
-constexpr quint8 kDownArrow = 0x51;
-constexpr quint8 kF18 = 0x6D;
 
 QivletKeyDraft makeKey(QivletKeyRole role, quint8 keyCode, const char* description, QList<MacroStep> macro = {},
                        std::optional<VoicePreset> preset = std::nullopt)
@@ -27,9 +21,9 @@ const QList<MacroStep>& QivletModeDraft::claudeNoMacroSteps()
 {
     using A = MacroAction;
     static const QList<MacroStep> steps{
-        {A::downKey, kDownArrow}, {A::upKey, kDownArrow}, {A::delay, 5},
-        {A::downKey, kDownArrow}, {A::upKey, kDownArrow}, {A::delay, 5},
-        {A::downKey, kEnter},     {A::upKey, kEnter},
+        {A::downKey, HIDUsage::downArrow}, {A::upKey, HIDUsage::downArrow}, {A::delay, 5},
+        {A::downKey, HIDUsage::downArrow}, {A::upKey, HIDUsage::downArrow}, {A::delay, 5},
+        {A::downKey, HIDUsage::enter},     {A::upKey, HIDUsage::enter},
     };
     return steps;
 }
@@ -42,15 +36,15 @@ QivletModeDraft QivletModeDraft::defaultFor(QivletModeSlot slot)
     if (claude)
         reject = makeKey(R::reject, 0, "No", claudeNoMacroSteps());
     else
-        reject = makeKey(R::reject, slot == QivletModeSlot::mode1 ? kBackspace : kEscape, "Reject");
+        reject = makeKey(R::reject, slot == QivletModeSlot::mode1 ? HIDUsage::backspace : HIDUsage::escape, "Reject");
 
     QivletModeDraft draft;
     draft.mode = slot;
     draft.keys = {
-        makeKey(R::voice, kF18, "Record", {}, VoicePreset::macOSNative),
-        makeKey(R::approve, kEnter, claude ? "Yes" : "Accept"),
+        makeKey(R::voice, HIDUsage::f18, "Record", {}, VoicePreset::macOSNative),
+        makeKey(R::approve, HIDUsage::enter, claude ? "Yes" : "Accept"),
         reject,
-        makeKey(R::submit, kBackspace, "Backspace"),
+        makeKey(R::submit, HIDUsage::backspace, "Backspace"),
     };
     draft.oled = QivletOLEDDraft::defaultFor(slot);
     draft.lightBar = QivletLightBarDraft::defaultLightBar();

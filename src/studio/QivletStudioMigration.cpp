@@ -1,6 +1,7 @@
 #include "studio/QivletStudioMigration.h"
 
 #include "keyboard/DefaultOLEDAssets.h"
+#include "keyboard/HIDUsage.h"
 
 #include <QStringList>
 
@@ -12,17 +13,6 @@ namespace {
 
 using Role = QivletKeyRole;
 using Slot = QivletModeSlot;
-
-// Usages the rules look for.
-constexpr quint8 kN = 0x11;
-constexpr quint8 kY = 0x1C;
-constexpr quint8 kEnter = 0x28;
-constexpr quint8 kEscape = 0x29;
-constexpr quint8 kBackspace = 0x2A;
-constexpr quint8 kF17 = 0x6C;
-constexpr quint8 kF18 = 0x6D;
-constexpr quint8 kF19 = 0x6E;
-constexpr quint8 kF20 = 0x6F;
 
 // A shortcut without modifiers on that key.
 bool isBare(const QivletKeyDraft& key, quint8 keyCode)
@@ -97,11 +87,11 @@ void renameOldModeZeroKeys(QivletStudioDraft& draft)
         QivletKeyDraft key = before;
         // "Backspace" names the key sent, so the submit key gets it only when it
         // sends Backspace; a submit key on Enter is left to the per-mode rules.
-        const bool namesWhatItSends = r.role != Role::submit || (isBare(key, kBackspace) && !key.sendsMacro());
+        const bool namesWhatItSends = r.role != Role::submit || (isBare(key, HIDUsage::backspace) && !key.sendsMacro());
         if ((key.description.isEmpty() || key.description == QString::fromUtf8(r.old)) && namesWhatItSends)
             key.description = QString::fromUtf8(r.current);
-        if (r.role == Role::voice && key.voicePreset == VoicePreset::macOSNative && isBare(key, kF17))
-            key.shortcut = bare(kF18);
+        if (r.role == Role::voice && key.voicePreset == VoicePreset::macOSNative && isBare(key, HIDUsage::f17))
+            key.shortcut = bare(HIDUsage::f18);
         edit.put(key, before);
     }
     edit.commit();
@@ -128,19 +118,19 @@ void unswapModeZeroAndOne(QivletStudioDraft& draft)
     ModeEdit one(draft, Slot::mode1);
     const QivletKeyDraft approve0 = zero.key(Role::approve), reject0 = zero.key(Role::reject);
     const QivletKeyDraft approve1 = one.key(Role::approve), reject1 = one.key(Role::reject);
-    const bool swapped = isCommandWith(approve0, kEnter) && approve0.description == QLatin1StringView("Accept")
-        && isCommandWith(reject0, kBackspace) && reject0.description == QLatin1StringView("Reject")
-        && isBare(approve1, kY) && approve1.description == QLatin1StringView("Yes")
-        && isBare(reject1, kN) && reject1.description == QLatin1StringView("No");
+    const bool swapped = isCommandWith(approve0, HIDUsage::enter) && approve0.description == QLatin1StringView("Accept")
+        && isCommandWith(reject0, HIDUsage::backspace) && reject0.description == QLatin1StringView("Reject")
+        && isBare(approve1, HIDUsage::y) && approve1.description == QLatin1StringView("Yes")
+        && isBare(reject1, HIDUsage::n) && reject1.description == QLatin1StringView("No");
     if (!swapped)
         return;
 
     QivletKeyDraft key = approve0;
-    key.shortcut = bare(kY);
+    key.shortcut = bare(HIDUsage::y);
     key.description = QStringLiteral("Yes");
     zero.put(key, approve0);
     key = reject0;
-    key.shortcut = bare(kN);
+    key.shortcut = bare(HIDUsage::n);
     key.description = QStringLiteral("No");
     zero.put(key, reject0);
     zero.commit();
@@ -191,19 +181,19 @@ void updateVoiceKey(QivletKeyDraft& voice)
         voice.voicePreset = VoicePreset::typeless;
     if (!voice.voicePreset)
         return;
-    if (*voice.voicePreset == VoicePreset::macOSNative && isBare(voice, kF17))
-        voice.shortcut = bare(kF18);
-    else if ((*voice.voicePreset == VoicePreset::typeless || *voice.voicePreset == VoicePreset::wechat) && isBare(voice, kF18))
-        voice.shortcut = bare(kF19);
+    if (*voice.voicePreset == VoicePreset::macOSNative && isBare(voice, HIDUsage::f17))
+        voice.shortcut = bare(HIDUsage::f18);
+    else if ((*voice.voicePreset == VoicePreset::typeless || *voice.voicePreset == VoicePreset::wechat) && isBare(voice, HIDUsage::f18))
+        voice.shortcut = bare(HIDUsage::f19);
 }
 
 void updateSubmitKey(QivletKeyDraft& submit, const QivletKeyDraft& factory)
 {
-    if (!submit.sendsMacro() && isBare(submit, kEnter) && describedAs(submit, {"Enter", "回车", ""})) {
+    if (!submit.sendsMacro() && isBare(submit, HIDUsage::enter) && describedAs(submit, {"Enter", "回车", ""})) {
         submit.shortcut = factory.shortcut;
         submit.description = factory.description;
     }
-    if (!submit.sendsMacro() && isBare(submit, kBackspace)
+    if (!submit.sendsMacro() && isBare(submit, HIDUsage::backspace)
         && describedAs(submit, {"", "backspace", "Back space", "Back Space", "删除", "删除键"}))
         submit.description = QStringLiteral("Backspace");
 }
@@ -213,8 +203,8 @@ void updateSubmitKey(QivletKeyDraft& submit, const QivletKeyDraft& factory)
 void updateCursorKeys(QivletKeyDraft& approve, QivletKeyDraft& reject, const QivletModeDraft& factory)
 {
     const QivletKeyDraft factoryReject = factory.key(Role::reject);
-    if (isCommandWith(approve, kEnter) && !approve.sendsMacro() && approve.description == QLatin1StringView("Accept")
-        && isCommandWith(reject, kBackspace) && !reject.sendsMacro() && reject.description == QLatin1StringView("Reject")) {
+    if (isCommandWith(approve, HIDUsage::enter) && !approve.sendsMacro() && approve.description == QLatin1StringView("Accept")
+        && isCommandWith(reject, HIDUsage::backspace) && !reject.sendsMacro() && reject.description == QLatin1StringView("Reject")) {
         approve.shortcut = factory.key(Role::approve).shortcut;
         reject.shortcut = factoryReject.shortcut;
         reject.macro = factoryReject.macro;
@@ -226,12 +216,12 @@ void updateCursorKeys(QivletKeyDraft& approve, QivletKeyDraft& reject, const Qiv
 // Modes 0, 2 and 3: the old Enter and Escape defaults take the current ones.
 void updateApproveReject(QivletKeyDraft& approve, QivletKeyDraft& reject, const QivletModeDraft& factory)
 {
-    if (isBare(approve, kEnter) && describedAs(approve, {"Accept", "批准", ""})) {
+    if (isBare(approve, HIDUsage::enter) && describedAs(approve, {"Accept", "批准", ""})) {
         const QivletKeyDraft f = factory.key(Role::approve);
         approve.shortcut = f.shortcut;
         approve.description = f.description;
     }
-    if (isBare(reject, kEscape) && describedAs(reject, {"Reject", "拒绝", ""})) {
+    if (isBare(reject, HIDUsage::escape) && describedAs(reject, {"Reject", "拒绝", ""})) {
         const QivletKeyDraft f = factory.key(Role::reject);
         reject.shortcut = f.shortcut;
         reject.macro = f.macro;
@@ -242,17 +232,17 @@ void updateApproveReject(QivletKeyDraft& approve, QivletKeyDraft& reject, const 
 // Mode 0: the Y/N keys of the terminal menu become Enter and the Down-Down-Enter macro.
 void updateClaudeKeys(QivletKeyDraft& approve, QivletKeyDraft& reject)
 {
-    if (isBare(approve, kY) && !approve.sendsMacro() && describedAs(approve, {"Yes", ""})) {
-        approve.shortcut = bare(kEnter);
+    if (isBare(approve, HIDUsage::y) && !approve.sendsMacro() && describedAs(approve, {"Yes", ""})) {
+        approve.shortcut = bare(HIDUsage::enter);
         approve.description = QStringLiteral("Yes");
     }
-    if ((isBare(reject, kN) || isBare(reject, kF20)) && !reject.sendsMacro() && describedAs(reject, {"No", ""})) {
+    if ((isBare(reject, HIDUsage::n) || isBare(reject, HIDUsage::f20)) && !reject.sendsMacro() && describedAs(reject, {"No", ""})) {
         reject.shortcut = ShortcutBinding();
         reject.macro = QivletModeDraft::claudeNoMacroSteps();
         reject.description = QStringLiteral("No");
     }
     if (reject.description == QLatin1StringView("No") && !reject.sendsMacro()
-        && (isBare(reject, 0) || isBare(reject, kEnter))) {
+        && (isBare(reject, 0) || isBare(reject, HIDUsage::enter))) {
         reject.shortcut = ShortcutBinding();
         reject.macro = QivletModeDraft::claudeNoMacroSteps();
     }

@@ -6,19 +6,19 @@ namespace QivletStudioParts {
 
 namespace {
 
-constexpr std::array<const char*, 8> kNames{
+constexpr std::array<const char*, 8> kPartNames{
     "lightBar", "oledDisplay", "key1", "key2", "key3", "key4", "toggleSwitch", "magneticPort"};
 
 }  // namespace
 
 QString rawValue(QivletStudioPart part)
 {
-    return QString::fromLatin1(kNames[std::size_t(part)]);
+    return QString::fromLatin1(kPartNames[std::size_t(part)]);
 }
 
 std::optional<QivletStudioPart> fromRawValue(QStringView raw)
 {
-    return EnumCases::named(allCases, [](QivletStudioPart p) { return kNames[std::size_t(p)]; }, raw);
+    return EnumCases::named(allCases, [](QivletStudioPart p) { return kPartNames[std::size_t(p)]; }, raw);
 }
 
 QList<QivletStudioPart> visibleParts(DeviceGeneration generation)

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::optional<ShortcutBinding> fail(QString* error, const QString& reason)
+std::optional<ShortcutBinding> failBinding(QString* error, const QString& reason)
 {
     if (error)
         *error = reason;
@@ -70,22 +70,22 @@ QJsonObject ShortcutBinding::toJson() const
 std::optional<ShortcutBinding> ShortcutBinding::fromJson(const QJsonValue& value, QString* error)
 {
     if (!value.isObject())
-        return fail(error, QStringLiteral("shortcut is not an object"));
+        return failBinding(error, QStringLiteral("shortcut is not an object"));
     const QJsonObject object = value.toObject();
     const QJsonValue names = object.value(QLatin1StringView("modifiers"));
     if (!names.isArray())
-        return fail(error, QStringLiteral("shortcut \"modifiers\" is missing or not an array"));
+        return failBinding(error, QStringLiteral("shortcut \"modifiers\" is missing or not an array"));
     ShortcutBinding binding;
     for (const QJsonValue& name : names.toArray()) {
         const auto modifier = ShortcutModifiers::fromRawValue(name.toString());
         if (!name.isString() || !modifier)
-            return fail(error, QStringLiteral("shortcut modifier %1 is not one of control, option, shift, command")
+            return failBinding(error, QStringLiteral("shortcut modifier %1 is not one of control, option, shift, command")
                                    .arg(QString::fromUtf8(Json::compact(QJsonArray{name}).chopped(1).mid(1))));
         binding.modifiers.append(*modifier);
     }
     const auto keyCode = jsonUInt8(object.value(QLatin1StringView("keyCode")));
     if (!keyCode)
-        return fail(error, QStringLiteral("shortcut \"keyCode\" is missing or not a number 0-255"));
+        return failBinding(error, QStringLiteral("shortcut \"keyCode\" is missing or not a number 0-255"));
     binding.keyCode = *keyCode;
     return binding;
 }

@@ -1,13 +1,8 @@
 #include "studio/StudioKeyBinding.h"
 
+#include "keyboard/HIDUsage.h"
 #include "studio/StudioPartTable.h"
 #include "studio/UserPerceivedCharacters.h"
-
-namespace {
-
-constexpr quint8 kReturnUsage = 0x28;
-
-}  // namespace
 
 QivletKeyDraft StudioKeyBinding::currentKey() const
 {
@@ -57,7 +52,7 @@ std::optional<QivletStudioDraft> StudioKeyBinding::withBindingMode(Mode mode) co
             for (const MacroStep& step : QivletModeDraft::claudeNoMacroSteps())
                 key.macro.append(MacroStep(step.action, step.param));
         } else {
-            const quint8 usage = key.shortcut.keyCode ? key.shortcut.keyCode : kReturnUsage;
+            const quint8 usage = key.shortcut.keyCode ? key.shortcut.keyCode : HIDUsage::enter;
             key.macro = {MacroStep(MacroAction::downKey, usage), MacroStep(MacroAction::upKey, usage)};
         }
     }

@@ -2,27 +2,26 @@
 
 #include "foundation/EnumCases.h"
 #include "foundation/LinuxWording.h"
+#include "keyboard/HIDUsage.h"
 
 namespace VoicePresets {
 
 namespace {
 
-constexpr std::array<const char*, 8> kNames{
+constexpr std::array<const char*, 8> kPresetNames{
     "macOSNative", "typeless", "wechat", "claudeCode", "kimiCode", "codex", "doubao", "custom"};
 
-constexpr quint8 kF18 = 0x6D;
-constexpr quint8 kF19 = 0x6E;
 
 }  // namespace
 
 QString rawValue(VoicePreset preset)
 {
-    return QString::fromLatin1(kNames[std::size_t(preset)]);
+    return QString::fromLatin1(kPresetNames[std::size_t(preset)]);
 }
 
 std::optional<VoicePreset> fromRawValue(QStringView raw)
 {
-    return EnumCases::named(allCases, [](VoicePreset p) { return kNames[std::size_t(p)]; }, raw);
+    return EnumCases::named(allCases, [](VoicePreset p) { return kPresetNames[std::size_t(p)]; }, raw);
 }
 
 QString label(VoicePreset preset)
@@ -44,9 +43,9 @@ std::optional<quint8> triggerKeyCode(VoicePreset preset)
 {
     switch (preset) {
     case VoicePreset::typeless:
-    case VoicePreset::wechat: return kF19;
+    case VoicePreset::wechat: return HIDUsage::f19;
     case VoicePreset::custom: return std::nullopt;
-    default: return kF18;
+    default: return HIDUsage::f18;
     }
 }
 

@@ -51,7 +51,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-NativeSpeechTranscriptionService* g_override = nullptr;
+NativeSpeechTranscriptionService* g_sharedService = nullptr;
 
 constexpr auto kDeferredFirstRead = 450ms;
 constexpr auto kDeferredSecondRead = 800ms;
@@ -158,8 +158,8 @@ NativeSpeechTranscriptionService::~NativeSpeechTranscriptionService()
 
 NativeSpeechTranscriptionService& NativeSpeechTranscriptionService::shared()
 {
-    if (g_override)
-        return *g_override;
+    if (g_sharedService)
+        return *g_sharedService;
     // Lives as long as the application object.
     static QPointer<NativeSpeechTranscriptionService> instance;
     if (!instance)
@@ -167,7 +167,7 @@ NativeSpeechTranscriptionService& NativeSpeechTranscriptionService::shared()
     return *instance;
 }
 
-void NativeSpeechTranscriptionService::setShared(NativeSpeechTranscriptionService* service) { g_override = service; }
+void NativeSpeechTranscriptionService::setShared(NativeSpeechTranscriptionService* service) { g_sharedService = service; }
 
 NativeSpeechTranscriptionService* NativeSpeechTranscriptionService::create(QQmlEngine*, QJSEngine*)
 {

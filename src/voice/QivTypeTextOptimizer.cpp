@@ -22,7 +22,7 @@
 
 namespace {
 
-QivTypeTextOptimizer* g_override = nullptr;
+QivTypeTextOptimizer* g_sharedOptimizer = nullptr;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -45,8 +45,8 @@ QivTypeTextOptimizer::~QivTypeTextOptimizer() = default;
 
 QivTypeTextOptimizer& QivTypeTextOptimizer::shared()
 {
-    if (g_override)
-        return *g_override;
+    if (g_sharedOptimizer)
+        return *g_sharedOptimizer;
     // Lives as long as the application object.
     static QPointer<QivTypeTextOptimizer> instance;
     if (!instance)
@@ -54,7 +54,7 @@ QivTypeTextOptimizer& QivTypeTextOptimizer::shared()
     return *instance;
 }
 
-void QivTypeTextOptimizer::setShared(QivTypeTextOptimizer* optimizer) { g_override = optimizer; }
+void QivTypeTextOptimizer::setShared(QivTypeTextOptimizer* optimizer) { g_sharedOptimizer = optimizer; }
 
 QivTypeTextOptimizer* QivTypeTextOptimizer::create(QQmlEngine*, QJSEngine*)
 {

@@ -6,18 +6,18 @@ namespace VoiceHistoryRetentions {
 
 namespace {
 
-constexpr std::array<const char*, 4> kNames{"forever", "days7", "days30", "never"};
+constexpr std::array<const char*, 4> kRetentionNames{"forever", "days7", "days30", "never"};
 
 }  // namespace
 
 QString rawValue(VoiceHistoryRetention retention)
 {
-    return QString::fromLatin1(kNames[std::size_t(retention)]);
+    return QString::fromLatin1(kRetentionNames[std::size_t(retention)]);
 }
 
 std::optional<VoiceHistoryRetention> fromRawValue(QStringView raw)
 {
-    return EnumCases::named(allCases, [](VoiceHistoryRetention r) { return kNames[std::size_t(r)]; }, raw);
+    return EnumCases::named(allCases, [](VoiceHistoryRetention r) { return kRetentionNames[std::size_t(r)]; }, raw);
 }
 
 std::optional<std::chrono::seconds> maximumAge(VoiceHistoryRetention retention)

@@ -5,7 +5,7 @@
 namespace VoiceKeyCodes {
 namespace {
 
-constexpr std::pair<quint16, const char*> kNames[] = {
+constexpr std::pair<quint16, const char*> kKeyNames[] = {
     {36, "Return"}, {48, "Tab"}, {49, "Space"}, {51, "Delete"}, {53, "Escape"}, {57, "CapsLock"},
     {117, "ForwardDelete"}, {123, "←"}, {124, "→"}, {125, "↓"}, {126, "↑"},
     {122, "F1"}, {120, "F2"}, {99, "F3"}, {118, "F4"}, {96, "F5"}, {97, "F6"}, {98, "F7"}, {100, "F8"},
@@ -16,7 +16,7 @@ constexpr std::pair<quint16, const char*> kNames[] = {
 
 QString keyName(quint16 keyCode)
 {
-    for (const auto& [code, name] : kNames)
+    for (const auto& [code, name] : kKeyNames)
         if (code == keyCode)
             return QString::fromUtf8(name);
     // Letters: the a-z row of the HID table.

@@ -5,6 +5,7 @@
 #include "platform/KeyboardGatt.h"
 #include "platform/SimulatedBleTransport.h"
 #include "platform/SimulatedKeyboard.h"
+#include "support/HexBytes.h"
 
 #include <QStringList>
 
@@ -17,8 +18,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 TEST(AgentLinkFramesTest, BuildsTheTwoFrames)
 {

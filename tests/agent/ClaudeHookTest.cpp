@@ -1,4 +1,5 @@
 #include "HookStubDaemon.h"
+#include "PermissionRequestLog.h"
 #include "support/TempHome.h"
 
 #include <QJsonDocument>
@@ -10,15 +11,14 @@
 
 namespace {
 
-const char* const kLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
-const QByteArray kDebugLine = "[qivlet-hook] DEBUG: received event: 'PermissionRequest'\n";
-const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
-const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kClaudeDebugLine = "[qivlet-hook] DEBUG: received event: 'PermissionRequest'\n";
+const QByteArray kClaudeAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kClaudeAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
 
 QList<QJsonObject> logRecords(const TempHome& home)
 {
     QList<QJsonObject> records;
-    const QByteArray bytes = home.read(QString::fromLatin1(kLog));
+    const QByteArray bytes = home.read(QString::fromLatin1(kPermissionRequestLog));
     EXPECT_TRUE(bytes.isEmpty() || bytes.endsWith('\n'));
     for (const QByteArray& line : bytes.split('\n')) {
         if (line.isEmpty())
@@ -45,21 +45,21 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
         bool agentReply;
         const char* diagnostic;
     } cases[] = {
-        {"reply", R"({"switchState":0,"lightMode":2})", kAllow, "", 0, true, "allow"},
-        {"reply", R"({"switchState":"0"})", kAllow, "", 0, true, "allow"},
-        {"reply", R"({"switchState":1,"lightMode":2})", kAsk,
+        {"reply", R"({"switchState":0,"lightMode":2})", kClaudeAllow, "", 0, true, "allow"},
+        {"reply", R"({"switchState":"0"})", kClaudeAllow, "", 0, true, "allow"},
+        {"reply", R"({"switchState":1,"lightMode":2})", kClaudeAsk,
          "[qivlet-hook] Claude PermissionRequest: 拨杆 switchState=1（非 0），不自动批准。\n", 1, true, "ask"},
-        {"reply", R"({"switchState":7})", kAsk,
+        {"reply", R"({"switchState":7})", kClaudeAsk,
          "[qivlet-hook] Claude PermissionRequest: 拨杆 switchState=7（非 0），不自动批准。\n", 7, true, "ask"},
-        {"reply", R"({"switchState":null,"lightMode":null})", kAsk,
+        {"reply", R"({"switchState":null,"lightMode":null})", kClaudeAsk,
          "[qivlet-hook] Claude PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n",
          QJsonValue::Null, true, "no_switch_in_reply"},
-        {"reply", "{}", kAsk,
+        {"reply", "{}", kClaudeAsk,
          "[qivlet-hook] Claude PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n",
          QJsonValue::Null, true, "no_switch_in_reply"},
-        {"reply", "not json", kAsk, "", QJsonValue::Null, false, "no_agent_reply"},
-        {"reply", "[0]", kAsk, "", QJsonValue::Null, false, "no_agent_reply"},
-        {"close", {}, kAsk, "", QJsonValue::Null, false, "no_agent_reply"},
+        {"reply", "not json", kClaudeAsk, "", QJsonValue::Null, false, "no_agent_reply"},
+        {"reply", "[0]", kClaudeAsk, "", QJsonValue::Null, false, "no_agent_reply"},
+        {"close", {}, kClaudeAsk, "", QJsonValue::Null, false, "no_agent_reply"},
     };
     const QByteArray noReply =
         "[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
@@ -75,7 +75,7 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, c.stdoutText);
-        EXPECT_EQ(run.standardError, kDebugLine + (c.agentReply || !c.explanation.isEmpty() ? c.explanation : noReply));
+        EXPECT_EQ(run.standardError, kClaudeDebugLine + (c.agentReply || !c.explanation.isEmpty() ? c.explanation : noReply));
         EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
 
         const QList<QJsonObject> records = logRecords(home);
@@ -84,10 +84,10 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
         EXPECT_EQ(r.value(QLatin1String("ide")), QStringLiteral("claude"));
         EXPECT_EQ(r.value(QLatin1String("hookEvent")), QStringLiteral("PermissionRequest"));
         EXPECT_EQ(r.value(QLatin1String("switchState")), c.switchState);
-        EXPECT_EQ(r.value(QLatin1String("isAuto")).toBool(), c.stdoutText == kAllow);
+        EXPECT_EQ(r.value(QLatin1String("isAuto")).toBool(), c.stdoutText == kClaudeAllow);
         EXPECT_EQ(r.value(QLatin1String("agentReply")).toBool(), c.agentReply);
         EXPECT_EQ(r.value(QLatin1String("diagnostic")), QString::fromLatin1(c.diagnostic));
-        EXPECT_EQ(r.value(QLatin1String("claudeBehavior")), c.stdoutText == kAllow ? QStringLiteral("allow") : QStringLiteral("ask"));
+        EXPECT_EQ(r.value(QLatin1String("claudeBehavior")), c.stdoutText == kClaudeAllow ? QStringLiteral("allow") : QStringLiteral("ask"));
         EXPECT_EQ(r.value(QLatin1String("tool")).toObject(),
                   (QJsonObject{{QStringLiteral("stdinBytes"), static_cast<qint64>(body.size())},
                                {QStringLiteral("parser"), QStringLiteral("Claude")},
@@ -110,7 +110,7 @@ TEST(ClaudeHook, NoDaemonOrBadInputStillAnswersAskAndAppendsToAPrivateLog)
         const BuiltProgram::Run run = HookStubDaemon::runHookAt(noSocket, QStringLiteral("PermissionRequest"), input);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.standardOutput, kAsk);
+        EXPECT_EQ(run.standardOutput, kClaudeAsk);
     }
     const QList<QJsonObject> records = logRecords(home);
     ASSERT_EQ(records.size(), 2);  // the second line was appended after the first
@@ -120,7 +120,7 @@ TEST(ClaudeHook, NoDaemonOrBadInputStillAnswersAskAndAppendsToAPrivateLog)
               (QJsonObject{{QStringLiteral("stdinBytes"), 8}, {QStringLiteral("parser"), QStringLiteral("Claude")}}));
     EXPECT_EQ(records[1].value(QLatin1String("diagnostic")), QStringLiteral("no_agent_reply"));
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(home.file(QString::fromLatin1(kLog))).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(home.file(QString::fromLatin1(kPermissionRequestLog))).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
@@ -132,7 +132,7 @@ TEST(ClaudeHook, SecretsInTheCommandNeverReachTheLog)
     const BuiltProgram::Run run =
         HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")), QStringLiteral("PermissionRequest"), body);
     ASSERT_TRUE(run.finished);
-    const QByteArray log = home.read(QString::fromLatin1(kLog));
+    const QByteArray log = home.read(QString::fromLatin1(kPermissionRequestLog));
     EXPECT_FALSE(log.contains("sk-ant-123")) << log.toStdString();
     EXPECT_FALSE(log.contains("tok-456")) << log.toStdString();
     EXPECT_TRUE(log.contains(R"(ANTHROPIC_API_KEY=[REDACTED] curl -H 'Authorization: [REDACTED]')")) << log.toStdString();

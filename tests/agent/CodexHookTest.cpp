@@ -10,13 +10,13 @@
 
 namespace {
 
-const QString kConfig = QStringLiteral(".codex/config.toml");
+const QString kCodexConfig = QStringLiteral(".codex/config.toml");
 const char* const kCodexLog = "Library/Application Support/QivletConfig/diagnostics/codex-hook.log";
-const char* const kPermissionLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
-const QByteArray kAllow =
+const char* const kCodexPermissionLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+const QByteArray kCodexAllow =
     R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
 const QByteArray kPassThrough = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest"}})" "\n";
-const QByteArray kBody = R"({"hook_event_name":"PermissionRequest","tool_name":"shell","cwd":"/w"})";
+const QByteArray kCodexBody = R"({"hook_event_name":"PermissionRequest","tool_name":"shell","cwd":"/w"})";
 
 using CodexKimiTestFiles::fixture;
 using CodexKimiTestFiles::modeOf;
@@ -47,7 +47,7 @@ TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
         const char* diagnostic;
         QJsonValue switchState;
     } cases[] = {
-        {R"({"switchState":0,"lightMode":1})", kAllow, "", QByteArray(config).replace(mine, R"(approval_policy = "never")"),
+        {R"({"switchState":0,"lightMode":1})", kCodexAllow, "", QByteArray(config).replace(mine, R"(approval_policy = "never")"),
          "allow", "allow", 0},
         {R"({"switchState":1})", kPassThrough, explanation1,
          QByteArray(config).replace(mine, R"(approval_policy = "untrusted")"), "pass_through", "ask", 1},
@@ -58,23 +58,23 @@ TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply ? c.reply : "no daemon");
         TempHome home;
-        home.write(kConfig, config);
-        QFile::setPermissions(home.file(kConfig), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        home.write(kCodexConfig, config);
+        QFile::setPermissions(home.file(kCodexConfig), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         BuiltProgram::Run run;
         if (c.reply) {
             HookStubDaemon daemon(home.path(), QStringLiteral("reply"), c.reply);
             ASSERT_TRUE(daemon.ready());
-            run = daemon.runHook(QStringLiteral("CodexPermissionRequest"), kBody);
+            run = daemon.runHook(QStringLiteral("CodexPermissionRequest"), kCodexBody);
             EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
         } else {
-            run = HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")), QStringLiteral("CodexPermissionRequest"), kBody);
+            run = HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")), QStringLiteral("CodexPermissionRequest"), kCodexBody);
         }
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, c.stdoutText);
         EXPECT_EQ(run.standardError, "[qivlet-hook] DEBUG: received event: 'CodexPermissionRequest'\n" + c.explanation);
-        EXPECT_EQ(home.read(kConfig), c.configAfter);
-        EXPECT_EQ(modeOf(home.file(kConfig)), 0640u);
+        EXPECT_EQ(home.read(kCodexConfig), c.configAfter);
+        EXPECT_EQ(modeOf(home.file(kCodexConfig)), 0640u);
 
         const QList<QJsonObject> codex = records(home, kCodexLog);
         ASSERT_EQ(codex.size(), 1);
@@ -86,7 +86,7 @@ TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
         EXPECT_EQ(codex[0].value(QLatin1String("decision")), QString::fromLatin1(c.decision));
         EXPECT_EQ(codex[0].value(QLatin1String("tool")).toObject().value(QLatin1String("parser")), QStringLiteral("Codex"));
 
-        const QList<QJsonObject> permission = records(home, kPermissionLog);
+        const QList<QJsonObject> permission = records(home, kCodexPermissionLog);
         ASSERT_EQ(permission.size(), 1);
         EXPECT_EQ(permission[0].value(QLatin1String("ide")), QStringLiteral("codex"));
         EXPECT_EQ(permission[0].value(QLatin1String("hookEvent")), QStringLiteral("PermissionRequest"));
@@ -111,7 +111,7 @@ TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartSyncs)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.event);
         TempHome home;
-        home.write(kConfig, config);
+        home.write(kCodexConfig, config);
         HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"ok":true,"switchState":0})");
         ASSERT_TRUE(daemon.ready());
         const BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(c.event), R"({"hook_event_name":"Stop"})");
@@ -119,7 +119,7 @@ TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartSyncs)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, "{}\n");
         EXPECT_EQ(daemon.requests(), c.requests);
-        EXPECT_EQ(home.read(kConfig), c.configAfter);
+        EXPECT_EQ(home.read(kCodexConfig), c.configAfter);
 
         const QList<QJsonObject> codex = records(home, kCodexLog);
         ASSERT_EQ(codex.size(), 1);
@@ -132,11 +132,11 @@ TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartSyncs)
 
     // No daemon: {} all the same, a record without a reply, and the file untouched.
     TempHome home;
-    home.write(kConfig, config);
+    home.write(kCodexConfig, config);
     const BuiltProgram::Run run = HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")),
                                                             QStringLiteral("CodexSessionStart"));
     EXPECT_EQ(run.standardOutput, "{}\n");
-    EXPECT_EQ(home.read(kConfig), config);
+    EXPECT_EQ(home.read(kCodexConfig), config);
     const QList<QJsonObject> codex = records(home, kCodexLog);
     ASSERT_EQ(codex.size(), 1);
     EXPECT_EQ(codex[0].value(QLatin1String("hookEvent")), QJsonValue(QJsonValue::Null));
@@ -150,26 +150,26 @@ TEST(CodexHook, AMissingOrUnreadableConfigurationIsLeftAlone)
     HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"switchState":0})");
     ASSERT_TRUE(daemon.ready());
 
-    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kAllow);
-    EXPECT_FALSE(home.exists(kConfig));
+    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kCodexAllow);
+    EXPECT_FALSE(home.exists(kCodexConfig));
     EXPECT_FALSE(home.exists(QStringLiteral(".codex")));
 
     const QByteArray notUtf8 = "model = \"\xC3\x28\"\n";
-    home.write(kConfig, notUtf8);
-    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kAllow);
-    EXPECT_EQ(home.read(kConfig), notUtf8);
+    home.write(kCodexConfig, notUtf8);
+    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kCodexAllow);
+    EXPECT_EQ(home.read(kCodexConfig), notUtf8);
 
-    QFile::remove(home.file(kConfig));
-    ASSERT_TRUE(QDir().mkpath(home.file(kConfig)));  // exists, cannot be read as a file
+    QFile::remove(home.file(kCodexConfig));
+    ASSERT_TRUE(QDir().mkpath(home.file(kCodexConfig)));  // exists, cannot be read as a file
     EXPECT_EQ(daemon.runHook(QStringLiteral("CodexSessionStart")).standardOutput, "{}\n");
-    EXPECT_TRUE(QFileInfo(home.file(kConfig)).isDir());
+    EXPECT_TRUE(QFileInfo(home.file(kCodexConfig)).isDir());
 
     if (::geteuid() != 0) {
-        QDir(home.file(kConfig)).removeRecursively();
-        home.write(kConfig, "model = \"o3\"\n");
-        QFile::setPermissions(home.file(kConfig), QFile::WriteOwner);
-        EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kAllow);
-        QFile::setPermissions(home.file(kConfig), QFile::ReadOwner | QFile::WriteOwner);
-        EXPECT_EQ(home.read(kConfig), "model = \"o3\"\n");
+        QDir(home.file(kCodexConfig)).removeRecursively();
+        home.write(kCodexConfig, "model = \"o3\"\n");
+        QFile::setPermissions(home.file(kCodexConfig), QFile::WriteOwner);
+        EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kCodexAllow);
+        QFile::setPermissions(home.file(kCodexConfig), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(home.read(kCodexConfig), "model = \"o3\"\n");
     }
 }

@@ -1,4 +1,6 @@
+#include "CursorTestFiles.h"
 #include "HookStubDaemon.h"
+#include "PermissionRequestLog.h"
 #include "support/TempHome.h"
 
 #include <QJsonArray>
@@ -12,27 +14,22 @@
 
 namespace {
 
-const char* const kLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
-const QString kCli = QStringLiteral(".cursor/cli-config.json");
-const QString kCliSnapshot = QStringLiteral(".cursor/cli-config.json.qivlet.lever0.bak");
-const QString kPermissions = QStringLiteral(".cursor/permissions.json");
-const QString kPermissionsMarker = QStringLiteral(".cursor/.qivlet_had_no_permissions_json");
-const QByteArray kAllow = "{\"permission\":\"allow\"}\n";
-const QByteArray kDeny = "{\"permission\":\"deny\"}\n";
+const QByteArray kCursorAllow = "{\"permission\":\"allow\"}\n";
+const QByteArray kCursorDeny = "{\"permission\":\"deny\"}\n";
 const QByteArray kUserCli = R"j({"approvalMode":"ask","permissions":{"allow":["Shell(git)"]}})j";
 
 QJsonObject lastRecord(const TempHome& home)
 {
-    const QByteArrayList lines = home.read(QString::fromLatin1(kLog)).trimmed().split('\n');
+    const QByteArrayList lines = home.read(QString::fromLatin1(kPermissionRequestLog)).trimmed().split('\n');
     return QJsonDocument::fromJson(lines.last()).object();
 }
 
-QByteArray debugLine(const char* event) { return QByteArray("[qivlet-hook] DEBUG: received event: '") + event + "'\n"; }
+QByteArray cursorDebugLine(const char* event) { return QByteArray("[qivlet-hook] DEBUG: received event: '") + event + "'\n"; }
 
 bool relaxed(const TempHome& home)
 {
-    return QJsonDocument::fromJson(home.read(kCli)).object().value(QLatin1String("approvalMode")) == QStringLiteral("auto")
-           && home.exists(kPermissionsMarker);
+    return QJsonDocument::fromJson(home.read(CursorTestFiles::cli)).object().value(QLatin1String("approvalMode")) == QStringLiteral("auto")
+           && home.exists(CursorTestFiles::permissionsMarker);
 }
 
 // One hook call against a stand-in daemon answering `reply` ("" : no daemon at all).
@@ -52,7 +49,7 @@ BuiltProgram::Run hook(const TempHome& home, const char* event, const QByteArray
 TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown)
 {
     TempHome home;
-    home.write(kCli, kUserCli);
+    home.write(CursorTestFiles::cli, kUserCli);
     const QByteArray body = R"({"command":"cd /w && make","cwd":"/w","tool_name":"Shell"})";
 
     const struct {
@@ -63,18 +60,18 @@ TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown
         const char* diagnostic;
         bool relaxedAfter;
     } steps[] = {
-        {"preToolUse", R"({"switchState":0})", kAllow, "", "allow", true},
-        {"beforeShellExecution", R"({"switchState":1})", kDeny,
+        {"preToolUse", R"({"switchState":0})", kCursorAllow, "", "allow", true},
+        {"beforeShellExecution", R"({"switchState":1})", kCursorDeny,
          "[qivlet-hook] Cursor beforeShellExecution: 拨杆 switchState=1（非 0），不自动批准。\n", "ask", false},
-        {"beforeMCPExecution", R"({"switchState":"0"})", kAllow, "", "allow", true},
-        {"preToolUse", "", kDeny,
+        {"beforeMCPExecution", R"({"switchState":"0"})", kCursorAllow, "", "allow", true},
+        {"preToolUse", "", kCursorDeny,
          "[qivlet-hook] Cursor preToolUse: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
          "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n",
          "no_agent_reply", true},
-        {"preToolUse", R"({"switchState":null})", kDeny,
+        {"preToolUse", R"({"switchState":null})", kCursorDeny,
          "[qivlet-hook] Cursor preToolUse: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n",
          "no_switch_in_reply", true},
-        {"preToolUse", R"({"switchState":255})", kDeny,
+        {"preToolUse", R"({"switchState":255})", kCursorDeny,
          "[qivlet-hook] Cursor preToolUse: 拨杆 switchState=255（非 0），不自动批准。\n", "ask", false},
     };
     for (const auto& step : steps) {
@@ -83,19 +80,19 @@ TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, step.stdoutText);
-        EXPECT_EQ(run.standardError, debugLine(step.event) + step.explanation);
+        EXPECT_EQ(run.standardError, cursorDebugLine(step.event) + step.explanation);
         EXPECT_EQ(relaxed(home), step.relaxedAfter);
         if (!step.relaxedAfter) {
-            EXPECT_EQ(home.read(kCli), kUserCli);
-            EXPECT_FALSE(home.exists(kCliSnapshot));
-            EXPECT_FALSE(home.exists(kPermissions));
+            EXPECT_EQ(home.read(CursorTestFiles::cli), kUserCli);
+            EXPECT_FALSE(home.exists(CursorTestFiles::cliSnapshot));
+            EXPECT_FALSE(home.exists(CursorTestFiles::permissions));
         }
 
         const QJsonObject r = lastRecord(home);
         EXPECT_EQ(r.value(QLatin1String("ide")), QStringLiteral("cursor"));
         EXPECT_EQ(r.value(QLatin1String("hookEvent")), QString::fromLatin1(step.event));
         EXPECT_EQ(r.value(QLatin1String("diagnostic")), QString::fromLatin1(step.diagnostic));
-        EXPECT_EQ(r.value(QLatin1String("cursorPermission")), step.stdoutText == kAllow ? QStringLiteral("allow") : QStringLiteral("deny"));
+        EXPECT_EQ(r.value(QLatin1String("cursorPermission")), step.stdoutText == kCursorAllow ? QStringLiteral("allow") : QStringLiteral("deny"));
         EXPECT_EQ(r.value(QLatin1String("tool")).toObject().value(QLatin1String("parser")), QStringLiteral("Cursor"));
         const QJsonObject debug = r.value(QLatin1String("cursorDebug")).toObject();
         EXPECT_EQ(debug.value(QLatin1String("userCliConfig")).toObject().value(QLatin1String("lever0SnapshotBakExists")).toBool(),
@@ -111,7 +108,7 @@ TEST(CursorHook, EmptyInputStillAnswersSyncsAndLogs)
 {
     TempHome home;
     const BuiltProgram::Run run = hook(home, "preToolUse", R"({"switchState":0})");
-    EXPECT_EQ(run.standardOutput, kAllow);
+    EXPECT_EQ(run.standardOutput, kCursorAllow);
     EXPECT_TRUE(relaxed(home));
     const QJsonObject debug = lastRecord(home).value(QLatin1String("cursorDebug")).toObject();
     EXPECT_EQ(debug.value(QLatin1String("stdinFields")).toObject(),
@@ -122,8 +119,8 @@ TEST(CursorHook, EmptyInputStillAnswersSyncsAndLogs)
 TEST(CursorHook, ParallelFirstRelaxesKeepTheUsersOriginal)
 {
     TempHome home;
-    home.write(kCli, kUserCli);
-    home.write(kPermissions, R"({"terminalAllowlist":["git"]})");
+    home.write(CursorTestFiles::cli, kUserCli);
+    home.write(CursorTestFiles::permissions, R"({"terminalAllowlist":["git"]})");
     HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"switchState":0})");
     ASSERT_TRUE(daemon.ready());
 
@@ -140,13 +137,13 @@ TEST(CursorHook, ParallelFirstRelaxesKeepTheUsersOriginal)
     for (auto& process : hooks) {
         ASSERT_TRUE(process->waitForFinished(30000));
         EXPECT_EQ(process->exitCode(), 0);
-        EXPECT_EQ(process->readAllStandardOutput(), kAllow);
+        EXPECT_EQ(process->readAllStandardOutput(), kCursorAllow);
     }
-    EXPECT_EQ(home.read(kCliSnapshot), kUserCli);
-    EXPECT_EQ(home.read(kPermissions + QStringLiteral(".qivlet.lever0.bak")), R"({"terminalAllowlist":["git"]})");
+    EXPECT_EQ(home.read(CursorTestFiles::cliSnapshot), kUserCli);
+    EXPECT_EQ(home.read(CursorTestFiles::permissions + QStringLiteral(".qivlet.lever0.bak")), R"({"terminalAllowlist":["git"]})");
 
     const BuiltProgram::Run restore = hook(home, "preToolUse", R"({"switchState":1})");
-    EXPECT_EQ(restore.standardOutput, kDeny);
-    EXPECT_EQ(home.read(kCli), kUserCli);
-    EXPECT_EQ(home.read(kPermissions), R"({"terminalAllowlist":["git"]})");
+    EXPECT_EQ(restore.standardOutput, kCursorDeny);
+    EXPECT_EQ(home.read(CursorTestFiles::cli), kUserCli);
+    EXPECT_EQ(home.read(CursorTestFiles::permissions), R"({"terminalAllowlist":["git"]})");
 }

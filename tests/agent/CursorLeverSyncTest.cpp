@@ -1,3 +1,4 @@
+#include "CursorTestFiles.h"
 #include "HookQt.h"
 #include "hook/CursorCliLeverSync.h"
 #include "hook/CursorPermissionsJsonLeverSync.h"
@@ -14,14 +15,8 @@
 
 namespace {
 
-const QString kCli = QStringLiteral(".cursor/cli-config.json");
-const QString kCliSnapshot = QStringLiteral(".cursor/cli-config.json.qivlet.lever0.bak");
-const QString kCliMarker = QStringLiteral(".cursor/.qivlet_had_no_cli_config");
-const QString kPermissions = QStringLiteral(".cursor/permissions.json");
-const QString kPermissionsSnapshot = QStringLiteral(".cursor/permissions.json.qivlet.lever0.bak");
-const QString kPermissionsMarker = QStringLiteral(".cursor/.qivlet_had_no_permissions_json");
 
-QJsonObject object(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
+QJsonObject leverObject(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
 QStringList strings(const QJsonValue& value)
 {
@@ -44,10 +39,10 @@ TEST(CursorLeverSync, CliConfigWithoutAFileIsCreatedUnderAMarkerAndRemovedOnRest
 {
     TempHome home;
     EXPECT_EQ(captured(CursorCliLeverSync::applyRelaxed), "");
-    EXPECT_TRUE(home.exists(kCliMarker));
-    EXPECT_FALSE(home.exists(kCliSnapshot));
+    EXPECT_TRUE(home.exists(CursorTestFiles::cliMarker));
+    EXPECT_FALSE(home.exists(CursorTestFiles::cliSnapshot));
     // Pretty-printed, keys sorted.
-    EXPECT_EQ(home.read(kCli), QByteArray(R"j({
+    EXPECT_EQ(home.read(CursorTestFiles::cli), QByteArray(R"j({
   "approvalMode": "auto",
   "permissions": {
     "allow": [
@@ -70,8 +65,8 @@ TEST(CursorLeverSync, CliConfigWithoutAFileIsCreatedUnderAMarkerAndRemovedOnRest
 )j").replace("[\n    ]", "[]"));
 
     CursorCliLeverSync::restoreIfNeeded();
-    EXPECT_FALSE(home.exists(kCli));
-    EXPECT_FALSE(home.exists(kCliMarker));
+    EXPECT_FALSE(home.exists(CursorTestFiles::cli));
+    EXPECT_FALSE(home.exists(CursorTestFiles::cliMarker));
 }
 
 TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
@@ -79,13 +74,13 @@ TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
     TempHome home;
     const QByteArray original =
         R"j({"version":2, "approvalMode":"ask", "permissions":{"allow":["Shell(git)",7,"Shell(cd)"],"deny":["Shell(rm)"]},"x":{"y":1}})j";
-    home.write(kCli, original);
-    ASSERT_EQ(::chmod(QFile::encodeName(home.file(kCli)).constData(), 0644), 0);
+    home.write(CursorTestFiles::cli, original);
+    ASSERT_EQ(::chmod(QFile::encodeName(home.file(CursorTestFiles::cli)).constData(), 0644), 0);
 
     for (int round = 0; round < 2; ++round) {  // the second relax takes no new snapshot
         CursorCliLeverSync::applyRelaxed();
-        EXPECT_EQ(home.read(kCliSnapshot), original);
-        const QJsonObject root = object(home.read(kCli));
+        EXPECT_EQ(home.read(CursorTestFiles::cliSnapshot), original);
+        const QJsonObject root = leverObject(home.read(CursorTestFiles::cli));
         EXPECT_EQ(root.value(QLatin1String("version")).toInt(), 2);
         EXPECT_EQ(root.value(QLatin1String("approvalMode")).toString(), QStringLiteral("auto"));
         EXPECT_EQ(root.value(QLatin1String("x")).toObject(), (QJsonObject{{QStringLiteral("y"), 1}}));
@@ -99,15 +94,15 @@ TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
     }
 
     CursorCliLeverSync::restoreIfNeeded();
-    EXPECT_EQ(home.read(kCli), original);
-    EXPECT_FALSE(home.exists(kCliSnapshot));
+    EXPECT_EQ(home.read(CursorTestFiles::cli), original);
+    EXPECT_FALSE(home.exists(CursorTestFiles::cliSnapshot));
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(home.file(kCli)).constData(), &st), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(home.file(CursorTestFiles::cli)).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 
-    home.write(kCli, "user edit");
+    home.write(CursorTestFiles::cli, "user edit");
     CursorCliLeverSync::restoreIfNeeded();  // nothing pending: nothing touched
-    EXPECT_EQ(home.read(kCli), "user edit");
+    EXPECT_EQ(home.read(CursorTestFiles::cli), "user edit");
 }
 
 TEST(CursorLeverSync, OddShapesAreReplacedAndAnInvalidFileReturnsOnRestore)
@@ -126,42 +121,42 @@ TEST(CursorLeverSync, OddShapesAreReplacedAndAnInvalidFileReturnsOnRestore)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.original.toStdString());
         TempHome home;
-        home.write(kCli, c.original);
+        home.write(CursorTestFiles::cli, c.original);
         CursorCliLeverSync::applyRelaxed();
-        EXPECT_EQ(home.read(kCliSnapshot), c.original);
-        EXPECT_EQ(object(home.read(kCli)).value(QLatin1String("permissions")), c.permissions);
+        EXPECT_EQ(home.read(CursorTestFiles::cliSnapshot), c.original);
+        EXPECT_EQ(leverObject(home.read(CursorTestFiles::cli)).value(QLatin1String("permissions")), c.permissions);
         CursorCliLeverSync::restoreIfNeeded();
-        EXPECT_EQ(home.read(kCli), c.original);
+        EXPECT_EQ(home.read(CursorTestFiles::cli), c.original);
     }
 }
 
 TEST(CursorLeverSync, AFileThatCannotBeCopiedIsLeftAloneWithAnExplanation)
 {
     TempHome home;
-    QDir().mkpath(home.file(kCli));  // exists, cannot be read as a file
+    QDir().mkpath(home.file(CursorTestFiles::cli));  // exists, cannot be read as a file
     const std::string error = captured(CursorCliLeverSync::applyRelaxed);
     EXPECT_EQ(error.rfind("CursorCliLeverSync: 无法备份原 cli-config: ", 0), 0u) << error;
-    EXPECT_NE(error.find("CursorCliLeverSync: 未放宽 " + home.file(kCli).toStdString()), std::string::npos) << error;
-    EXPECT_FALSE(home.exists(kCliSnapshot));
-    EXPECT_FALSE(home.exists(kCliMarker));
-    EXPECT_TRUE(QFileInfo(home.file(kCli)).isDir());
+    EXPECT_NE(error.find("CursorCliLeverSync: 未放宽 " + home.file(CursorTestFiles::cli).toStdString()), std::string::npos) << error;
+    EXPECT_FALSE(home.exists(CursorTestFiles::cliSnapshot));
+    EXPECT_FALSE(home.exists(CursorTestFiles::cliMarker));
+    EXPECT_TRUE(QFileInfo(home.file(CursorTestFiles::cli)).isDir());
 }
 
 TEST(CursorLeverSync, AFailedRestoreKeepsTheSnapshotForTheNextOne)
 {
     TempHome home;
-    home.write(kPermissions, R"({"terminalAllowlist":["git"]})");
+    home.write(CursorTestFiles::permissions, R"({"terminalAllowlist":["git"]})");
     CursorPermissionsJsonLeverSync::applyRelaxed();
-    QFile::remove(home.file(kPermissions));
-    home.write(kPermissions + QStringLiteral("/blocker"), "x");  // a non-empty folder cannot be renamed over
+    QFile::remove(home.file(CursorTestFiles::permissions));
+    home.write(CursorTestFiles::permissions + QStringLiteral("/blocker"), "x");  // a non-empty folder cannot be renamed over
     const std::string error = captured(CursorPermissionsJsonLeverSync::restoreIfNeeded);
     EXPECT_EQ(error.rfind("CursorPermissionsJsonLeverSync: 无法从快照恢复 permissions.json: ", 0), 0u) << error;
-    EXPECT_TRUE(home.exists(kPermissionsSnapshot));
+    EXPECT_TRUE(home.exists(CursorTestFiles::permissionsSnapshot));
 
-    QDir(home.file(kPermissions)).removeRecursively();
+    QDir(home.file(CursorTestFiles::permissions)).removeRecursively();
     CursorPermissionsJsonLeverSync::restoreIfNeeded();
-    EXPECT_EQ(home.read(kPermissions), R"({"terminalAllowlist":["git"]})");
-    EXPECT_FALSE(home.exists(kPermissionsSnapshot));
+    EXPECT_EQ(home.read(CursorTestFiles::permissions), R"({"terminalAllowlist":["git"]})");
+    EXPECT_FALSE(home.exists(CursorTestFiles::permissionsSnapshot));
 }
 
 TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
@@ -169,17 +164,17 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
     {
         TempHome home;
         CursorPermissionsJsonLeverSync::applyRelaxed();
-        EXPECT_TRUE(home.exists(kPermissionsMarker));
-        const QJsonObject root = object(home.read(kPermissions));
+        EXPECT_TRUE(home.exists(CursorTestFiles::permissionsMarker));
+        const QJsonObject root = leverObject(home.read(CursorTestFiles::permissions));
         EXPECT_EQ(root.keys(), QStringList{QStringLiteral("terminalAllowlist")});
         EXPECT_EQ(strings(root.value(QLatin1String("terminalAllowlist"))), HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()));
         CursorPermissionsJsonLeverSync::restoreIfNeeded();
-        EXPECT_FALSE(home.exists(kPermissions));
-        EXPECT_FALSE(home.exists(kPermissionsMarker));
+        EXPECT_FALSE(home.exists(CursorTestFiles::permissions));
+        EXPECT_FALSE(home.exists(CursorTestFiles::permissionsMarker));
     }
     {
         TempHome home;
-        home.write(kPermissions, R"({"terminalAllowlist":["git","cd:*"],"mcpAllowlist":[]})");
+        home.write(CursorTestFiles::permissions, R"({"terminalAllowlist":["git","cd:*"],"mcpAllowlist":[]})");
         const QJsonObject before = HookQt::object(CursorPermissionsJsonLeverSync::diagnosticSnapshotForLog());
         EXPECT_EQ(before.value(QLatin1String("terminalAllowlistCount")).toInt(), 2);
         EXPECT_TRUE(before.value(QLatin1String("terminalAllowlistHasPrefix_cd")).toBool());
@@ -187,7 +182,7 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
         EXPECT_TRUE(before.value(QLatin1String("mcpAllowlistDefined")).toBool());
 
         CursorPermissionsJsonLeverSync::applyRelaxed();
-        const QJsonObject root = object(home.read(kPermissions));
+        const QJsonObject root = leverObject(home.read(CursorTestFiles::permissions));
         QStringList expected{QStringLiteral("git"), QStringLiteral("cd:*")};
         for (const QString& prefix : HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()))
             if (!expected.contains(prefix))
@@ -199,9 +194,9 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
     }
     {
         TempHome home;
-        home.write(kPermissions, R"({"terminalAllowlist":"git"})");
+        home.write(CursorTestFiles::permissions, R"({"terminalAllowlist":"git"})");
         CursorPermissionsJsonLeverSync::applyRelaxed();
-        EXPECT_EQ(strings(object(home.read(kPermissions)).value(QLatin1String("terminalAllowlist"))),
+        EXPECT_EQ(strings(leverObject(home.read(CursorTestFiles::permissions)).value(QLatin1String("terminalAllowlist"))),
                   HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()));
     }
 }
@@ -209,14 +204,14 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
 TEST(CursorLeverSync, DiagnosticRecordsDescribeOnlyWhatIsThere)
 {
     TempHome home;
-    const QString path = home.file(kCli);
+    const QString path = home.file(CursorTestFiles::cli);
     EXPECT_EQ(HookQt::object(CursorCliLeverSync::diagnosticSnapshotForLog()),
               (QJsonObject{{QStringLiteral("userCliConfigPath"), path},
                            {QStringLiteral("userCliConfigExists"), false},
                            {QStringLiteral("lever0SnapshotBakExists"), false},
                            {QStringLiteral("hadNoPriorCliMarkerExists"), false}}));
 
-    home.write(kCli, R"({"sandbox":")" + QByteArray(500, 's') + R"("})");
+    home.write(CursorTestFiles::cli, R"({"sandbox":")" + QByteArray(500, 's') + R"("})");
     QJsonObject record = HookQt::object(CursorCliLeverSync::diagnosticSnapshotForLog());
     EXPECT_EQ(record.value(QLatin1String("cliConfigVersion")), QJsonValue(QJsonValue::Null));
     EXPECT_EQ(record.value(QLatin1String("approvalMode")), QJsonValue(QJsonValue::Null));

@@ -5,6 +5,8 @@
 #include "foundation/ManualScheduler.h"
 #include "platform/SimulatedBleTransport.h"
 #include "platform/SimulatedKeyboard.h"
+#include "support/HexBytes.h"
+#include "support/JsonText.h"
 #include "support/TempHome.h"
 
 #include <QJsonDocument>
@@ -19,9 +21,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
 class DaemonLinkTest : public ::testing::Test {
 protected:

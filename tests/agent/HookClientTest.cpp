@@ -5,7 +5,7 @@
 #include <vector>
 
 using HookClient::EventRoute;
-using Kind = EventRoute::Kind;
+using RouteKind = EventRoute::Kind;
 
 TEST(HookClient, EventMapRoutesEveryToolsEvents)
 {
@@ -14,23 +14,23 @@ TEST(HookClient, EventMapRoutesEveryToolsEvents)
         EventRoute route;
         std::vector<const char*> events;
     } cases[] = {
-        {{Kind::SharedState, 0}, {"Notification", "PreCompact", "KimiNotification"}},
-        {{Kind::ClaudePermissionRequest, 0}, {"PermissionRequest"}},
-        {{Kind::SharedState, 2}, {"PostToolUse", "postToolUse", "KimiPostToolUse"}},
-        {{Kind::SharedState, 3}, {"PreToolUse"}},
-        {{Kind::SharedState, 4}, {"SessionStart", "sessionStart", "KimiSessionStart"}},
-        {{Kind::SharedState, 5}, {"Stop", "SubagentStop", "stop", "KimiStop"}},
-        {{Kind::SharedState, 6}, {"TaskCompleted"}},
-        {{Kind::SharedState, 7}, {"UserPromptSubmit", "KimiUserPromptSubmit"}},
-        {{Kind::SharedState, 8}, {"SessionEnd", "sessionEnd", "KimiSessionEnd"}},
-        {{Kind::CursorToolPermission, 0}, {"preToolUse", "beforeShellExecution", "beforeMCPExecution"}},
-        {{Kind::CodexState, 4}, {"CodexSessionStart"}},
-        {{Kind::CodexState, 2}, {"CodexPostToolUse"}},
-        {{Kind::CodexState, 3}, {"CodexPreToolUse"}},
-        {{Kind::CodexState, 7}, {"CodexUserPromptSubmit"}},
-        {{Kind::CodexState, 5}, {"CodexStop"}},
-        {{Kind::CodexPermissionRequest, 0}, {"CodexPermissionRequest"}},
-        {{Kind::KimiPreToolPermission, 0}, {"KimiPreToolUse"}},
+        {{RouteKind::SharedState, 0}, {"Notification", "PreCompact", "KimiNotification"}},
+        {{RouteKind::ClaudePermissionRequest, 0}, {"PermissionRequest"}},
+        {{RouteKind::SharedState, 2}, {"PostToolUse", "postToolUse", "KimiPostToolUse"}},
+        {{RouteKind::SharedState, 3}, {"PreToolUse"}},
+        {{RouteKind::SharedState, 4}, {"SessionStart", "sessionStart", "KimiSessionStart"}},
+        {{RouteKind::SharedState, 5}, {"Stop", "SubagentStop", "stop", "KimiStop"}},
+        {{RouteKind::SharedState, 6}, {"TaskCompleted"}},
+        {{RouteKind::SharedState, 7}, {"UserPromptSubmit", "KimiUserPromptSubmit"}},
+        {{RouteKind::SharedState, 8}, {"SessionEnd", "sessionEnd", "KimiSessionEnd"}},
+        {{RouteKind::CursorToolPermission, 0}, {"preToolUse", "beforeShellExecution", "beforeMCPExecution"}},
+        {{RouteKind::CodexState, 4}, {"CodexSessionStart"}},
+        {{RouteKind::CodexState, 2}, {"CodexPostToolUse"}},
+        {{RouteKind::CodexState, 3}, {"CodexPreToolUse"}},
+        {{RouteKind::CodexState, 7}, {"CodexUserPromptSubmit"}},
+        {{RouteKind::CodexState, 5}, {"CodexStop"}},
+        {{RouteKind::CodexPermissionRequest, 0}, {"CodexPermissionRequest"}},
+        {{RouteKind::KimiPreToolPermission, 0}, {"KimiPreToolUse"}},
     };
     for (const auto& c : cases) {
         for (const char* event : c.events)

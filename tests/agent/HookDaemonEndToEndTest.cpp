@@ -14,7 +14,7 @@
 
 namespace {
 
-const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
+const QByteArray kClaudeAllowReply = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
 const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
 
 QJsonObject lastPermissionRecord(const TempHome& home)
@@ -45,7 +45,7 @@ TEST(HookDaemonEndToEnd, PermissionFollowsTheDaemonsLeverAndEventsReachIt)
         int lever;
         QByteArray answer;
         const char* diagnostic;
-    } cases[] = {{0, kAllow, "allow"}, {1, kAsk, "ask"}};
+    } cases[] = {{0, kClaudeAllowReply, "allow"}, {1, kAsk, "ask"}};
     for (const auto& c : cases) {
         const QByteArray set = R"({"cmd":"set_switch_override","value":)" + QByteArray::number(c.lever) + "}\n";
         ASSERT_TRUE(UnixSocketClient::request(socket, set).ok());

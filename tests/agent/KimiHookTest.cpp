@@ -12,20 +12,20 @@
 
 namespace {
 
-const QString kConfig = QStringLiteral(".kimi/config.toml");
+const QString kKimiConfig = QStringLiteral(".kimi/config.toml");
 const QString kSnapshot = QStringLiteral(".kimi/config.toml.qivlet.lever0.bak");
-const char* const kPermissionLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
-const QByteArray kAuto = "default_yolo = true  # Qivlet: dial auto; run /reload in Kimi after changing dial";
-const QByteArray kManual = "default_yolo = false  # Qivlet: dial manual; run /reload in Kimi after changing dial";
-const QByteArray kBody = R"({"hook_event_name":"PreToolUse","tool_name":"Shell","session_id":"s1"})";
-const QByteArray kDebugLine = "[qivlet-hook] DEBUG: received event: 'KimiPreToolUse'\n";
+const char* const kKimiPermissionLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+const QByteArray kKimiAuto = "default_yolo = true  # Qivlet: dial auto; run /reload in Kimi after changing dial";
+const QByteArray kKimiManual = "default_yolo = false  # Qivlet: dial manual; run /reload in Kimi after changing dial";
+const QByteArray kKimiBody = R"({"hook_event_name":"PreToolUse","tool_name":"Shell","session_id":"s1"})";
+const QByteArray kKimiDebugLine = "[qivlet-hook] DEBUG: received event: 'KimiPreToolUse'\n";
 
 using CodexKimiTestFiles::fixture;
 using CodexKimiTestFiles::jsonLines;
 using CodexKimiTestFiles::modeOf;
 
 // `hook KimiPreToolUse` started in `workingFolder`, against `socket`.
-BuiltProgram::Run runKimi(const QString& socket, const QString& workingFolder, const QByteArray& input = kBody)
+BuiltProgram::Run runKimi(const QString& socket, const QString& workingFolder, const QByteArray& input = kKimiBody)
 {
     const CodexKimiTestFiles::ScopedWorkingFolder folder(workingFolder);
     return BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QStringLiteral("KimiPreToolUse")},
@@ -49,9 +49,9 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
     ASSERT_TRUE(QDir().mkpath(work));
     const QString debugLog = work + QStringLiteral("/kimi-hook-debug.log");
     const QByteArray original = fixture("kimi-installed.toml");
-    home.write(kConfig, original);
-    QFile::setPermissions(home.file(kConfig), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    const QByteArray start = "[qiv-kimi] PreToolUse hook start bytes=" + QByteArray::number(kBody.size())
+    home.write(kKimiConfig, original);
+    QFile::setPermissions(home.file(kKimiConfig), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QByteArray start = "[qiv-kimi] PreToolUse hook start bytes=" + QByteArray::number(kKimiBody.size())
                              + "; full log=" + debugLog.toUtf8() + "\n";
 
     {
@@ -62,15 +62,15 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, QByteArray());
         EXPECT_EQ(run.standardError,
-                  kDebugLine + start + "[qiv-kimi] agent socket reply: switchState=0 isAuto=true\n"
+                  kKimiDebugLine + start + "[qiv-kimi] agent socket reply: switchState=0 isAuto=true\n"
                       "[qiv-kimi] default_yolo synced on disk (true); if kimi is already running: enter /reload in that session — no quit needed.\n"
                       "[qiv-kimi] on-disk default_yolo now reads true; /reload picks it up.\n"
                       "[qiv-kimi] stdout chars=0 decision=auto_no_stdout_no_veto\n");
         EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
         // The string and the table that mention the key are not top-level settings.
-        EXPECT_EQ(home.read(kConfig), kAuto + "\n\n" + original);
+        EXPECT_EQ(home.read(kKimiConfig), kKimiAuto + "\n\n" + original);
         EXPECT_EQ(home.read(kSnapshot), original);
-        EXPECT_EQ(modeOf(home.file(kConfig)), 0640u);
+        EXPECT_EQ(modeOf(home.file(kKimiConfig)), 0640u);
 
         const QList<QJsonObject> log = jsonLines(home.read(QStringLiteral("project/kimi-hook-debug.log")));
         EXPECT_EQ(events(log), (QStringList{"kimi_PreToolUse_start", "kimi_PreToolUse_agent_reply",
@@ -86,17 +86,17 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
         EXPECT_EQ(log[1].value(QLatin1String("replyPreview")).toObject(), (QJsonObject{{"switchState", "0"}}));
         EXPECT_EQ(log[2].value(QLatin1String("kimiLeverDebug_preview")).toObject().value(QLatin1String("default_yolo_valueSnippet")),
                   QJsonValue(QJsonValue::Null));
-        EXPECT_EQ(log[4].value(QLatin1String("bytes")), kAuto.size() + 2 + original.size());
+        EXPECT_EQ(log[4].value(QLatin1String("bytes")), kKimiAuto.size() + 2 + original.size());
         EXPECT_EQ(log[5].value(QLatin1String("leverSnapshotBakExists")), true);
 
-        const QList<QJsonObject> permission = jsonLines(home.read(QString::fromLatin1(kPermissionLog)));
+        const QList<QJsonObject> permission = jsonLines(home.read(QString::fromLatin1(kKimiPermissionLog)));
         ASSERT_EQ(permission.size(), 1);
         EXPECT_EQ(permission[0].value(QLatin1String("ide")), QStringLiteral("kimi"));
         EXPECT_EQ(permission[0].value(QLatin1String("hookEvent")), QStringLiteral("PreToolUse"));
         EXPECT_EQ(permission[0].value(QLatin1String("diagnostic")), QStringLiteral("allow"));
         EXPECT_EQ(permission[0].value(QLatin1String("kimiPreToolDecision")), QStringLiteral("auto_no_stdout_no_veto"));
         EXPECT_EQ(permission[0].value(QLatin1String("kimiLeverDebug")).toObject(),
-                  (QJsonObject{{"kimiConfigPath", home.file(kConfig)},
+                  (QJsonObject{{"kimiConfigPath", home.file(kKimiConfig)},
                                {"kimiConfigExists", true},
                                {"hookApprovalPolicy", "dial_writes_default_yolo_on_PreToolUse_kimi_reload_to_apply_upstream_deny_only"},
                                {"default_yolo_lineno_hint", "matched"},
@@ -106,7 +106,7 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
         // A second automatic run keeps the first snapshot.
         ASSERT_TRUE(runKimi(daemon.socketPath(), work).finished);
         EXPECT_EQ(home.read(kSnapshot), original);
-        EXPECT_EQ(home.read(kConfig), kAuto + "\n\n" + original);
+        EXPECT_EQ(home.read(kKimiConfig), kKimiAuto + "\n\n" + original);
         EXPECT_FALSE(events(jsonLines(home.read(QStringLiteral("project/kimi-hook-debug.log")))).mid(7).contains("kimi_lever_sync_backup_created"));
     }
 
@@ -116,7 +116,7 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.standardOutput, QByteArray());
     EXPECT_EQ(run.standardError,
-              kDebugLine + start + "[qiv-kimi] agent socket reply: switchState=2 isAuto=false\n"
+              kKimiDebugLine + start + "[qiv-kimi] agent socket reply: switchState=2 isAuto=false\n"
                   "[qivlet-hook] Kimi PreToolUse: 拨杆 switchState=2（非 0），不自动批准。\n"
                   "[qiv-kimi] removed config.toml.qivlet.lever0.bak (avoid restoring old default_yolo=true)\n"
                   "[qiv-kimi] default_yolo=false on dial manual; run /reload in Kimi.\n"
@@ -124,9 +124,9 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
                   "[qiv-kimi] default_yolo synced on disk (false); if kimi is already running: enter /reload in that session — no quit needed.\n"
                   "[qiv-kimi] on-disk default_yolo now reads false; /reload picks it up.\n"
                   "[qiv-kimi] stdout chars=0 decision=manual_lever_no_stdout\n");
-    EXPECT_EQ(home.read(kConfig), kManual + "\n\n" + original);
+    EXPECT_EQ(home.read(kKimiConfig), kKimiManual + "\n\n" + original);
     EXPECT_FALSE(home.exists(kSnapshot));
-    EXPECT_EQ(modeOf(home.file(kConfig)), 0640u);
+    EXPECT_EQ(modeOf(home.file(kKimiConfig)), 0640u);
     const QStringList tail = events(jsonLines(home.read(QStringLiteral("project/kimi-hook-debug.log")))).mid(13);
     EXPECT_EQ(tail, (QStringList{"kimi_PreToolUse_start", "kimi_PreToolUse_agent_reply",
                                  "kimi_PreToolUse_probe_before_lever_sync", "kimi_lever_snapshot_removed_for_manual_clear",
@@ -153,7 +153,7 @@ TEST(KimiHook, WithoutALeverNothingChanges)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply ? c.reply : "no daemon");
         TempHome home;
-        home.write(kConfig, original);
+        home.write(kKimiConfig, original);
         std::unique_ptr<HookStubDaemon> daemon;
         QString socket = home.file(QStringLiteral("absent.sock"));
         if (c.reply) {
@@ -167,13 +167,13 @@ TEST(KimiHook, WithoutALeverNothingChanges)
         EXPECT_EQ(run.standardOutput, QByteArray());
         const QByteArray log = QFileInfo(home.path()).canonicalFilePath().toUtf8() + "/kimi-hook-debug.log";
         EXPECT_EQ(run.standardError,
-                  kDebugLine + "[qiv-kimi] PreToolUse hook start bytes=0; full log=" + log + "\n"
+                  kKimiDebugLine + "[qiv-kimi] PreToolUse hook start bytes=0; full log=" + log + "\n"
                       "[qiv-kimi] agent socket reply: switchState=nil isAuto=false\n" + c.explanation
                       + "[qiv-kimi] no switchState from agent → skipped default_yolo sync; kimiPreTool=manual_lever_no_stdout; check BLE/agent\n"
                         "[qiv-kimi] stdout chars=0 decision=manual_lever_no_stdout\n");
-        EXPECT_EQ(home.read(kConfig), original);
+        EXPECT_EQ(home.read(kKimiConfig), original);
         EXPECT_FALSE(home.exists(kSnapshot));
-        const QList<QJsonObject> permission = jsonLines(home.read(QString::fromLatin1(kPermissionLog)));
+        const QList<QJsonObject> permission = jsonLines(home.read(QString::fromLatin1(kKimiPermissionLog)));
         ASSERT_EQ(permission.size(), 1);
         EXPECT_EQ(permission[0].value(QLatin1String("diagnostic")), QString::fromLatin1(c.diagnostic));
         EXPECT_EQ(permission[0].value(QLatin1String("kimiPreToolDecision")), QStringLiteral("manual_lever_no_stdout"));
@@ -190,14 +190,14 @@ TEST(KimiHook, MissingOrUnreadableConfigurationAndALinkedLogAreLeftAlone)
     ASSERT_TRUE(daemon.ready());
 
     BuiltProgram::Run run = runKimi(daemon.socketPath(), home.path());
-    EXPECT_TRUE(run.standardError.contains("KimiConfigLeverSync: 未找到 " + home.file(kConfig).toUtf8() + "，跳过。\n"));
+    EXPECT_TRUE(run.standardError.contains("KimiConfigLeverSync: 未找到 " + home.file(kKimiConfig).toUtf8() + "，跳过。\n"));
     EXPECT_FALSE(home.exists(QStringLiteral(".kimi")));
 
     const QByteArray notUtf8 = "default_yolo = \"\xC3\x28\"\n";
-    home.write(kConfig, notUtf8);
+    home.write(kKimiConfig, notUtf8);
     run = runKimi(daemon.socketPath(), home.path());
-    EXPECT_TRUE(run.standardError.contains("KimiConfigLeverSync: 无法读取 " + home.file(kConfig).toUtf8() + "\n"));
-    EXPECT_EQ(home.read(kConfig), notUtf8);
+    EXPECT_TRUE(run.standardError.contains("KimiConfigLeverSync: 无法读取 " + home.file(kKimiConfig).toUtf8() + "\n"));
+    EXPECT_EQ(home.read(kKimiConfig), notUtf8);
     EXPECT_EQ(run.standardOutput, QByteArray());
 
     // A debug log that is a symbolic link is never written through.

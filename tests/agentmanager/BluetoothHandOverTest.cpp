@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
+const QString kHandOverOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
 const QString kNotInstalledAlert =
     QStringLiteral("尚未安装 Agent，无法切回「键盘控制中」。请在「更多 → 设备信息 · Agent」里先安装并启用 Agent。");
 const QString kNotStartedAlert =
@@ -104,7 +104,7 @@ TEST(BluetoothHandOver, TheDaemonTakesTheKeyboardAndGivesItBack)
     const qsizetype mark = f.sim.mark();
     f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
     f.sim.settle();
-    EXPECT_EQ(f.sim.defaults->string(kOwnerKey), "agentDaemon");
+    EXPECT_EQ(f.sim.defaults->string(kHandOverOwnerKey), "agentDaemon");
     EXPECT_TRUE(f.link().suppressAutomaticConnection());
     EXPECT_FALSE(f.link().isConnected());
     EXPECT_TRUE(f.sim.messagesSince(mark).contains("用户主动断开"));
@@ -133,7 +133,7 @@ TEST(BluetoothHandOver, TheDaemonTakesTheKeyboardAndGivesItBack)
     EXPECT_EQ(f.calls(), (QStringList{kLoad, kStart, kUnload}));
     EXPECT_FALSE(QFile::exists(f.socketPath));
     EXPECT_FALSE(f.link().suppressAutomaticConnection());
-    EXPECT_EQ(f.sim.defaults->string(kOwnerKey), "qivletStudio");
+    EXPECT_EQ(f.sim.defaults->string(kHandOverOwnerKey), "qivletStudio");
     f.run(599ms);
     EXPECT_FALSE(f.link().isConnected());
     f.run(1ms);
@@ -190,7 +190,7 @@ TEST(BluetoothHandOver, WithoutTheAgentTheApplicationKeepsTheKeyboard)
         EXPECT_FALSE(f.link().suppressAutomaticConnection());
         EXPECT_FALSE(f.link().isConnected());
         if (!isLaunch) {
-            EXPECT_EQ(f.sim.defaults->string(kOwnerKey), "agentDaemon");
+            EXPECT_EQ(f.sim.defaults->string(kHandOverOwnerKey), "agentDaemon");
         }
         f.run(499ms);
         EXPECT_FALSE(f.link().isConnected());

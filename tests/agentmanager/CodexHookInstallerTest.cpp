@@ -10,26 +10,26 @@
 
 namespace {
 
-const QString kAgent = QStringLiteral("/opt/Qivlet Studio/qivletconfig-agent");
+const QString kCodexAgent = QStringLiteral("/opt/Qivlet Studio/qivletconfig-agent");
 
-QByteArray block(const QByteArray& ending = "\n")
+QByteArray codexBlock(const QByteArray& ending = "\n")
 {
-    return CodexHookInstaller(kAgent, {}).buildBlock().toUtf8().replace("\n", ending);
+    return CodexHookInstaller(kCodexAgent, {}).buildBlock().toUtf8().replace("\n", ending);
 }
 
 const QByteArray kFeatureOn = "[features]\nhooks = true\n";
 
-struct Installed {
+struct CodexInstalled {
     TempHome home;
     QString path = home.file(".codex/config.toml");
-    CodexHookInstaller installer{kAgent, path};
+    CodexHookInstaller installer{kCodexAgent, path};
 };
 
 }  // namespace
 
 TEST(CodexHookInstaller, BlockHoldsOneEntryPerEventRunThroughALoginShell)
 {
-    const QStringList lines = CodexHookInstaller(kAgent, {}).blockLines();
+    const QStringList lines = CodexHookInstaller(kCodexAgent, {}).blockLines();
     ASSERT_EQ(lines.size(), 52);
     EXPECT_EQ(lines.first(), "# BEGIN Qivlet Codex Hooks");
     EXPECT_EQ(lines.last(), "# END Qivlet Codex Hooks");
@@ -58,9 +58,9 @@ TEST(CodexHookInstaller, CommandSurvivesTheShellForAnyPath)
     EXPECT_EQ(HookCommandLine::tomlEscaped(R"(a\b"c)"), R"(a\\b\"c)");
 }
 
-// Install keeps the user's bytes: it only switches the feature on and adds the block
+// Install keeps the user's bytes: it only switches the feature on and adds the codexBlock
 // (after a blank line) in the file's own line endings; removal takes back exactly the
-// block and that blank line.
+// codexBlock and that blank line.
 TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
 {
     struct Case {
@@ -81,18 +81,18 @@ TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Installed f;
+        CodexInstalled f;
         if (!c.before.isEmpty())
             f.home.write(".codex/config.toml", c.before);
         ASSERT_EQ(f.installer.install(), "");
         const QByteArray ending = c.before.contains("\r\n") ? "\r\n" : "\n";
         const QByteArray separator = c.featured.endsWith('\n') ? ending : ending + ending;
         const QByteArray tail = c.featured.endsWith('\n') ? ending : "";
-        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + block(ending) + tail);
+        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + codexBlock(ending) + tail);
         EXPECT_TRUE(f.installer.detect());
 
         ASSERT_EQ(f.installer.install(), "");  // again: the same file
-        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + block(ending) + tail);
+        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + codexBlock(ending) + tail);
 
         EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
         EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured);
@@ -149,7 +149,7 @@ TEST(CodexHookInstaller, RefusesFilesItCannotEditSafely)
         "model = \"\xff\"\n",  // not UTF-8
     };
     for (const QByteArray& text : cases) {
-        Installed f;
+        CodexInstalled f;
         f.home.write(".codex/config.toml", text);
         const QString answer = f.installer.install();
         EXPECT_TRUE(answer.startsWith("Codex Hooks：无法")) << answer.toStdString();
@@ -159,7 +159,7 @@ TEST(CodexHookInstaller, RefusesFilesItCannotEditSafely)
 
 TEST(CodexHookInstaller, RemovalAndDetectionReportWhatTheyFound)
 {
-    Installed f;
+    CodexInstalled f;
     EXPECT_EQ(f.installer.remove(), "未找到 " + f.path + "，无需移除 Codex Hooks。");
     EXPECT_FALSE(f.installer.detect());
     EXPECT_FALSE(f.home.exists(".codex/config.toml"));

@@ -11,14 +11,14 @@
 
 namespace {
 
-const QString kAgent = QStringLiteral("/opt/q/qivletconfig-agent");
+const QString kCursorAgent = QStringLiteral("/opt/q/qivletconfig-agent");
 const QString kHooks = QStringLiteral(".cursor/hooks.json");
 
 QJsonObject object(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
 
 struct CursorFixture {
     TempHome home;
-    CursorHookInstaller installer{kAgent, AgentManager::cursorHookEvents(), home.file(kHooks)};
+    CursorHookInstaller installer{kCursorAgent, AgentManager::cursorHookEvents(), home.file(kHooks)};
     QString path() const { return home.file(kHooks); }
     QJsonObject file() const { return QJsonDocument::fromJson(home.read(kHooks)).object(); }
 };

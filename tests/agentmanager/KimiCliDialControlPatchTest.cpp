@@ -2,6 +2,7 @@
 #include "agentmanager/KimiCliPatchTargets.h"
 #include "StubDaemon.h"
 #include "support/BuiltProgram.h"
+#include "support/JsonText.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -71,8 +72,6 @@ QJsonObject decisions(const QString& site, const QString& socketPath)
         return {{"error", QString::fromUtf8(python.readAllStandardError())}};
     return QJsonDocument::fromJson(out).object();
 }
-
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
 }  // namespace
 

@@ -5,17 +5,17 @@
 
 namespace {
 
-const QString kAgent = QStringLiteral("/Applications/Example.app/Contents/MacOS/qivletconfig-agent");
+const QString kKimiAgent = QStringLiteral("/Applications/Example.app/Contents/MacOS/qivletconfig-agent");
 
-QByteArray block(const QByteArray& ending = "\n")
+QByteArray kimiBlock(const QByteArray& ending = "\n")
 {
-    return KimiHookInstaller(kAgent, {}).buildBlock().toUtf8().replace("\n", ending);
+    return KimiHookInstaller(kKimiAgent, {}).buildBlock().toUtf8().replace("\n", ending);
 }
 
-struct Installed {
+struct KimiInstalled {
     TempHome home;
     QString path = home.file(".kimi/config.toml");
-    KimiHookInstaller installer{kAgent, path};
+    KimiHookInstaller installer{kKimiAgent, path};
 };
 
 const QByteArray kLegacy = "[[hooks]]\nevent = \"Stop\"\ncommand = \"qivletconfig-agent hook KimiStop\"\n";
@@ -25,7 +25,7 @@ const QByteArray kOwnHook = "[[hooks]]\nevent = \"Stop\"\ncommand = \"notify-sen
 
 TEST(KimiHookInstaller, BlockHoldsOneEntryPerEvent)
 {
-    const QStringList lines = KimiHookInstaller(kAgent, {}).blockLines();
+    const QStringList lines = KimiHookInstaller(kKimiAgent, {}).blockLines();
     ASSERT_EQ(lines.size(), 47);
     EXPECT_EQ(lines.mid(3, 6), QStringList({"", "[[hooks]]", "event = \"Notification\"", "matcher = \"\"",
                                             "command = \"/bin/zsh -lc ''\\\\''/Applications/Example.app/Contents/MacOS/"
@@ -36,7 +36,7 @@ TEST(KimiHookInstaller, BlockHoldsOneEntryPerEvent)
     EXPECT_EQ(lines.mid(45), QStringList({"", "# END Qivlet Kimi Hooks"}));
 }
 
-// The block goes last after one blank line, in the file's own endings; earlier bare
+// The kimiBlock goes last after one blank line, in the file's own endings; earlier bare
 // entries go, the user's own hooks and settings keep their bytes; removal gives the
 // user's text back.
 TEST(KimiHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
@@ -57,14 +57,14 @@ TEST(KimiHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Installed f;
+        KimiInstalled f;
         if (!c.before.isEmpty())
             f.home.write(".kimi/config.toml", c.before);
         ASSERT_EQ(f.installer.install(), "");
         const QByteArray ending = c.before.contains("\r\n") ? "\r\n" : "\n";
-        QByteArray expected = c.user.isEmpty() ? block(ending) + ending
-                              : c.user.endsWith('\n') ? c.user + ending + block(ending) + ending
-                                                      : c.user + ending + ending + block(ending);
+        QByteArray expected = c.user.isEmpty() ? kimiBlock(ending) + ending
+                              : c.user.endsWith('\n') ? c.user + ending + kimiBlock(ending) + ending
+                                                      : c.user + ending + ending + kimiBlock(ending);
         EXPECT_EQ(f.home.read(".kimi/config.toml"), expected);
         EXPECT_TRUE(f.installer.detect());
         ASSERT_EQ(f.installer.install(), "");
@@ -79,7 +79,7 @@ TEST(KimiHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
 
 TEST(KimiHookInstaller, LegacyEntriesAloneAreRemovedButNotDetected)
 {
-    Installed f;
+    KimiInstalled f;
     f.home.write(".kimi/config.toml", "x = 1\n\n" + kLegacy);
     EXPECT_FALSE(f.installer.detect());
     EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Kimi Hooks。");
@@ -98,7 +98,7 @@ TEST(KimiHookInstaller, LegacyEntriesAloneAreRemovedButNotDetected)
 
 TEST(KimiHookInstaller, FilesItCannotReadOrExtendStayAsTheyAre)
 {
-    Installed f;
+    KimiInstalled f;
     EXPECT_EQ(f.installer.remove(), "未找到 " + f.path + "，无需移除 Kimi Hooks。");
     for (const QByteArray& text : {QByteArray("x = \"\xff\"\n"), QByteArray("prompt = '''\nunclosed\n")}) {
         f.home.write(".kimi/config.toml", text);

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
+const QString kLaunchOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
 
 // A manager in a temporary home whose launchctl runs are recorded and scripted, on
 // a manual clock. The application folder holds an executable agent unless told not to.
@@ -40,7 +40,7 @@ struct LaunchFixture {
 
     explicit LaunchFixture(const char* owner = "agentDaemon", bool withAgent = true)
     {
-        defaults->setString(kOwnerKey, QString::fromLatin1(owner));
+        defaults->setString(kLaunchOwnerKey, QString::fromLatin1(owner));
         // Claude Code is set up, so that its installer has nothing to report.
         home.write(".claude/settings.json", "{}");
         if (withAgent)
@@ -211,7 +211,7 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
     const QString kimi = kimiNote();
     EXPECT_EQ(manager->agentUserAlert(), m2("bad") + "\n\n——\n\n" + claude + "\n\n" + kimi);
 
-    f.defaults->setString(kOwnerKey, "qivletStudio");
+    f.defaults->setString(kLaunchOwnerKey, "qivletStudio");
     const auto studio = f.manager();
     studio->install();
     EXPECT_EQ(studio->agentUserAlert(), claude + "\n\n" + kimi);
@@ -443,7 +443,7 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     EXPECT_TRUE(f.home.read(".kimi/config.toml").startsWith("default_yolo = false"));
     EXPECT_FALSE(f.home.exists(".kimi/config.toml.qivlet.lever0.bak"));
     EXPECT_EQ(manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
-    EXPECT_EQ(f.defaults->string(kOwnerKey), "qivletStudio");
+    EXPECT_EQ(f.defaults->string(kLaunchOwnerKey), "qivletStudio");
     EXPECT_TRUE(manager->agentUserAlert()->startsWith(kM3));  // the uninstall itself says nothing
 
     // Without any file the unload still runs; nothing fails outward.

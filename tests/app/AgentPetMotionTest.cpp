@@ -10,8 +10,8 @@
 
 namespace {
 
-using S = AgentPetLiveStyle;
-using M = AgentPetMotion;
+using LiveStyle = AgentPetLiveStyle;
+using Motion = AgentPetMotion;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -28,30 +28,30 @@ TEST(AgentPetMotion, PhaseRunsAlongASineOncePerPeriodWithShortPeriodsAtTheFloor)
                          {-0.5, 2, 0}, {0.1125, 0, 1}, {0.1125, -1, 1}, {0.1125, kNaN, 1}, {0.1125, 0.3, 1},
                          {0.35, 1.4, 1}}) {
         SCOPED_TRACE(testing::Message() << "t " << c.t << " period " << c.period);
-        EXPECT_NEAR(M::phase(c.t, c.period), c.phase, 1e-9);
+        EXPECT_NEAR(Motion::phase(c.t, c.period), c.phase, 1e-9);
     }
     for (const double period : {0.0, -1.0, kNaN, 0.44})
-        EXPECT_EQ(M::effectivePeriod(period), 0.45) << period;
-    EXPECT_EQ(M::effectivePeriod(0.45), 0.45);
-    EXPECT_EQ(M::effectivePeriod(2.4), 2.4);
+        EXPECT_EQ(Motion::effectivePeriod(period), 0.45) << period;
+    EXPECT_EQ(Motion::effectivePeriod(0.45), 0.45);
+    EXPECT_EQ(Motion::effectivePeriod(2.4), 2.4);
 }
 
 TEST(AgentPetMotion, StylesMoveTheGlyphAsTheirTablesSay)
 {
     struct Case {
-        S style;
+        LiveStyle style;
         double p, scale, rotation, offsetY, opacity;
     };
-    for (const Case c : {Case{S::idleBreathe, 0, 0.94, 0, 0, 0.78},
-                         {S::idleBreathe, 1, 1.02, 0, -1.2, 1},
-                         {S::bounce, 0.5, 1, 0, -5, 1},
-                         {S::bounce, 1, 1, 0, 0, 1},
-                         {S::blink, 0.82, 1, 0, 0, 1},
-                         {S::blink, 0.83, 1, 0, 0, 0.28},
-                         {S::busy, 0, 0.9, -3.3, 0, 0.82},
-                         {S::busy, 1, 1.04, 3.3, -2.5, 1}}) {
+    for (const Case c : {Case{LiveStyle::idleBreathe, 0, 0.94, 0, 0, 0.78},
+                         {LiveStyle::idleBreathe, 1, 1.02, 0, -1.2, 1},
+                         {LiveStyle::bounce, 0.5, 1, 0, -5, 1},
+                         {LiveStyle::bounce, 1, 1, 0, 0, 1},
+                         {LiveStyle::blink, 0.82, 1, 0, 0, 1},
+                         {LiveStyle::blink, 0.83, 1, 0, 0, 0.28},
+                         {LiveStyle::busy, 0, 0.9, -3.3, 0, 0.82},
+                         {LiveStyle::busy, 1, 1.04, 3.3, -2.5, 1}}) {
         SCOPED_TRACE(testing::Message() << RawValues::rawValue(c.style).toStdString() << " at " << c.p);
-        const AgentPetFrame f = M::frame(c.style, c.p);
+        const AgentPetFrame f = Motion::frame(c.style, c.p);
         EXPECT_NEAR(f.glyphScale, c.scale, 1e-9);
         EXPECT_NEAR(f.glyphRotation, c.rotation, 1e-9);
         EXPECT_NEAR(f.glyphOffsetY, c.offsetY, 1e-9);
@@ -65,16 +65,16 @@ TEST(AgentPetMotion, BlinkDimsForAboutAQuarterOfEachPeriod)
     const int samples = 14000;
     int dimmed = 0;
     for (int i = 0; i < samples; ++i)
-        dimmed += M::frame(S::blink, M::phase(100 * period + period * i / samples, period)).glyphOpacity < 1;
+        dimmed += Motion::frame(LiveStyle::blink, Motion::phase(100 * period + period * i / samples, period)).glyphOpacity < 1;
     EXPECT_NEAR(double(dimmed) / samples, 0.28, 0.005);
 }
 
 TEST(AgentPetMotion, BusyMarksGlowAndHaveTheStrongerRim)
 {
     for (const double p : {0.0, 0.4, 1.0}) {
-        const AgentPetFrame busy = M::frame(S::busy, p);
-        for (const S other : {S::idleBreathe, S::bounce, S::blink}) {
-            const AgentPetFrame f = M::frame(other, p);
+        const AgentPetFrame busy = Motion::frame(LiveStyle::busy, p);
+        for (const LiveStyle other : {LiveStyle::idleBreathe, LiveStyle::bounce, LiveStyle::blink}) {
+            const AgentPetFrame f = Motion::frame(other, p);
             EXPECT_EQ(f.rimWidth, 1.0);
             EXPECT_NEAR(busy.rimOpacity - f.rimOpacity, 0.08, 1e-9);
             EXPECT_NEAR(busy.bodyLeadOpacity - f.bodyLeadOpacity, 0.08, 1e-9);
@@ -82,7 +82,7 @@ TEST(AgentPetMotion, BusyMarksGlowAndHaveTheStrongerRim)
         }
         EXPECT_EQ(busy.rimWidth, 1.4);
     }
-    const AgentPetFrame lit = M::frame(S::idleBreathe, 1);
+    const AgentPetFrame lit = Motion::frame(LiveStyle::idleBreathe, 1);
     EXPECT_NEAR(lit.bodyLeadOpacity, 0.32, 1e-9);
     EXPECT_NEAR(lit.bodyTrailOpacity, 0.1, 1e-9);
     EXPECT_NEAR(lit.highlightOpacity, 0.26, 1e-9);
@@ -90,19 +90,19 @@ TEST(AgentPetMotion, BusyMarksGlowAndHaveTheStrongerRim)
     EXPECT_NEAR(lit.rimOpacity, 0.5, 1e-9);
     EXPECT_NEAR(lit.shadowOpacity, 0.55, 1e-9);
     // An unknown style moves as the resting breath.
-    EXPECT_EQ(M::styleNamed(QStringLiteral("spin")), S::idleBreathe);
-    EXPECT_EQ(M::styleNamed(QStringLiteral("busy")), S::busy);
+    EXPECT_EQ(Motion::styleNamed(QStringLiteral("spin")), LiveStyle::idleBreathe);
+    EXPECT_EQ(Motion::styleNamed(QStringLiteral("busy")), LiveStyle::busy);
 }
 
 TEST(AgentPetMotion, StatusDotsBreatheWhileActiveAndRestLargerThanTheirSmallest)
 {
-    EXPECT_DOUBLE_EQ(M::statusDotScale(M::statusPulse(123.4, false)), 1.05);
-    EXPECT_DOUBLE_EQ(M::statusDotOpacity(M::statusPulse(123.4, false)), 1.0);
+    EXPECT_DOUBLE_EQ(Motion::statusDotScale(Motion::statusPulse(123.4, false)), 1.05);
+    EXPECT_DOUBLE_EQ(Motion::statusDotOpacity(Motion::statusPulse(123.4, false)), 1.0);
     const double period = 2 * std::numbers::pi / 3.2;
-    EXPECT_NEAR(M::statusDotScale(M::statusPulse(0.75 * period, true)), 0.85, 1e-9);
-    EXPECT_NEAR(M::statusDotOpacity(M::statusPulse(0.75 * period, true)), 0.55, 1e-9);
-    EXPECT_NEAR(M::statusDotScale(M::statusPulse(0.25 * period, true)), 1.05, 1e-9);
-    EXPECT_NEAR(M::statusPulse(0, true), 0.5, 1e-9);
+    EXPECT_NEAR(Motion::statusDotScale(Motion::statusPulse(0.75 * period, true)), 0.85, 1e-9);
+    EXPECT_NEAR(Motion::statusDotOpacity(Motion::statusPulse(0.75 * period, true)), 0.55, 1e-9);
+    EXPECT_NEAR(Motion::statusDotScale(Motion::statusPulse(0.25 * period, true)), 1.05, 1e-9);
+    EXPECT_NEAR(Motion::statusPulse(0, true), 0.5, 1e-9);
 }
 
 TEST(AgentPetMotion, TypingDotsBobFiveHighInAStaggeredWave)
@@ -110,16 +110,16 @@ TEST(AgentPetMotion, TypingDotsBobFiveHighInAStaggeredWave)
     double lowest = 0, highest = 0;
     for (int i = 0; i <= 760; ++i) {
         const double t = 50 + i / 1000.0;
-        const double y = M::typingDotOffset(t, 0);
+        const double y = Motion::typingDotOffset(t, 0);
         lowest = std::max(lowest, y);
         highest = std::min(highest, y);
-        EXPECT_NEAR(M::typingDotOffset(t + 0.12, 1), y, 1e-9);
-        EXPECT_NEAR(M::typingDotOffset(t + 0.24, 2), y, 1e-9);
+        EXPECT_NEAR(Motion::typingDotOffset(t + 0.12, 1), y, 1e-9);
+        EXPECT_NEAR(Motion::typingDotOffset(t + 0.24, 2), y, 1e-9);
     }
     EXPECT_NEAR(lowest, 2, 1e-6);
     EXPECT_NEAR(highest, -3, 1e-6);
     // Half way up a leg, an ease in and out is half way.
-    EXPECT_NEAR(M::typingDotOffset(0.19, 0), -0.5, 1e-9);
+    EXPECT_NEAR(Motion::typingDotOffset(0.19, 0), -0.5, 1e-9);
 }
 
 TEST(AgentPetMarkLook, FollowsTheWorkingFlagTheSpeedAndTheIdleStyle)

@@ -14,12 +14,8 @@
 #include "support/WaitUntil.h"
 
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 namespace {
 

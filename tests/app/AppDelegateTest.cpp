@@ -125,7 +125,7 @@ struct FakeRuntime final : PluginRuntimeControl {
     void killRemaining() override { killed = true; }
 };
 
-struct Fixture {
+struct LaunchFixture {
     TempHome home;
     ManualScheduler scheduler;
     FakeSingleInstance instance;
@@ -142,7 +142,7 @@ struct Fixture {
     QivletIslandAppSettings islandAppSettings{*defaults, taskbar, login};
     std::unique_ptr<AppDelegate> delegate;
 
-    Fixture()
+    LaunchFixture()
     {
         AppDelegate::Services services{
             scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
@@ -167,7 +167,7 @@ QStringList recordSteps(AppDelegate& delegate, std::function<void()> run)
 
 TEST(AppDelegate, LaunchRunsItsStepsInOrder)
 {
-    Fixture f;
+    LaunchFixture f;
     f.signature.hash = "abc";
     const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
     EXPECT_EQ(steps, (QStringList{"singleInstance", "signatureCheck", "voicePermissions", "textCleanup",
@@ -187,7 +187,7 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
 
 TEST(AppDelegate, SecondCopyOfTheSamePathQuitsWithoutTouchingAnything)
 {
-    Fixture f;
+    LaunchFixture f;
     f.instance.outcome = SingleInstance::Outcome::ActivatedOther;
     QSignalSpy quit(f.delegate.get(), &AppDelegate::quitConfirmed);
     const QStringList steps = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
@@ -202,7 +202,7 @@ TEST(AppDelegate, SecondCopyOfTheSamePathQuitsWithoutTouchingAnything)
 
 TEST(AppDelegate, QuitWaitsForThePluginStopButNotForEver)
 {
-    Fixture f;
+    LaunchFixture f;
     f.runtime.answersStop = false;
     QSignalSpy quit(f.delegate.get(), &AppDelegate::quitConfirmed);
     f.delegate->terminate();
@@ -221,7 +221,7 @@ TEST(AppDelegate, QuitWaitsForThePluginStopButNotForEver)
 
 TEST(AppDelegate, QuitFollowsAStopThatFinishes)
 {
-    Fixture f;
+    LaunchFixture f;
     QSignalSpy quit(f.delegate.get(), &AppDelegate::quitConfirmed);
     f.delegate->terminate();
     EXPECT_EQ(quit.count(), 1);
@@ -251,7 +251,7 @@ TEST(PermissionSignatureChecker, StoresAndResetsOnlyWhenItShould)
         {"changed, reset failed: tried again next time", "h1", "h2", Status::Failed, "h1", 1, false},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        LaunchFixture f;
         const QString key = PermissionSignatureChecker::kLastSignatureHashKey;
         if (c.stored)
             f.defaults->setString(key, *c.stored);
@@ -269,7 +269,7 @@ TEST(PermissionSignatureChecker, StoresAndResetsOnlyWhenItShould)
 
 TEST(AppDelegate, ReopenShowsTheClosedMainWindowAndGivesUpAfterTwentyOneLooks)
 {
-    Fixture f;
+    LaunchFixture f;
     QWindow window;
     window.resize(1180, 680);
     window.show();

@@ -12,13 +12,13 @@
 namespace {
 
 // The log model over a link that never connects, so only the test's lines are logged.
-struct Log {
+struct LinkLog {
     SimulatedLink sim;
     QivletBLEManager& link = sim.create();
     FakeClipboard clipboard;
     BLELogListModel model;
 
-    Log()
+    LinkLog()
     {
         link.clearLog();
         model.setClipboard(&clipboard);
@@ -36,7 +36,7 @@ struct Log {
 
 TEST(BLELogListModel, EachLineOnAFullLogIsOneRemoveAtTheFrontAndOneInsertAtTheEnd)
 {
-    Log log;
+    LinkLog log;
     QAbstractItemModelTester tester(&log.model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     log.fill(QivletLinkLog::maxLogEntries);
     ASSERT_EQ(log.model.rowCount(), 200);
@@ -96,7 +96,7 @@ TEST(BLELogListModel, ANewLinkOrAClearResetsAndOnlyNewLinesAreFollowed)
 
 TEST(BLELogListModel, CopyAllIsOneBracketedLinePerEntryAndClearLeavesTheFile)
 {
-    Log log;
+    LinkLog log;
     EXPECT_EQ(log.model.allText(), "");
     log.model.copyAllText();
     EXPECT_EQ(log.clipboard.text(), "");

@@ -24,7 +24,7 @@ QStringList framesSince(const SimulatedKeyboard& keyboard, qsizetype mark)
 }
 
 // A page on the simulated keyboard, connected and ready, over a recorded agent link.
-struct Page {
+struct InfoPage {
     SimulatedLink sim;
     RecordingAgentLinkControl agent;
     QivletBLEManager& link = sim.connected();
@@ -35,7 +35,7 @@ struct Page {
 
 TEST(DeviceInfoViewModel, RenameSendsTheTrimmedNameThenSavesAndClosesTheEditor)
 {
-    Page page;
+    InfoPage page;
     page.model.beginNameEditing();
     ASSERT_TRUE(page.model.isEditingName());
     page.model.setEditableName(QStringLiteral("  abc \n"));
@@ -65,7 +65,7 @@ TEST(DeviceInfoViewModel, RenameKeepsTheWholeNameInTheLogAndTheKeyboardGetsAtMos
         {QStringLiteral("ab一二三四五六七"), QStringLiteral("ab一二三四五六").toUtf8()},
     };
     for (const auto& c : cases) {
-        Page page;
+        InfoPage page;
         page.model.beginNameEditing();
         page.model.setEditableName(c.name);
         const auto logMark = page.sim.mark();
@@ -83,7 +83,7 @@ TEST(DeviceInfoViewModel, RenameKeepsTheWholeNameInTheLogAndTheKeyboardGetsAtMos
 TEST(DeviceInfoViewModel, BlankNameOrNoCommandChannelSendsNothingAndKeepsTheEditorOpen)
 {
     {
-        Page page;
+        InfoPage page;
         page.model.beginNameEditing();
         page.model.setEditableName(QStringLiteral(" \t\n "));
         const auto logMark = page.sim.mark();
@@ -114,7 +114,7 @@ TEST(DeviceInfoViewModel, BlankNameOrNoCommandChannelSendsNothingAndKeepsTheEdit
 
 TEST(DeviceInfoViewModel, CancelClosesWithoutACommandAndReopeningShowsTheDeviceName)
 {
-    Page page;
+    InfoPage page;
     const QString name = page.link.deviceNameText();
     page.model.beginNameEditing();
     EXPECT_EQ(page.model.editableName(), name);
@@ -129,7 +129,7 @@ TEST(DeviceInfoViewModel, CancelClosesWithoutACommandAndReopeningShowsTheDeviceN
 
 TEST(DeviceInfoViewModel, QueryAndLightTestWriteTheirFramesAndLog)
 {
-    Page page;
+    InfoPage page;
     auto logMark = page.sim.mark();
     auto frameMark = page.sim.keyboard.receivedFrames().size();
     page.model.queryDeviceStatus();
@@ -202,7 +202,7 @@ TEST(DeviceInfoViewModel, AgentStatusTexts)
 
 TEST(DeviceInfoViewModel, PageTextsFollowTheLinkAndTheLever)
 {
-    Page page;
+    InfoPage page;
     page.sim.keyboard.setFirmware(2, 10);
     page.model.queryDeviceStatus();
     page.sim.settle();
@@ -225,7 +225,7 @@ TEST(DeviceInfoViewModel, PageTextsFollowTheLinkAndTheLever)
 
 TEST(DeviceInfoViewModel, DaemonChosenWhileNotInstalledRaisesTheAlertOnly)
 {
-    Page page;
+    InfoPage page;
     page.agent.owner = BluetoothConnectionOwner::qivletStudio;
     page.model.selectBluetoothOwner(QStringLiteral("agentDaemon"));
     EXPECT_TRUE(page.model.showAgentRequiredForAgentBLE());
@@ -284,7 +284,7 @@ TEST(DeviceInfoViewModel, ConnectButtonByOwnerAndScanPerLayout)
 
 TEST(DeviceInfoViewModel, AgentActionsReadTheStateAtThePress)
 {
-    Page page;
+    InfoPage page;
     QSignalSpy changed(&page.model, &DeviceInfoViewModel::changed);
     page.agent.installed = true;
     page.agent.owner = BluetoothConnectionOwner::qivletStudio;
@@ -318,7 +318,7 @@ TEST(DeviceInfoViewModel, AgentActionsReadTheStateAtThePress)
 
 TEST(DeviceInfoViewModel, AlertsLogSheetAndFooter)
 {
-    Page page;
+    InfoPage page;
     page.agent.alert = QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。");
     page.agent.onCall = [&](const QString& call) {
         if (call == "dismissAgentUserAlert")
@@ -355,7 +355,7 @@ TEST(DeviceInfoViewModel, AlertsLogSheetAndFooter)
 
 TEST(DeviceInfoViewModel, LogSheetPanelsSourcesAndTheMerge)
 {
-    Page page;
+    InfoPage page;
     EXPECT_EQ(page.model.logPanelTitles(),
               QStringList({"qivletconfig-agent 主日志", "工具批准（permission-request.log）", "~/.cursor/hooks.json",
                            "~/.cursor/cli-config.json", "~/.codex/config.toml", "Codex Hook（codex-hook.log）",

@@ -9,12 +9,8 @@
 #include <QCoreApplication>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 namespace {
 
@@ -104,7 +100,7 @@ TEST_F(DevicePage, TheChromeChoosesTheLayout)
 
 TEST_F(DevicePage, TheAgentAlertShowsTheManagersTextAndAnyCloseClearsIt)
 {
-    // A text set while no page was shown is presented as soon as one is.
+    // A text set while no page was isItemShown is presented as soon as one is.
     agent.alert = QStringLiteral("LaunchAgent 加载失败：<b>x</b>");
     agent.onCall = [this](const QString& call) {
         if (call == "dismissAgentUserAlert") {
@@ -117,7 +113,7 @@ TEST_F(DevicePage, TheAgentAlertShowsTheManagersTextAndAnyCloseClearsIt)
     ASSERT_TRUE(opened(alert));
     EXPECT_EQ(alert->property("title").toString(), "Agent");
     EXPECT_EQ(alert->property("message").toString(), "LaunchAgent 加载失败：<b>x</b>");
-    EXPECT_EQ(alert->property("messageFormat").toInt(), 0);  // Text.PlainText: shown verbatim
+    EXPECT_EQ(alert->property("messageFormat").toInt(), 0);  // Text.PlainText: isItemShown verbatim
 
     QMetaObject::invokeMethod(inPopup("agentUserAlert", "alertButton_好"), "clicked");
     settle();
@@ -172,7 +168,7 @@ TEST_F(DevicePage, TheLogSheetFollowsShowAgentLogAndClosingItClearsTheFlag)
 
 namespace {
 
-bool shown(QQuickItem* item)
+bool isItemShown(QQuickItem* item)
 {
     return item && item->isVisible();
 }
@@ -188,12 +184,12 @@ void press(QQuickItem* deviceButton)
 TEST_F(DevicePage, FormSectionsFollowTheConnectionAndTheInstallation)
 {
     load("systemForm");
-    EXPECT_TRUE(shown(item("section_lightTest")));
+    EXPECT_TRUE(isItemShown(item("section_lightTest")));
     EXPECT_EQ(find(item("section_lightTest"), "lightTest_8")->property("text").toString(), "8 会话结束");
-    EXPECT_FALSE(shown(item("connectButton")));
+    EXPECT_FALSE(isItemShown(item("connectButton")));
     for (const char* name : {"queryButton", "probeButton", "disconnectButton", "pencilButton"})
-        EXPECT_TRUE(shown(item(name))) << name;
-    EXPECT_FALSE(shown(item("hookRow")));
+        EXPECT_TRUE(isItemShown(item(name))) << name;
+    EXPECT_FALSE(isItemShown(item("hookRow")));
     EXPECT_EQ(item("infoCell_电量")->property("value").toString(), model()->property("batteryText").toString());
     EXPECT_EQ(item("infoCell_灯光")->property("value").toString(), "关闭");
 
@@ -207,15 +203,15 @@ TEST_F(DevicePage, FormSectionsFollowTheConnectionAndTheInstallation)
     EXPECT_FALSE(model()->property("isConnected").toBool());
     EXPECT_TRUE(item("nameField"));
     EXPECT_FALSE(item("saveNameButton")->property("actionEnabled").toBool());
-    EXPECT_FALSE(shown(item("section_lightTest")));
-    EXPECT_TRUE(shown(item("connectButton")));
-    EXPECT_FALSE(shown(item("queryButton")));
+    EXPECT_FALSE(isItemShown(item("section_lightTest")));
+    EXPECT_TRUE(isItemShown(item("connectButton")));
+    EXPECT_FALSE(isItemShown(item("queryButton")));
 
     agent.installed = true;
     agent.cursorHooks = true;
     agent.publish();
     settle();
-    ASSERT_TRUE(shown(item("hookRow")));
+    ASSERT_TRUE(isItemShown(item("hookRow")));
     QStringList labels;
     for (const char* tool : {"claude", "cursor", "codex", "kimi"})
         labels << item(QStringLiteral("hookButton_") + tool)->property("text").toString();
@@ -267,7 +263,7 @@ TEST_F(DevicePage, TheAgentSectionsFooterNote)
                       c.owner == BluetoothConnectionOwner::agentDaemon);
             EXPECT_TRUE(item("uninstallButton")->property("actionEnabled").toBool());
         } else {
-            EXPECT_TRUE(shown(item("installButton")));
+            EXPECT_TRUE(isItemShown(item("installButton")));
         }
     }
 }
@@ -288,30 +284,30 @@ TEST_F(DevicePage, TheCardsShowTheirDiagnosticsOnlyWhenOpened)
 {
     load("settingsCards");
     for (const char* card : {"card_basic", "card_bluetooth", "card_info", "card_agent"})
-        EXPECT_TRUE(shown(item(card))) << card;
+        EXPECT_TRUE(isItemShown(item(card))) << card;
     EXPECT_EQ(find(item("card_agent"), "cardTitle")->property("text").toString(), "系统 · Agent");
     EXPECT_FALSE(item("lightTestGrid"));
     EXPECT_FALSE(item("logBlock"));
-    EXPECT_FALSE(shown(item("agentLogRow")));
-    EXPECT_FALSE(shown(item("missingExecutable")));
+    EXPECT_FALSE(isItemShown(item("agentLogRow")));
+    EXPECT_FALSE(isItemShown(item("missingExecutable")));
 
     press(item("diagnosticsDisclosure"));
     settle();
     EXPECT_TRUE(model()->property("showDiagnosticsExpanded").toBool());
     ASSERT_TRUE(item("logBlock"));
-    EXPECT_TRUE(shown(item("lightTestGrid")));
+    EXPECT_TRUE(isItemShown(item("lightTestGrid")));
 
     // A disconnection takes the light test away, the log stays and the expander stays open.
     sim.link->disconnect();
     settle();
-    EXPECT_FALSE(shown(item("lightTestGrid")));
-    EXPECT_TRUE(shown(item("logBlock")));
+    EXPECT_FALSE(isItemShown(item("lightTestGrid")));
+    EXPECT_TRUE(isItemShown(item("logBlock")));
 
     agent.installed = true;
     agent.executablePresent = false;
     agent.publish();
     settle();
-    EXPECT_TRUE(shown(item("agentLogRow")));
+    EXPECT_TRUE(isItemShown(item("agentLogRow")));
     EXPECT_EQ(item("missingExecutable")->property("text").toString(), "发版包内未包含 qivletconfig-agent，无法使用守护进程。");
     press(item("agentLogButton"));
     settle();

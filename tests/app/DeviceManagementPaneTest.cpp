@@ -2,12 +2,7 @@
 #include "SettingsRootScene.h"
 #include "keyboard/SimulatedLink.h"
 
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 // The settings root's my-devices pane: the card opens the device page in its card
 // layout, and both "关闭" and "返回" leave the pane through the root.

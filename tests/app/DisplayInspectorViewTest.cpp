@@ -5,7 +5,7 @@
 
 namespace {
 
-using S = QivletModeSlot;
+using ModeSlot = QivletModeSlot;
 
 class DisplayInspectorView : public StudioFixture {
 protected:
@@ -21,7 +21,7 @@ protected:
     }
     QQuickItem* item(const char* name) const { return root->findChild<QQuickItem*>(QString::fromLatin1(name)); }
     QString text(const char* name) const { return item(name)->property("text").toString(); }
-    QivletOLEDDraft display() const { return studio->studioDraft().draft(S::mode0).oled; }
+    QivletOLEDDraft display() const { return studio->studioDraft().draft(ModeSlot::mode0).oled; }
 
     QuickScene scene;
     QQuickItem* root = nullptr;

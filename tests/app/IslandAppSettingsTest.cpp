@@ -15,21 +15,18 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
 
 namespace S = NimboBarIslandAppearanceSettings;
-using Status = LoginItemService::Status;
+using LoginStatus = LoginItemService::Status;
 
 const QString kShowInDock = QString::fromLatin1(QivletIslandAppSettings::showInDockKey);
 const QString kOpenAtLogin = QString::fromLatin1(QivletIslandAppSettings::openAtLoginKey);
 
-struct Fixture {
+struct AppSettingsFixture {
     TempHome home;
     UserDefaults& defaults = UserDefaults::standard();
     FakeTaskbarPresence taskbar;
@@ -55,7 +52,7 @@ TEST(QivletIslandAppSettings, LaunchAppliesTheTaskbarOptionAndALoginChoiceOnlyOn
         {"login stored off", {}, false, {"shown", "activate"}, {"unregister"}},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        AppSettingsFixture f;
         if (c.showInDock)
             f.defaults.setBool(kShowInDock, *c.showInDock);
         if (c.openAtLogin)
@@ -68,7 +65,7 @@ TEST(QivletIslandAppSettings, LaunchAppliesTheTaskbarOptionAndALoginChoiceOnlyOn
 
 TEST(QivletIslandAppSettings, TheTaskbarOptionIsStoredAndAppliedAtOnce)
 {
-    Fixture f;
+    AppSettingsFixture f;
     EXPECT_TRUE(f.settings.showInDock());
     f.settings.setShowInDock(false);
     EXPECT_EQ(f.defaults.boolValue(kShowInDock), false);
@@ -96,14 +93,14 @@ TEST(QivletIslandAppSettings, ARefusedLoginItemIsLoggedOnceAndReadsFromTheSystem
     EXPECT_FALSE(settings.openAtLogin());
 
     FakeLoginItemService waiting;
-    waiting.current = Status::requiresApproval;
+    waiting.current = LoginStatus::requiresApproval;
     EXPECT_FALSE(QivletIslandAppSettings(UserDefaults::standard(), taskbar, waiting).openAtLogin());
 }
 
 TEST(IslandGeneralPaneModel, FirstAppearanceShowsAndStoresTheRealStateWithTheGroupClosed)
 {
-    Fixture f;
-    f.login.current = Status::enabled;  // the user enabled it elsewhere
+    AppSettingsFixture f;
+    f.login.current = LoginStatus::enabled;  // the user enabled it elsewhere
     QivletIslandGeneralConfigPaneModel pane(&f.settings);
     EXPECT_TRUE(pane.openAtLogin());
     EXPECT_EQ(f.defaults.boolValue(kOpenAtLogin), true);
@@ -124,7 +121,7 @@ TEST(IslandGeneralPaneModel, FirstAppearanceShowsAndStoresTheRealStateWithTheGro
 
 TEST(IslandGeneralPaneModel, MenuChoicesAreStoredAnnouncedOnceAndStillShownAfterTheReload)
 {
-    Fixture f;
+    AppSettingsFixture f;
     QivletIslandGeneralConfigPaneModel pane(&f.settings);
     QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::posted);
     pane.chooseDisplay(2);
@@ -146,7 +143,7 @@ TEST(IslandGeneralPaneModel, MenuChoicesAreStoredAnnouncedOnceAndStillShownAfter
 
 TEST(IslandGeneralPaneModel, EachNotificationSwitchStoresAndAnnouncesOnlyARealChange)
 {
-    Fixture f;
+    AppSettingsFixture f;
     QivletIslandGeneralConfigPaneModel pane(&f.settings);
     QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::posted);
     pane.setSuppressForegroundNotifications(false);
@@ -162,7 +159,7 @@ TEST(IslandGeneralPaneModel, EachNotificationSwitchStoresAndAnnouncesOnlyARealCh
 
 TEST(IslandGeneralPaneModel, TheLoginSwitchShowsTheChoiceUntilTheNextReloadShowsTheSystem)
 {
-    Fixture f;
+    AppSettingsFixture f;
     f.login.refusal = QStringLiteral("refused");
     QivletIslandGeneralConfigPaneModel pane(&f.settings);
     WarningLog log;
@@ -193,7 +190,7 @@ TEST(IslandGeneralPaneModel, LinksLeadToThePreviewPages)
 
 TEST(IslandGeneralPaneView, RowsFollowTheModelAndLinksAskForTheirRoute)
 {
-    Fixture f;
+    AppSettingsFixture f;
     TestAppearance appearance;
     QivletIslandGeneralConfigPaneModel model(&f.settings);
     QuickScene scene;

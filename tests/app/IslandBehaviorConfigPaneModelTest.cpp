@@ -18,22 +18,22 @@
 namespace {
 
 namespace S = NimboBarIslandAppearanceSettings;
-using Model = QivletIslandBehaviorConfigPaneModel;
+using BehaviorModel = QivletIslandBehaviorConfigPaneModel;
 using Module = NimboBarExpandedModule;
 
-UserDefaults& defaults() { return UserDefaults::standard(); }
+UserDefaults& behaviorDefaults() { return UserDefaults::standard(); }
 
 // The section shown in a home of its own, over the application's island state.
 struct Section {
     TempHome home;
     NimboBarState state;
-    std::unique_ptr<Model> model;
+    std::unique_ptr<BehaviorModel> model;
     PostCount changes{S::appearanceDidChangeNotification};
     PostCount applies{NimboBarBridge::appearanceApplyRequestedNotification};
 
-    Model& open()
+    BehaviorModel& open()
     {
-        model = std::make_unique<Model>();
+        model = std::make_unique<BehaviorModel>();
         model->setIslandState(&state);
         model->appeared();
         return *model;
@@ -47,7 +47,7 @@ TEST(IslandBehaviorConfigPaneModel, AnEmptyStoreShowsItsDefaultsAndSetsTheState)
     Section s;
     s.state.setIslandWidth(300);
     s.state.setEnabledExpandedModules({Module::keyPad});
-    Model& section = s.open();
+    BehaviorModel& section = s.open();
     EXPECT_TRUE(section.hoverExpandEnabled());
     EXPECT_TRUE(section.autoCollapseOnLeave());
     EXPECT_TRUE(section.hapticFeedbackEnabled());
@@ -58,7 +58,7 @@ TEST(IslandBehaviorConfigPaneModel, AnEmptyStoreShowsItsDefaultsAndSetsTheState)
     EXPECT_EQ(s.state.islandWidth(), 450);
     EXPECT_EQ(s.state.enabledExpandedModules(), NimboBarExpandedModules::defaultEnabledOrder());
     // Showing it stores and announces nothing.
-    EXPECT_TRUE(defaults().keys().isEmpty());
+    EXPECT_TRUE(behaviorDefaults().keys().isEmpty());
     EXPECT_EQ(s.changes.take(), 0);
 }
 
@@ -72,11 +72,11 @@ TEST(IslandBehaviorConfigPaneModel, TheSliderStoresThroughTheSettingsAndShowsWha
     for (const QLocale& locale : {QLocale(QLocale::C), QLocale(QLocale::German, QLocale::Germany)}) {
         QLocale::setDefault(locale);
         Section s;
-        Model& section = s.open();
+        BehaviorModel& section = s.open();
         for (const auto& c : cases) {
             SCOPED_TRACE(locale.name().toStdString() + " " + std::to_string(c.moved));
             section.setHoverExpandDelayMs(c.moved);
-            EXPECT_EQ(defaults().integer(S::hoverExpandDelayMsKey), c.stored);
+            EXPECT_EQ(behaviorDefaults().integer(S::hoverExpandDelayMsKey), c.stored);
             EXPECT_EQ(section.hoverExpandDelayMs(), double(c.stored));
             EXPECT_EQ(section.delayText(), c.text);
             EXPECT_EQ(s.changes.take(), 1);
@@ -97,8 +97,8 @@ TEST(IslandBehaviorConfigPaneModel, TheWidthIsShownAsReadAndCutTowardZero)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         Section s;
-        defaults().setDouble(S::islandWidthKey, c.stored);
-        Model& section = s.open();
+        behaviorDefaults().setDouble(S::islandWidthKey, c.stored);
+        BehaviorModel& section = s.open();
         EXPECT_EQ(section.islandWidth(), c.read);
         EXPECT_EQ(section.widthText(), c.text);
         EXPECT_EQ(s.state.islandWidth(), c.read);
@@ -108,18 +108,18 @@ TEST(IslandBehaviorConfigPaneModel, TheWidthIsShownAsReadAndCutTowardZero)
 TEST(IslandBehaviorConfigPaneModel, ASwitchStoresItsKeyAndAnnouncesItOnceButNeverApplies)
 {
     Section s;
-    Model& section = s.open();
+    BehaviorModel& section = s.open();
     const struct {
         const char* key;
-        void (Model::*set)(bool);
-        bool (Model::*get)() const;
-    } switches[] = {{S::hapticFeedbackKey, &Model::setHapticFeedbackEnabled, &Model::hapticFeedbackEnabled},
-                    {S::hoverExpandKey, &Model::setHoverExpandEnabled, &Model::hoverExpandEnabled},
-                    {S::autoCollapseOnLeaveKey, &Model::setAutoCollapseOnLeave, &Model::autoCollapseOnLeave}};
+        void (BehaviorModel::*set)(bool);
+        bool (BehaviorModel::*get)() const;
+    } switches[] = {{S::hapticFeedbackKey, &BehaviorModel::setHapticFeedbackEnabled, &BehaviorModel::hapticFeedbackEnabled},
+                    {S::hoverExpandKey, &BehaviorModel::setHoverExpandEnabled, &BehaviorModel::hoverExpandEnabled},
+                    {S::autoCollapseOnLeaveKey, &BehaviorModel::setAutoCollapseOnLeave, &BehaviorModel::autoCollapseOnLeave}};
     for (const auto& sw : switches) {
         SCOPED_TRACE(sw.key);
         (section.*sw.set)(false);
-        EXPECT_EQ(defaults().boolValue(sw.key), false);
+        EXPECT_EQ(behaviorDefaults().boolValue(sw.key), false);
         EXPECT_FALSE((section.*sw.get)());
         EXPECT_EQ(s.changes.take(), 1);
         // The value it shows already writes nothing.
@@ -133,14 +133,14 @@ TEST(IslandBehaviorConfigPaneModel, ASwitchStoresItsKeyAndAnnouncesItOnceButNeve
 
     section.setHoverExpandDelayMs(700);
     EXPECT_EQ(s.applies.take(), 0);
-    EXPECT_FALSE(defaults().contains(S::islandWidthKey));
+    EXPECT_FALSE(behaviorDefaults().contains(S::islandWidthKey));
 }
 
 TEST(IslandBehaviorConfigPaneModel, ChangesMadeElsewhereShowAtOnceAndOverwriteTheState)
 {
     Section s;
-    Model& section = s.open();
-    QSignalSpy delay(&section, &Model::hoverExpandDelayMsChanged);
+    BehaviorModel& section = s.open();
+    QSignalSpy delay(&section, &BehaviorModel::hoverExpandDelayMsChanged);
 
     // Another page's module order and width reach the state on their announcement.
     S::setEnabledExpandedModules({Module::keyPad, Module::oledPet});
@@ -152,7 +152,7 @@ TEST(IslandBehaviorConfigPaneModel, ChangesMadeElsewhereShowAtOnceAndOverwriteTh
     EXPECT_EQ(section.delayText(), "1.8 s");
     EXPECT_EQ(delay.count(), 1);
     // A key written straight, without announcement, still moves its switch.
-    defaults().setBool(S::hoverExpandKey, false);
+    behaviorDefaults().setBool(S::hoverExpandKey, false);
     EXPECT_FALSE(section.hoverExpandEnabled());
     // Each showing overwrites what the state was given meanwhile.
     s.state.setIslandWidth(450);
@@ -163,8 +163,8 @@ TEST(IslandBehaviorConfigPaneModel, ChangesMadeElsewhereShowAtOnceAndOverwriteTh
 TEST(IslandBehaviorConfigPaneModel, ItsRowsAskForTheLibraryAndTheDisplayPage)
 {
     Section s;
-    Model& section = s.open();
-    QSignalSpy routes(&section, &Model::routeRequested);
+    BehaviorModel& section = s.open();
+    QSignalSpy routes(&section, &BehaviorModel::routeRequested);
     section.openComponentLibrary();
     section.openDisplay();
     ASSERT_EQ(routes.count(), 2);

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 namespace {
 
 namespace S = NimboBarIslandAppearanceSettings;
-using Model = QivletIslandComponentLibraryPaneModel;
+using LibraryModel = QivletIslandComponentLibraryPaneModel;
 using Module = NimboBarExpandedModule;
 using Modules = QList<NimboBarExpandedModule>;
 
@@ -34,7 +34,7 @@ struct Library {
     TempHome home;
     ManualScheduler scheduler;
     NimboBarState state;
-    std::unique_ptr<Model> model;
+    std::unique_ptr<LibraryModel> model;
     PostCount changes{S::appearanceDidChangeNotification};
     PostCount applies{NimboBarBridge::appearanceApplyRequestedNotification};
 
@@ -44,9 +44,9 @@ struct Library {
             S::setEnabledExpandedModules(stored);
         changes.take();
     }
-    Model& open()
+    LibraryModel& open()
     {
-        model = std::make_unique<Model>(scheduler);
+        model = std::make_unique<LibraryModel>(scheduler);
         model->setIslandState(&state);
         model->appeared();
         return *model;
@@ -73,7 +73,7 @@ QStringList rowModules(const QVariantList& rows)
 TEST(IslandComponentLibraryPaneModel, MovingTheSecondModuleUpStoresAppliesAndShowsTheNewOrder)
 {
     Library l;
-    Model& page = l.open();
+    LibraryModel& page = l.open();
     page.move("focusChip", -1);
     l.expectModules({Module::focusChip, Module::lightStrip, Module::oledPet, Module::keyPad, Module::magneticBase});
     EXPECT_EQ(rowModules(page.property("enabledModules").toList()),
@@ -88,7 +88,7 @@ TEST(IslandComponentLibraryPaneModel, MovingTheSecondModuleUpStoresAppliesAndSho
 TEST(IslandComponentLibraryPaneModel, AMovePastEitherEndOrOfAModuleNotEnabledDoesNothing)
 {
     Library l({Module::keyPad, Module::oledPet});
-    Model& page = l.open();
+    LibraryModel& page = l.open();
     const std::optional<QJsonArray> stored = UserDefaults::standard().array(S::enabledExpandedModulesKey);
     page.move(Module::keyPad, -1);
     page.move(Module::oledPet, 1);
@@ -104,7 +104,7 @@ TEST(IslandComponentLibraryPaneModel, AMovePastEitherEndOrOfAModuleNotEnabledDoe
 TEST(IslandComponentLibraryPaneModel, SwitchesMoveModulesBetweenTheListsWhereTheSettingsPutThem)
 {
     Library l({Module::keyPad, Module::oledPet});
-    Model& page = l.open();
+    LibraryModel& page = l.open();
     EXPECT_EQ(page.disabledModules(), (Modules{Module::lightStrip, Module::focusChip, Module::magneticBase}));
 
     page.applyEnable("focusChip", true);
@@ -131,7 +131,7 @@ TEST(IslandComponentLibraryPaneModel, RefusalsShowStoreNothingAndStillApply)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         Library l(c.stored);
-        Model& page = l.open();
+        LibraryModel& page = l.open();
         const Modules before = page.enabledModules();
         l.state.setEnabledExpandedModules({Module::keyPad});
         page.applyEnable(c.module, false);
@@ -146,8 +146,8 @@ TEST(IslandComponentLibraryPaneModel, RefusalsShowStoreNothingAndStillApply)
 TEST(IslandComponentLibraryPaneModel, ARefusalClearsTwoAndAHalfSecondsAfterItWasFirstShown)
 {
     Library l;
-    Model& page = l.open();
-    QSignalSpy shown(&page, &Model::statusMessageChanged);
+    LibraryModel& page = l.open();
+    QSignalSpy shown(&page, &LibraryModel::statusMessageChanged);
     page.applyEnable(Module::oledPet, false);
     l.scheduler.advance(1000ms);
     page.applyEnable(Module::oledPet, false);
@@ -178,8 +178,8 @@ TEST(IslandComponentLibraryPaneModel, ARefusalClearsTwoAndAHalfSecondsAfterItWas
 TEST(IslandComponentLibraryPaneModel, AChangeMadeElsewhereReplacesBothLists)
 {
     Library l;
-    Model& page = l.open();
-    QSignalSpy lists(&page, &Model::modulesChanged);
+    LibraryModel& page = l.open();
+    QSignalSpy lists(&page, &LibraryModel::modulesChanged);
     S::setEnabledExpandedModules({Module::magneticBase, Module::oledPet});
     EXPECT_EQ(page.enabledModules(), (Modules{Module::magneticBase, Module::oledPet}));
     EXPECT_EQ(page.disabledModules(), (Modules{Module::lightStrip, Module::focusChip, Module::keyPad}));
@@ -197,8 +197,8 @@ TEST(IslandComponentLibraryPaneModel, AChangeMadeElsewhereReplacesBothLists)
 TEST(IslandComponentLibraryPaneModel, OnlyThePetAndKeyPadRowsLeadOnAndOnlyThePetHasABadge)
 {
     Library l;
-    Model& page = l.open();
-    QSignalSpy routes(&page, &Model::routeRequested);
+    LibraryModel& page = l.open();
+    QSignalSpy routes(&page, &LibraryModel::routeRequested);
     const struct {
         const char* module;
         const char* subtitle;

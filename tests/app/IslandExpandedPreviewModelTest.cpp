@@ -18,11 +18,11 @@
 
 namespace {
 
-using Model = QivletIslandExpandedPreviewModel;
+using PreviewModel = QivletIslandExpandedPreviewModel;
 using Status = NimboBarAgentStatus;
 using Role = NimboBarKeyPadRole;
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString previewKey(const char* name) { return QString::fromLatin1(name); }
 
 QStringList subtitles(const QList<NimboBarCommandKey>& keys)
 {
@@ -75,7 +75,7 @@ TEST(IslandExpandedPreviewModel, StatusTitleAndProgressFollowTheLiveState)
     };
     TempHome home;
     NimboBarState state;
-    Model model;
+    PreviewModel model;
     model.setState(&state);
     for (const Case& c : cases) {
         state.setVoiceRecording(c.recording);
@@ -88,7 +88,7 @@ TEST(IslandExpandedPreviewModel, StatusTitleAndProgressFollowTheLiveState)
     }
 
     // Equal writes, as the bridge makes them all the time, announce nothing.
-    QSignalSpy display(&model, &Model::displayChanged);
+    QSignalSpy display(&model, &PreviewModel::displayChanged);
     state.setAgentStatus(state.agentStatus());
     state.setAgentTaskTitle(state.agentTaskTitle());
     EXPECT_EQ(display.count(), 0);
@@ -111,10 +111,10 @@ TEST(IslandExpandedPreviewModel, KeysOfTheEnabledSlotsOrTheFirstAlone)
         {"no slots", {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(subtitles(Model::previewKeys(c.caps)), c.subtitles) << c.name;
+        EXPECT_EQ(subtitles(PreviewModel::previewKeys(c.caps)), c.subtitles) << c.name;
 
     const NimboBarKeyPadSlot voice = NimboBarKeyPadSlot::makeDefault(0, Role::voice);
-    const QList<NimboBarCommandKey> keys = Model::previewKeys({voice});
+    const QList<NimboBarCommandKey> keys = PreviewModel::previewKeys({voice});
     ASSERT_EQ(keys.size(), 1);
     EXPECT_EQ(keys[0], (NimboBarCommandKey{"voice", voice.title, "KEY1", voice.systemImage, voice.tintColor()}));
 }
@@ -125,7 +125,7 @@ TEST(IslandExpandedPreviewModel, KeysAreTheStoredSlotsAsStoredWhateverTheIslandD
     NimboBarState state;
     state.setVoiceRecording(true);
     state.setLeverKnown(true);
-    Model model;
+    PreviewModel model;
     model.setState(&state);
     const QList<NimboBarKeyPadSlot> stored = NimboBarKeyPadSettings::defaultSlots();
     ASSERT_EQ(model.previewKeys().size(), 4);
@@ -133,7 +133,7 @@ TEST(IslandExpandedPreviewModel, KeysAreTheStoredSlotsAsStoredWhateverTheIslandD
     EXPECT_EQ(model.previewKeys()[1].subtitle, "KEY2") << "no lever text";
 
     // Every slot hidden elsewhere: the store keeps the first shown, the preview shows it alone.
-    QSignalSpy keys(&model, &Model::previewKeysChanged);
+    QSignalSpy keys(&model, &PreviewModel::previewKeysChanged);
     NimboBarKeyPadSettings::setKeyPadSlots(slotsShown({false, false, false, false}));
     EXPECT_EQ(keys.count(), 1);
     EXPECT_EQ(subtitles(model.previewKeys()), QStringList{"KEY1"});
@@ -147,7 +147,7 @@ TEST(IslandExpandedPreviewModel, TheChassisIsAtMost450Wide)
         double chassis;
     };
     const Case cases[] = {{460, 450}, {450, 450}, {300, 300}, {200, 200}};
-    Model model;
+    PreviewModel model;
     for (const Case& c : cases) {
         model.setIslandWidth(c.islandWidth);
         EXPECT_DOUBLE_EQ(model.chassisWidth(), c.chassis) << c.islandWidth;
@@ -158,15 +158,15 @@ TEST(IslandExpandedPreviewModel, TheSoundSwitchIsACopyOfItsOwn)
 {
     TempHome home;
     UserDefaults& defaults = UserDefaults::standard();
-    const QString mutedKey = key(NimboBarIslandSoundSettings::soundMutedKey);
+    const QString mutedKey = previewKey(NimboBarIslandSoundSettings::soundMutedKey);
     for (const std::optional<bool> stored : {std::optional<bool>(), std::optional(true), std::optional(false)}) {
         if (stored)
             defaults.setBool(mutedKey, *stored);
         else
             defaults.remove(mutedKey);
-        Model model;
+        PreviewModel model;
         EXPECT_FALSE(model.isSoundMuted()) << "starts unmuted, whatever is stored";
-        QSignalSpy muted(&model, &Model::isSoundMutedChanged);
+        QSignalSpy muted(&model, &PreviewModel::isSoundMutedChanged);
         model.setSoundMuted(true);
         model.setSoundMuted(false);
         model.setSoundMuted(true);
@@ -184,11 +184,11 @@ TEST(IslandExpandedPreviewModel, TheSoundSwitchIsACopyOfItsOwn)
 TEST(IslandExpandedPreviewModel, ThePetFollowsEveryWriterAndEachShowingRereadsBoth)
 {
     TempHome home;
-    Model model;
+    PreviewModel model;
     EXPECT_EQ(model.petAppearance(), NimboBarPetAppearance::defaultAppearance().toJson().toVariantMap());
 
     // Changed in another pane: shown at once.
-    QSignalSpy pet(&model, &Model::petAppearanceChanged);
+    QSignalSpy pet(&model, &PreviewModel::petAppearanceChanged);
     NimboBarPetAppearanceSettings::update([](NimboBarPetAppearance& a) { a.skinId = NimboBarPetSkin::classicEmoji; });
     EXPECT_EQ(pet.count(), 1);
     EXPECT_EQ(model.petAppearance().value("skinId").toString(), "classicEmoji");
@@ -196,11 +196,11 @@ TEST(IslandExpandedPreviewModel, ThePetFollowsEveryWriterAndEachShowingRereadsBo
     // Written without a notification: the next showing reads both afresh.
     NimboBarPetAppearance quiet = NimboBarPetAppearance::defaultAppearance();
     quiet.showsProgress = false;
-    UserDefaults::standard().setData(key(NimboBarPetAppearanceSettings::storageKey),
+    UserDefaults::standard().setData(previewKey(NimboBarPetAppearanceSettings::storageKey),
                                      QJsonDocument(quiet.toJson()).toJson(QJsonDocument::Compact));
     QList<NimboBarKeyPadSlot> caps = NimboBarKeyPadSettings::defaultSlots();
     caps[2].isEnabled = false;
-    UserDefaults::standard().setData(key(NimboBarKeyPadSettings::storageKey),
+    UserDefaults::standard().setData(previewKey(NimboBarKeyPadSettings::storageKey),
                                      QJsonDocument(QJsonArray{caps[0].toJson(), caps[1].toJson(), caps[2].toJson(),
                                                               caps[3].toJson()})
                                          .toJson(QJsonDocument::Compact));

@@ -10,13 +10,8 @@
 
 #include <QQmlContext>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
 
 // The expanded-island preview as a view: the miniature on its stage at the
 // previewed width, the stored keys, and controls that leave the island alone.

@@ -25,19 +25,19 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Model = NimboBarIslandExpandedViewModel;
+using ExpandedModel = NimboBarIslandExpandedViewModel;
 using Status = NimboBarAgentStatus;
 using Role = NimboBarKeyPadRole;
 
 // One log of everything the view asks for, in order: the state's callbacks, the
 // voice services and the router's notifications.
-struct Log {
+struct ExpandedLog {
     QStringList events;
 };
 
 class RoutesRelay : public FakeRelay {
 public:
-    RoutesRelay(VoiceLog& voice, Log& log) : FakeRelay(voice), m_log(log) {}
+    RoutesRelay(VoiceLog& voice, ExpandedLog& log) : FakeRelay(voice), m_log(log) {}
     std::optional<QivletStudioDraft> routes;
     void updateRoutes(const QivletStudioDraft& draft) override
     {
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    Log& m_log;
+    ExpandedLog& m_log;
 };
 
 struct ExpandedView : InstalledSystemSound {
@@ -82,13 +82,13 @@ struct ExpandedView : InstalledSystemSound {
     int sounds() const { return int(sound.calls.count(QStringLiteral("play Bottle"))); }
 
     NotificationCenter center;
-    Log log;
+    ExpandedLog log;
     VoiceLog voice;
     RoutesRelay relay{voice, log};
     FakeSpeech speech{voice};
     ManualScheduler scheduler;
     NimboBarState state;
-    Model model{scheduler, &relay, &speech};
+    ExpandedModel model{scheduler, &relay, &speech};
 };
 
 NimboBarKeyPadSlot slot(int position, Role role, bool enabled = true)
@@ -125,7 +125,7 @@ TEST(IslandExpandedViewModel, TheShownStatusFollowsRecordingTheLiveLightStateAnd
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Model::liveDerivedStatus(c.recording, c.live, c.agentRunning), c.expected);
+        EXPECT_EQ(ExpandedModel::liveDerivedStatus(c.recording, c.live, c.agentRunning), c.expected);
         ExpandedView f;
         f.state.setAgentStatus(Status::error);
         f.state.setVoiceRecording(c.recording);
@@ -156,15 +156,15 @@ TEST(IslandExpandedViewModel, TitleAndProgressFallBackToTheStatusDefaults)
     };
     for (const Case& c : {Case{1.7, Status::idle, 1}, Case{0.25, Status::coding, 0.25}, Case{0, Status::thinking, 0.35},
                           Case{-0.5, Status::searching, 0.55}, Case{0, Status::coding, 0.72}, Case{0, Status::approval, 0}})
-        EXPECT_DOUBLE_EQ(Model::progress(c.stateProgress, c.status), c.shown) << c.stateProgress << " " << int(c.status);
+        EXPECT_DOUBLE_EQ(ExpandedModel::progress(c.stateProgress, c.status), c.shown) << c.stateProgress << " " << int(c.status);
 }
 
 TEST(IslandExpandedViewModel, KeysComeFromTheStoredSlotsWithTheRecordingAndLeverLooks)
 {
     ExpandedView f;
-    QSignalSpy keysChanged(&f.model, &Model::commandKeysChanged);
+    QSignalSpy keysChanged(&f.model, &ExpandedModel::commandKeysChanged);
     ASSERT_EQ(f.model.keys().size(), 4);
-    const Model::Key voice = f.model.keys()[0];
+    const ExpandedModel::Key voice = f.model.keys()[0];
     EXPECT_EQ(voice.key, (NimboBarCommandKey{"voice", "Voice", "KEY1", "mic", QColor(0xBF, 0x59, 0xF2)}));
     EXPECT_EQ(f.model.keys()[3].key, (NimboBarCommandKey{"submit", "Submit", "KEY4", "return", QColor(0x56, 0xC2, 0xFF)}));
 
@@ -195,8 +195,8 @@ TEST(IslandExpandedViewModel, KeysComeFromTheStoredSlotsWithTheRecordingAndLever
     EXPECT_EQ(f.model.keys()[0].role, Role::approve);
     EXPECT_EQ(f.model.keys()[1].role, Role::submit);
     const QList<NimboBarKeyPadSlot> hidden{slot(0, Role::reject, false), slot(1, Role::approve, false)};
-    EXPECT_EQ(Model::keySlots(hidden), QList<NimboBarKeyPadSlot>{hidden.first()});
-    EXPECT_TRUE(Model::keySlots({}).isEmpty());
+    EXPECT_EQ(ExpandedModel::keySlots(hidden), QList<NimboBarKeyPadSlot>{hidden.first()});
+    EXPECT_TRUE(ExpandedModel::keySlots({}).isEmpty());
 }
 
 TEST(IslandExpandedViewModel, SubmitStepsThroughTheStatusesWithASoundEachWhileNothingIsLive)
@@ -326,13 +326,13 @@ TEST(IslandExpandedViewModel, EachShowingRunsItsStepsInOrderWithTheStoredOrDefau
 TEST(IslandExpandedViewModel, ThePetAppearanceAndTheSoundSwitchFollowTheirStores)
 {
     ExpandedView f;
-    QSignalSpy pet(&f.model, &Model::petAppearanceChanged);
+    QSignalSpy pet(&f.model, &ExpandedModel::petAppearanceChanged);
     EXPECT_EQ(f.model.petAppearance(), NimboBarPetAppearance().toJson().toVariantMap());
     NimboBarPetAppearanceSettings::update([](NimboBarPetAppearance& a) { a.showsProgress = false; });
     EXPECT_EQ(pet.count(), 1);
     EXPECT_EQ(f.model.petAppearance().value(QStringLiteral("showsProgress")), false);
 
-    QSignalSpy muted(&f.model, &Model::isIslandSoundMutedChanged);
+    QSignalSpy muted(&f.model, &ExpandedModel::isIslandSoundMutedChanged);
     EXPECT_FALSE(f.model.isIslandSoundMuted());
     NimboBarIslandSoundSettings::storeSoundMuted(true);
     EXPECT_TRUE(f.model.isIslandSoundMuted());
@@ -381,7 +381,7 @@ TEST(IslandExpandedViewModel, QuittingAsksOnTheNextTurnAndOnlyTheQuitButtonTermi
 
     // The island may drop its content while the alert waits for the answer.
     int terminations = 0;
-    auto* model = new Model(f.scheduler, &f.relay, &f.speech);
+    auto* model = new ExpandedModel(f.scheduler, &f.relay, &f.speech);
     model->setQuitConfirmation({[&](const QString&, const QString&, const QStringList&) {
                                     delete model;
                                     return 0;

@@ -20,13 +20,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlProperty>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
 
 // The keyboard miniature and the expanded island as views: the module rows and the
 // chrome row's padding, the focus chip, each showing's steps, hover, the controls

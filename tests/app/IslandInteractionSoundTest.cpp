@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kMutedKey = QString::fromLatin1(NimboBarIslandSoundSettings::soundMutedKey);
+const QString kSoundMutedKey = QString::fromLatin1(NimboBarIslandSoundSettings::soundMutedKey);
 
 }  // namespace
 
@@ -43,7 +43,7 @@ TEST(IslandInteractionSound, PlaysBottleFromItsStartUnlessMutedAndBeepsWithoutIt
         SCOPED_TRACE(c.name);
         InstalledSystemSound f;
         if (c.stored)
-            UserDefaults::standard().setValue(kMutedKey, *c.stored);
+            UserDefaults::standard().setValue(kSoundMutedKey, *c.stored);
         if (!c.hasBottle)
             f.sound.available.clear();
         for (int i = 0; i < c.calls; ++i)
@@ -59,14 +59,14 @@ TEST(IslandInteractionSound, TheSingletonReadsWritesAndFollowsTheStoredSwitch)
     QSignalSpy changed(&settings, &NimboBarIslandSoundSettings::soundMutedChanged);
     EXPECT_FALSE(settings.soundMuted());
 
-    UserDefaults::standard().setBool(kMutedKey, true);  // written elsewhere
+    UserDefaults::standard().setBool(kSoundMutedKey, true);  // written elsewhere
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(settings.soundMuted());
     settings.playInteraction();
     EXPECT_TRUE(f.sound.calls.isEmpty());
 
     settings.setProperty("soundMuted", false);
-    EXPECT_EQ(UserDefaults::standard().boolValue(kMutedKey), false);
+    EXPECT_EQ(UserDefaults::standard().boolValue(kSoundMutedKey), false);
     EXPECT_EQ(changed.count(), 2);
     settings.playInteraction();
     EXPECT_EQ(f.sound.calls, (QStringList{"stop Bottle", "play Bottle"}));

@@ -7,18 +7,14 @@
 
 #include <QQmlProperty>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
 
 using Button = NimboBarIslandMenuBarModel::Button;
 
-const QString kMutedKey = QString::fromLatin1(NimboBarIslandSoundSettings::soundMutedKey);
+const QString kMenuMutedKey = QString::fromLatin1(NimboBarIslandSoundSettings::soundMutedKey);
 
 QColor withAlpha(QColor color, float alpha)
 {
@@ -61,7 +57,7 @@ TEST(IslandMenuBarModel, TheSwitchReportsTheInverseAndPlaysOnlyWhenTurnedOnWithT
         SCOPED_TRACE(c.name);
         InstalledSystemSound f;
         if (c.stored)
-            UserDefaults::standard().setBool(kMutedKey, *c.stored);
+            UserDefaults::standard().setBool(kMenuMutedKey, *c.stored);
         NimboBarIslandMenuBarModel model;
         model.setSoundMuted(c.shown);
         QList<bool> reported;
@@ -126,13 +122,13 @@ Item {
     EXPECT_EQ(scene.findItem("islandMenuButton_2")->x(), 60);
 
     scene.click(sound);  // off: stored, silent
-    EXPECT_EQ(UserDefaults::standard().boolValue(kMutedKey), true);
+    EXPECT_EQ(UserDefaults::standard().boolValue(kMenuMutedKey), true);
     EXPECT_TRUE(f.sound.calls.isEmpty());
     EXPECT_EQ(sound->property("systemName").toString(), "speaker.slash.fill");
     EXPECT_EQ(QQmlProperty::read(sound, "Accessible.name", qmlContext(sound)).toString(), "开启提示音");
 
     scene.click(sound);  // on again: stored, and heard once
-    EXPECT_EQ(UserDefaults::standard().boolValue(kMutedKey), false);
+    EXPECT_EQ(UserDefaults::standard().boolValue(kMenuMutedKey), false);
     EXPECT_EQ(f.sound.calls, (QStringList{"stop Bottle", "play Bottle"}));
 
     scene.click(scene.findItem("islandMenuButton_1"));

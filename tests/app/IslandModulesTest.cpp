@@ -19,7 +19,7 @@
 
 namespace {
 
-using S = NimboBarAgentStatus;
+using AgentStatus = NimboBarAgentStatus;
 using Icons = NimboBarIslandDeviceStatusIconsModel;
 
 QColor opacity(QColor color, double alpha)
@@ -102,24 +102,24 @@ TEST(NimboBarDeviceStatusIcons, DisconnectedVoiceAndLeverRows)
 TEST(NimboBarCommandKeyPad, EmphasisFollowsTheStatusByRoleId)
 {
     const QStringList ids{"voice", "approve", "reject", "submit"};
-    const std::pair<S, QStringList> cases[] = {
-        {S::idle, {}},         {S::listening, {"voice"}}, {S::thinking, {"submit"}},
-        {S::searching, {"submit"}}, {S::coding, {"submit"}}, {S::approval, {"approve", "reject"}},
-        {S::completed, {}},    {S::error, {}},
+    const std::pair<AgentStatus, QStringList> cases[] = {
+        {AgentStatus::idle, {}},         {AgentStatus::listening, {"voice"}}, {AgentStatus::thinking, {"submit"}},
+        {AgentStatus::searching, {"submit"}}, {AgentStatus::coding, {"submit"}}, {AgentStatus::approval, {"approve", "reject"}},
+        {AgentStatus::completed, {}},    {AgentStatus::error, {}},
     };
     for (const auto& [status, expected] : cases)
         for (const QString& id : ids)
             EXPECT_EQ(NimboBarCommandKeyPadModel::shouldEmphasize(id, status), expected.contains(id))
                 << RawValues::rawValue(status).toStdString() << " " << id.toStdString();
     // The id decides, never the title.
-    EXPECT_FALSE(NimboBarCommandKeyPadModel::shouldEmphasize("Approve", S::approval));
+    EXPECT_FALSE(NimboBarCommandKeyPadModel::shouldEmphasize("Approve", AgentStatus::approval));
 
     NimboBarCommandKeyPadModel pad;
     pad.setProperty("keys", QVariantList{QVariant::fromValue(NimboBarCommandKey{"voice", "Voice", "", "mic", Qt::red}),
                       QVariantMap{{"id", "approve"}, {"title", "Yes"}, {"tint", "#42E86B"}}, QVariant(3)});
     ASSERT_EQ(pad.keys().size(), 2);  // the number is no key
     EXPECT_EQ(pad.keys()[1].tint, QColor(0x42, 0xE8, 0x6B));
-    pad.setHighlightStatus(S::approval);
+    pad.setHighlightStatus(AgentStatus::approval);
     EXPECT_EQ(pad.emphasized(), (QList<bool>{false, true}));
 }
 
@@ -167,12 +167,12 @@ TEST(NimboBarAIPetOLED, SizesTextsAndTheProgressBar)
     }
 
     NimboBarAIPetOLEDModel pet;
-    pet.setStatus(S::thinking);
+    pet.setStatus(AgentStatus::thinking);
     pet.setTaskTitle("Analyzing context");
     pet.setProgress(0.4);
     EXPECT_EQ(pet.screenHeight(), 70);
     EXPECT_EQ(pet.glyph(), "◎");
-    EXPECT_EQ(pet.statusColor(), NimboBarAgentStatuses::lightPrimary(S::thinking));
+    EXPECT_EQ(pet.statusColor(), NimboBarAgentStatuses::lightPrimary(AgentStatus::thinking));
     EXPECT_EQ(pet.statusLabel(), "Thinking");
     EXPECT_EQ(pet.accessibleName(), "AI Pet：Thinking");
     EXPECT_TRUE(pet.showsProgressBar());
@@ -181,22 +181,22 @@ TEST(NimboBarAIPetOLED, SizesTextsAndTheProgressBar)
 
     EXPECT_EQ(NimboBarAIPetOLEDModel::progressFillWidth(150, 0.01), 8);
     const NimboBarPetAppearance look;
-    EXPECT_FALSE(NimboBarAIPetOLEDModel::showsProgressBar(look, S::completed, 1));
-    EXPECT_FALSE(NimboBarAIPetOLEDModel::showsProgressBar(look, S::coding, 0));
-    EXPECT_TRUE(NimboBarAIPetOLEDModel::showsProgressBar(look, S::searching, 0.2));
+    EXPECT_FALSE(NimboBarAIPetOLEDModel::showsProgressBar(look, AgentStatus::completed, 1));
+    EXPECT_FALSE(NimboBarAIPetOLEDModel::showsProgressBar(look, AgentStatus::coding, 0));
+    EXPECT_TRUE(NimboBarAIPetOLEDModel::showsProgressBar(look, AgentStatus::searching, 0.2));
     NimboBarPetAppearance off;
     off.showsProgress = false;
-    EXPECT_FALSE(NimboBarAIPetOLEDModel::showsProgressBar(off, S::coding, 0.5));
+    EXPECT_FALSE(NimboBarAIPetOLEDModel::showsProgressBar(off, AgentStatus::coding, 0.5));
 
     // An override to none stills that status only; the emoji skin gives its glyph.
     NimboBarPetAppearance emoji;
     emoji.skinId = NimboBarPetSkin::classicEmoji;
     emoji.statusOverrides.insert("coding", NimboBarPetStatusOverride{std::nullopt, NimboBarPetAnimationStyle::none});
     pet.setAppearance(emoji);
-    pet.setStatus(S::coding);
+    pet.setStatus(AgentStatus::coding);
     EXPECT_EQ(pet.animationStyle(), NimboBarPetAnimationStyle::none);
-    EXPECT_EQ(pet.glyph(), NimboBarAgentStatuses::petEmoji(S::coding));
-    pet.setStatus(S::approval);
+    EXPECT_EQ(pet.glyph(), NimboBarAgentStatuses::petEmoji(AgentStatus::coding));
+    pet.setStatus(AgentStatus::approval);
     EXPECT_EQ(pet.animationStyle(), NimboBarPetAnimationStyle::breathe);
 }
 
@@ -214,7 +214,7 @@ TEST(NimboBarAIPetOLED, TheCustomPictureIsLookedUpAtEveryRebuild)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("GIF89a");
     file.close();
-    pet.setStatus(S::coding);
+    pet.setStatus(AgentStatus::coding);
     EXPECT_EQ(pet.customPicturePath(), path);
 
     ASSERT_TRUE(QFile::remove(path));

@@ -14,13 +14,8 @@
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
 
 // The island's modules as views: the key pad's row, the pet's animation on the
 // shared ticker and the base strip's focus button.
@@ -43,7 +38,6 @@ QByteArray padQml(int count)
                       "    keys: ")
            + kKeys + ".slice(0, " + QByteArray::number(count) + ")\n}\n";
 }
-
 
 }  // namespace
 

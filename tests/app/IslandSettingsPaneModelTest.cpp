@@ -13,9 +13,9 @@
 namespace {
 
 namespace S = NimboBarIslandAppearanceSettings;
-using Model = QivletDynamicIslandSettingsPaneModel;
+using PaneModel = QivletDynamicIslandSettingsPaneModel;
 
-const QString kMutedKey = QString::fromLatin1(NimboBarIslandSoundSettings::soundMutedKey);
+const QString kPaneMutedKey = QString::fromLatin1(NimboBarIslandSoundSettings::soundMutedKey);
 const QString kHoverKey = QString::fromLatin1(S::hoverExpandKey);
 const QString kCountKey = QString::fromLatin1(S::previewSessionCountKey);
 
@@ -31,7 +31,7 @@ struct AppearancePosts {
     NotificationCenter::Token token = 0;
 };
 
-UserDefaults& defaults() { return UserDefaults::standard(); }
+UserDefaults& paneDefaults() { return UserDefaults::standard(); }
 
 }  // namespace
 
@@ -54,8 +54,8 @@ TEST(IslandSettingsPaneModel, EachRouteShowsItsPageAndBackLeadsWhereTheTableSays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.route);
-        Model model;
-        QSignalSpy requested(&model, &Model::routeRequested);
+        PaneModel model;
+        QSignalSpy requested(&model, &PaneModel::routeRequested);
         model.setRoute(QString::fromLatin1(c.route));
         EXPECT_EQ(model.route(), c.route);
         EXPECT_EQ(model.isRootPage(), QLatin1String(c.route) == QLatin1String("root"));
@@ -77,11 +77,11 @@ TEST(IslandSettingsPaneModel, EachRouteShowsItsPageAndBackLeadsWhereTheTableSays
 
 TEST(IslandSettingsPaneModel, TextsThatNameNoRouteOrSectionChangeAndAskNothing)
 {
-    Model model;
+    PaneModel model;
     model.setRoute("display");
     model.setConfigSection("general");
-    QSignalSpy routes(&model, &Model::routeChanged);
-    QSignalSpy requested(&model, &Model::routeRequested);
+    QSignalSpy routes(&model, &PaneModel::routeChanged);
+    QSignalSpy requested(&model, &PaneModel::routeRequested);
     for (const char* text : {"", "nope", "Display", "notchConfig"}) {
         model.setRoute(QString::fromLatin1(text));
         model.open(QString::fromLatin1(text));
@@ -100,16 +100,16 @@ TEST(IslandSettingsPaneModel, TextsThatNameNoRouteOrSectionChangeAndAskNothing)
 
 TEST(IslandSettingsPaneModel, TheSectionStartsAtTheRestingIslandAndOutlivesRouteChanges)
 {
-    Model model;
+    PaneModel model;
     EXPECT_EQ(model.configSection(), "notchConfig");
     model.setConfigSection("islandConfig");
     for (const char* route : {"componentLibrary", "keyPadSettings", "sound", "root"})
         model.setRoute(QString::fromLatin1(route));
     EXPECT_EQ(model.configSection(), "islandConfig");
-    EXPECT_EQ(Model().configSection(), "notchConfig");
+    EXPECT_EQ(PaneModel().configSection(), "notchConfig");
 
     QStringList titles;
-    for (const QVariant& segment : Model::segments())
+    for (const QVariant& segment : PaneModel::segments())
         titles << segment.toMap().value("section").toString() + ' ' + segment.toMap().value("title").toString() + ' '
                       + segment.toMap().value("subtitle").toString();
     EXPECT_EQ(titles, (QStringList{"notchConfig 常驻岛 静息态胶囊", "islandConfig 展开岛 悬停展开面板", "general 通用 系统与声音"}));
@@ -118,17 +118,17 @@ TEST(IslandSettingsPaneModel, TheSectionStartsAtTheRestingIslandAndOutlivesRoute
 TEST(IslandSettingsPaneModel, TheSoundSwitchStoresTheInverseAndPlaysOnceWhenTurnedOn)
 {
     InstalledSystemSound f;
-    Model model;
-    QSignalSpy changed(&model, &Model::soundOnChanged);
+    PaneModel model;
+    QSignalSpy changed(&model, &PaneModel::soundOnChanged);
     EXPECT_TRUE(model.soundOn());  // absent
 
     model.setSoundOn(false);
-    EXPECT_EQ(defaults().boolValue(kMutedKey), true);
+    EXPECT_EQ(paneDefaults().boolValue(kPaneMutedKey), true);
     EXPECT_FALSE(model.soundOn());
     EXPECT_TRUE(f.sound.calls.isEmpty());
 
     model.setSoundOn(true);
-    EXPECT_EQ(defaults().boolValue(kMutedKey), false);
+    EXPECT_EQ(paneDefaults().boolValue(kPaneMutedKey), false);
     EXPECT_EQ(f.sound.calls, (QStringList{"stop Bottle", "play Bottle"}));
 
     // The value it shows already: nothing stored again, nothing played.
@@ -144,22 +144,22 @@ TEST(IslandSettingsPaneModel, TheSoundSwitchStoresTheInverseAndPlaysOnceWhenTurn
 TEST(IslandSettingsPaneModel, TheHoverSwitchWritesItsKeyAndPostsOncePerRealChange)
 {
     TempHome home;
-    Model model;
-    QSignalSpy changed(&model, &Model::hoverExpandEnabledChanged);
+    PaneModel model;
+    QSignalSpy changed(&model, &PaneModel::hoverExpandEnabledChanged);
     AppearancePosts posts;
     EXPECT_TRUE(model.hoverExpandEnabled());  // absent
 
     model.setHoverExpandEnabled(true);
-    EXPECT_FALSE(defaults().contains(kHoverKey));
+    EXPECT_FALSE(paneDefaults().contains(kHoverKey));
     EXPECT_EQ(posts.count, 0);
 
     model.setHoverExpandEnabled(false);
-    EXPECT_EQ(defaults().boolValue(kHoverKey), false);
+    EXPECT_EQ(paneDefaults().boolValue(kHoverKey), false);
     EXPECT_EQ(posts.count, 1);
     model.setHoverExpandEnabled(false);
     EXPECT_EQ(posts.count, 1);
     model.setHoverExpandEnabled(true);
-    EXPECT_EQ(defaults().boolValue(kHoverKey), true);
+    EXPECT_EQ(paneDefaults().boolValue(kHoverKey), true);
     EXPECT_EQ(posts.count, 2);
 
     // The behaviour page's switch works on the same key.
@@ -191,12 +191,12 @@ TEST(IslandSettingsPaneModel, TheSessionCountIsHeldToOneThroughNineAndStepsFromW
         SCOPED_TRACE(c.what);
         TempHome home;
         if (c.stored)
-            defaults().setInteger(kCountKey, *c.stored);
-        Model model;
+            paneDefaults().setInteger(kCountKey, *c.stored);
+        PaneModel model;
         EXPECT_EQ(model.previewSessionCount(), c.shown);
         AppearancePosts posts;
         model.setPreviewSessionCount(c.set);
-        EXPECT_EQ(defaults().integer(kCountKey), c.storedAfter ? c.storedAfter : c.stored);
+        EXPECT_EQ(paneDefaults().integer(kCountKey), c.storedAfter ? c.storedAfter : c.stored);
         EXPECT_EQ(posts.count, c.posts);
     }
 }

@@ -24,24 +24,24 @@ using namespace std::chrono_literals;
 namespace {
 
 namespace S = NimboBarIslandAppearanceSettings;
-using Model = QivletIslandStatusConfigPaneModel;
-using Kind = NimboBarRestingStateKind;
+using StatusModel = QivletIslandStatusConfigPaneModel;
+using RestingKind = NimboBarRestingStateKind;
 using Left = NimboBarLeftSlotDisplay;
 using Right = NimboBarRightSlotDisplay;
 
-UserDefaults& defaults() { return UserDefaults::standard(); }
-QString key(const char* name) { return QString::fromLatin1(name); }
+UserDefaults& statusDefaults() { return UserDefaults::standard(); }
+QString statusKey(const char* name) { return QString::fromLatin1(name); }
 
 // The page shown in a home of its own, over the application's island state.
-struct Page {
+struct StatusPage {
     TempHome home;
     NimboBarState state;
-    std::unique_ptr<Model> model;
+    std::unique_ptr<StatusModel> model;
     PostCount applies{NimboBarBridge::appearanceApplyRequestedNotification};
 
-    Model& open()
+    StatusModel& open()
     {
-        model = std::make_unique<Model>();
+        model = std::make_unique<StatusModel>();
         model->setIslandState(&state);
         model->appear();
         applies.take();
@@ -53,8 +53,8 @@ struct Page {
 
 TEST(IslandStatusConfigPaneModel, AnEmptyStoreEditsAutoWithItsDefaults)
 {
-    Page p;
-    Model& page = p.open();
+    StatusPage p;
+    StatusModel& page = p.open();
     EXPECT_EQ(page.stateKind(), "auto");
     EXPECT_EQ(page.leftSlot(), "statusLine");
     EXPECT_EQ(page.rightSlot(), "hidden");
@@ -65,26 +65,26 @@ TEST(IslandStatusConfigPaneModel, AnEmptyStoreEditsAutoWithItsDefaults)
     EXPECT_FALSE(page.showMoreAppearance());
 
     const NimboBarCompactNotchModel preview = page.previewModel();
-    EXPECT_EQ(preview.restingStateKind, Kind::automatic);
+    EXPECT_EQ(preview.restingStateKind, RestingKind::automatic);
     EXPECT_EQ(preview.leftSlot, Left::statusLine);
     EXPECT_EQ(preview.rightSlot, Right::hidden);
     EXPECT_EQ(preview.sessionCount, 3);
     EXPECT_TRUE(preview.lightStripEnabled);
 
-    EXPECT_EQ(Model::islandWidthCaption(), "可调范围 200–450 pt；常驻岛与展开岛共用。");
-    EXPECT_EQ(Model::leftOptions(), (QStringList{"statusLine", "deviceName", "battery", "agentStatus", "clock", "focusTimer", "hidden"}));
-    EXPECT_EQ(Model::rightOptions(),
+    EXPECT_EQ(StatusModel::islandWidthCaption(), "可调范围 200–450 pt；常驻岛与展开岛共用。");
+    EXPECT_EQ(StatusModel::leftOptions(), (QStringList{"statusLine", "deviceName", "battery", "agentStatus", "clock", "focusTimer", "hidden"}));
+    EXPECT_EQ(StatusModel::rightOptions(),
               (QStringList{"sessionCount", "agent", "focusTimer", "battery", "lever", "clock", "agentStatus", "hidden"}));
 }
 
 TEST(IslandStatusConfigPaneModel, TheKindIsStoredAsTheEditedOneAndBringsItsOwnSlots)
 {
-    Page p;
-    Model& page = p.open();
+    StatusPage p;
+    StatusModel& page = p.open();
     page.setStateKind("running");
-    EXPECT_EQ(S::editingStateKind(), Kind::running);
+    EXPECT_EQ(S::editingStateKind(), RestingKind::running);
     EXPECT_EQ(page.rightSlot(), "sessionCount");
-    EXPECT_EQ(page.previewModel().restingStateKind, Kind::running);
+    EXPECT_EQ(page.previewModel().restingStateKind, RestingKind::running);
     EXPECT_EQ(page.previewModel().statusSecondary, "editing");
     // The kind's own request and the right slot's change.
     EXPECT_EQ(p.applies.take(), 2);
@@ -92,7 +92,7 @@ TEST(IslandStatusConfigPaneModel, TheKindIsStoredAsTheEditedOneAndBringsItsOwnSl
     page.chooseRightSlot(Right::clock);
     page.setStateKind("auto");
     EXPECT_EQ(page.rightSlot(), "hidden");
-    EXPECT_EQ(S::rightSlot(Kind::running), Right::clock);
+    EXPECT_EQ(S::rightSlot(RestingKind::running), Right::clock);
 
     // A page opened anew edits the kind chosen last.
     page.setStateKind("waiting");
@@ -105,19 +105,19 @@ TEST(IslandStatusConfigPaneModel, TheKindIsStoredAsTheEditedOneAndBringsItsOwnSl
 
 TEST(IslandStatusConfigPaneModel, ACardStoresItsOptionForTheEditedKindOnly)
 {
-    Page p;
-    Model& page = p.open();
+    StatusPage p;
+    StatusModel& page = p.open();
     page.setStateKind("space");
-    const QStringList before = defaults().keys();
+    const QStringList before = statusDefaults().keys();
 
     page.chooseLeftSlot("battery");
     EXPECT_EQ(page.leftSlot(), "battery");
-    QStringList written = defaults().keys();
+    QStringList written = statusDefaults().keys();
     for (const QString& k : before)
         written.removeAll(k);
     EXPECT_EQ(written, QStringList{"nimbobar.island.leftSlot.space"});
-    EXPECT_EQ(defaults().string("nimbobar.island.leftSlot.space"), "battery");
-    for (const Kind kind : {Kind::automatic, Kind::running, Kind::waiting})
+    EXPECT_EQ(statusDefaults().string("nimbobar.island.leftSlot.space"), "battery");
+    for (const RestingKind kind : {RestingKind::automatic, RestingKind::running, RestingKind::waiting})
         EXPECT_EQ(S::leftSlot(kind), Left::statusLine);
 
     // A text that names no option does nothing.
@@ -129,8 +129,8 @@ TEST(IslandStatusConfigPaneModel, ACardStoresItsOptionForTheEditedKindOnly)
 
 TEST(IslandStatusConfigPaneModel, ApplyRequestsPerAction)
 {
-    Page p;
-    Model& page = p.open();
+    StatusPage p;
+    StatusModel& page = p.open();
     PostCount changes(S::appearanceDidChangeNotification);
 
     // A new option: the card's request and the slot's change.
@@ -143,33 +143,33 @@ TEST(IslandStatusConfigPaneModel, ApplyRequestsPerAction)
 
     page.setLightStripEnabled(false);
     EXPECT_EQ(p.applies.take(), 1);
-    EXPECT_EQ(defaults().boolValue(key(S::compactLightStripEnabledKey)), false);
+    EXPECT_EQ(statusDefaults().boolValue(statusKey(S::compactLightStripEnabledKey)), false);
     EXPECT_FALSE(page.previewModel().lightStripEnabled);
     page.setLightStripEnabled(false);
     EXPECT_EQ(p.applies.take(), 0);
     page.setLightStripEnabled(true);
-    EXPECT_EQ(defaults().boolValue(key(S::compactLightStripEnabledKey)), true);
+    EXPECT_EQ(statusDefaults().boolValue(statusKey(S::compactLightStripEnabledKey)), true);
     EXPECT_EQ(p.applies.take(), 1);
 
-    // Another writer of the two keys bound to user defaults: the page follows and asks once.
-    QSignalSpy count(&page, &Model::previewSessionCountChanged);
+    // Another writer of the two keys bound to user statusDefaults: the page follows and asks once.
+    QSignalSpy count(&page, &StatusModel::previewSessionCountChanged);
     S::setPreviewSessionCount(7);
     EXPECT_EQ(page.previewSessionCount(), 7);
     EXPECT_EQ(page.previewModel().sessionCount, 7);
     EXPECT_EQ(count.count(), 1);
     EXPECT_EQ(p.applies.take(), 1);
-    defaults().setBool(key(S::compactLightStripEnabledKey), false);
+    statusDefaults().setBool(statusKey(S::compactLightStripEnabledKey), false);
     EXPECT_FALSE(page.lightStripEnabled());
     EXPECT_EQ(p.applies.take(), 1);
 
     // The agent sessions row only asks for its route.
-    QSignalSpy routes(&page, &Model::routeRequested);
-    const QStringList keys = defaults().keys();
+    QSignalSpy routes(&page, &StatusModel::routeRequested);
+    const QStringList keys = statusDefaults().keys();
     changes.take();
     page.openAgentSessions();
     ASSERT_EQ(routes.count(), 1);
     EXPECT_EQ(routes.at(0).at(0).toString(), "agentSessions");
-    EXPECT_EQ(defaults().keys(), keys);
+    EXPECT_EQ(statusDefaults().keys(), keys);
     EXPECT_EQ(p.applies.take(), 0);
     EXPECT_EQ(changes.take(), 0);
 }
@@ -182,30 +182,30 @@ TEST(IslandStatusConfigPaneModel, StoredValuesAreShownNormalised)
     } widths[] = {{120, 200}, {999, 450}, {0, 450}, {-5, 450}, {305, 305}};
     for (const auto& c : widths) {
         SCOPED_TRACE(c.stored);
-        Page p;
-        defaults().setDouble(key(S::islandWidthKey), c.stored);
+        StatusPage p;
+        statusDefaults().setDouble(statusKey(S::islandWidthKey), c.stored);
         EXPECT_EQ(p.open().islandWidth(), c.shown);
     }
 
     // A count of 0 reads 3, and 3 is written back when the page comes into view.
-    Page p;
-    defaults().setInteger(key(S::previewSessionCountKey), 0);
-    defaults().setString(key(S::editingStateKindKey), "sleeping");
-    defaults().setString("nimbobar.island.rightSlot.auto", "nothing");
-    Model& page = p.open();
+    StatusPage p;
+    statusDefaults().setInteger(statusKey(S::previewSessionCountKey), 0);
+    statusDefaults().setString(statusKey(S::editingStateKindKey), "sleeping");
+    statusDefaults().setString("nimbobar.island.rightSlot.auto", "nothing");
+    StatusModel& page = p.open();
     EXPECT_EQ(page.previewSessionCount(), 3);
-    EXPECT_EQ(defaults().integer(key(S::previewSessionCountKey)), 3);
+    EXPECT_EQ(statusDefaults().integer(statusKey(S::previewSessionCountKey)), 3);
     EXPECT_EQ(page.stateKind(), "auto");
     EXPECT_EQ(page.rightSlot(), "hidden");
 }
 
 TEST(IslandStatusConfigPaneModel, EachSliderStepStoresTheWidthAndSetsTheLiveIsland)
 {
-    Page p;
-    Model& page = p.open();
+    StatusPage p;
+    StatusModel& page = p.open();
     for (const double width : {440.0, 430.0, 300.0, 200.0}) {
         page.setIslandWidth(width);
-        EXPECT_EQ(defaults().doubleValue(key(S::islandWidthKey)), width);
+        EXPECT_EQ(statusDefaults().doubleValue(statusKey(S::islandWidthKey)), width);
         EXPECT_EQ(p.state.islandWidth(), width);
         EXPECT_EQ(p.applies.take(), 1);
     }
@@ -223,9 +223,9 @@ TEST(IslandStatusConfigPaneModel, EachSliderStepStoresTheWidthAndSetsTheLiveIsla
 
 TEST(IslandStatusConfigPaneModel, ThePreviewFollowsTheLiveState)
 {
-    Page p;
-    Model& page = p.open();
-    QSignalSpy preview(&page, &Model::previewModelChanged);
+    StatusPage p;
+    StatusModel& page = p.open();
+    QSignalSpy preview(&page, &StatusModel::previewModelChanged);
     p.state.setDeviceName(QStringLiteral("Qivlet K1"));
     p.state.setAgentStatus(NimboBarAgentStatus::approval);
     EXPECT_GE(preview.count(), 2);

@@ -15,25 +15,25 @@
 namespace {
 
 using namespace std::chrono_literals;
-using M = ShortcutModifier;
+using Modifier = ShortcutModifier;
 using A = MacroAction;
-using P = QivletStudioPart;
+using Part = QivletStudioPart;
 
 // X11 key codes.
 constexpr quint32 kShiftL = 50, kA = 38, kReturn = 36, kMute = 121;
 
 // Shown items by name in the item tree (delegates of repeaters and loaders included).
-void collect(QQuickItem* from, const QString& name, QList<QQuickItem*>& found)
+void collectNamed(QQuickItem* from, const QString& name, QList<QQuickItem*>& found)
 {
     if (from->objectName() == name && from->isVisible())
         found << from;
     for (QQuickItem* child : from->childItems())
-        collect(child, name, found);
+        collectNamed(child, name, found);
 }
 QList<QQuickItem*> items(QQuickItem* from, const char* name)
 {
     QList<QQuickItem*> found;
-    collect(from, QString::fromLatin1(name), found);
+    collectNamed(from, QString::fromLatin1(name), found);
     return found;
 }
 QQuickItem* item(QQuickItem* from, const char* name)
@@ -44,7 +44,7 @@ QQuickItem* item(QQuickItem* from, const char* name)
 
 class KeyBindingEditorsTest : public StudioFixture {
 protected:
-    void SetUp() override { makeStudio().setSelectedPart(P::key2); }
+    void SetUp() override { makeStudio().setSelectedPart(Part::key2); }
 
     // The selected key of the selected mode with these steps.
     void setMacro(const QList<MacroStep>& steps)
@@ -92,16 +92,16 @@ TEST_F(KeyBindingEditorsTest, ShortcutTogglesClearAndKeyListWriteTheSelectedKey)
 
     editor.setModifierOn(QStringLiteral("command"), true);
     editor.setModifierOn(QStringLiteral("control"), true);
-    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({M::control, M::command}, 0x28));
+    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({Modifier::control, Modifier::command}, 0x28));
     EXPECT_EQ(editor.modifierNames(), QStringList({"control", "command"}));
 
     // Off removes every occurrence, also of a list stored with repetitions.
     ShortcutBinding stored;
-    stored.modifiers = {M::shift, M::command, M::shift};
+    stored.modifiers = {Modifier::shift, Modifier::command, Modifier::shift};
     stored.keyCode = 0x04;
     studio->setSelectedKeyShortcutBinding(stored);
     editor.setModifierOn(QStringLiteral("shift"), false);
-    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({M::command}, 0x04));
+    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({Modifier::command}, 0x04));
     EXPECT_EQ(editor.combinationHint(),
               QStringLiteral("当前为组合键（Super+A）。若你只想发单键 Enter，勿打开 Super/Ctrl 等，或点「清除修饰键」后再选 Enter。"));
 
@@ -115,7 +115,7 @@ TEST_F(KeyBindingEditorsTest, ShortcutTogglesClearAndKeyListWriteTheSelectedKey)
     // A key from the list keeps the modifiers and ends recording; the first entry clears both.
     editor.beginRecording();
     editor.chooseKey(0x29);
-    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({M::command}, 0x29));
+    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({Modifier::command}, 0x29));
     EXPECT_FALSE(editor.isRecording());
     editor.beginRecording();
     editor.chooseNoKey();
@@ -156,7 +156,7 @@ TEST_F(KeyBindingEditorsTest, CaptureSurfaceRecordsKeysTypedIntoTheField)
 
     key(scene.window(), QEvent::KeyPress, kShiftL);
     key(scene.window(), QEvent::KeyPress, kA);
-    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({M::shift}, 0x04));
+    EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({Modifier::shift}, 0x04));
     EXPECT_FALSE(editor.isRecording());
     QCoreApplication::processEvents();
     EXPECT_TRUE(item(root, "modifierToggle_shift")->property("checked").toBool());

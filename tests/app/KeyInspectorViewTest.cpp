@@ -8,7 +8,7 @@
 
 namespace {
 
-using P = QivletStudioPart;
+using Part = QivletStudioPart;
 
 class KeyInspectorViewTest : public StudioFixture {
 protected:
@@ -64,7 +64,7 @@ TEST_F(KeyInspectorViewTest, VoiceKeyCardsFollowThePreset)
     EXPECT_EQ(shown("voicePresetPicker")->property("currentText").toString(), QStringLiteral("自定义快捷键"));
 
     // The other keys: no binding-method card, the binding controls in "按键配置".
-    studio->setSelectedPart(P::key2);
+    studio->setSelectedPart(Part::key2);
     settle();
     EXPECT_FALSE(shown("voiceBindingCard"));
     EXPECT_FALSE(shown("voicePresetPicker"));
@@ -115,7 +115,7 @@ TEST_F(KeyInspectorViewTest, MoreSettingsHoldThePressSettingsAndFoldOnAPartChang
     settle();
     EXPECT_EQ(slider->property("value").toInt(), 850);
 
-    studio->setSelectedPart(P::key4);
+    studio->setSelectedPart(Part::key4);
     settle();
     EXPECT_FALSE(studio->showMoreKeyOptions());
     EXPECT_FALSE(shown("shortPressCleanup"));

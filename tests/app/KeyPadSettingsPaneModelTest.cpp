@@ -18,18 +18,18 @@ namespace K = NimboBarKeyPadSettings;
 namespace {
 
 using namespace std::chrono_literals;
-using Model = QivletKeyPadSettingsPaneModel;
+using KeyPadModel = QivletKeyPadSettingsPaneModel;
 using Role = NimboBarKeyPadRole;
 using Slot = NimboBarKeyPadSlot;
 
-const QString kApply = QStringLiteral("qivlet.island.appearanceApplyRequested");
+const QString kKeyPadApply = QStringLiteral("qivlet.island.appearanceApplyRequested");
 
 // The page on a home of its own, shown once, with a manual standard scheduler.
 class KeyPadPaneModel : public ::testing::Test {
 protected:
     void show()
     {
-        model = std::make_unique<Model>();
+        model = std::make_unique<KeyPadModel>();
         model->appeared();
     }
     QVariantMap card(int index) const { return model->property("slots").toList().at(index).toMap(); }
@@ -48,11 +48,11 @@ protected:
         change(caps);
         K::setKeyPadSlots(caps);
     }
-    int applyRequests() const { return int(std::count(posted.begin(), posted.end(), kApply)); }
+    int applyRequests() const { return int(std::count(posted.begin(), posted.end(), kKeyPadApply)); }
 
     TempHome home;
     ManualStandardScheduler manual;
-    std::unique_ptr<Model> model;
+    std::unique_ptr<KeyPadModel> model;
     QStringList posted;
     QMetaObject::Connection recording = QObject::connect(
         &NotificationCenter::defaultCenter(), &NotificationCenter::posted,
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(KeyPadPaneModel, NothingStoredShowsTheFourDefaultCardsWithTheFirstSelectedOnceShown)
 {
-    model = std::make_unique<Model>();
+    model = std::make_unique<KeyPadModel>();
     EXPECT_EQ(model->selectedSlotID(), "");
     model->appeared();
     EXPECT_EQ(model->selectedSlotID(), "key1");
@@ -256,7 +256,7 @@ TEST_F(KeyPadPaneModel, EveryEditAsksTheIslandToApplyAndAResetDoesNot)
         posted.clear();
         edit();
         // The settings' two notifications, then the request.
-        EXPECT_EQ(posted, (QStringList{"nimbobar.island.keyPadSettingsDidChange", "nimbobar.island.appearanceDidChange", kApply}));
+        EXPECT_EQ(posted, (QStringList{"nimbobar.island.keyPadSettingsDidChange", "nimbobar.island.appearanceDidChange", kKeyPadApply}));
         // A control of a card is a tap on it.
         EXPECT_EQ(model->selectedSlotID(), "key4");
         model->select("key1");
@@ -273,7 +273,7 @@ TEST_F(KeyPadPaneModel, TheResetMessageGoesTwoSecondsAfterTheFirstPress)
 {
     show();
     model->select("key3");
-    QSignalSpy changes(model.get(), &Model::statusMessageChanged);
+    QSignalSpy changes(model.get(), &KeyPadModel::statusMessageChanged);
     model->resetToDefaults();
     EXPECT_EQ(model->statusMessage(), QString::fromUtf8("已恢复默认四键"));
     // The selection stays.
@@ -300,7 +300,7 @@ TEST_F(KeyPadPaneModel, ReloadsOnAnyChangeOfTheSettingsAndKeepsASelectionMade)
 {
     show();
     model->select("key7");
-    QSignalSpy changes(model.get(), &Model::slotsChanged);
+    QSignalSpy changes(model.get(), &KeyPadModel::slotsChanged);
     storeChanged([](QList<Slot>& caps) { caps[2].title = "No"; });
     EXPECT_GE(changes.count(), 1);
     EXPECT_EQ(card("key3").value("title").toString(), "No");
@@ -313,7 +313,7 @@ TEST_F(KeyPadPaneModel, ThePreviewLightsWithTheIslandsAgentStatus)
 {
     show();
     NimboBarState state;
-    QSignalSpy changes(model.get(), &Model::highlightStatusChanged);
+    QSignalSpy changes(model.get(), &KeyPadModel::highlightStatusChanged);
     model->setState(&state);
     state.setAgentStatus(NimboBarAgentStatus::approval);
     EXPECT_EQ(model->highlightStatus(), int(NimboBarAgentStatus::approval));

@@ -5,11 +5,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace K = NimboBarKeyPadSettings;
 

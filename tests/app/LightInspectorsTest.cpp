@@ -9,9 +9,9 @@
 
 namespace {
 
-using S = IDEState;
+using Ide = IDEState;
 using E = LightEffectStyle;
-using M = QivletModeSlot;
+using ModeSlot = QivletModeSlot;
 
 QStringList labels(const QVariantList& entries, const char* key)
 {
@@ -86,13 +86,13 @@ void LightInspectorsTest::chooseCometForApproval(bool connected)
     model.setStudio(&s);
     const QivletStudioDraft before = s.studioDraft();
 
-    model.chooseEffect(int(S::permissionRequest), 8);
+    model.chooseEffect(int(Ide::permissionRequest), 8);
     sim.settle();
-    EXPECT_EQ(s.studioDraft().draft(M::mode1).lightBar.effect(S::permissionRequest), E::comet);
-    for (const M other : {M::mode0, M::mode2, M::mode3})
+    EXPECT_EQ(s.studioDraft().draft(ModeSlot::mode1).lightBar.effect(Ide::permissionRequest), E::comet);
+    for (const ModeSlot other : {ModeSlot::mode0, ModeSlot::mode2, ModeSlot::mode3})
         EXPECT_EQ(s.studioDraft().draft(other), before.draft(other));
     EXPECT_EQ(stored(), s.studioDraft());
-    EXPECT_EQ(s.lightBarPreview(), S::permissionRequest);
+    EXPECT_EQ(s.lightBarPreview(), Ide::permissionRequest);
     EXPECT_EQ(model.previewedStateLabel(), QStringLiteral("等待授权"));
     EXPECT_EQ(model.canvasPreviewText(), QStringLiteral("画布预览：彗星拖尾"));
     EXPECT_EQ(labels(model.states(), "effectTitle")[3], QStringLiteral("彗星拖尾"));
@@ -117,17 +117,17 @@ TEST_F(LightInspectorsTest, AStateWithoutAMappingGetsOneWhenAnEffectIsChosen)
 {
     auto& s = lightBarStudio(false);
     QivletStudioDraft draft = s.studioDraft();
-    QivletModeDraft mode = draft.draft(M::mode0);
-    mode.lightBar.stateMappings.removeIf([](const QivletLightStateDraft& m) { return m.state == S::notification; });
+    QivletModeDraft mode = draft.draft(ModeSlot::mode0);
+    mode.lightBar.stateMappings.removeIf([](const QivletLightStateDraft& m) { return m.state == Ide::notification; });
     draft.updateMode(mode);
     s.setStudioDraft(draft);
     LightBarInspectorModel model;
     model.setStudio(&s);
     EXPECT_EQ(labels(model.states(), "effectTitle")[5], QStringLiteral("来回流水"));
 
-    model.setEffect(S::notification, E::scanBar);
-    EXPECT_EQ(s.studioDraft().draft(M::mode0).lightBar.effect(S::notification), E::scanBar);
-    EXPECT_EQ(s.studioDraft().draft(M::mode0).lightBar.stateMappings.size(), 9);
+    model.setEffect(Ide::notification, E::scanBar);
+    EXPECT_EQ(s.studioDraft().draft(ModeSlot::mode0).lightBar.effect(Ide::notification), E::scanBar);
+    EXPECT_EQ(s.studioDraft().draft(ModeSlot::mode0).lightBar.stateMappings.size(), 9);
     EXPECT_EQ(labels(model.states(), "effectTitle")[5], QStringLiteral("扫描条"));
 }
 
@@ -142,7 +142,7 @@ TEST_F(LightInspectorsTest, BrightnessGoesToEveryModeIsSavedPreviewedAndWritten)
 
     model.setBrightness(40.0);
     sim.settle();
-    for (const M slot : QivletModeSlots::allCases)
+    for (const ModeSlot slot : QivletModeSlots::allCases)
         EXPECT_EQ(s.studioDraft().draft(slot).lightBar.brightness, 40);
     EXPECT_EQ(stored(), s.studioDraft());
     EXPECT_EQ(model.brightnessText(), QStringLiteral("40%"));
@@ -159,7 +159,7 @@ TEST_F(LightInspectorsTest, BrightnessGoesToEveryModeIsSavedPreviewedAndWritten)
     model.setBrightness(41.7);
     sim.settle();
     EXPECT_EQ(sim.keyboard.receivedFrames().last(), QByteArray::fromHex("AABB8529CCDD"));
-    EXPECT_EQ(s.studioDraft().draft(M::mode0).lightBar.brightness, 41);
+    EXPECT_EQ(s.studioDraft().draft(ModeSlot::mode0).lightBar.brightness, 41);
 }
 
 TEST_F(LightInspectorsTest, BrightnessWithoutAKeyboardIsStoredAndSaysSo)
@@ -168,7 +168,7 @@ TEST_F(LightInspectorsTest, BrightnessWithoutAKeyboardIsStoredAndSaysSo)
     LightBarInspectorModel model;
     model.setStudio(&s);
     model.setBrightness(40);
-    EXPECT_EQ(s.studioDraft().draft(M::mode3).lightBar.brightness, 40);
+    EXPECT_EQ(s.studioDraft().draft(ModeSlot::mode3).lightBar.brightness, 40);
     EXPECT_TRUE(sim.keyboard.receivedFrames().isEmpty());
     EXPECT_EQ(s.syncStatusMessage(), QStringLiteral("已更新亮度为 40%；连接键盘后可预览到设备。"));
 }
@@ -179,11 +179,11 @@ TEST_F(LightInspectorsTest, PickingAGridStatePreviewsItsEffectAndStoresNothing)
     LightBarInspectorModel model;
     model.setStudio(&s);
     const QivletStudioDraft before = s.studioDraft();
-    model.pickState(int(S::sessionStart));
+    model.pickState(int(Ide::sessionStart));
     sim.settle();
     EXPECT_EQ(s.studioDraft(), before);
-    EXPECT_EQ(s.lightBarPreview(), S::sessionStart);
-    const E mapped = before.draft(M::mode0).lightBar.effect(S::sessionStart);
+    EXPECT_EQ(s.lightBarPreview(), Ide::sessionStart);
+    const E mapped = before.draft(ModeSlot::mode0).lightBar.effect(Ide::sessionStart);
     EXPECT_EQ(sim.keyboard.receivedFrames(),
               QList<QByteArray>{QivletCommand::previewLightEffect(LightEffectStyles::firmwareEffectByte(mapped))});
 }

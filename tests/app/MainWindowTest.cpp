@@ -4,11 +4,8 @@
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
 
 TEST(MainWindow, LoadsCleanlyWithItsTitleAndMinimumSize)
 {

@@ -18,20 +18,20 @@ namespace {
 
 using Step = QivletOnboardingStep;
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString frameKey(const char* name) { return QString::fromLatin1(name); }
 
-struct Frame {
+struct OnboardingFrame {
     TempHome home;
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
     std::unique_ptr<UnifiedQivletOnboardingViewModel> model;
 
-    explicit Frame(std::optional<qint64> storedStep = std::nullopt)
+    explicit OnboardingFrame(std::optional<qint64> storedStep = std::nullopt)
     {
         if (storedStep)
-            defaults->setInteger(key(UnifiedOnboardingStorage::currentStepKey), *storedStep);
+            defaults->setInteger(frameKey(UnifiedOnboardingStorage::currentStepKey), *storedStep);
         model = std::make_unique<UnifiedQivletOnboardingViewModel>(*defaults);
     }
-    std::optional<qint64> stored() const { return defaults->integer(key(UnifiedOnboardingStorage::currentStepKey)); }
+    std::optional<qint64> stored() const { return defaults->integer(frameKey(UnifiedOnboardingStorage::currentStepKey)); }
     void grantSettingsFour(bool granted)
     {
         QivletOnboardingPermissionState state = model->permissionState();
@@ -61,19 +61,19 @@ TEST(OnboardingFrame, TheStoredStepDecidesWhereItOpensWithItsButtons)
         {7, Step::welcome, false, "开始设置"},
     };
     for (const Case& c : cases) {
-        Frame f(c.stored);
+        OnboardingFrame f(c.stored);
         const qint64 shown = c.stored.value_or(-99);
         EXPECT_EQ(f.model->step(), c.step) << shown;
         EXPECT_EQ(f.model->showsBack(), c.back) << shown;
         EXPECT_EQ(f.model->primaryTitle(), QString::fromUtf8(c.primary)) << shown;
         EXPECT_EQ(f.model->stepLabel(), QivletOnboardingSteps::stepperLabel(c.step)) << shown;
     }
-    EXPECT_EQ(Frame().model->stepLabels(), (QStringList{"欢迎", "弹窗授权", "系统设置", "开始体验"}));
+    EXPECT_EQ(OnboardingFrame().model->stepLabels(), (QStringList{"欢迎", "弹窗授权", "系统设置", "开始体验"}));
 }
 
 TEST(OnboardingFrame, EveryMoveIsStoredAtOnceAndForwardFromTryInputFinishes)
 {
-    Frame f;
+    OnboardingFrame f;
     QSignalSpy completed(f.model.get(), &UnifiedQivletOnboardingViewModel::completed);
     f.model->moveToStep(2);  // a stepper tap, forward
     EXPECT_EQ(f.stored(), 2);
@@ -108,7 +108,7 @@ TEST(OnboardingFrame, SkipRecordsTheFlagsForgetsTheStepAndReportsOnce)
         {false, true, true, true},
     };
     for (const Case& c : cases) {
-        Frame f(1);
+        OnboardingFrame f(1);
         QivletOnboardingPermissionState state;
         state.microphoneGranted = c.microphone;
         state.inputMonitoringGranted = c.inputMonitoring;
@@ -119,17 +119,17 @@ TEST(OnboardingFrame, SkipRecordsTheFlagsForgetsTheStepAndReportsOnce)
         f.model->finish();
         ASSERT_EQ(completed.count(), 1);
         EXPECT_EQ(completed.first(), (QVariantList{c.microphone, c.paste}));
-        EXPECT_EQ(f.defaults->boolValue(key(UnifiedOnboardingStorage::micPreGrantedKey)), c.microphone);
-        EXPECT_EQ(f.defaults->boolValue(key(UnifiedOnboardingStorage::pastePreGrantedKey)), c.paste);
+        EXPECT_EQ(f.defaults->boolValue(frameKey(UnifiedOnboardingStorage::micPreGrantedKey)), c.microphone);
+        EXPECT_EQ(f.defaults->boolValue(frameKey(UnifiedOnboardingStorage::pastePreGrantedKey)), c.paste);
         EXPECT_EQ(f.stored(), std::nullopt);
-        EXPECT_EQ(f.defaults->boolValue(key(UnifiedOnboardingStorage::completedKey)), std::nullopt)
+        EXPECT_EQ(f.defaults->boolValue(frameKey(UnifiedOnboardingStorage::completedKey)), std::nullopt)
             << "the completion flag is the content's to write";
     }
 }
 
 TEST(OnboardingFrame, OnlyTheSystemSettingsStepAdvancesByItselfAndOnlyOnAChange)
 {
-    Frame f(1);
+    OnboardingFrame f(1);
     f.grantSettingsFour(true);
     EXPECT_EQ(f.model->step(), Step::dialogPermissions) << "never out of the dialog step";
     f.model->moveToStep(2);
@@ -138,7 +138,7 @@ TEST(OnboardingFrame, OnlyTheSystemSettingsStepAdvancesByItselfAndOnlyOnAChange)
     EXPECT_EQ(f.model->step(), Step::tryInput);
     EXPECT_EQ(f.stored(), 3);
 
-    Frame g(2);
+    OnboardingFrame g(2);
     g.grantSettingsFour(false);
     QivletOnboardingPermissionState state = g.model->permissionState();
     state.siriEnabled = state.dictationEnabled = state.accessibilityGranted = true;
@@ -162,7 +162,7 @@ TEST(OnboardingFrame, TheLayoutFollowsTheContentSize)
 
 TEST(OnboardingFrame, TheActionsAreTheGivenOnesByKindName)
 {
-    Frame f;
+    OnboardingFrame f;
     QStringList calls;
     f.model->setActions({[&](QivletOnboardingPermissionKind kind) { calls << QivletOnboardingPermissionKinds::name(kind); },
                          [&] { calls << "recheck"; }, [&] { calls << "toggle"; }});
@@ -198,7 +198,7 @@ TEST(OnboardingFrame, OverAContentItFollowsItReportsToItAndRestartsWhenItTurnsPe
     frame.setTryInputFieldText("said");
     frame.goForward();
     EXPECT_TRUE(content.onboardingCompleted());
-    EXPECT_EQ(s.defaults->boolValue(key(UnifiedOnboardingStorage::pastePreGrantedKey)), true);
+    EXPECT_EQ(s.defaults->boolValue(frameKey(UnifiedOnboardingStorage::pastePreGrantedKey)), true);
 
     UnifiedOnboardingStorage::resetForReplay(*s.defaults, tips);
     EXPECT_FALSE(content.onboardingCompleted());

@@ -14,18 +14,18 @@ namespace {
 using Kind = QivletOnboardingPermissionKind;
 using P = PermissionServicesFixture::Permission;
 
-const QString kCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+const QString kGateCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
 
 // The gate over the fixture's services, with a tip controller of its own in which
 // one tip waits for the onboarding to end.
-struct Gate : PermissionServicesFixture {
+struct ModelGate : PermissionServicesFixture {
     FeatureCoachTipController tips{defaults.get()};
     std::unique_ptr<ContentViewModel> model;
 
-    explicit Gate(const QList<P>& missing = {}, bool completed = false)
+    explicit ModelGate(const QList<P>& missing = {}, bool completed = false)
     {
         if (completed)
-            defaults->setBool(kCompleted, true);
+            defaults->setBool(kGateCompleted, true);
         grantAllBut(missing);
         model = std::make_unique<ContentViewModel>(
             ContentViewModel::Services{relay, speech, *defaults, tips, opener, scheduler});
@@ -38,7 +38,7 @@ struct Gate : PermissionServicesFixture {
         scheduler.advance(by);
         QCoreApplication::processEvents();
     }
-    bool completed() const { return defaults->boolValue(kCompleted).value_or(false); }
+    bool completed() const { return defaults->boolValue(kGateCompleted).value_or(false); }
     bool tipShown() const { return tips.presented().has_value(); }
     // The relay's prompt is held back exactly until `span` from now.
     ::testing::AssertionResult heldBackFor(std::chrono::milliseconds span)
@@ -57,7 +57,7 @@ struct Gate : PermissionServicesFixture {
 
 TEST(OnboardingGate, TheSnapshotCopiesTheThreeServicesAndBothSpeechLinesAreTheStatusLine)
 {
-    Gate g({P::microphone, P::bluetoothOff});
+    ModelGate g({P::microphone, P::bluetoothOff});
     const QivletOnboardingPermissionState& s = g.model->onboardingPermissionState();
     EXPECT_TRUE(s.bluetoothPermissionGranted);
     EXPECT_FALSE(s.bluetoothPoweredOn);
@@ -89,7 +89,7 @@ TEST(OnboardingGate, EachActionHoldsThePromptBackFourSecondsAndARequestSixty)
         {"request", [](const QivletOnboardingActions& a) { a.requestPermission(Kind::microphone); }, 60s},
     };
     for (const Case& c : cases) {
-        Gate g({P::microphone});
+        ModelGate g({P::microphone});
         g.run(10s);
         g.relay.setShowsPermissionOnboarding(true);
         c.use(g.model->onboardingActions());
@@ -98,7 +98,7 @@ TEST(OnboardingGate, EachActionHoldsThePromptBackFourSecondsAndARequestSixty)
     }
 
     // The try experience is the voice key's press: it starts a dictation.
-    Gate g;
+    ModelGate g;
     g.model->onboardingActions().toggleTryExperience();
     EXPECT_TRUE(g.speech.isRecording());
 }
@@ -106,7 +106,7 @@ TEST(OnboardingGate, EachActionHoldsThePromptBackFourSecondsAndARequestSixty)
 TEST(OnboardingGate, ShowingTheWindowHidesThePromptAndHoldsItBackOnlyWhilePending)
 {
     for (const bool completed : {false, true}) {
-        Gate g({P::microphone}, completed);
+        ModelGate g({P::microphone}, completed);
         g.relay.setShowsPermissionOnboarding(true);
         g.model->appear();
         EXPECT_FALSE(g.relay.showsPermissionOnboarding()) << completed;
@@ -122,7 +122,7 @@ TEST(OnboardingGate, ShowingTheWindowHidesThePromptAndHoldsItBackOnlyWhilePendin
 TEST(OnboardingGate, AllGrantedCompletesOnlyOnAChangeNeverForTheFirstValue)
 {
     // Granted from the start: the overlay stays.
-    Gate g;
+    ModelGate g;
     EXPECT_TRUE(g.model->allPermissionsGranted());
     g.model->appear();
     g.run(3s);
@@ -153,7 +153,7 @@ TEST(OnboardingGate, AllGrantedCompletesOnlyOnAChangeNeverForTheFirstValue)
 
 TEST(OnboardingGate, AWithdrawnPermissionWhilePendingHoldsThePromptBackSixtySeconds)
 {
-    Gate g;
+    ModelGate g;
     g.run(5s);
     g.grantAllBut({P::accessibility});
     EXPECT_TRUE(g.heldBackFor(60s));
@@ -162,7 +162,7 @@ TEST(OnboardingGate, AWithdrawnPermissionWhilePendingHoldsThePromptBackSixtySeco
 TEST(OnboardingGate, TheCompletionIsTheSameForEveryPairOfFlags)
 {
     for (const auto& [microphone, paste] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
-        Gate g({P::microphone});
+        ModelGate g({P::microphone});
         g.model->completeOnboarding(microphone, paste);
         EXPECT_TRUE(g.completed());
         EXPECT_TRUE(g.model->onboardingCompleted());
@@ -175,14 +175,14 @@ TEST(OnboardingGate, TheFlagTurningFalseBringsTheOnboardingBackWithThePromptHeld
 {
     struct Case {
         const char* what;
-        std::function<void(Gate&)> undo;
+        std::function<void(ModelGate&)> undo;
     };
     const Case cases[] = {
-        {"key removed", [](Gate& g) { g.defaults->remove(kCompleted); }},
-        {"replay", [](Gate& g) { UnifiedOnboardingStorage::resetForReplay(*g.defaults, g.tips); }},
+        {"key removed", [](ModelGate& g) { g.defaults->remove(kGateCompleted); }},
+        {"replay", [](ModelGate& g) { UnifiedOnboardingStorage::resetForReplay(*g.defaults, g.tips); }},
     };
     for (const Case& c : cases) {
-        Gate g({P::microphone}, true);
+        ModelGate g({P::microphone}, true);
         g.model->appear();
         g.run(70s);
         ASSERT_TRUE(g.model->onboardingCompleted());

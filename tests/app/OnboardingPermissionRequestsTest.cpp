@@ -13,7 +13,7 @@ namespace Links = SystemSettingsLinks;
 
 const QString kBluetoothSettings = "x-apple.systempreferences:com.apple.BluetoothSettings";
 
-QString link(const char* address) { return QString::fromLatin1(address); }
+QString requestLink(const char* address) { return QString::fromLatin1(address); }
 
 struct Requests : PermissionServicesFixture {
     void request(Kind kind)
@@ -42,23 +42,23 @@ TEST(OnboardingPermissionRequests, EachKindOpensWhatItTriesAtOnceOrOneSecondLate
         QStringList afterOneSecond;  // what follows at +1.0 s
     };
     const Case cases[] = {
-        {"Siri: its pane at once", Kind::siri, {P::siri}, {link(Links::siri)}, {link(Links::siri)}, {}},
-        {"Siri granted: still its pane at once", Kind::siri, {}, {link(Links::siri)}, {link(Links::siri)}, {}},
+        {"Siri: its pane at once", Kind::siri, {P::siri}, {requestLink(Links::siri)}, {requestLink(Links::siri)}, {}},
+        {"Siri granted: still its pane at once", Kind::siri, {}, {requestLink(Links::siri)}, {requestLink(Links::siri)}, {}},
         {"Dictation refused everywhere: combined, then the app", Kind::dictation, {P::dictation}, {},
-         QStringList{link(Links::keyboard)} + combinedThenApp, {}},
-        {"microphone missing", Kind::microphone, {P::microphone}, {link(Links::microphone)}, {}, {link(Links::microphone)}},
-        {"microphone granted", Kind::microphone, {}, {link(Links::microphone)}, {}, {}},
+         QStringList{requestLink(Links::keyboard)} + combinedThenApp, {}},
+        {"microphone missing", Kind::microphone, {P::microphone}, {requestLink(Links::microphone)}, {}, {requestLink(Links::microphone)}},
+        {"microphone granted", Kind::microphone, {}, {requestLink(Links::microphone)}, {}, {}},
         {"speech recognition missing, falls through", Kind::speechRecognition, {P::speechRecognition},
-         {link(Links::privacy)}, {}, QStringList{link(Links::speechRecognition)} + Links::combinedList()},
+         {requestLink(Links::privacy)}, {}, QStringList{requestLink(Links::speechRecognition)} + Links::combinedList()},
         {"speech recognition granted", Kind::speechRecognition, {}, {}, {}, {}},
-        {"input monitoring missing", Kind::inputMonitoring, {P::inputMonitoring}, {link(Links::inputMonitoring)}, {},
-         {link(Links::inputMonitoring)}},
+        {"input monitoring missing", Kind::inputMonitoring, {P::inputMonitoring}, {requestLink(Links::inputMonitoring)}, {},
+         {requestLink(Links::inputMonitoring)}},
         {"accessibility missing, nothing opens", Kind::accessibility, {P::accessibility}, {}, {},
-         QStringList{link(Links::accessibility)} + combinedThenApp},
+         QStringList{requestLink(Links::accessibility)} + combinedThenApp},
         {"accessibility granted", Kind::accessibility, {}, {}, {}, {}},
         {"Bluetooth off: privacy pane refused, settings pane opens", Kind::bluetooth, {P::bluetoothOff},
-         {kBluetoothSettings}, {}, {link(Links::bluetooth), kBluetoothSettings}},
-        {"Bluetooth undecided and on", Kind::bluetooth, {}, {link(Links::bluetooth)}, {}, {}},
+         {kBluetoothSettings}, {}, {requestLink(Links::bluetooth), kBluetoothSettings}},
+        {"Bluetooth undecided and on", Kind::bluetooth, {}, {requestLink(Links::bluetooth)}, {}, {}},
     };
     for (const Case& c : cases) {
         Requests f;

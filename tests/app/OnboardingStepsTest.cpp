@@ -19,10 +19,10 @@ using State = QivletOnboardingPermissionState;
 using Dot = OnboardingStepContent::Readiness::Dot;
 namespace Content = OnboardingStepContent;
 
-State allGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech"}; }
+State allRowsGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech"}; }
 
 // A step's rows as "title granted/missing button", one per row.
-QStringList shown(const QList<Content::PermissionRow>& rows)
+QStringList shownRows(const QList<Content::PermissionRow>& rows)
 {
     QStringList lines;
     for (const Content::PermissionRow& row : rows)
@@ -47,7 +47,7 @@ TEST(OnboardingSteps, BluetoothRowFollowsItsTwoFlags)
         {true, false, wording(LinuxWording::Text::onboardingBluetoothOff), false},
     };
     for (const Case& c : cases) {
-        State state = allGranted();
+        State state = allRowsGranted();
         state.bluetoothPermissionGranted = c.authorised;
         state.bluetoothPoweredOn = c.poweredOn;
         const Content::PermissionRow row = Content::rowsFor(Step::dialogPermissions, state).first();
@@ -82,7 +82,7 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
     };
     for (const Case& c : cases) {
         for (const bool granted : {true, false}) {
-            State state = allGranted();
+            State state = allRowsGranted();
             state.*c.flag = granted;
             const QList<Content::PermissionRow> rows = Content::rowsFor(c.step, state);
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.kind == c.kind; });
@@ -98,13 +98,13 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
     }
 
     State none;
-    EXPECT_EQ(shown(Content::rowsFor(Step::dialogPermissions, none)),
+    EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, none)),
               (QStringList{"蓝牙 missing 申请", "麦克风 missing 申请", "语音转写 missing 申请"}));
-    EXPECT_EQ(shown(Content::rowsFor(Step::settingsPermissions, none)),
+    EXPECT_EQ(shownRows(Content::rowsFor(Step::settingsPermissions, none)),
               (QStringList{"Siri missing 打开设置", "听写 missing 打开设置", "辅助功能 missing 打开设置",
                            "输入监控 missing 打开设置"}));
     EXPECT_TRUE(Content::rowsFor(Step::welcome, none).isEmpty());
-    EXPECT_TRUE(Content::rowsFor(Step::tryInput, allGranted()).isEmpty());
+    EXPECT_TRUE(Content::rowsFor(Step::tryInput, allRowsGranted()).isEmpty());
 }
 
 TEST(OnboardingSteps, ReadinessPutsRecordingFirstAndEnablesTheButtonOnlyWithVoiceReady)
@@ -147,7 +147,7 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
         {Step::tryInput, "最后试一次真实输入", false, true},
     };
     for (const Case& c : cases) {
-        const Content::Guide guide = Content::guideFor(c.step, allGranted());
+        const Content::Guide guide = Content::guideFor(c.step, allRowsGranted());
         EXPECT_EQ(guide.heading, c.heading);
         EXPECT_FALSE(guide.explanation.isEmpty());
         ASSERT_EQ(guide.groups.size(), 2);
@@ -161,7 +161,7 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
               "请依次开启 Siri、听写、辅助功能，最后开启输入监控。输入监控设置后通常需要退出并重新打开，本引导会记住进度。");
 
     // Authorised but switched off: the Bluetooth line is off; the lines keep the rows' order.
-    State state = allGranted();
+    State state = allRowsGranted();
     state.bluetoothPoweredOn = false;
     state.inputMonitoringGranted = false;
     state.voiceSummary = "relay line";
@@ -195,7 +195,7 @@ TEST(OnboardingSteps, TheWelcomeCardsAndTheStepHeaders)
 
 namespace {
 
-struct Frame {
+struct StepsFrame {
     TempHome home;
     std::unique_ptr<UserDefaults> defaults{UserDefaults::atPath(home.file("defaults.json"))};
     UnifiedQivletOnboardingViewModel model{*defaults};
@@ -209,7 +209,7 @@ struct Frame {
 // there; the screen stays on its step.
 TEST(OnboardingSteps, InputMonitoringStoresTheResumeStepBeforeItsRequestOnce)
 {
-    Frame f;
+    StepsFrame f;
     f.model.moveToStep(Step::settingsPermissions);
     QList<std::pair<QString, std::optional<qint64>>> requests;
     f.model.setActions({[&](Kind kind) { requests.append({QivletOnboardingPermissionKinds::name(kind), f.stored()}); }, {}, {}});
@@ -232,7 +232,7 @@ TEST(OnboardingSteps, InputMonitoringStoresTheResumeStepBeforeItsRequestOnce)
 // What QML reads follows the step and the snapshot.
 TEST(OnboardingSteps, TheModelShowsTheContentOfTheStepOnScreen)
 {
-    Frame f;
+    StepsFrame f;
     QSignalSpy shownChanged(&f.model, &UnifiedQivletOnboardingViewModel::shownChanged);
     EXPECT_TRUE(f.model.rows().isEmpty());
     EXPECT_TRUE(f.model.sectionHeader().isEmpty());
@@ -244,7 +244,7 @@ TEST(OnboardingSteps, TheModelShowsTheContentOfTheStepOnScreen)
     EXPECT_EQ(bluetooth.value("actionTitle").toString(), "申请");
     EXPECT_EQ(f.model.guide().value("groups").toList().first().toMap().value("isHighlighted").toBool(), true);
 
-    State state = allGranted();
+    State state = allRowsGranted();
     state.isRecording = true;
     f.model.setPermissionState(state);
     EXPECT_EQ(f.model.rows().first().toMap().value("actionTitle").toString(), "") << "granted: no button";

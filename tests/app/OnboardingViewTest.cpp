@@ -6,34 +6,31 @@
 #include "voice/VoiceRelayService.h"
 
 #include <QKeyEvent>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-
 namespace {
 
-const QString kCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
-const QString kStep = QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey);
+const QString kViewCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+const QString kViewStep = QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey);
 
 // The main window's content at the window's least size on a fresh store, the
 // onboarding pending.
-struct Gate : SettingsRootScene {
+struct ViewGate : SettingsRootScene {
     UserDefaults& defaults = UserDefaults::standard();
 
-    explicit Gate(QSize size = {1180, 680}, std::optional<int> step = std::nullopt)
+    explicit ViewGate(QSize size = {1180, 680}, std::optional<int> step = std::nullopt)
     {
-        defaults.remove(kCompleted);
-        defaults.remove(kStep);
+        defaults.remove(kViewCompleted);
+        defaults.remove(kViewStep);
         if (step)
-            defaults.setInteger(kStep, *step);
+            defaults.setInteger(kViewStep, *step);
         load(size, {}, QStringLiteral("ContentView"));
     }
-    ~Gate()
+    ~ViewGate()
     {
-        defaults.remove(kCompleted);
-        defaults.remove(kStep);
+        defaults.remove(kViewCompleted);
+        defaults.remove(kViewStep);
     }
     QQuickItem* workspace() { return item(QStringLiteral("workspace"), false); }
     QObject* frame()
@@ -58,7 +55,7 @@ TEST(OnboardingView, EveryOnboardingFileLoadsWithoutWarnings)
 // out of the accessibility tree) and disabled: a click on it reaches nothing.
 TEST(OnboardingView, WhilePendingTheWorkspaceIsHiddenAndTakesNoClick)
 {
-    Gate g;
+    ViewGate g;
     ASSERT_TRUE(g.item(QStringLiteral("unifiedOnboardingView")));
     ASSERT_TRUE(g.workspace());
     EXPECT_FALSE(g.workspace()->isVisible());
@@ -80,14 +77,14 @@ TEST(OnboardingView, WhilePendingTheWorkspaceIsHiddenAndTakesNoClick)
 
     // Skip: the workspace is the user's at once, while the overlay still fades.
     g.click(g.item(QStringLiteral("onboardingSkipButton")));
-    EXPECT_EQ(g.defaults.boolValue(kCompleted), true);
+    EXPECT_EQ(g.defaults.boolValue(kViewCompleted), true);
     EXPECT_TRUE(g.workspace()->isVisible());
     EXPECT_TRUE(g.workspace()->isEnabled());
     g.click(agentTab);
     EXPECT_EQ(rootModel->property("selectedTab").toString(), QStringLiteral("agent"));
 
     // Removing the key brings the onboarding back on welcome.
-    g.defaults.remove(kCompleted);
+    g.defaults.remove(kViewCompleted);
     g.settle();
     EXPECT_FALSE(g.workspace()->isEnabled());
     QObject* frame = g.frame();
@@ -97,7 +94,7 @@ TEST(OnboardingView, WhilePendingTheWorkspaceIsHiddenAndTakesNoClick)
 
 TEST(OnboardingView, TheStepperTheButtonsAndBothLayoutsDriveTheFrame)
 {
-    Gate g({1180, 680}, 3);
+    ViewGate g({1180, 680}, 3);
     QObject* frame = g.frame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->property("step").toInt(), 3) << "resumed";
@@ -109,7 +106,7 @@ TEST(OnboardingView, TheStepperTheButtonsAndBothLayoutsDriveTheFrame)
 
     g.click(g.item(QStringLiteral("onboardingStepTab_1")));
     EXPECT_EQ(frame->property("step").toInt(), 1);
-    EXPECT_EQ(g.defaults.integer(kStep), 1);
+    EXPECT_EQ(g.defaults.integer(kViewStep), 1);
     g.click(g.item(QStringLiteral("onboardingBackButton")));
     EXPECT_EQ(frame->property("step").toInt(), 0);
     EXPECT_FALSE(g.item(QStringLiteral("onboardingBackButton"))) << "no Back on welcome";
@@ -118,9 +115,9 @@ TEST(OnboardingView, TheStepperTheButtonsAndBothLayoutsDriveTheFrame)
         EXPECT_EQ(frame->property("step").toInt(), next);
     }
     g.click(g.item(QStringLiteral("onboardingPrimaryButton")));
-    EXPECT_EQ(g.defaults.boolValue(kCompleted), true) << "进入工作台";
+    EXPECT_EQ(g.defaults.boolValue(kViewCompleted), true) << "进入工作台";
 
-    Gate narrow({979, 680});
+    ViewGate narrow({979, 680});
     EXPECT_TRUE(narrow.item(QStringLiteral("onboardingCompactBody")));
     EXPECT_FALSE(narrow.item(QStringLiteral("onboardingWideBody")));
 }
@@ -129,7 +126,7 @@ namespace {
 
 QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }
 
-void type(QQuickWindow& window, const QString& text)
+void typeText(QQuickWindow& window, const QString& text)
 {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -146,12 +143,12 @@ void type(QQuickWindow& window, const QString& text)
 // and is gone with the onboarding view.
 TEST(OnboardingView, TheTryInputBoxTakesTheFocusOnEachShowingAndKeepsItsText)
 {
-    Gate g({1180, 680}, 3);
+    ViewGate g({1180, 680}, 3);
     QQuickItem* field = g.item(QStringLiteral("tryInputField"));
     ASSERT_TRUE(field);
     EXPECT_TRUE(field->hasActiveFocus());
     EXPECT_TRUE(g.item(QStringLiteral("tryInputPlaceholder")));
-    type(g.window, QStringLiteral("a"));
+    typeText(g.window, QStringLiteral("a"));
     g.settle();
     EXPECT_EQ(textOf(field), QStringLiteral("a"));
     EXPECT_FALSE(g.item(QStringLiteral("tryInputPlaceholder"))) << "one character hides the placeholder";
@@ -159,7 +156,7 @@ TEST(OnboardingView, TheTryInputBoxTakesTheFocusOnEachShowingAndKeepsItsText)
 
     g.click(g.item(QStringLiteral("tryInputRecheckButton")));
     EXPECT_TRUE(field->hasActiveFocus()) << "the step's buttons take no focus";
-    type(g.window, QStringLiteral("b"));
+    typeText(g.window, QStringLiteral("b"));
     EXPECT_EQ(textOf(field), QStringLiteral("ab"));
 
     g.click(g.item(QStringLiteral("onboardingStepTab_1")));
@@ -175,12 +172,12 @@ TEST(OnboardingView, TheTryInputBoxTakesTheFocusOnEachShowingAndKeepsItsText)
     field->setProperty("text", QString());
     g.settle();
     EXPECT_TRUE(g.item(QStringLiteral("tryInputPlaceholder")));
-    type(g.window, QStringLiteral("c"));
+    typeText(g.window, QStringLiteral("c"));
 
     // Another onboarding view starts empty.
     g.click(g.item(QStringLiteral("onboardingSkipButton")));
-    g.defaults.setInteger(kStep, 3);
-    g.defaults.remove(kCompleted);
+    g.defaults.setInteger(kViewStep, 3);
+    g.defaults.remove(kViewCompleted);
     g.settle();
     field = g.item(QStringLiteral("tryInputField"));
     ASSERT_TRUE(field);
@@ -190,7 +187,7 @@ TEST(OnboardingView, TheTryInputBoxTakesTheFocusOnEachShowingAndKeepsItsText)
 
 TEST(OnboardingView, EachStepShowsItsPanelAndTheGuideFollowsIt)
 {
-    Gate g;
+    ViewGate g;
     EXPECT_TRUE(g.item(QStringLiteral("onboardingWelcomePanel")));
     for (const char* symbol : {"keyboard", "lock.shield", "mic"})
         EXPECT_TRUE(g.item(QStringLiteral("onboardingCard_") + QLatin1String(symbol))) << symbol;
@@ -212,7 +209,7 @@ TEST(OnboardingView, EachStepShowsItsPanelAndTheGuideFollowsIt)
     EXPECT_EQ(textOf(g.item(QStringLiteral("onboardingGuideHeading"))), QStringLiteral("再到系统设置中开启"));
 
     // The compact layout stacks the same panel over the guide.
-    Gate narrow({979, 680}, 3);
+    ViewGate narrow({979, 680}, 3);
     QQuickItem* panel = narrow.item(QStringLiteral("onboardingTryInputPanel"));
     QQuickItem* guide = narrow.item(QStringLiteral("onboardingGuidePanel"));
     ASSERT_TRUE(panel && guide);

@@ -7,11 +7,8 @@
 
 #include <QColor>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 TEST(QivletPermissionBadge, ShowsTheTitleAsGivenAndAGreenOrOrangeStatus)
 {

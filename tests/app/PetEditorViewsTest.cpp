@@ -6,16 +6,12 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-
 namespace {
 
-void type(QQuickWindow& window, const QString& text)
+void typeInto(QQuickWindow& window, const QString& text)
 {
     for (const QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, c == ' ' ? Qt::Key_Space : Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -42,7 +38,7 @@ TEST(PetAppearanceEditorView, AGlyphFieldKeepsWhatIsTypedAndShowsTheStoredGlyphO
     ASSERT_TRUE(idle->isVisible());
 
     idle->forceActiveFocus();
-    type(scene.window(), " a b ");
+    typeInto(scene.window(), " a b ");
     // Each keystroke wrote the trimmed text; the field still holds the blanks typed.
     EXPECT_EQ(idle->property("text").toString(), " a b ");
     EXPECT_EQ(NimboBarPetAppearanceSettings::appearance().statusOverrides.value("idle").glyph, "a b");
@@ -50,7 +46,7 @@ TEST(PetAppearanceEditorView, AGlyphFieldKeepsWhatIsTypedAndShowsTheStoredGlyphO
     errorField->forceActiveFocus();
     QCoreApplication::processEvents();
     EXPECT_EQ(idle->property("text").toString(), "a b");
-    type(scene.window(), "  ");
+    typeInto(scene.window(), "  ");
     EXPECT_EQ(errorField->property("text").toString(), "  ");
     EXPECT_FALSE(NimboBarPetAppearanceSettings::appearance().statusOverrides.contains("error"));
 }

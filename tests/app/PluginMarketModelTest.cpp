@@ -20,9 +20,9 @@
 namespace {
 
 using InstalledPlugin = QivletInstalledPluginsStore::InstalledPlugin;
-using Status = QivletPluginMarketItem::Status;
+using ItemStatus = QivletPluginMarketItem::Status;
 
-QivletPluginMarketItem item(const char* id, Status status) { return {id, id, "0.1.0", {}, {}, {}, status, "keyboard"}; }
+QivletPluginMarketItem item(const char* id, ItemStatus status) { return {id, id, "0.1.0", {}, {}, {}, status, "keyboard"}; }
 
 QStringList ids(const QList<QivletPluginMarketItem>& items)
 {
@@ -67,11 +67,11 @@ TEST(PluginMarketCatalog, FeaturedItemAndShelfOfOtherCatalogues)
     };
     const Case cases[] = {
         {"empty", {}, "", {}},
-        {"no item in development: the first", {item("a", Status::example), item("b", Status::example)}, "a", {"b"}},
+        {"no item in development: the first", {item("a", ItemStatus::example), item("b", ItemStatus::example)}, "a", {"b"}},
         {"the first in development",
-         {item("a", Status::example), item("b", Status::inDevelopment), item("c", Status::inDevelopment)}, "b", {"a", "c"}},
+         {item("a", ItemStatus::example), item("b", ItemStatus::inDevelopment), item("c", ItemStatus::inDevelopment)}, "b", {"a", "c"}},
         {"every copy of the featured id is left out",
-         {item("a", Status::inDevelopment), item("b", Status::example), item("a", Status::example)}, "a", {"b"}},
+         {item("a", ItemStatus::inDevelopment), item("b", ItemStatus::example), item("a", ItemStatus::example)}, "a", {"b"}},
     };
     for (const Case& c : cases) {
         const auto featured = QivletPluginMarketPaneModel::featuredItem(c.catalogue);
@@ -130,8 +130,8 @@ TEST(PluginMarketPill, FirstMatchingRuleWins)
         p.error = c.error;
         EXPECT_EQ(QivletPluginMarketPaneModel::pluginStatusPill(p), c.pill) << qPrintable(c.pill.title);
     }
-    EXPECT_EQ(QivletPluginMarketPill::forStatus(Status::inDevelopment), (QivletPluginMarketPill{"开发中", "orange"}));
-    EXPECT_EQ(QivletPluginMarketPill::forStatus(Status::example), (QivletPluginMarketPill{"示例", "QivletPluginMarket.accent"}));
+    EXPECT_EQ(QivletPluginMarketPill::forStatus(ItemStatus::inDevelopment), (QivletPluginMarketPill{"开发中", "orange"}));
+    EXPECT_EQ(QivletPluginMarketPill::forStatus(ItemStatus::example), (QivletPluginMarketPill{"示例", "QivletPluginMarket.accent"}));
 }
 
 TEST(PluginMarketApproval, MessageForAnArchiveAnUpdateAndADevelopmentFolder)

@@ -9,12 +9,8 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 // The market pane in the settings root, over the application's runtime (its root is
 // under this test program's home): the frame's navigation, the approval alert and

@@ -11,21 +11,17 @@
 #include <QQuickWindow>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 namespace {
 
 QStringList appFiles() { return QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml")); }
 
 // The settings root laid out in a window of the main window's minimum size.
-class Frame : public ::testing::Test {
+class SettingsFrame : public ::testing::Test {
 protected:
     void SetUp() override { scene.load(QSize(1180, 680)); }
     void settle() { scene.settle(); }
@@ -77,7 +73,7 @@ TEST(SettingsFrameQml, EveryComponentLoadsWithoutWarningsInBothAppearances)
     }
 }
 
-TEST_F(Frame, SidebarIsTwoHundredTwentyWideAndTheDetailTakesTheRest)
+TEST_F(SettingsFrame, SidebarIsTwoHundredTwentyWideAndTheDetailTakesTheRest)
 {
     EXPECT_EQ(sceneRect(item("sidebarColumn")), QRectF(0, 0, 220, 680));
     EXPECT_EQ(sceneRect(item("detailColumn")), QRectF(220, 0, 960, 680));
@@ -90,7 +86,7 @@ TEST_F(Frame, SidebarIsTwoHundredTwentyWideAndTheDetailTakesTheRest)
     EXPECT_EQ(sceneRect(item("deviceCard")).bottom(), user.top() - 10);
 }
 
-TEST_F(Frame, TabRowsSelectTheDetailAndExactlyOneIsHighlighted)
+TEST_F(SettingsFrame, TabRowsSelectTheDetailAndExactlyOneIsHighlighted)
 {
     EXPECT_EQ(highlightedRows(), QStringList{"hardware"});
     EXPECT_EQ(detailTitle(), "硬件设备");
@@ -106,7 +102,7 @@ TEST_F(Frame, TabRowsSelectTheDetailAndExactlyOneIsHighlighted)
     }
 }
 
-TEST_F(Frame, TopBarAndCardsOpenTheirPagesAndTheSameTabKeepsThem)
+TEST_F(SettingsFrame, TopBarAndCardsOpenTheirPagesAndTheSameTabKeepsThem)
 {
     click(item("pluginMarketEntry"));
     EXPECT_EQ(model()->property("detail").toString(), "pluginMarket");

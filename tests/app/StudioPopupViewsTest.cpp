@@ -4,12 +4,8 @@
 #include "support/WarningLog.h"
 
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigPlugin)
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
 

@@ -15,13 +15,13 @@ using Answer = StubHttpServer::Answer;
 namespace {
 
 // The account page over the fixture, logging its showing steps as they happen.
-struct Page {
+struct CenterPage {
     AccountPageFixture& f;
     QStringList steps;
     std::vector<std::function<void(int)>> counts;
     std::unique_ptr<QivletUserCenterContentModel> model;
 
-    explicit Page(AccountPageFixture& fixture) : f(fixture) { create(); }
+    explicit CenterPage(AccountPageFixture& fixture) : f(fixture) { create(); }
     void create()
     {
         model = std::make_unique<QivletUserCenterContentModel>(f.account.get(), *f.optimizer, f.scheduler);
@@ -52,7 +52,7 @@ struct Page {
 TEST(AccountPage, ShowingSignedOutCountsPluginsReloadsTheSwitchThenFocusesThePhoneAfterATenth)
 {
     AccountPageFixture f;
-    Page page(f);
+    CenterPage page(f);
     // Switched on in the file since the clean-up client last read it, as a text.
     f.writeConfig({{"typeless_enabled", "YES"}});
     ASSERT_FALSE(f.optimizer->isEnabled());
@@ -74,7 +74,7 @@ TEST(AccountPage, ShowingSignedOutCountsPluginsReloadsTheSwitchThenFocusesThePho
 TEST(AccountPage, ShowingSignedInRefreshesTheProfileWithAnAlertOnFailureAndNeverMovesTheFocus)
 {
     AccountPageFixture f(true);
-    Page page(f);
+    CenterPage page(f);
     ASSERT_TRUE(f.account->isLoggedIn());
     f.writeConfig({{"typeless_enabled", "On"}});
 
@@ -120,7 +120,7 @@ TEST(AccountPage, AShowingBeforeTheSecretsAreReadWaitsForThemToKnowWhetherItIsSi
 TEST(AccountPage, ViewStateBelongsToOneShowingAndOutlivesNothing)
 {
     AccountPageFixture f;
-    Page page(f);
+    CenterPage page(f);
     page.model->appear();
     page.model->setShowMembership(true);
     page.model->setShowsGiftPanel(true);
@@ -165,14 +165,14 @@ TEST(AccountPage, EachLayoutShowsItsCardsInOrderAndSwitchesThemWithTheSignIn)
     };
     for (const auto& c : cases) {
         AccountPageFixture f(c.signedIn);
-        Page page(f);
+        CenterPage page(f);
         page.model->setShowsHero(c.hero);
         page.model->setLayoutStyle(c.layout);
         EXPECT_EQ(page.cardIds(), c.cards) << c.layout << " hero " << c.hero << " signed in " << c.signedIn;
     }
 
     AccountPageFixture f;
-    Page page(f);
+    CenterPage page(f);
     page.model->setLayoutStyle("referenceRows");
     page.model->setLayoutStyle("grid");  // no such layout
     EXPECT_EQ(page.model->layoutStyle(), "referenceRows");
@@ -187,7 +187,7 @@ TEST(AccountPage, EachLayoutShowsItsCardsInOrderAndSwitchesThemWithTheSignIn)
 TEST(AccountPage, TheHeroShowsTheSpinnerWhileBusyEvenSignedInTheBadgeWhenSignedInElseNothing)
 {
     AccountPageFixture f;
-    Page page(f);
+    CenterPage page(f);
     const auto hero = [&] {
         return QStringList{page.model->heroTitle(), page.model->heroSubtitle(), page.model->heroStatus()}.join('|');
     };

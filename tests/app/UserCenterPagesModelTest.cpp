@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+const QString kPagesCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
 const QString kCurrentStep = QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey);
 
 QStringList values(const QVariantList& rows, const char* key)
@@ -155,7 +155,7 @@ struct HelpPage : VoicePaneFixture {
 TEST(HelpPage, ReplayResetsTheOnboardingAndEveryTipHoldsThePromptBackAMinuteAndAsksToClose)
 {
     HelpPage h;
-    h.defaults->setBool(kCompleted, true);
+    h.defaults->setBool(kPagesCompleted, true);
     h.defaults->setInteger(kCurrentStep, 2);
     h.tips.request(FeatureCoachTipID::deviceConnect);
     ASSERT_TRUE(h.tips.presented().has_value());
@@ -168,7 +168,7 @@ TEST(HelpPage, ReplayResetsTheOnboardingAndEveryTipHoldsThePromptBackAMinuteAndA
     QSignalSpy completedChanged(&h.model, &QivletUserCenterHelpContentModel::onboardingCompletedChanged);
 
     h.model.replayOnboarding();
-    EXPECT_EQ(h.defaults->boolValue(kCompleted), std::optional<bool>(false));
+    EXPECT_EQ(h.defaults->boolValue(kPagesCompleted), std::optional<bool>(false));
     EXPECT_FALSE(h.defaults->contains(kCurrentStep));
     for (const auto& [tip, raw] : RawValueTable<FeatureCoachTipID>::entries)
         EXPECT_FALSE(h.defaults->contains(FeatureCoachTipStore::seenKey(tip))) << raw;
@@ -194,10 +194,10 @@ TEST(HelpPage, TheFirstRowFollowsTheStoredFlagWhoeverWritesIt)
     HelpPage h;
     EXPECT_FALSE(h.model.onboardingCompleted()) << "absent reads as not completed";
     QSignalSpy changed(&h.model, &QivletUserCenterHelpContentModel::onboardingCompletedChanged);
-    h.defaults->setBool(kCompleted, true);
+    h.defaults->setBool(kPagesCompleted, true);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(h.model.replayDetail(), "将再次走全屏权限引导，并重置各功能页的一次性气泡提示。");
-    h.defaults->remove(kCompleted);
+    h.defaults->remove(kPagesCompleted);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(h.model.replayDetail(), "首次使用引导尚未完成，点此继续。");
 }

@@ -17,18 +17,18 @@
 
 namespace {
 
-const QString kCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
-const QString kStep = QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey);
+const QString kPagesViewCompleted = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+const QString kPagesViewStep = QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey);
 
 // The onboarding's stored progress in the standard store, completed for the test's
 // length and removed after it.
 struct OnboardingDone {
     UserDefaults& defaults = UserDefaults::standard();
-    OnboardingDone() { defaults.setBool(kCompleted, true); }
+    OnboardingDone() { defaults.setBool(kPagesViewCompleted, true); }
     ~OnboardingDone()
     {
-        defaults.remove(kCompleted);
-        defaults.remove(kStep);
+        defaults.remove(kPagesViewCompleted);
+        defaults.remove(kPagesViewStep);
     }
 };
 
@@ -72,7 +72,7 @@ struct Sheet {
     }
 };
 
-bool shown(QQuickItem* item) { return item && item->isVisible(); }
+bool isShown(QQuickItem* item) { return item && item->isVisible(); }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ TEST(UserCenterPages, AboutAndReleaseNotesShowTheProgramsNameAndVersion)
     EXPECT_EQ(s.text("aboutAppName"), "Qivlet Studio");
     EXPECT_EQ(s.text("aboutVersion"), "版本 " + QivletUserCenterAboutContentModel::versionTextOf(BundleInfo::main()));
     for (const char* pillar : {"aboutPillar_0", "aboutPillar_1", "aboutPillar_2"})
-        EXPECT_TRUE(shown(s.item(QLatin1String(pillar)))) << pillar;
+        EXPECT_TRUE(isShown(s.item(QLatin1String(pillar)))) << pillar;
 
     s.scene.click(s.item(QStringLiteral("sectionRow_releaseNotes")));
     EXPECT_EQ(s.text("releaseNotesVersion"), "Qivlet Studio " + BundleInfo::main().shortVersion.value_or("—"));
@@ -93,11 +93,11 @@ TEST(UserCenterPages, UsageDataSignedOutShowsTheNoteAndNoQuota)
 {
     Sheet s;
     s.open("usageData");
-    EXPECT_TRUE(shown(s.item(QStringLiteral("quotaSignedOutNote"))));
-    EXPECT_FALSE(shown(s.item(QStringLiteral("quotaRow_0"))));
-    EXPECT_FALSE(shown(s.item(QStringLiteral("quotaSummary"))));
-    EXPECT_FALSE(shown(s.item(QStringLiteral("quotaSummaryDivider"))));
-    EXPECT_TRUE(shown(s.item(QStringLiteral("unavailableAction_1"))));
+    EXPECT_TRUE(isShown(s.item(QStringLiteral("quotaSignedOutNote"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("quotaRow_0"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("quotaSummary"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("quotaSummaryDivider"))));
+    EXPECT_TRUE(isShown(s.item(QStringLiteral("unavailableAction_1"))));
     EXPECT_EQ(s.text("unavailableBadge"), "即将开放");
 }
 
@@ -116,14 +116,14 @@ TEST(UserCenterPages, UsageDataSignedInShowsTheRowsThenTheSummaryAndFollowsASign
     EXPECT_EQ(value(1), "已用 5 · 无上限");
     EXPECT_EQ(value(2), "暂无");
     EXPECT_EQ(s.text("quotaSummary"), "日 3/10") << "read afresh from the file when shown";
-    EXPECT_TRUE(shown(s.item(QStringLiteral("quotaSummaryDivider"))));
-    EXPECT_FALSE(shown(s.item(QStringLiteral("quotaSignedOutNote"))));
+    EXPECT_TRUE(isShown(s.item(QStringLiteral("quotaSummaryDivider"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("quotaSignedOutNote"))));
 
     s.fixture.account->logout();
     s.scene.settle();
-    EXPECT_FALSE(shown(s.item(QStringLiteral("quotaRow_0"))));
-    EXPECT_FALSE(shown(s.item(QStringLiteral("quotaSummary"))));
-    EXPECT_TRUE(shown(s.item(QStringLiteral("quotaSignedOutNote"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("quotaRow_0"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("quotaSummary"))));
+    EXPECT_TRUE(isShown(s.item(QStringLiteral("quotaSignedOutNote"))));
 }
 
 TEST(UserCenterPages, HelpLeadsToItsDocumentsAndBackAndANewShowingStartsOnTheOverview)
@@ -138,27 +138,27 @@ TEST(UserCenterPages, HelpLeadsToItsDocumentsAndBackAndANewShowingStartsOnTheOve
     ASSERT_TRUE(start);
     EXPECT_EQ(start->property("text"), "开始");
     EXPECT_EQ(start->property("color").value<QColor>().rgba(), QivletSettingsTheme().accentBlue().rgba());
-    EXPECT_FALSE(shown(SettingsRootScene::find(replay, "helpRowBadge")));
+    EXPECT_FALSE(isShown(SettingsRootScene::find(replay, "helpRowBadge")));
     QQuickItem* docs = s.item(QStringLiteral("helpDocsButton"));
-    ASSERT_TRUE(shown(SettingsRootScene::find(docs, "helpRowBadge")));
-    EXPECT_FALSE(shown(SettingsRootScene::find(docs, "helpRowTrailingText")));
+    ASSERT_TRUE(isShown(SettingsRootScene::find(docs, "helpRowBadge")));
+    EXPECT_FALSE(isShown(SettingsRootScene::find(docs, "helpRowTrailingText")));
 
     s.scene.click(docs);
-    EXPECT_FALSE(shown(s.item(QStringLiteral("helpOnboardingCard"))));
-    EXPECT_TRUE(shown(s.item(QStringLiteral("helpDocsComingCard"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("helpOnboardingCard"))));
+    EXPECT_TRUE(isShown(s.item(QStringLiteral("helpDocsComingCard"))));
     QQuickItem* related = s.item(QStringLiteral("helpOpenOnboardingButton"));
     ASSERT_TRUE(related);
-    EXPECT_FALSE(shown(SettingsRootScene::find(related, "helpRowBadge")));
-    EXPECT_FALSE(shown(SettingsRootScene::find(related, "helpRowTrailingText")));
+    EXPECT_FALSE(isShown(SettingsRootScene::find(related, "helpRowBadge")));
+    EXPECT_FALSE(isShown(SettingsRootScene::find(related, "helpRowTrailingText")));
     s.scene.click(s.item(QStringLiteral("helpDocsBackButton")));
-    EXPECT_TRUE(shown(s.item(QStringLiteral("helpOnboardingCard"))));
+    EXPECT_TRUE(isShown(s.item(QStringLiteral("helpOnboardingCard"))));
 
     // The documents display is not restored once the section was left.
     s.scene.click(s.item(QStringLiteral("helpDocsButton")));
     s.scene.click(s.item(QStringLiteral("sectionRow_about")));
     s.scene.click(s.item(QStringLiteral("sectionRow_help")));
-    EXPECT_TRUE(shown(s.item(QStringLiteral("helpOnboardingCard"))));
-    EXPECT_FALSE(shown(s.item(QStringLiteral("helpDocsComingCard"))));
+    EXPECT_TRUE(isShown(s.item(QStringLiteral("helpOnboardingCard"))));
+    EXPECT_FALSE(isShown(s.item(QStringLiteral("helpDocsComingCard"))));
     EXPECT_TRUE(s.sheetOpen());
 }
 
@@ -168,7 +168,7 @@ TEST(UserCenterPages, EachOnboardingButtonClosesTheSheetAndTheOnboardingCoversTh
 {
     for (const char* button : {"helpReplayOnboardingButton", "helpOpenOnboardingButton"}) {
         Sheet s(false, QStringLiteral("ContentView"));
-        s.onboarding.defaults.setInteger(kStep, 2);
+        s.onboarding.defaults.setInteger(kPagesViewStep, 2);
         ASSERT_FALSE(s.item(QStringLiteral("unifiedOnboardingView"))) << button;
         s.open("help");
         if (qstrcmp(button, "helpOpenOnboardingButton") == 0)
@@ -176,8 +176,8 @@ TEST(UserCenterPages, EachOnboardingButtonClosesTheSheetAndTheOnboardingCoversTh
         s.scene.click(s.item(QLatin1String(button)));
 
         EXPECT_FALSE(s.sheetOpen()) << button;
-        EXPECT_EQ(s.onboarding.defaults.boolValue(kCompleted), std::optional<bool>(false)) << button;
-        EXPECT_FALSE(s.onboarding.defaults.contains(kStep)) << button;
+        EXPECT_EQ(s.onboarding.defaults.boolValue(kPagesViewCompleted), std::optional<bool>(false)) << button;
+        EXPECT_FALSE(s.onboarding.defaults.contains(kPagesViewStep)) << button;
         EXPECT_FALSE(FeatureCoachTipController::shared().presented().has_value()) << button;
         QQuickItem* view = nullptr;
         ASSERT_TRUE(waitForEvents([&] { return (view = s.item(QStringLiteral("unifiedOnboardingView"))) != nullptr; }))
@@ -200,7 +200,7 @@ TEST(UserCenterPages, AHelpPageWithoutACloseActionStaysOnItsOverviewAfterAReplay
     scene.click(scene.findItem(QStringLiteral("helpOpenOnboardingButton")));
     ASSERT_TRUE(scene.root());
     QQuickItem* replay = scene.findItem(QStringLiteral("helpReplayOnboardingButton"));
-    ASSERT_TRUE(shown(replay)) << "back on the overview";
+    ASSERT_TRUE(isShown(replay)) << "back on the overview";
     EXPECT_EQ(SettingsRootScene::find(replay, "helpRowDetail")->property("text"), "首次使用引导尚未完成，点此继续。");
-    EXPECT_EQ(onboarding.defaults.boolValue(kCompleted), std::optional<bool>(false));
+    EXPECT_EQ(onboarding.defaults.boolValue(kPagesViewCompleted), std::optional<bool>(false));
 }

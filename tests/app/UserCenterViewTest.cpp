@@ -9,19 +9,15 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
-Q_IMPORT_QML_PLUGIN(QivletAgentManagerPlugin)
 
 using namespace std::chrono_literals;
 using Answer = StubHttpServer::Answer;
 
 namespace {
 
-bool shown(QQuickItem* item) { return item && item->isVisible(); }
+bool isVisibleItem(QQuickItem* item) { return item && item->isVisible(); }
 
 void key(QQuickWindow& window, int code, const QString& text = {})
 {
@@ -120,7 +116,7 @@ TEST_F(UserCenterSheet, OpensOnTheAccountSectionWithTheReferenceRowsAndNoHero)
         QQuickItem* row = item(QStringLiteral("sectionRow_") + section);
         ASSERT_TRUE(row) << section;
         const bool outside = qstrcmp(section, "help") == 0 || qstrcmp(section, "releaseNotes") == 0;
-        EXPECT_EQ(shown(SettingsRootScene::find(row, "externalLinkHint", false)), outside) << section;
+        EXPECT_EQ(isVisibleItem(SettingsRootScene::find(row, "externalLinkHint", false)), outside) << section;
     }
     EXPECT_EQ(SettingsRootScene::sceneRect(item("userCenterSidebar")).width(), 188);
 }
@@ -213,20 +209,20 @@ TEST_F(AccountPageView, TheAlertShowsTheAccountsTextAndEveryWayOfClosingItClears
 TEST_F(AccountPageView, TheStackedPageLeadsWithTheHeroWhoseStatusFollowsTheAccount)
 {
     load({}, true);
-    ASSERT_TRUE(shown(item("accountCard_hero")));
+    ASSERT_TRUE(isVisibleItem(item("accountCard_hero")));
     EXPECT_EQ(item("heroTitle")->property("text"), "138****8000");
     EXPECT_EQ(item("heroSubtitle")->property("text"), "参与 Qivlet 开源插件生态");
     EXPECT_EQ(item("avatarInitial")->property("text"), "0");
     // The profile refresh of the showing is on its way.
-    EXPECT_TRUE(shown(item("heroSpinner")));
-    EXPECT_FALSE(shown(item("heroBadge")));
+    EXPECT_TRUE(isVisibleItem(item("heroSpinner")));
+    EXPECT_FALSE(isVisibleItem(item("heroBadge")));
 
     ASSERT_TRUE(fixture->requested(AccountPageFixture::kMe, 1));
     fixture->server.releaseSilent(Answer::json(200, R"({"code":0,"data":{"phone":"13800138000"}})"));
     ASSERT_TRUE(fixture->settled());
     settle();
-    EXPECT_FALSE(shown(item("heroSpinner")));
-    EXPECT_TRUE(shown(item("heroBadge")));
+    EXPECT_FALSE(isVisibleItem(item("heroSpinner")));
+    EXPECT_TRUE(isVisibleItem(item("heroBadge")));
     // The spacer keeps the status apart from the texts.
     EXPECT_GE(SettingsRootScene::sceneRect(item("heroSpacer")).width(), 8);
 }
@@ -240,7 +236,7 @@ TEST_F(AccountPageView, TheReferenceSignOutWaitsForTheServiceAndSwitchesToTheSig
     EXPECT_FALSE(item("accountCard_hero"));
     QQuickItem* group = item("accountCard_membership");
     ASSERT_TRUE(group);
-    EXPECT_FALSE(shown(SettingsRootScene::find(group, "disclosureContent", false))) << "collapsed at first";
+    EXPECT_FALSE(isVisibleItem(SettingsRootScene::find(group, "disclosureContent", false))) << "collapsed at first";
 
     ASSERT_TRUE(fixture->requested(AccountPageFixture::kMe, 1));
     fixture->server.releaseSilent(Answer::json(200, R"({"code":0,"data":{"phone":"13800138000"}})"));
@@ -291,7 +287,7 @@ TEST_F(AccountPageView, TheSignInCardTypesIntoTheAccountAndReturnLeadsFromPhoneT
     settle();
     EXPECT_FALSE(item("loginButton")->isEnabled());
     EXPECT_FALSE(item("registerButton")->isEnabled());
-    EXPECT_TRUE(shown(item("primaryButtonSpinner")));
+    EXPECT_TRUE(isVisibleItem(item("primaryButtonSpinner")));
     EXPECT_EQ(item("loginStatusLine")->property("text"), "正在请求云端账号…");
 }
 
@@ -309,7 +305,7 @@ TEST_F(AccountPageView, TheStatusLineIsCutAfterTwoLinesAndGoesWhenEmpty)
     EXPECT_LT(status->height(), 2.5 * oneLine);
     fixture->account->setStatusMessage({});
     settle();
-    EXPECT_FALSE(shown(item("loginStatusLine")));
+    EXPECT_FALSE(isVisibleItem(item("loginStatusLine")));
 }
 
 TEST_F(AccountPageView, SwitchingAccountsBringsBackTheSignInCardWithTheCaretInThePhone)
@@ -344,7 +340,7 @@ TEST_F(AccountPageView, TheCleanupSwitchSpringsBackWhenRefusedAndStaysWhenTaken)
     ASSERT_TRUE(row);
     QQuickItem* toggle = SettingsRootScene::find(row, "rowSwitch");
     EXPECT_EQ(SettingsRootScene::find(row, "rowSubtitle")->property("text"), "登录后可开启云端整理。");
-    EXPECT_TRUE(shown(item("cleanupSignInHint")));
+    EXPECT_TRUE(isVisibleItem(item("cleanupSignInHint")));
 
     scene.click(toggle);
     settle();
@@ -360,14 +356,14 @@ TEST_F(AccountPageView, TheCleanupSwitchSpringsBackWhenRefusedAndStaysWhenTaken)
     settle();
     row = item("cleanupToggleRow");
     toggle = SettingsRootScene::find(row, "rowSwitch");
-    EXPECT_FALSE(shown(item("cleanupSignInHint")));
+    EXPECT_FALSE(isVisibleItem(item("cleanupSignInHint")));
     EXPECT_EQ(item("cleanupLine_status")->property("text"), "QivType 未启用。");
     scene.click(toggle);
     settle();
     EXPECT_TRUE(fixture->optimizer->isEnabled());
     EXPECT_TRUE(toggle->property("checked").toBool());
     EXPECT_NE(item("cleanupLine_status")->property("text"), "QivType 未启用。");
-    EXPECT_TRUE(shown(item("cleanupLine_quota")));
+    EXPECT_TRUE(isVisibleItem(item("cleanupLine_quota")));
     // Switched off elsewhere: the switch follows, its binding intact.
     fixture->optimizer->setEnabled(false);
     settle();
@@ -393,11 +389,11 @@ TEST_F(AccountPageView, TheMembershipPanelsUnfoldInTurnAndAnOrderShowsItsCodeUnt
     QQuickItem* upgrade = SettingsRootScene::find(scene.window().contentItem(), "upgradePanel", false);
     QQuickItem* gift = SettingsRootScene::find(scene.window().contentItem(), "giftPanel", false);
     ASSERT_TRUE(upgrade && gift);
-    EXPECT_FALSE(shown(upgrade));
+    EXPECT_FALSE(isVisibleItem(upgrade));
     scene.click(item("upgradeButton"));
     settle();
     EXPECT_TRUE(upgrade->property("open").toBool());
-    EXPECT_TRUE(shown(upgrade));
+    EXPECT_TRUE(isVisibleItem(upgrade));
     ASSERT_TRUE(waitForEvents([&] { return upgrade->opacity() == 1; }, 10s));
     settle();
     EXPECT_FALSE(SettingsRootScene::find(upgrade, "paymentOrderBlock"));
@@ -408,8 +404,8 @@ TEST_F(AccountPageView, TheMembershipPanelsUnfoldInTurnAndAnOrderShowsItsCodeUnt
     scene.click(item("planTile_quarterly"));
     ASSERT_TRUE(fixture->settled());
     settle();
-    EXPECT_TRUE(shown(item("paymentOrderBlock")));
-    EXPECT_TRUE(shown(item("paymentQRCode")));
+    EXPECT_TRUE(isVisibleItem(item("paymentOrderBlock")));
+    EXPECT_TRUE(isVisibleItem(item("paymentQRCode")));
     EXPECT_EQ(item("orderNumber")->property("text"), "订单 QV-9");
     EXPECT_EQ(item("orderTitle")->property("text"), "按季订阅 · 9.90 元");
 
@@ -425,6 +421,6 @@ TEST_F(AccountPageView, TheMembershipPanelsUnfoldInTurnAndAnOrderShowsItsCodeUnt
     scene.click(item("giftButton"));
     settle();
     EXPECT_TRUE(gift->property("open").toBool());
-    EXPECT_TRUE(shown(gift));
+    EXPECT_TRUE(isVisibleItem(gift));
     EXPECT_FALSE(upgrade->property("open").toBool());
 }

@@ -5,11 +5,8 @@
 #include "support/QuickScene.h"
 
 #include <QCoreApplication>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
 

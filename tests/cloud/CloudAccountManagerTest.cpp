@@ -5,6 +5,7 @@
 #include "platform/FakeSecretBackend.h"
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
+#include "support/JsonText.h"
 #include "support/TempHome.h"
 
 #include <QJsonDocument>
@@ -20,8 +21,6 @@ const QString kLegacyPassword = QStringLiteral("lab.morvu.qivletconfig.cloud.pas
 const QString kRemember = QStringLiteral("lab.morvu.qivletconfig.cloud.remember");
 const QString kPhone = QStringLiteral("lab.morvu.qivletconfig.cloud.phone");
 const QString kSessionOnly = QString::fromUtf8(CloudAccountManager::kSessionOnlyAlert);
-
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
 // One run of the application: its defaults, its secret store and its account.
 struct AppRun {

@@ -1,13 +1,12 @@
 #include "cloud/CloudProfile.h"
 #include "cloud/CloudReply.h"
+#include "support/JsonText.h"
 
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QJsonObject json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
 QString tokenWithPayload(const QByteArray& payload)
 {

@@ -12,13 +12,10 @@
 #include <QQmlEngine>
 #include <QQmlProperty>
 #include <QMouseEvent>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
 

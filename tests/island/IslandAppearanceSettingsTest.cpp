@@ -20,7 +20,7 @@ using Left = NimboBarLeftSlotDisplay;
 
 const QString kChanged = QStringLiteral("nimbobar.island.appearanceDidChange");
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString appearanceKey(const char* name) { return QString::fromLatin1(name); }
 UserDefaults& defaults() { return UserDefaults::standard(); }
 
 QJsonArray texts(std::initializer_list<const char*> items)
@@ -65,12 +65,12 @@ TEST(NimboBarIslandAppearanceSettings, EmptyStoreReadsTheDefaults)
 TEST(NimboBarIslandAppearanceSettings, StoredValuesOfEveryKind)
 {
     TempHome home;
-    defaults().setBool(key(S::hoverExpandKey), false);
-    defaults().setBool(key(S::hapticFeedbackKey), false);
-    defaults().setString(key(S::autoCollapseOnLeaveKey), QStringLiteral("false"));  // another type: the default
-    defaults().setString(key(S::preferredDisplayKey), QStringLiteral("mouse"));
-    defaults().setString(key(S::languageModeKey), QStringLiteral("English"));  // not a case
-    defaults().setString(key(S::editingStateKindKey), QStringLiteral("waiting"));
+    defaults().setBool(appearanceKey(S::hoverExpandKey), false);
+    defaults().setBool(appearanceKey(S::hapticFeedbackKey), false);
+    defaults().setString(appearanceKey(S::autoCollapseOnLeaveKey), QStringLiteral("false"));  // another type: the default
+    defaults().setString(appearanceKey(S::preferredDisplayKey), QStringLiteral("mouse"));
+    defaults().setString(appearanceKey(S::languageModeKey), QStringLiteral("English"));  // not a case
+    defaults().setString(appearanceKey(S::editingStateKindKey), QStringLiteral("waiting"));
     defaults().setString(QStringLiteral("nimbobar.island.rightSlot.auto"), QStringLiteral("statusLine"));  // a left-only text
     defaults().setString(QStringLiteral("nimbobar.island.rightSlot.space"), QStringLiteral("lever"));
     defaults().setString(QStringLiteral("nimbobar.island.leftSlot.running"), QStringLiteral("clock"));
@@ -94,7 +94,7 @@ TEST(NimboBarIslandAppearanceSettings, NumbersAreClampedOnReadAndWrite)
         double read;
     } widthReads[] = {{0, 450}, {-5, 450}, {100, 200}, {600, 450}, {320.5, 320.5}};
     for (const auto& c : widthReads) {
-        defaults().setDouble(key(S::islandWidthKey), c.stored);
+        defaults().setDouble(appearanceKey(S::islandWidthKey), c.stored);
         EXPECT_EQ(S::islandWidth(), c.read) << c.stored;
     }
     const struct {
@@ -103,7 +103,7 @@ TEST(NimboBarIslandAppearanceSettings, NumbersAreClampedOnReadAndWrite)
     } widthWrites[] = {{0, 200}, {-5, 200}, {1000, 450}, {300, 300}, {std::nan(""), 200}};
     for (const auto& c : widthWrites) {
         S::setIslandWidth(c.written);
-        EXPECT_EQ(defaults().doubleValue(key(S::islandWidthKey)), c.stored) << c.written;
+        EXPECT_EQ(defaults().doubleValue(appearanceKey(S::islandWidthKey)), c.stored) << c.written;
     }
 
     // A seeded delay (an old store, no choice recorded) and what the setter stores.
@@ -112,10 +112,10 @@ TEST(NimboBarIslandAppearanceSettings, NumbersAreClampedOnReadAndWrite)
         qint64 read;
     } delayReads[] = {{0, 100}, {-1, 100}, {999, 999}, {1001, 1001}, {1000, 100}, {250, 250}};
     for (const auto& c : delayReads) {
-        defaults().setInteger(key(S::hoverExpandDelayMsKey), c.stored);
+        defaults().setInteger(appearanceKey(S::hoverExpandDelayMsKey), c.stored);
         EXPECT_EQ(S::hoverExpandDelayMs(), c.read) << c.stored;
     }
-    EXPECT_FALSE(defaults().contains(key(S::hoverExpandDelayMsChosenKey)));
+    EXPECT_FALSE(defaults().contains(appearanceKey(S::hoverExpandDelayMsChosenKey)));
     const struct {
         qint64 written;
         qint64 stored;
@@ -123,22 +123,22 @@ TEST(NimboBarIslandAppearanceSettings, NumbersAreClampedOnReadAndWrite)
     } delayWrites[] = {{50, 100, 100}, {1000, 1000, 1000}, {-3, 100, 100}, {1500, 1500, 1500}};
     for (const auto& c : delayWrites) {
         S::setHoverExpandDelayMs(c.written);
-        EXPECT_EQ(defaults().integer(key(S::hoverExpandDelayMsKey)), c.stored) << c.written;
+        EXPECT_EQ(defaults().integer(appearanceKey(S::hoverExpandDelayMsKey)), c.stored) << c.written;
         EXPECT_EQ(S::hoverExpandDelayMs(), c.read) << c.written;
     }
-    EXPECT_EQ(defaults().boolValue(key(S::hoverExpandDelayMsChosenKey)), true);
+    EXPECT_EQ(defaults().boolValue(appearanceKey(S::hoverExpandDelayMsChosenKey)), true);
 
     const struct {
         qint64 stored;
         qint64 read;
     } countReads[] = {{0, 3}, {-2, 3}, {1, 1}, {7, 7}};
     for (const auto& c : countReads) {
-        defaults().setInteger(key(S::previewSessionCountKey), c.stored);
+        defaults().setInteger(appearanceKey(S::previewSessionCountKey), c.stored);
         EXPECT_EQ(S::previewSessionCount(), c.read) << c.stored;
     }
     for (const qint64 written : {0, -2}) {
         S::setPreviewSessionCount(written);
-        EXPECT_EQ(defaults().integer(key(S::previewSessionCountKey)), 1) << written;
+        EXPECT_EQ(defaults().integer(appearanceKey(S::previewSessionCountKey)), 1) << written;
     }
 }
 
@@ -177,15 +177,15 @@ TEST(NimboBarIslandAppearanceSettings, EveryWriterStoresThenPostsOnce)
     NotificationCenter::defaultCenter().unobserve(token);
     EXPECT_EQ(observedWithValue, 7);  // from the light-strip write on
 
-    EXPECT_EQ(defaults().string(key(S::preferredDisplayKey)), QStringLiteral("main"));
-    EXPECT_EQ(defaults().string(key(S::languageModeKey)), QStringLiteral("english"));
-    EXPECT_EQ(defaults().string(key(S::editingStateKindKey)), QStringLiteral("space"));
+    EXPECT_EQ(defaults().string(appearanceKey(S::preferredDisplayKey)), QStringLiteral("main"));
+    EXPECT_EQ(defaults().string(appearanceKey(S::languageModeKey)), QStringLiteral("english"));
+    EXPECT_EQ(defaults().string(appearanceKey(S::editingStateKindKey)), QStringLiteral("space"));
     EXPECT_EQ(defaults().string(QStringLiteral("nimbobar.island.rightSlot.waiting")), QStringLiteral("battery"));
     EXPECT_EQ(defaults().string(QStringLiteral("nimbobar.island.leftSlot.waiting")), QStringLiteral("clock"));
-    EXPECT_EQ(defaults().array(key(S::enabledExpandedModulesKey)), texts({"keyPad", "oledPet", "focusChip"}));
+    EXPECT_EQ(defaults().array(appearanceKey(S::enabledExpandedModulesKey)), texts({"keyPad", "oledPet", "focusChip"}));
     for (const char* k : {S::hoverExpandKey, S::autoCollapseOnLeaveKey, S::hapticFeedbackKey,
                           S::suppressForegroundNotificationsKey, S::replyInCompletionCardKey, S::compactLightStripEnabledKey})
-        EXPECT_EQ(defaults().boolValue(key(k)), false) << k;
+        EXPECT_EQ(defaults().boolValue(appearanceKey(k)), false) << k;
 }
 
 TEST(NimboBarIslandAppearanceSettings, ModuleListsAreNormalised)
@@ -207,17 +207,17 @@ TEST(NimboBarIslandAppearanceSettings, ModuleListsAreNormalised)
     };
     for (const auto& c : reads) {
         SCOPED_TRACE(c.label);
-        defaults().setArray(key(S::enabledExpandedModulesKey), c.stored);
+        defaults().setArray(appearanceKey(S::enabledExpandedModulesKey), c.stored);
         EXPECT_EQ(S::enabledExpandedModules(), c.read);
-        EXPECT_EQ(defaults().array(key(S::enabledExpandedModulesKey)), c.stored);  // never written back
+        EXPECT_EQ(defaults().array(appearanceKey(S::enabledExpandedModulesKey)), c.stored);  // never written back
     }
-    defaults().setString(key(S::enabledExpandedModulesKey), QStringLiteral("keyPad"));
+    defaults().setString(appearanceKey(S::enabledExpandedModulesKey), QStringLiteral("keyPad"));
     EXPECT_EQ(S::enabledExpandedModules(), all());
 
     S::setEnabledExpandedModules({});
-    EXPECT_EQ(defaults().array(key(S::enabledExpandedModulesKey)), texts({"oledPet"}));
+    EXPECT_EQ(defaults().array(appearanceKey(S::enabledExpandedModulesKey)), texts({"oledPet"}));
     S::setEnabledExpandedModules({Module::keyPad, Module::lightStrip, Module::keyPad, Module::focusChip});
-    EXPECT_EQ(defaults().array(key(S::enabledExpandedModulesKey)), texts({"keyPad", "lightStrip", "oledPet", "focusChip"}));
+    EXPECT_EQ(defaults().array(appearanceKey(S::enabledExpandedModulesKey)), texts({"keyPad", "lightStrip", "oledPet", "focusChip"}));
     EXPECT_EQ(S::disabledExpandedModules(), QList<Module>{Module::magneticBase});
     EXPECT_TRUE(S::isExpandedModuleEnabled(Module::focusChip));
     EXPECT_FALSE(S::isExpandedModuleEnabled(Module::magneticBase));
@@ -253,13 +253,13 @@ TEST(NimboBarIslandAppearanceSettings, EnablingAndDisablingModules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         S::setEnabledExpandedModules(c.before);
-        const auto storedBefore = defaults().array(key(S::enabledExpandedModulesKey));
+        const auto storedBefore = defaults().array(appearanceKey(S::enabledExpandedModulesKey));
         posted.take();
         EXPECT_EQ(S::setExpandedModuleEnabled(c.module, c.enabled), c.message);
         EXPECT_EQ(S::enabledExpandedModules(), c.after);
         if (c.message) {
             EXPECT_TRUE(posted.take().isEmpty());
-            EXPECT_EQ(defaults().array(key(S::enabledExpandedModulesKey)), storedBefore);
+            EXPECT_EQ(defaults().array(appearanceKey(S::enabledExpandedModulesKey)), storedBefore);
         } else {
             EXPECT_EQ(posted.take(), QStringList{kChanged});
         }
@@ -296,7 +296,7 @@ TEST(NimboBarIslandAppearanceSettings, SyncCopiesTheSettingsIntoTheState)
     S::setRightSlot(Right::lever, Kind::running);
     S::setLeftSlot(Left::battery, Kind::automatic);
     S::setCompactLightStripEnabled(false);
-    defaults().setInteger(key(S::previewSessionCountKey), 0);
+    defaults().setInteger(appearanceKey(S::previewSessionCountKey), 0);
     S::setIslandWidth(320);
     S::setEnabledExpandedModules({Module::keyPad});
     RecordedNotifications posted;

@@ -16,13 +16,13 @@ namespace {
 using Role = NimboBarKeyPadRole;
 using Slot = NimboBarKeyPadSlot;
 
-const QString kKey = QStringLiteral("nimbobar.island.keyPadSettings");
+const QString kKeyPadKey = QStringLiteral("nimbobar.island.keyPadSettings");
 const QStringList kBoth{QStringLiteral("nimbobar.island.keyPadSettingsDidChange"),
                         QStringLiteral("nimbobar.island.appearanceDidChange")};
 
-UserDefaults& defaults() { return UserDefaults::standard(); }
+UserDefaults& keyPadDefaults() { return UserDefaults::standard(); }
 
-void storeDocument(const QJsonArray& array) { defaults().setData(kKey, QJsonDocument(array).toJson(QJsonDocument::Compact)); }
+void storeDocument(const QJsonArray& array) { keyPadDefaults().setData(kKeyPadKey, QJsonDocument(array).toJson(QJsonDocument::Compact)); }
 
 QJsonArray factoryDocument()
 {
@@ -32,7 +32,7 @@ QJsonArray factoryDocument()
     return array;
 }
 
-QJsonArray storedDocument() { return QJsonDocument::fromJson(defaults().data(kKey).value_or(QByteArray())).array(); }
+QJsonArray storedDocument() { return QJsonDocument::fromJson(keyPadDefaults().data(kKeyPadKey).value_or(QByteArray())).array(); }
 
 }  // namespace
 
@@ -97,10 +97,10 @@ TEST(NimboBarKeyPadSettings, UnreadableDocumentsReadAsTheFactorySet)
     } raw[] = {{"not JSON", "[{"}, {"an object", "{}"}, {"an entry that is no object", "[1,2,3,4]"}};
     for (const auto& c : raw) {
         SCOPED_TRACE(c.label);
-        defaults().setData(kKey, c.data);
+        keyPadDefaults().setData(kKeyPadKey, c.data);
         EXPECT_EQ(K::keyPadSlots(), K::defaultSlots());
     }
-    defaults().setString(kKey, QString::fromLatin1(QJsonDocument(factoryDocument()).toJson()));  // text, not data
+    keyPadDefaults().setString(kKeyPadKey, QString::fromLatin1(QJsonDocument(factoryDocument()).toJson()));  // text, not data
     EXPECT_EQ(K::keyPadSlots(), K::defaultSlots());
 
     // Extra members are ignored.
@@ -123,7 +123,7 @@ TEST(NimboBarKeyPadSettings, ReadingRepairsWithoutWritingBack)
     for (const Slot& slot : stored)
         array.append(slot.toJson());
     storeDocument(array);
-    const QByteArray before = *defaults().data(kKey);
+    const QByteArray before = *keyPadDefaults().data(kKeyPadKey);
 
     const QList<Slot> expected{
         {"key1", Role::voice, "Talk", "mic", "#BF59F2", true},  // none shown: the first is
@@ -133,7 +133,7 @@ TEST(NimboBarKeyPadSettings, ReadingRepairsWithoutWritingBack)
     };
     EXPECT_EQ(K::keyPadSlots(), expected);
     EXPECT_EQ(K::visibleSlots(), QList<Slot>{expected[0]});
-    EXPECT_EQ(*defaults().data(kKey), before);
+    EXPECT_EQ(*keyPadDefaults().data(kKeyPadKey), before);
     // A tint that is no colour draws in the role's default.
     EXPECT_EQ(expected[1].tintColor(), QColor(0x42, 0xE8, 0x6B));
     EXPECT_EQ(expected[0].tintColor(), QColor(0xBF, 0x59, 0xF2));
@@ -189,13 +189,13 @@ TEST(NimboBarKeyPadSettings, UpdateSlot)
     posted.take();
 
     // No slot with that id: nothing stored, nothing posted.
-    const QByteArray before = *defaults().data(kKey);
+    const QByteArray before = *keyPadDefaults().data(kKeyPadKey);
     Slot stranger = caps[0];
     stranger.id = QStringLiteral("key5");
     stranger.isEnabled = true;
     K::updateSlot(stranger);
     EXPECT_TRUE(posted.take().isEmpty());
-    EXPECT_EQ(*defaults().data(kKey), before);
+    EXPECT_EQ(*keyPadDefaults().data(kKeyPadKey), before);
 
     K::resetToDefaults();
     EXPECT_EQ(posted.take(), kBoth);

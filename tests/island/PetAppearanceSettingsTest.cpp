@@ -16,14 +16,14 @@ namespace {
 using Status = NimboBarAgentStatus;
 using Style = NimboBarPetAnimationStyle;
 
-const QString kKey = QStringLiteral("nimbobar.island.petAppearance");
-const QStringList kBoth{QStringLiteral("nimbobar.island.petAppearanceDidChange"),
+const QString kPetKey = QStringLiteral("nimbobar.island.petAppearance");
+const QStringList kPetBoth{QStringLiteral("nimbobar.island.petAppearanceDidChange"),
                         QStringLiteral("nimbobar.island.appearanceDidChange")};
 
-UserDefaults& defaults() { return UserDefaults::standard(); }
+UserDefaults& petDefaults() { return UserDefaults::standard(); }
 
 QJsonObject defaultDocument() { return NimboBarPetAppearance::defaultAppearance().toJson(); }
-void storeDocument(const QJsonObject& object) { defaults().setData(kKey, QJsonDocument(object).toJson(QJsonDocument::Compact)); }
+void storeDocument(const QJsonObject& object) { petDefaults().setData(kPetKey, QJsonDocument(object).toJson(QJsonDocument::Compact)); }
 
 }  // namespace
 
@@ -132,9 +132,9 @@ TEST(NimboBarPetAppearanceSettings, ReadsTheStoredDocumentOrTheDefault)
         storeDocument(c.document);
         EXPECT_EQ(P::appearance(), NimboBarPetAppearance::defaultAppearance());
     }
-    defaults().setData(kKey, "{\"skinId\":");
+    petDefaults().setData(kPetKey, "{\"skinId\":");
     EXPECT_EQ(P::appearance(), NimboBarPetAppearance::defaultAppearance());
-    defaults().setData(kKey, "[]");
+    petDefaults().setData(kPetKey, "[]");
     EXPECT_EQ(P::appearance(), NimboBarPetAppearance::defaultAppearance());
 
     storeDocument(changed("customAssetPath", QStringLiteral("/nowhere/pet.gif")));
@@ -149,19 +149,19 @@ TEST(NimboBarPetAppearanceSettings, EveryWriteStoresAndPostsBoth)
     appearance.animationSpeed = NimboBarPetAnimationSpeed::slow;
     appearance.customAssetPath = QStringLiteral("/tmp/pet.gif");
     P::setAppearance(appearance);
-    EXPECT_EQ(posted.take(), kBoth);
-    const QByteArray first = *defaults().data(kKey);
+    EXPECT_EQ(posted.take(), kPetBoth);
+    const QByteArray first = *petDefaults().data(kPetKey);
     P::setAppearance(appearance);  // unchanged: stored and posted again
-    EXPECT_EQ(posted.take(), kBoth);
-    EXPECT_EQ(*defaults().data(kKey), first);
+    EXPECT_EQ(posted.take(), kPetBoth);
+    EXPECT_EQ(*petDefaults().data(kPetKey), first);
     EXPECT_EQ(P::appearance(), appearance);
 
     P::update([](NimboBarPetAppearance& a) { a.statusOverrides.insert(QStringLiteral("error"), {QStringLiteral("x"), std::nullopt}); });
-    EXPECT_EQ(posted.take(), kBoth);
+    EXPECT_EQ(posted.take(), kPetBoth);
     EXPECT_EQ(P::appearance().glyphFor(Status::error), QStringLiteral("x"));
     EXPECT_EQ(P::appearance().animationSpeed, NimboBarPetAnimationSpeed::slow);
 
     P::resetToDefaults();
-    EXPECT_EQ(posted.take(), kBoth);
+    EXPECT_EQ(posted.take(), kPetBoth);
     EXPECT_EQ(P::appearance(), NimboBarPetAppearance::defaultAppearance());
 }

@@ -3,11 +3,8 @@
 #include "ui/TestAppearance.h"
 
 #include <QUrl>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(NimboBarPlugin)
 
 // What the island's views bind to, as QML sees it; every mismatch is a warning.
 TEST(NimboBarQml, StateEnumsVocabularyAndTokensReachQml)

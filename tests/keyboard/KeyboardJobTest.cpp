@@ -1,5 +1,6 @@
 #include "OLEDUploadErrorPrinter.h"
 #include "SimulatedLink.h"
+#include "support/HexBytes.h"
 
 #include "keyboard/KeyboardJob.h"
 #include "keyboard/QivletCommand.h"
@@ -18,8 +19,6 @@ namespace {
 
 using Reply = std::optional<KeyboardResult<QivletCommandResponse>>;
 using Outcome = std::optional<std::optional<OLEDUploadError>>;  // set once the operation ended
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 // A connected link whose after-connect work is done and whose keyboard forgot it.
 struct Connected {

@@ -1,5 +1,6 @@
 #include "OLEDUploadErrorPrinter.h"
 #include "SimulatedLink.h"
+#include "support/HexBytes.h"
 
 #include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
@@ -15,8 +16,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Result = std::optional<KeyboardResult<OceanLightCompatibilityResult>>;
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 // Preset 6 ("冰洋") at 85 % with the power switch on, and what it puts on the keyboard.
 OceanLightConfig iceOcean(double brightness = 0.85)

@@ -1,13 +1,10 @@
 #include "keyboard/QivletCommand.h"
 
+#include "support/HexBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 std::string spaced(const QByteArray& bytes)
 {

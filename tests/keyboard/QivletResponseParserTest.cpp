@@ -1,16 +1,12 @@
 #include "keyboard/QivletCommand.h"
 #include "keyboard/QivletResponseParser.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
 using namespace QivletResponseParser;
 
 namespace {
-
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
 
 }  // namespace
 

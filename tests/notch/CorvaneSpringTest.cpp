@@ -53,8 +53,10 @@ TEST(CorvaneSpring, SpringsBeyondTheCurveSlotsUseAClosePiecewiseCurve)
         springs.emplace_back(0.3 + i * 0.01, 0.75);
     const CorvaneSpring& last = springs.back();
     EXPECT_EQ(last.easing().type(), QEasingCurve::BezierSpline);
+    // Qt 6.4 writes past its spline's room for more than ten segments (three points each).
+    EXPECT_LE(last.easing().toCubicSpline().size(), 30);
     for (qreal p = 0; p <= 1; p += 0.05)
-        EXPECT_NEAR(last.easing().valueForProgress(p), p >= 1 ? 1 : last.value(p * last.settlingTime()), 2e-3) << p;
+        EXPECT_NEAR(last.easing().valueForProgress(p), p >= 1 ? 1 : last.value(p * last.settlingTime()), 6e-3) << p;
     // The same parameters again find their slot.
     EXPECT_EQ(CorvaneSpring(0.3, 0.75).easing().type(), QEasingCurve::Custom);
 }

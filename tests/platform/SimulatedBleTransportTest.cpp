@@ -5,6 +5,7 @@
 #include "platform/SimulatedBleTransport.h"
 #include "platform/SimulatedKeyboard.h"
 #include "QtPrinters.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,6 @@ namespace {
 
 using namespace KeyboardGatt;
 using namespace std::chrono_literals;
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 // A central with a log of everything it and its peripherals signalled.
 struct Observed {

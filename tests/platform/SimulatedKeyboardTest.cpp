@@ -1,6 +1,7 @@
 #include "platform/KeyboardGatt.h"
 #include "platform/SimulatedKeyboard.h"
 #include "QtPrinters.h"
+#include "support/HexBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,6 @@
 namespace {
 
 using namespace KeyboardGatt;
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 // Feeds one client's writes to a keyboard and keeps what it sends back.
 struct Bench {

@@ -8,6 +8,7 @@
 #include "platform/SimulatedKeyboard.h"
 #include "platform/SocketBleTransport.h"
 #include "support/BuiltProgram.h"
+#include "support/HexBytes.h"
 #include "support/TempHome.h"
 #include "QtPrinters.h"
 
@@ -26,8 +27,6 @@ namespace {
 
 using namespace KeyboardGatt;
 using namespace std::chrono_literals;
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
 
 // Spins the event loop (socket I/O) and the manual scheduler until `done` holds;
 // the deadline only guards against a hang.

@@ -11,7 +11,7 @@
 
 namespace {
 
-using M = MagneticModuleType;
+using Module = MagneticModuleType;
 
 class MagneticModuleInspectorTest : public StudioFixture {
 protected:
@@ -42,7 +42,7 @@ TEST_F(MagneticModuleInspectorTest, AttachingSwitchingAndClearingKeepEveryReadin
         names << card.toMap().value("name").toString() + "/" + card.toMap().value("symbol").toString();
     EXPECT_EQ(names, (QStringList{"拨杆/switch.2", "摇杆/plus.circle", "旋钮/dial.medium", "滚轮/scroll", "十字键/dpad"}));
 
-    inspector().attach(MagneticModuleTypes::rawValue(M::knob));
+    inspector().attach(MagneticModuleTypes::rawValue(Module::knob));
     EXPECT_FALSE(inspector().showsEmptyNotice());
     EXPECT_TRUE(inspector().clearEnabled());
     EXPECT_EQ(inspector().controlsKind(), QStringLiteral("knob"));
@@ -50,9 +50,9 @@ TEST_F(MagneticModuleInspectorTest, AttachingSwitchingAndClearingKeepEveryReadin
     EXPECT_EQ(highlighted(), (QList<bool>{false, false, true, false, false}));
     for (int i = 0; i < 5; ++i)
         inspector().stepKnob(1);
-    inspector().attach(MagneticModuleTypes::rawValue(M::joystick));
+    inspector().attach(MagneticModuleTypes::rawValue(Module::joystick));
     inspector().dragJoystick(200, 140, 127, 16);
-    inspector().attach(MagneticModuleTypes::rawValue(M::knob));
+    inspector().attach(MagneticModuleTypes::rawValue(Module::knob));
     EXPECT_EQ(inspector().knobTitle(), QStringLiteral("累计增量：5"));
 
     inspector().clear();
@@ -60,11 +60,11 @@ TEST_F(MagneticModuleInspectorTest, AttachingSwitchingAndClearingKeepEveryReadin
     EXPECT_EQ(state().knobDelta, 5);
     EXPECT_EQ(state().joystickX, 50);
     // Stored with an empty port, whatever is attached; the readings kept.
-    inspector().attach(MagneticModuleTypes::rawValue(M::dpad));
+    inspector().attach(MagneticModuleTypes::rawValue(Module::dpad));
     EXPECT_EQ(stored().value("attachedType").toInt(-1), 0);
     EXPECT_EQ(stored().value("knobDelta").toInt(), 5);
     inspector().attach(42);  // not a module
-    EXPECT_EQ(state().attachedType, M::dpad);
+    EXPECT_EQ(state().attachedType, Module::dpad);
 }
 
 TEST_F(MagneticModuleInspectorTest, TogglePositionNamesAndTheVirtualLeverButton)
@@ -167,7 +167,7 @@ TEST_F(MagneticModuleInspectorTest, SteppersStopAtTheirBoundsAndResetToZero)
 TEST_F(MagneticModuleInspectorTest, TheDirectionPadKeepsThePressedDirection)
 {
     makeStudio();
-    inspector().attach(MagneticModuleTypes::rawValue(M::dpad));
+    inspector().attach(MagneticModuleTypes::rawValue(Module::dpad));
     EXPECT_EQ(inspector().dpadDirectionText(), QString());
     EXPECT_EQ(inspector().dpadDirectionLine(), QString());
     inspector().pressDPad("center");
@@ -212,10 +212,10 @@ TEST_F(MagneticModuleInspectorTest, TheLinkAndTheInspectorShowOneState)
 
     QSignalSpy linkChanged(&link, &QivletBLEManager::magneticModuleStateChanged);
     QSignalSpy inspectorChanged(&inspector(), &MagneticModuleInspectorViewModel::changed);
-    inspector().attach(int(M::knob));
+    inspector().attach(int(Module::knob));
     inspector().stepKnob(1);
     EXPECT_EQ(linkChanged.count(), 2);
-    EXPECT_EQ(link.magneticModuleState().attachedType, M::knob);
+    EXPECT_EQ(link.magneticModuleState().attachedType, Module::knob);
     EXPECT_EQ(link.magneticModuleState().knobDelta, 8);
     EXPECT_EQ(stored().value("knobDelta").toInt(), 8);
     EXPECT_EQ(stored().value("attachedType").toInt(), 0) << "the store never keeps the module";

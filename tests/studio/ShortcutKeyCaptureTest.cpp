@@ -11,7 +11,7 @@ namespace {
 
 // X11 key codes.
 constexpr quint32 kShiftL = 50, kShiftR = 62, kCtrlL = 37, kCtrlR = 105, kAltL = 64, kSuperL = 133,
-                  kSuperR = 134, kCapsLock = 66, kNumLock = 77, kA = 38, kReturn = 36, kEscape = 9,
+                  kSuperR = 134, kCapsLock = 66, kNumLock = 77, kA = 38, kReturn = 36, kEscapeCode = 9,
                   kMute = 121;
 
 // A field holding Alt+Space, recording after a press on it.
@@ -92,7 +92,7 @@ TEST(ShortcutKeyCapture, Recording)
         {"key without usage cancels a pending modifier", script({{'p', kShiftL}, {'p', kMute}, {'t', 1000}}),
          "Alt+Space", 1, false},
         {"right-hand control and command", script({{'p', kCtrlR}, {'p', kSuperR}, {'p', kA}}), "Ctrl+Super+A", 0, false},
-        {"every modifier", script({{'p', kSuperL}, {'p', kShiftL}, {'p', kAltL}, {'p', kCtrlL}, {'p', kEscape}}),
+        {"every modifier", script({{'p', kSuperL}, {'p', kShiftL}, {'p', kAltL}, {'p', kCtrlL}, {'p', kEscapeCode}}),
          "Ctrl+Alt+Shift+Super+Escape", 0, false},
         {"one of two shifts released: shift still held",
          script({{'p', kShiftL}, {'p', kShiftR}, {'r', kShiftR}, {'p', kA}}), "Shift+A", 0, false},

@@ -1,10 +1,10 @@
 #include "studio/StudioCommandList.h"
 
+#include "support/HexBytes.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 
 }  // namespace
 

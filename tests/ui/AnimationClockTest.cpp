@@ -5,11 +5,8 @@
 #include "ui/AnimationClock.h"
 
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 using namespace std::chrono_literals;
 

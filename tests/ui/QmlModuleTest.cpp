@@ -8,12 +8,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QQuickItem>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-
-Q_IMPORT_QML_PLUGIN(QivletConfigUIPlugin)
 
 namespace {
 

@@ -15,9 +15,9 @@ using Result = SpeechRecognitionTask::Result;
 namespace {
 
 const QString kStopping = QStringLiteral("正在结束录音并整理文字…");
-const QString kRecording = QStringLiteral("本机语音转写录音中… 再按一次语音键结束。");
+const QString kRecordingStatus = QStringLiteral("本机语音转写录音中… 再按一次语音键结束。");
 
-struct Fixture : SpeechServiceFixture {
+struct RecordingFixture : SpeechServiceFixture {
     VoiceRelayService relay{[this] {
         VoiceRelayService::Options o;
         o.scheduler = &scheduler;
@@ -27,7 +27,7 @@ struct Fixture : SpeechServiceFixture {
     }()};
     int activations = 0;
 
-    Fixture()
+    RecordingFixture()
     {
         // Short and long presses tell apart by their bypass flags.
         defaults->setBool(Service::kShortPressQivTypeKey, false);
@@ -52,7 +52,7 @@ struct Fixture : SpeechServiceFixture {
 
 TEST(NativeSpeechRecording, ShortPressTogglesAndLongPressRecordsWhileHeld)
 {
-    Fixture f;
+    RecordingFixture f;
     Service& s = f.make();
 
     // Released 1 ms before the threshold: a short-press recording starts at the release.
@@ -62,7 +62,7 @@ TEST(NativeSpeechRecording, ShortPressTogglesAndLongPressRecordsWhileHeld)
     s.handleVoiceKeyUp();
     EXPECT_TRUE(s.isRecording());
     EXPECT_FALSE(s.isLongPressRecording());
-    EXPECT_EQ(s.statusMessage(), kRecording);
+    EXPECT_EQ(s.statusMessage(), kRecordingStatus);
     EXPECT_EQ(f.statusHUD.title(), QStringLiteral("录音中"));
     // The next press ends it as a short press, however long it is held.
     s.handleVoiceKeyDown();
@@ -112,7 +112,7 @@ TEST(NativeSpeechRecording, ShortPressTogglesAndLongPressRecordsWhileHeld)
 
 TEST(NativeSpeechRecording, ToggleStartsAndStopsAsAShortPress)
 {
-    Fixture f;
+    RecordingFixture f;
     Service& s = f.make();
     s.toggleRecordingFromVoiceKey();
     EXPECT_TRUE(s.isRecording());
@@ -125,7 +125,7 @@ TEST(NativeSpeechRecording, ToggleStartsAndStopsAsAShortPress)
 
 TEST(NativeSpeechRecording, AMissingPermissionBlocksTheStart)
 {
-    Fixture f;
+    RecordingFixture f;
     f.microphone.current = MicrophoneAccess::Status::Denied;
     Service& s = f.make();
 
@@ -154,22 +154,22 @@ TEST(NativeSpeechRecording, NoRecognizerOrNoMicrophoneStartsNothing)
 {
     struct Case {
         const char* name;
-        std::function<void(Fixture&)> arrange;
+        std::function<void(RecordingFixture&)> arrange;
         QString status;
         QString log;
     };
     const Case cases[] = {
         {"language not supported",
-         [](Fixture& f) { f.pocketsphinx->locales = {QLocale(QLocale::Chinese, QLocale::China)}; },
+         [](RecordingFixture& f) { f.pocketsphinx->locales = {QLocale(QLocale::Chinese, QLocale::China)}; },
          QStringLiteral("当前系统语言暂不支持本机离线转写。"), QStringLiteral("speech recognizer unavailable")},
-        {"recogniser refuses", [](Fixture& f) { f.pocketsphinx->refusesStart = true; },
+        {"recogniser refuses", [](RecordingFixture& f) { f.pocketsphinx->refusesStart = true; },
          QStringLiteral("当前系统语言暂不支持本机离线转写。"), QStringLiteral("speech recognizer unavailable")},
-        {"microphone fails", [](Fixture& f) { f.audio.startError = QStringLiteral("device busy"); },
+        {"microphone fails", [](RecordingFixture& f) { f.audio.startError = QStringLiteral("device busy"); },
          QStringLiteral("无法启动麦克风录音。"), QStringLiteral("audio engine start failed: device busy")},
     };
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const Case& c : cases) {
-        Fixture f;
+        RecordingFixture f;
         c.arrange(f);
         Service& s = f.make();
         s.toggleRecordingFromVoiceKey();
@@ -200,7 +200,7 @@ TEST(NativeSpeechRecording, RecognitionLocale)
 
 TEST(NativeSpeechRecording, AudioAndPartialsReachTheTaskAndTheFinalResultFinalises)
 {
-    Fixture f;
+    RecordingFixture f;
     Service& s = f.make();
     s.toggleRecordingFromVoiceKey();
     f.audio.feed(QByteArray(AudioSource::kBytesPerChunk + 10, '\1'));
@@ -232,7 +232,7 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
 {
     {
         // Before any text, while recording: the pipeline is dropped and the error shown.
-        Fixture f;
+        RecordingFixture f;
         Service& s = f.make();
         s.toggleRecordingFromVoiceKey();
         f.task().fail(QStringLiteral("no speech"));
@@ -245,7 +245,7 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
     }
     {
         // Before any text, once stopped: the time-out still reports that nothing came.
-        Fixture f;
+        RecordingFixture f;
         f.pocketsphinx->script = {QStringLiteral("no speech")};
         Service& s = f.make();
         s.toggleRecordingFromVoiceKey();
@@ -257,7 +257,7 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
     }
     {
         // After some text: the text is finalised, once.
-        Fixture f;
+        RecordingFixture f;
         f.pocketsphinx->script = {Result{QStringLiteral("hello"), false}, QStringLiteral("network down"),
                                   Result{QStringLiteral("hello"), true}};
         Service& s = f.make();
@@ -273,7 +273,7 @@ TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
 
 TEST(NativeSpeechRecording, AStartWhileStoppingFinalisesThePreviousRecordingFirst)
 {
-    Fixture f;
+    RecordingFixture f;
     Service& s = f.make();
     s.toggleRecordingFromVoiceKey();
     f.task().deliver(Result{QStringLiteral("first words"), false});
@@ -285,7 +285,7 @@ TEST(NativeSpeechRecording, AStartWhileStoppingFinalisesThePreviousRecordingFirs
     EXPECT_TRUE(f.logged(QStringLiteral("finalize begin reason=next_recording bypass=true rawText=first words")));
     EXPECT_TRUE(first.isCancelled());
     EXPECT_TRUE(s.isRecording());
-    EXPECT_EQ(s.statusMessage(), kRecording);
+    EXPECT_EQ(s.statusMessage(), kRecordingStatus);
     EXPECT_TRUE(s.transcriptPreview().isEmpty());
 
     // The old time-out is gone: the new recording runs on past it.
@@ -298,7 +298,7 @@ TEST(NativeSpeechRecording, AStartWhileStoppingFinalisesThePreviousRecordingFirs
 
 TEST(NativeSpeechRecording, OfflineRecognitionOfSpokenAudioThroughTheMicrophone)
 {
-    Fixture f;
+    RecordingFixture f;
     auto offline = std::make_shared<PocketsphinxSpeechRecognizer>();
     const QByteArray pcm = spokenAudio(QStringLiteral("hello world this is a test"), f.home.path());
     if (!offline->isReady() || pcm.isEmpty())

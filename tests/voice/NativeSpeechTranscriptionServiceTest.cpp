@@ -40,7 +40,7 @@ struct Alert {
     QStringList buttons;
 };
 
-struct Fixture : SpeechServiceFixture {
+struct ServiceFixture : SpeechServiceFixture {
     FakeSystemSettingsOpener opener;
     QList<Alert> alerts;
     int alertAnswer = 2;
@@ -94,7 +94,7 @@ TEST(NativeSpeechSettings, StoredValuesOrTheirDefaults)
          [](UserDefaults& d) { d.setDouble(Service::kLongPressThresholdMsKey, 1.5); }, true, false, 500},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        ServiceFixture f;
         c.store(*f.defaults);
         Service& s = f.make();
         EXPECT_EQ(s.shortPressQivTypeEnabled(), c.shortPress) << c.name;
@@ -106,7 +106,7 @@ TEST(NativeSpeechSettings, StoredValuesOrTheirDefaults)
 
 TEST(NativeSpeechSettings, SettersPublishAndStoreTypedValues)
 {
-    Fixture f;
+    ServiceFixture f;
     Service& s = f.make();
     QSignalSpy threshold(&s, &Service::longPressThresholdMsChanged);
     QSignalSpy longPress(&s, &Service::longPressQivTypeEnabledChanged);
@@ -147,7 +147,7 @@ TEST(NativeSpeechPermissions, MissingPermissionMessage)
 
 TEST(NativeSpeechPermissions, ReadPublishesTheFlagsTheSummaryAndALogLine)
 {
-    Fixture f;
+    ServiceFixture f;
     f.pocketsphinx->ready = false;
     Service& s = f.make();
     EXPECT_EQ(s.statusMessage(), "等待本机语音转写就绪。");
@@ -181,7 +181,7 @@ TEST(NativeSpeechPermissions, StatusAfterARead)
         {"one missing while recording", false, true, "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。"},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        ServiceFixture f;
         f.pocketsphinx->ready = c.speechReady;
         Service& s = f.make();
         s.setRecording(c.recording);
@@ -209,7 +209,7 @@ TEST(NativeSpeechPermissions, SwitchesAndTheChosenBackend)
         {"a backend this build lacks", true, {}, QStringLiteral("transcription"), true, false},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        ServiceFixture f;
         f.switches.set(kAssistant, QStringLiteral("Dictation Enabled"), c.dictation);
         f.switches.set(kHIToolbox, QStringLiteral("AppleDictationAutoEnable"), c.autoDictation);
         if (c.choice)
@@ -223,7 +223,7 @@ TEST(NativeSpeechPermissions, SwitchesAndTheChosenBackend)
 
 TEST(NativeSpeechPermissions, ARequestForAnUndecidedMicrophonePublishesOnlyOnItsAnswer)
 {
-    Fixture f;
+    ServiceFixture f;
     f.microphone.current = MicStatus::NotDetermined;
     Service& s = f.make();
     s.performPermissionRead(true);
@@ -239,7 +239,7 @@ TEST(NativeSpeechPermissions, ARequestForAnUndecidedMicrophonePublishesOnlyOnIts
 TEST(NativeSpeechPermissions, DeferredRefreshReadsLater)
 {
     for (const bool granted : {true, false}) {
-        Fixture f;
+        ServiceFixture f;
         f.pocketsphinx->ready = granted;
         Service& s = f.make();
         s.refreshPermissions(false, true);
@@ -260,7 +260,7 @@ TEST(NativeSpeechPermissions, DeferredRefreshReadsLater)
 TEST(NativeSpeechPermissions, MicrophoneRequestOfAnUndecidedMicrophone)
 {
     for (const MicStatus after : {MicStatus::Authorized, MicStatus::NotDetermined}) {
-        Fixture f;
+        ServiceFixture f;
         f.microphone.current = MicStatus::NotDetermined;
         Service& s = f.make();
         s.requestMicrophonePermission();
@@ -290,7 +290,7 @@ TEST(NativeSpeechPermissions, DeniedMicrophoneOffersTheReset)
         {"reset, then refused", 0, Reset::Reset, false, {}, {kMicrophonePane}},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        ServiceFixture f;
         f.microphone.current = MicStatus::Denied;
         f.alertAnswer = c.choice;
         f.microphoneReset.answer = {c.reset, c.reset == Reset::Reset ? "麦克风权限已重置" : "此系统没有可重置的麦克风权限"};
@@ -338,7 +338,7 @@ TEST(NativeSpeechPermissions, DeniedSpeechRecognitionOffersTheReset)
          {"[NativeSpeech] tccutil reset SpeechRecognition status=1 output=no such service"}, {kSpeechPane}, 0},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        ServiceFixture f;
         f.pocketsphinx->ready = false;
         f.alertAnswer = c.choice;
         if (c.reset) {
@@ -367,7 +367,7 @@ TEST(NativeSpeechPermissions, DeniedSpeechRecognitionOffersTheReset)
 
 TEST(NativeSpeechPermissions, GrantedSpeechRecognitionOnlyReads)
 {
-    Fixture f;
+    ServiceFixture f;
     Service& s = f.make();
     s.requestSpeechRecognitionPermission();
     f.scheduler.runDue();
@@ -377,7 +377,7 @@ TEST(NativeSpeechPermissions, GrantedSpeechRecognitionOnlyReads)
 
 TEST(NativeSpeechQml, TheSingletonIsTheSharedService)
 {
-    Fixture f;
+    ServiceFixture f;
     Service& s = f.make();
     Service::setShared(&s);
     f.home.write("view/Use.qml", R"qml(

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QByteArray kPath = "/v1/audio/transcriptions";
+const QByteArray kTranscriptionsPath = "/v1/audio/transcriptions";
 using Result = SpeechRecognitionTask::Result;
 
 class TranscriptionSpeechRecognizerTest : public ::testing::Test {
@@ -64,7 +64,7 @@ QByteArray multipart(const QByteArray& boundary, const QByteArray& wav, const QL
 TEST_F(TranscriptionSpeechRecognizerTest, SendsTheRecordingAsOneWavAndTakesTheTextAsFinal)
 {
     secrets.setValue(SecretKeys::speechTranscriptionKey(), QStringLiteral(" key "));
-    server.answer(kPath, StubHttpServer::Answer::json(200, QStringLiteral(R"({"text":" 你好 "})").toUtf8()));
+    server.answer(kTranscriptionsPath, StubHttpServer::Answer::json(200, QStringLiteral(R"({"text":" 你好 "})").toUtf8()));
     const auto task = start();
     ASSERT_TRUE(task);
     task->appendAudio(QByteArray("\x01\x00\x02\x00", 4));
@@ -78,7 +78,7 @@ TEST_F(TranscriptionSpeechRecognizerTest, SendsTheRecordingAsOneWavAndTakesTheTe
     ASSERT_EQ(server.requests().size(), 1);
     const StubHttpServer::Request& request = server.requests().first();
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, kPath);
+    EXPECT_EQ(request.target, kTranscriptionsPath);
     EXPECT_EQ(request.header("Authorization"), "Bearer key");
     const QByteArray type = request.header("Content-Type");
     ASSERT_TRUE(type.startsWith("multipart/form-data; boundary=")) << type.toStdString();
@@ -100,7 +100,7 @@ TEST_F(TranscriptionSpeechRecognizerTest, StoredSettingsNameTheModelAndLanguageA
 {
     defaults->setString(TranscriptionSpeechRecognizer::kModelKey, QStringLiteral("large-v3"));
     defaults->setString(TranscriptionSpeechRecognizer::kLanguageKey, QString());
-    server.answer(kPath, StubHttpServer::Answer::json(200, R"({"text":""})"));
+    server.answer(kTranscriptionsPath, StubHttpServer::Answer::json(200, R"({"text":""})"));
     const auto task = start(QLocale(QLocale::English));
     task->endAudio();
     ASSERT_TRUE(answered());
@@ -126,7 +126,7 @@ TEST_F(TranscriptionSpeechRecognizerTest, FailuresBecomeErrors)
         SCOPED_TRACE(c.name);
         result.reset();
         error.reset();
-        server.answer(kPath, c.answer);
+        server.answer(kTranscriptionsPath, c.answer);
         const auto task = start();
         task->endAudio();
         ASSERT_TRUE(answered());
@@ -138,10 +138,10 @@ TEST_F(TranscriptionSpeechRecognizerTest, FailuresBecomeErrors)
 TEST_F(TranscriptionSpeechRecognizerTest, NoReplyWithinTheGraceIsAnErrorAndACancelledTaskStaysQuiet)
 {
     EXPECT_EQ(recognizer.finalResultGrace(), TranscriptionSpeechRecognizer::kTimeout);
-    server.answer(kPath, StubHttpServer::Answer::silent());
+    server.answer(kTranscriptionsPath, StubHttpServer::Answer::silent());
     const auto task = start();
     task->endAudio();
-    ASSERT_TRUE(waitForEvents([&] { return server.countFor(kPath) == 1; }, 10s));
+    ASSERT_TRUE(waitForEvents([&] { return server.countFor(kTranscriptionsPath) == 1; }, 10s));
     scheduler.advance(TranscriptionSpeechRecognizer::kTimeout);
     ASSERT_TRUE(answered());
     EXPECT_EQ(error, QStringLiteral("no reply within 30 s"));
@@ -149,7 +149,7 @@ TEST_F(TranscriptionSpeechRecognizerTest, NoReplyWithinTheGraceIsAnErrorAndACanc
     error.reset();
     const auto cancelled = start();
     cancelled->endAudio();
-    ASSERT_TRUE(waitForEvents([&] { return server.countFor(kPath) == 2; }, 10s));
+    ASSERT_TRUE(waitForEvents([&] { return server.countFor(kTranscriptionsPath) == 2; }, 10s));
     cancelled->cancel();
     server.releaseSilent(StubHttpServer::Answer::json(200, R"({"text":"late"})"));
     scheduler.advance(TranscriptionSpeechRecognizer::kTimeout);

@@ -10,7 +10,7 @@ Q_LOGGING_CATEGORY(lcIslandAppSettings, "lab.morvu.qivletconfig.Island")
 
 namespace {
 QivletIslandAppSettings* g_shared = nullptr;
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString appKey(const char* name) { return QString::fromLatin1(name); }
 }  // namespace
 
 QivletIslandAppSettings::QivletIslandAppSettings(UserDefaults& defaults, TaskbarPresence& taskbar,
@@ -23,11 +23,11 @@ QivletIslandAppSettings* QivletIslandAppSettings::shared() { return g_shared; }
 
 void QivletIslandAppSettings::setShared(QivletIslandAppSettings* settings) { g_shared = settings; }
 
-bool QivletIslandAppSettings::showInDock() const { return m_defaults.boolValue(key(showInDockKey)).value_or(true); }
+bool QivletIslandAppSettings::showInDock() const { return m_defaults.boolValue(appKey(showInDockKey)).value_or(true); }
 
 void QivletIslandAppSettings::setShowInDock(bool shown)
 {
-    m_defaults.setBool(key(showInDockKey), shown);
+    m_defaults.setBool(appKey(showInDockKey), shown);
     applyShowInDock(shown);
 }
 
@@ -38,15 +38,15 @@ bool QivletIslandAppSettings::openAtLogin() const
 
 void QivletIslandAppSettings::setOpenAtLogin(bool open)
 {
-    m_defaults.setBool(key(openAtLoginKey), open);
+    m_defaults.setBool(appKey(openAtLoginKey), open);
     applyOpenAtLogin(open);
 }
 
 void QivletIslandAppSettings::applyStoredPreferences()
 {
     applyShowInDock(showInDock());
-    if (m_defaults.contains(key(openAtLoginKey)))
-        applyOpenAtLogin(m_defaults.boolValue(key(openAtLoginKey)).value_or(false));
+    if (m_defaults.contains(appKey(openAtLoginKey)))
+        applyOpenAtLogin(m_defaults.boolValue(appKey(openAtLoginKey)).value_or(false));
 }
 
 void QivletIslandAppSettings::reapplyTaskbarPresence() { m_taskbar.setShown(showInDock()); }

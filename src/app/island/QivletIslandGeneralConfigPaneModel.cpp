@@ -15,7 +15,7 @@ using Route = QivletDynamicIslandSettingsRoute;
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString settingKey(const char* name) { return QString::fromLatin1(name); }
 
 template <typename E>
 int positionOf(E value)
@@ -71,7 +71,7 @@ QivletIslandGeneralConfigPaneModel::QivletIslandGeneralConfigPaneModel(QivletIsl
                 return;
             }
     });
-    NotificationCenter::defaultCenter().observe(key(S::appearanceDidChangeNotification), this,
+    NotificationCenter::defaultCenter().observe(settingKey(S::appearanceDidChangeNotification), this,
                                                 [this](const QVariantMap&) { reload(); });
     reload();
 }
@@ -84,32 +84,32 @@ void QivletIslandGeneralConfigPaneModel::reload()
     // system has it, the task bar option as stored (or its default).
     if (m_settings) {
         UserDefaults& defaults = UserDefaults::standard();
-        defaults.setBool(key(QivletIslandAppSettings::openAtLoginKey), m_settings->openAtLogin());
-        defaults.setBool(key(QivletIslandAppSettings::showInDockKey), m_settings->showInDock());
+        defaults.setBool(settingKey(QivletIslandAppSettings::openAtLoginKey), m_settings->openAtLogin());
+        defaults.setBool(settingKey(QivletIslandAppSettings::showInDockKey), m_settings->showInDock());
     }
     emit changed();
 }
 
 bool QivletIslandGeneralConfigPaneModel::openAtLogin() const
 {
-    return UserDefaults::standard().boolValue(key(QivletIslandAppSettings::openAtLoginKey)).value_or(false);
+    return UserDefaults::standard().boolValue(settingKey(QivletIslandAppSettings::openAtLoginKey)).value_or(false);
 }
 
 void QivletIslandGeneralConfigPaneModel::setOpenAtLogin(bool open)
 {
-    UserDefaults::standard().setBool(key(QivletIslandAppSettings::openAtLoginKey), open);
+    UserDefaults::standard().setBool(settingKey(QivletIslandAppSettings::openAtLoginKey), open);
     if (m_settings)
         m_settings->setOpenAtLogin(open);
 }
 
 bool QivletIslandGeneralConfigPaneModel::showInDock() const
 {
-    return UserDefaults::standard().boolValue(key(QivletIslandAppSettings::showInDockKey)).value_or(true);
+    return UserDefaults::standard().boolValue(settingKey(QivletIslandAppSettings::showInDockKey)).value_or(true);
 }
 
 void QivletIslandGeneralConfigPaneModel::setShowInDock(bool shown)
 {
-    UserDefaults::standard().setBool(key(QivletIslandAppSettings::showInDockKey), shown);
+    UserDefaults::standard().setBool(settingKey(QivletIslandAppSettings::showInDockKey), shown);
     if (m_settings)
         m_settings->setShowInDock(shown);
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-QString key(const char* name) { return QString::fromLatin1(name); }
+QString onboardingKey(const char* name) { return QString::fromLatin1(name); }
 
 std::optional<QivletOnboardingStep> stepOf(int raw) { return QivletOnboardingSteps::fromRawValue(raw); }
 
@@ -31,7 +31,7 @@ UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(UserDefaults&
 
 QivletOnboardingStep UnifiedQivletOnboardingViewModel::storedStep(const UserDefaults& defaults)
 {
-    const qint64 raw = defaults.integer(key(UnifiedOnboardingStorage::currentStepKey)).value_or(0);
+    const qint64 raw = defaults.integer(onboardingKey(UnifiedOnboardingStorage::currentStepKey)).value_or(0);
     return QivletOnboardingSteps::fromRawValue(raw).value_or(QivletOnboardingStep::welcome);
 }
 
@@ -223,7 +223,7 @@ void UnifiedQivletOnboardingViewModel::moveToStep(QivletOnboardingStep step)
 {
     const bool changed = step != m_step;
     m_step = step;
-    m_defaults.setInteger(key(UnifiedOnboardingStorage::currentStepKey), QivletOnboardingSteps::rawValue(step));
+    m_defaults.setInteger(onboardingKey(UnifiedOnboardingStorage::currentStepKey), QivletOnboardingSteps::rawValue(step));
     if (changed)
         emit stepChanged();
 }
@@ -253,9 +253,9 @@ void UnifiedQivletOnboardingViewModel::finish()
     m_finished = true;
     const bool microphone = m_state.microphoneGranted;
     const bool paste = m_state.pasteGranted();
-    m_defaults.setBool(key(UnifiedOnboardingStorage::micPreGrantedKey), microphone);
-    m_defaults.setBool(key(UnifiedOnboardingStorage::pastePreGrantedKey), paste);
-    m_defaults.remove(key(UnifiedOnboardingStorage::currentStepKey));
+    m_defaults.setBool(onboardingKey(UnifiedOnboardingStorage::micPreGrantedKey), microphone);
+    m_defaults.setBool(onboardingKey(UnifiedOnboardingStorage::pastePreGrantedKey), paste);
+    m_defaults.remove(onboardingKey(UnifiedOnboardingStorage::currentStepKey));
     emit completed(microphone, paste);
 }
 
@@ -272,7 +272,7 @@ void UnifiedQivletOnboardingViewModel::requestPermission(const QString& kind)
     if (!parsed)
         return;
     if (*parsed == QivletOnboardingPermissionKind::inputMonitoring)
-        m_defaults.setInteger(key(UnifiedOnboardingStorage::currentStepKey),
+        m_defaults.setInteger(onboardingKey(UnifiedOnboardingStorage::currentStepKey),
                               QivletOnboardingSteps::rawValue(QivletOnboardingStep::tryInput));
     if (m_actions.requestPermission)
         m_actions.requestPermission(*parsed);

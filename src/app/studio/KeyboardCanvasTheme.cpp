@@ -4,13 +4,13 @@
 
 namespace {
 
-QColor black(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
-QColor white(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
-QColor rgb(double r, double g, double b, double opacity = 1)
+QColor themeBlack(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
+QColor themeWhite(double opacity) { return QColor::fromRgbF(1, 1, 1, float(opacity)); }
+QColor themeRgb(double r, double g, double b, double opacity = 1)
 {
     return QColor::fromRgbF(float(r), float(g), float(b), float(opacity));
 }
-QColor withOpacity(QColor color, double opacity)
+QColor themeWithOpacity(QColor color, double opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
@@ -21,64 +21,64 @@ KeyboardCanvasTheme makeStudioLight(QivletColorScheme scheme)
     const QColor secondary = QivletSystemColors::resolve(QStringLiteral("secondaryLabel"), scheme);
     const QColor accent = QivletSystemColors::resolve(QStringLiteral("accent"), scheme);
     KeyboardCanvasTheme t;
-    t.chassisFill = KeyboardCanvasFill::linear(white(0.95), rgb(0.92, 0.95, 0.98),
+    t.chassisFill = KeyboardCanvasFill::linear(themeWhite(0.95), themeRgb(0.92, 0.95, 0.98),
                                                KeyboardCanvasFill::Direction::topLeadingToBottomTrailing);
-    t.chassisStroke = black(0.10);
-    t.chassisShadowColor = black(0.08);
+    t.chassisStroke = themeBlack(0.10);
+    t.chassisShadowColor = themeBlack(0.08);
     t.chassisShadowRadius = 18;
     t.chassisShadowY = 14;
-    t.innerBezelStroke = black(0.06);
-    t.screwStroke = black(0.14);
-    t.screwFill = white(0.40);
-    t.keyTrackFill = black(0.035);
+    t.innerBezelStroke = themeBlack(0.06);
+    t.screwStroke = themeBlack(0.14);
+    t.screwFill = themeWhite(0.40);
+    t.keyTrackFill = themeBlack(0.035);
     t.keyTrackStroke = Qt::transparent;
-    t.keyCapFill = KeyboardCanvasFill::linear(white(1), rgb(0.95, 0.96, 0.98), KeyboardCanvasFill::Direction::topToBottom);
-    t.keyCapBaseColor = white(1);
-    t.keyCapShadowColor = black(0.12);
+    t.keyCapFill = KeyboardCanvasFill::linear(themeWhite(1), themeRgb(0.95, 0.96, 0.98), KeyboardCanvasFill::Direction::topToBottom);
+    t.keyCapBaseColor = themeWhite(1);
+    t.keyCapShadowColor = themeBlack(0.12);
     t.keyCapShadowRadius = 10;
     t.keyCapShadowY = 4;
-    t.keyIconColor = black(0.88);
+    t.keyIconColor = themeBlack(0.88);
     t.keyLabelColor = secondary;
-    t.partLabelColor = black(0.72);
+    t.partLabelColor = themeBlack(0.72);
     t.secondaryLabelColor = secondary;
-    t.ledSlotFill = black(0.12);
+    t.ledSlotFill = themeBlack(0.12);
     t.accentColor = accent;
-    t.hotspotIdleStroke = black(0.015);
+    t.hotspotIdleStroke = themeBlack(0.015);
     t.hotspotSelectedStroke = accent;
-    t.hotspotSelectedGlow = withOpacity(accent, 0.18);
+    t.hotspotSelectedGlow = themeWithOpacity(accent, 0.18);
     t.usesNeumorphicKeyCaps = false;
     return t;
 }
 
 KeyboardCanvasTheme makeNimboBarEmbedded()
 {
-    const QColor well = rgb(0.047, 0.063, 0.078);
-    const QColor blue = rgb(0.337, 0.761, 1.0);
+    const QColor well = themeRgb(0.047, 0.063, 0.078);
+    const QColor blue = themeRgb(0.337, 0.761, 1.0);
     KeyboardCanvasTheme t;
-    t.chassisFill = KeyboardCanvasFill::solid(rgb(0.067, 0.086, 0.106));
-    t.chassisStroke = white(0.08);
-    t.chassisShadowColor = black(0.25);
+    t.chassisFill = KeyboardCanvasFill::solid(themeRgb(0.067, 0.086, 0.106));
+    t.chassisStroke = themeWhite(0.08);
+    t.chassisShadowColor = themeBlack(0.25);
     t.chassisShadowRadius = 8;
     t.chassisShadowY = 4;
-    t.innerBezelStroke = white(0.06);
-    t.screwStroke = white(0.12);
+    t.innerBezelStroke = themeWhite(0.06);
+    t.screwStroke = themeWhite(0.12);
     t.screwFill = well;
     t.keyTrackFill = well;
-    t.keyTrackStroke = white(0.07);
+    t.keyTrackStroke = themeWhite(0.07);
     t.keyCapFill = KeyboardCanvasFill::solid(well);
     t.keyCapBaseColor = well;
     t.keyCapShadowColor = Qt::transparent;
     t.keyCapShadowRadius = 0;
     t.keyCapShadowY = 0;
-    t.keyIconColor = rgb(0.953, 0.965, 0.98);
-    t.keyLabelColor = rgb(0.651, 0.686, 0.729);
-    t.partLabelColor = rgb(0.651, 0.686, 0.729);
-    t.secondaryLabelColor = rgb(0.435, 0.471, 0.514);
-    t.ledSlotFill = black(0.35);
+    t.keyIconColor = themeRgb(0.953, 0.965, 0.98);
+    t.keyLabelColor = themeRgb(0.651, 0.686, 0.729);
+    t.partLabelColor = themeRgb(0.651, 0.686, 0.729);
+    t.secondaryLabelColor = themeRgb(0.435, 0.471, 0.514);
+    t.ledSlotFill = themeBlack(0.35);
     t.accentColor = blue;
-    t.hotspotIdleStroke = white(0.06);
+    t.hotspotIdleStroke = themeWhite(0.06);
     t.hotspotSelectedStroke = blue;
-    t.hotspotSelectedGlow = withOpacity(blue, 0.22);
+    t.hotspotSelectedGlow = themeWithOpacity(blue, 0.22);
     t.usesNeumorphicKeyCaps = true;
     return t;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-QColor withOpacity(QColor color, double opacity)
+QColor baseWithOpacity(QColor color, double opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));
     return color;
@@ -89,7 +89,7 @@ void MagneticBaseView::paintEmptyBase(QPainter& painter, const QRectF& square) c
     KeyboardCanvasSoftShadow::paint(painter, plate, QColor::fromRgbF(0, 0, 0, 0.28f), 2, QPointF(0, 1));
     QLinearGradient plateFill(square.topLeft(), square.bottomRight());
     plateFill.setColorAt(0, m_baseFill);
-    plateFill.setColorAt(1, withOpacity(m_baseFill, 0.88));
+    plateFill.setColorAt(1, baseWithOpacity(m_baseFill, 0.88));
     painter.fillPath(plate, plateFill);
     painter.strokePath(plate, KeyboardCanvasPen::line(QColor::fromRgbF(1, 1, 1, 0.12f), 1));
 
@@ -110,7 +110,7 @@ void MagneticBaseView::paintEmptyBase(QPainter& painter, const QRectF& square) c
     QPainterPath pins;
     for (const QPointF& offset : pinCentres(s))
         pins.addPath(disc(c + offset, 0.075 * s));
-    KeyboardCanvasSoftShadow::paint(painter, pins, withOpacity(m_pinFill, 0.6), 1, QPointF());
+    KeyboardCanvasSoftShadow::paint(painter, pins, baseWithOpacity(m_pinFill, 0.6), 1, QPointF());
     painter.fillPath(pins, m_pinFill);
 
     QPen dashed = KeyboardCanvasPen::line(QColor::fromRgbF(1, 1, 1, 0.22f), dashedBorderWidth);

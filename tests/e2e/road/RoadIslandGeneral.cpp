@@ -32,7 +32,7 @@ QObject* islandRules(RoadWalker& road)
     return pane ? pane->property("model").value<QObject*>() : nullptr;
 }
 
-QString routeNow(RoadWalker& road)
+QString generalRouteNow(RoadWalker& road)
 {
     QObject* rules = islandRules(road);
     return rules ? rules->property("route").toString() : QString();
@@ -172,13 +172,13 @@ void walk(RoadWalker& road)
         const QString route = QLatin1String(page);
         if (!openGroup(road) || !road.clickNamed(QStringLiteral("linkRow_") + route))
             return;
-        if (!RoadScene::waitFor([&] { return routeNow(road) == route; })) {
+        if (!RoadScene::waitFor([&] { return generalRouteNow(road) == route; })) {
             road.fail(QStringLiteral("the link to %1 does not open its page").arg(route));
             return;
         }
         if (!road.clickNamed(QStringLiteral("scaffoldBack")))
             return;
-        const bool back = RoadScene::waitFor([&] { return routeNow(road) == QLatin1String("root") && paneModel(road); });
+        const bool back = RoadScene::waitFor([&] { return generalRouteNow(road) == QLatin1String("root") && paneModel(road); });
         if (!back || islandRules(road)->property("configSection").toString() != QLatin1String("general")) {
             road.fail(QStringLiteral("back from %1 does not show the general section").arg(route));
             return;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QByteArray>
+
+// Bytes written as hex digits, spaces allowed: hex("AA BB 90").
+inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }

@@ -2,12 +2,11 @@
 # sources served from the compiler cache.
 
 # Sources compiled in batches, so the headers a target's sources share are parsed once a
-# batch. A source whose file-local names clash with another's is renamed, not excluded.
+# batch (see qivlet_arrange_unity_batches). File-local names must not meet in a batch.
 option(QIVLET_UNITY_BUILD "Compile each target's sources in batches" ON)
 set(QIVLET_UNITY_BATCH_SIZE 16 CACHE STRING "Sources a batch holds at most")
 if(QIVLET_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
-  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${QIVLET_UNITY_BATCH_SIZE})
   # GCC takes a source included into a batch for a header, where a test fixture in an
   # anonymous namespace would be a fault; in a source it is not.
   add_compile_options(-Wno-subobject-linkage)
@@ -37,41 +36,63 @@ if(CCACHE_PROGRAM)
     cmake_path(GET ccache_base PARENT_PATH ccache_base)
   endwhile()
   find_program(ENV_PROGRAM env REQUIRED)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ENV_PROGRAM} CCACHE_BASEDIR=${ccache_base} CCACHE_NOHASHDIR=true
-      CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  set(ccache_env CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=time_macros,include_file_mtime,include_file_ctime)
+  # Not the root: system headers would be rewritten too.
   if(NOT ccache_base STREQUAL "/")
+    list(APPEND ccache_env CCACHE_BASEDIR=${ccache_base})
     add_compile_options(-ffile-prefix-map=${ccache_base}/=)
   endif()
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${ENV_PROGRAM} ${ccache_env} ${CCACHE_PROGRAM})
 endif()
 
-# X11's headers define macros (None, KeyPress, Bool …) that break the Qt headers of any
-# source after them in a batch: a source that includes them, directly or through one of
-# the tests' X11 helpers, is compiled on its own. Called once, after every target exists.
-function(qivlet_keep_x11_sources_apart dir)
+# Batches that stay put: each source goes to the batch its name hashes to, so a new source
+# changes only its own batch, not those after it in the list (CMake's own batches would
+# shift). X11's headers define macros (None, KeyPress, Bool …) that break the Qt headers of
+# any source after them in a batch: a source that includes them, directly or through one of
+# the tests' X11 helpers, is compiled on its own, as is one with definitions of its own.
+# Called once, after every target exists.
+function(qivlet_arrange_unity_batches dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY" OR NOT unity)
       continue()
     endif()
     get_target_property(target_dir ${target} SOURCE_DIR)
     get_target_property(sources ${target} SOURCES)
+    set(batched)
     foreach(src ${sources})
       if(NOT src MATCHES "\\.cpp$" OR src MATCHES "^\\$<")
         continue()
       endif()
       cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${target_dir} OUTPUT_VARIABLE file)
+      get_property(definitions SOURCE ${file} TARGET_DIRECTORY ${target} PROPERTY COMPILE_DEFINITIONS)
+      if(definitions)
+        continue()
+      endif()
       if(EXISTS ${file})
         file(STRINGS ${file} x11 LIMIT_COUNT 1
              REGEX "^#include (<X11/|\"[^\"]*(X11TestDisplay|XShapeRegion|X11FocusedWindow)\\.h\")")
         if(x11)
-          set_property(SOURCE ${file} TARGET_DIRECTORY ${target} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
+          continue()
         endif()
       endif()
+      list(APPEND batched ${file})
     endforeach()
+    list(LENGTH batched count)
+    math(EXPR batches "(${count} + ${QIVLET_UNITY_BATCH_SIZE} - 1) / ${QIVLET_UNITY_BATCH_SIZE}")
+    foreach(file ${batched})
+      cmake_path(GET file FILENAME name)
+      string(SHA1 hash ${name})
+      string(SUBSTRING ${hash} 0 6 prefix)
+      math(EXPR batch "0x${prefix} % ${batches}")
+      set_property(SOURCE ${file} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP batch${batch})
+    endforeach()
+    set_property(TARGET ${target} PROPERTY UNITY_BUILD_MODE GROUP)
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir ${subdirs})
-    qivlet_keep_x11_sources_apart(${subdir})
+    qivlet_arrange_unity_batches(${subdir})
   endforeach()
 endfunction()

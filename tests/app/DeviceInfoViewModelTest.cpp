@@ -10,7 +10,7 @@
 
 namespace {
 
-QString hex(const QByteArray& bytes)
+QString spacedHex(const QByteArray& bytes)
 {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
@@ -19,7 +19,7 @@ QStringList framesSince(const SimulatedKeyboard& keyboard, qsizetype mark)
 {
     QStringList frames;
     for (const auto& frame : keyboard.receivedFrames().mid(mark))
-        frames << hex(frame);
+        frames << spacedHex(frame);
     return frames;
 }
 

@@ -61,15 +61,9 @@ protected:
         waitFor([&] { return stopped; });
     }
 
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                scheduler.advance(100ms);
-                return condition();
-            },
-            20000);
-    }
+    // Waits on the plug-ins' own events (their processes answer in real time); the manual
+    // clock moves only where a test says so, so no time-out fires before a child replies.
+    bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
     // Runs every queued delivery (refreshes come from the event loop).
     void settle()
     {

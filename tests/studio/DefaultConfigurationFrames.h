@@ -1,12 +1,13 @@
 #pragma once
 
+#include "support/HexBytes.h"
+
 #include <QByteArray>
 #include <QList>
 
 // The factory configuration as the keyboard must receive it from a studio write.
 namespace DefaultConfigurationFrames {
 
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(QByteArray(text).replace(' ', "")); }
 inline QByteArray ascii(const char* text) { return QByteArray(text).toHex(); }
 
 // The frames among `frames` that carry `command`.

@@ -7,9 +7,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class FakeCleanup : public StudioTextCleanup {
+class RecordingCleanup : public StudioTextCleanup {
 public:
-    explicit FakeCleanup(VoiceLog& log) : m_log(log) {}
+    explicit RecordingCleanup(VoiceLog& log) : m_log(log) {}
     QVariantMap config;
     bool isEnabled() const override { return false; }
     QVariantMap loadConfig() override { return config; }
@@ -40,7 +40,7 @@ protected:
     VoiceLog log;
     FakeRelay relay{log};
     FakeSpeech speech{log};
-    FakeCleanup cleanup{log};
+    RecordingCleanup cleanup{log};
 };
 
 }  // namespace

@@ -11,7 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using DefaultConfigurationFrames::defaultConfigurationFrames;
-using DefaultConfigurationFrames::hex;
 using DefaultConfigurationFrames::withCommand;
 
 class StudioWriteFlowTest : public StudioFixture {

@@ -3,4 +3,4 @@
 #include <QByteArray>
 
 // Bytes written as hex digits, spaces allowed: hex("AA BB 90").
-inline QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+inline QByteArray hex(const QByteArray& text) { return QByteArray::fromHex(text); }

@@ -59,11 +59,16 @@ enum class Text {
     relayPresetDefaultKey,
     relayGroupTitle,    // the permission diagnostics' group of the relay to outside voice apps
     relayGroupTrigger,  // its first line
+    // The label of the relay's compatibility route on F19.
+    relayF19Compatibility,
     speechPermissionsNotChecked,
     speechPermissionSummary,  // %1 microphone, %2 speech recognition, %3 the time checked
     speechPermissionsMissing,
     speechPermissionsHint,
     speechPermissionsMissingTail,  // after "还缺" and the missing ones
+    // No audio input: the audio server is not running or no microphone is attached.
+    // Linux keeps no per-application microphone permission, so there is nothing to reset.
+    microphoneUnavailable,
     openSettingsButton,
     relaunchHelp,
     permissionsTip,
@@ -71,9 +76,43 @@ enum class Text {
     onboardingBluetoothOff,
     onboardingMicrophone,
     onboardingSpeechRecognition,
-    onboardingSiri,
-    onboardingDictation,
     onboardingAccessibility,
+    // The onboarding's welcome, its stepper and guide, and the second step's header.
+    onboardingWelcomeHeading,
+    onboardingWelcomeSubtitle,
+    onboardingWelcomeStagedCard,
+    onboardingRouteExplanation,
+    onboardingSettingsStep,
+    onboardingSettingsGroup,
+    onboardingSettingsHeading,
+    onboardingSettingsExplanation,
+    onboardingSettingsSectionTitle,
+    onboardingSettingsSectionSubtitle,
+    // The help centre's topics.
+    helpOverviewSubtitle,
+    helpCanvasVoiceKey,
+    helpVoiceSubtitle,
+    helpVoiceNativePreset,
+    helpVoiceRelayPreset,
+    helpVoicePermissionsNote,
+    helpPermissionMicrophone,
+    helpPermissionInputMonitoring,
+    helpPermissionAccessibility,
+    helpPermissionSpeechRecognition,
+    helpPermissionLanguageModel,  // in place of Siri and Dictation
+    helpAgentInstalled,
+    helpAgentRunning,
+    helpTranscriptionTest,
+    // The studio's lever inspector.
+    leverAgentInstalled,
+    leverStartHelp,
+    // The voice dictionary's empty state.
+    voiceDictionaryEmpty,
+    // The island's general settings.
+    islandGeneralSubtitle,
+    islandShowInDock,
+    // The plug-in market.
+    pluginRevealFolder,
     // The about page's pillar of the hardware and the studio.
     aboutStudioPillar,
     // The user centre's settings page.

@@ -6,5 +6,6 @@
 // could reset; this reports so and changes nothing.
 class LinuxMicrophonePermissionReset final : public MicrophonePermissionReset {
 public:
+    bool isSupported() const override { return false; }
     void reset(const QString& applicationId, Completion completion) override;
 };

@@ -20,6 +20,9 @@ public:
     using Completion = std::function<void(Result)>;
 
     virtual ~MicrophonePermissionReset() = default;
+    // Whether this system keeps such a permission at all; where it does not, a
+    // microphone the application cannot use is one the system does not offer.
+    virtual bool isSupported() const = 0;
     // Returns at once; the completion may run on another thread.
     virtual void reset(const QString& applicationId, Completion completion) = 0;
 };

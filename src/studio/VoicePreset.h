@@ -28,7 +28,7 @@ constexpr bool isMacOSNativeFamily(VoicePreset preset)
 // The three presets the voice input method picker offers, in its order.
 inline constexpr std::array<VoicePreset, 3> choices{VoicePreset::macOSNative, VoicePreset::typeless, VoicePreset::custom};
 
-// The preset's name shown to the user ("macOS 原生转写", "Fn/Globe", ...).
+// The preset's name shown to the user ("本机语音转写", "按住 F20", ...).
 QString label(VoicePreset preset);
 // The key a preset binds the voice key to, without modifiers: F18 for the ones the
 // system's transcription, Codex and Doubao serve, F19 for the Fn/Globe ones; none

@@ -327,6 +327,8 @@ void NativeSpeechTranscriptionService::performPermissionRead(bool requestIfNeede
     if (m_microphoneGranted && m_speechRecognitionGranted && m_siriEnabled && m_dictationEnabled) {
         if (!m_isRecording)
             setStatusMessage(LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("已就绪，按一次语音键开始，再按一次结束。"));
+    } else if (!m_microphoneGranted && !m_services.microphoneReset.isSupported()) {
+        setStatusMessage(LinuxWording::text(LinuxWording::Text::microphoneUnavailable));
     } else {
         setStatusMessage(LinuxWording::text(LinuxWording::Text::speechPermissionsMissing));
     }
@@ -363,6 +365,10 @@ void NativeSpeechTranscriptionService::requestMicrophonePermission()
             if (self->m_services.microphone.status() == MicrophoneAccess::Status::NotDetermined)
                 self->openSettingsPane(kMicrophonePane);
         });
+    } else if (isMicrophoneDenied() && !m_services.microphoneReset.isSupported()) {
+        // Nothing to reset: the read tells the user there is no audio input.
+        appendDiagnostic(QStringLiteral("requestMicrophonePermission no audio input, no permission to reset"));
+        performPermissionRead(false);
     } else if (isMicrophoneDenied()) {
         m_services.scheduler.singleShot(0ms, [self] {
             if (self)
@@ -487,18 +493,13 @@ void NativeSpeechTranscriptionService::onGuiThread(std::function<void()> work)
 
 // Messages and log
 
-QString NativeSpeechTranscriptionService::missingPermissionMessage(int micStatus, int speechStatus, bool siriEnabled,
-                                                                   bool dictationEnabled)
+QString NativeSpeechTranscriptionService::missingPermissionMessage(int micStatus, int speechStatus)
 {
     QStringList missing;
     if (micStatus != int(MicrophoneAccess::Status::Authorized))
         missing << QStringLiteral("麦克风");
     if (speechStatus != int(SpeechStatus::Authorized))
         missing << QStringLiteral("语音转写");
-    if (!siriEnabled)
-        missing << QStringLiteral("Siri");
-    if (!dictationEnabled)
-        missing << QStringLiteral("听写");
     return QStringLiteral("还缺") + missing.join(QStringLiteral("、"))
            + LinuxWording::text(LinuxWording::Text::speechPermissionsMissingTail);
 }
@@ -627,7 +628,7 @@ void NativeSpeechTranscriptionService::startRecording()
         const int micStatus = int(m_services.microphone.status());
         const int speechStatus = int(speechRecognitionStatus());
         performPermissionRead(true);
-        setStatusMessage(missingPermissionMessage(micStatus, speechStatus, m_siriEnabled, m_dictationEnabled));
+        setStatusMessage(missingPermissionMessage(micStatus, speechStatus));
         appendDiagnostic(QStringLiteral("blocked start recording micStatus=%1 speechStatus=%2 siri=%3 dictation=%4")
                              .arg(micStatus)
                              .arg(speechStatus)
@@ -894,7 +895,7 @@ bool NativeSpeechTranscriptionService::injectViaPaste(const QString& text)
         restorePasteboard(backup, text);
         return false;
     }
-    appendDiagnostic(QStringLiteral("paste inject posted ⌘V for text.count=%1").arg(UserPerceivedCharacters::count(text)));
+    appendDiagnostic(QStringLiteral("paste inject posted Ctrl(+Shift)+V for text.count=%1").arg(UserPerceivedCharacters::count(text)));
     QPointer<NativeSpeechTranscriptionService> self(this);
     m_services.scheduler.singleShot(kPasteboardRestoreDelay, [self, backup, text] {
         if (self)

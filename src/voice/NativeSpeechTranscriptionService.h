@@ -172,6 +172,9 @@ public:
     // Reads, optionally asks for an undecided microphone, and publishes the four
     // permissions, the summary and the status.
     void performPermissionRead(bool requestIfNeeded) override;
+    // Asks for an undecided microphone; offers to reset a refused permission where
+    // the system keeps one. Where it keeps none (Linux), a microphone that cannot
+    // be used is one the audio server does not offer: the read says so plainly.
     Q_INVOKABLE void requestMicrophonePermission();
     Q_INVOKABLE void requestSpeechRecognitionPermission();
 
@@ -205,8 +208,10 @@ public:
     static std::optional<QLocale> recognitionLocale(const SpeechRecognizer& recognizer,
                                                     const QStringList& uiLanguages, const QLocale& system);
 
-    // The message shown when a recording cannot start for want of permissions.
-    static QString missingPermissionMessage(int micStatus, int speechStatus, bool siriEnabled, bool dictationEnabled);
+    // The message shown when a recording cannot start for want of permissions. It
+    // names the microphone and speech recognition; Linux has no Siri or Dictation
+    // switch that could be missing.
+    static QString missingPermissionMessage(int micStatus, int speechStatus);
     // One line in "native-speech.log"; written off the GUI thread.
     void appendDiagnostic(const QString& message);
 

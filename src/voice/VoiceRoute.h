@@ -13,7 +13,7 @@ struct VoiceRoute {
     VoiceTriggerBinding binding;
     VoiceRouteAction action;
     QivletModeSlot mode = QivletModeSlot::mode0;
-    std::optional<QString> compatibilityLabel;  // "Fn F19 兼容" or "旧版 F18 兼容"
+    std::optional<QString> compatibilityLabel;  // "F20 F19 兼容" or "旧版 F18 兼容"
 
     friend bool operator==(const VoiceRoute&, const VoiceRoute&) = default;
 };

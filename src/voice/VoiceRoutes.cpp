@@ -44,7 +44,7 @@ QList<VoiceRoute> buildRoutes(const QivletStudioDraft& draft)
         const VoiceTriggerBinding main{*keyCode, VoiceModifierSet::of(key.shortcut.modifiers)};
         routes.append({main, *action, slot, std::nullopt});
         if (action->kind == VoiceRouteAction::Kind::functionRelay && main != bareF19)
-            routes.append({bareF19, *action, slot, QString::fromUtf16(kFnF19Label)});
+            routes.append({bareF19, *action, slot, LinuxWording::text(LinuxWording::Text::relayF19Compatibility)});
         if (slot == QivletModeSlot::mode0 && main != bareF18)
             routes.append({bareF18, *action, slot, QString::fromUtf16(kLegacyF18Label)});
     }

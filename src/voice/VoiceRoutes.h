@@ -25,7 +25,6 @@ inline constexpr quint64 kCommandFlag = 0x100000;
 inline constexpr quint64 kCapsLockFlag = 0x10000;
 inline constexpr quint64 kSecondaryFnFlag = 0x800000;
 
-inline constexpr auto kFnF19Label = u"Fn F19 兼容";
 inline constexpr auto kLegacyF18Label = u"旧版 F18 兼容";
 
 // What a voice preset does with its shortcut; none for Codex and for a custom
@@ -56,7 +55,8 @@ constexpr VoiceModifierSet normalizedModifierSet(quint64 flags)
 std::optional<VoiceRoute> matchingRoute(const QList<VoiceRoute>& routes, quint16 keyCode, VoiceModifierSet modifiers,
                                         QivletModeSlot workMode);
 
-// "Mode 1 macOS 原生语音 ← F18 / Mode 2 Fn/Globe ← F19 · Fn F19 兼容"; "未配置语音软件。" when empty.
+// "Mode 1 本机语音转写 ← F18 / Mode 2 F20 ← F19 · F20 F19 兼容"; "未配置语音软件。" when empty.
+// The F19 compatibility route's label is LinuxWording's relayF19Compatibility.
 QString summary(const QList<VoiceRoute>& routes);
 inline constexpr auto kNoRoutesSummary = u"未配置语音软件。";
 

@@ -43,6 +43,7 @@ struct FakeSignature final : ExecutableSignature {
 struct FakeMicrophone final : MicrophonePermissionReset {
     Status status = Status::Reset;
     int resets = 0;
+    bool isSupported() const override { return true; }
     void reset(const QString&, Completion completion) override
     {
         ++resets;

@@ -108,10 +108,13 @@ TEST_F(DiagnosticsSheetTest, NativePermissionsReadyOnlyWithAllFourAndTheDotsFoll
         EXPECT_EQ(model->speechStateText(), QStringLiteral("等待触发"));
         EXPECT_EQ(model->recordButtonTitle(), QStringLiteral("开始录音"));
     }
+    // Linux has no Siri or Dictation switch to read: no badge for them, whatever the flags.
     QVariantList expected;
-    for (const char* title : {"麦克风", "语音转写", "Siri", "听写"})
+    for (const char* title : {"麦克风", "语音转写"})
         expected << QVariantMap{{"title", QString::fromUtf8(title)}, {"granted", true}};
-    expected[3] = QVariantMap{{"title", QStringLiteral("听写")}, {"granted", false}};
+    EXPECT_EQ(model->speechBadges(), expected);
+    voice.grantAllBut({P::speechRecognition});
+    expected[1] = QVariantMap{{"title", QStringLiteral("语音转写")}, {"granted", false}};
     EXPECT_EQ(model->speechBadges(), expected);
 
     // The relay listens once both of its permissions are there.

@@ -68,7 +68,7 @@ TEST(OnboardingFrame, TheStoredStepDecidesWhereItOpensWithItsButtons)
         EXPECT_EQ(f.model->primaryTitle(), QString::fromUtf8(c.primary)) << shown;
         EXPECT_EQ(f.model->stepLabel(), QivletOnboardingSteps::stepperLabel(c.step)) << shown;
     }
-    EXPECT_EQ(OnboardingFrame().model->stepLabels(), (QStringList{"欢迎", "弹窗授权", "系统设置", "开始体验"}));
+    EXPECT_EQ(OnboardingFrame().model->stepLabels(), (QStringList{"欢迎", "弹窗授权", "桌面设置", "开始体验"}));
 }
 
 TEST(OnboardingFrame, EveryMoveIsStoredAtOnceAndForwardFromTryInputFinishes)

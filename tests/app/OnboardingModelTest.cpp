@@ -35,7 +35,7 @@ TEST(QivletOnboardingStep, IsMadeFromZeroToThreeOnlyAndListsItsStepsInOrder)
         EXPECT_EQ(QivletOnboardingSteps::fromRawValue(QivletOnboardingSteps::rawValue(step)), step);
         labels << QivletOnboardingSteps::stepperLabel(step);
     }
-    EXPECT_EQ(labels.join('|'), "欢迎|弹窗授权|系统设置|开始体验");
+    EXPECT_EQ(labels.join('|'), "欢迎|弹窗授权|桌面设置|开始体验");
 }
 
 TEST(QivletOnboardingPermissionState, ComparesAllFourteenFieldsAndDerivesItsGroupedFlags)
@@ -79,7 +79,7 @@ TEST(QivletOnboardingPermissionKind, EachStepListsItsKindsInOrderWithTheirTitles
     const std::pair<Step, const char*> cases[] = {
         {Step::welcome, ""},
         {Step::dialogPermissions, "蓝牙|麦克风|语音转写"},
-        {Step::settingsPermissions, "Siri|听写|辅助功能|输入监控"},
+        {Step::settingsPermissions, "按键注入|键盘监听"},
         {Step::tryInput, ""},
     };
     for (const auto& [step, titles] : cases) {

@@ -42,10 +42,6 @@ TEST(OnboardingPermissionRequests, EachKindOpensWhatItTriesAtOnceOrOneSecondLate
         QStringList afterOneSecond;  // what follows at +1.0 s
     };
     const Case cases[] = {
-        {"Siri: its pane at once", Kind::siri, {P::siri}, {requestLink(Links::siri)}, {requestLink(Links::siri)}, {}},
-        {"Siri granted: still its pane at once", Kind::siri, {}, {requestLink(Links::siri)}, {requestLink(Links::siri)}, {}},
-        {"Dictation refused everywhere: combined, then the app", Kind::dictation, {P::dictation}, {},
-         QStringList{requestLink(Links::keyboard)} + combinedThenApp, {}},
         {"microphone missing", Kind::microphone, {P::microphone}, {requestLink(Links::microphone)}, {}, {requestLink(Links::microphone)}},
         {"microphone granted", Kind::microphone, {}, {requestLink(Links::microphone)}, {}, {}},
         {"speech recognition missing, falls through", Kind::speechRecognition, {P::speechRecognition},

@@ -68,13 +68,14 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
         Kind kind;
         bool State::*flag;
         QString detail;
+        QString detailWhileMissing;  // empty: the same
     };
     const Case cases[] = {
-        {Step::dialogPermissions, Kind::microphone, &State::microphoneGranted, wording(LinuxWording::Text::onboardingMicrophone)},
+        // Without an audio input the row says so: there is no permission to give.
+        {Step::dialogPermissions, Kind::microphone, &State::microphoneGranted, wording(LinuxWording::Text::onboardingMicrophone),
+         "没有可用的麦克风：音频服务（PulseAudio 或 PipeWire）没有运行，或这台电脑没有接入麦克风。接好麦克风后再检查一次即可，无需授权。"},
         {Step::dialogPermissions, Kind::speechRecognition, &State::speechRecognitionGranted,
          wording(LinuxWording::Text::onboardingSpeechRecognition)},
-        {Step::settingsPermissions, Kind::siri, &State::siriEnabled, wording(LinuxWording::Text::onboardingSiri)},
-        {Step::settingsPermissions, Kind::dictation, &State::dictationEnabled, wording(LinuxWording::Text::onboardingDictation)},
         {Step::settingsPermissions, Kind::accessibility, &State::accessibilityGranted,
          wording(LinuxWording::Text::onboardingAccessibility)},
         {Step::settingsPermissions, Kind::inputMonitoring, &State::inputMonitoringGranted,
@@ -87,7 +88,7 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
             const QList<Content::PermissionRow> rows = Content::rowsFor(c.step, state);
             const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.kind == c.kind; });
             ASSERT_NE(row, rows.end());
-            EXPECT_EQ(row->detail, c.detail);
+            EXPECT_EQ(row->detail, granted || c.detailWhileMissing.isEmpty() ? c.detail : c.detailWhileMissing);
             EXPECT_EQ(row->granted, granted);
             const QString button = c.step == Step::dialogPermissions ? "申请" : "打开设置";
             EXPECT_EQ(row->actionTitle, granted ? std::nullopt : std::optional<QString>(button)) << row->title.toStdString();
@@ -101,8 +102,11 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
     EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, none)),
               (QStringList{"蓝牙 missing 申请", "麦克风 missing 申请", "语音转写 missing 申请"}));
     EXPECT_EQ(shownRows(Content::rowsFor(Step::settingsPermissions, none)),
-              (QStringList{"Siri missing 打开设置", "听写 missing 打开设置", "辅助功能 missing 打开设置",
-                           "输入监控 missing 打开设置"}));
+              (QStringList{"按键注入 missing 打开设置", "键盘监听 missing 打开设置"}));
+    // Siri and Dictation have no Linux counterpart: the siri and dictation flags are no rows.
+    for (const Step step : QivletOnboardingSteps::allCases)
+        for (const Content::PermissionRow& row : Content::rowsFor(step, none))
+            EXPECT_FALSE(row.title.contains("Siri") || row.title.contains("听写")) << row.title.toStdString();
     EXPECT_TRUE(Content::rowsFor(Step::welcome, none).isEmpty());
     EXPECT_TRUE(Content::rowsFor(Step::tryInput, allRowsGranted()).isEmpty());
 }
@@ -143,7 +147,7 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
     const Case cases[] = {
         {Step::welcome, "设置路线", false, false},
         {Step::dialogPermissions, "先完成弹窗确认的权限", true, false},
-        {Step::settingsPermissions, "再到系统设置中开启", false, true},
+        {Step::settingsPermissions, "再到桌面设置中开启", false, true},
         {Step::tryInput, "最后试一次真实输入", false, true},
     };
     for (const Case& c : cases) {
@@ -158,7 +162,7 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
                 EXPECT_TRUE(item.granted) << "all granted: " << item.title.toStdString();
     }
     EXPECT_EQ(Content::guideFor(Step::settingsPermissions, {}).explanation,
-              "请依次开启 Siri、听写、辅助功能，最后开启输入监控。输入监控设置后通常需要退出并重新打开，本引导会记住进度。");
+              "请先开启按键注入，最后开启键盘监听。键盘监听设置后通常需要退出并重新打开，本引导会记住进度。");
 
     // Authorised but switched off: the Bluetooth line is off; the lines keep the rows' order.
     State state = allRowsGranted();
@@ -169,16 +173,15 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
     const Content::Guide guide = Content::guideFor(Step::welcome, state);
     using Items = QList<Content::GuideItem>;
     EXPECT_EQ(guide.groups[0], (Content::GuideGroup{"弹窗授权", false, Items{{"蓝牙", false}, {"麦克风", true}, {"语音转写", true}}}));
-    EXPECT_EQ(guide.groups[1], (Content::GuideGroup{"系统设置授权", false,
-                                                     Items{{"Siri", true}, {"听写", true}, {"辅助功能", true}, {"输入监控", false}}}));
+    EXPECT_EQ(guide.groups[1], (Content::GuideGroup{"桌面设置授权", false, Items{{"按键注入", true}, {"键盘监听", false}}}));
     EXPECT_EQ(guide.statusHeading, "当前状态");
     EXPECT_EQ(guide.statusLines, (QStringList{"relay line", "speech line"}));
 }
 
 TEST(OnboardingSteps, TheWelcomeCardsAndTheStepHeaders)
 {
-    EXPECT_EQ(Content::welcomeHeading(), "在这台 Mac 上设置 Qivlet");
-    EXPECT_EQ(Content::welcomeSubtitle(), "完成键盘连接、后台语音键接管、macOS 原生语音和一次真实输入体验。");
+    EXPECT_EQ(Content::welcomeHeading(), "在这台电脑上设置 Qivlet");
+    EXPECT_EQ(Content::welcomeSubtitle(), "完成键盘连接、后台语音键接管、本机语音转写和一次真实输入体验。");
     QStringList cards;
     for (const Content::WelcomeCard& card : Content::welcomeCards())
         cards << card.systemImage + ":" + card.title;
@@ -186,7 +189,7 @@ TEST(OnboardingSteps, TheWelcomeCardsAndTheStepHeaders)
 
     EXPECT_FALSE(Content::sectionHeaderFor(Step::welcome));
     EXPECT_EQ(Content::sectionHeaderFor(Step::dialogPermissions)->title, "第一步：弹窗确认授权");
-    EXPECT_EQ(Content::sectionHeaderFor(Step::settingsPermissions)->title, "第二步：系统设置授权");
+    EXPECT_EQ(Content::sectionHeaderFor(Step::settingsPermissions)->title, "第二步：桌面设置授权");
     const auto tryInput = Content::sectionHeaderFor(Step::tryInput);
     EXPECT_EQ(tryInput->title, "第三步：体验输入");
     // The placeholder is the header's detail without its final full stop.

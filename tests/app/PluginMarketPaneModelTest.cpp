@@ -320,7 +320,7 @@ TEST_F(PluginMarketPaneModelTest, TheInstalledPageFollowsTheRecordTheBusyStateAn
     EXPECT_EQ(model->installedPageError(), *installed("dev.test.a")->error);
     EXPECT_NE(model->installedPageError(), model->operationError());
 
-    // "在 Finder 中显示" reveals the record's folder, whether or not it still exists.
+    // "在文件管理器中显示" reveals the record's folder, whether or not it still exists.
     model->revealPluginFolder("dev.test.a");
     model->revealPluginFolder("dev.test.unknown");
     EXPECT_EQ(reveal.revealed, QStringList{installed("dev.test.a")->directoryPath});

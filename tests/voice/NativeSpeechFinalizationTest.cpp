@@ -90,7 +90,7 @@ TEST(NativeSpeechFinalization, OutcomesReachTheStatusPanelHistoryAndLog)
         {"raw text", [](Fixture&) {}, QStringLiteral("已写入：abc"), Kind::success, QStringLiteral("已写入"),
          QStringLiteral("abc"), VoiceHistoryStatus::ok,
          {QStringLiteral("finalize begin reason=final_result bypass=true rawText=abc"),
-          QStringLiteral("paste inject posted ⌘V for text.count=3"),
+          QStringLiteral("paste inject posted Ctrl(+Shift)+V for text.count=3"),
           QStringLiteral("finalize success reason=final_result rawText=abc outputText=abc")}},
         {"changed by the dictionary",
          [](Fixture& f) { f.store.addDictionaryEntry(QStringLiteral("abc"), QStringLiteral("xyz")); },

@@ -9,6 +9,7 @@
 #include "platform/FakeSpeechPermissionReset.h"
 #include "platform/FakeSpeechSwitches.h"
 #include "platform/FakeSystemSettingsOpener.h"
+#include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/LinuxSpeechPermissionReset.h"
 #include "platform/ScriptedSpeechRecognizer.h"
 #include "support/QmlLoadCheck.h"
@@ -132,17 +133,15 @@ TEST(NativeSpeechPermissions, MissingPermissionMessage)
     struct Case {
         int mic;
         int speech;
-        bool siri;
-        bool dictation;
         QString expected;
     };
     const Case cases[] = {
-        {2, 3, false, true, "还缺麦克风、Siri权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
-        {3, 3, true, true, "还缺权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
-        {0, 1, false, false, "还缺麦克风、语音转写、Siri、听写权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
+        {2, 3, "还缺麦克风权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
+        {3, 3, "还缺权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
+        {0, 1, "还缺麦克风、语音转写权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Service::missingPermissionMessage(c.mic, c.speech, c.siri, c.dictation), c.expected);
+        EXPECT_EQ(Service::missingPermissionMessage(c.mic, c.speech), c.expected);
 }
 
 TEST(NativeSpeechPermissions, ReadPublishesTheFlagsTheSummaryAndALogLine)
@@ -315,6 +314,40 @@ TEST(NativeSpeechPermissions, DeniedMicrophoneOffersTheReset)
             EXPECT_EQ(s.statusMessage(), status);
         }
     }
+}
+
+// Linux keeps no per-application microphone permission: a microphone the service
+// cannot use is one the audio server does not offer, and nothing is offered to reset.
+TEST(NativeSpeechPermissions, WithoutAPermissionToResetANoAudioInputIsSaidPlainly)
+{
+    const QString plain = QStringLiteral(
+        "没有可用的麦克风：音频服务（PulseAudio 或 PipeWire）没有运行，或这台电脑没有接入麦克风。接好麦克风后再检查一次即可，无需授权。");
+    EXPECT_FALSE(LinuxMicrophonePermissionReset().isSupported());
+    Fixture f;
+    f.microphone.current = MicStatus::Denied;
+    f.microphoneReset.supported = false;
+    f.alertAnswer = 0;  // a reset, were it offered
+    Service& s = f.make();
+    s.requestMicrophonePermission();
+    f.scheduler.advance(5s);
+    EXPECT_TRUE(f.alerts.isEmpty());
+    EXPECT_TRUE(f.microphoneReset.resets.isEmpty());
+    EXPECT_TRUE(f.printed.isEmpty()) << qPrintable(f.printed.join('\n'));
+    EXPECT_TRUE(f.opener.calls.isEmpty()) << "the caller decides what to open";
+    EXPECT_FALSE(s.microphoneGranted());
+    EXPECT_EQ(s.statusMessage(), plain);
+    EXPECT_EQ(f.logLines().filter("no audio input").size(), 1);
+
+    // Every read says it while the input is missing, and stops once it is there.
+    s.performPermissionRead(false);
+    EXPECT_EQ(s.statusMessage(), plain);
+    f.microphone.current = MicStatus::Authorized;
+    s.performPermissionRead(false);
+    EXPECT_EQ(s.statusMessage(), "本机语音转写已就绪，按一次语音键开始，再按一次结束。");
+    // Missing speech recognition alone keeps the general line.
+    f.pocketsphinx->ready = false;
+    s.performPermissionRead(false);
+    EXPECT_EQ(s.statusMessage(), "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。");
 }
 
 TEST(NativeSpeechPermissions, DeniedSpeechRecognitionOffersTheReset)

@@ -101,7 +101,7 @@ TEST(VoiceRoutesTest, DraftsGiveRouteTables)
          "Mode 1 本机语音转写 ← F18 / Mode 2 F20 ← F19"},
         {"relay on F18 gets an F19 route",
          {{QivletModeSlot::mode1, {VoicePreset::wechat, kHidF18}}},
-         "Mode 2 F20 ← F18 / Mode 2 F20 ← F19 · Fn F19 兼容"},
+         "Mode 2 F20 ← F18 / Mode 2 F20 ← F19 · F20 F19 兼容"},
         {"first mode relaying on bare F19 gets a relaying F18 route",
          {{QivletModeSlot::mode0, {VoicePreset::doubao}}},
          "Mode 1 F20 ← F19 / Mode 1 F20 ← F18 · 旧版 F18 兼容"},

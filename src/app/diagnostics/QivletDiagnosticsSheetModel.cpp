@@ -123,10 +123,10 @@ QString QivletDiagnosticsSheetModel::speechStateText() const
 
 QVariantList QivletDiagnosticsSheetModel::speechBadges() const
 {
+    // Linux has no Siri and no system dictation to read: their badges are left out,
+    // and "语音转写" reads the recogniser itself (the offline one: its language model).
     return {badge(QStringLiteral("麦克风"), m_speech.microphoneGranted()),
-            badge(QStringLiteral("语音转写"), m_speech.speechRecognitionGranted()),
-            badge(QStringLiteral("Siri"), m_speech.siriEnabled()),
-            badge(QStringLiteral("听写"), m_speech.dictationEnabled())};
+            badge(QStringLiteral("语音转写"), m_speech.speechRecognitionGranted())};
 }
 
 QString QivletDiagnosticsSheetModel::speechStatusMessage() const { return m_speech.statusMessage(); }

@@ -52,9 +52,6 @@ struct FollowUp {
             speech->refreshPermissions(false, true);
             missing = !speech->speechRecognitionGranted();
             break;
-        case Kind::siri:
-        case Kind::dictation:
-            break;
         }
         if (missing)
             SystemSettingsLinks::openFirstAvailableOrCombined(
@@ -89,11 +86,6 @@ void requestSingleOnboardingPermission(Kind kind, const VoicePermissionServices&
     case Kind::speechRecognition:
         services.nativeSpeech.requestSpeechRecognitionPermission();
         break;
-    case Kind::siri:
-    case Kind::dictation:
-        SystemSettingsLinks::openFirstAvailableOrCombined(services.opener,
-                                                          QivletOnboardingPermissionKinds::singleRequestAddresses(kind));
-        return;
     }
 
     services.scheduler.singleShot(followUpDelay, FollowUp{kind, &services.bleManager, &services.voiceRelay,

@@ -17,9 +17,8 @@ inline constexpr std::chrono::milliseconds followUpDelay{1000};
 
 // Holds the relay's prompt back, asks for the permission and, one second later,
 // opens its pane when it is still missing (its own addresses, then the combined
-// privacy settings). Siri and Dictation have nothing to ask: their pane opens at
-// once. The Bluetooth request connects the keyboard only while the application,
-// not the agent daemon, owns it (`agentLink` none: never).
+// privacy settings). The Bluetooth request connects the keyboard only while the
+// application, not the agent daemon, owns it (`agentLink` none: never).
 void requestSingleOnboardingPermission(QivletOnboardingPermissionKind kind, const VoicePermissionServices& services,
                                        const AgentLinkControl* agentLink);
 

@@ -1,10 +1,13 @@
 #include "app/onboarding/OnboardingStepContent.h"
 
+#include "foundation/LinuxWording.h"
+
 namespace OnboardingStepContent {
 
 namespace {
 
 using Step = QivletOnboardingStep;
+using W = LinuxWording::Text;
 namespace Kinds = QivletOnboardingPermissionKinds;
 
 QList<GuideItem> summaries(Step step, const QivletOnboardingPermissionState& state)
@@ -64,16 +67,15 @@ Guide guideFor(Step step, const QivletOnboardingPermissionState& state)
     switch (step) {
     case Step::welcome:
         guide.heading = QStringLiteral("设置路线");
-        guide.explanation = QStringLiteral("引导分两步授权：先完成系统弹窗确认的权限，再前往系统设置开启其余权限，最后体验输入。");
+        guide.explanation = LinuxWording::text(W::onboardingRouteExplanation);
         break;
     case Step::dialogPermissions:
         guide.heading = QStringLiteral("先完成弹窗确认的权限");
         guide.explanation = QStringLiteral("蓝牙、麦克风和语音转写可以直接弹窗确认，点击「申请」后在弹窗中允许即可。");
         break;
     case Step::settingsPermissions:
-        guide.heading = QStringLiteral("再到系统设置中开启");
-        guide.explanation = QStringLiteral(
-            "请依次开启 Siri、听写、辅助功能，最后开启输入监控。输入监控设置后通常需要退出并重新打开，本引导会记住进度。");
+        guide.heading = LinuxWording::text(W::onboardingSettingsHeading);
+        guide.explanation = LinuxWording::text(W::onboardingSettingsExplanation);
         break;
     case Step::tryInput:
         guide.heading = QStringLiteral("最后试一次真实输入");
@@ -82,7 +84,7 @@ Guide guideFor(Step step, const QivletOnboardingPermissionState& state)
     }
     guide.groups = {
         {QStringLiteral("弹窗授权"), step == Step::dialogPermissions, summaries(Step::dialogPermissions, state)},
-        {QStringLiteral("系统设置授权"), step == Step::settingsPermissions || step == Step::tryInput,
+        {LinuxWording::text(W::onboardingSettingsGroup), step == Step::settingsPermissions || step == Step::tryInput,
          summaries(Step::settingsPermissions, state)},
     };
     guide.statusHeading = QStringLiteral("当前状态");
@@ -99,8 +101,8 @@ std::optional<SectionHeader> sectionHeaderFor(Step step)
         return SectionHeader{QStringLiteral("第一步：弹窗确认授权"),
                              QStringLiteral("以下权限点击「申请」后会弹出系统对话框，直接点允许即可。")};
     case Step::settingsPermissions:
-        return SectionHeader{QStringLiteral("第二步：系统设置授权"),
-                             QStringLiteral("以下权限需要前往系统设置手动开启，点击「打开设置」后在系统设置中操作。")};
+        return SectionHeader{LinuxWording::text(W::onboardingSettingsSectionTitle),
+                             LinuxWording::text(W::onboardingSettingsSectionSubtitle)};
     case Step::tryInput:
         return SectionHeader{QStringLiteral("第三步：体验输入"),
                              QStringLiteral("请蓝牙连接小键盘后，将光标放在这里，按下麦克风键开始说话。")};
@@ -108,17 +110,16 @@ std::optional<SectionHeader> sectionHeaderFor(Step step)
     return std::nullopt;
 }
 
-QString welcomeHeading() { return QStringLiteral("在这台 Mac 上设置 Qivlet"); }
+QString welcomeHeading() { return LinuxWording::text(W::onboardingWelcomeHeading); }
 
-QString welcomeSubtitle() { return QStringLiteral("完成键盘连接、后台语音键接管、macOS 原生语音和一次真实输入体验。"); }
+QString welcomeSubtitle() { return LinuxWording::text(W::onboardingWelcomeSubtitle); }
 
 QList<WelcomeCard> welcomeCards()
 {
     return {
         {QStringLiteral("keyboard"), QStringLiteral("连接与控制"),
          QStringLiteral("开启蓝牙后，Qivlet Studio 会接管出厂语音键并同步当前 Mode。")},
-        {QStringLiteral("lock.shield"), QStringLiteral("分步授权"),
-         QStringLiteral("先完成蓝牙、麦克风、语音转写等弹窗授权，再依次开启 Siri、听写、辅助功能，最后处理输入监控并重启。")},
+        {QStringLiteral("lock.shield"), QStringLiteral("分步授权"), LinuxWording::text(W::onboardingWelcomeStagedCard)},
         {QStringLiteral("mic"), QStringLiteral("体验输入"),
          QStringLiteral("最后可以直接口述一句话，确认识别和写入链路都已准备好。")},
     };

@@ -17,8 +17,8 @@ constexpr const char* kBluetoothMissing = "允许 Qivlet Studio 扫描并连接 
 constexpr const char* kBluetoothReady = "蓝牙可用，可以扫描并连接键盘。";
 constexpr const char* kInputMonitoring = "允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。";
 
-constexpr std::array<const char*, 7> kNames{"bluetooth",         "inputMonitoring", "accessibility", "microphone",
-                                            "speechRecognition", "siri",            "dictation"};
+constexpr std::array<const char*, 5> kNames{"bluetooth", "inputMonitoring", "accessibility", "microphone",
+                                            "speechRecognition"};
 
 }  // namespace
 
@@ -41,8 +41,6 @@ QivletOnboardingStep step(Kind kind)
         return QivletOnboardingStep::dialogPermissions;
     case Kind::inputMonitoring:
     case Kind::accessibility:
-    case Kind::siri:
-    case Kind::dictation:
         return QivletOnboardingStep::settingsPermissions;
     }
     return QivletOnboardingStep::dialogPermissions;
@@ -54,7 +52,7 @@ QList<Kind> kinds(QivletOnboardingStep step)
     case QivletOnboardingStep::dialogPermissions:
         return {Kind::bluetooth, Kind::microphone, Kind::speechRecognition};
     case QivletOnboardingStep::settingsPermissions:
-        return {Kind::siri, Kind::dictation, Kind::accessibility, Kind::inputMonitoring};
+        return {Kind::accessibility, Kind::inputMonitoring};
     case QivletOnboardingStep::welcome:
     case QivletOnboardingStep::tryInput:
         break;
@@ -70,17 +68,13 @@ QString title(Kind kind)
     case Kind::bluetooth:
         return QStringLiteral("蓝牙");
     case Kind::inputMonitoring:
-        return QStringLiteral("输入监控");
+        return LinuxWording::text(LinuxWording::Text::inputMonitoring);
     case Kind::accessibility:
-        return QStringLiteral("辅助功能");
+        return LinuxWording::text(LinuxWording::Text::accessibility);
     case Kind::microphone:
         return QStringLiteral("麦克风");
     case Kind::speechRecognition:
         return QStringLiteral("语音转写");
-    case Kind::siri:
-        return QStringLiteral("Siri");
-    case Kind::dictation:
-        return QStringLiteral("听写");
     }
     return {};
 }
@@ -98,10 +92,6 @@ bool isGranted(Kind kind, const QivletOnboardingPermissionState& state)
         return state.microphoneGranted;
     case Kind::speechRecognition:
         return state.speechRecognitionGranted;
-    case Kind::siri:
-        return state.siriEnabled;
-    case Kind::dictation:
-        return state.dictationEnabled;
     }
     return false;
 }
@@ -119,13 +109,10 @@ QString detail(Kind kind, const QivletOnboardingPermissionState& state)
     case Kind::accessibility:
         return LinuxWording::text(W::onboardingAccessibility);
     case Kind::microphone:
-        return LinuxWording::text(W::onboardingMicrophone);
+        // Without an audio input there is no permission to give: the row says why.
+        return LinuxWording::text(state.microphoneGranted ? W::onboardingMicrophone : W::microphoneUnavailable);
     case Kind::speechRecognition:
         return LinuxWording::text(W::onboardingSpeechRecognition);
-    case Kind::siri:
-        return LinuxWording::text(W::onboardingSiri);
-    case Kind::dictation:
-        return LinuxWording::text(W::onboardingDictation);
     }
     return {};
 }
@@ -155,10 +142,6 @@ QString paneAddress(Kind kind)
         return QLatin1String(SystemSettingsLinks::microphone);
     case Kind::speechRecognition:
         return QLatin1String(SystemSettingsLinks::speechRecognition);
-    case Kind::siri:
-        return QLatin1String(SystemSettingsLinks::siri);
-    case Kind::dictation:
-        return QLatin1String(SystemSettingsLinks::keyboard);
     }
     return {};
 }

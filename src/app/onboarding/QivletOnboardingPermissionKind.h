@@ -11,25 +11,24 @@
 
 struct QivletOnboardingPermissionState;
 
-// The seven permissions the onboarding asks for, in their order. The data of each
-// is looked up here by case.
+// The permissions the onboarding asks for, in their order. The data of each is
+// looked up here by case. Linux has no Siri and no system dictation switch, so
+// their two rows are not asked for: the speech-recognition row already reads
+// what stands in their place (the recogniser and its language model).
 enum class QivletOnboardingPermissionKind {
     bluetooth,
     inputMonitoring,
     accessibility,
     microphone,
     speechRecognition,
-    siri,
-    dictation,
 };
 
 namespace QivletOnboardingPermissionKinds {
 
 using Kind = QivletOnboardingPermissionKind;
 
-inline constexpr std::array<Kind, 7> allCases{Kind::bluetooth,  Kind::inputMonitoring,   Kind::accessibility,
-                                              Kind::microphone, Kind::speechRecognition, Kind::siri,
-                                              Kind::dictation};
+inline constexpr std::array<Kind, 5> allCases{Kind::bluetooth, Kind::inputMonitoring, Kind::accessibility,
+                                              Kind::microphone, Kind::speechRecognition};
 
 // The case's name ("bluetooth", "inputMonitoring", …), as QML names a kind; none
 // for any other text.
@@ -40,17 +39,18 @@ std::optional<Kind> fromName(const QString& name);
 QivletOnboardingStep step(Kind kind);
 int position(Kind kind);
 // A permission step's kinds in list order: bluetooth, microphone, speech
-// recognition; siri, dictation, accessibility, input monitoring. None for the others.
+// recognition; accessibility, input monitoring. None for the others.
 QList<Kind> kinds(QivletOnboardingStep step);
 
-// The row's title ("蓝牙", "输入监控", …); the guide's summaries use it too.
+// The row's title ("蓝牙", "麦克风", …); the guide's summaries use it too.
 QString title(Kind kind);
 // Whether `state` counts it as granted (Bluetooth: authorised and switched on).
 bool isGranted(Kind kind, const QivletOnboardingPermissionState& state);
-// The text under the row's title; Bluetooth's follows its two flags.
+// The text under the row's title; Bluetooth's follows its two flags, the
+// microphone's says plainly when there is no audio input.
 QString detail(Kind kind, const QivletOnboardingPermissionState& state);
 // The row's button while it is missing: "申请" on the dialog step, "打开设置" on
-// the System Settings step.
+// the desktop settings step.
 QString buttonTitle(Kind kind);
 // The button of the row as `state` has it: none once granted.
 std::optional<QString> actionTitle(Kind kind, const QivletOnboardingPermissionState& state);

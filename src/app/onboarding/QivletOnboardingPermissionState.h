@@ -25,7 +25,8 @@ struct QivletOnboardingPermissionState {
 
     // Authorised and switched on.
     bool bluetoothReady() const { return bluetoothPermissionGranted && bluetoothPoweredOn; }
-    // Siri, Dictation, accessibility and input monitoring: the System Settings step's four.
+    // Accessibility and input monitoring, the desktop settings step's rows, with the
+    // Siri and Dictation switches the speech service reads (on where the system has neither).
     bool settingsPermissionsGranted() const
     {
         return siriEnabled && dictationEnabled && accessibilityGranted && inputMonitoringGranted;

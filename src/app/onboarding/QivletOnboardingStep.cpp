@@ -1,5 +1,7 @@
 #include "app/onboarding/QivletOnboardingStep.h"
 
+#include "foundation/LinuxWording.h"
+
 namespace QivletOnboardingSteps {
 
 std::optional<QivletOnboardingStep> fromRawValue(qint64 raw)
@@ -17,7 +19,7 @@ QString stepperLabel(QivletOnboardingStep step)
     case QivletOnboardingStep::dialogPermissions:
         return QStringLiteral("弹窗授权");
     case QivletOnboardingStep::settingsPermissions:
-        return QStringLiteral("系统设置");
+        return LinuxWording::text(LinuxWording::Text::onboardingSettingsStep);
     case QivletOnboardingStep::tryInput:
         return QStringLiteral("开始体验");
     }

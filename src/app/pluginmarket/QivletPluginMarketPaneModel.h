@@ -178,7 +178,7 @@ public:
     // Any other way of closing the alert.
     Q_INVOKABLE void cancelPendingInstall();
 
-    // "在 Finder 中显示": the installed plug-in's folder in the file manager.
+    // "在文件管理器中显示": the installed plug-in's folder in the file manager.
     Q_INVOKABLE void revealPluginFolder(const QString& id);
     // "查看 SDK 示例": the first candidate that exists is revealed; without one the
     // clipboard holds only the relative path.

@@ -3,6 +3,7 @@
 
 #include "../road/RoadScene.h"
 
+#include "foundation/LinuxWording.h"
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 
@@ -92,16 +93,24 @@ void Journeys::firstStart(JourneyUser& user)
         },
         QStringLiteral("the Bluetooth row does not read available"));
     askForWhatIsMissing(user);
+    // Without an audio input there is no permission to reset: the row says so, no alert offers one.
+    if (QQuickItem* microphone = user.scene().find(QStringLiteral("permissionRow_microphone"));
+        microphone && !microphone->property("granted").toBool()) {
+        const QString plain = LinuxWording::text(LinuxWording::Text::microphoneUnavailable);
+        user.check(microphone->property("detail").toString() == plain,
+                   QStringLiteral("the microphone row reads \"%1\"").arg(microphone->property("detail").toString()));
+        const QStringList told = user.messageBoxes().filter(QStringLiteral("麦克风"));
+        user.check(told.isEmpty(), QStringLiteral("asking for the microphone told \"%1\"").arg(told.join(QStringLiteral(" / "))));
+    }
 
     user.step(QStringLiteral("下一步 leads to the permissions of the system's settings"));
     if (!user.click(QStringLiteral("onboardingPrimaryButton"))
-        || !listsPermissions(user, {QStringLiteral("siri"), QStringLiteral("dictation"), QStringLiteral("accessibility"),
-                                    QStringLiteral("inputMonitoring")}))
+        || !listsPermissions(user, {QStringLiteral("accessibility"), QStringLiteral("inputMonitoring")}))
         return;
     askForWhatIsMissing(user);
 
     user.step(QStringLiteral("下一步 leads to trying a first input"));
-    // With the four granted the step may have moved on by itself.
+    // With both granted the step may have moved on by itself.
     if (!user.shows(QStringLiteral("onboardingTryInputPanel")) && !user.click(QStringLiteral("onboardingPrimaryButton")))
         return;
     if (!user.item(QStringLiteral("onboardingTryInputPanel")))

@@ -33,7 +33,7 @@ ColumnLayout {
         HelpHotspotRow {
             symbol: "mic"
             title: "Key 1 / 语音键"
-            text: "macOS 原生语音默认 F18；Typeless / 微信的 Fn 触发使用 F19。"
+            text: QivletWording.text("helpCanvasVoiceKey")
         }
         HelpHotspotRow {
             symbol: "checkmark.circle"

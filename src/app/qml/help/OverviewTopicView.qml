@@ -10,7 +10,7 @@ ColumnLayout {
     HelpTitle {
         icon: "sparkles"
         title: "总览"
-        subtitle: "Qivlet Studio 是 Qivlet 小键盘的 macOS 配置中心"
+        subtitle: QivletWording.text("helpOverviewSubtitle")
     }
     HelpSection {
         title: "三件套是怎么协同的"

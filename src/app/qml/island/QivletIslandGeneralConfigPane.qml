@@ -33,7 +33,7 @@ ColumnLayout {
         }
         Text {
             Layout.fillWidth: true
-            text: "登录、Dock、语言与声音等应用级选项；与常驻/展开面板内容无关。"
+            text: QivletWording.text("islandGeneralSubtitle")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: QivletSettingsTheme.rowSubtitleFont
@@ -60,7 +60,7 @@ ColumnLayout {
         QivletSettingsToggleRow {
             id: dockRow
             objectName: "showInDockRow"
-            title: "在 Dock 中显示图标"
+            title: QivletWording.text("islandShowInDock")
             isOn: pane.model.showInDock
             onToggled: value => {
                 pane.model.showInDock = value

@@ -29,7 +29,7 @@ ColumnLayout {
             objectName: "installedRevealButton"
             kind: "prominent"
             symbol: "folder"
-            text: "在 Finder 中显示"
+            text: QivletWording.text("pluginRevealFolder")
             tint: QivletPluginMarketTheme.accent
             onClicked: page.market?.revealPluginFolder(page.plugin.id)
         }

@@ -44,7 +44,7 @@ ColumnLayout {
         visible: pane.model.isEmpty
         Layout.fillWidth: true
         title: "暂无词条"
-        message: "添加「原词 → 替换为」后，后续听写结果会自动替换。"
+        message: QivletWording.text("voiceDictionaryEmpty")
     }
 
     Rectangle {

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Fails on any string literal of the views (.qml) and of the text sources (.cpp/.h
+under src/ and tools/) that names a macOS facility, naming file:line.
+
+Such a text shows its Linux counterpart from the one table of display texts
+(src/foundation/LinuxWording.cpp). The table's documented forms and the raw
+values listed below are the only places the names may stand.
+
+Usage: linux_wording_scan.py <source root>
+"""
+
+import re
+import sys
+from pathlib import Path
+
+# The names, each with what may not stand before or after it so that it is a
+# name and not part of an identifier ("Macro", "showInDock").
+NAMES = [
+    ("macOS", r"(?<![A-Za-z])macOS"),
+    ("Mac", r"(?<![A-Za-z])Mac(?![a-z])"),
+    ("⌘", "⌘"),
+    ("⌥", "⌥"),
+    ("⌃", "⌃"),
+    ("Finder", r"(?<![A-Za-z])Finder"),
+    ("Dock", r"(?<![A-Za-z])Dock(?![a-z])"),
+    ("launchd", r"(?<![A-Za-z])launchd(?![a-z])"),
+    ("LaunchAgent", r"(?<![A-Za-z])LaunchAgent"),
+    ("Siri", r"(?<![A-Za-z])Siri"),
+    ("听写", "听写"),
+    ("苹果", "苹果"),
+    ("系统设置", "系统设置"),
+    ("钥匙串", "钥匙串"),
+    ("隐私与安全性", "隐私与安全性"),
+    ("控制中心", "控制中心"),
+]
+PATTERN = re.compile("|".join(f"(?:{p})" for _, p in NAMES))
+
+TABLE = "src/foundation/LinuxWording.cpp"
+
+# Raw values: stored, compared or passed on, never shown. By file, the literal.
+RAW_VALUES = {
+    # A voice preset's stored name.
+    "src/studio/VoicePreset.cpp": {"macOSNative"},
+    # A display line stored by older versions, recognised and replaced by the migration.
+    "src/studio/QivletStudioMigration.cpp": {"Cursor · ⌘↵ 接受改动 / ⌘⌫ 拒绝改动。"},
+    # A settings-pane address, mapped by the desktop's settings opener.
+    "src/platform/SystemSettingsPanes.h": {"x-apple.systempreferences:com.apple.Siri-Settings.extension"},
+}
+
+# TEMPORARY: the agent's texts still speak of launchd until the agent moves to its
+# systemd user unit; that change rewords them and removes this list.
+TEMPORARY = {
+    "src/agentmanager/AgentManager.cpp": {"LaunchAgent 安装失败: %s", "LaunchAgent 已安装: %s"},
+    "src/agentmanager/BluetoothHandOverTexts.cpp": {"未安装 LaunchAgent，无法将蓝牙交给 Agent，临时允许 App 连接"},
+    "src/agentmanager/LaunchAgentTexts.cpp": {
+        "LaunchAgent 的 plist 已保存，但 ",
+        r"\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。",
+        "无法写入 LaunchAgent 配置文件：",
+        r"\n若仍失败，请检查对「~/Library」是否有写权限，或本机管理策略是否禁止用户 LaunchAgents。",
+        "尚未安装 LaunchAgent。请先点「安装并启用」。",
+    },
+    "src/app/devices/DeviceInfoViewModel.cpp": {
+        "从 launchd 加载并启动/卸载停止 Agent 进程。",
+        r'将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。',
+    },
+    "src/base/PathNames.cpp": {"Library/LaunchAgents"},
+    "src/hook/HookSupport.cpp": {"请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。"},
+}
+
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"[^"\n]*"', re.MULTILINE)
+RAW_STRING = re.compile(r'(?:u8|u|U|L)?R"([^()\\ \t\n]{0,16})\(')
+
+
+def tokens(text, qml):
+    """Yields (line, kind, value): each string literal ("string") and each brace or
+    comma ("punct"), comments and include lines skipped."""
+    text = INCLUDE.sub(lambda m: " " * len(m.group(0)), text)
+    i, n, line = 0, len(text), 1
+    quotes = "\"'`" if qml else "\"'"
+    while i < n:
+        c = text[i]
+        if c == "\n":
+            line += 1
+            i += 1
+        elif text.startswith("//", i):
+            i = text.find("\n", i)
+            i = n if i < 0 else i
+        elif text.startswith("/*", i):
+            end = text.find("*/", i + 2)
+            end = n if end < 0 else end + 2
+            line += text.count("\n", i, end)
+            i = end
+        elif not qml and (raw := RAW_STRING.match(text, i)) and (i == 0 or not text[i - 1].isalnum()):
+            close = ")" + raw.group(1) + '"'
+            end = text.find(close, raw.end())
+            end = n if end < 0 else end
+            yield line, "string", text[raw.end() : end]
+            line += text.count("\n", i, end)
+            i = end + len(close)
+        elif c in quotes:
+            j = i + 1
+            while j < n and text[j] != c and (text[j] != "\n" or c == "`"):
+                j += 2 if text[j] == "\\" else 1
+            yield line, "string", text[i + 1 : j]
+            line += text.count("\n", i, j)
+            i = j + 1
+        else:
+            if c in "{},":
+                yield line, "punct", c
+            i += 1
+
+
+def literals(text, qml):
+    return ((line, value) for line, kind, value in tokens(text, qml) if kind == "string")
+
+
+def table_documented(text):
+    """The documented forms of the table's entries: the third field of each
+    `{T::name, "key", "documented", "shown"}` (a field may be adjacent literals)."""
+    allowed, depth, field = set(), 0, 0
+    for _, kind, value in tokens(text[text.index("kEntries[]") :], False):
+        if kind == "punct":
+            if value == "{":
+                depth += 1
+                field = 0
+            elif value == "}":
+                depth -= 1
+                if depth == 0:
+                    break
+            elif depth == 2:
+                field += 1
+        elif depth == 2 and field == 2:
+            allowed.add(value)
+    return allowed
+
+
+def main():
+    root = Path(sys.argv[1]).resolve()
+    failures = []
+    # An exception that no longer matches anything is removed, so the lists stay small.
+    unused = {(file, value) for listed in (RAW_VALUES, TEMPORARY) for file, values in listed.items() for value in values}
+    for folder in ("src", "tools"):
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix not in (".qml", ".cpp", ".h", ".js") or not path.is_file():
+                continue
+            relative = path.relative_to(root).as_posix()
+            text = path.read_text(encoding="utf-8")
+            allowed = set(RAW_VALUES.get(relative, ()))
+            allowed |= set(TEMPORARY.get(relative, ()))
+            if relative == TABLE:
+                allowed |= table_documented(text)
+            for line, value in literals(text, path.suffix in (".qml", ".js")):
+                found = PATTERN.search(value)
+                if not found:
+                    continue
+                unused.discard((relative, value))
+                if value not in allowed:
+                    failures.append(f"{relative}:{line}: names {found.group(0)!r} in {value!r}")
+    failures += [f"{file}: the exception {value!r} matches nothing; remove it" for file, value in sorted(unused)]
+    for failure in failures:
+        print(failure)
+    if failures:
+        print(f"{len(failures)} findings. A text that names a macOS facility shows its Linux counterpart "
+              f"from the Linux wording table ({TABLE}).")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -137,7 +137,11 @@ TEST(QivletOnboardingPermissionKind, ItsPanesMakeTheCombinedListAndBluetoothAlso
         EXPECT_EQ(single.first(), Kinds::paneAddress(kind));
         EXPECT_EQ(single.size(), kind == Kind::bluetooth ? 2 : 1);
     }
-    EXPECT_EQ(panes << QString::fromLatin1(SystemSettingsLinks::privacy), SystemSettingsLinks::combinedList());
+    // The combined list keeps the Siri and Keyboard panes for a system that has them; here
+    // the opener knows neither.
+    panes << QString::fromLatin1(SystemSettingsLinks::siri) << QString::fromLatin1(SystemSettingsLinks::keyboard)
+          << QString::fromLatin1(SystemSettingsLinks::privacy);
+    EXPECT_EQ(panes, SystemSettingsLinks::combinedList());
     EXPECT_EQ(Kinds::singleRequestAddresses(Kind::bluetooth).last(),
               "x-apple.systempreferences:com.apple.BluetoothSettings");
 }

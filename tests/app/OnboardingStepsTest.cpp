@@ -75,11 +75,11 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
         {Step::dialogPermissions, Kind::microphone, &State::microphoneGranted, wording(LinuxWording::Text::onboardingMicrophone),
          "没有可用的麦克风：音频服务（PulseAudio 或 PipeWire）没有运行，或这台电脑没有接入麦克风。接好麦克风后再检查一次即可，无需授权。"},
         {Step::dialogPermissions, Kind::speechRecognition, &State::speechRecognitionGranted,
-         wording(LinuxWording::Text::onboardingSpeechRecognition)},
+         wording(LinuxWording::Text::onboardingSpeechRecognition), {}},
         {Step::settingsPermissions, Kind::accessibility, &State::accessibilityGranted,
-         wording(LinuxWording::Text::onboardingAccessibility)},
+         wording(LinuxWording::Text::onboardingAccessibility), {}},
         {Step::settingsPermissions, Kind::inputMonitoring, &State::inputMonitoringGranted,
-         "允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。"},
+         "允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。", {}},
     };
     for (const Case& c : cases) {
         for (const bool granted : {true, false}) {
@@ -218,10 +218,10 @@ TEST(OnboardingSteps, InputMonitoringStoresTheResumeStepBeforeItsRequestOnce)
     f.model.setActions({[&](Kind kind) { requests.append({QivletOnboardingPermissionKinds::name(kind), f.stored()}); }, {}, {}});
     QSignalSpy moved(&f.model, &UnifiedQivletOnboardingViewModel::stepChanged);
 
-    f.model.requestPermission("siri");
+    f.model.requestPermission("accessibility");
     f.model.requestPermission("inputMonitoring");
     using Calls = QList<std::pair<QString, std::optional<qint64>>>;
-    EXPECT_EQ(requests, (Calls{{"siri", 2}, {"inputMonitoring", 3}}));
+    EXPECT_EQ(requests, (Calls{{"accessibility", 2}, {"inputMonitoring", 3}}));
     EXPECT_EQ(f.model.step(), Step::settingsPermissions);
     EXPECT_EQ(moved.count(), 0);
 

@@ -195,7 +195,7 @@ TEST(OnboardingView, EachStepShowsItsPanelAndTheGuideFollowsIt)
 
     const std::pair<int, QStringList> steps[] = {
         {1, {"bluetooth", "microphone", "speechRecognition"}},
-        {2, {"siri", "dictation", "accessibility", "inputMonitoring"}},
+        {2, {"accessibility", "inputMonitoring"}},
     };
     for (const auto& [step, kinds] : steps) {
         g.click(g.item(QStringLiteral("onboardingStepTab_%1").arg(step)));
@@ -206,7 +206,7 @@ TEST(OnboardingView, EachStepShowsItsPanelAndTheGuideFollowsIt)
         EXPECT_TRUE(g.item(QStringLiteral("onboardingGuideGroup_%1").arg(step - 1))->property("isHighlighted").toBool());
     }
     EXPECT_FALSE(g.item(QStringLiteral("permissionRow_bluetooth"))) << "the dialog step's rows are gone";
-    EXPECT_EQ(textOf(g.item(QStringLiteral("onboardingGuideHeading"))), QStringLiteral("再到系统设置中开启"));
+    EXPECT_EQ(textOf(g.item(QStringLiteral("onboardingGuideHeading"))), QStringLiteral("再到桌面设置中开启"));
 
     // The compact layout stacks the same panel over the guide.
     ViewGate narrow({979, 680}, 3);

@@ -34,6 +34,8 @@ NAMES = [
     ("控制中心", "控制中心"),
 ]
 PATTERN = re.compile("|".join(f"(?:{p})" for _, p in NAMES))
+# A quick first look: a file without any of the bare names needs no closer one.
+ANY_NAME = re.compile("|".join(re.escape(name) for name, _ in NAMES))
 
 TABLE = "src/foundation/LinuxWording.cpp"
 
@@ -68,46 +70,36 @@ TEMPORARY = {
 }
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"[^"\n]*"', re.MULTILINE)
-RAW_STRING = re.compile(r'(?:u8|u|U|L)?R"([^()\\ \t\n]{0,16})\(')
+
+# Comments, string literals, and the braces and commas between them. C++ also has raw
+# strings, QML template strings.
+_COMMON = r"""
+    (?P<comment>//[^\n]*|/\*.*?(?:\*/|\Z))
+  | "(?P<double>(?:[^"\\\n]|\\.)*)"
+  | '(?P<single>(?:[^'\\\n]|\\.)*)'
+  | (?P<punct>[{},])
+"""
+CPP_TOKEN = re.compile(
+    r"""(?<![A-Za-z0-9_])(?:u8|u|U|L)?R"(?P<delimiter>[^()\\ \t\n]{0,16})\((?P<raw>.*?)\)(?P=delimiter)"
+  |""" + _COMMON, re.DOTALL | re.VERBOSE)
+QML_TOKEN = re.compile(r"""`(?P<template>(?:[^`\\]|\\.)*)`
+  |""" + _COMMON, re.DOTALL | re.VERBOSE)
 
 
 def tokens(text, qml):
     """Yields (line, kind, value): each string literal ("string") and each brace or
     comma ("punct"), comments and include lines skipped."""
     text = INCLUDE.sub(lambda m: " " * len(m.group(0)), text)
-    i, n, line = 0, len(text), 1
-    quotes = "\"'`" if qml else "\"'"
-    while i < n:
-        c = text[i]
-        if c == "\n":
-            line += 1
-            i += 1
-        elif text.startswith("//", i):
-            i = text.find("\n", i)
-            i = n if i < 0 else i
-        elif text.startswith("/*", i):
-            end = text.find("*/", i + 2)
-            end = n if end < 0 else end + 2
-            line += text.count("\n", i, end)
-            i = end
-        elif not qml and (raw := RAW_STRING.match(text, i)) and (i == 0 or not text[i - 1].isalnum()):
-            close = ")" + raw.group(1) + '"'
-            end = text.find(close, raw.end())
-            end = n if end < 0 else end
-            yield line, "string", text[raw.end() : end]
-            line += text.count("\n", i, end)
-            i = end + len(close)
-        elif c in quotes:
-            j = i + 1
-            while j < n and text[j] != c and (text[j] != "\n" or c == "`"):
-                j += 2 if text[j] == "\\" else 1
-            yield line, "string", text[i + 1 : j]
-            line += text.count("\n", i, j)
-            i = j + 1
-        else:
-            if c in "{},":
-                yield line, "punct", c
-            i += 1
+    line, last = 1, 0
+    for match in (QML_TOKEN if qml else CPP_TOKEN).finditer(text):
+        line += text.count("\n", last, match.start())
+        last = match.start()
+        if match.group("punct"):
+            yield line, "punct", match.group("punct")
+        elif match.group("comment") is None:
+            groups = ("template",) if qml else ("raw",)
+            value = next(v for v in (match.group(g) for g in groups + ("double", "single")) if v is not None)
+            yield line, "string", value
 
 
 def literals(text, qml):
@@ -145,6 +137,8 @@ def main():
                 continue
             relative = path.relative_to(root).as_posix()
             text = path.read_text(encoding="utf-8")
+            if not ANY_NAME.search(text):
+                continue
             allowed = set(RAW_VALUES.get(relative, ()))
             allowed |= set(TEMPORARY.get(relative, ()))
             if relative == TABLE:

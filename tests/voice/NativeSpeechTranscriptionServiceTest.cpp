@@ -323,7 +323,7 @@ TEST(NativeSpeechPermissions, WithoutAPermissionToResetANoAudioInputIsSaidPlainl
     const QString plain = QStringLiteral(
         "没有可用的麦克风：音频服务（PulseAudio 或 PipeWire）没有运行，或这台电脑没有接入麦克风。接好麦克风后再检查一次即可，无需授权。");
     EXPECT_FALSE(LinuxMicrophonePermissionReset().isSupported());
-    Fixture f;
+    ServiceFixture f;
     f.microphone.current = MicStatus::Denied;
     f.microphoneReset.supported = false;
     f.alertAnswer = 0;  // a reset, were it offered

@@ -145,10 +145,6 @@ constexpr Entry kEntries[] = {
      "转写测试在权限诊断面板里，不接键盘也能检查 macOS 原生转写能否识别语音。转写失败时，原因多半是麦克风权限或缺少语言模型，在「系统设置 → Siri 与听写 → 听写语言」里设置。",
      "转写测试在权限诊断面板里，不接键盘也能检查本机语音转写能否识别语音。转写失败时，原因多半是没有可用的麦克风或缺少语言模型：离线转写的英文模型来自 pocketsphinx-en-us 软件包。"},
 
-    {T::leverAgentInstalled, "leverAgentInstalled", "LaunchAgent 已安装", "systemd 用户单元已安装"},
-    {T::leverStartHelp, "leverStartHelp", "与「设备信息 · Agent」中的启动相同，由 launchd 加载并执行 qivletconfig-agent。",
-     "与「设备信息 · Agent」中的启动相同，由 systemd 用户单元（systemctl --user）启动 qivletconfig-agent。"},
-
     {T::voiceDictionaryEmpty, "voiceDictionaryEmpty", "添加「原词 → 替换为」后，后续听写结果会自动替换。",
      "添加「原词 → 替换为」后，后续转写结果会自动替换。"},
     {T::islandGeneralSubtitle, "islandGeneralSubtitle", "登录、Dock、语言与声音等应用级选项；与常驻/展开面板内容无关。",

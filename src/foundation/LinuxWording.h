@@ -103,9 +103,6 @@ enum class Text {
     helpAgentInstalled,
     helpAgentRunning,
     helpTranscriptionTest,
-    // The studio's lever inspector.
-    leverAgentInstalled,
-    leverStartHelp,
     // The voice dictionary's empty state.
     voiceDictionaryEmpty,
     // The island's general settings.

@@ -41,6 +41,8 @@ TABLE = "src/foundation/LinuxWording.cpp"
 
 # Raw values: stored, compared or passed on, never shown. By file, the literal.
 RAW_VALUES = {
+    # The documented launch-agent folder, a path and no text.
+    "src/base/PathNames.cpp": {"Library/LaunchAgents"},
     # A voice preset's stored name.
     "src/studio/VoicePreset.cpp": {"macOSNative"},
     # A display line stored by older versions, recognised and replaced by the migration.
@@ -61,11 +63,14 @@ TEMPORARY = {
         r"\n若仍失败，请检查对「~/Library」是否有写权限，或本机管理策略是否禁止用户 LaunchAgents。",
         "尚未安装 LaunchAgent。请先点「安装并启用」。",
     },
+    "src/studio/StudioLeverInspector.cpp": {
+        "LaunchAgent 已安装",
+        "与「设备信息 · Agent」中的启动相同，由 launchd 加载并执行 qivletconfig-agent。",
+    },
     "src/app/devices/DeviceInfoViewModel.cpp": {
         "从 launchd 加载并启动/卸载停止 Agent 进程。",
         r'将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。',
     },
-    "src/base/PathNames.cpp": {"Library/LaunchAgents"},
     "src/hook/HookSupport.cpp": {"请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。"},
 }
 

@@ -32,6 +32,15 @@ QString digitsOf(const QString& text)
     return digits;
 }
 
+// The first 3 and the last 4 of at least 7 digits around "****"; fewer, the text as it stands.
+QString masked(const QString& raw)
+{
+    const QString digits = digitsOf(raw);
+    if (digits.size() < 7)
+        return raw;
+    return digits.left(3) + QStringLiteral("****") + digits.right(4);
+}
+
 }  // namespace
 
 CloudAccountManager::CloudAccountManager(SecretStore& secrets, UserDefaults& defaults, Scheduler& scheduler,
@@ -219,21 +228,14 @@ QString CloudAccountManager::validUntilDisplay() const
 QString CloudAccountManager::maskedPhoneDisplay() const
 {
     const QJsonValue profilePhone = m_profile ? m_profile->value(QLatin1String("phone")) : QJsonValue();
-    const QString raw = profilePhone.isString() && !profilePhone.toString().isEmpty() ? profilePhone.toString()
-                                                                                       : m_phone;
-    const QString digits = digitsOf(raw);
-    if (digits.size() < 7)
-        return raw;
-    return digits.left(3) + QStringLiteral("****") + digits.right(4);
+    return masked(profilePhone.isString() && !profilePhone.toString().isEmpty() ? profilePhone.toString() : m_phone);
 }
 
 QString CloudAccountManager::phoneDisplay() const
 {
+    // Masked too: the profile shows no full number.
     const QString shown = m_profile ? CloudReply::stringValue(m_profile->value(QLatin1String("phone"))) : QString();
-    if (!shown.isEmpty())
-        return shown;
-    const QString masked = maskedPhoneDisplay();
-    return masked.isEmpty() ? m_phone : masked;
+    return shown.isEmpty() ? maskedPhoneDisplay() : masked(shown);
 }
 
 QString CloudAccountManager::sidebarTitle() const

@@ -110,6 +110,8 @@ public:
     Q_INVOKABLE void prepareForRelogin();
 
     QString validUntilDisplay() const;
+    // The profile's phone (a number too) when it has one, else maskedPhoneDisplay;
+    // masked either way.
     QString phoneDisplay() const;
     QString maskedPhoneDisplay() const;
     QString sidebarTitle() const;

@@ -77,7 +77,7 @@ TEST(AccountCards, SigningInFromTheCardEndsWithTheRefreshedProfileInItsPlace)
 
     EXPECT_EQ(cards.statuses, (QStringList{"正在请求云端账号…", "登录成功。", "正在刷新用户信息…", "用户信息已刷新。"}));
     EXPECT_EQ(cards.cardIds(), (QStringList{"hero", "profile", "qivType", "billing", "coupon"}));
-    EXPECT_EQ(cards.model.profileTitle(), "13912345678");
+    EXPECT_EQ(cards.model.profileTitle(), "139****5678") << "never the full number";
     EXPECT_EQ(metrics(cards.model), "每日 3 / 100 | 每周 暂无 | 每月 暂无");
     EXPECT_EQ(cards.alert(), "(none)");
 }
@@ -145,7 +145,7 @@ TEST(AccountCards, TheProfileLinesFallBackWhenTheAccountHasNothingToShow)
          QJsonObject{{"phone", "13912345678"}, {"token_valid_until", "2026-12-31 23:59"}, {"limit_daily", 100},
                      {"used_daily", 3}, {"limit_weekly", 0}, {"used_weekly", 5}, {"limit_monthly", "2000"},
                      {"used_monthly", "+12"}},
-         "13912345678", "有效期至 2026-12-31 23:59", "每日 3 / 100 | 每周 已用 5 · 无上限 | 每月 12 / 2000"},
+         "139****5678", "有效期至 2026-12-31 23:59", "每日 3 / 100 | 每周 已用 5 · 无上限 | 每月 12 / 2000"},
         {"no phone in the profile", "13800138000", QJsonObject{{"limit_daily", -1}, {"used_daily", "many"}},
          "138****8000", "有效期：无", "每日 暂无 | 每周 暂无 | 每月 暂无"},
         {"a short number as typed", "12345", QJsonObject{}, "12345", "有效期：无", "每日 暂无 | 每周 暂无 | 每月 暂无"},

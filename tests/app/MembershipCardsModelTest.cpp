@@ -233,8 +233,9 @@ TEST(CommunityCards, IdentityTextsSignedOutAndIn)
     ASSERT_TRUE(waitForEvents([&] { return member.isLoggedIn(); }, 10s));
     EXPECT_EQ(member.communityDisplayName(), in.account->sidebarTitle());
     EXPECT_EQ(member.communityDescription(), "发现、安装并回馈开源插件；你的本机扩展与社区货架相连。");
-    EXPECT_EQ(member.communityPhone(), in.account->phoneDisplay());
-    EXPECT_FALSE(member.communityPhone().isEmpty());
+    // The name already shows the masked number: no second line of it, and never the full one.
+    EXPECT_EQ(member.communityDisplayName(), in.account->phoneDisplay());
+    EXPECT_EQ(member.communityPhone(), "");
 }
 
 TEST(CommunityCards, TheInstalledFigureCountsEveryPluginOfTheRuntimeAndTheShelfItsThree)

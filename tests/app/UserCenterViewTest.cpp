@@ -318,7 +318,7 @@ TEST_F(AccountPageView, SwitchingAccountsBringsBackTheSignInCardWithTheCaretInTh
         200, R"({"code":0,"data":{"phone":"13800138000","token_valid_until":"2026-12-31","limit_daily":100,"used_daily":3}})"));
     ASSERT_TRUE(fixture->settled());
     settle();
-    EXPECT_EQ(item("profileTitle")->property("text"), "13800138000");
+    EXPECT_EQ(item("profileTitle")->property("text"), "138****8000");
     EXPECT_EQ(item("profileSubtitle")->property("text"), "有效期至 2026-12-31");
     EXPECT_EQ(SettingsRootScene::find(item("quotaMetric_每日"), "metricValue")->property("text"), "3 / 100");
     EXPECT_EQ(item("profileStatusLine")->property("text"), "用户信息已刷新。");

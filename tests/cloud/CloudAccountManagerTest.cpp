@@ -159,10 +159,12 @@ TEST(CloudAccountManager, DisplayTexts)
         {"signed in without any number", "", nullptr, true, "", "", "已登录", "Q"},
         {"signed out", "13812345678", nullptr, false, "138****5678", "138****5678", "Qivlet 用户", "8"},
         {"no digit in the phone", "abc", nullptr, false, "abc", "abc", "Qivlet 用户", "Q"},
-        {"the profile's phone is shown in full", "13800000000", R"({"phone":"13912345678"})", true, "139****5678",
-         "13912345678", "139****5678", "0"},
-        {"a number as the profile's phone is not masked", "13800000000", R"({"phone":13912345678})", true,
-         "138****0000", "13912345678", "138****0000", "0"},
+        {"the profile's phone is shown masked", "13800000000", R"({"phone":"13912345678"})", true, "139****5678",
+         "139****5678", "139****5678", "0"},
+        {"a number as the profile's phone: the title masks the entered one, the line the profile's", "13800000000",
+         R"({"phone":13912345678})", true, "138****0000", "139****5678", "138****0000", "0"},
+        {"a short profile phone stands as it is", "13800000000", R"({"phone":"10086"})", true, "10086", "10086", "10086",
+         "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

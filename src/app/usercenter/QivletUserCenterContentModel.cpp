@@ -513,7 +513,9 @@ QString QivletUserCenterContentModel::communityDescription() const
 
 QString QivletUserCenterContentModel::communityPhone() const
 {
-    return isLoggedIn() ? m_account->phoneDisplay() : QString();
+    // The masked number once: not again under the name that already shows it.
+    const QString phone = isLoggedIn() ? m_account->phoneDisplay() : QString();
+    return phone == communityDisplayName() ? QString() : phone;
 }
 
 int QivletUserCenterContentModel::shelfPluginCount() { return int(QivletPluginMarketCatalog::items().size()); }

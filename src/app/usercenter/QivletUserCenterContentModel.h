@@ -91,7 +91,8 @@ class QivletUserCenterContentModel : public QObject {
     Q_PROPERTY(QString paymentOrderStatus READ paymentOrderStatus NOTIFY paymentOrderChanged)
     Q_PROPERTY(QString paymentLink READ paymentLink NOTIFY paymentOrderChanged)
 
-    // The community cards: the identity's texts (the phone empty unless signed in),
+    // The community cards: the identity's texts (the phone empty unless signed in and
+    // other than the name above it),
     // the shelf's figure and the links into the market, {title, detail, symbol, section}.
     Q_PROPERTY(QString communityDisplayName READ communityDisplayName NOTIFY accountChanged)
     Q_PROPERTY(QString communityDescription READ communityDescription NOTIFY accountChanged)

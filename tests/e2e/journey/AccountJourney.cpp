@@ -21,20 +21,21 @@ void Journeys::account(JourneyUser& user)
         return;
 
     user.step(QStringLiteral("the profile shows"));
-    if (!RoadScene::waitFor([&] { return user.textOf(QStringLiteral("communityPhone")) == QLatin1String(CloudSignIn::phone); }, 60s)) {
+    if (!RoadScene::waitFor([&] { return user.textOf(QStringLiteral("communityName")) == QLatin1String(CloudSignIn::maskedPhone); }, 60s)) {
         user.fail(QStringLiteral("no profile after signing in: the login reads \"%1\"; message boxes: %2")
                       .arg(user.textOf(QStringLiteral("loginStatusLine")), user.messageBoxes().join(QStringLiteral(" / "))));
         return;
     }
-    user.check(user.textOf(QStringLiteral("communityName")) == QLatin1String(CloudSignIn::maskedPhone),
-               QStringLiteral("the profile's name reads \"%1\"").arg(user.textOf(QStringLiteral("communityName"))));
+    // The masked number once, and the full one nowhere.
+    user.check(!user.shows(QStringLiteral("communityPhone")),
+               QStringLiteral("under the name the profile shows \"%1\"").arg(user.textOf(QStringLiteral("communityPhone"))));
     user.check(sidebarTitle() == QLatin1String(CloudSignIn::maskedPhone), QStringLiteral("signed in, the card reads \"%1\"").arg(sidebarTitle()));
     user.check(user.messageBoxes().isEmpty(), QStringLiteral("signing in told \"%1\"").arg(user.messageBoxes().join(QStringLiteral(" / "))));
 
     user.step(QStringLiteral("退出"));
     if (!user.click(QStringLiteral("signOutButton")))
         return;
-    user.waitUntil([&] { return user.shows(QStringLiteral("loginPhoneField")) && !user.shows(QStringLiteral("communityPhone")); },
+    user.waitUntil([&] { return user.shows(QStringLiteral("loginPhoneField")) && user.textOf(QStringLiteral("communityName")) != QLatin1String(CloudSignIn::maskedPhone); },
                    QStringLiteral("the profile stays after signing out"));
     user.waitUntil([&] { return sidebarTitle() == QStringLiteral("Qivlet 用户"); },
                    QStringLiteral("signed out, the card reads \"%1\"").arg(sidebarTitle()));

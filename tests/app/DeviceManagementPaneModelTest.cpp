@@ -24,7 +24,7 @@ struct Pane {
 
 }  // namespace
 
-TEST(DeviceManagementPaneModel, CardTextsFollowTheLink)
+TEST(DeviceManagementPaneModel, CardTextsAndTheConnectTipFollowTheLink)
 {
     Pane apart;
     apart.sim.transport.setConnectFailure(QStringLiteral("out of range"));
@@ -34,6 +34,10 @@ TEST(DeviceManagementPaneModel, CardTextsFollowTheLink)
     EXPECT_EQ(apart.model.statusText(), "未连接");
     EXPECT_EQ(apart.model.batteryText(), "");
     EXPECT_TRUE(apart.model.showsHint());
+    // The connect tip speaks of the hint's button: wanted only while the list shows it.
+    EXPECT_TRUE(apart.model.connectTipActive());
+    apart.model.setShowsDetail(true);
+    EXPECT_FALSE(apart.model.connectTipActive()) << "the device page has no such button";
 
     Pane connected;
     connected.sim.keyboard.setBattery(0);
@@ -43,6 +47,7 @@ TEST(DeviceManagementPaneModel, CardTextsFollowTheLink)
     EXPECT_EQ(connected.model.statusText(), "已连接");
     EXPECT_EQ(connected.model.batteryText(), "电量 0%");
     EXPECT_FALSE(connected.model.showsHint());
+    EXPECT_FALSE(connected.model.connectTipActive()) << "connected: no tip to connect";
 }
 
 TEST(DeviceManagementPaneModel, ConnectOpensTheDetailFirstAndIsHeldBackWhileTheAgentOwnsTheKeyboard)
@@ -77,7 +82,7 @@ TEST(DeviceManagementPaneModel, ConnectOpensTheDetailFirstAndIsHeldBackWhileTheA
     EXPECT_FALSE(pane.model.connectEnabled());
 }
 
-TEST(DeviceManagementPaneModel, BackLeavesThroughTheHostsCloseWhenItGaveOne)
+TEST(DeviceManagementPaneModel, BackShowsTheListAndOnlyCloseLeavesThroughTheHost)
 {
     Pane pane;
     pane.attach(pane.sim.create());
@@ -94,9 +99,10 @@ TEST(DeviceManagementPaneModel, BackLeavesThroughTheHostsCloseWhenItGaveOne)
     pane.model.setHasClose(true);
     pane.model.setShowsDetail(true);
     pane.model.back();
-    EXPECT_EQ(closed.size(), 1);
-    EXPECT_EQ(edited.size(), 2);
-    EXPECT_TRUE(pane.model.showsDetail());
+    EXPECT_EQ(closed.size(), 0) << "a host's close does not take 返回 away from the list";
+    ASSERT_EQ(edited.size(), 3);
+    EXPECT_FALSE(edited.at(2).at(0).toBool());
+    EXPECT_FALSE(pane.model.showsDetail());
     pane.model.close();
-    EXPECT_EQ(closed.size(), 2);
+    EXPECT_EQ(closed.size(), 1);
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 // The settings root's my-devices pane: the card opens the device page in its card
-// layout, and both "关闭" and "返回" leave the pane through the root.
-TEST(DeviceManagementPane, TheRootsPaneOpensTheCardLayoutAndItsButtonsLeave)
+// layout, "返回" shows the list again and "关闭" leaves the pane through the root.
+TEST(DeviceManagementPane, TheRootsPaneOpensTheCardLayoutBackShowsTheListAndCloseLeaves)
 {
     SimulatedLink sim;
     sim.transport.setConnectFailure(QStringLiteral("out of range"));
@@ -30,12 +30,10 @@ TEST(DeviceManagementPane, TheRootsPaneOpensTheCardLayoutAndItsButtonsLeave)
     EXPECT_TRUE(scene.item("cardsBody"));
 
     scene.click(scene.item("backButton"));
-    EXPECT_FALSE(scene.model()->property("showsMyDevices").toBool());
+    EXPECT_TRUE(scene.model()->property("showsMyDevices").toBool());
     EXPECT_FALSE(scene.model()->property("showsDeviceDetail").toBool());
-    EXPECT_FALSE(scene.item("deviceList"));
+    EXPECT_TRUE(scene.item("deviceList"));
 
-    QMetaObject::invokeMethod(scene.model(), "openMyDevices", Q_ARG(bool, false));
-    scene.settle();
     scene.click(scene.item("closeButton"));
     EXPECT_FALSE(scene.model()->property("showsMyDevices").toBool());
 }

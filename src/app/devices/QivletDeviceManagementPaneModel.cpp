@@ -138,13 +138,7 @@ void QivletDeviceManagementPaneModel::connectKeyboard()
     m_link->userInitiatedConnect();
 }
 
-void QivletDeviceManagementPaneModel::back()
-{
-    if (m_hasClose)
-        emit closeRequested();
-    else
-        editShowsDetail(false);
-}
+void QivletDeviceManagementPaneModel::back() { editShowsDetail(false); }
 
 void QivletDeviceManagementPaneModel::close()
 {

@@ -22,7 +22,7 @@ class QivletDeviceManagementPaneModel : public QObject {
     Q_PROPERTY(QivletBLEManager* bleManager READ bleManager WRITE setBleManager NOTIFY changed)
     Q_PROPERTY(AgentLinkControl* agentLink READ agentLink WRITE setAgentLink NOTIFY changed)
     Q_PROPERTY(bool showsDetail READ showsDetail WRITE setShowsDetail NOTIFY changed)
-    // The host gave an action to leave the pane: "关闭" shows and "返回" leaves.
+    // The host gave an action to leave the pane: "关闭" shows.
     Q_PROPERTY(bool hasClose READ hasClose WRITE setHasClose NOTIFY changed)
 
     Q_PROPERTY(QString title READ title CONSTANT)
@@ -37,6 +37,8 @@ class QivletDeviceManagementPaneModel : public QObject {
     // "电量 N%" while connected, else empty.
     Q_PROPERTY(QString batteryText READ batteryText NOTIFY changed)
     Q_PROPERTY(bool showsHint READ showsHint NOTIFY changed)
+    // The connect tip speaks of the hint's button: wanted while the list shows the hint.
+    Q_PROPERTY(bool connectTipActive READ connectTipActive NOTIFY changed)
     Q_PROPERTY(QString connectButtonTitle READ connectButtonTitle NOTIFY changed)
     Q_PROPERTY(bool connectEnabled READ connectEnabled NOTIFY changed)
     // Empty unless the agent holds the keyboard.
@@ -65,6 +67,7 @@ public:
     QString statusText() const;
     QString batteryText() const;
     bool showsHint() const { return !isConnected(); }
+    bool connectTipActive() const { return showsHint() && !m_showsDetail; }
     QString connectButtonTitle() const;
     bool connectEnabled() const;
     QString connectHelp() const;
@@ -73,7 +76,7 @@ public:
     Q_INVOKABLE void openDetail();
     // The hint's button: the device page first, then the link connects.
     Q_INVOKABLE void connectKeyboard();
-    // "返回": the host's close when it gave one (the flag left alone), else the list.
+    // "返回": the list, whether or not the host gave a close.
     Q_INVOKABLE void back();
     // "关闭".
     Q_INVOKABLE void close();

@@ -283,8 +283,8 @@ void renameModeTab(RoadWalker& road)
     road.scene().settle();
 }
 
-// The device list, which the navigation opens (no control leads there: the
-// sidebar's card opens the device page itself); its "关闭" leaves it.
+// The device list, which the navigation opens (the sidebar's card opens the device
+// page itself, whose "返回" leads to the list); its "关闭" leaves it.
 void deviceList(RoadWalker& road)
 {
     const auto open = [&] {
@@ -310,8 +310,9 @@ void deviceList(RoadWalker& road)
     road.clickNamed(QStringLiteral("connectButton"));
     if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceDetail")) != nullptr; }))
         road.fail(QStringLiteral("connecting from the device list does not show the device page"));
-    if (!open())
-        road.fail(QStringLiteral("the device list does not open after connecting"));
+    road.clickNamed(QStringLiteral("backButton"));
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceList")) != nullptr; }))
+        road.fail(QStringLiteral("\"返回\" on the device page does not show the device list"));
 }
 
 // The plug-in market opened afresh (a change of tab closes it), then `rest`.

@@ -8,8 +8,8 @@ import QivletConfigUI
 // The settings window's my-devices pane: the keyboard's card (with a connect hint
 // while it is not connected), or the device page in its card layout in place of
 // the list. Whether the page shows is the host's: bind showsDetail and store what
-// showsDetailEdited asks; a closeAction gives the header "关闭" and makes "返回"
-// leave the pane.
+// showsDetailEdited asks; a closeAction gives the list's header "关闭". "返回"
+// shows the list.
 Rectangle {
     id: pane
 
@@ -42,7 +42,7 @@ Rectangle {
     FeatureCoachTipAnchor {
         objectName: "deviceConnectTip"
         tipId: "tip.device.connect"
-        isActive: true
+        isActive: paneModel.connectTipActive
         alignment: Qt.AlignTop | Qt.AlignRight
         enablePrimaryAction: false
     }

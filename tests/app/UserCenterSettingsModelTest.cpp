@@ -179,9 +179,13 @@ TEST(UserCenterSettingsModel, APageOpensOnTheFirstGroupAndTheTipsRequestOnlyEver
     SettingsPage f;
     EXPECT_EQ(f.expanded(), QList<bool>({true, false, false, false}));
     EXPECT_TRUE(f.page->permissionsGroup()->isAnimated());
+    EXPECT_TRUE(f.page->permissionsTipActive()) << "the tip points at the closed group";
+    QSignalSpy tipActivity(f.page.get(), &QivletUserCenterSettingsContentModel::permissionsTipActiveChanged);
 
     f.navigation.post(kExpand);
     EXPECT_EQ(f.expanded(), QList<bool>({true, true, false, false}));
+    EXPECT_FALSE(f.page->permissionsTipActive()) << "open, the tip has done its work";
+    EXPECT_EQ(tipActivity.size(), 1);
     EXPECT_FALSE(f.page->permissionsGroup()->isAnimated()) << "opened at once";
     f.navigation.post(kExpand);
     EXPECT_TRUE(f.page->permissionsGroup()->isExpanded());

@@ -6,13 +6,18 @@
 #include "UserCenterPageScene.h"
 
 #include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
+#include "navigation/FeatureCoachTipController.h"
+#include "navigation/FeatureCoachTipStore.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
+#include "navigation/UnifiedOnboardingStorage.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -129,4 +134,48 @@ TEST_F(SettingsPageView, TheTipsRequestOpensThePermissionsAtOnce)
     EXPECT_TRUE(item("permissionsCard"));
     EXPECT_TRUE(item("permissionRow_microphone"));
     EXPECT_TRUE(item("privacyCard"));
+}
+
+// The permissions tip lies under the closed group's header in room of its own: no
+// group below takes its buttons' clicks, it covers no row, and it is there only while
+// the group it points at is closed.
+TEST_F(SettingsPageView, ThePermissionsTipMakesRoomUnderTheClosedGroupAndItsButtonsActOnIt)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+    defaults.setBool(completed, true);
+    const auto cleanUp = qScopeGuard([&] {
+        defaults.remove(completed);
+        FeatureCoachTipStore::resetAllSeen(defaults);
+    });
+    QQuickItem* tip = item("permissionsTip");
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(waitForEvents([&] { return tip->property("bubbleShown").toBool(); }, 10s));
+    ASSERT_TRUE(waitForEvents([&] { settle(); return item("dismissButton") && item("dismissButton")->opacity() == 1; }, 10s));
+    settle();
+    const auto rect = [](QQuickItem* i) { return SettingsRootScene::sceneRect(i); };
+    QQuickItem* dismiss = item("dismissButton");
+    EXPECT_GT(rect(dismiss).top(), rect(item("settingsGroupHeader_permissions")).bottom());
+    EXPECT_LT(rect(item("featureCoachTipBubble")).bottom(), rect(item("settingsGroupHeader_services")).top())
+        << "the groups below make room";
+
+    // Its shortcut opens the group, which ends the tip; a closed group brings it back.
+    scene.click(item("primaryButton"));
+    ASSERT_TRUE(waitForEvents([&] { return item("permissionsCard") != nullptr; }, 10s));
+    EXPECT_TRUE(FeatureCoachTipStore::isSeen(FeatureCoachTipID::userCenterPermissions, defaults));
+    EXPECT_FALSE(tip->property("bubbleShown").toBool());
+    FeatureCoachTipStore::resetAllSeen(defaults);
+    FeatureCoachTipController::shared().refreshInterested();
+    settle();
+    EXPECT_FALSE(tip->property("bubbleShown").toBool()) << "the group is open";
+    scene.click(item("settingsGroupHeader_permissions"));
+    ASSERT_TRUE(waitForEvents([&] { return tip->property("bubbleShown").toBool(); }, 10s));
+
+    // "知道了" dismisses it for good.
+    ASSERT_TRUE(waitForEvents([&] { settle(); return item("dismissButton") && item("dismissButton")->opacity() == 1; }, 10s));
+    scene.click(item("dismissButton"));
+    EXPECT_TRUE(FeatureCoachTipStore::isSeen(FeatureCoachTipID::userCenterPermissions, defaults));
+    EXPECT_FALSE(tip->property("bubbleShown").toBool());
+    QObject* services = model()->property("servicesGroup").value<QObject*>();
+    EXPECT_FALSE(services->property("expanded").toBool()) << "the click reached the tip, not the group beneath";
 }

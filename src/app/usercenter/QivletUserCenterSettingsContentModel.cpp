@@ -56,6 +56,8 @@ QivletUserCenterSettingsContentModel::QivletUserCenterSettingsContentModel(Servi
                                                        QStringLiteral("Studio 与 Agent 蓝牙占用"), false, this)),
       m_apiKeyDraft(services.generalSettings.agentAPIKey())
 {
+    connect(m_permissionsGroup, &UserCenterSettingsGroup::expandedChanged, this,
+            &QivletUserCenterSettingsContentModel::permissionsTipActiveChanged);
     connect(&m_services.appearance, &QivletAppearance::modeChanged, this,
             &QivletUserCenterSettingsContentModel::appearanceModeChanged);
     connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {

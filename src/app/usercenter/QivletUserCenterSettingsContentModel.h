@@ -32,6 +32,8 @@ class QivletUserCenterSettingsContentModel : public QObject {
     Q_PROPERTY(UserCenterSettingsGroup* permissionsGroup READ permissionsGroup CONSTANT)
     Q_PROPERTY(UserCenterSettingsGroup* servicesGroup READ servicesGroup CONSTANT)
     Q_PROPERTY(UserCenterSettingsGroup* deviceLinkageGroup READ deviceLinkageGroup CONSTANT)
+    // The permissions tip points at its group's header: wanted while the group is closed.
+    Q_PROPERTY(bool permissionsTipActive READ permissionsTipActive NOTIFY permissionsTipActiveChanged)
 
     // The pickers: each option {value: raw value, label}, in order, and the raw value
     // of the option shown selected.
@@ -108,6 +110,7 @@ public:
 
     QVariantList permissionRows() const;
     bool permissionsReady() const;
+    bool permissionsTipActive() const { return !m_permissionsGroup->isExpanded(); }
 
     QString apiKeyDraft() const { return m_apiKeyDraft; }
     void setApiKeyDraft(const QString& draft);
@@ -158,6 +161,7 @@ public:
     Q_INVOKABLE void selectOwner(const QString& owner);
 
 signals:
+    void permissionsTipActiveChanged();
     void appearanceModeChanged();
     void localeChanged();
     void permissionsChanged();

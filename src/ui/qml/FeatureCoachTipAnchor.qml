@@ -11,6 +11,8 @@ import QivletConfigUI
 //   }
 // It counts as on screen while it is visible in a shown window: a StackLayout page
 // switched away, a closed sheet or a destroyed page withdraws the tip.
+// Where the bubble must cover nothing, the item it is placed in makes room for it
+// instead: an item of its own in the page's flow, as tall as `bubbleSpace`.
 Item {
     id: anchor
 
@@ -22,6 +24,9 @@ Item {
     property int animationDuration: 200
 
     readonly property bool bubbleShown: model.bubbleShown
+    // The height the bubble takes with its margins, following its slide in and out;
+    // 0 while it is hidden.
+    readonly property real bubbleSpace: bubbleLoader.item ? (bubbleLoader.height + 24) * shown : 0
 
     anchors.fill: parent
     z: 50

@@ -108,6 +108,22 @@ Item {
             }
         }
 
+        // The linkage tip between the header and the conversation, in room of its own:
+        // it covers no message.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: linkageTip.bubbleSpace
+
+            FeatureCoachTipAnchor {
+                id: linkageTip
+                objectName: "assistantLinkageTip"
+                tipId: "tip.agent.linkage_first"
+                isActive: !conversation.isLinkageReady
+                alignment: Qt.AlignTop | Qt.AlignRight
+                enablePrimaryAction: true
+            }
+        }
+
         ListView {
             id: messageList
             objectName: "assistantMessageList"
@@ -308,11 +324,4 @@ Item {
         }
     }
 
-    FeatureCoachTipAnchor {
-        objectName: "assistantLinkageTip"
-        tipId: "tip.agent.linkage_first"
-        isActive: !conversation.isLinkageReady
-        alignment: Qt.AlignTop | Qt.AlignRight
-        enablePrimaryAction: true
-    }
 }

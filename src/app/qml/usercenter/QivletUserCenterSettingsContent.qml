@@ -135,11 +135,13 @@ ColumnLayout {
         }
     }
 
-    // The tip's anchor may not sit in a layout: the group stands in an item that carries it.
+    // The group with its tip under its header: the tip makes room for itself, so it
+    // covers no row and no later group takes its clicks. (Its anchor may not sit in
+    // a layout: an item carries both.)
     Item {
         objectName: "permissionsTipArea"
         Layout.fillWidth: true
-        implicitHeight: permissionsSection.implicitHeight
+        implicitHeight: permissionsSection.implicitHeight + permissionsTip.bubbleSpace
 
         QivletUserCenterSettingsContentGroup {
             id: permissionsSection
@@ -250,11 +252,19 @@ ColumnLayout {
             }
         }
 
-        FeatureCoachTipAnchor {
-            tipId: "tip.usercenter.permissions"
-            isActive: true
-            alignment: Qt.AlignTop | Qt.AlignRight
-            enablePrimaryAction: true
+        Item {
+            y: permissionsSection.height
+            width: parent.width
+            height: permissionsTip.bubbleSpace
+
+            FeatureCoachTipAnchor {
+                id: permissionsTip
+                objectName: "permissionsTip"
+                tipId: "tip.usercenter.permissions"
+                isActive: settingsModel.permissionsTipActive
+                alignment: Qt.AlignTop | Qt.AlignRight
+                enablePrimaryAction: true
+            }
         }
     }
 

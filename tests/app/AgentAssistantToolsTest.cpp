@@ -86,11 +86,6 @@ TEST_F(AgentAssistantToolsTest, EachIntentRefreshesThenActsAndAnswersItsReply)
          "已请求启用联动：蓝牙交给 Agent，并确保守护进程在跑。可以说「查一下联动状态」确认。"},
         {I::enableLinkage, true, true, {"setBluetoothConnectionOwner:agentDaemon"}, {},
          "已请求启用联动：蓝牙交给 Agent，并确保守护进程在跑。可以说「查一下联动状态」确认。"},
-        {I::installCursorHook, false, false, {"installCursorHooksOnly"}, {},
-         "已尝试安装 Cursor Hooks。可到「联动」页看徽章是否变绿；也可以说「帮我查一下联动状态」。"},
-        {I::installClaudeHook, false, false, {"installClaudeHooksOnly"}, {}, "已尝试安装 Claude Hooks。可到「联动」页确认。"},
-        {I::installCodexHook, false, false, {"installCodexHooksOnly"}, {}, "已尝试安装 Codex Hooks。可到「联动」页确认。"},
-        {I::installKimiHook, false, false, {"installKimiHooksOnly"}, {}, "已尝试安装 Kimi Hooks。可到「联动」页确认。"},
         {I::giveBluetoothToAgent, true, false, {"setBluetoothConnectionOwner:agentDaemon"}, {},
          "已将蓝牙占用切换为 Agent。Studio 会释放连接，由 Agent 接管灯条与拨杆联动。"},
         {I::giveBluetoothToAgent, false, false, {}, {}, "还没装守护进程。可以说「一键启用联动」，装好后再把蓝牙交给它。"},
@@ -125,6 +120,54 @@ TEST_F(AgentAssistantToolsTest, EachIntentRefreshesThenActsAndAnswersItsReply)
         EXPECT_EQ(control.calls, QStringList{"refresh"} + c.calls) << label;
         EXPECT_EQ(posts, c.posts) << label;
     }
+}
+
+TEST_F(AgentAssistantToolsTest, AHookInstallSaysWhatHappenedAndWhyInPlaceOfTheAlert)
+{
+    struct Case {
+        const char* name;
+        I intent;
+        const char* call;
+        bool installs;     // the tool's hooks are in afterwards
+        bool stillRunning; // the install goes on after the call
+        const char* alert; // the manager's outcome; nullptr: none
+        QString reply;
+        QStringList calls; // after the refresh and the install
+    };
+    const Case cases[] = {
+        {"nothing installed, with the reason", I::installClaudeHook, "installClaudeHooksOnly", false, false,
+         "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。",
+         "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。",
+         {"dismissAgentUserAlert"}},
+        {"installed", I::installCursorHook, "installCursorHooksOnly", true, false, "Cursor Hooks 已写入 ~/.cursor/hooks.json。",
+         "Cursor Hooks 已写入 ~/.cursor/hooks.json。", {"dismissAgentUserAlert"}},
+        {"a file that cannot be written, though hooks of an earlier install are in", I::installKimiHook,
+         "installKimiHooksOnly", true, false, "Kimi Hooks：无法写入 /home/u/.kimi/config.toml。",
+         "Kimi Hooks：无法写入 /home/u/.kimi/config.toml。", {"dismissAgentUserAlert"}},
+        {"no word from the manager, nothing in", I::installCodexHook, "installCodexHooksOnly", false, false, nullptr,
+         "没有装上 Codex Hooks，也没有得到原因；可到「联动」页查看日志。", {}},
+        {"no word from the manager, the hooks in", I::installClaudeHook, "installClaudeHooksOnly", true, false, nullptr,
+         "Claude Hooks 已安装。", {}},
+        {"still running: its alert is left for the linkage page", I::installCodexHook, "installCodexHooksOnly", false, true,
+         "Codex Hooks：正在检查", "正在安装 Codex Hooks，结果会在「联动」页提示。", {}},
+    };
+    for (const Case& c : cases) {
+        control.calls.clear();
+        control.alert.reset();
+        control.operationInProgress = false;
+        control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = false;
+        control.onCall = [&](const QString& call) {
+            if (call != QLatin1String(c.call))
+                return;
+            control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = c.installs;
+            control.operationInProgress = c.stillRunning;
+            if (c.alert)
+                control.alert = QString::fromUtf8(c.alert);
+        };
+        EXPECT_EQ(run({c.intent}), c.reply) << c.name;
+        EXPECT_EQ(control.calls, QStringList({"refresh", c.call}) + c.calls) << c.name;
+    }
+    control.onCall = nullptr;
 }
 
 TEST_F(AgentAssistantToolsTest, NoIntentDoesNothingAndSeveralAnswerNumberedLines)

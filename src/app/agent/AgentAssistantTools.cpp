@@ -21,16 +21,16 @@ QString AgentAssistantTools::run(AgentAssistantIntent intent)
         return enableLinkage();
     case I::installCursorHook:
         m_control.installCursorHooksOnly();
-        return QStringLiteral("已尝试安装 Cursor Hooks。可到「联动」页看徽章是否变绿；也可以说「帮我查一下联动状态」。");
+        return hookInstallReply(QStringLiteral("Cursor"), &AgentLinkControl::cursorHooksInstalled);
     case I::installClaudeHook:
         m_control.installClaudeHooksOnly();
-        return QStringLiteral("已尝试安装 Claude Hooks。可到「联动」页确认。");
+        return hookInstallReply(QStringLiteral("Claude"), &AgentLinkControl::claudeHooksInstalled);
     case I::installCodexHook:
         m_control.installCodexHooksOnly();
-        return QStringLiteral("已尝试安装 Codex Hooks。可到「联动」页确认。");
+        return hookInstallReply(QStringLiteral("Codex"), &AgentLinkControl::codexHooksInstalled);
     case I::installKimiHook:
         m_control.installKimiHooksOnly();
-        return QStringLiteral("已尝试安装 Kimi Hooks。可到「联动」页确认。");
+        return hookInstallReply(QStringLiteral("Kimi"), &AgentLinkControl::kimiHooksInstalled);
     case I::giveBluetoothToAgent:
         if (!m_control.isInstalled())
             return QStringLiteral("还没装守护进程。可以说「一键启用联动」，装好后再把蓝牙交给它。");
@@ -133,6 +133,21 @@ QString AgentAssistantTools::statusSummary() const
     if (!AgentLinkage::isReady(c))
         text += QStringLiteral("\n建议：可以说「一键启用联动」。");
     return text;
+}
+
+QString AgentAssistantTools::hookInstallReply(const QString& tool, bool (AgentLinkControl::*installed)() const)
+{
+    // Still running: its outcome comes as the link's alert, on the linkage page.
+    if (m_control.isAgentOperationInProgress())
+        return QStringLiteral("正在安装 %1 Hooks，结果会在「联动」页提示。").arg(tool);
+    // Done at once: the manager's own words (what was written, or what was skipped
+    // and why) are said here, in place of its alert.
+    if (const std::optional<QString> outcome = m_control.agentUserAlert(); outcome && !outcome->isEmpty()) {
+        m_control.dismissAgentUserAlert();
+        return *outcome;
+    }
+    return (m_control.*installed)() ? QStringLiteral("%1 Hooks 已安装。").arg(tool)
+                                    : QStringLiteral("没有装上 %1 Hooks，也没有得到原因；可到「联动」页查看日志。").arg(tool);
 }
 
 QString AgentAssistantTools::enableLinkage()

@@ -10,9 +10,10 @@ class AgentLinkControl;
 class QivletBLEManager;
 
 // Carries out the assistant's intents through the agent link and the navigation
-// router, and answers each with its fixed reply. The replies say what was asked
-// for, not how it went: outcomes show in the agent manager's flags and alert.
-// Holds no state; made for every message. GUI thread only.
+// router, and answers each with its reply. Most replies say what was asked for;
+// a hook install that ends at once says how it went and why, with the manager's
+// alert, which the reply takes the place of. Holds no state; made for every
+// message. GUI thread only.
 class AgentAssistantTools {
 public:
     // `link` is the application's keyboard link, read for the status summary (none:
@@ -30,6 +31,8 @@ public:
 private:
     QString statusSummary() const;
     QString enableLinkage();
+    // After a tool's hook install: the manager's words of its outcome.
+    QString hookInstallReply(const QString& tool, bool (AgentLinkControl::*installed)() const);
     void openHardware(QivletStudioPart part);
 
     AgentLinkControl& m_control;

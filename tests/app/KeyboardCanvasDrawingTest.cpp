@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +29,24 @@ QList<QPointF> points(const QPainterPath& path)
 }
 
 bool near(QPointF a, QPointF b) { return std::abs(a.x() - b.x()) < 1e-9 && std::abs(a.y() - b.y()) < 1e-9; }
+
+// The contrast ratio of a text colour laid over an opaque background, as the
+// accessibility guidelines reckon it (1 to 21).
+double contrastOver(const QColor& text, const QColor& background)
+{
+    const auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](double r, double g, double b) {
+        return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+    };
+    const double a = text.alphaF();
+    const auto over = [&](double fg, double bg) { return fg * a + bg * (1 - a); };
+    const double textLuminance = luminance(over(text.redF(), background.redF()), over(text.greenF(), background.greenF()),
+                                           over(text.blueF(), background.blueF()));
+    const double backgroundLuminance = luminance(background.redF(), background.greenF(), background.blueF());
+    return (std::max(textLuminance, backgroundLuminance) + 0.05) / (std::min(textLuminance, backgroundLuminance) + 0.05);
+}
 
 QImage canvas(int side)
 {
@@ -178,15 +199,18 @@ TEST(KeyboardCanvasTheme, PresetsAreConstantAndTheEmbeddedOneHasFlatCaps)
         EXPECT_EQ(light.accentColor, accent);
         EXPECT_EQ(light.hotspotSelectedStroke, accent);
         EXPECT_NEAR(light.hotspotSelectedGlow.alphaF(), accent.alphaF() * 0.18, 1e-3);
-        EXPECT_EQ(light.secondaryLabelColor, QivletSystemColors::resolve(QStringLiteral("secondaryLabel"), scheme));
+        // The captions on the light chassis read in either appearance.
+        EXPECT_EQ(light.secondaryLabelColor,
+                  QivletSystemColors::resolve(QStringLiteral("secondaryLabel"), QivletColorScheme::Light));
+        EXPECT_EQ(light.keyLabelColor, light.secondaryLabelColor);
+        for (const QColor& chassis : {light.chassisFill.from, light.chassisFill.to})
+            EXPECT_GE(contrastOver(light.keyLabelColor, chassis), 3.0) << int(scheme);
         EXPECT_EQ(light.keyCapFill.direction, KeyboardCanvasFill::Direction::topToBottom);
         EXPECT_EQ(light.chassisFill.direction, KeyboardCanvasFill::Direction::topLeadingToBottomTrailing);
     }
-    // Only the system colours differ between the appearances.
+    // Only the accent differs between the appearances.
     KeyboardCanvasTheme dark = KeyboardCanvasTheme::studioLight(QivletColorScheme::Dark);
     const KeyboardCanvasTheme& light = KeyboardCanvasTheme::studioLight(QivletColorScheme::Light);
-    dark.keyLabelColor = light.keyLabelColor;
-    dark.secondaryLabelColor = light.secondaryLabelColor;
     dark.accentColor = light.accentColor;
     dark.hotspotSelectedStroke = light.hotspotSelectedStroke;
     dark.hotspotSelectedGlow = light.hotspotSelectedGlow;

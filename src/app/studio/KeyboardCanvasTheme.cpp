@@ -18,7 +18,9 @@ QColor themeWithOpacity(QColor color, double opacity)
 
 KeyboardCanvasTheme makeStudioLight(QivletColorScheme scheme)
 {
-    const QColor secondary = QivletSystemColors::resolve(QStringLiteral("secondaryLabel"), scheme);
+    // The captions lie on the light chassis in either appearance: the light one's
+    // secondary label, or they would be white on white in the dark.
+    const QColor secondary = QivletSystemColors::resolve(QStringLiteral("secondaryLabel"), QivletColorScheme::Light);
     const QColor accent = QivletSystemColors::resolve(QStringLiteral("accent"), scheme);
     KeyboardCanvasTheme t;
     t.chassisFill = KeyboardCanvasFill::linear(themeWhite(0.95), themeRgb(0.92, 0.95, 0.98),

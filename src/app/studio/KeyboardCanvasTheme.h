@@ -9,8 +9,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // Every colour, fill and shadow of the drawn keyboard. Two constant presets
-// exist; studioLight takes its secondary label and accent colours from the
-// system colours of the appearance in force, nimboBarEmbedded is fixed.
+// exist; studioLight takes its accent colours from the system colours of the
+// appearance in force and its label colours from the light appearance's (the
+// keyboard is light in both), nimboBarEmbedded is fixed.
 class KeyboardCanvasTheme {
     Q_GADGET
     QML_VALUE_TYPE(keyboardCanvasTheme)

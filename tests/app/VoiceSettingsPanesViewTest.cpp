@@ -5,6 +5,7 @@
 #include "support/QuickScene.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(VoiceHistoryView, EmptyCardUntilRecordsThenADividerBetweenRecordsOfADay)
     EXPECT_EQ(shown(scene.root(), "retryButton").size(), 2);
 }
 
-TEST(VoiceDictionaryView, RowsWithDividersBetweenAndTheEditorSavesOnlyFilledTexts)
+TEST(VoiceDictionaryView, RowsWithDividersBetweenAndTheEditorSavesOnlyFilledTextsByItsButtonOrReturn)
 {
     VoicePaneFixture f;
     QivletVoiceDictionaryPaneModel model(f.store);
@@ -170,6 +171,30 @@ TEST(VoiceDictionaryView, RowsWithDividersBetweenAndTheEditorSavesOnlyFilledText
     grab();
     EXPECT_FALSE(model.showsEditor());
     EXPECT_EQ(f.store.dictionary().at(0).phrase, "d");
+
+    // Return: on to the replacement while it is empty, then saves.
+    const auto typeReturn = [&] {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(quickWindow, &key);
+        }
+        grab();
+    };
+    model.beginAdd();
+    grab();
+    auto* content = editor->property("contentItem").value<QQuickItem*>();
+    QQuickItem* phrase = find(content, "phraseField");
+    QQuickItem* replacement = find(content, "replacementField");
+    ASSERT_TRUE(phrase && replacement);
+    phrase->forceActiveFocus();
+    model.setDraftPhrase("e");
+    typeReturn();
+    EXPECT_TRUE(model.showsEditor());
+    EXPECT_TRUE(replacement->hasActiveFocus());
+    model.setDraftReplacement("E");
+    typeReturn();
+    EXPECT_FALSE(model.showsEditor());
+    EXPECT_EQ(f.store.dictionary().at(0).phrase, "e");
 }
 
 TEST(VoiceGeneralView, ButtonsAndThePickerActAndThePickerFollowsTheStore)

@@ -5,8 +5,9 @@ import QtQuick.Templates as T
 import QivletConfigUI
 
 // The editor sheet of one dictionary entry: title, phrase and replacement fields,
-// "取消" and "保存". A modal sheet 360 wide; Return in a field does not save, and
-// every way of closing other than "保存" leaves the dictionary as it was.
+// "取消" and "保存". A modal sheet 360 wide. Return saves as "保存" does once both
+// texts are filled, else goes on to the replacement; every way of closing other
+// than saving leaves the dictionary as it was.
 Popup {
     id: sheet
 
@@ -23,6 +24,16 @@ Popup {
     onClosed: if (model) model.closeEditor()
 
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
+
+    // Return in either field.
+    function submit() {
+        if (!model)
+            return
+        if (model.canSave)
+            model.saveEditor()
+        else
+            replacementField.forceActiveFocus()
+    }
 
     background: Rectangle {
         radius: 12
@@ -49,13 +60,16 @@ Popup {
             focus: true
             text: sheet.model ? sheet.model.draftPhrase : ""
             onTextEdited: if (sheet.model) sheet.model.draftPhrase = text
+            onAccepted: sheet.submit()
         }
         VoiceEditorField {
+            id: replacementField
             objectName: "replacementField"
             Layout.fillWidth: true
             placeholderText: "替换为"
             text: sheet.model ? sheet.model.draftReplacement : ""
             onTextEdited: if (sheet.model) sheet.model.draftReplacement = text
+            onAccepted: sheet.submit()
         }
         RowLayout {
             Layout.fillWidth: true

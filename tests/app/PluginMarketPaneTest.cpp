@@ -159,7 +159,7 @@ TEST_F(PluginMarketPaneTest, BackAndStoreButtonsWalkTheSectionsAndTheRootKeepsTh
     EXPECT_EQ(scene.model()->property("pluginMarketSection").toString(), "mine");
 }
 
-TEST_F(PluginMarketPaneTest, TheApprovalAlertClosesByEscapeAndByCancelAndInstallsNothing)
+TEST_F(PluginMarketPaneTest, TheApprovalAlertClosesByEscapeWhereverTheFocusWentAndByCancelAndInstallsNothing)
 {
     const QString folder = sources.filePath("dev");
     writeManifest(folder, "dev.test.view", "1.0.0", helper("plugin-echo"));
@@ -168,7 +168,7 @@ TEST_F(PluginMarketPaneTest, TheApprovalAlertClosesByEscapeAndByCancelAndInstall
     open("mine");
     ASSERT_TRUE(market());
 
-    for (const char* close : {"escape", "cancel"}) {
+    for (const char* close : {"escape", "escape after the focus went back to the window", "cancel"}) {
         SCOPED_TRACE(close);
         QMetaObject::invokeMethod(market(), "preparePluginInstallFromUrl", Q_ARG(QUrl, QUrl::fromLocalFile(folder)));
         ASSERT_TRUE(waitFor([&] { return market()->property("hasPendingInstall").toBool(); }))
@@ -176,7 +176,15 @@ TEST_F(PluginMarketPaneTest, TheApprovalAlertClosesByEscapeAndByCancelAndInstall
         EXPECT_EQ(text("alertTitle"), "安装 Package？");
         EXPECT_TRUE(text("alertMessage").startsWith("ID：dev.test.view\n版本：1.0.0 · API v1\n来源：开发文件夹"));
         ASSERT_TRUE(scene.item("alertButton_安装并运行"));
-        if (QString(close) == "escape")
+        if (QString(close).startsWith("escape after")) {
+            // As a file panel does that closes once the alert has opened.
+            QQuickItem* beneath = scene.item("libraryRefreshButton");
+            ASSERT_TRUE(beneath);
+            beneath->forceActiveFocus();
+            scene.settle();
+            EXPECT_FALSE(beneath->hasActiveFocus()) << "the alert takes the focus back";
+        }
+        if (QString(close).startsWith("escape"))
             key(Qt::Key_Escape);
         else
             scene.click(scene.item("alertButton_取消"));

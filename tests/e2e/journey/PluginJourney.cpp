@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QQuickItem>
 
+#include <X11/keysym.h>
+
 #include <memory>
 #include <optional>
 
@@ -50,10 +52,22 @@ void Journeys::plugins(JourneyUser& user)
         || !user.item(QStringLiteral("emptyLibraryTile")))
         return;
 
-    user.step(QStringLiteral("从文件安装 with the echo plug-in's package"));
-    if (!user.chooseFile(QStringLiteral("libraryInstallFileButton"), QDir::home().filePath(QLatin1String(EchoPackage::file)))
-        || !user.waitUntil([&] { return user.popupShows(QStringLiteral("marketApprovalAlert")); },
-                           QStringLiteral("the package's approval is not asked"), 60s))
+    const auto choosePackage = [&] {
+        return user.chooseFile(QStringLiteral("libraryInstallFileButton"), QDir::home().filePath(QLatin1String(EchoPackage::file)))
+               && user.waitUntil([&] { return user.popupShows(QStringLiteral("marketApprovalAlert")); },
+                                 QStringLiteral("the package's approval is not asked"), 60s);
+    };
+    user.step(QStringLiteral("从文件安装 with the echo plug-in's package, then Escape at its approval"));
+    if (!choosePackage())
+        return;
+    user.pressKey(XK_Escape);
+    if (!user.waitUntil([&] { return !user.popupShows(QStringLiteral("marketApprovalAlert")); },
+                        QStringLiteral("the approval stays open on Escape")))
+        return;
+    user.check(!user.shows(row), QStringLiteral("Escape at the approval installed the plug-in"));
+
+    user.step(QStringLiteral("从文件安装 once more"));
+    if (!choosePackage())
         return;
     const QString title = user.textOf(QStringLiteral("alertTitle"));
     const QString message = user.textOf(QStringLiteral("alertMessage"));

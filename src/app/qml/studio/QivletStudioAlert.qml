@@ -39,6 +39,22 @@ Popup {
 
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.25) }
 
+    // The open alert keeps the keys: a focus that went back to the window's content
+    // beneath it (a file panel that closed once the alert had opened hands its focus
+    // there) comes back to the alert, so Escape, Return and Tab act on it.
+    Connections {
+        target: alert.opened && alert.parent ? alert.parent.Window.window : null
+        function onActiveFocusItemChanged() {
+            let at = target.activeFocusItem
+            if (!at)
+                return
+            while (at && at !== alert.parent)
+                at = at.parent
+            if (!at)
+                alert.contentItem.forceActiveFocus()
+        }
+    }
+
     background: Rectangle {
         radius: 12
         color: QivletSettingsTheme.contentBackground

@@ -5,6 +5,7 @@
 #include "app/FirstFrameProbe.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
+#include "app/QtTranslations.h"
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/island/NimboBarBridge.h"
@@ -70,6 +71,7 @@ QivletConfigApp::QivletConfigApp()
                                                                     LocalSocketSingleInstance::defaultSocketPath()))
     , m_signature(std::make_unique<Sha256ExecutableSignature>(QCoreApplication::applicationFilePath()))
     , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
+    , m_qtTranslations(std::make_unique<QtTranslations>(UserDefaults::standard()))
     , m_engine(std::make_unique<QQmlApplicationEngine>())
     , m_systemSound(std::make_unique<QtSystemSound>())
     , m_nimboBarBridge(std::make_unique<NimboBarBridge>())

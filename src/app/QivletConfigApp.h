@@ -23,6 +23,7 @@ class MenuBarItem;
 class NimboBarBridge;
 class QQmlApplicationEngine;
 class QtSystemSound;
+class QtTranslations;
 class QQuickWindow;
 class QivletIslandAppSettings;
 class QivletStudioViewModel;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<Sha256ExecutableSignature> m_signature;
     std::unique_ptr<LinuxMicrophonePermissionReset> m_microphone;
+    std::unique_ptr<QtTranslations> m_qtTranslations;  // Qt's own texts in the interface's language
     std::unique_ptr<AppPluginRuntimeControl> m_pluginRuntime;
     std::unique_ptr<SecretBackend> m_secretBackend;
     std::unique_ptr<SecretStore> m_secrets;           // the process's secret store (SecretStore::shared)

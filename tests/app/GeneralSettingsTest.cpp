@@ -1,3 +1,4 @@
+#include "app/QtTranslations.h"
 #include "app/settings/CloudAccountManagerSummary.h"
 #include "foundation/QivletAppLanguage.h"
 #include "foundation/QivletAppRegion.h"
@@ -10,6 +11,7 @@
 #include "platform/SecretStore.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QSignalSpy>
 
@@ -142,4 +144,24 @@ TEST(GeneralSettings, TheSidebarCardFollowsTheCloudAccount)
     EXPECT_EQ(summary.sidebarTitle(), "138****5678");
     EXPECT_EQ(summary.avatarInitial(), "8");
     EXPECT_GE(changed.count(), 2);
+}
+
+// Qt's own texts follow the interface language: Chinese for every choice but English.
+TEST(GeneralSettings, QtsOwnTextsSpeakTheInterfaceLanguageAndFollowItsChange)
+{
+    Settings s;
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    {
+        QtTranslations translations(*s.defaults);
+        EXPECT_EQ(translations.installedLanguage(), "zh_CN") << "nothing stored: the system's, and our texts are Chinese";
+        EXPECT_EQ(cancel(), "取消");
+        QivletAppLanguages::store(*s.defaults, QivletAppLanguage::english);
+        EXPECT_EQ(translations.installedLanguage(), "");
+        EXPECT_EQ(cancel(), "Cancel");
+        QivletAppLanguages::store(*s.defaults, QivletAppLanguage::zhHans);
+        EXPECT_EQ(cancel(), "取消");
+        s.defaults->setString(QivletAppLanguages::storageKey(), "klingon");
+        EXPECT_EQ(translations.installedLanguage(), "zh_CN") << "an unknown text counts as the system's";
+    }
+    EXPECT_EQ(cancel(), "Cancel") << "gone with its owner";
 }

@@ -1,0 +1,56 @@
+#include "app/QtTranslations.h"
+
+#include "foundation/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTranslator>
+
+Q_LOGGING_CATEGORY(lcQtTranslations, "lab.morvu.qivletconfig.QtTranslations")
+
+QtTranslations::QtTranslations(UserDefaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
+{
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QivletAppLanguages::storageKey())
+            apply();
+    });
+    apply();
+}
+
+QtTranslations::~QtTranslations()
+{
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
+QLocale QtTranslations::interfaceLocale(QivletAppLanguage language)
+{
+    return language == QivletAppLanguage::english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                                  : QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+}
+
+void QtTranslations::apply()
+{
+    const QLocale locale = interfaceLocale(QivletAppLanguages::stored(m_defaults));
+    const QString language = locale.language() == QLocale::English ? QString() : locale.name();
+    if (language == m_installed)
+        return;
+    if (m_translator) {
+        QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+    }
+    m_installed.clear();
+    if (language.isEmpty())
+        return;
+    // "qt" is the catalogue that loads those of each Qt module (base, declarative, ...).
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+        qCInfo(lcQtTranslations) << "no Qt translations for" << language << "in" << folder;
+        return;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    m_translator = std::move(translator);
+    m_installed = language;
+}

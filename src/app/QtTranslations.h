@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/QivletAppLanguage.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QTranslator;
+class UserDefaults;
+
+// Qt's own texts (the buttons and labels of its file dialogs, message boxes and
+// standard actions) in the interface's language: Simplified Chinese, the language of
+// all our texts, unless the general settings ask for English, which is Qt's own.
+// The catalogues are Qt's (Debian's qt6-translations-l10n); without them Qt's texts
+// stay English. Follows the stored language as it changes. GUI thread only.
+class QtTranslations : public QObject {
+public:
+    explicit QtTranslations(UserDefaults& defaults, QObject* parent = nullptr);
+    ~QtTranslations() override;
+
+    // The interface language of a stored choice.
+    static QLocale interfaceLocale(QivletAppLanguage language);
+    // The language whose catalogue is installed now; empty for none.
+    QString installedLanguage() const { return m_installed; }
+
+private:
+    void apply();
+
+    UserDefaults& m_defaults;
+    std::unique_ptr<QTranslator> m_translator;
+    QString m_installed;
+};

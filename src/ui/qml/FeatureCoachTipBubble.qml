@@ -46,6 +46,7 @@ Item {
             border.width: button.prominent ? 0 : 0.5
             border.color: QivletSettingsTheme.divider
         }
+        QivletFocusRing { controlRadius: 5 }
     }
 
     Rectangle {

@@ -42,4 +42,5 @@ T.Button {
         z: 1
         radius: QivletUI.radius.small
     }
+    QivletFocusRing { controlRadius: QivletUI.radius.small }
 }

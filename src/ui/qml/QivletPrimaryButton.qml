@@ -16,7 +16,8 @@ T.Button {
     bottomPadding: 9
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
-    // Nothing of its own for hover or focus; a disabled button is dimmed.
+    // Nothing of its own for hover; the keyboard's focus shows as a ring; a disabled
+    // button is dimmed.
     opacity: enabled ? 1 : 0.5
 
     contentItem: QivletButtonLabel {
@@ -30,4 +31,6 @@ T.Button {
         radius: height / 2
         color: QivletUI.withOpacity(QivletUI.colorToken.primary, control.down ? 0.82 : 1)
     }
+
+    QivletFocusRing { controlRadius: control.height / 2 }
 }

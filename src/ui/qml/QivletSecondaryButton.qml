@@ -36,4 +36,5 @@ T.Button {
         z: 1
         radius: height / 2
     }
+    QivletFocusRing { controlRadius: control.height / 2 }
 }

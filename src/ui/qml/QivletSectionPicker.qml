@@ -47,6 +47,7 @@ Rectangle {
                     radius: 10
                     color: segment.selected ? QivletSettingsTheme.controlFill : "transparent"
                 }
+                QivletFocusRing { controlRadius: 10 }
                 contentItem: Column {
                     spacing: 3
                     Text {

@@ -55,6 +55,7 @@ ColumnLayout {
             radius: 14
             color: QivletSettingsTheme.controlFill
         }
+        QivletFocusRing { controlRadius: 14 }
 
         contentItem: RowLayout {
             spacing: 10

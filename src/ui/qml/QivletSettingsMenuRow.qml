@@ -80,6 +80,7 @@ Item {
                 radius: 6
                 color: QivletSettingsTheme.controlFill
             }
+            QivletFocusRing { controlRadius: 6 }
         }
     }
 

@@ -38,4 +38,5 @@ T.Switch {
             border.color: Qt.rgba(0, 0, 0, 0.12)
         }
     }
+    QivletFocusRing { controlRadius: toggle.height / 2 }
 }

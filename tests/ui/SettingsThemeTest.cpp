@@ -6,9 +6,12 @@
 #include "ui/QivletSystemColors.h"
 #include "ui/QivletUI.h"
 
+#include "support/QuickScene.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMetaProperty>
+#include <QQmlComponent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -164,5 +167,35 @@ TEST(DesignTokens, TypeScaleAndChineseTextInTheCjkFont)
     const QFontMetrics metrics(body);
     for (QChar c : QString::fromUtf8("跟随系统浅色深色写入键盘失败：")) {
         EXPECT_TRUE(metrics.inFont(c)) << int(c.unicode());
+    }
+}
+
+// The stock controls of a window (a settings row's menu, the file panels) take the
+// system colours of the appearance in force from the window's palette.
+TEST(SettingsTheme, AWindowsStockMenusFollowTheAppearance)
+{
+    TestAppearance t(QivletAppearanceMode::Dark);
+    QuickScene scene;
+    QQmlComponent component(&scene.engine());
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport QivletConfigUI\n"
+                      "ApplicationWindow { id: w; width: 300; height: 200\n"
+                      "    property alias menu: menu\n"
+                      "    QivletWindowPalette { target: w.palette }\n"
+                      "    Menu { id: menu; MenuItem { text: \"简体中文\" } } }\n",
+                      QUrl(QStringLiteral("qrc:/palette-window.qml")));
+    std::unique_ptr<QObject> window(component.create());
+    ASSERT_TRUE(window) << qPrintable(component.errorString());
+    QObject* menu = window->property("menu").value<QObject*>();
+    ASSERT_TRUE(menu);
+    const auto colour = [&](const char* role) {
+        return menu->property("palette").value<QObject*>()->property(role).value<QColor>();
+    };
+    for (const auto& [mode, scheme] : {std::pair{QivletAppearanceMode::Dark, QivletColorScheme::Dark},
+                                        std::pair{QivletAppearanceMode::Light, QivletColorScheme::Light}}) {
+        t.appearance.setModeValue(mode);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colour("window"), QivletSystemColors::resolve(QStringLiteral("controlBackground"), scheme)) << int(scheme);
+        EXPECT_EQ(colour("windowText"), QivletSystemColors::resolve(QStringLiteral("label"), scheme)) << int(scheme);
+        EXPECT_EQ(colour("highlight"), QivletSystemColors::resolve(QStringLiteral("accent"), scheme)) << int(scheme);
     }
 }

@@ -38,4 +38,6 @@ ApplicationWindow {
 
     // Every showing of the window hands the delegate a fresh reopen action.
     MainWindowReopenHelper {}
+    // The stock menus and dialogs in the theme's light or dark.
+    QivletWindowPalette { target: studioWindow.palette }
 }

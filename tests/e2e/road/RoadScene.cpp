@@ -97,20 +97,30 @@ QString RoadScene::nameOf(QObject* object)
     return QString::fromLatin1(object->metaObject()->className()).remove(generated);
 }
 
-bool RoadScene::isReachable(QQuickItem* item) const
+QString RoadScene::whyUnreachable(QQuickItem* item) const
 {
-    if (!item || !item->isVisible() || !item->isEnabled() || item->width() < 1 || item->height() < 1)
-        return false;
+    if (!item)
+        return QStringLiteral("gone");
+    if (!item->isVisible())
+        return QStringLiteral("hidden");
+    if (!item->isEnabled())
+        return QStringLiteral("disabled");
+    if (item->width() < 1 || item->height() < 1)
+        return QStringLiteral("%1 × %2 in size").arg(item->width()).arg(item->height());
     const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     if (!QRectF(QPointF(0, 0), QSizeF(m_window.size())).contains(center))
-        return false;
+        return QStringLiteral("its centre (%1, %2) outside the %3 × %4 window")
+            .arg(center.x())
+            .arg(center.y())
+            .arg(m_window.width())
+            .arg(m_window.height());
     for (QQuickItem* at = item; at; at = at->parentItem()) {
         if (at->opacity() <= 0)
-            return false;
+            return QStringLiteral("transparent (%1)").arg(nameOf(at));
         if (at != item && at->clip() && !at->mapRectToScene(at->boundingRect()).contains(center))
-            return false;
+            return QStringLiteral("clipped away by %1").arg(nameOf(at));
     }
-    return true;
+    return {};
 }
 
 bool RoadScene::bringIntoView(QQuickItem* item)

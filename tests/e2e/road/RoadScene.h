@@ -35,7 +35,10 @@ public:
     static QString nameOf(QObject* object);
 
     // Visible, enabled and not clipped away by a scrolling or clipping ancestor.
-    bool isReachable(QQuickItem* item) const;
+    bool isReachable(QQuickItem* item) const { return whyUnreachable(item).isEmpty(); }
+    // What keeps the item from being reached (its size, a transparent ancestor, the
+    // window's edge, the ancestor that clips it away); empty when it is reachable.
+    QString whyUnreachable(QQuickItem* item) const;
     // Scrolls the flickables around the item until its centre shows; false if it cannot.
     bool bringIntoView(QQuickItem* item);
     QPoint globalCenter(QQuickItem* item) const;

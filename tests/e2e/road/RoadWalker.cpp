@@ -184,8 +184,12 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
 {
     const QPointer<QQuickItem> control(item);
     const QString name = describe(item);
-    if (!m_scene.bringIntoView(item))
+    // A control a user sees listed but cannot reach is a fault, not one to pass over.
+    if (!reach(item)) {
+        fail(QStringLiteral("%1 (in %2) cannot be brought into view: %3")
+                 .arg(name, placeOf(control), m_scene.whyUnreachable(control)));
         return;
+    }
     ++m_tried;
     if (m_verbose)
         note(QStringLiteral("%1try %2").arg(QString(2 * depth + 2, QLatin1Char(' ')), name));
@@ -405,13 +409,17 @@ void RoadWalker::closeAll()
     m_scene.settle();
 }
 
-bool RoadWalker::clickAt(QQuickItem* item)
+bool RoadWalker::reach(QQuickItem* item)
 {
     // An item still moving in (a row sliding into its list, a group unfolding) becomes
     // reachable once it is in place.
     const QPointer<QQuickItem> watched(item);
-    if (!m_scene.bringIntoView(item)
-        && !RoadScene::waitFor([&] { return watched && m_scene.bringIntoView(watched); }, 2s))
+    return m_scene.bringIntoView(item) || RoadScene::waitFor([&] { return watched && m_scene.bringIntoView(watched); }, 2s);
+}
+
+bool RoadWalker::clickAt(QQuickItem* item)
+{
+    if (!reach(item))
         return false;
     moveTo(m_scene.globalCenter(item));
     const int releases = m_scene.mouseReleases();
@@ -450,7 +458,8 @@ QList<QQuickItem*> RoadWalker::controlsUnder(QQuickItem* scope, const QStringLis
     const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
         if (!item->isVisible() || skipped(item, skip))
             return;
-        // One scrolled out of view is brought in when its turn comes.
+        // One scrolled out of view is brought in when its turn comes; one that cannot be
+        // is a fault then.
         if (item != scope && item->isEnabled() && isControl(item))
             controls.append(item);
         for (QQuickItem* child : item->childItems())
@@ -494,6 +503,15 @@ QString RoadWalker::keyOf(QQuickItem* control, QQuickItem* scope)
             names.prepend(at->objectName());
     return names.join(QLatin1Char('/')) + QLatin1Char('/') + RoadScene::nameOf(control) + QLatin1Char(':')
            + control->property("text").toString();
+}
+
+QString RoadWalker::placeOf(QQuickItem* control)
+{
+    QStringList names;
+    for (QQuickItem* at = control ? control->parentItem() : nullptr; at; at = at->parentItem())
+        if (!at->objectName().isEmpty())
+            names.prepend(at->objectName());
+    return names.isEmpty() ? QStringLiteral("the window") : names.join(QLatin1Char('/'));
 }
 
 QString RoadWalker::describe(QQuickItem* control) const

@@ -15,7 +15,8 @@ class RoadInput;
 class RoadScene;
 
 // Walks the application as a new user would: goes to each place, tries every control
-// there with the pointer, and checks each popup a control opens: it closes on
+// there with the pointer (one shown that cannot be scrolled into reach is a fault),
+// and checks each popup a control opens: it closes on
 // Escape (a sheet that takes none, by the control it names as `closeControl`), opens
 // again from its control and closes by a control of its own (for a sheet, every
 // control inside it is tried too). Each fault is printed as a line
@@ -53,6 +54,9 @@ public:
 
     // A left click at the item's centre; false if it never reached the window.
     bool clickAt(QQuickItem* item);
+    // Brings the item into view, waiting for one still moving into place; false if it
+    // cannot be.
+    bool reach(QQuickItem* item);
 
 private:
     void moveTo(QPoint global);
@@ -77,6 +81,8 @@ private:
     static bool isControl(QQuickItem* item);
     static QString keyOf(QQuickItem* control, QQuickItem* scope);
     QString describe(QQuickItem* control) const;
+    // The object names of the control's ancestors, outermost first.
+    static QString placeOf(QQuickItem* control);
 
     RoadScene& m_scene;
     RoadInput& m_input;

@@ -80,10 +80,30 @@ bool RoadWalker::go(const RoadPlace& place)
         RoadScene::waitFor([] { return false; }, 300ms);  // what the last click unfolds
         return true;
     }
-    for (const QString& name : place.route)
-        if (!clickNamed(name))
-            return false;
-    return true;
+    const auto follow = [&] {
+        for (const QString& name : place.route)
+            if (!clickNamed(name))
+                return false;
+        return true;
+    };
+    // An alert that an earlier place's work opens late (the linkage the chat started)
+    // can take one of the route's clicks: the route is taken once more, that alert
+    // answered. Faults of the first try count only when no alert came.
+    const int answered = m_answered;
+    QStringList faults;
+    m_heldFaults = &faults;
+    const bool reached = follow();
+    m_heldFaults = nullptr;
+    if (reached)
+        return true;
+    if (m_answered == answered) {
+        for (const QString& fault : std::as_const(faults))
+            fail(fault);
+        return false;
+    }
+    note(QStringLiteral("  the route once more: an alert that opened by itself took a click"));
+    closeAll();
+    return follow();
 }
 
 bool RoadWalker::clickNamed(const QString& name)
@@ -384,6 +404,7 @@ void RoadWalker::closeOpened(QObject* popup)
         return;
     const QString name = RoadScene::nameOf(popup);
     note(QStringLiteral("  closing %1, which opened by itself").arg(name));
+    ++m_answered;
     const QPointer<QQuickItem> closer = closeControlOf(popup);
     if (closer) {
         clickAt(closer);
@@ -536,6 +557,10 @@ void RoadWalker::shoot(const QString& placeName)
 
 void RoadWalker::fail(const QString& what)
 {
+    if (m_heldFaults) {
+        m_heldFaults->append(what);
+        return;
+    }
     ++m_faults;
     note(QStringLiteral("FAIL [%1] %2").arg(m_place, what));
 }

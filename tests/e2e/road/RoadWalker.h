@@ -90,6 +90,9 @@ private:
     QStringList m_reopenRoute;
     QString m_place;
     int m_faults = 0;
+    // Faults kept back while a route is first tried; alerts closed by closeOpened.
+    QStringList* m_heldFaults = nullptr;
+    int m_answered = 0;
     int m_tried = 0;
     int m_shots = 0;
     bool m_verbose = false;

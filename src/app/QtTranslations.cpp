@@ -9,6 +9,28 @@
 
 Q_LOGGING_CATEGORY(lcQtTranslations, "lab.morvu.qivletconfig.QtTranslations")
 
+namespace {
+
+// The two labels of Qt Quick's own file panel that Qt's Chinese catalogue of this
+// Qt version leaves in English.
+class QuickFilePanelTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "FileDialog") != 0)
+            return {};
+        if (qstrcmp(sourceText, "File name") == 0)
+            return QStringLiteral("文件名");
+        if (qstrcmp(sourceText, "Filter") == 0)
+            return QStringLiteral("文件类型");
+        return {};
+    }
+};
+
+}  // namespace
+
 QtTranslations::QtTranslations(UserDefaults& defaults, QObject* parent) : QObject(parent), m_defaults(defaults)
 {
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
@@ -22,6 +44,8 @@ QtTranslations::~QtTranslations()
 {
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
+    if (m_filePanelTexts)
+        QCoreApplication::removeTranslator(m_filePanelTexts.get());
 }
 
 QLocale QtTranslations::interfaceLocale(QivletAppLanguage language)
@@ -40,6 +64,10 @@ void QtTranslations::apply()
         QCoreApplication::removeTranslator(m_translator.get());
         m_translator.reset();
     }
+    if (m_filePanelTexts) {
+        QCoreApplication::removeTranslator(m_filePanelTexts.get());
+        m_filePanelTexts.reset();
+    }
     m_installed.clear();
     if (language.isEmpty())
         return;
@@ -52,5 +80,7 @@ void QtTranslations::apply()
     }
     QCoreApplication::installTranslator(translator.get());
     m_translator = std::move(translator);
+    m_filePanelTexts = std::make_unique<QuickFilePanelTexts>();
+    QCoreApplication::installTranslator(m_filePanelTexts.get());
     m_installed = language;
 }

@@ -14,8 +14,9 @@ class UserDefaults;
 // Qt's own texts (the buttons and labels of its file dialogs, message boxes and
 // standard actions) in the interface's language: Simplified Chinese, the language of
 // all our texts, unless the general settings ask for English, which is Qt's own.
-// The catalogues are Qt's (Debian's qt6-translations-l10n); without them Qt's texts
-// stay English. Follows the stored language as it changes. GUI thread only.
+// The catalogues are Qt's (Debian's qt6-translations-l10n), with the two labels of
+// Qt Quick's file panel they miss; without them Qt's texts stay English. Follows
+// the stored language as it changes. GUI thread only.
 class QtTranslations : public QObject {
 public:
     explicit QtTranslations(UserDefaults& defaults, QObject* parent = nullptr);
@@ -31,5 +32,6 @@ private:
 
     UserDefaults& m_defaults;
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_filePanelTexts;
     QString m_installed;
 };

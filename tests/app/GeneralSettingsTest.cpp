@@ -155,9 +155,11 @@ TEST(GeneralSettings, QtsOwnTextsSpeakTheInterfaceLanguageAndFollowItsChange)
         QtTranslations translations(*s.defaults);
         EXPECT_EQ(translations.installedLanguage(), "zh_CN") << "nothing stored: the system's, and our texts are Chinese";
         EXPECT_EQ(cancel(), "取消");
+        EXPECT_EQ(QCoreApplication::translate("FileDialog", "Filter"), "文件类型") << "the file panel's own label";
         QivletAppLanguages::store(*s.defaults, QivletAppLanguage::english);
         EXPECT_EQ(translations.installedLanguage(), "");
         EXPECT_EQ(cancel(), "Cancel");
+        EXPECT_EQ(QCoreApplication::translate("FileDialog", "Filter"), "Filter");
         QivletAppLanguages::store(*s.defaults, QivletAppLanguage::zhHans);
         EXPECT_EQ(cancel(), "取消");
         s.defaults->setString(QivletAppLanguages::storageKey(), "klingon");

@@ -76,6 +76,9 @@ QivletBLEManager::QivletBLEManager(BleTransport& transport, Options options, QOb
     // Absent, or any value that is not the application's own, leaves the keyboard to the daemon.
     const std::optional<QString> owner = m_defaults.string(QString::fromLatin1(bluetoothOwnerKey));
     m_suppressAutomaticConnection = !owner || *owner == QLatin1String("agentDaemon");
+    m_pairedIdentifier = m_defaults.string(QString::fromLatin1(pairedKeyboardKey));
+    if (m_pairedIdentifier && m_pairedIdentifier->isEmpty())
+        m_pairedIdentifier.reset();
     m_magneticModuleState = MagneticModuleStateStore(m_defaults).load();
     m_oceanLightConfig = OceanLightConfigStore(m_defaults).load();
 
@@ -205,11 +208,18 @@ BlePeripheral* QivletBLEManager::systemConnectedKeyboard() const
     const QList<BlePeripheral*> held = m_central->retrieveConnectedPeripherals(
         {uuid(kConfigService), uuid(kDeviceInfoService), uuid(kBatteryService), uuid(kHidService)});
     for (BlePeripheral* peripheral : held) {
-        const QString name = peripheral->name();
-        if (!name.isEmpty() && isKeyboardName(name))
+        if (isKeyboard(peripheral, peripheral->name()))
             return peripheral;
     }
     return nullptr;
+}
+
+bool QivletBLEManager::isKeyboard(const BlePeripheral* peripheral, const QString& name) const
+{
+    // A renamed keyboard is still the one this computer connected last.
+    if (m_pairedIdentifier && peripheral->identifier().compare(*m_pairedIdentifier, Qt::CaseInsensitive) == 0)
+        return true;
+    return !name.isEmpty() && isKeyboardName(name);
 }
 
 bool QivletBLEManager::configServiceVisible(const BlePeripheral* peripheral) const
@@ -360,13 +370,13 @@ void QivletBLEManager::onPeripheralDiscovered(BlePeripheral* peripheral, const B
     QString name = peripheral->name();
     if (name.isEmpty())
         name = advertisement.localName;
-    if (name.isEmpty() || !isKeyboardName(name))
+    if (!isKeyboard(peripheral, name))
         return;
     // A report that arrives after its scan ended (the keyboard was found or the
     // scan timed out) starts nothing.
     if (!m_isScanning)
         return;
-    appendLog(QStringLiteral("发现设备: %1 RSSI=%2").arg(name).arg(advertisement.rssi));
+    appendLog(QStringLiteral("发现设备: %1 RSSI=%2").arg(name.isEmpty() ? peripheral->identifier() : name).arg(advertisement.rssi));
     m_central->stopScan();
     m_scanTimeoutTimer.cancel();
     publish(m_isScanning, false, &QivletBLEManager::isScanningChanged);
@@ -386,6 +396,10 @@ void QivletBLEManager::onPeripheralConnected(BlePeripheral* peripheral)
             &QivletBLEManager::deviceNameChanged);
     publish(m_bleDeviceUUID, peripheral->identifier(), &QivletBLEManager::bleDeviceUUIDChanged);
     m_lastPeripheralUUID = peripheral->identifier();
+    if (m_pairedIdentifier != peripheral->identifier()) {
+        m_pairedIdentifier = peripheral->identifier();
+        m_defaults.setString(QString::fromLatin1(pairedKeyboardKey), *m_pairedIdentifier);
+    }
 
     setStatus(BLEConnectionStatus::connected());
     setDiagnostic(LinkDiagnostic::connected);
@@ -433,6 +447,7 @@ void QivletBLEManager::onPeripheralDisconnected(BlePeripheral* peripheral, const
     publish(m_notifyCharReady, false, &QivletBLEManager::notifyCharReadyChanged);
     adoptPeripheral(nullptr);
     m_didQueryAfterConnect = false;
+    m_nameBeforeRename.reset();
 
     m_rssiTimer.cancel();
     m_statusPollTimer.cancel();
@@ -670,6 +685,8 @@ void QivletBLEManager::parseProtocolResponse(const QByteArray& data)
     // command byte 00 would hand its reader a payload that is no status.
     if (reply->cmd != QivletCommand::Byte::queryDeviceStatus)
         m_responseWaiters.complete(reply->cmd, reply->status, reply->payload);
+    if (reply->cmd == QivletCommand::Byte::changeName)
+        settleRename(reply->status);
     if (reply->cmd == QivletCommand::Byte::dataPieceStatus && m_dataAckWaiter) {
         DataAckWaiter waiter = std::exchange(m_dataAckWaiter, nullptr);
         m_dataAckWaiterId = 0;
@@ -945,7 +962,16 @@ void QivletBLEManager::setWorkMode(quint8 mode)
 void QivletBLEManager::changeDeviceName(const QString& name)
 {
     appendLog(QStringLiteral("修改设备名: ") + name);
+    const bool sent = m_commandChar && m_peripheral;
     writeCommand(QivletCommand::changeName(name));
+    if (sent) {
+        // Every view shows the new name at once, as the keyboard will hold it.
+        if (!m_nameBeforeRename)
+            m_nameBeforeRename = m_deviceName;
+        const QString kept = QivletCommand::keptName(name);
+        publish(m_deviceName, kept.isEmpty() ? std::nullopt : std::optional<QString>(kept),
+                &QivletBLEManager::deviceNameChanged);
+    }
     // Each rename saves on its own, also when another rename follows within 100 ms.
     QPointer<QivletBLEManager> self = this;
     m_scheduler.singleShot(std::chrono::milliseconds(100), [self] {
@@ -954,6 +980,17 @@ void QivletBLEManager::changeDeviceName(const QString& name)
         self->appendLog(QStringLiteral("保存配置到设备…"));
         self->writeCommand(QivletCommand::saveConfig());
     });
+}
+
+void QivletBLEManager::settleRename(quint8 status)
+{
+    if (!m_nameBeforeRename)
+        return;
+    const std::optional<QString> before = *std::exchange(m_nameBeforeRename, std::nullopt);
+    if (status == 0)
+        return;
+    publish(m_deviceName, before, &QivletBLEManager::deviceNameChanged);
+    appendLog(QStringLiteral("键盘未接受新名称，仍为: ") + before.value_or(QStringLiteral("?")), true);
 }
 
 void QivletBLEManager::setSwitchStateViaBLE(quint8 state)

@@ -50,7 +50,8 @@ class UserDefaults;
 // published property changes there.
 //
 // The link finds the keyboard by its remembered identifier, then among the keyboards
-// the system already holds connected, then by a 10 s scan; discovers and subscribes
+// the system already holds connected, then by a 10 s scan; the keyboard it connected
+// last is recognised by its stored identifier whatever its name. It discovers and subscribes
 // the keyboard's characteristics; applies what the keyboard sends (status frames,
 // replies, battery, firmware and model texts); keeps itself alive with a reconnect
 // timer (4 s), a status query (1.5 s) and a signal-strength read (5 s); and logs
@@ -103,7 +104,11 @@ public:
     static constexpr const char* keyboardWorkModeChangedNotification = "lab.morvu.qivletconfig.keyboardWorkModeChanged";
     // User-defaults key of the Bluetooth owner; absent or "agentDaemon" means the daemon.
     static constexpr const char* bluetoothOwnerKey = "lab.morvu.qivletconfig.bluetoothConnectionOwner";
-    // A peripheral is the keyboard when its name begins with one of these, in any case.
+    // User-defaults key of the identifier (on Linux the Bluetooth address text) of the
+    // keyboard connected last, written on every connection.
+    static constexpr const char* pairedKeyboardKey = "lab.morvu.qivletconfig.pairedKeyboardIdentifier";
+    // A peripheral is the keyboard when its name begins with one of these, in any case,
+    // or when it is the keyboard connected last.
     static const QStringList& deviceNamePrefixes();
     static bool isKeyboardName(const QString& name);
 
@@ -295,7 +300,9 @@ public:
     // Fire and forget; without a command channel they do nothing (rename: logs).
     Q_INVOKABLE void previewLightEffect(quint8 effect);
     Q_INVOKABLE void setWorkMode(quint8 mode);
-    // Renames the keyboard, then saves its configuration 100 ms later.
+    // Renames the keyboard, then saves its configuration 100 ms later. With the command
+    // channel ready, deviceName is at once the name as the keyboard keeps it (its first
+    // 21 bytes); a rejection of the rename by the keyboard puts the earlier name back.
     Q_INVOKABLE void changeDeviceName(const QString& name);
     // The lever is never written to the keyboard; this only logs.
     Q_INVOKABLE void setSwitchStateViaBLE(quint8 state);
@@ -380,6 +387,10 @@ private:
     void connectPeripheral(BlePeripheral* peripheral);
     // A keyboard the system holds connected with any of the keyboard's services.
     BlePeripheral* systemConnectedKeyboard() const;
+    // The keyboard by its name (`name`: the one it goes by), or as the keyboard connected last.
+    bool isKeyboard(const BlePeripheral* peripheral, const QString& name) const;
+    // A reply to the rename ends the rename's wait; a rejection restores the earlier name.
+    void settleRename(quint8 status);
     bool configServiceVisible(const BlePeripheral* peripheral) const;
     void endScanOnTimeout();
     void startReconnectTimer();
@@ -440,6 +451,9 @@ private:
     ScopedTimer m_connectRetryTimer;
     ScopedTimer m_disconnectRetryTimer;
     std::optional<QString> m_lastPeripheralUUID;  // this process only, never stored
+    std::optional<QString> m_pairedIdentifier;    // stored: the keyboard connected last
+    // The name shown before a rename the keyboard has not answered yet.
+    std::optional<std::optional<QString>> m_nameBeforeRename;
     bool m_suppressAutomaticConnection = false;
     bool m_didQueryAfterConnect = false;
     QivletResponseWaiters m_responseWaiters;

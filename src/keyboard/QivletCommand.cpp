@@ -86,6 +86,12 @@ QByteArray changeName(QStringView name)
     return frame(Byte::changeName, utf8Prefix(utf8, nameByteLimit));
 }
 
+QString keptName(QStringView name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    return QString::fromUtf8(utf8Prefix(utf8, nameByteLimit));
+}
+
 QByteArray saveConfig()
 {
     return frame(Byte::saveConfig);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -51,6 +52,8 @@ QByteArray frame(quint8 command, QByteArrayView payload = {});
 QByteArray queryDeviceStatus();
 // The name's UTF-8 bytes, at most 21 of them, never ending inside a character.
 QByteArray changeName(QStringView name);
+// The name as the keyboard keeps it after changeName(name).
+QString keptName(QStringView name);
 // Stores the configuration in the keyboard's flash.
 QByteArray saveConfig();
 QByteArray setKeyMapping(quint8 mode, quint8 keyIndex, QByteArrayView hidCodes);

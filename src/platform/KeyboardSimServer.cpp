@@ -217,6 +217,13 @@ QJsonObject KeyboardSimServer::control(const QString& op, const QJsonObject& mes
         if (!needs(0, SimulatedKeyboard::kModes - 1))
             return fail(QStringLiteral("mode wants a mode slot of 0-3"));
         m_keyboard.pressModeKey(number);
+    } else if (op == QLatin1String("name")) {
+        // Renamed by someone else (another computer): advertised under the new name from now on.
+        if (!value.isString() || value.toString().isEmpty())
+            return fail(QStringLiteral("name wants a name"));
+        // After this answer: the new name goes to every client, this one too.
+        QMetaObject::invokeMethod(
+            this, [this, name = value.toString()] { m_keyboard.setName(name); }, Qt::QueuedConnection);
     } else if (op == QLatin1String("battery")) {
         if (!needs(0, 100))
             return fail(QStringLiteral("battery wants a percentage of 0-100"));

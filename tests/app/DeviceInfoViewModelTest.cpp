@@ -38,19 +38,62 @@ TEST(DeviceInfoViewModel, RenameSendsTheTrimmedNameThenSavesAndClosesTheEditor)
     InfoPage page;
     page.model.beginNameEditing();
     ASSERT_TRUE(page.model.isEditingName());
-    page.model.setEditableName(QStringLiteral("  abc \n"));
+    page.model.setEditableName(QStringLiteral("  Qivlet abc \n"));
     const auto logMark = page.sim.mark();
     const auto frameMark = page.sim.keyboard.receivedFrames().size();
 
     page.model.submitNameChange();
     EXPECT_FALSE(page.model.isEditingName());
+    // The page shows the new name at once.
+    EXPECT_EQ(page.model.deviceNameText(), QStringLiteral("Qivlet abc"));
     page.sim.settle();
-    EXPECT_EQ(page.sim.messagesSince(logMark).value(0), QStringLiteral("修改设备名: abc"));
-    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({"AA BB 01 61 62 63 CC DD"}));
+    EXPECT_EQ(page.sim.messagesSince(logMark).value(0), QStringLiteral("修改设备名: Qivlet abc"));
+    const QString renamed = QStringLiteral("AA BB 01 51 69 76 6C 65 74 20 61 62 63 CC DD");
+    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({renamed}));
 
     page.sim.run(std::chrono::milliseconds(100));
     EXPECT_TRUE(page.sim.messagesSince(logMark).contains(QStringLiteral("保存配置到设备…")));
-    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({"AA BB 01 61 62 63 CC DD", "AA BB 04 CC DD"}));
+    EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList({renamed, "AA BB 04 CC DD"}));
+    EXPECT_EQ(page.model.deviceNameText(), QStringLiteral("Qivlet abc"));
+}
+
+// A name the agent, or a computer that never connected this keyboard, could not find
+// is refused, with the reason under the field; a name too long is taken as the
+// keyboard keeps it, and the field says so.
+TEST(DeviceInfoViewModel, ANameAnotherStartCouldNotFindIsRefusedWithTheReason)
+{
+    const QString refusal = QStringLiteral("名称需以「Qivlet」或「nimbo code」开头：Agent 和没连过这把键盘的电脑只按这样的名字找键盘，"
+                                           "改成别的名字它们就再也找不到它。");
+    const struct {
+        const char* typed;
+        bool refused;
+        QString notice;
+    } cases[] = {
+        {"Walk Board", true, refusal},
+        {"  My qivlet", true, refusal},
+        {"  qivlet walk ", false, {}},
+        {"NIMBO CODE Desk", false, {}},
+        {"Qivlet 一二三四五六七八", false, QStringLiteral("键盘只保留名称的前 21 个字节，将保存为「Qivlet 一二三四」。")},
+        {" ", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InfoPage page;
+        page.model.beginNameEditing();
+        EXPECT_EQ(page.model.nameNotice(), QString());  // the keyboard's own name
+        page.model.setEditableName(QString::fromUtf8(c.typed));
+        EXPECT_EQ(page.model.nameRefused(), c.refused);
+        EXPECT_EQ(page.model.canSaveName(), !c.refused);
+        EXPECT_EQ(page.model.nameNotice(), c.notice);
+        if (!c.refused)
+            continue;
+        const auto frameMark = page.sim.keyboard.receivedFrames().size();
+        page.model.submitNameChange();
+        page.sim.run(std::chrono::milliseconds(200));
+        EXPECT_TRUE(page.model.isEditingName());
+        EXPECT_EQ(framesSince(page.sim.keyboard, frameMark), QStringList());
+        EXPECT_EQ(page.model.deviceNameText(), QStringLiteral("Qivlet Keyboard"));
+    }
 }
 
 TEST(DeviceInfoViewModel, RenameKeepsTheWholeNameInTheLogAndTheKeyboardGetsAtMost21Bytes)
@@ -59,10 +102,10 @@ TEST(DeviceInfoViewModel, RenameKeepsTheWholeNameInTheLogAndTheKeyboardGetsAtMos
         QString name;
         QByteArray sent;
     } cases[] = {
-        {QStringLiteral("abcdefghijklmnopqrstuvwxyz0123"), QByteArray("abcdefghijklmnopqrstu")},
-        // Seven three-byte characters fill 21 bytes; the eighth is left out whole.
-        {QStringLiteral("一二三四五六七八九"), QStringLiteral("一二三四五六七").toUtf8()},
-        {QStringLiteral("ab一二三四五六七"), QStringLiteral("ab一二三四五六").toUtf8()},
+        {QStringLiteral("Qivlet abcdefghijklmnopqrstuvwxyz"), QByteArray("Qivlet abcdefghijklmn")},
+        // Five three-byte characters fill the 21 bytes; the sixth is left out whole.
+        {QStringLiteral("Qivlet一二三四五六七"), QStringLiteral("Qivlet一二三四五").toUtf8()},
+        {QStringLiteral("Qivlet ab一二三四五六七"), QStringLiteral("Qivlet ab一二三四").toUtf8()},
     };
     for (const auto& c : cases) {
         InfoPage page;
@@ -104,7 +147,7 @@ TEST(DeviceInfoViewModel, BlankNameOrNoCommandChannelSendsNothingAndKeepsTheEdit
         model.beginNameEditing();
         EXPECT_EQ(model.editableName(), QString());  // no name yet: the field starts empty
         EXPECT_EQ(model.deviceNameText(), QStringLiteral("—"));
-        model.setEditableName(QStringLiteral("abc"));
+        model.setEditableName(QStringLiteral("Qivlet abc"));
         const auto logMark = sim.mark();
         model.submitNameChange();
         EXPECT_TRUE(model.isEditingName());

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -215,6 +217,87 @@ TEST(KeyboardLink, OnlyKeyboardNamesAreConnected)
         if (c.accepted && c.deviceName.isEmpty()) {
             EXPECT_EQ(link.deviceName(), std::nullopt);
         }
+    }
+}
+
+// The keyboard connected last is known by its identifier in the next start too, under
+// any name; another device is still known by its name alone.
+TEST(KeyboardLink, TheKeyboardConnectedLastIsFoundAgainAfterARestartWhateverItsName)
+{
+    const QString pairedKey = QString::fromLatin1(QivletBLEManager::pairedKeyboardKey);
+    struct Case {
+        const char* name;
+        bool connectedBefore;     // this computer connected the keyboard in an earlier start
+        bool heldBySystem;        // the system holds it (its HID link) and it does not advertise
+        QString address;          // the keyboard's own
+        bool found;
+    };
+    const QString paired = QStringLiteral("C0:DE:51:4B:00:01");
+    const Case cases[] = {
+        {"renamed, advertising", true, false, paired, true},
+        {"renamed, held by the system", true, true, paired, true},
+        {"renamed, never connected here", false, false, paired, false},
+        {"another device of that name", true, false, QStringLiteral("C0:DE:51:4B:00:99"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedLink sim;
+        if (c.connectedBefore) {
+            sim.connected();
+            ASSERT_TRUE(sim.link->isConnected());
+            EXPECT_EQ(sim.defaults->string(pairedKey), paired);
+        }
+        // The application quits; the keyboard is renamed elsewhere; the application starts again.
+        sim.link.reset();
+        sim.keyboard.setAddress(c.address);
+        sim.keyboard.setName(QStringLiteral("Walk Board"));
+        sim.keyboard.setAdvertising(!c.heldBySystem);
+        sim.keyboard.setSystemConnected(c.heldBySystem);
+        auto& link = sim.connected();
+        EXPECT_EQ(link.isConnected(), c.found);
+        if (c.found) {
+            EXPECT_EQ(link.deviceName(), QStringLiteral("Walk Board"));
+            EXPECT_TRUE(sim.messages().contains(c.heldBySystem ? QStringLiteral("发现系统已连接设备: Walk Board")
+                                                               : QStringLiteral("发现设备: Walk Board RSSI=-52")));
+        }
+    }
+}
+
+// After a rename every view shows the new name at once, as the keyboard keeps it;
+// the earlier name comes back when the keyboard refuses it.
+TEST(KeyboardLink, ARenameShowsAtOnceAndARefusedOneGivesTheEarlierNameBack)
+{
+    {
+        SimulatedLink sim;
+        auto& link = sim.connected();
+        QSignalSpy names(&link, &QivletBLEManager::deviceNameChanged);
+        link.changeDeviceName(QStringLiteral("Qivlet Walk Board 2000 XL"));
+        EXPECT_EQ(link.deviceName(), QStringLiteral("Qivlet Walk Board 200"));  // its first 21 bytes
+        EXPECT_EQ(names.count(), 1);
+        sim.run(200ms);
+        EXPECT_EQ(sim.keyboard.name(), QStringLiteral("Qivlet Walk Board 200"));
+        EXPECT_EQ(link.deviceName(), QStringLiteral("Qivlet Walk Board 200"));
+    }
+    {
+        SimulatedLink sim;
+        auto& link = sim.connected();
+        sim.keyboard.rejectCommand(QivletCommand::Byte::changeName, 0x02);
+        link.changeDeviceName(QStringLiteral("Qivlet Desk"));
+        EXPECT_EQ(link.deviceName(), QStringLiteral("Qivlet Desk"));
+        sim.settle();
+        EXPECT_EQ(link.deviceName(), QStringLiteral("Qivlet Keyboard"));
+        const QList<BLELogEntry> log = link.commLog();
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const BLELogEntry& entry) {
+            return entry.isError && entry.message == QStringLiteral("键盘未接受新名称，仍为: Qivlet Keyboard");
+        }));
+    }
+    {
+        // Nothing sent, nothing shown.
+        SimulatedLink sim;
+        sim.keyboard.setAdvertising(false);
+        auto& link = sim.connected();
+        link.changeDeviceName(QStringLiteral("Qivlet Desk"));
+        EXPECT_EQ(link.deviceName(), std::nullopt);
     }
 }
 

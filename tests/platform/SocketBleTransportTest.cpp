@@ -261,6 +261,13 @@ TEST(KeyboardSimProgram, MovesAndInspectsARunningSimulatorSharedByTwoClients)
     EXPECT_EQ(frames.exitCode, 0);
     EXPECT_EQ(frames.standardOutput, "AA BB 84 01 05 05 05 05 05 05 05 05 05 CC DD\nAA BB 90 01 CC DD\n");
 
+    // Renamed by someone else: its clients see the new name, under the same address.
+    const QString address = app.peripheral->identifier();
+    EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "name", "Walk", "Board"}).exitCode, 0);
+    ASSERT_TRUE(waitUntil(scheduler, [&] { return app.peripheral->name() == "Walk Board"; }));
+    EXPECT_EQ(app.peripheral->identifier(), address);
+    EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "name"}).exitCode, 2);
+
     simulator.terminate();
     ASSERT_TRUE(simulator.waitForFinished(10000));
     EXPECT_FALSE(QFile::exists(socket));

@@ -28,7 +28,7 @@ QString KeyboardSimCommandLine::usage()
     return QStringLiteral(
         "usage: qivlet-keyboard-sim [--socket PATH] [--name NAME]\n"
         "       qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state | disconnect\n"
-        "       qivlet-keyboard-sim [--socket PATH] picture MODE FRAMES\n"
+        "       qivlet-keyboard-sim [--socket PATH] picture MODE FRAMES | name NAME\n"
         "       qivlet-keyboard-sim [--socket PATH] [--display NAME] key voice|approve|reject|submit\n"
         "       qivlet-keyboard-sim [--socket PATH] fault reject CMD [STATUS] | fault drop CMD|all\n"
         "       qivlet-keyboard-sim [--socket PATH] fault ignore CMD | fault disconnect-on CMD | fault clear\n");
@@ -74,6 +74,11 @@ KeyboardSimCommandLine KeyboardSimCommandLine::parse(const QStringList& argument
         if (!mode || !frames)
             return fail(QStringLiteral("picture wants a mode of 0-3 and a frame count of 0-%1").arg(SimulatedKeyboard::kMaxFramesPerMode));
         line.request = QJsonObject{{"op", QStringLiteral("picture")}, {"mode", *mode}, {"value", *frames}};
+    } else if (command == QLatin1String("name")) {
+        const QString name = words.join(QLatin1Char(' '));
+        if (name.isEmpty())
+            return fail(QStringLiteral("name wants a name"));
+        line.request = QJsonObject{{"op", command}, {"value", name}};
     } else if (command == QLatin1String("key")) {
         // The keys in their index order.
         const QStringList keys{QStringLiteral("voice"), QStringLiteral("approve"), QStringLiteral("reject"), QStringLiteral("submit")};

@@ -8,7 +8,7 @@
 
 // The command line of qivlet-keyboard-sim:
 //   qivlet-keyboard-sim [--socket PATH] [--name NAME]    serve a simulated keyboard
-//   qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state
+//   qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state | name NAME
 //   qivlet-keyboard-sim [--socket PATH] disconnect
 //   qivlet-keyboard-sim [--socket PATH] [--display NAME] key voice|approve|reject|submit
 //   qivlet-keyboard-sim [--socket PATH] fault reject CMD [STATUS] | drop CMD|all | disconnect-on CMD | clear

@@ -4,6 +4,7 @@
 #include "app/devices/AgentLogPanels.h"
 #include "app/devices/DeviceInfoChromeTexts.h"
 #include "app/devices/DeviceInfoLabels.h"
+#include "app/devices/DeviceNameCheck.h"
 #include "keyboard/QivletCommand.h"
 #include "keyboard/QivletLiveState.h"
 
@@ -99,6 +100,10 @@ void DeviceInfoViewModel::setEditableName(const QString& name)
     m_editableName = name;
     emit changed();
 }
+
+bool DeviceInfoViewModel::nameRefused() const { return DeviceNameCheck::of(m_editableName).refused; }
+
+QString DeviceInfoViewModel::nameNotice() const { return m_isEditingName ? DeviceNameCheck::of(m_editableName).notice : QString(); }
 
 void DeviceInfoViewModel::setShowAgentLog(bool shown)
 {

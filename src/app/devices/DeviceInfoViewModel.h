@@ -53,8 +53,11 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(bool dataCharReady READ dataCharReady NOTIFY changed)
     Q_PROPERTY(bool commandCharReady READ commandCharReady NOTIFY changed)
     Q_PROPERTY(bool notifyCharReady READ notifyCharReady NOTIFY changed)
-    // "保存" and the field's Return act only while the command channel is ready.
+    // "保存" and the field's Return act only while the command channel is ready and
+    // the typed name is not refused; the notice says why, or what the name becomes.
     Q_PROPERTY(bool canSaveName READ canSaveName NOTIFY changed)
+    Q_PROPERTY(bool nameRefused READ nameRefused NOTIFY changed)
+    Q_PROPERTY(QString nameNotice READ nameNotice NOTIFY changed)
     Q_PROPERTY(QString connectButtonTitle READ connectButtonTitle NOTIFY changed)
     Q_PROPERTY(bool connectEnabled READ connectEnabled NOTIFY changed)
     Q_PROPERTY(QString connectHelp READ connectHelp NOTIFY changed)
@@ -138,7 +141,9 @@ public:
     bool dataCharReady() const;
     bool commandCharReady() const;
     bool notifyCharReady() const;
-    bool canSaveName() const { return commandCharReady(); }
+    bool canSaveName() const { return commandCharReady() && !nameRefused(); }
+    bool nameRefused() const;
+    QString nameNotice() const;
     QString connectButtonTitle() const;
     bool connectEnabled() const;
     QString connectHelp() const;
@@ -171,7 +176,7 @@ public:
 
     // Device actions.
     Q_INVOKABLE void beginNameEditing();
-    // Trims the name; blank, or no command channel: nothing is sent and the editor stays open.
+    // Trims the name; blank, refused, or no command channel: nothing is sent and the editor stays open.
     Q_INVOKABLE void submitNameChange();
     Q_INVOKABLE void cancelNameEditing();
     Q_INVOKABLE void connectKeyboard();

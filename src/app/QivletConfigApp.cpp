@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppPluginRuntimeControl.h"
 #include "app/FirstFrameProbe.h"
+#include "app/InAppNotice.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
 #include "app/QtTranslations.h"
@@ -130,8 +131,10 @@ QivletConfigApp::QivletConfigApp()
     });
     m_userNotifications = std::make_unique<FreedesktopNotificationCenter>(Scheduler::standard());
     m_switchStateNotifier = std::make_unique<SwitchStateNotifier>(Scheduler::standard(), *m_userNotifications);
-    connect(m_switchStateNotifier.get(), &SwitchStateNotifier::fallbackAlertRequested, this,
-            &QivletConfigApp::showAlert);
+    // Without the desktop's notifications a lever notice shows in the window and the island.
+    m_inAppNotice = std::make_unique<InAppNotice>(Scheduler::standard());
+    m_inAppNotice->setIsland(&m_nimboBarBridge->state());
+    connect(m_switchStateNotifier.get(), &SwitchStateNotifier::noticeNotShown, m_inAppNotice.get(), &InAppNotice::show);
     watchTerminationSignals();
 }
 
@@ -204,7 +207,8 @@ void QivletConfigApp::showMainWindow()
                                {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
                                {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())},
                                {QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(m_bleManager.get())},
-                               {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())}};
+                               {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())},
+                               {QStringLiteral("notice"), QVariant::fromValue<QObject*>(m_inAppNotice.get())}};
         // The studio's own window has no island state to hand on.
         if (m_studio->isEmbedded())
             properties.insert(QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&m_nimboBarBridge->state()));

@@ -16,6 +16,7 @@ class CloudAccountManager;
 class CloudAccountManagerSummary;
 class QivletBLEManager;
 class FreedesktopNotificationCenter;
+class InAppNotice;
 class SwitchStateNotifier;
 class VoicePanels;
 class LinuxMicrophonePermissionReset;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<QivletBLEManager> m_bleManager;
     std::unique_ptr<BleKeyboardLinkStatus> m_linkStatus;
     std::unique_ptr<FreedesktopNotificationCenter> m_userNotifications;
+    std::unique_ptr<InAppNotice> m_inAppNotice;  // a lever notice the desktop could not show
     std::unique_ptr<SwitchStateNotifier> m_switchStateNotifier;  // tells the user of every lever move
     std::unique_ptr<AgentManagerStudioControl> m_studioAgent;
     // The agent panes' and device pages' agent manager, handing over with the link.

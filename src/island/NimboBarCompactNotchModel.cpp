@@ -37,6 +37,7 @@ NimboBarCompactNotchModel NimboBarCompactNotchModel::fromState(const NimboBarSta
         .agentStatus = state.agentStatus(),
         .lightStripEnabled = state.compactLightStripEnabled(),
         .deviceName = state.deviceName(),
+        .notice = state.notice(),
     };
 }
 
@@ -53,5 +54,6 @@ bool operator==(const NimboBarCompactNotchModel& a, const NimboBarCompactNotchMo
            && a.voiceRecording == b.voiceRecording && a.voiceListening == b.voiceListening
            && a.keyboardConnected == b.keyboardConnected && a.batteryLevel == b.batteryLevel
            && a.leverKnown == b.leverKnown && a.leverIsAuto == b.leverIsAuto && a.agentStatus == b.agentStatus
-           && a.lightStripEnabled == b.lightStripEnabled && sameText(a.deviceName, b.deviceName);
+           && a.lightStripEnabled == b.lightStripEnabled && sameText(a.deviceName, b.deviceName)
+           && sameText(a.notice, b.notice);
 }

@@ -38,6 +38,8 @@ struct NimboBarCompactNotchModel {
     Q_PROPERTY(bool lightStripEnabled MEMBER lightStripEnabled)
     // A text, or null when absent.
     Q_PROPERTY(QVariant deviceName READ deviceNameValue)
+    // Shown in place of the left slot while not empty.
+    Q_PROPERTY(QString notice MEMBER notice)
     Q_PROPERTY(QString statusLine READ statusLine)
 
 public:
@@ -57,6 +59,7 @@ public:
     NimboBarAgentStatus agentStatus = NimboBarAgentStatus::idle;
     bool lightStripEnabled = false;  // for the capsules; the slot contents ignore it
     std::optional<QString> deviceName;
+    QString notice;
 
     // A snapshot of the state's fields, unchanged; the state is not kept.
     static NimboBarCompactNotchModel fromState(const NimboBarState& state);

@@ -61,6 +61,11 @@ Content focusTimer(const Content::Inputs& in)
 
 NimboBarCompactSlotContent NimboBarCompactSlotContent::left(const NimboBarCompactNotchModel& m, const Inputs& in)
 {
+    if (!m.notice.isEmpty()) {
+        Content c = textContent(m.notice, Tokens::textPrimary(), QStringLiteral("compact"));
+        c.elides = true;
+        return c;
+    }
     switch (m.leftSlot) {
     case NimboBarLeftSlotDisplay::statusLine: {
         Content c = textContent(m.statusPrimary, Tokens::textPrimary(), QStringLiteral("compact"));

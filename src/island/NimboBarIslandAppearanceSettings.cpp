@@ -312,6 +312,7 @@ NimboBarCompactNotchModel previewModel(NimboBarRestingStateKind kind, NimboBarRi
         .agentStatus = deviceState.agentStatus(),
         .lightStripEnabled = lightStripEnabled.value_or(compactLightStripEnabled()),
         .deviceName = deviceState.deviceName(),
+        .notice = QString(),  // a preview shows no notice
     };
 }
 

@@ -78,6 +78,7 @@ void NimboBarState::setEnabledExpandedModules(QList<NimboBarExpandedModule> valu
 void NimboBarState::setAgentStatus(NimboBarAgentStatus value) { assign(m_agentStatus, value, &NimboBarState::agentStatusChanged); }
 void NimboBarState::setAgentTaskTitle(const QString& value) { assign(m_agentTaskTitle, value, &NimboBarState::agentTaskTitleChanged); }
 void NimboBarState::setAgentProgress(double value) { assign(m_agentProgress, value, &NimboBarState::agentProgressChanged); }
+void NimboBarState::setNotice(const QString& value) { assign(m_notice, value, &NimboBarState::noticeChanged); }
 void NimboBarState::setAgentRunning(bool value) { assign(m_agentRunning, value, &NimboBarState::agentRunningChanged); }
 void NimboBarState::setLiveIDEStateValue(std::optional<qint64> value) { assign(m_liveIDEStateValue, value, &NimboBarState::liveIDEStateValueChanged); }
 

@@ -52,6 +52,8 @@ class NimboBarState : public QObject {
     Q_PROPERTY(bool agentRunning READ agentRunning WRITE setAgentRunning NOTIFY agentRunningChanged)
     // The live light-state number, or null while there is no fresh one.
     Q_PROPERTY(QVariant liveIDEStateValue READ liveIDEStateValueValue WRITE setLiveIDEStateValueValue NOTIFY liveIDEStateValueChanged)
+    // A short notice the compact island shows in place of its left slot; empty: none.
+    Q_PROPERTY(QString notice READ notice WRITE setNotice NOTIFY noticeChanged)
 public:
     // Every field at its initial value; the island width from the stored setting.
     explicit NimboBarState(QObject* parent = nullptr);
@@ -102,6 +104,8 @@ public:
     void setAgentRunning(bool value);
     const std::optional<qint64>& liveIDEStateValue() const { return m_liveIDEStateValue; }
     void setLiveIDEStateValue(std::optional<qint64> value);
+    const QString& notice() const { return m_notice; }
+    void setNotice(const QString& value);
 
     // The QML forms of the optional and list properties. A write QML cannot mean
     // (a number for the name, a list entry that is no module) is refused with a
@@ -161,6 +165,7 @@ signals:
     void agentProgressChanged();
     void agentRunningChanged();
     void liveIDEStateValueChanged();
+    void noticeChanged();
 
 private:
     template <typename T, typename U>
@@ -189,4 +194,5 @@ private:
     double m_agentProgress = 0;
     bool m_agentRunning = false;
     std::optional<qint64> m_liveIDEStateValue;
+    QString m_notice;
 };

@@ -76,9 +76,15 @@ void QivletLiveState::publish(std::optional<int>& field, std::optional<int> valu
 
 void QivletLiveState::updateLever()
 {
-    const std::optional<int> effective = keyboardLeverKnown() ? std::optional<int>(m_link.switchState())
-                                                              : m_values.agentSwitchState;
+    const bool byKeyboard = keyboardLeverKnown();
+    const std::optional<int> effective = byKeyboard ? std::optional<int>(m_link.switchState()) : m_values.agentSwitchState;
+    const LeverSource source = !effective ? LeverSource::none : byKeyboard ? LeverSource::keyboard : LeverSource::daemon;
+    // Both are set before either is announced, so a listener of one sees the other's new value too.
+    const bool sourceChanged = source != m_source;
+    m_source = source;
     publish(m_effective, effective, &QivletLiveState::effectiveSwitchStateChanged);
+    if (sourceChanged)
+        emit effectiveSwitchSourceChanged();
     const int shown = liveKeyboardSwitchState();
     if (shown != m_shown) {
         m_shown = shown;

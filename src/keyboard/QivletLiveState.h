@@ -32,6 +32,8 @@ class QivletLiveState : public QObject {
     Q_PROPERTY(int liveKeyboardSwitchState READ liveKeyboardSwitchState NOTIFY liveKeyboardSwitchStateChanged)
 public:
     static constexpr std::chrono::milliseconds pollInterval{500};
+    // Where the effective lever comes from.
+    enum class LeverSource { none, keyboard, daemon };
 
     // Starts polling `path` (one interval from now; no immediate poll).
     QivletLiveState(QivletBLEManager& link, Scheduler& scheduler, QString path, QObject* parent = nullptr);
@@ -53,6 +55,8 @@ public:
     // connection and its status frames arrive, else the daemon's. Nothing while
     // neither is known.
     std::optional<int> effectiveSwitchState() const { return m_effective; }
+    // Changes (and signals) also when the value stays: a value of another source is no move.
+    LeverSource effectiveSwitchSource() const { return m_source; }
     // The lever the studio shows: the override, else the effective lever, else 1 (manual).
     int liveKeyboardSwitchState() const { return m_override.value_or(m_effective.value_or(1)); }
     // The application's connection has delivered a status frame (its lever is real).
@@ -73,6 +77,7 @@ signals:
     void agentWorkModeChanged();
     void optimisticSwitchOverrideChanged();
     void effectiveSwitchStateChanged();
+    void effectiveSwitchSourceChanged();
     void liveKeyboardSwitchStateChanged();
 
 private:
@@ -96,6 +101,7 @@ private:
     LiveStateFileValues m_values;
     std::optional<int> m_override;
     std::optional<int> m_effective;
+    LeverSource m_source = LeverSource::none;
     int m_shown = 1;
     bool m_frameSinceConnect = false;
 };

@@ -29,38 +29,43 @@ UserNotificationRequest SwitchStateNotifier::autoNotice()
             UserNotificationRequest::Sound::defaultCritical};
 }
 
-QString SwitchStateNotifier::fallbackAlertButton() { return QStringLiteral("知道了"); }
-
 void SwitchStateNotifier::bind(QivletBLEManager& link)
 {
     if (m_link == &link && m_subscription)
         return;
     QObject::disconnect(m_subscription);
-    m_quietWindowEnd.cancel();
+    QObject::disconnect(m_sourceSubscription);
     m_link = &link;
     m_liveState = link.liveState();
-    m_lastObservedState.reset();
-    m_lastTakenState.reset();
-    m_hasInitialState = false;
+    m_source.reset();
 
     QivletLiveState* live = m_liveState;
-    m_subscription = connect(live, &QivletLiveState::effectiveSwitchStateChanged, this, [this] {
-        if (m_liveState)
-            if (const std::optional<int> value = m_liveState->effectiveSwitchState())
-                handleStateChange(*value);
-    });
-    if (const std::optional<int> value = live->effectiveSwitchState())
+    m_subscription = connect(live, &QivletLiveState::effectiveSwitchStateChanged, this, &SwitchStateNotifier::leverChanged);
+    m_sourceSubscription = connect(live, &QivletLiveState::effectiveSwitchSourceChanged, this, &SwitchStateNotifier::leverChanged);
+    leverChanged();
+}
+
+void SwitchStateNotifier::leverChanged()
+{
+    if (!m_liveState)
+        return;
+    const QivletLiveState::LeverSource source = m_liveState->effectiveSwitchSource();
+    const std::optional<int> value = m_liveState->effectiveSwitchState();
+    if (source != m_source) {
+        // What a new source reports is where the lever stands, not a move; a move held
+        // back from the old source is dropped with it.
+        m_source = source;
+        m_quietWindowEnd.cancel();
+        m_lastObservedState = value;
+        m_lastTakenState = value;
+        return;
+    }
+    if (value)
         handleStateChange(*value);
 }
 
 void SwitchStateNotifier::handleStateChange(int value)
 {
-    if (!m_hasInitialState) {
-        m_hasInitialState = true;
-        m_lastObservedState = value;
-        m_lastTakenState = value;
-        return;
-    }
     if (m_lastObservedState == value)
         return;
     m_lastObservedState = value;
@@ -105,7 +110,7 @@ void SwitchStateNotifier::postNotification(UserNotificationRequest request)
         if (granted)
             addRequest(request);
         else
-            fallbackAlert(request.title, request.body);
+            handOn(request.title, request.body);
     });
 }
 
@@ -113,15 +118,15 @@ void SwitchStateNotifier::addRequest(const UserNotificationRequest& request)
 {
     m_center.add(request, [this, alive = m_alive, request](const std::optional<QString>& error) {
         if (error && *alive)
-            fallbackAlert(request.title, request.body);
+            handOn(request.title, request.body);
     });
 }
 
-void SwitchStateNotifier::fallbackAlert(const QString& title, const QString& body)
+void SwitchStateNotifier::handOn(const QString& title, const QString& body)
 {
-    // From the run loop: the alert is modal, and the answer may arrive inside a call.
+    // From the run loop: the answer may arrive inside a call of the notifier's own.
     m_scheduler.singleShot(std::chrono::milliseconds(0), [this, alive = m_alive, title, body] {
         if (*alive)
-            emit fallbackAlertRequested(title, body, fallbackAlertButton());
+            emit noticeNotShown(title, body);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Scheduler.h"
+#include "keyboard/QivletLiveState.h"
 #include "platform/UserNotificationRequest.h"
 
 #include <QObject>
@@ -10,18 +11,20 @@
 #include <optional>
 
 class QivletBLEManager;
-class QivletLiveState;
 class UserNotificationCenter;
 
 // Tells the user each time the keyboard's lever moves between automatic approval
 // (0) and manual approval (any other value), with a desktop notification; the
 // move to automatic approval carries the critical sound. It follows the link's one
 // effective lever (QivletLiveState::effectiveSwitchState). The first value after
-// binding is taken silently. After a notification, moves within the quiet window
-// are held back; when the window ends, the final position is notified if it
-// differs from the last one taken. Notification permission is asked for once per
-// notifier; when it is refused or a notification cannot be shown, the same texts
-// are asked for as a modal alert (fallbackAlertRequested).
+// binding, and the first of each new source of the lever (the application's own
+// connection, the daemon's file), is taken silently: a connection or a hand-over
+// moves nothing. After a notification, moves within the quiet window are held back;
+// when the window ends, the final position is notified if it differs from the last
+// one taken. Notification permission is asked for once per notifier; when it is
+// refused or a notification cannot be shown, the notice is handed on
+// (noticeNotShown) for the application to show where the user already looks; it
+// never becomes a window of its own.
 class SwitchStateNotifier : public QObject {
     Q_OBJECT
 public:
@@ -40,31 +43,33 @@ public:
     // The two notices.
     static UserNotificationRequest manualNotice();
     static UserNotificationRequest autoNotice();
-    static QString fallbackAlertButton();
 
 signals:
-    // A notice that could not be shown as a notification; show it as a modal warning
-    // alert with `title` as its message, `body` as its informative text and one button.
-    void fallbackAlertRequested(const QString& title, const QString& body, const QString& button);
+    // A notice the desktop could not show, once per move, from the event loop.
+    void noticeNotShown(const QString& title, const QString& body);
 
 private:
+    // The lever's value or source changed.
+    void leverChanged();
     void handleStateChange(int value);
     // Notifies the move from the last position taken to the current one, if any.
     void settle();
     void postNotification(UserNotificationRequest request);
     void addRequest(const UserNotificationRequest& request);
-    void fallbackAlert(const QString& title, const QString& body);
+    void handOn(const QString& title, const QString& body);
 
     Scheduler& m_scheduler;
     UserNotificationCenter& m_center;
     QPointer<QivletBLEManager> m_link;
     QPointer<QivletLiveState> m_liveState;
     QMetaObject::Connection m_subscription;
+    QMetaObject::Connection m_sourceSubscription;
     ScopedTimer m_quietWindowEnd;
     std::optional<int> m_lastObservedState;  // the lever's current position
     std::optional<int> m_lastTakenState;     // the position the user was last told of (or the first one)
     std::optional<std::chrono::milliseconds> m_lastNotificationAt;  // monotonic
-    bool m_hasInitialState = false;
+    // The source of the values taken; none until the first after binding.
+    std::optional<QivletLiveState::LeverSource> m_source;
     bool m_hasRequestedAuthorization = false;
     // Answers of the notification centre may come after the notifier is gone.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

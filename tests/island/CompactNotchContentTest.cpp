@@ -68,6 +68,13 @@ TEST(NimboBarCompactSlotContent, EachDisplayShowsItsTextSymbolAndColour)
         {"no name, connected", [](Model& m) { m.leftSlot = Left::deviceName; m.keyboardConnected = true; },
          true, inputs, "text", "Qivlet", "", white(1), "compact"},
         {"no name, offline", [](Model& m) { m.leftSlot = Left::deviceName; }, true, inputs, "text", "Offline", "", white(1), "compact"},
+        // A notice takes the left slot's place, whatever it shows (nothing, too).
+        {"notice over the status line", [](Model& m) { m.leftSlot = Left::statusLine; m.notice = QStringLiteral("拨杆 → 自动批准"); },
+         true, inputs, "text", "拨杆 → 自动批准", "", white(1), "compact"},
+        {"notice over a hidden slot", [](Model& m) { m.notice = QStringLiteral("拨杆 → 手动批准"); },
+         true, inputs, "text", "拨杆 → 手动批准", "", white(1), "compact"},
+        {"notice leaves the right slot", [](Model& m) { m.rightSlot = Right::sessionCount; m.notice = QStringLiteral("n"); },
+         false, inputs, "text", "x0", "", white(0.9f), "rounded"},
         {"battery offline", [](Model& m) { m.leftSlot = Left::battery; m.batteryLevel = 80; },
          true, inputs, "battery", "—", "battery.0percent", white(0.9f), "rounded"},
         {"battery 0", [](Model& m) { m.rightSlot = Right::battery; m.keyboardConnected = true; },

@@ -26,6 +26,7 @@ NimboBarCompactNotchModel sample()
         .agentStatus = NimboBarAgentStatus::coding,
         .lightStripEnabled = true,
         .deviceName = QStringLiteral("Qivlet K1"),
+        .notice = QStringLiteral("拨杆 → 手动批准"),
     };
 }
 
@@ -77,6 +78,7 @@ TEST(NimboBarCompactNotchModel, EqualOnlyWhenEveryFieldIs)
         {"lightStripEnabled", [](auto& m) { m.lightStripEnabled = false; }},
         {"deviceName", [](auto& m) { m.deviceName = QStringLiteral("Qivlet K2"); }},
         {"deviceName absent", [](auto& m) { m.deviceName.reset(); }},
+        {"notice", [](auto& m) { m.notice.clear(); }},
     };
     for (const auto& d : differences) {
         NimboBarCompactNotchModel other = base;
@@ -113,7 +115,7 @@ TEST(NimboBarCompactNotchModel, TextsCompareByCanonicalEquivalence)
     EXPECT_NE(composed, decomposed);
 }
 
-TEST(NimboBarCompactNotchModel, FromStateIsASnapshotOfTheSixteenFields)
+TEST(NimboBarCompactNotchModel, FromStateIsASnapshotOfTheSeventeenFields)
 {
     TempHome home;
     NimboBarState state;
@@ -133,6 +135,7 @@ TEST(NimboBarCompactNotchModel, FromStateIsASnapshotOfTheSixteenFields)
     state.setAgentStatus(NimboBarAgentStatus::coding);
     state.setCompactLightStripEnabled(true);
     state.setDeviceName(QStringLiteral("Qivlet K1"));
+    state.setNotice(QStringLiteral("拨杆 → 手动批准"));
 
     const NimboBarCompactNotchModel model = NimboBarCompactNotchModel::fromState(state);
     EXPECT_EQ(model, sample());

@@ -195,21 +195,26 @@ TEST(LiveState, TheOverrideIsClearedOnlyByAConfirmation)
 
 TEST(LiveState, TheEffectiveLeverIsTheKeyboardsWhileTheApplicationHoldsItElseTheDaemons)
 {
+    using Source = QivletLiveState::LeverSource;
     LiveFixture f;  // the daemon owns the keyboard at first
     f.sim.keyboard.moveLever(0);
     auto& link = f.sim.connected();
     QSignalSpy effective(&f.live(), &QivletLiveState::effectiveSwitchStateChanged);
+    QSignalSpy sources(&f.live(), &QivletLiveState::effectiveSwitchSourceChanged);
     EXPECT_EQ(f.live().effectiveSwitchState(), std::nullopt);
+    EXPECT_EQ(f.live().effectiveSwitchSource(), Source::none);
     EXPECT_EQ(f.live().liveKeyboardSwitchState(), 1);  // nothing known: manual
 
     f.writeLever(1);
     f.sim.run(500ms);
     EXPECT_EQ(f.live().effectiveSwitchState(), 1);
+    EXPECT_EQ(f.live().effectiveSwitchSource(), Source::daemon);
 
     link.userInitiatedConnect();
     f.sim.settle();
     ASSERT_TRUE(link.isConnected());
     EXPECT_EQ(f.live().effectiveSwitchState(), 0);  // the keyboard's own lever wins
+    EXPECT_EQ(f.live().effectiveSwitchSource(), Source::keyboard);
     f.writeLever(1);
     f.sim.run(500ms);
     EXPECT_EQ(f.live().effectiveSwitchState(), 0);
@@ -218,8 +223,19 @@ TEST(LiveState, TheEffectiveLeverIsTheKeyboardsWhileTheApplicationHoldsItElseThe
     link.disconnect();
     f.sim.settle();
     EXPECT_EQ(f.live().effectiveSwitchState(), 1);
-    // Each change was signalled once: nothing, 1, 0, 1.
+    EXPECT_EQ(f.live().effectiveSwitchSource(), Source::daemon);
+    // Each change was signalled once: nothing, 1, 0, 1; the source none, daemon, keyboard, daemon.
     EXPECT_EQ(effective.count(), 3);
+    EXPECT_EQ(sources.count(), 3);
+
+    // The same value from another source is signalled as a change of source only.
+    f.sim.keyboard.moveLever(1);
+    link.userInitiatedConnect();
+    f.sim.settle();
+    EXPECT_EQ(f.live().effectiveSwitchState(), 1);
+    EXPECT_EQ(f.live().effectiveSwitchSource(), Source::keyboard);
+    EXPECT_EQ(effective.count(), 3);
+    EXPECT_EQ(sources.count(), 4);
 }
 
 }  // namespace

@@ -122,11 +122,13 @@ TEST(SwitchStateNotifier, NoticesCarryTheirTextsSoundsAndFreshIdentifiers)
     EXPECT_EQ(f.center.authorizationRequests, 1);
 }
 
-TEST(SwitchStateNotifier, RefusedOrFailedNotificationsBecomeAlerts)
+// Without the desktop's notifications a notice is handed on, once per move, for the
+// application to show in its own window; nothing becomes a window of its own.
+TEST(SwitchStateNotifier, RefusedOrFailedNotificationsAreHandedOnOncePerMove)
 {
     NotifierFixture f;
     f.center.grantsAuthorization = false;
-    QSignalSpy alerts(&f.notifier, &SwitchStateNotifier::fallbackAlertRequested);
+    QSignalSpy alerts(&f.notifier, &SwitchStateNotifier::noticeNotShown);
     f.notifier.bind(*f.sim.link);
     f.daemonLever(1);
     f.daemonLever(0);
@@ -136,7 +138,6 @@ TEST(SwitchStateNotifier, RefusedOrFailedNotificationsBecomeAlerts)
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(), kAuto);
     EXPECT_EQ(alerts[0][1].toString(), SwitchStateNotifier::autoNotice().body);
-    EXPECT_EQ(alerts[0][2].toString(), QStringLiteral("知道了"));
 
     // Permission is asked for once; later notices are tried and fall back when they fail.
     f.center.addError = QStringLiteral("not allowed");
@@ -147,6 +148,44 @@ TEST(SwitchStateNotifier, RefusedOrFailedNotificationsBecomeAlerts)
     EXPECT_EQ(f.center.added.size(), 1);
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts[1][0].toString(), kManual);
+    // The same position reported again is no move.
+    f.sim.run(2000ms);
+    f.daemonLever(1);
+    f.sim.settle();
+    EXPECT_EQ(alerts.count(), 2);
+}
+
+// Connecting to the keyboard, or handing it to the daemon, changes where the lever is
+// read, not where it stands: only a move seen by one source is told.
+TEST(SwitchStateNotifier, AConnectionOrAHandOverIsNoMove)
+{
+    NotifierFixture f;  // the daemon holds the keyboard
+    f.sim.keyboard.moveLever(0);
+    f.daemonLever(1);  // what the daemon's file still says
+    f.notifier.bind(*f.sim.link);
+    f.sim.run(2000ms);
+    f.daemonLever(1);
+
+    // The application connects: its keyboard says 0.
+    f.sim.link->userInitiatedConnect();
+    f.sim.settle();
+    ASSERT_TRUE(f.sim.link->liveState()->keyboardLeverKnown());
+    EXPECT_EQ(f.sim.link->liveState()->effectiveSwitchState(), 0);
+    EXPECT_TRUE(f.center.added.isEmpty());
+
+    // It lets the keyboard go; the daemon's 1 counts again.
+    f.sim.run(2000ms);
+    f.sim.link->setSuppressAutomaticConnection(true);
+    f.sim.link->disconnect();
+    f.sim.settle();
+    f.daemonLever(1);
+    EXPECT_EQ(f.sim.link->liveState()->effectiveSwitchState(), 1);
+    EXPECT_TRUE(f.center.added.isEmpty());
+
+    // A move the daemon reports is told.
+    f.sim.run(2000ms);
+    f.daemonLever(0);
+    EXPECT_EQ(f.titles(), QStringList{kAuto});
 }
 
 TEST(SwitchStateNotifier, FollowsOneEffectiveLeverAndBindsOncePerLink)

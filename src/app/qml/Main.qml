@@ -30,6 +30,8 @@ ApplicationWindow {
     property CloudAccountSummary account: null
     // The application's one island state (NimboBarState), for the island's settings.
     property QtObject islandState: null
+    // A lever notice the desktop could not show (InAppNotice).
+    property InAppNotice notice: null
 
     // The settings root, with the first-run onboarding over it until it is completed.
     ContentView {
@@ -41,6 +43,14 @@ ApplicationWindow {
         agentLink: mainWindow.agentLink
         account: mainWindow.account
         islandState: mainWindow.islandState
+    }
+
+    InAppNoticeStrip {
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        z: 10
+        notice: mainWindow.notice
     }
 
     // Every showing of the window hands the delegate a fresh reopen action.

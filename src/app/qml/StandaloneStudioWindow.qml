@@ -26,6 +26,8 @@ ApplicationWindow {
     property QtObject studio: null
     property QtObject agentLink: null
     property QtObject account: null
+    // A lever notice the desktop could not show (InAppNotice).
+    property InAppNotice notice: null
 
     QivletStudioView {
         objectName: "studioView"
@@ -34,6 +36,14 @@ ApplicationWindow {
         bleManager: studioWindow.bleManager
         agentLink: studioWindow.agentLink
         Component.onCompleted: if (studio) studio.appear()
+    }
+
+    InAppNoticeStrip {
+        anchors.top: parent.top
+        anchors.topMargin: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        z: 10
+        notice: studioWindow.notice
     }
 
     // Every showing of the window hands the delegate a fresh reopen action.

@@ -22,6 +22,9 @@ struct InspectorWriteBarRules {
     bool writeEnabled() const { return !busy() && isConnected; }
     QString writeTitle() const;
     QString writeSymbol() const;
+    // Why the preview or the write cannot act now; empty while both can, and while a
+    // write runs (its title says so).
+    QString unavailableReason() const;
 
 private:
     bool busy() const { return isSyncing || isAutoSyncingDefaultOLEDs; }

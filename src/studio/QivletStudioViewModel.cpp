@@ -575,6 +575,7 @@ InspectorWriteBarRules QivletStudioViewModel::writeBarRules() const
 bool QivletStudioViewModel::isLinkConnected() const { return m_link.isConnected(); }
 bool QivletStudioViewModel::showsPreviewButton() const { return writeBarRules().showsPreview(); }
 bool QivletStudioViewModel::previewButtonEnabled() const { return writeBarRules().previewEnabled(); }
+QString QivletStudioViewModel::keyboardActionsUnavailableReason() const { return writeBarRules().unavailableReason(); }
 bool QivletStudioViewModel::writeButtonEnabled() const { return writeBarRules().writeEnabled(); }
 QString QivletStudioViewModel::writeButtonTitle() const { return writeBarRules().writeTitle(); }
 QString QivletStudioViewModel::writeButtonSymbol() const { return writeBarRules().writeSymbol(); }

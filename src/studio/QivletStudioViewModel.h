@@ -379,6 +379,8 @@ public:
     bool isLinkConnected() const;
     bool showsPreviewButton() const;
     bool previewButtonEnabled() const;
+    // Why the preview or the write to the keyboard cannot act now (empty when both can).
+    QString keyboardActionsUnavailableReason() const;
     bool writeButtonEnabled() const;
     QString writeButtonTitle() const;
     QString writeButtonSymbol() const;

@@ -269,6 +269,48 @@ TEST_F(LightInspectorsTest, LightPresetButtonsWaitWhileTheWriteRuns)
               QStringLiteral("实体键盘兼容效果：关闭（#0）"));
 }
 
+// The preview and the write say why they cannot act: no keyboard, or the default
+// animations still uploading after a connection (minutes, on a real keyboard).
+TEST_F(LightInspectorsTest, LightPresetButtonsSayWhyTheyCannotActNow)
+{
+    setGeneration(QStringLiteral("zv2"));
+    storeConfiguration(defaultConfiguration());
+    sim.keyboard.setPictureState(0, {10, 0, 100, 70});
+    sim.keyboard.setAdvertising(false);
+    auto& s = makeStudio();
+    s.setSelectedPart(QivletStudioPart::lightBar);
+    QuickScene scene;
+    QQuickItem* view = scene.load("import QtQuick\nimport QivletConfig\nOceanLightInspectorView { width: 320 }\n", QSize(320, 900));
+    ASSERT_TRUE(view);
+    view->setProperty("studio", QVariant::fromValue<QObject*>(&s));
+    QCoreApplication::processEvents();
+    QQuickItem* preview = scene.find(QStringLiteral("oceanPreviewButton"));
+    QQuickItem* apply = scene.find(QStringLiteral("oceanApplyButton"));
+    QQuickItem* reason = scene.find(QStringLiteral("oceanUnavailableText"));
+    ASSERT_TRUE(preview && apply && reason);
+    const auto says = [&] { return reason->isVisible() ? reason->property("text").toString() : QString(); };
+
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(says(), QStringLiteral("键盘未连接，连接后才能预览或写入。"));
+
+    sim.keyboard.setAdvertising(true);
+    ASSERT_TRUE(runUntil([&] { return s.isAutoSyncingDefaultOLEDs(); }));
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(says(), QStringLiteral("键盘正在同步默认动图，同步完成后才能预览或写入；进度见底部状态栏。"));
+
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(preview->isEnabled());
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(says(), QString());
+    sim.keyboard.clearReceived();
+    scene.click(preview);
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(s.syncStatusMessage().startsWith(QStringLiteral("正在预览：")));
+    EXPECT_FALSE(sim.keyboard.receivedFrames().isEmpty());
+}
+
 TEST_F(LightInspectorsTest, TheGenerationPicksTheLightBarInspector)
 {
     for (const char* generation : {"zv1", "zv2", "", "zv3"}) {

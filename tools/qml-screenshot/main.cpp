@@ -139,6 +139,9 @@ int main(int argc, char** argv)
     const QCommandLineOption sheet(QStringLiteral("sheet"),
                                    QStringLiteral("The studio's sheet of this flag shown (showsHelpCenter, ...)."), QStringLiteral("flag"));
     const QCommandLineOption more(QStringLiteral("more"), QStringLiteral("The studio's inspector with its further settings open."));
+    const QCommandLineOption syncing(QStringLiteral("syncing"),
+                                     QStringLiteral("With --studio: the keyboard's first three modes hold no picture, so the studio "
+                                                    "uploads their default animations once it connects again, 2 s in (--wait N shows it under way)."));
     const QCommandLineOption voice(QStringLiteral("voice"),
                                    QStringLiteral("The studio's speech service and text clean-up, its master switch on or off."),
                                    QStringLiteral("on|off"));
@@ -153,7 +156,7 @@ int main(int argc, char** argv)
                                     QStringLiteral("PX"));
     const QCommandLineOption infoPresenters(QStringLiteral("presenters"),
                                             QStringLiteral("Hand the root a maker of the notch kit's info presenters (presenters)."));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, voice, mode, sheet,
+    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
                        accountState, onboarding, topic, scroll, infoPresenters});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
@@ -209,7 +212,7 @@ int main(int argc, char** argv)
     if (studioShot || withLinks) {
         transport = std::make_unique<SimulatedBleTransport>(Scheduler::standard());
         for (int mode = 0; mode < 4; ++mode)
-            transport->keyboard().setPictureState(mode, {quint16(10 + 70 * mode), 12, 100});
+            transport->keyboard().setPictureState(mode, {quint16(10 + 70 * mode), quint16(parser.isSet(syncing) && mode < 3 ? 0 : 12), 100});
         defaults->setString(QString::fromLatin1(QivletBLEManager::bluetoothOwnerKey), QStringLiteral("qivletStudio"));
         QivletBLEManager::Options options;
         options.defaults = defaults.get();
@@ -247,6 +250,9 @@ int main(int argc, char** argv)
         if (parser.isSet(generation))
             studioModel->setPreviewGenerationRaw(parser.value(generation));
         studioModel->appear();
+        // The studio fills empty slots on the connection it sees: the keyboard connects anew 2 s from now.
+        if (parser.isSet(syncing))
+            link->disconnect();
         if (parser.isSet(mode)) {
             const int number = parser.value(mode).toInt();
             if (number < 1 || number > 4)

@@ -9,13 +9,15 @@ OceanLightInspectorViewModel::OceanLightInspectorViewModel(QObject* parent) : St
 QList<QMetaObject::Connection> OceanLightInspectorViewModel::follow(QivletStudioViewModel& studio)
 {
     return {connect(&studio, &QivletStudioViewModel::oceanLightConfigChanged, this, &OceanLightInspectorViewModel::configChanged),
-            connect(&studio, &QivletStudioViewModel::isSyncingChanged, this, &OceanLightInspectorViewModel::isApplyingChanged)};
+            connect(&studio, &QivletStudioViewModel::isSyncingChanged, this, &OceanLightInspectorViewModel::isApplyingChanged),
+            connect(&studio, &QivletStudioViewModel::writeBarChanged, this, &OceanLightInspectorViewModel::actionsChanged)};
 }
 
 void OceanLightInspectorViewModel::studioReplaced()
 {
     emit configChanged();
     emit isApplyingChanged();
+    emit actionsChanged();
 }
 
 const OceanLightConfig& OceanLightInspectorViewModel::config() const

@@ -29,6 +29,11 @@ class OceanLightInspectorViewModel : public StudioBoundModel {
     Q_PROPERTY(QString marqueeText READ marqueeText NOTIFY configChanged)
     Q_PROPERTY(bool isApplying READ isApplying NOTIFY isApplyingChanged)
     Q_PROPERTY(QString applyTitle READ applyTitle NOTIFY isApplyingChanged)
+    // The studio's preview and write act only while the keyboard can take them; the
+    // reason says why not (empty while both can, or while a write runs).
+    Q_PROPERTY(bool previewEnabled READ previewEnabled NOTIFY actionsChanged)
+    Q_PROPERTY(bool applyEnabled READ applyEnabled NOTIFY actionsChanged)
+    Q_PROPERTY(QString unavailableReason READ unavailableReason NOTIFY actionsChanged)
 public:
     static constexpr double kMinimumBrightness = 0.1;
     static constexpr double kMaximumBrightness = 1.0;
@@ -56,6 +61,9 @@ public:
     QString marqueeText() const { return config().marqueeText; }
     bool isApplying() const { return studio() && studio()->isSyncing(); }
     QString applyTitle() const;
+    bool previewEnabled() const { return studio() && studio()->previewButtonEnabled(); }
+    bool applyEnabled() const { return studio() && studio()->writeButtonEnabled(); }
+    QString unavailableReason() const { return studio() ? studio()->keyboardActionsUnavailableReason() : QString(); }
 
     Q_INVOKABLE void preview();
     Q_INVOKABLE void apply();
@@ -63,6 +71,7 @@ public:
 signals:
     void configChanged();
     void isApplyingChanged();
+    void actionsChanged();
 
 protected:
     QList<QMetaObject::Connection> follow(QivletStudioViewModel& studio) override;

@@ -131,15 +131,38 @@ ColumnLayout {
                 objectName: "oceanPreviewButton"
                 visible: view.hasPreview
                 text: qsTr("预览近似效果")
-                enabled: !inspector.isApplying
+                enabled: inspector.previewEnabled
                 onClicked: inspector.preview()
             }
             QivletPrimaryButton {
                 objectName: "oceanApplyButton"
                 visible: view.hasApply
                 text: inspector.applyTitle
-                enabled: !inspector.isApplying
+                enabled: inspector.applyEnabled
                 onClicked: inspector.apply()
+            }
+        }
+
+        // Why the buttons above cannot act now.
+        RowLayout {
+            objectName: "oceanUnavailable"
+            Layout.fillWidth: true
+            visible: (view.hasPreview || view.hasApply) && inspector.unavailableReason.length > 0
+            spacing: 4
+            QivletSymbol {
+                Layout.alignment: Qt.AlignTop
+                name: "hourglass"
+                size: 11
+                color: view.secondaryColor
+            }
+            Text {
+                objectName: "oceanUnavailableText"
+                Layout.fillWidth: true
+                text: inspector.unavailableReason
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletUI.font.caption
+                color: view.secondaryColor
             }
         }
     }

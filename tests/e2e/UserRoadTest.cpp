@@ -88,6 +88,18 @@ TEST_F(UserRoad, TheLinkageLightsTheKeyboardForClaudeCodeAndFollowsTheLever)
     EXPECT_TRUE(session.keyboardFrames().contains("AA BB 90 03 CC DD")) << session.serviceLog().constData();
 }
 
+TEST_F(UserRoad, ARenamedKeyboardIsFoundAgainAfterARestartAndItsLeverMovesOpenNoWindow)
+{
+    returningUser(session);
+    takeJourney(session, QStringLiteral("keyboard-rename"));
+    const QByteArrayList frames = session.keyboardFrames();
+    EXPECT_TRUE(frames.contains(lineOf(QivletCommand::changeName(QStringLiteral("Qivlet Desk"))))) << frames.join('\n').toStdString();
+    EXPECT_FALSE(frames.contains(lineOf(QivletCommand::changeName(QStringLiteral("Walk Board")))));
+    // Another computer renames it to a name only its identity finds.
+    ASSERT_TRUE(session.keyboardCommand({QStringLiteral("name"), QStringLiteral("Walk Board")}));
+    takeJourney(session, QStringLiteral("keyboard-found-again"));
+}
+
 TEST_F(UserRoad, TheVoiceKeyDictatesIntoTheFocusedFieldAndTheHistoryListsIt)
 {
     returningUser(session);

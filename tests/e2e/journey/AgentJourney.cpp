@@ -47,13 +47,6 @@ std::optional<QByteArray> claudeHook(JourneyUser& user, const QString& event, co
     return run.standardOutput;
 }
 
-// The simulated keyboard the session runs (QIVLET_KEYBOARD=simulator:<socket>).
-JourneyUser::Run keyboard(JourneyUser& user, const QStringList& arguments)
-{
-    const QString socket = qEnvironmentVariable("QIVLET_KEYBOARD").section(QLatin1Char(':'), 1);
-    return user.run(QStringLiteral("qivlet-keyboard-sim"), QStringList{QStringLiteral("--socket"), socket} + arguments);
-}
-
 const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
 const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
 
@@ -96,7 +89,7 @@ void Journeys::agentLinkage(JourneyUser& user)
     if (!preToolUse)
         return;
     user.check(preToolUse->isEmpty(), QStringLiteral("the PreToolUse hook answers \"%1\"").arg(QString::fromUtf8(*preToolUse)));
-    user.waitUntil([&] { return keyboard(user, {QStringLiteral("frames")}).standardOutput.contains("AA BB 90 03 CC DD"); },
+    user.waitUntil([&] { return user.keyboard({QStringLiteral("frames")}).standardOutput.contains("AA BB 90 03 CC DD"); },
                    QStringLiteral("the keyboard is not lit for a tool's use"));
     user.waitUntil(
         [&] {
@@ -109,7 +102,7 @@ void Journeys::agentLinkage(JourneyUser& user)
     const QByteArray request = R"({"hook_event_name":"PermissionRequest","tool_name":"Bash","tool_input":{"command":"rm -rf build"}})";
     if (const auto answer = claudeHook(user, QStringLiteral("PermissionRequest"), request))
         user.check(*answer == kAllow, QStringLiteral("with the lever on auto the request gets \"%1\"").arg(QString::fromUtf8(*answer)));
-    if (!user.check(keyboard(user, {QStringLiteral("lever"), QStringLiteral("1")}).exitCode == 0, QStringLiteral("the lever does not move")))
+    if (!user.check(user.keyboard({QStringLiteral("lever"), QStringLiteral("1")}).exitCode == 0, QStringLiteral("the lever does not move")))
         return;
     user.waitUntil([&] { return island.leverKnown() && !island.leverIsAuto(); }, QStringLiteral("the island does not show the lever moved"));
     if (const auto answer = claudeHook(user, QStringLiteral("PermissionRequest"), request))

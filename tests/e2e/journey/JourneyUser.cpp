@@ -172,6 +172,12 @@ JourneyUser::Run JourneyUser::run(const QString& program, const QStringList& arg
     return result;
 }
 
+JourneyUser::Run JourneyUser::keyboard(const QStringList& arguments)
+{
+    const QString socket = qEnvironmentVariable("QIVLET_KEYBOARD").section(QLatin1Char(':'), 1);
+    return run(QStringLiteral("qivlet-keyboard-sim"), QStringList{QStringLiteral("--socket"), socket} + arguments);
+}
+
 void JourneyUser::answerMessageBoxes()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {

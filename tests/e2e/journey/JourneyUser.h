@@ -75,6 +75,8 @@ public:
     Run run(const QString& program, const QStringList& arguments, const QByteArray& input = {},
             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
             std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // A command of the simulated keyboard the session runs (QIVLET_KEYBOARD=simulator:<socket>).
+    Run keyboard(const QStringList& arguments);
 
     // What the message boxes answered so far said, oldest first.
     const QStringList& messageBoxes() const { return m_messageBoxes; }

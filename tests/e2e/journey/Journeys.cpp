@@ -13,6 +13,8 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"plugins", Journeys::plugins},
     {"account", Journeys::account},
     {"standalone-sheets", Journeys::standaloneSheets},
+    {"keyboard-rename", Journeys::keyboardRename},
+    {"keyboard-found-again", Journeys::keyboardFoundAgain},
 };
 
 }  // namespace

@@ -43,5 +43,13 @@ void account(JourneyUser& user);
 // The studio standing alone (QIVLET_STUDIO_PRESENTATION=standalone): each of its
 // sheets opened from its window and closed.
 void standaloneSheets(JourneyUser& user);
+// The device page's rename on the keyboard the application holds: a name the agent
+// could not find refused with the reason, then one it can find shown everywhere at once.
+void keyboardRename(JourneyUser& user);
+// The application started again after the keyboard was renamed elsewhere to a name
+// only its identity finds: it is connected again; then its lever moves, on a desktop
+// without a notification service: each move once in the window and the island, no
+// window of its own.
+void keyboardFoundAgain(JourneyUser& user);
 
 }  // namespace Journeys

@@ -57,8 +57,7 @@ private:
 // A press of a key of the simulated keyboard the session runs, as a person makes it.
 bool pressKeyboardKey(JourneyUser& user, const QString& key)
 {
-    const QString socket = qEnvironmentVariable("QIVLET_KEYBOARD").section(QLatin1Char(':'), 1);
-    const JourneyUser::Run run = user.run(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), socket, QStringLiteral("key"), key});
+    const JourneyUser::Run run = user.keyboard({QStringLiteral("key"), key});
     return user.check(run.exitCode == 0, QStringLiteral("the keyboard's %1 key does not press: %2").arg(key, QString::fromUtf8(run.standardError)));
 }
 

@@ -21,6 +21,10 @@
 //   else none. One time-out answers every request waiting at that moment.
 // - lastStatus(): the last status frame of this connection; none before the
 //   first one and after a disconnect.
+// - release(): lets the keyboard go (a connection is cancelled, a scan stopped,
+//   waiting requests answered with none) and connects nothing until hold(), so
+//   that the application can hold it meanwhile; hold() connects again. Both do
+//   nothing when the link is already so.
 // - statusReceived is emitted for every status frame, before the waiting
 //   requests are answered; message carries the link's own log lines.
 class AgentKeyboardLink : public QObject {
@@ -37,6 +41,9 @@ public:
     virtual void writeLightState(quint8 state) = 0;
     virtual void requestStatus(std::chrono::milliseconds timeout, StatusCompletion completion) = 0;
     virtual std::optional<AgentDeviceStatus> lastStatus() const = 0;
+    virtual void release() = 0;
+    virtual void hold() = 0;
+    virtual bool isReleased() const = 0;
 
 protected:
     // What a status time-out answers: the last status's lightMode and switchState

@@ -77,6 +77,8 @@ void BleAgentKeyboardLink::onStateChanged(BleCentral::State state)
 
 void BleAgentKeyboardLink::connectAutomatically()
 {
+    if (m_released)
+        return;  // the application holds the keyboard
     if (!m_central || m_central->state() != BleCentral::State::PoweredOn)
         return;  // the next power-on report starts again
     if (m_peripheral || m_central->isScanning())
@@ -178,7 +180,7 @@ void BleAgentKeyboardLink::onDisconnected(BlePeripheral* peripheral)
     dropAndReconnect(QStringLiteral("已断开，2s 后重连"));
 }
 
-void BleAgentKeyboardLink::dropAndReconnect(const QString& reason)
+void BleAgentKeyboardLink::drop()
 {
     m_attemptTimeout.cancel();
     m_commandChar.reset();
@@ -186,8 +188,37 @@ void BleAgentKeyboardLink::dropAndReconnect(const QString& reason)
     m_peripheral = nullptr;
     m_lastStatus.reset();
     answerAll(std::nullopt);
+}
+
+void BleAgentKeyboardLink::dropAndReconnect(const QString& reason)
+{
+    drop();
     log(reason);
     m_reconnect.startSingleShot(kReconnectDelay, [this] { connectAutomatically(); });
+}
+
+void BleAgentKeyboardLink::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    m_reconnect.cancel();
+    if (m_central && m_central->isScanning())
+        m_central->stopScan();
+    BlePeripheral* const peripheral = m_peripheral;
+    drop();
+    if (peripheral && m_central)
+        m_central->cancelPeripheralConnection(peripheral);
+    log(QStringLiteral("已把键盘交给 Qivlet Studio，暂不连接"));
+}
+
+void BleAgentKeyboardLink::hold()
+{
+    if (!m_released)
+        return;
+    m_released = false;
+    log(QStringLiteral("Qivlet Studio 已交回键盘，重新连接"));
+    connectAutomatically();
 }
 
 void BleAgentKeyboardLink::onServicesDiscovered(BlePeripheral* peripheral)

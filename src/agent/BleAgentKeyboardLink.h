@@ -22,7 +22,7 @@ struct BleGattService;
 // It connects the keyboard it knew last in this process, else one the system
 // already holds, else scans for one by name; subscribes to its notify channel,
 // writes the light-state and status-query frames to its command channel, reads
-// status frames, and reconnects 2 s after a disconnect. A connection attempt
+// status frames, and reconnects 2 s after a disconnect (unless released). A connection attempt
 // that fails, or is not ready within kConnectTimeout, is dropped and retried
 // the same way, so the link never stays "connecting" for good.
 class BleAgentKeyboardLink final : public AgentKeyboardLink {
@@ -40,6 +40,9 @@ public:
     void writeLightState(quint8 state) override;
     void requestStatus(std::chrono::milliseconds timeout, StatusCompletion completion) override;
     std::optional<AgentDeviceStatus> lastStatus() const override { return m_lastStatus; }
+    void release() override;
+    void hold() override;
+    bool isReleased() const override { return m_released; }
 
     // Identifier of the keyboard connected last in this process, if any.
     QString lastIdentifier() const { return m_lastIdentifier; }
@@ -63,6 +66,8 @@ private:
     // Drops the peripheral and what belongs to its connection, answers every
     // waiting request with none, and connects again after kReconnectDelay.
     void dropAndReconnect(const QString& reason);
+    // Forgets the peripheral and its connection; answers waiting requests with none.
+    void drop();
     void write(const QByteArray& frame);
     void answerAll(const std::optional<AgentDeviceStatus>& status);
     void log(const QString& text) { emit message(text); }
@@ -80,4 +85,5 @@ private:
     ScopedTimer m_reconnect;
     ScopedTimer m_attemptTimeout;
     QList<QPointer<BlePeripheral>> m_followed;
+    bool m_released = false;
 };

@@ -74,6 +74,14 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
         else if (Json::isIntegral(value))
             m_agent.setSwitchOverride(QivletAgent::clampToByte(value.toInteger()));
         reply(DaemonReply::switchOverride(m_agent.effectiveLever(), m_agent.userSwitchOverride()));
+    } else if (command == QLatin1String("set_bluetooth_owner")) {
+        const QString owner = request.value(QLatin1String("value")).toString();
+        const bool known = owner == QLatin1String(DaemonReply::kStudioOwner) || owner == QLatin1String(DaemonReply::kDaemonOwner);
+        if (owner == QLatin1String(DaemonReply::kStudioOwner))
+            m_agent.link().release();
+        else if (owner == QLatin1String(DaemonReply::kDaemonOwner))
+            m_agent.link().hold();
+        reply(DaemonReply::bluetoothOwner(known, m_agent.link().isReleased()));
     } else {
         reply(DaemonReply::error(command));
     }

@@ -11,8 +11,14 @@
 class QivletAgent;
 
 // The socket's JSON commands: "state", "state_with_reset", "permission",
-// "status", "approval_status", "set_switch_override"; any other gets the error
-// reply. Every command replies exactly once, some after a lever query.
+// "status", "approval_status", "set_switch_override", "set_bluetooth_owner"; any
+// other gets the error reply. Every command replies exactly once, some after a
+// lever query.
+//
+// "set_bluetooth_owner" is the application's hand-over with a daemon that the
+// service manager did not start (and so cannot stop): "qivletStudio" makes the
+// daemon let the keyboard go and keep serving the socket, "agentDaemon" makes it
+// connect again. The reply {"ok":…,"owner":…} names who holds the keyboard now.
 class DaemonCommandHandler {
 public:
     using Reply = std::function<void(const QJsonObject&)>;

@@ -3,6 +3,7 @@
 #include "agent/DaemonLogStamp.h"
 #include "agent/DaemonOptions.h"
 #include "agent/QivletAgent.h"
+#include "foundation/PathsMigration.h"
 #include "foundation/Scheduler.h"
 #include "foundation/TerminationSignals.h"
 #include "platform/BleTransport.h"
@@ -17,6 +18,9 @@ int AgentEntry::runDaemon(const QStringList& arguments)
 {
     // A client that hangs up before its reply must never end the daemon.
     std::signal(SIGPIPE, SIG_IGN);
+
+    // Our files from the places of earlier builds, before the daemon writes any.
+    const QStringList moved = PathsMigration::run();
 
     // The keyboard through the system's Bluetooth, or the simulated keyboard that
     // QIVLET_KEYBOARD selects; the transport outlives the daemon's link.
@@ -33,6 +37,8 @@ int AgentEntry::runDaemon(const QStringList& arguments)
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
         std::fflush(stdout);
     };
+    for (const QString& line : moved)
+        agent.emitLog(line);
     // What the service manager's stop sends, and ^C: the loop ends and the agent
     // goes as on any quit, removing its socket file (while it is still its own).
     // Watched before the socket is served, so that no stop finds the default action.

@@ -41,6 +41,12 @@ QJsonObject switchOverride(std::optional<quint8> effectiveLever, std::optional<q
             {QStringLiteral("override"), optionalNumber(widen(override))}};
 }
 
+QJsonObject bluetoothOwner(bool known, bool released)
+{
+    return {{QStringLiteral("ok"), known},
+            {QStringLiteral("owner"), QLatin1String(released ? kStudioOwner : kDaemonOwner)}};
+}
+
 QJsonObject error(const QString& command)
 {
     return {{QStringLiteral("error"), QStringLiteral("unknown cmd: ") + command}};

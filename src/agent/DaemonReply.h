@@ -8,8 +8,12 @@
 
 #include <optional>
 
-// The four reply shapes of the daemon's socket and their wire form.
+// The reply shapes of the daemon's socket and their wire form.
 namespace DaemonReply {
+
+// The values of "set_bluetooth_owner" and of its reply's "owner".
+inline constexpr const char* kStudioOwner = "qivletStudio";
+inline constexpr const char* kDaemonOwner = "agentDaemon";
 
 QJsonObject ok();
 // "switchState" and "lightMode": a fresh or synthesized status wins; without one
@@ -17,6 +21,8 @@ QJsonObject ok();
 QJsonObject status(const std::optional<AgentDeviceStatus>& fresh, std::optional<quint8> effectiveLever,
                    std::optional<quint8> cachedLightMode);
 QJsonObject switchOverride(std::optional<quint8> effectiveLever, std::optional<quint8> override);
+// {"ok":known,"owner":…}: the application while the daemon has let the keyboard go.
+QJsonObject bluetoothOwner(bool known, bool released);
 QJsonObject error(const QString& command);
 
 // One compact line with its line feed; forward slashes escaped as "\/".

@@ -14,4 +14,10 @@ public:
     void writeLightState(quint8) override {}
     void requestStatus(std::chrono::milliseconds, StatusCompletion completion) override { completion(std::nullopt); }
     std::optional<AgentDeviceStatus> lastStatus() const override { return std::nullopt; }
+    void release() override { m_released = true; }
+    void hold() override { m_released = false; }
+    bool isReleased() const override { return m_released; }
+
+private:
+    bool m_released = false;
 };

@@ -41,6 +41,13 @@ void FakeAgentKeyboardLink::setConnected(bool connected)
     answerAll(std::nullopt);
 }
 
+void FakeAgentKeyboardLink::release()
+{
+    m_released = true;
+    if (m_connected)
+        setConnected(false);
+}
+
 void FakeAgentKeyboardLink::receiveStatus(const AgentDeviceStatus& status)
 {
     m_lastStatus = status;

@@ -19,6 +19,10 @@ public:
     void writeLightState(quint8 state) override;
     void requestStatus(std::chrono::milliseconds timeout, StatusCompletion completion) override;
     std::optional<AgentDeviceStatus> lastStatus() const override { return m_lastStatus; }
+    // A release disconnects; connecting again is the test's.
+    void release() override;
+    void hold() override { m_released = false; }
+    bool isReleased() const override { return m_released; }
 
     // A connection comes up; a disconnect clears the last status and answers
     // every waiting request with none.
@@ -36,6 +40,7 @@ private:
 
     Scheduler& m_scheduler;
     bool m_connected = false;
+    bool m_released = false;
     int m_starts = 0;
     int m_statusQueries = 0;
     std::optional<AgentDeviceStatus> m_lastStatus;

@@ -79,7 +79,8 @@ QString AgentDiagnostics::readPermissionRequestLog()
     return readLog(diagnosticsFolder() + QStringLiteral("/permission-request.log"),
                    QStringLiteral("尚无记录。在 Claude 中触发 PermissionRequest，在 Cursor 中让 Agent 调工具/Shell/MCP，或在 Kimi Code CLI "
                                   "中触发工具调用后，会在此追加带 `ide` / `hookEvent` 的 JSON 行。若始终为空，请确认已安装 Agent、Hooks、"
-                                  "蓝牙由 Agent 占用，且 `~/Library/.../QivletConfig/diagnostics/` 可写。"));
+                                  "蓝牙由 Agent 占用，且 `")
+                       + Paths::forDisplay(Paths::diagnosticsDir()) + QStringLiteral("/` 可写。"));
 }
 
 QString AgentDiagnostics::readCodexHookLog()

@@ -12,15 +12,11 @@
 #include "agentmanager/CursorLeverRestore.h"
 #include "agentmanager/CursorPermissionMerges.h"
 #include "agentmanager/HookCommandLine.h"
-#include "agentmanager/LaunchAgentPlist.h"
 #include "agentmanager/LaunchAgentTexts.h"
 #include "agentmanager/KimiCliDialControlPatch.h"
 #include "agentmanager/KimiHookInstaller.h"
 #include "agentmanager/ManualLeverSettings.h"
-#include "agentmanager/PropertyListReader.h"
 #include "agentmanager/SwitchOverrideQueue.h"
-#include "agentmanager/ToolFolder.h"
-#include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 #include "foundation/ProcessRunner.h"
 #include "foundation/Scheduler.h"
@@ -93,7 +89,7 @@ const QStringList& AgentManager::cursorHookEvents()
     return events;
 }
 
-QString AgentManager::plistPath() const { return Paths::launchAgentPlist(); }
+QString AgentManager::serviceFilePath() const { return serviceControl().definitionPath(launchJob()); }
 
 QString AgentManager::agentBinaryPath() const
 {
@@ -101,33 +97,10 @@ QString AgentManager::agentBinaryPath() const
     return QDir(folder).filePath(QString::fromLatin1(kAgentExecutableName));
 }
 
-std::optional<QString> AgentManager::installedAgentBinaryPath() const
-{
-    const std::optional<QVariant> plist = PropertyListReader::readFile(plistPath());
-    if (!plist || plist->typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QVariant arguments = plist->toMap().value(QStringLiteral("ProgramArguments"));
-    if (arguments.typeId() != QMetaType::QVariantList)
-        return std::nullopt;
-    const QVariantList list = arguments.toList();
-    for (const QVariant& argument : list) {
-        if (argument.typeId() != QMetaType::QString)
-            return std::nullopt;
-    }
-    if (list.isEmpty())
-        return std::nullopt;
-    return list.first().toString();
-}
-
 QString AgentManager::logFilePath() const
 {
     QDir().mkpath(Paths::diagnosticsDir());
     return Paths::agentLog();
-}
-
-bool AgentManager::ensureLaunchAgentsDirectory(QString* error) const
-{
-    return ToolFolder::create(Paths::launchAgentsDir(), error);
 }
 
 bool AgentManager::isQivletHookCommand(const QString& command) { return HookCommandLine::isQivletHookCommand(command); }
@@ -142,7 +115,7 @@ bool AgentManager::ownSocketExists(const QString& path)
 
 void AgentManager::refresh()
 {
-    setFlag(m_isInstalled, QFileInfo::exists(plistPath()), &AgentManager::isInstalledChanged, this);
+    setFlag(m_isInstalled, QFileInfo::exists(serviceFilePath()), &AgentManager::isInstalledChanged, this);
     setFlag(m_isRunning, ownSocketExists(m_socketPath), &AgentManager::isRunningChanged, this);
     setFlag(m_claudeHooksInstalled, detectClaudeHooksInstalled(), &AgentManager::claudeHooksInstalledChanged, this);
     setFlag(m_cursorHooksInstalled, detectCursorHooksInstalled(), &AgentManager::cursorHooksInstalledChanged, this);
@@ -156,19 +129,20 @@ void AgentManager::refresh()
         return;
     }
     // Overlapping queries each publish when they answer; the last to arrive wins.
-    inBackground([path = m_socketPath] { return AgentSocketClient::querySocketBLEConnected(path); },
-                 [this](bool holdsKeyboard) {
-                     setFlag(m_isAgentBLEConnected, holdsKeyboard, &AgentManager::isAgentBLEConnectedChanged, this);
-                     emit agentStatusAnswered(holdsKeyboard);
-                 });
+    inBackground<bool>([path = m_socketPath] { return AgentSocketClient::querySocketBLEConnected(path); },
+                       [this](bool holdsKeyboard) {
+                           setFlag(m_isAgentBLEConnected, holdsKeyboard, &AgentManager::isAgentBLEConnectedChanged, this);
+                           emit agentStatusAnswered(holdsKeyboard);
+                       });
 }
 
-void AgentManager::inBackground(std::function<bool()> probe, std::function<void(bool)> done)
+template <typename T>
+void AgentManager::inBackground(std::function<T()> probe, std::function<void(T)> done)
 {
     // The watcher belongs to the manager, so nothing is handed back once it has gone.
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [watcher, done = std::move(done)] {
-        const bool answer = watcher->result();
+    auto* watcher = new QFutureWatcher<T>(this);
+    connect(watcher, &QFutureWatcher<T>::finished, this, [watcher, done = std::move(done)] {
+        const T answer = watcher->result();
         watcher->deleteLater();
         done(answer);
     });
@@ -288,52 +262,35 @@ QStringList AgentManager::stringArrayValue(const std::optional<QJsonValue>& valu
 
 ServiceControl::Job AgentManager::launchJob() const
 {
-    return {label(), {agentBinaryPath(), QStringLiteral("--socket"), m_socketPath}, logFilePath(), plistPath()};
+    return {label(), {agentBinaryPath(), QStringLiteral("--socket"), m_socketPath}, logFilePath()};
 }
 
-QString AgentManager::launchAgentPlist() const
+bool AgentManager::writeServiceDefinition()
 {
-    return LaunchAgentPlist::text(label(), agentBinaryPath(), m_socketPath, logFilePath());
-}
-
-bool AgentManager::writeLaunchAgentPlist()
-{
+    const ServiceControl::Job job = launchJob();
     QString error;
-    bool written = ensureLaunchAgentsDirectory(&error);
-    if (written) {
-        AtomicFile::Options options;
-        options.newFileMode = AtomicFile::NewFileMode::Public;
-        const AtomicFile::Result result = AtomicFile::write(plistPath(), launchAgentPlist().toUtf8(), options);
-        written = result.ok;
-        error = result.error;
-    }
-    // The service manager's own definition of the same job goes with it.
-    if (written)
-        written = serviceControl().writeDefinition(launchJob(), &error);
-    if (!written) {
-        qCCritical(lcAgentManager, "LaunchAgent 安装失败: %s", qUtf8Printable(error));
-        setAgentUserAlert(LaunchAgentTexts::plistNotWritable(error, plistPath(), Paths::launchAgentsDir()));
+    if (!serviceControl().writeDefinition(job, &error)) {
+        const QString path = serviceControl().definitionPath(job);
+        qCCritical(lcAgentManager).noquote() << "Agent 的 systemd 用户单元写入失败:" << error;
+        setAgentUserAlert(LaunchAgentTexts::definitionNotWritable(error, path, QFileInfo(path).path()));
         return false;
     }
-    qCInfo(lcAgentManager, "LaunchAgent 已安装: %s", qUtf8Printable(plistPath()));
+    qCInfo(lcAgentManager).noquote() << "Agent 的 systemd 用户单元已写入:" << serviceFilePath();
     return true;
 }
 
-void AgentManager::runLaunchctlDetailed(const QStringList& arguments, ServiceControl::Completion done)
+void AgentManager::runService(ServiceVerb verb, ServiceControl::Completion done)
 {
     ServiceControl::Completion answer = [done = std::move(done)](const LaunchctlResult& result) {
         if (done)
             done(result);
     };
-    const QString verb = arguments.value(0);
-    if (verb == QLatin1String("load"))
-        serviceControl().load(launchJob(), this, std::move(answer));
-    else if (verb == QLatin1String("start"))
-        serviceControl().start(launchJob(), this, std::move(answer));
-    else if (verb == QLatin1String("unload"))
-        serviceControl().unload(launchJob(), this, std::move(answer));
-    else
-        answer({false, QStringLiteral("unsupported service command: ") + verb});
+    switch (verb) {
+    case ServiceVerb::load: serviceControl().load(launchJob(), this, std::move(answer)); return;
+    case ServiceVerb::start: serviceControl().start(launchJob(), this, std::move(answer)); return;
+    case ServiceVerb::stop: serviceControl().stop(launchJob(), this, std::move(answer)); return;
+    case ServiceVerb::unload: serviceControl().unload(launchJob(), this, std::move(answer)); return;
+    }
 }
 
 bool AgentManager::isBenignLaunchctlLoadMessage(const QString& output)
@@ -345,11 +302,13 @@ bool AgentManager::isBenignLaunchctlLoadMessage(const QString& output)
 
 void AgentManager::removeStaleSocketIfNeeded()
 {
-    // A socket file of another user is never removed.
+    // A socket file of another user is never removed, nor one a live daemon answers
+    // on: that daemon keeps serving the hooks, and nothing else could reach it.
     struct stat status {};
     const QByteArray path = QFile::encodeName(m_socketPath);
-    if (::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid())
-        ::unlink(path.constData());
+    if (::lstat(path.constData(), &status) != 0 || status.st_uid != ::getuid() || agentSocketAlive(m_socketPath))
+        return;
+    ::unlink(path.constData());
 }
 
 void AgentManager::unloadAgentLaunchJobRemovingSocket(std::function<void()> done)
@@ -359,10 +318,37 @@ void AgentManager::unloadAgentLaunchJobRemovingSocket(std::function<void()> done
         if (done)
             done();
     };
-    if (QFileInfo::exists(plistPath()))
-        runLaunchctlDetailed({QStringLiteral("unload"), plistPath()}, [finish](const LaunchctlResult&) { finish(); });
+    if (QFileInfo::exists(serviceFilePath()))
+        runService(ServiceVerb::stop, [finish](const LaunchctlResult&) { finish(); });
     else
         finish();
+}
+
+void AgentManager::askRunningDaemon(BluetoothConnectionOwner owner, bool isLaunch, std::function<void(bool)> done)
+{
+    if (!agentSocketAlive(m_socketPath)) {
+        if (done)
+            done(false);
+        return;
+    }
+    inBackground<std::optional<bool>>(
+        [path = m_socketPath, value = BluetoothConnectionOwners::text(owner)] {
+            return AgentSocketClient::askBluetoothOwner(path, value);
+        },
+        [this, owner, isLaunch, done = std::move(done)](std::optional<bool> answer) {
+            const bool toStudio = owner == BluetoothConnectionOwner::qivletStudio;
+            if (answer && *answer) {
+                qCInfo(lcAgentManager).noquote() << (toStudio ? BluetoothHandOverTexts::otherDaemonReleasedLog(m_socketPath)
+                                                              : BluetoothHandOverTexts::otherDaemonHoldsLog(m_socketPath));
+            } else if (answer && toStudio) {
+                // A daemon of an earlier build: it keeps the keyboard, and the user is told so.
+                qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonKeepsKeyboardLog(m_socketPath);
+                if (!isLaunch)
+                    setAgentUserAlert(BluetoothHandOverTexts::otherDaemonKeepsKeyboardAlert(m_socketPath));
+            }
+            if (done)
+                done(answer.has_value());
+        });
 }
 
 void AgentManager::install()
@@ -376,7 +362,7 @@ void AgentManager::install()
         return;
     }
     unloadAgentLaunchJobRemovingSocket([this] {
-        if (!writeLaunchAgentPlist()) {
+        if (!writeServiceDefinition()) {
             setAgentOperationInProgress(false);
             return;
         }
@@ -384,12 +370,13 @@ void AgentManager::install()
             installHooksAndReport(false, false);
             return;
         }
-        runLaunchctlDetailed({QStringLiteral("load"), plistPath()}, [this](const LaunchctlResult& load) {
+        runService(ServiceVerb::load, [this](const LaunchctlResult& load) {
             const bool failed = !load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput);
             if (failed) {
-                qCCritical(lcAgentManager, "%s load failed: %s", qUtf8Printable(serviceControl().toolName()),
+                qCCritical(lcAgentManager, "%s failed: %s", qUtf8Printable(serviceControl().loadCommand()),
                            qUtf8Printable(load.mergedOutput));
-                setAgentUserAlert(LaunchAgentTexts::loadFailed(serviceControl().toolName(), load.mergedOutput, label()));
+                setAgentUserAlert(LaunchAgentTexts::loadFailed(serviceControl().loadCommand(), serviceControl().toolName(),
+                                                               load.mergedOutput, label()));
             }
             installHooksAndReport(true, failed);
         });
@@ -404,7 +391,7 @@ void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
         refresh();
         QStringList notes;
         if (daemonOwns && !loadFailed)
-            notes << LaunchAgentTexts::loadRan(serviceControl().toolName());
+            notes << LaunchAgentTexts::loadRan(serviceControl().loadCommand(), logFilePath());
         for (const QString& note : installerNotes) {
             if (!note.isEmpty())
                 notes << note;
@@ -427,8 +414,8 @@ void AgentManager::start()
     }
     setAgentOperationInProgress(true);
     auto loadAndStart = [this] {
-        runLaunchctlDetailed({QStringLiteral("load"), plistPath()}, [this](const LaunchctlResult& load) {
-            runLaunchctlDetailed({QStringLiteral("start"), label()}, [this, load](const LaunchctlResult& started) {
+        runService(ServiceVerb::load, [this](const LaunchctlResult& load) {
+            runService(ServiceVerb::start, [this, load](const LaunchctlResult& started) {
                 QPointer<AgentManager> self(this);
                 m_scheduler.singleShot(std::chrono::milliseconds(1250), [self, load, started] {
                     if (!self)
@@ -444,20 +431,21 @@ void AgentManager::start()
                         return;
                     }
                     self->setAgentUserAlert(LaunchAgentTexts::notRunning(
-                        tool, loadOk ? std::nullopt : std::optional<QString>(load.mergedOutput),
+                        self->serviceControl().loadCommand(),
+                        loadOk ? std::nullopt : std::optional<QString>(load.mergedOutput),
                         started.ok ? std::nullopt : std::optional<QString>(started.mergedOutput), self->logFilePath()));
                 });
             });
         });
     };
-    // After the application moved (or without the service manager's own definition
-    // of the job) the job is written anew before it is loaded.
-    if (installedAgentBinaryPath() == agentBinaryPath() && serviceControl().definitionMatches(launchJob())) {
+    // After the application moved (or the files' places changed) the unit is
+    // written anew before it is loaded.
+    if (serviceControl().definitionMatches(launchJob())) {
         loadAndStart();
         return;
     }
     unloadAgentLaunchJobRemovingSocket([this, loadAndStart] {
-        if (writeLaunchAgentPlist())
+        if (writeServiceDefinition())
             loadAndStart();
         else
             setAgentOperationInProgress(false);
@@ -466,22 +454,30 @@ void AgentManager::start()
 
 void AgentManager::stop()
 {
-    unloadAgentLaunchJobRemovingSocket([this] { refreshLater(std::chrono::milliseconds(1000)); });
+    unloadAgentLaunchJobRemovingSocket([this] {
+        QPointer<AgentManager> self(this);
+        m_scheduler.singleShot(std::chrono::milliseconds(1000), [self] {
+            if (!self)
+                return;
+            self->refresh();
+            // The unit has stopped; a daemon it did not start answers still.
+            if (agentSocketAlive(self->m_socketPath))
+                self->setAgentUserAlert(LaunchAgentTexts::stopLeftOtherDaemon(self->m_socketPath));
+        });
+    });
 }
 
 void AgentManager::uninstall(QivletBLEManager* bleManager)
 {
     // A hand-over still pending would otherwise bring the daemon back or report on it.
     ++m_handOverGeneration;
-    runLaunchctlDetailed({QStringLiteral("unload"), plistPath()},
-                         [this, link = QPointer<QivletBLEManager>(bleManager)](const LaunchctlResult&) {
-                             removeAfterUnload(link);
-                         });
+    runService(ServiceVerb::unload, [this, link = QPointer<QivletBLEManager>(bleManager)](const LaunchctlResult&) {
+        removeAfterUnload(link);
+    });
 }
 
 void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
 {
-    QFile::remove(plistPath());
     serviceControl().removeDefinition(launchJob());
     QFile::remove(QDir(Paths::claudeDir()).filePath(QStringLiteral("hooks/qivlet-state.sh")));
     removeClaudeHooks();
@@ -494,7 +490,9 @@ void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
     setCodexToManualLeverValue();
     setKimiToManualLeverValue();
     removeStaleSocketIfNeeded();
+    askRunningDaemon(BluetoothConnectionOwner::qivletStudio, true, {});
     publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio);
+    setKeyboardFellBack(false);
     if (bleManager)
         bleManager->setSuppressAutomaticConnection(false);
     qCInfo(lcAgentManager, "已卸载 agent + hooks");
@@ -514,7 +512,7 @@ void AgentManager::refreshLater(std::chrono::milliseconds delay)
 
 void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager)
 {
-    if (owner == m_bluetoothConnectionOwner)
+    if (owner == m_bluetoothConnectionOwner && bluetoothHolder() == owner)
         return;
     publishBluetoothConnectionOwner(owner);
     applyBluetoothOwner(owner, bleManager, false);
@@ -526,8 +524,12 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
     const quint64 generation = ++m_handOverGeneration;
     const QPointer<QivletBLEManager> link(&bleManager);
     if (owner == BluetoothConnectionOwner::qivletStudio) {
+        setKeyboardFellBack(false);
         bleManager.setSuppressAutomaticConnection(false);
-        unloadAgentLaunchJobRemovingSocket();  // answers in the background; the reconnect waits anyway
+        // Answers in the background; the reconnect waits anyway. A daemon that still
+        // answers once the unit has stopped is one the unit did not start: it is
+        // asked to let the keyboard go, and keeps serving the hooks.
+        unloadAgentLaunchJobRemovingSocket([this, isLaunch] { askRunningDaemon(BluetoothConnectionOwner::qivletStudio, isLaunch, {}); });
         reconnectLater(link, milliseconds(isLaunch ? 700 : 600), generation);
         refreshLater(milliseconds(isLaunch ? 1200 : 1100));
         return;
@@ -539,19 +541,54 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
         else
             bleManager.appendLog(BluetoothHandOverTexts::released());
     }
-    if (!m_isInstalled) {
+    if (!m_isInstalled && !agentSocketAlive(m_socketPath)) {
         qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notInstalledLog();
+        setKeyboardFellBack(true);
         bleManager.setSuppressAutomaticConnection(false);
         if (!isLaunch)
             setAgentUserAlert(BluetoothHandOverTexts::notInstalledAlert());
         reconnectLater(link, milliseconds(500), generation);
         return;
     }
+    setKeyboardFellBack(false);
     scheduleHandOverStep(milliseconds(isLaunch ? 500 : 550), generation, [this, link, isLaunch, generation] {
-        runLaunchctlDetailed({QStringLiteral("load"), plistPath()}, [this, link, isLaunch, generation](const LaunchctlResult&) {
-            runLaunchctlDetailed({QStringLiteral("start"), label()}, [this, link, isLaunch, generation](const LaunchctlResult&) {
-                refresh();
-                probeDaemon(link, 1, isLaunch, generation);
+        const auto probe = [this, link, isLaunch, generation] {
+            refresh();
+            probeDaemon(link, 1, isLaunch, generation);
+        };
+        // A daemon already answers (one the unit did not start, or the unit's own):
+        // it is asked to take the keyboard; the unit is left as it is.
+        if (agentSocketAlive(m_socketPath)) {
+            askRunningDaemon(BluetoothConnectionOwner::agentDaemon, isLaunch, [probe](bool) { probe(); });
+            return;
+        }
+        if (!m_isInstalled) {
+            takeKeyboardBack(link, isLaunch);
+            return;
+        }
+        // The unit as this application writes it (it may have moved, or the files'
+        // places changed since the unit was written).
+        if (!serviceControl().definitionMatches(launchJob()) && !writeServiceDefinition()) {
+            takeKeyboardBack(link, isLaunch, std::nullopt, true);
+            return;
+        }
+        runService(ServiceVerb::load, [this, link, isLaunch, generation, probe](const LaunchctlResult& load) {
+            if (m_handOverGeneration != generation)
+                return;
+            // A service tool that cannot run the unit (no user instance of systemd)
+            // says so at once; there is nothing to wait for.
+            if (!load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput)) {
+                takeKeyboardBack(link, isLaunch, load.mergedOutput);
+                return;
+            }
+            runService(ServiceVerb::start, [this, link, isLaunch, generation, probe](const LaunchctlResult& started) {
+                if (m_handOverGeneration != generation)
+                    return;
+                if (!started.ok) {
+                    takeKeyboardBack(link, isLaunch, started.mergedOutput);
+                    return;
+                }
+                probe();
             });
         });
     });
@@ -589,15 +626,18 @@ void AgentManager::probeDaemon(QPointer<QivletBLEManager> link, int attempt, boo
     });
 }
 
-void AgentManager::takeKeyboardBack(QivletBLEManager* link, bool isLaunch)
+void AgentManager::takeKeyboardBack(QivletBLEManager* link, bool isLaunch, const std::optional<QString>& failedOutput,
+                                    bool said)
 {
     // The daemon did not come up: the application holds the keyboard meanwhile, and
     // the owner stays the daemon.
     qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notStartedLog();
+    setKeyboardFellBack(true);
     if (link)
         link->setSuppressAutomaticConnection(false);
-    if (!isLaunch)
-        setAgentUserAlert(BluetoothHandOverTexts::notStartedAlert());
+    if (!isLaunch && !said)
+        setAgentUserAlert(failedOutput ? BluetoothHandOverTexts::notStartedAlert(serviceControl().toolName(), *failedOutput)
+                                       : BluetoothHandOverTexts::notStartedAlert());
     if (link && !link->isConnected() && !link->isScanning())
         link->connectAutomatically();
     refresh();
@@ -760,6 +800,19 @@ void AgentManager::publishBluetoothConnectionOwner(BluetoothConnectionOwner owne
     BluetoothOwnerStore(m_defaults).store(owner);
     if (owner == m_bluetoothConnectionOwner)
         return;
+    const BluetoothConnectionOwner holder = bluetoothHolder();
     m_bluetoothConnectionOwner = owner;
     emit bluetoothConnectionOwnerChanged();
+    if (bluetoothHolder() != holder)
+        emit bluetoothHolderChanged();
+}
+
+void AgentManager::setKeyboardFellBack(bool fellBack)
+{
+    if (fellBack == m_keyboardFellBack)
+        return;
+    const BluetoothConnectionOwner holder = bluetoothHolder();
+    m_keyboardFellBack = fellBack;
+    if (bluetoothHolder() != holder)
+        emit bluetoothHolderChanged();
 }

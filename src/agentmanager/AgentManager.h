@@ -27,7 +27,8 @@ class SwitchOverrideQueue;
 class UserDefaults;
 
 // The application's one controller of everything that links the keyboard to the AI
-// coding tools: the daemon's launch agent, the Bluetooth owner and its hand-over,
+// coding tools: the daemon's service (the systemd user unit), the Bluetooth owner
+// and its hand-over,
 // the daemon's socket, the four tools' hooks and the diagnostics texts. Lives on the
 // GUI thread; views observe its published properties. Nothing it does blocks that
 // thread: the service tool and the login-shell check run as processes that answer
@@ -46,13 +47,16 @@ class AgentManager : public QObject {
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY kimiHooksInstalledChanged)
     // The owner's text value: "qivletStudio" or "agentDaemon".
     Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY bluetoothConnectionOwnerChanged)
+    // Who holds the keyboard now: the owner, or the application while a hand-over to
+    // the daemon fell back (no daemon to hand over to, or it did not come up).
+    Q_PROPERTY(QString bluetoothHolder READ bluetoothHolderText NOTIFY bluetoothHolderChanged)
     // The message to show after an operation; hasAgentUserAlert false means none.
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
     Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY agentUserAlertChanged)
     Q_PROPERTY(bool isAgentOperationInProgress READ isAgentOperationInProgress NOTIFY isAgentOperationInProgressChanged)
     Q_PROPERTY(QString label READ label CONSTANT)
     Q_PROPERTY(QString socketPath READ socketPath CONSTANT)
-    Q_PROPERTY(QString plistPath READ plistPath CONSTANT)
+    Q_PROPERTY(QString serviceFilePath READ serviceFilePath CONSTANT)
     Q_PROPERTY(QString agentBinaryPath READ agentBinaryPath CONSTANT)
     Q_PROPERTY(QString logFilePath READ logFilePath CONSTANT)
 public:
@@ -72,6 +76,8 @@ public:
 
     // One run of the service tool (see ServiceControl::Result).
     using LaunchctlResult = ServiceControl::Result;
+    // What runService() asks of the service manager (see ServiceControl).
+    enum class ServiceVerb { load, start, stop, unload };
     using TextCompletion = std::function<void(const QString&)>;
 
     // A row of the Codex and Kimi CLI hook tables: the tool's event, the event the
@@ -132,6 +138,11 @@ public:
     bool kimiHooksInstalled() const { return m_kimiHooksInstalled; }
     BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_bluetoothConnectionOwner; }
     QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(m_bluetoothConnectionOwner); }
+    BluetoothConnectionOwner bluetoothHolder() const
+    {
+        return m_keyboardFellBack ? BluetoothConnectionOwner::qivletStudio : m_bluetoothConnectionOwner;
+    }
+    QString bluetoothHolderText() const { return BluetoothConnectionOwners::text(bluetoothHolder()); }
     const std::optional<QString>& agentUserAlert() const { return m_agentUserAlert; }
     QString agentUserAlertText() const { return m_agentUserAlert.value_or(QString()); }
     bool hasAgentUserAlert() const { return m_agentUserAlert.has_value(); }
@@ -144,18 +155,14 @@ public:
 
     QString label() const { return QString::fromLatin1(kLabel); }
     QString socketPath() const { return m_socketPath; }
-    // ~/Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist
-    QString plistPath() const;
+    // The file that installs the daemon's service: the systemd user unit
+    // $XDG_CONFIG_HOME/systemd/user/lab.morvu.qivletconfig.agent.service.
+    QString serviceFilePath() const;
     // The agent program beside the application's own executable.
     QString agentBinaryPath() const;
-    // The first "ProgramArguments" element of the installed launch-agent file; nothing
-    // when the file is missing or unreadable, or the array is missing or empty.
-    std::optional<QString> installedAgentBinaryPath() const;
     // diagnostics/agent.log; the diagnostics folder is created on every call
     // (a failure is ignored).
     QString logFilePath() const;
-    // Creates ~/Library/LaunchAgents with its parents; false with the reason on failure.
-    bool ensureLaunchAgentsDirectory(QString* error = nullptr) const;
 
     // A hook command of the system's own: it runs the agent program, or the earlier
     // ~/.claude/hooks/qivlet-state.sh script. Case-sensitive.
@@ -214,40 +221,47 @@ public:
     static QStringList stringArrayValue(const std::optional<QJsonValue>& value);
 
     // --- Launch control of the daemon -----------------------------------------------
-    // Install: writes the launch-agent file (and what the service manager needs
-    // beside it), loads the job when the daemon owns the keyboard, installs the
-    // tools' hooks and reports in agentUserAlert. Start loads and starts the job and
-    // reports 1.25 s later unless all went well; stop unloads it (the file stays).
+    // Install: writes the service's unit, loads it (enables and starts it) when the
+    // daemon owns the keyboard, installs the tools' hooks and reports in
+    // agentUserAlert. Start loads and starts the unit and reports 1.25 s later unless
+    // all went well; stop stops it (the unit stays, and still starts at the next
+    // login; a daemon that the unit did not start is told of, not stopped).
     // Each returns at once and goes on as the service tool answers.
     Q_INVOKABLE void install();
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
-    // Unloads and deletes the job, removes every tool's hooks, leaves the tools as
-    // the manual lever position leaves them, and gives the keyboard back to the
-    // application (the link, when given, may connect again on its own), once the
+    // Unloads (disables and stops) and deletes the unit, removes every tool's hooks,
+    // leaves the tools as the manual lever position leaves them, and gives the
+    // keyboard back to the application (the link, when given, may connect again on
+    // its own; a daemon the unit did not start is asked to let it go), once the
     // unload has answered. Silent.
     void uninstall(QivletBLEManager* bleManager);
-    // The launch-agent file's text, and its write (false: M5 is published).
-    QString launchAgentPlist() const;
-    bool writeLaunchAgentPlist();
-    // ["load", plistPath], ["start", label] or ["unload", plistPath], through the
-    // service manager; `done` gets the outcome later, on this thread.
-    void runLaunchctlDetailed(const QStringList& arguments, ServiceControl::Completion done);
+    // Writes the unit (false: M5 is published).
+    bool writeServiceDefinition();
+    // A load, start, stop or unload of the unit through the service manager; `done`
+    // gets the outcome later, on this thread.
+    void runService(ServiceVerb verb, ServiceControl::Completion done);
     // A load output that says the job was loaded before ("already", "repeated load").
     static bool isBenignLaunchctlLoadMessage(const QString& output);
-    // Unloads the job when its file exists, then deletes the socket file and calls `done`.
+    // Stops the unit when its file exists, then deletes the socket file if it is
+    // stale, and calls `done`.
     void unloadAgentLaunchJobRemovingSocket(std::function<void()> done = {});
-    // Deletes whatever is at socketPath, unless another user owns it.
+    // Deletes the socket file at socketPath when it is stale: ours, and nobody
+    // accepts a connection on it. A live daemon's socket is never removed.
     void removeStaleSocketIfNeeded();
     ServiceControl::Job launchJob() const;
 
     // --- Bluetooth owner hand-over --------------------------------------------------
     // Publishes and stores a new owner and hands the keyboard over; the same owner
-    // again changes nothing.
+    // again changes nothing, unless the application holds the keyboard after a
+    // hand-over to the daemon fell back: then the hand-over is tried again.
     void setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager);
-    // Lets the application's link go and brings the daemon up (probing its socket
-    // every 0.25 s, at most 10 times, then taking the keyboard back), or unloads the
-    // daemon and lets the link reconnect. Returns at once; the rest runs on the
+    // Lets the application's link go and brings the daemon up (a daemon that already
+    // answers is asked to take the keyboard; else the unit is loaded and started, a
+    // failed run of the service tool taking the keyboard back at once; then its
+    // socket is probed every 0.25 s, at most 10 times, before the keyboard is taken
+    // back), or stops the unit, asks a daemon that still answers to let the keyboard
+    // go, and lets the link reconnect. Returns at once; the rest runs on the
     // scheduler. A newer hand-over (or an uninstall) makes the pending steps of an
     // older one do nothing.
     void applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch);
@@ -309,6 +323,7 @@ signals:
     void isAgentOperationInProgressChanged();
     // Each answer of a daemon status query, also when it changes nothing.
     void agentStatusAnswered(bool holdsKeyboard);
+    void bluetoothHolderChanged();
 
 private:
     static void setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self);
@@ -327,14 +342,25 @@ private:
     void installHooksAndReport(bool daemonOwns, bool loadFailed);
     // Runs `probe` in the background and hands its answer to `done` on this thread
     // (dropped once the manager has gone).
-    void inBackground(std::function<bool()> probe, std::function<void(bool)> done);
+    template <typename T>
+    void inBackground(std::function<T()> probe, std::function<void(T)> done);
+    // A daemon that answers on the socket (one the service manager did not start, or
+    // one still running) is asked to let the keyboard go or to hold it again; `done`
+    // learns whether one answered. Without one, `done` is called at once with false.
+    void askRunningDaemon(BluetoothConnectionOwner owner, bool isLaunch, std::function<void(bool)> done);
+    void setKeyboardFellBack(bool fellBack);
     static bool ownSocketExists(const QString& path);
     ServiceControl& serviceControl() { return *m_serviceControl; }
+    const ServiceControl& serviceControl() const { return *m_serviceControl; }
     // A hand-over step scheduled for `generation` runs only while no newer hand-over began.
     void scheduleHandOverStep(std::chrono::milliseconds delay, quint64 generation, std::function<void()> step);
     void reconnectLater(QPointer<QivletBLEManager> link, std::chrono::milliseconds delay, quint64 generation);
     void probeDaemon(QPointer<QivletBLEManager> link, int attempt, bool isLaunch, quint64 generation);
-    void takeKeyboardBack(QivletBLEManager* link, bool isLaunch);
+    // The daemon did not come up: the application holds the keyboard meanwhile. With
+    // a failed run of the service tool, its output goes into the alert; `said` when
+    // an alert has told of the failure already.
+    void takeKeyboardBack(QivletBLEManager* link, bool isLaunch, const std::optional<QString>& failedOutput = {},
+                          bool said = false);
     void refreshLater(std::chrono::milliseconds delay);
 
     UserDefaults& m_defaults;
@@ -359,6 +385,7 @@ private:
     bool m_codexHooksInstalled = false;
     bool m_kimiHooksInstalled = false;
     BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
+    bool m_keyboardFellBack = false;
     std::optional<QString> m_agentUserAlert;
     bool m_isAgentOperationInProgress = false;
 };

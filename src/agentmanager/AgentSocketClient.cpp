@@ -38,6 +38,12 @@ QByteArray AgentSocketClient::switchOverrideRequest(std::optional<quint8> value)
     return QByteArrayLiteral("{\"cmd\":\"set_switch_override\",\"value\":") + number + QByteArrayLiteral("}\n");
 }
 
+QByteArray AgentSocketClient::bluetoothOwnerRequest(const QString& owner)
+{
+    return QByteArrayLiteral("{\"cmd\":\"set_bluetooth_owner\",\"value\":")
+           + Json::compact(QJsonValue(owner)) + QByteArrayLiteral("}\n");
+}
+
 bool AgentSocketClient::statusShowsKeyboard(const QByteArray& reply)
 {
     const std::optional<QJsonValue> parsed = Json::parse(reply);
@@ -58,6 +64,18 @@ bool AgentSocketClient::querySocketBLEConnected(const QString& socketPath)
 void AgentSocketClient::sendSwitchOverride(const QString& socketPath, std::optional<quint8> value)
 {
     exchange(socketPath, switchOverrideRequest(value));
+}
+
+std::optional<bool> AgentSocketClient::askBluetoothOwner(const QString& socketPath, const QString& owner)
+{
+    const UnixSocketClient::Reply reply = exchange(socketPath, bluetoothOwnerRequest(owner));
+    if (!reply.ok())
+        return std::nullopt;
+    const std::optional<QJsonValue> parsed = Json::parse(reply.line);
+    if (!parsed || !parsed->isObject())
+        return false;
+    const QJsonObject answer = parsed->toObject();
+    return answer.value(QStringLiteral("ok")).toBool() && answer.value(QStringLiteral("owner")).toString() == owner;
 }
 
 bool AgentSocketClient::agentSocketAlive(const QString& socketPath)

@@ -17,6 +17,9 @@ public:
     // {"cmd":"set_switch_override","value":v} (v in decimal, or null) and a line feed.
     static QByteArray switchOverrideRequest(std::optional<quint8> value);
 
+    // {"cmd":"set_bluetooth_owner","value":"<owner>"} and a line feed.
+    static QByteArray bluetoothOwnerRequest(const QString& owner);
+
     // Whether a status reply comes from a daemon that holds the keyboard: it reports
     // a lever position together with a light mode. The light mode comes only from
     // the keyboard's status frames; a lever alone may be the daemon's software
@@ -30,6 +33,12 @@ public:
     // Sets (a value) or clears (none) the daemon's software lever override (2 s
     // time-outs); the reply is read and ignored. Every failure is silent.
     static void sendSwitchOverride(const QString& socketPath, std::optional<quint8> value);
+
+    // Asks the daemon to let the keyboard go ("qivletStudio") or to hold it again
+    // ("agentDaemon"), 2 s time-outs: true when it did, false when it answered
+    // without doing so (a daemon that does not know the request), nothing when no
+    // daemon answered.
+    static std::optional<bool> askBluetoothOwner(const QString& socketPath, const QString& owner);
 
     // Does our own daemon listen there? Connects without waiting and sends nothing:
     // a connection taken into the daemon's queue, or a full queue on a socket file of

@@ -6,16 +6,45 @@ QString released() { return QStringLiteral("用户主动断开"); }
 
 QString notInstalledAlert()
 {
-    return QStringLiteral("尚未安装 Agent，无法切回「键盘控制中」。请在「更多 → 设备信息 · Agent」里先安装并启用 Agent。");
+    return QStringLiteral("尚未安装 Agent，无法切回「键盘控制中」。请先在「Agent → 联动」里点「一键启用联动」安装并启用 Agent。");
 }
 
-QString notStartedAlert()
+QString notStartedAlert(const QString& tool, const QString& output)
 {
-    return QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。请在「更多 → 设备信息 · Agent」里检查或重新安装 Agent。");
+    QString text = QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。");
+    if (!tool.isEmpty())
+        text += QStringLiteral("\n\n") + tool + QStringLiteral(" 输出：\n")
+                + (output.isEmpty() ? QStringLiteral("（无输出，退出非 0）") : output) + QStringLiteral("\n\n");
+    return text + QStringLiteral("请在「Agent → 联动」里点「一键启用联动」重试；仍不行时，在「高级设置」里点「卸载」后重新「安装并启用」。");
 }
 
-QString notInstalledLog() { return QStringLiteral("未安装 LaunchAgent，无法将蓝牙交给 Agent，临时允许 App 连接"); }
+QString otherDaemonKeepsKeyboardAlert(const QString& socketPath)
+{
+    return QStringLiteral("另有一个 qivletconfig-agent 在 ") + socketPath
+           + QStringLiteral(" 上运行（不是由 systemd 用户单元启动的），它没有交出键盘，Qivlet Studio 暂时连不上。"
+                            "请在启动它的地方（例如它的终端）退出它，或把它换成当前版本。");
+}
+
+QString notInstalledLog()
+{
+    return QStringLiteral("未安装 Agent 的 systemd 用户单元，无法将蓝牙交给 Agent，临时允许 App 连接");
+}
 
 QString notStartedLog() { return QStringLiteral("Agent 已安装但未能启动（socket 未出现），临时回退由 App 直连键盘"); }
+
+QString otherDaemonReleasedLog(const QString& socketPath)
+{
+    return QStringLiteral("不是由 systemd 用户单元启动的 Agent 仍在 %1 上运行：已请它交出键盘，它继续回答 Hook").arg(socketPath);
+}
+
+QString otherDaemonHoldsLog(const QString& socketPath)
+{
+    return QStringLiteral("Agent 已在 %1 上运行：已请它重新连接键盘").arg(socketPath);
+}
+
+QString otherDaemonKeepsKeyboardLog(const QString& socketPath)
+{
+    return QStringLiteral("不是由 systemd 用户单元启动的 Agent 仍在 %1 上运行，且未交出键盘（不认识交接请求）").arg(socketPath);
+}
 
 }  // namespace BluetoothHandOverTexts

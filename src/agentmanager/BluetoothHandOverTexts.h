@@ -3,15 +3,24 @@
 #include <QString>
 
 // The texts of the Bluetooth hand-over between the application and the daemon.
+// What they tell the user to do names the main window's controls.
 namespace BluetoothHandOverTexts {
 
 // The keyboard link's log line when the application lets the keyboard go.
 QString released();
-// agentUserAlert: no daemon to hand over to; the daemon did not come up.
+// agentUserAlert: no daemon to hand over to; the daemon did not come up (with the
+// service tool's output when a run of it failed).
 QString notInstalledAlert();
-QString notStartedAlert();
-// System log: the same two fall-backs.
+QString notStartedAlert(const QString& tool = {}, const QString& output = {});
+// A daemon the service manager did not start serves `socketPath` and did not let
+// the keyboard go when asked.
+QString otherDaemonKeepsKeyboardAlert(const QString& socketPath);
+// System log: the two fall-backs, and the hand-over with a daemon the service
+// manager did not start.
 QString notInstalledLog();
 QString notStartedLog();
+QString otherDaemonReleasedLog(const QString& socketPath);
+QString otherDaemonHoldsLog(const QString& socketPath);
+QString otherDaemonKeepsKeyboardLog(const QString& socketPath);
 
 }  // namespace BluetoothHandOverTexts

@@ -25,6 +25,7 @@
 #include "foundation/BundleInfo.h"
 #include "foundation/Scheduler.h"
 #include "foundation/Paths.h"
+#include "foundation/PathsMigration.h"
 #include "foundation/TerminationSignals.h"
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarController.h"
@@ -48,6 +49,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -57,6 +59,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFiles, "lab.morvu.qivletconfig.Files")
 
 void runInBackground(std::function<QString()> work, std::function<void(QString)> done)
 {
@@ -166,6 +170,9 @@ int QivletConfigApp::run(int argc, char* argv[], const std::function<void(Qivlet
     // Closing the last window leaves the program running with its status item.
     QApplication::setQuitOnLastWindowClosed(false);
     UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kApplicationDomain));
+    // Our files from the places of earlier builds, before anything reads them.
+    for (const QString& line : PathsMigration::run())
+        qCInfo(lcFiles).noquote() << line;
 
     QivletConfigApp app;
     app.start();

@@ -32,9 +32,22 @@ std::string home()
     return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string("/");
 }
 
-std::string applicationSupport() { return join(home(), "Library/Application Support/QivletConfig"); }
-std::string liveStateFile() { return join(applicationSupport(), "current-ide-state.json"); }
-std::string diagnosticsDir() { return join(applicationSupport(), "diagnostics"); }
+std::string dataHome()
+{
+    const std::string xdg = environment("XDG_DATA_HOME");
+    return xdg.empty() ? join(home(), ".local/share") : xdg;
+}
+
+std::string stateHome()
+{
+    const std::string xdg = environment("XDG_STATE_HOME");
+    return xdg.empty() ? join(home(), ".local/state") : xdg;
+}
+
+std::string applicationData() { return join(dataHome(), "QivletConfig"); }
+std::string applicationState() { return join(stateHome(), "QivletConfig"); }
+std::string liveStateFile() { return join(applicationState(), "current-ide-state.json"); }
+std::string diagnosticsDir() { return join(applicationState(), "diagnostics"); }
 std::string diagnosticsFile(const std::string& name) { return join(diagnosticsDir(), name); }
 std::string agentLog() { return diagnosticsFile("agent.log"); }
 std::string bleCommLog() { return diagnosticsFile("ble-comm.log"); }
@@ -43,7 +56,7 @@ std::string codexHookLog() { return diagnosticsFile("codex-hook.log"); }
 std::string kimiHookDebugLog() { return diagnosticsFile("kimi-hook-debug.log"); }
 std::string voiceRelayLog() { return diagnosticsFile("voice-relay.log"); }
 std::string nativeSpeechLog() { return diagnosticsFile("native-speech.log"); }
-std::string defaultPluginsDir() { return join(applicationSupport(), "plugins"); }
+std::string defaultPluginsDir() { return join(applicationData(), "plugins"); }
 
 std::string pluginsRoot()
 {
@@ -51,11 +64,12 @@ std::string pluginsRoot()
     return overridden.empty() ? defaultPluginsDir() : overridden;
 }
 
-std::string voiceInputStoreFile() { return join(home(), "Library/Application Support/QivletStudio/voice-input-store.json"); }
-std::string typelessConfigFile() { return join(home(), "Library/Application Support/NimboKeyboard/typeless_config.json"); }
+std::string voiceInputStoreFile() { return join(dataHome(), "QivletStudio/voice-input-store.json"); }
+std::string typelessConfigFile() { return join(dataHome(), "NimboKeyboard/typeless_config.json"); }
 
 std::string launchAgentsDir() { return join(home(), "Library/LaunchAgents"); }
 std::string launchAgentPlist() { return join(launchAgentsDir(), "lab.morvu.qivletconfig.agent.plist"); }
+std::string legacyLibrary() { return join(home(), "Library"); }
 std::string systemdUserDir() { return join(configHome(), "systemd/user"); }
 std::string systemdAgentUnit() { return join(systemdUserDir(), "lab.morvu.qivletconfig.agent.service"); }
 std::string autostartDir() { return join(configHome(), "autostart"); }

@@ -2,8 +2,8 @@
 
 #include <string>
 
-// The system's file names from $HOME (and the XDG variables where Linux has no
-// documented place), without Qt. foundation's Paths hands these out as QString.
+// The system's file names from $HOME and the freedesktop base directories, without
+// Qt. foundation's Paths hands these out as QString.
 namespace PathNames {
 
 std::string environment(const char* name);  // empty when unset
@@ -12,7 +12,11 @@ std::string folderOf(const std::string& path);  // "" for a bare name, "/" for a
 
 std::string home();
 
-std::string applicationSupport();
+std::string dataHome();   // $XDG_DATA_HOME, else ~/.local/share
+std::string stateHome();  // $XDG_STATE_HOME, else ~/.local/state
+
+std::string applicationData();   // <dataHome>/QivletConfig
+std::string applicationState();  // <stateHome>/QivletConfig
 std::string liveStateFile();
 std::string diagnosticsDir();
 std::string diagnosticsFile(const std::string& name);
@@ -29,8 +33,11 @@ std::string pluginsRoot();
 std::string voiceInputStoreFile();
 std::string typelessConfigFile();
 
+// The launch-agent file of the macOS service manager (written only when that
+// manager is chosen), and ~/Library, where earlier builds kept our files on Linux.
 std::string launchAgentsDir();
 std::string launchAgentPlist();
+std::string legacyLibrary();
 std::string systemdUserDir();
 std::string systemdAgentUnit();
 std::string autostartDir();

@@ -1,5 +1,7 @@
 #include "foundation/LinuxWording.h"
 
+#include "base/HookAgentWording.h"
+
 #include <iterator>
 
 namespace LinuxWording {
@@ -160,6 +162,33 @@ constexpr Entry kEntries[] = {
     {T::bluetoothOwnerStudio, "bluetoothOwnerStudio",
      "本 App 连接蓝牙，用于配置与同步。Agent 的 LaunchJob 在持有方为 App 时不会加载，避免抢连接。",
      "本 App 连接蓝牙，用于配置与同步。Agent 的 systemd 用户单元在持有方为 App 时不会启动，避免抢连接。"},
+
+    // The agent's service.
+    {T::agentServiceNotInstalled, "agentServiceNotInstalled", "尚未安装 LaunchAgent。请先点「安装并启用」。",
+     "尚未安装 Agent 的 systemd 用户单元。请先点「安装并启用」。"},
+    {T::agentServiceSavedButNotLoaded, "agentServiceSavedButNotLoaded", "LaunchAgent 的 plist 已保存，但 ",
+     "Agent 的 systemd 用户单元已保存，但 "},
+    {T::agentServiceLoadFailureCauses, "agentServiceLoadFailureCauses",
+     "常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。",
+     "常见原因：当前会话没有用户级 systemd（systemctl --user 连不上）、单元文件无效。"},
+    {T::agentServiceNotWritable, "agentServiceNotWritable", "无法写入 LaunchAgent 配置文件：",
+     "无法写入 Agent 的 systemd 用户单元："},
+    {T::agentServiceWriteHint, "agentServiceWriteHint",
+     "若仍失败，请检查对「~/Library」是否有写权限，或本机管理策略是否禁止用户 LaunchAgents。",
+     "若仍失败，请检查对这个目录是否有写权限，或本机管理策略是否禁止用户级 systemd 单元。"},
+    {T::agentServiceStartStopHelp, "agentServiceStartStopHelp", "从 launchd 加载并启动/卸载停止 Agent 进程。",
+     "用 systemctl --user 启动/停止 Agent 的 systemd 用户单元（停止后下次登录仍会启动）。"},
+    {T::agentServiceInstalledRow, "agentServiceInstalledRow", "LaunchAgent 已安装", "systemd 用户单元已安装"},
+    {T::agentServiceStartHelp, "agentServiceStartHelp",
+     "与「设备信息 · Agent」中的启动相同，由 launchd 加载并执行 qivletconfig-agent。",
+     "与「设备信息 · Agent」中的启动相同，由 systemd 用户单元（systemctl --user start）启动 qivletconfig-agent。"},
+    {T::agentServiceRequiredMessage, "agentServiceRequiredMessage",
+     "将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。",
+     "将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 Agent 的 "
+     "systemd 用户单元。"},
+    {T::hookAgentNotAnswering, "hookAgentNotAnswering",
+     "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。",
+     HookAgentWording::agentNotAnswering},
 };
 
 // text(Text) looks an entry up by its position.
@@ -169,7 +198,7 @@ constexpr bool inTextOrder()
         if (std::size_t(kEntries[i].text) != i)
             return false;
     }
-    return std::size_t(Text::bluetoothOwnerStudio) + 1 == std::size(kEntries);
+    return std::size_t(Text::hookAgentNotAnswering) + 1 == std::size(kEntries);
 }
 static_assert(inTextOrder(), "one entry per Text, in its order");
 

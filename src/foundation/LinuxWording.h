@@ -115,6 +115,20 @@ enum class Text {
     // The user centre's settings page.
     appearanceNote,
     bluetoothOwnerStudio,
+
+    // The agent's service: the systemd user unit, driven with `systemctl --user`,
+    // its unit file in $XDG_CONFIG_HOME/systemd/user, its messages in
+    // `journalctl --user`.
+    agentServiceNotInstalled,
+    agentServiceSavedButNotLoaded,  // the head of the install's load failure; the load command follows
+    agentServiceLoadFailureCauses,
+    agentServiceNotWritable,        // the error follows
+    agentServiceWriteHint,
+    agentServiceStartStopHelp,
+    agentServiceInstalledRow,
+    agentServiceStartHelp,
+    agentServiceRequiredMessage,    // styled text
+    hookAgentNotAnswering,          // the hook command's (base/HookAgentWording.h)
 };
 
 struct Entry {

@@ -16,7 +16,10 @@ QString q(const std::string& path) { return QFile::decodeName(QByteArray::fromSt
 namespace Paths {
 
 QString home() { return q(PathNames::home()); }
-QString applicationSupport() { return q(PathNames::applicationSupport()); }
+QString dataHome() { return q(PathNames::dataHome()); }
+QString stateHome() { return q(PathNames::stateHome()); }
+QString applicationData() { return q(PathNames::applicationData()); }
+QString applicationState() { return q(PathNames::applicationState()); }
 QString liveStateFile() { return q(PathNames::liveStateFile()); }
 QString diagnosticsDir() { return q(PathNames::diagnosticsDir()); }
 QString agentLog() { return q(PathNames::agentLog()); }
@@ -32,6 +35,7 @@ QString voiceInputStoreFile() { return q(PathNames::voiceInputStoreFile()); }
 QString typelessConfigFile() { return q(PathNames::typelessConfigFile()); }
 QString launchAgentsDir() { return q(PathNames::launchAgentsDir()); }
 QString launchAgentPlist() { return q(PathNames::launchAgentPlist()); }
+QString legacyLibrary() { return q(PathNames::legacyLibrary()); }
 QString systemdUserDir() { return q(PathNames::systemdUserDir()); }
 QString systemdAgentUnit() { return q(PathNames::systemdAgentUnit()); }
 QString autostartDir() { return q(PathNames::autostartDir()); }
@@ -55,6 +59,18 @@ QString daemonSocket() { return q(PathNames::daemonSocket()); }
 QString agentSocket() { return q(PathNames::agentSocket()); }
 QString diagnosticsFile(const QString& name) { return q(PathNames::diagnosticsFile(QFile::encodeName(name).toStdString())); }
 QString userDefaultsFile(const QString& domain) { return q(PathNames::userDefaultsFile(QFile::encodeName(domain).toStdString())); }
+
+QString forDisplay(const QString& path)
+{
+    const QString root = QDir::cleanPath(home());
+    if (root == QLatin1String("/") || root.isEmpty())
+        return path;
+    if (path == root)
+        return QStringLiteral("~");
+    if (path.startsWith(root + QLatin1Char('/')))
+        return QLatin1Char('~') + path.mid(root.size());
+    return path;
+}
 
 QString shareDir()
 {

@@ -2,15 +2,19 @@
 
 #include <QString>
 
-// Every file and folder of the system, built from $HOME (and the XDG variables
-// where Linux has no documented place). No other code spells these paths out.
+// Every file and folder of the system, built from $HOME and the freedesktop base
+// directories: data (plug-ins, the voice store, the clean-up configuration) under
+// $XDG_DATA_HOME, state and logs (live state, diagnostics) under $XDG_STATE_HOME,
+// the agent's unit under $XDG_CONFIG_HOME. No other code spells these paths out.
 namespace Paths {
 
 QString home();
+QString dataHome();               // $XDG_DATA_HOME, else ~/.local/share
+QString stateHome();              // $XDG_STATE_HOME, else ~/.local/state
 
-// ~/Library/Application Support/QivletConfig and what lives in it.
-QString applicationSupport();
-QString liveStateFile();          // current-ide-state.json
+QString applicationData();        // <dataHome>/QivletConfig
+QString applicationState();       // <stateHome>/QivletConfig
+QString liveStateFile();          // <applicationState>/current-ide-state.json
 QString diagnosticsDir();
 QString diagnosticsFile(const QString& name);
 QString agentLog();               // agent.log
@@ -20,14 +24,17 @@ QString codexHookLog();           // codex-hook.log
 QString kimiHookDebugLog();       // kimi-hook-debug.log
 QString voiceRelayLog();          // voice-relay.log
 QString nativeSpeechLog();        // native-speech.log
-QString defaultPluginsDir();      // .../QivletConfig/plugins
+QString defaultPluginsDir();      // <applicationData>/plugins
 QString pluginsRoot();            // $QIVLET_PLUGINS_DIR, else defaultPluginsDir()
 
-QString voiceInputStoreFile();    // .../QivletStudio/voice-input-store.json
-QString typelessConfigFile();     // .../NimboKeyboard/typeless_config.json
+QString voiceInputStoreFile();    // <dataHome>/QivletStudio/voice-input-store.json
+QString typelessConfigFile();     // <dataHome>/NimboKeyboard/typeless_config.json
 
+// The macOS service manager's launch-agent file (only that manager writes it), and
+// ~/Library, where earlier builds kept our files on Linux too.
 QString launchAgentsDir();
 QString launchAgentPlist();       // lab.morvu.qivletconfig.agent.plist
+QString legacyLibrary();
 QString systemdUserDir();         // $XDG_CONFIG_HOME/systemd/user
 QString systemdAgentUnit();       // lab.morvu.qivletconfig.agent.service
 // The desktop's login start-up entries: $XDG_CONFIG_HOME/autostart.
@@ -60,6 +67,9 @@ QString runtimeDir();
 QString daemonSocket();           // /tmp/qivlet.sock
 // The socket the application and the daemon meet on: $QIVLET_AGENT_SOCKET when set.
 QString agentSocket();
+
+// A path as a text shows it: "~/…" under the home folder, else as it is.
+QString forDisplay(const QString& path);
 
 // Our installed data (default display pictures, sounds): <exe>/../share/qivlet,
 // or $QIVLET_SHARE_DIR when set.

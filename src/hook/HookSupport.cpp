@@ -1,6 +1,7 @@
 #include "hook/HookSupport.h"
 
 #include "base/FileDescriptor.h"
+#include "base/HookAgentWording.h"
 #include "base/LineAppender.h"
 #include "base/PathNames.h"
 #include "base/UnixLineClient.h"
@@ -110,8 +111,8 @@ std::string permissionExplanation(const std::string& ide, const std::string& hoo
     } else if (lever.agentReply()) {
         line += ": 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。";
     } else {
-        line += ": agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
-                "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。";
+        line += ": agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。";
+        line += HookAgentWording::agentNotAnswering;
     }
     return line + '\n';
 }

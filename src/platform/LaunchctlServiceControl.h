@@ -2,24 +2,31 @@
 
 #include "platform/ServiceControl.h"
 
-// The launch-agent tool, /bin/launchctl: the launch-agent file is all it reads, so
-// there is nothing further to write. load and unload name the file, start the label.
+// The macOS launch-agent tool, /bin/launchctl: the job's definition is its
+// launch-agent file in ~/Library/LaunchAgents (LaunchAgentPlist). load and unload
+// name the file, start the label; a stop unloads the job, whose file still loads it
+// at the next login.
 class LaunchctlServiceControl final : public ServiceControl {
 public:
     static constexpr const char* kProgram = "/bin/launchctl";
 
-    explicit LaunchctlServiceControl(ProcessRunner& runner) : m_runner(runner) {}
+    // `folder` empty: ~/Library/LaunchAgents.
+    explicit LaunchctlServiceControl(ProcessRunner& runner, QString folder = {});
 
-    bool writeDefinition(const Job&, QString*) override { return true; }
-    bool definitionMatches(const Job&) const override { return true; }
-    void removeDefinition(const Job&) override {}
+    QString definitionPath(const Job& job) const override;
+    bool writeDefinition(const Job& job, QString* error) override;
+    bool definitionMatches(const Job& job) const override;
+    void removeDefinition(const Job& job) override;
 
     void load(const Job& job, QObject* context, Completion done) override;
     void start(const Job& job, QObject* context, Completion done) override;
+    void stop(const Job& job, QObject* context, Completion done) override { unload(job, context, std::move(done)); }
     void unload(const Job& job, QObject* context, Completion done) override;
     QString toolName() const override { return QStringLiteral("launchctl"); }
+    QString loadCommand() const override { return QStringLiteral("launchctl load"); }
 
 private:
     void run(const QStringList& arguments, QObject* context, Completion done);
     ProcessRunner& m_runner;
+    QString m_folder;
 };

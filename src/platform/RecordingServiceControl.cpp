@@ -1,5 +1,11 @@
 #include "platform/RecordingServiceControl.h"
 
+#include "foundation/AtomicFile.h"
+#include "foundation/Paths.h"
+
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 const char* verbName(RecordingServiceControl::Verb verb)
@@ -7,6 +13,7 @@ const char* verbName(RecordingServiceControl::Verb verb)
     switch (verb) {
     case RecordingServiceControl::Verb::Load: return "load";
     case RecordingServiceControl::Verb::Start: return "start";
+    case RecordingServiceControl::Verb::Stop: return "stop";
     case RecordingServiceControl::Verb::Unload: return "unload";
     }
     return "";
@@ -14,12 +21,20 @@ const char* verbName(RecordingServiceControl::Verb verb)
 
 }  // namespace
 
+QString RecordingServiceControl::definitionPath(const Job& job) const
+{
+    return QDir(Paths::systemdUserDir()).filePath(job.label + QStringLiteral(".service"));
+}
+
 bool RecordingServiceControl::writeDefinition(const Job& job, QString* error)
 {
     m_calls << QStringLiteral("write ") + job.label;
-    if (!m_writeError.isEmpty()) {
+    const AtomicFile::Result written = m_writeError.isEmpty()
+                                           ? AtomicFile::write(definitionPath(job), job.programArguments.join(QLatin1Char(' ')).toUtf8())
+                                           : AtomicFile::Result{false, m_writeError};
+    if (!written) {
         if (error)
-            *error = m_writeError;
+            *error = written.error;
         return false;
     }
     m_definition = job;
@@ -28,13 +43,14 @@ bool RecordingServiceControl::writeDefinition(const Job& job, QString* error)
 
 bool RecordingServiceControl::definitionMatches(const Job& job) const
 {
-    return m_definition && m_definition->label == job.label && m_definition->programArguments == job.programArguments
-           && m_definition->logFilePath == job.logFilePath && m_definition->launchAgentPath == job.launchAgentPath;
+    return m_definition && QFile::exists(definitionPath(job)) && m_definition->label == job.label
+           && m_definition->programArguments == job.programArguments && m_definition->logFilePath == job.logFilePath;
 }
 
 void RecordingServiceControl::removeDefinition(const Job& job)
 {
     m_calls << QStringLiteral("remove ") + job.label;
+    QFile::remove(definitionPath(job));
     m_definition.reset();
 }
 

@@ -7,23 +7,27 @@
 #include <optional>
 
 // A service manager for tests: records every call ("load <label>", "start <label>",
-// "unload <label>", "write <label>", "remove <label>") and answers from a script.
-// Unscripted runs succeed with no output. A hook per verb lets a test act as the
-// job would (a daemon that comes up on load, one that goes on unload).
+// "stop <label>", "unload <label>", "write <label>", "remove <label>") and answers
+// from a script. Unscripted runs succeed with no output. A hook per verb lets a test
+// act as the job would (a daemon that comes up on load, one that goes on stop).
+// The definition is a small file at the systemd user unit's place, so that what
+// follows the file (the agent counting as installed) follows it here too.
 class RecordingServiceControl final : public ServiceControl {
 public:
-    enum class Verb { Load, Start, Unload };
+    enum class Verb { Load, Start, Stop, Unload };
     using Hook = std::function<void(const Job&)>;
 
+    QString definitionPath(const Job& job) const override;
     bool writeDefinition(const Job& job, QString* error) override;
     bool definitionMatches(const Job& job) const override;
     void removeDefinition(const Job& job) override;
     // Each run answers at once, before the call returns.
     void load(const Job& job, QObject*, Completion done) override { answer(Verb::Load, job, done); }
     void start(const Job& job, QObject*, Completion done) override { answer(Verb::Start, job, done); }
+    void stop(const Job& job, QObject*, Completion done) override { answer(Verb::Stop, job, done); }
     void unload(const Job& job, QObject*, Completion done) override { answer(Verb::Unload, job, done); }
-    QString toolName() const override { return m_toolName; }
-    void setToolName(QString name) { m_toolName = std::move(name); }
+    QString toolName() const override { return QStringLiteral("systemctl --user"); }
+    QString loadCommand() const override { return QStringLiteral("systemctl --user enable --now"); }
 
     void setResult(Verb verb, Result result) { m_results[verb] = std::move(result); }
     void setHook(Verb verb, Hook hook) { m_hooks[verb] = std::move(hook); }
@@ -44,7 +48,6 @@ private:
             done(result);
     }
 
-    QString m_toolName = QStringLiteral("launchctl");
     QStringList m_calls;
     std::map<Verb, Result> m_results;
     std::map<Verb, Hook> m_hooks;

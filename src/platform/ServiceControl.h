@@ -10,20 +10,21 @@
 
 class QObject;
 
-// The platform's per-user service manager, as the agent manager drives it: a job is
-// loaded (the manager knows it, starts it and restarts it whenever it exits),
-// started now, or unloaded (stopped and forgotten until the next load). The runs of
-// the service tool never block: each answers later on the caller's thread, unless
-// the `context` it names has gone by then.
+// The platform's per-user service manager, as the agent manager drives it. A job is
+// defined by a file the manager reads (its definition: the systemd user unit on
+// Linux); whether the agent counts as installed follows that file. Loaded, the
+// manager runs the job now and at every login and restarts it whenever it exits;
+// stopped, it ends now and still starts at the next login; unloaded, it ends and no
+// longer starts at login. The runs of the service tool never block: each answers
+// later on the caller's thread, unless the `context` it names has gone by then.
 class ServiceControl {
 public:
-    // One per-user job: its label, the program and its arguments, the file both of
-    // its output streams are appended to, and the launch-agent file describing it.
+    // One per-user job: its label, the program and its arguments, and the file both of
+    // its output streams are appended to.
     struct Job {
         QString label;
         QStringList programArguments;
         QString logFilePath;
-        QString launchAgentPath;
     };
 
     // One run of the service tool: `ok` when it ran and exited with status 0; its
@@ -37,8 +38,9 @@ public:
 
     virtual ~ServiceControl() = default;
 
-    // Writes what the service manager needs besides the launch-agent file; false
-    // with the reason when it cannot.
+    // The file that defines the job for the manager.
+    virtual QString definitionPath(const Job& job) const = 0;
+    // Writes that file (its folder too); false with the reason when it cannot.
     virtual bool writeDefinition(const Job& job, QString* error) = 0;
     // Whether what writeDefinition() would write is in place.
     virtual bool definitionMatches(const Job& job) const = 0;
@@ -47,11 +49,13 @@ public:
 
     virtual void load(const Job& job, QObject* context, Completion done) = 0;
     virtual void start(const Job& job, QObject* context, Completion done) = 0;
+    virtual void stop(const Job& job, QObject* context, Completion done) = 0;
     virtual void unload(const Job& job, QObject* context, Completion done) = 0;
 
-    // The name the texts for the user give the tool that runs: "launchctl" or
-    // "systemctl --user".
+    // The name the texts for the user give the tool that runs ("systemctl --user"),
+    // and the command a load runs ("systemctl --user enable --now").
     virtual QString toolName() const = 0;
+    virtual QString loadCommand() const = 0;
 
     // The service manager of this system: the systemd user instance on Linux, the
     // launch-agent tool on macOS; QIVLET_SERVICE_MANAGER=systemd|launchctl picks one.

@@ -137,6 +137,11 @@ void SystemdUserServiceControl::start(const Job& job, QObject* context, Completi
     systemctl({QStringLiteral("start"), unitName(job)}, context, std::move(done));
 }
 
+void SystemdUserServiceControl::stop(const Job& job, QObject* context, Completion done)
+{
+    systemctl({QStringLiteral("stop"), unitName(job)}, context, std::move(done));
+}
+
 void SystemdUserServiceControl::unload(const Job& job, QObject* context, Completion done)
 {
     systemctl({QStringLiteral("disable"), QStringLiteral("--now"), unitName(job)}, context, std::move(done));

@@ -20,7 +20,7 @@ public:
 
     // True while the daemon's status says it holds the keyboard.
     virtual bool isAgentBLEConnected() const = 0;
-    // The daemon's launch agent exists.
+    // The daemon's unit file exists.
     virtual bool isInstalled() const = 0;
     // A socket exists at the daemon's socket path.
     virtual bool isRunning() const = 0;
@@ -28,6 +28,9 @@ public:
     virtual bool hooksInstalled() const = 0;
     // The stored Bluetooth owner is the application (else the daemon).
     virtual bool isBluetoothOwnedByStudio() const = 0;
+    // The owner is the daemon, but the hand-over fell back and the application holds
+    // the keyboard (the agent manager has told the user why).
+    virtual bool keyboardFellBackToStudio() const = 0;
     // An install, start or similar operation of the agent manager is under way.
     virtual bool isAgentOperationInProgress() const = 0;
     virtual std::optional<QString> agentUserAlert() const = 0;
@@ -45,7 +48,7 @@ public:
 
     // Re-reads the installation and asks the daemon for its status in the background.
     virtual void refresh() = 0;
-    // Writes the daemon's launch agent (loaded when the daemon owns Bluetooth) and
+    // Writes the daemon's unit (loaded when the daemon owns Bluetooth) and
     // installs the hooks of every tool; problems reach the alert.
     virtual void install() = 0;
     // Loads and starts the daemon's service.

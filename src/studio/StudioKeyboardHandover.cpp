@@ -7,7 +7,10 @@ namespace {
 const QString kEditing = QStringLiteral("已进入编辑配置，Qivlet Studio 将临时接管蓝牙。");
 const QString kHandingBack = QStringLiteral("正在恢复键盘控制，Agent 正在连接键盘…");
 const QString kHandBackDone = QStringLiteral("已返回键盘控制，Agent 将接管蓝牙。");
-const QString kHandBackFailed = QStringLiteral("Agent 未能接管键盘，已由应用收回蓝牙连接。请在「设备信息 · Agent」里检查 Agent 后再试。");
+const QString kHandBackFailed = QStringLiteral("Agent 未能接管键盘，已由应用收回蓝牙连接。请在「Agent → 联动」里检查 Agent 后再试。");
+const QString kNoAgent =
+    QStringLiteral("未安装 Agent，键盘仍由本 App 连接。要交给 Agent，请在「Agent → 联动」里点「一键启用联动」。");
+const QString kFellBack = QStringLiteral("Agent 未能接管键盘，键盘仍由本 App 连接。");
 
 }  // namespace
 
@@ -42,6 +45,13 @@ void StudioKeyboardHandover::handBack()
         finish(false);
         return;
     }
+    if (!m_agent->isInstalled() && !m_agent->isRunning()) {
+        // Nobody to hand to: the application keeps the keyboard, and the owner stays.
+        m_timer.cancel();
+        emit statusMessage(kNoAgent);
+        setTransitioning(false);
+        return;
+    }
     m_agent->setBluetoothOwnerToAgentDaemon(m_link);
     emit statusMessage(kHandingBack);
     // A later hand-back takes over the watch of an earlier one.
@@ -56,7 +66,13 @@ void StudioKeyboardHandover::check(int attempt)
             finish(true);
             return;
         }
-        if (attempt == kStartAtCheck)
+        if (m_agent->keyboardFellBackToStudio()) {
+            // The hand-over gave up and its alert says why; the status line agrees.
+            emit statusMessage(kFellBack);
+            setTransitioning(false);
+            return;
+        }
+        if (attempt == kStartAtCheck && m_agent->isInstalled() && !m_agent->isRunning())
             m_agent->start();
         if (attempt == kChecks - 1) {
             finish(false);

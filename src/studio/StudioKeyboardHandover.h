@@ -13,7 +13,11 @@ class StudioAgentControl;
 // Who holds the keyboard while the studio edits: a claim makes the application the
 // owner; a hand-back gives the keyboard to the agent daemon and watches until the
 // daemon holds it. A claim ends a running watch, so the watch never starts the
-// daemon or reports while the application holds the keyboard. GUI thread only.
+// daemon or reports while the application holds the keyboard. Without a daemon to
+// hand to (none installed, none running) the application keeps the keyboard and
+// the status line says so; when the agent manager's hand-over falls back, the
+// watch ends at once, in words that agree with the manager's alert. The watch
+// itself raises no alert. GUI thread only.
 class StudioKeyboardHandover : public QObject {
     Q_OBJECT
 public:

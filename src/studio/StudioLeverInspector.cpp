@@ -1,5 +1,6 @@
 #include "studio/StudioLeverInspector.h"
 
+#include "foundation/LinuxWording.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletLiveState.h"
 #include "studio/QivletStudioViewModel.h"
@@ -58,7 +59,7 @@ QList<StudioLeverInspector::ChecklistRow> StudioLeverInspector::checklist() cons
     if (isReady())
         return {};
     const StudioAgentControl* control = agent();
-    return {{QStringLiteral("LaunchAgent 已安装"), control && control->isInstalled()},
+    return {{LinuxWording::text(LinuxWording::Text::agentServiceInstalledRow), control && control->isInstalled()},
             {QStringLiteral("Agent 已连接蓝牙"), control && control->isRunning()},
             {QStringLiteral("Claude / Cursor / Codex / Kimi Hook 已配置"), control && control->hooksInstalled()}};
 }
@@ -92,7 +93,7 @@ bool StudioLeverInspector::startButtonEnabled() const
 QString StudioLeverInspector::startButtonHelp() const
 {
     if (startButtonEnabled())
-        return QStringLiteral("与「设备信息 · Agent」中的启动相同，由 launchd 加载并执行 qivletconfig-agent。");
+        return LinuxWording::text(LinuxWording::Text::agentServiceStartHelp);
     return QStringLiteral("当前由本 App 占用蓝牙。请打开下方「设备信息…」，在「蓝牙连接」里选「由 Agent 占用」后再启 "
                           "Agent；与设备信息里「启动」按钮规则一致。");
 }

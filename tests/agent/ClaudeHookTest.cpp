@@ -63,7 +63,8 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
     };
     const QByteArray noReply =
         "[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
-        "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n";
+        "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
+        "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n";
 
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.reply.toStdString());

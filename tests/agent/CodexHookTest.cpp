@@ -11,8 +11,8 @@
 namespace {
 
 const QString kCodexConfig = QStringLiteral(".codex/config.toml");
-const char* const kCodexLog = "Library/Application Support/QivletConfig/diagnostics/codex-hook.log";
-const char* const kCodexPermissionLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+const char* const kCodexLog = ".local/state/QivletConfig/diagnostics/codex-hook.log";
+const char* const kCodexPermissionLog = ".local/state/QivletConfig/diagnostics/permission-request.log";
 const QByteArray kCodexAllow =
     R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
 const QByteArray kPassThrough = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest"}})" "\n";
@@ -37,7 +37,8 @@ TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
         "[qivlet-hook] Codex PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n";
     const QByteArray explanationNone =
         "[qivlet-hook] Codex PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
-        "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n";
+        "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
+        "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n";
     const struct {
         const char* reply;  // nullptr: no daemon
         QByteArray stdoutText;

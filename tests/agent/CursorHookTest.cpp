@@ -66,7 +66,8 @@ TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown
         {"beforeMCPExecution", R"({"switchState":"0"})", kCursorAllow, "", "allow", true},
         {"preToolUse", "", kCursorDeny,
          "[qivlet-hook] Cursor preToolUse: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
-         "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n",
+         "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
+         "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n",
          "no_agent_reply", true},
         {"preToolUse", R"({"switchState":null})", kCursorDeny,
          "[qivlet-hook] Cursor preToolUse: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n",

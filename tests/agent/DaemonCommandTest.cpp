@@ -254,3 +254,31 @@ TEST_F(DaemonCommandTest, StatusFrameMirrorsTheKeyboardInTheLiveStateFile)
 }
 
 }  // namespace
+
+// The application's hand-over with a daemon the unit did not start: it lets the
+// keyboard go and keeps answering, and holds it again when asked; other values
+// change nothing and say so.
+TEST_F(DaemonCommandTest, BluetoothOwnerReleasesAndHoldsTheKeyboard)
+{
+    link->receiveStatus(status(0, 3));
+    const struct {
+        const char* request;
+        const char* reply;
+        bool released;
+    } steps[] = {
+        {R"({"cmd":"set_bluetooth_owner","value":"qivletStudio"})", R"({"ok":true,"owner":"qivletStudio"})", true},
+        {R"({"cmd":"set_bluetooth_owner","value":"qivletStudio"})", R"({"ok":true,"owner":"qivletStudio"})", true},
+        {R"({"cmd":"set_bluetooth_owner","value":"somebody"})", R"({"ok":false,"owner":"qivletStudio"})", true},
+        {R"({"cmd":"set_bluetooth_owner","value":"agentDaemon"})", R"({"ok":true,"owner":"agentDaemon"})", false},
+        {R"({"cmd":"set_bluetooth_owner"})", R"({"ok":false,"owner":"agentDaemon"})", false},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(reply(step.request), json(step.reply)) << step.request;
+        EXPECT_EQ(link->isReleased(), step.released) << step.request;
+    }
+    // Released, the link let the keyboard go and the daemon still answers the hooks.
+    reply(R"({"cmd":"set_bluetooth_owner","value":"qivletStudio"})");
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_EQ(reply(R"({"cmd":"state","value":3})"), json(R"({"ok":true})"));
+    EXPECT_EQ(reply(R"({"cmd":"status"})"), json(R"({"switchState":null,"lightMode":null})"));
+}

@@ -60,7 +60,7 @@ protected:
     QJsonObject liveState() const
     {
         agent->liveState().flush();
-        return QJsonDocument::fromJson(home.read(QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json")))
+        return QJsonDocument::fromJson(home.read(QStringLiteral(".local/state/QivletConfig/current-ide-state.json")))
             .object();
     }
     static int value(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toInt(-1); }

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kLiveState = QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json");
+const QString kLiveState = QStringLiteral(".local/state/QivletConfig/current-ide-state.json");
 
 UnixSocketClient::Reply ask(const QString& socket, const QByteArray& payload)
 {

@@ -62,7 +62,7 @@ struct DaemonTestAgent {
     QJsonObject liveState() const
     {
         agent->liveState().flush();
-        return QJsonDocument::fromJson(home.read(QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json")))
+        return QJsonDocument::fromJson(home.read(QStringLiteral(".local/state/QivletConfig/current-ide-state.json")))
             .object();
     }
 

@@ -90,6 +90,6 @@ TEST(HookCommand, AToolThatNeverClosesStandardInputDoesNotHangThePermissionHook)
     ASSERT_TRUE(hook.waitForFinished(15000));
     EXPECT_EQ(hook.exitCode(), 0);
     EXPECT_TRUE(hook.readAllStandardOutput().contains("\"ask\""));
-    EXPECT_TRUE(home.read(QStringLiteral("Library/Application Support/QivletConfig/diagnostics/permission-request.log"))
+    EXPECT_TRUE(home.read(QStringLiteral(".local/state/QivletConfig/diagnostics/permission-request.log"))
                     .contains(R"("tool_name":"Bash")"));
 }

@@ -20,7 +20,7 @@ const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},
 QJsonObject lastPermissionRecord(const TempHome& home)
 {
     const QByteArrayList lines =
-        home.read(QStringLiteral("Library/Application Support/QivletConfig/diagnostics/permission-request.log")).trimmed().split('\n');
+        home.read(QStringLiteral(".local/state/QivletConfig/diagnostics/permission-request.log")).trimmed().split('\n');
     return QJsonDocument::fromJson(lines.last()).object();
 }
 

@@ -14,7 +14,7 @@ namespace {
 
 const QString kKimiConfig = QStringLiteral(".kimi/config.toml");
 const QString kSnapshot = QStringLiteral(".kimi/config.toml.qivlet.lever0.bak");
-const char* const kKimiPermissionLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+const char* const kKimiPermissionLog = ".local/state/QivletConfig/diagnostics/permission-request.log";
 const QByteArray kKimiAuto = "default_yolo = true  # Qivlet: dial auto; run /reload in Kimi after changing dial";
 const QByteArray kKimiManual = "default_yolo = false  # Qivlet: dial manual; run /reload in Kimi after changing dial";
 const QByteArray kKimiBody = R"({"hook_event_name":"PreToolUse","tool_name":"Shell","session_id":"s1"})";
@@ -139,7 +139,8 @@ TEST(KimiHook, WithoutALeverNothingChanges)
     const QByteArray original = "default_yolo = true\n";
     const QByteArray noReply =
         "[qivlet-hook] Kimi PreToolUse: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
-        "请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。\n";
+        "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
+        "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n";
     const QByteArray noSwitch =
         "[qivlet-hook] Kimi PreToolUse: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n";
     const struct {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kFile = QStringLiteral("Library/Application Support/QivletConfig/current-ide-state.json");
+const QString kFile = QStringLiteral(".local/state/QivletConfig/current-ide-state.json");
 
 class LiveStateWriterTest : public ::testing::Test {
 protected:

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kDiagnostics = QStringLiteral("Library/Application Support/QivletConfig/diagnostics/");
+const QString kDiagnostics = QStringLiteral(".local/state/QivletConfig/diagnostics/");
 
 }  // namespace
 
@@ -31,7 +31,7 @@ TEST(AgentDiagnostics, MissingFilesGiveTheirHints)
         {AgentDiagnostics::readPermissionRequestLog(),
          "尚无记录。在 Claude 中触发 PermissionRequest，在 Cursor 中让 Agent 调工具/Shell/MCP，或在 Kimi Code CLI 中触发工具调用后，"
          "会在此追加带 `ide` / `hookEvent` 的 JSON 行。若始终为空，请确认已安装 Agent、Hooks、蓝牙由 Agent 占用，且 "
-         "`~/Library/.../QivletConfig/diagnostics/` 可写。"},
+         "`~/.local/state/QivletConfig/diagnostics/` 可写。"},
         {AgentDiagnostics::readCodexHookLog(),
          "尚无记录。触发 Codex 后应在此追加 JSON 行。若终端 Codex 有记录、Codex 客户端没有记录，说明客户端未加载当前 "
          "`~/.codex/config.toml` hook，通常需要重启 Codex 客户端/新开终端后再测。"},

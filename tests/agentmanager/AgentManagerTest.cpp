@@ -79,8 +79,11 @@ TEST(AgentManager, RefreshReadsTheInstallationWithoutADaemon)
     EXPECT_FALSE(manager->isAgentBLEConnected());
     EXPECT_FALSE(manager->hooksInstalled());
 
-    // Launch-agent file present, socket absent.
+    // Unit file present, socket absent; a launch-agent file is nothing on Linux.
     f.home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "<plist/>");
+    manager->refresh();
+    EXPECT_FALSE(manager->isInstalled());
+    f.home.write(".config/systemd/user/lab.morvu.qivletconfig.agent.service", "[Unit]\n");
     manager->refresh();
     EXPECT_TRUE(manager->isInstalled());
     EXPECT_FALSE(manager->isRunning());
@@ -154,59 +157,15 @@ TEST(AgentManager, SwitchOverrideIsSentInTheBackground)
     none.manager()->sendSwitchOverride(0).waitForFinished();
 }
 
-TEST(AgentManager, InstalledAgentPathIsTheFirstProgramArgument)
-{
-    ManagerFixture f;
-    auto manager = f.manager();
-    const QString plist = "Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist";
-    const auto withArguments = [](const QByteArray& arguments) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-               "<plist version=\"1.0\">\n<dict>\n\t<key>Label</key>\n\t<string>lab.morvu.qivletconfig.agent</string>\n"
-               "\t<key>ProgramArguments</key>\n"
-               + arguments + "\n\t<key>RunAtLoad</key>\n\t<true/>\n</dict>\n</plist>\n";
-    };
-    struct Case {
-        const char* name;
-        std::optional<QByteArray> file;
-        std::optional<QString> answer;
-    };
-    const Case cases[] = {
-        {"no file", std::nullopt, std::nullopt},
-        {"two arguments",
-         withArguments("\t<array>\n\t\t<string>/opt/q/qivletconfig-agent</string>\n\t\t<string>--socket</string>\n\t</array>"),
-         QStringLiteral("/opt/q/qivletconfig-agent")},
-        {"empty array", withArguments("\t<array/>"), std::nullopt},
-        {"not a list of texts", withArguments("<array><integer>3</integer></array>"), std::nullopt},
-        {"not an array", withArguments("<string>/opt/q/qivletconfig-agent</string>"), std::nullopt},
-        {"not a property list", QByteArray("{\"ProgramArguments\":[\"/x\"]}"), std::nullopt},
-        {"cut short", withArguments("<array><string>/x</string></array>").left(300), std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(f.home.file(plist));
-        if (c.file)
-            f.home.write(plist, *c.file);
-        EXPECT_EQ(manager->installedAgentBinaryPath(), c.answer);
-    }
-}
-
 TEST(AgentManager, PathsLieUnderHomeAndBesideTheApplication)
 {
     ManagerFixture f;
     auto manager = f.manager();
     EXPECT_EQ(manager->agentBinaryPath(), f.home.file("bin/qivletconfig-agent"));
-    EXPECT_EQ(manager->plistPath(), f.home.file("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"));
-    EXPECT_EQ(manager->logFilePath(), f.home.file("Library/Application Support/QivletConfig/diagnostics/agent.log"));
-    EXPECT_TRUE(QFileInfo(f.home.file("Library/Application Support/QivletConfig/diagnostics")).isDir());
-
-    EXPECT_TRUE(manager->ensureLaunchAgentsDirectory());
-    EXPECT_TRUE(manager->ensureLaunchAgentsDirectory());  // an existing folder is success
-    QDir(f.home.path()).removeRecursively();
-    f.home.write("Library", "a file where the folder should be");
-    QString error;
-    EXPECT_FALSE(manager->ensureLaunchAgentsDirectory(&error));
-    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(manager->serviceFilePath(), f.home.file(".config/systemd/user/lab.morvu.qivletconfig.agent.service"));
+    EXPECT_EQ(manager->logFilePath(), f.home.file(".local/state/QivletConfig/diagnostics/agent.log"));
+    EXPECT_TRUE(QFileInfo(f.home.file(".local/state/QivletConfig/diagnostics")).isDir());
+    EXPECT_FALSE(f.home.exists("Library"));
 }
 
 TEST(AgentManager, OwnHookCommandsAreRecognised)
@@ -232,5 +191,5 @@ TEST(AgentManager, OperationsOfLaterStagesChangeNothingAndSaySo)
     EXPECT_FALSE(manager->agentUserAlertText().isEmpty());
     manager->dismissAgentUserAlert();
     EXPECT_FALSE(manager->hasAgentUserAlert());
-    EXPECT_FALSE(f.home.exists("Library/LaunchAgents"));
+    EXPECT_FALSE(f.home.exists("Library"));
 }

@@ -1,9 +1,11 @@
 #include "agentmanager/AgentManager.h"
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "platform/RecordingServiceControl.h"
 
 #include "../keyboard/SimulatedLink.h"
 #include "StubDaemon.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 
@@ -17,10 +19,11 @@ namespace {
 
 const QString kHandOverOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
 const QString kNotInstalledAlert =
-    QStringLiteral("尚未安装 Agent，无法切回「键盘控制中」。请在「更多 → 设备信息 · Agent」里先安装并启用 Agent。");
-const QString kNotStartedAlert =
-    QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。请在「更多 → 设备信息 · Agent」里检查或重新安装 Agent。");
-const QString kNotInstalledLog = QStringLiteral("未安装 LaunchAgent，无法将蓝牙交给 Agent，临时允许 App 连接");
+    QStringLiteral("尚未安装 Agent，无法切回「键盘控制中」。请先在「Agent → 联动」里点「一键启用联动」安装并启用 Agent。");
+const QString kWhatToDo =
+    QStringLiteral("请在「Agent → 联动」里点「一键启用联动」重试；仍不行时，在「高级设置」里点「卸载」后重新「安装并启用」。");
+const QString kNotStartedAlert = QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。") + kWhatToDo;
+const QString kNotInstalledLog = QStringLiteral("未安装 Agent 的 systemd 用户单元，无法将蓝牙交给 Agent，临时允许 App 连接");
 const QString kNotStartedLog = QStringLiteral("Agent 已安装但未能启动（socket 未出现），临时回退由 App 直连键盘");
 
 // The agent manager's log lines while it is alive.
@@ -40,6 +43,7 @@ public:
         s_current = nullptr;
     }
     const QStringList& lines() const { return m_lines; }
+    void clear() { m_lines.clear(); }
 
 private:
     static inline ManagerLog* s_current = nullptr;
@@ -50,7 +54,7 @@ private:
 // The application's link on the simulated keyboard, connected while the studio
 // owns it, and the agent manager on the same clock and user defaults. The service
 // manager is recorded; with daemonComesUp a daemon answers on the socket from the
-// load on, and goes away at the unload.
+// load on, and goes away at the stop or the unload.
 struct HandOverFixture {
     SimulatedLink sim{QStringLiteral("qivletStudio")};
     RecordingServiceControl control;
@@ -61,14 +65,13 @@ struct HandOverFixture {
 
     explicit HandOverFixture(bool installed = true, bool daemonComesUp = true)
     {
-        if (installed)
-            sim.home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "<plist/>");
         if (daemonComesUp) {
             control.setHook(RecordingServiceControl::Verb::Load, [this](const ServiceControl::Job&) {
                 if (!daemon)
                     daemon = std::make_unique<StubDaemon>(socketPath, QByteArray("{\"ok\":true}\n"));
             });
         }
+        control.setHook(RecordingServiceControl::Verb::Stop, [this](const ServiceControl::Job&) { daemon.reset(); });
         control.setHook(RecordingServiceControl::Verb::Unload, [this](const ServiceControl::Job&) { daemon.reset(); });
         sim.connected();
         AgentManager::Options options;
@@ -78,6 +81,11 @@ struct HandOverFixture {
         options.scheduler = &sim.scheduler;
         options.serviceControl = &control;
         manager = std::make_unique<AgentManager>(options);
+        if (installed) {
+            control.writeDefinition(manager->launchJob(), nullptr);
+            control.clearCalls();
+            manager->refresh();
+        }
     }
 
     QivletBLEManager& link() { return *sim.link; }
@@ -91,6 +99,7 @@ struct HandOverFixture {
 
 const QString kLoad = QStringLiteral("load lab.morvu.qivletconfig.agent");
 const QString kStart = QStringLiteral("start lab.morvu.qivletconfig.agent");
+const QString kStop = QStringLiteral("stop lab.morvu.qivletconfig.agent");
 const QString kUnload = QStringLiteral("unload lab.morvu.qivletconfig.agent");
 
 }  // namespace
@@ -130,7 +139,7 @@ TEST(BluetoothHandOver, TheDaemonTakesTheKeyboardAndGivesItBack)
     // Back to the studio: the daemon goes first, the application reconnects 0.6 s
     // later (between two of the link's own 4 s reconnect ticks, 13.55 s in).
     f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, f.link());
-    EXPECT_EQ(f.calls(), (QStringList{kLoad, kStart, kUnload}));
+    EXPECT_EQ(f.calls(), (QStringList{kLoad, kStart, kStop}));
     EXPECT_FALSE(QFile::exists(f.socketPath));
     EXPECT_FALSE(f.link().suppressAutomaticConnection());
     EXPECT_EQ(f.sim.defaults->string(kHandOverOwnerKey), "qivletStudio");
@@ -168,9 +177,9 @@ TEST(BluetoothHandOver, ADaemonThatNeverListensGivesTheKeyboardBack)
         EXPECT_FALSE(f.link().suppressAutomaticConnection());
         EXPECT_TRUE(f.link().isConnected());
         EXPECT_EQ(f.manager->agentUserAlert(), c.alert);
-        if (!c.isLaunch) {
-            EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
-        }
+        EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+        // The application holds the keyboard, and the views show it so.
+        EXPECT_EQ(f.manager->bluetoothHolder(), BluetoothConnectionOwner::qivletStudio);
         EXPECT_EQ(f.calls(), (QStringList{kLoad, kStart}));  // the job stays loaded
     }
 }
@@ -225,7 +234,7 @@ TEST(BluetoothHandOver, ALaterSwitchVoidsTheEarliersPendingSteps)
         f.run(300ms);
         f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, f.link());
         f.run(10s);
-        EXPECT_EQ(f.calls(), QStringList{kUnload});
+        EXPECT_EQ(f.calls(), QStringList{kStop});
         EXPECT_FALSE(f.manager->hasAgentUserAlert());
         EXPECT_TRUE(f.link().isConnected());
     }
@@ -240,7 +249,7 @@ TEST(BluetoothHandOver, ALaterSwitchVoidsTheEarliersPendingSteps)
         ASSERT_TRUE(f.link().isConnected());
         f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
         f.run(550ms);
-        EXPECT_EQ(f.calls(), (QStringList{kLoad, kStart, kUnload, kLoad, kStart}));
+        EXPECT_EQ(f.calls(), (QStringList{kLoad, kStart, kStop, kLoad, kStart}));
         f.run(2499ms);
         EXPECT_FALSE(f.link().isConnected());
         EXPECT_EQ(f.log.lines().count(kNotStartedLog), 0);
@@ -283,4 +292,93 @@ TEST(BluetoothHandOver, ViewsSwitchThroughTheRegisteredLink)
     f.run(5s);
     f.manager->selectBluetoothConnectionOwner("qivletStudio");
     EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+}
+
+// "一键启用联动" where the desktop has no user instance of systemd: the load fails, and
+// the hand-over gives the keyboard back at once, in the service tool's words. The
+// application holds the keyboard and the owner shown says so; asked again, the
+// hand-over is tried again.
+TEST(BluetoothHandOver, AFailedLoadGivesTheKeyboardBackAtOnceInTheToolsWords)
+{
+    HandOverFixture f(true, false);
+    f.control.setResult(RecordingServiceControl::Verb::Load,
+                        {false, QStringLiteral("Failed to connect to bus: No medium found")});
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
+    EXPECT_EQ(f.manager->bluetoothHolder(), BluetoothConnectionOwner::agentDaemon);
+    f.run(550ms);
+    EXPECT_EQ(f.calls(), QStringList{kLoad});
+    EXPECT_FALSE(f.link().suppressAutomaticConnection());
+    EXPECT_EQ(f.manager->agentUserAlertText(),
+              QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。\n\nsystemctl --user 输出：\n"
+                             "Failed to connect to bus: No medium found\n\n")
+                  + kWhatToDo);
+    EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+    EXPECT_EQ(f.manager->bluetoothHolder(), BluetoothConnectionOwner::qivletStudio);
+    EXPECT_EQ(f.manager->property("bluetoothHolder").toString(), "qivletStudio");
+    f.run(1s);
+    EXPECT_TRUE(f.link().isConnected());
+
+    f.manager->dismissAgentUserAlert();
+    f.control.clearCalls();
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
+    EXPECT_TRUE(f.link().suppressAutomaticConnection());
+    f.run(550ms);
+    EXPECT_EQ(f.calls(), QStringList{kLoad});
+    EXPECT_TRUE(f.manager->hasAgentUserAlert());
+    EXPECT_EQ(f.manager->bluetoothHolder(), BluetoothConnectionOwner::qivletStudio);
+
+    // Without the agent, too, the application is shown holding the keyboard.
+    HandOverFixture none(false);
+    none.manager->applyBluetoothOwner(BluetoothConnectionOwner::agentDaemon, none.link(), true);
+    EXPECT_EQ(none.manager->bluetoothHolder(), BluetoothConnectionOwner::qivletStudio);
+}
+
+// A daemon that the unit did not start (one run by hand beside the application)
+// stays when the studio takes the keyboard: its socket stays, it is asked over the
+// socket to let the keyboard go, and it goes on answering. Handed the keyboard
+// again, it is asked to hold it and the unit is left alone. A daemon of an earlier
+// build that does not know the request keeps the keyboard, and the user is told.
+TEST(BluetoothHandOver, ADaemonTheUnitDidNotStartIsAskedAndKeepsItsSocket)
+{
+    HandOverFixture f(true, false);
+    StubDaemon daemon(f.socketPath, "{\"ok\":true,\"owner\":\"agentDaemon\"}\n");
+    const auto asked = [&](const char* owner) {
+        const QByteArray request = QByteArray("{\"cmd\":\"set_bluetooth_owner\",\"value\":\"") + owner + "\"}\n";
+        return waitForEvents([&] { return daemon.requests().contains(request); }) && waitForEvents([&] {
+                   return f.log.lines().filter(QStringLiteral(" 上运行")).size() > 0;
+               });
+    };
+
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
+    f.run(550ms);
+    ASSERT_TRUE(asked("agentDaemon"));
+    f.run(3s);
+    EXPECT_TRUE(f.calls().isEmpty()) << "the unit is left alone";
+    EXPECT_FALSE(f.link().isConnected());
+    EXPECT_EQ(f.manager->bluetoothHolder(), BluetoothConnectionOwner::agentDaemon);
+    EXPECT_FALSE(f.manager->hasAgentUserAlert());
+
+    daemon.setReply("{\"ok\":true,\"owner\":\"qivletStudio\"}\n");
+    f.log.clear();
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, f.link());
+    EXPECT_EQ(f.calls(), QStringList{kStop});
+    EXPECT_TRUE(QFile::exists(f.socketPath)) << "a live daemon's socket is never removed";
+    ASSERT_TRUE(asked("qivletStudio"));
+    EXPECT_TRUE(f.log.lines().contains(BluetoothHandOverTexts::otherDaemonReleasedLog(f.socketPath)));
+    f.run(600ms);
+    EXPECT_TRUE(f.link().isConnected());
+    f.run(1s);
+    EXPECT_TRUE(f.manager->isRunning());
+    EXPECT_FALSE(f.manager->hasAgentUserAlert());
+
+    // A daemon that does not know the request.
+    daemon.setReply("{\"error\":\"unknown cmd: set_bluetooth_owner\"}\n");
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
+    f.run(550ms);
+    f.log.clear();
+    f.run(3s);
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, f.link());
+    ASSERT_TRUE(waitForEvents([&] { return f.manager->hasAgentUserAlert(); }));
+    EXPECT_EQ(f.manager->agentUserAlertText(), BluetoothHandOverTexts::otherDaemonKeepsKeyboardAlert(f.socketPath));
+    EXPECT_TRUE(QFile::exists(f.socketPath));
 }

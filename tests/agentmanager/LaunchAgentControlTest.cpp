@@ -4,7 +4,6 @@
 #include "foundation/ManualScheduler.h"
 #include "foundation/SystemProcessRunner.h"
 #include "foundation/UserDefaults.h"
-#include "platform/LaunchctlServiceControl.h"
 #include "platform/SystemdUserServiceControl.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
@@ -14,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +24,7 @@ namespace {
 
 const QString kLaunchOwnerKey = QString::fromLatin1(BluetoothOwnerStore::kKey);
 
-// A manager in a temporary home whose launchctl runs are recorded and scripted, on
+// A manager in a temporary home whose systemctl runs are recorded and scripted, on
 // a manual clock. The application folder holds an executable agent unless told not to.
 struct LaunchFixture {
     TempHome home;
@@ -34,7 +32,7 @@ struct LaunchFixture {
     ManualScheduler scheduler;
     FakeProcessRunner runner;
     FakeProcessRunner shellRunner;  // the Codex command path check, kept apart
-    LaunchctlServiceControl control{runner};
+    SystemdUserServiceControl control{runner};
     QString socketPath = home.file("qivlet.sock");
     QString appDir = home.file("bin");
 
@@ -73,28 +71,43 @@ struct LaunchFixture {
         return std::make_unique<AgentManager>(options);
     }
 
-    QString plist() const { return home.file("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"); }
-    QString logFile() const { return home.file("Library/Application Support/QivletConfig/diagnostics/agent.log"); }
-    QString launchctl(const QString& verb, const QString& argument) const
+    static constexpr const char* kUnitFile = ".config/systemd/user/lab.morvu.qivletconfig.agent.service";
+    QString unit() const { return home.file(kUnitFile); }
+    QString logFile() const { return home.file(".local/state/QivletConfig/diagnostics/agent.log"); }
+    // The command lines that one verb of the manager runs.
+    static QStringList systemctl(const QString& verb)
     {
-        return QStringLiteral("/bin/launchctl ") + verb + QLatin1Char(' ') + argument;
+        const QString unitName = QStringLiteral(" lab.morvu.qivletconfig.agent.service");
+        if (verb == QLatin1String("load"))
+            return {"systemctl --user daemon-reload", "systemctl --user enable --now" + unitName};
+        if (verb == QLatin1String("unload"))
+            return {"systemctl --user disable --now" + unitName};
+        return {"systemctl --user " + verb + unitName};
     }
+    // The reload answers for the load; the start and everything else succeed unless told.
     void loadAnswers(ProcessRunner::Result load, ProcessRunner::Result start = FakeProcessRunner::success())
     {
         runner.setResponder([load, start](const ProcessRunner::Request& request) {
-            return request.arguments.value(0) == QLatin1String("load") ? load
-                   : request.arguments.value(0) == QLatin1String("start") ? start
-                                                                          : FakeProcessRunner::success();
+            const QString verb = request.arguments.value(1);
+            return verb == QLatin1String("daemon-reload") ? load
+                   : verb == QLatin1String("start")       ? start
+                                                          : FakeProcessRunner::success();
         });
     }
 };
 
-const QString kM3 = QStringLiteral("launchctl load 已执行。若数秒后未显示「运行中」，请点「查看日志」。");
+QString m3(const LaunchFixture& f)
+{
+    return QStringLiteral("systemctl --user enable --now 已执行。若数秒后未显示「运行中」，请查看日志 ") + f.logFile()
+           + QStringLiteral("。");
+}
 
 QString m2(const QString& output)
 {
-    return QStringLiteral("LaunchAgent 的 plist 已保存，但 launchctl load 失败，守护进程未载入。\n\nlaunchctl 输出：\n") + output
-           + QStringLiteral("\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。"
+    return QStringLiteral("Agent 的 systemd 用户单元已保存，但 systemctl --user enable --now 失败，守护进程未载入。\n\n"
+                          "systemctl --user 输出：\n")
+           + output
+           + QStringLiteral("\n\n常见原因：当前会话没有用户级 systemd（systemctl --user 连不上）、单元文件无效。"
                             "可先点「卸载」再装，或用 journalctl --user 搜索 lab.morvu.qivletconfig.agent。");
 }
 
@@ -107,45 +120,21 @@ QString kimiNote()
 
 }  // namespace
 
-TEST(LaunchAgentControl, PlistIsTheFixedTemplateWithItsValuesEscaped)
+TEST(LaunchAgentControl, TheServiceIsTheUnitAloneAndInstalledFollowsIt)
 {
     LaunchFixture f;
-    const QString folder = f.home.file("Q&A <apps>");
-    f.writeAgent(folder);
-    const auto manager = f.manager(folder);
-    const QString agent = QString(folder + "/qivletconfig-agent").replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;");
-    const QString expected = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-        "<plist version=\"1.0\">\n"
-        "<dict>\n"
-        "    <key>Label</key>\n"
-        "    <string>lab.morvu.qivletconfig.agent</string>\n"
-        "    <key>ProgramArguments</key>\n"
-        "    <array>\n"
-        "        <string>%1</string>\n"
-        "        <string>--socket</string>\n"
-        "        <string>%2</string>\n"
-        "    </array>\n"
-        "    <key>RunAtLoad</key>\n"
-        "    <true/>\n"
-        "    <key>KeepAlive</key>\n"
-        "    <true/>\n"
-        "    <key>StandardOutPath</key>\n"
-        "    <string>%3</string>\n"
-        "    <key>StandardErrorPath</key>\n"
-        "    <string>%3</string>\n"
-        "</dict>\n"
-        "</plist>").arg(agent, f.socketPath, f.logFile());
-    EXPECT_EQ(manager->launchAgentPlist(), expected);
-
-    ASSERT_TRUE(manager->writeLaunchAgentPlist());
-    EXPECT_EQ(f.home.read("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"), expected.toUtf8());
-    QXmlStreamReader xml(expected);
-    while (!xml.atEnd())
-        xml.readNext();
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(manager->installedAgentBinaryPath(), folder + "/qivletconfig-agent");
+    const auto manager = f.manager();
+    EXPECT_EQ(manager->serviceFilePath(), f.unit());
+    EXPECT_FALSE(manager->isInstalled());
+    ASSERT_TRUE(manager->writeServiceDefinition());
+    EXPECT_EQ(f.home.read(LaunchFixture::kUnitFile), SystemdUserServiceControl::unitText(manager->launchJob()).toUtf8());
+    manager->refresh();
+    EXPECT_TRUE(manager->isInstalled());
+    // No launch-agent file, nor anything else under ~/Library.
+    EXPECT_FALSE(f.home.exists("Library"));
+    QFile::remove(f.unit());
+    manager->refresh();
+    EXPECT_FALSE(manager->isInstalled());
 }
 
 TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
@@ -154,42 +143,40 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         const char* name;
         const char* owner;
         ProcessRunner::Result load;
-        bool plistExisted;
-        QStringList commands;  // after the fixture's plist path is filled in
-        QString alert;
+        bool unitExisted;
+        QStringList verbs;
+        QString alert;  // "%m3" stands for the load's note
     };
     // Only the Kimi CLI installer has a note here (no Kimi CLI to patch).
     const QString kimi = kimiNote();
     ASSERT_FALSE(kimi.isEmpty());
-    const QString daemonNotes = kM3 + "\n\n" + kimi;
+    const QString daemonNotes = "%m3\n\n" + kimi;
     const Case cases[] = {
         {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, kimi},
-        {"studio owner, earlier file", "qivletStudio", FakeProcessRunner::success(), true, {"unload"}, kimi},
+        {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, kimi},
         {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, daemonNotes},
         {"loaded before", "agentDaemon", FakeProcessRunner::failure(37, "Load failed: 5: Already LOADED\n"), true,
-         {"unload", "load"}, daemonNotes},
-        {"repeated load", "agentDaemon", FakeProcessRunner::failure(1, "service: Repeated Load"), false, {"load"},
-         daemonNotes},
-        {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"load"},
+         {"stop", "daemon-reload"}, daemonNotes},
+        {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"daemon-reload"},
          m2("（无输出，退出非 0）") + "\n\n——\n\n" + kimi},
-        {"fails", "agentDaemon", FakeProcessRunner::failure(5, "Input/output error\n"), false, {"load"},
-         m2("Input/output error") + "\n\n——\n\n" + kimi},
+        {"no user instance", "agentDaemon", FakeProcessRunner::failure(1, "Failed to connect to bus: No medium found\n"), false,
+         {"daemon-reload"}, m2("Failed to connect to bus: No medium found") + "\n\n——\n\n" + kimi},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LaunchFixture f(c.owner);
-        if (c.plistExisted)
-            f.home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "old");
+        if (c.unitExisted)
+            f.home.write(LaunchFixture::kUnitFile, "old");
         f.loadAnswers(c.load);
         const auto manager = f.manager();
         manager->install();
         QStringList expected;
-        for (const QString& verb : c.commands)
-            expected << f.launchctl(verb, f.plist());
+        for (const QString& verb : c.verbs)
+            expected << (verb == "daemon-reload" ? QStringList{"systemctl --user daemon-reload"} : LaunchFixture::systemctl(verb));
         EXPECT_EQ(f.runner.commandLines(), expected);
-        EXPECT_EQ(manager->agentUserAlert(), c.alert);
-        EXPECT_EQ(f.home.read("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"),
-                  manager->launchAgentPlist().toUtf8());
+        EXPECT_EQ(manager->agentUserAlertText(), QString(c.alert).replace("%m3", m3(f)));
+        EXPECT_EQ(f.home.read(LaunchFixture::kUnitFile), SystemdUserServiceControl::unitText(manager->launchJob()).toUtf8());
+        EXPECT_FALSE(f.home.exists("Library"));
         EXPECT_TRUE(manager->isInstalled());
         EXPECT_TRUE(manager->claudeHooksInstalled());
         EXPECT_TRUE(manager->cursorHooksInstalled());
@@ -226,21 +213,21 @@ TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
         EXPECT_EQ(manager->agentUserAlert(),
                   "安装目录里没有可执行的 qivletconfig-agent（应在 QivletConfig 旁边）。"
                   "请确认安装时带上了这个程序；仅有主程序时无法安装守护进程。");
-        EXPECT_FALSE(QFile::exists(f.plist()));
+        EXPECT_FALSE(QFile::exists(f.unit()));
         EXPECT_FALSE(f.home.exists(".cursor/hooks.json"));
         EXPECT_TRUE(f.runner.commandLines().isEmpty());
         EXPECT_FALSE(manager->isAgentOperationInProgress());
     }
     {
         LaunchFixture f;
-        f.home.write("Library", "a file where the folder should be");
+        f.home.write(".config/systemd", "a file where the folder should be");
         const auto manager = f.manager();
         manager->install();
         ASSERT_TRUE(manager->agentUserAlert());
         const QString alert = *manager->agentUserAlert();
-        EXPECT_TRUE(alert.startsWith("无法写入 LaunchAgent 配置文件：")) << alert.toStdString();
-        EXPECT_TRUE(alert.endsWith("\n\n将写入：" + f.plist() + "\n已尝试创建目录：" + f.home.file("Library/LaunchAgents")
-                                   + "\n若仍失败，请检查对「~/Library」是否有写权限，或本机管理策略是否禁止用户 LaunchAgents。"))
+        EXPECT_TRUE(alert.startsWith("无法写入 Agent 的 systemd 用户单元：")) << alert.toStdString();
+        EXPECT_TRUE(alert.endsWith("\n\n将写入：" + f.unit() + "\n已尝试创建目录：" + f.home.file(".config/systemd/user")
+                                   + "\n若仍失败，请检查对这个目录是否有写权限，或本机管理策略是否禁止用户级 systemd 单元。"))
             << alert.toStdString();
         EXPECT_TRUE(f.runner.commandLines().isEmpty());
         EXPECT_FALSE(f.home.exists(".cursor/hooks.json"));
@@ -250,9 +237,10 @@ TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
 
 TEST(LaunchAgentControl, StartReportsAfterItsCheck)
 {
-    const QString M8Head = QStringLiteral("已执行 launchctl load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
+    const QString M8Head =
+        QStringLiteral("已执行 systemctl --user enable --now / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
     const auto m8Tail = [](const QString& log) {
-        return QStringLiteral("请点「查看日志」检查 ") + log
+        return QStringLiteral("请查看日志 ") + log
                + QStringLiteral("；并确认 BlueZ（bluetooth 服务）正在运行、当前用户可以使用蓝牙（Agent 由 systemd 用户单元拉起，与本应用同属当前用户）。");
     };
     struct Case {
@@ -266,24 +254,24 @@ TEST(LaunchAgentControl, StartReportsAfterItsCheck)
         {"all well", FakeProcessRunner::success(), FakeProcessRunner::success(), true, std::nullopt},
         {"loaded before", FakeProcessRunner::failure(1, "already loaded"), FakeProcessRunner::success(), true, std::nullopt},
         {"running, start failed", FakeProcessRunner::failure(1, "already loaded"), FakeProcessRunner::failure(3, "no such job"),
-         true, QStringLiteral("Agent 已运行。附注：launchctl 输出 — load：already loaded start：no such job")},
+         true, QStringLiteral("Agent 已运行。附注：systemctl --user 输出 — load：already loaded start：no such job")},
         {"not running", FakeProcessRunner::success(), FakeProcessRunner::success(), false, M8Head + "%log"},
-        {"not running, both failed", FakeProcessRunner::failure(1, "bad plist"), FakeProcessRunner::failure(3), false,
-         M8Head + "load：\nbad plist\n\nstart：\n（无输出）\n\n%log"},
+        {"not running, both failed", FakeProcessRunner::failure(1, "Failed to connect to bus"), FakeProcessRunner::failure(3),
+         false, M8Head + "load：\nFailed to connect to bus\n\nstart：\n（无输出）\n\n%log"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LaunchFixture f;
         const auto manager = f.manager();
-        ASSERT_TRUE(manager->writeLaunchAgentPlist());
+        ASSERT_TRUE(manager->writeServiceDefinition());
         manager->refresh();
         f.loadAnswers(c.load, c.start);
         std::unique_ptr<StubDaemon> daemon;
         if (c.daemonUp)
             daemon = std::make_unique<StubDaemon>(f.socketPath, QByteArray("{\"ok\":true}\n"));
         manager->start();
-        EXPECT_EQ(f.runner.commandLines(),
-                  (QStringList{f.launchctl("load", f.plist()), f.launchctl("start", "lab.morvu.qivletconfig.agent")}));
+        const QStringList load = c.load.succeeded() ? LaunchFixture::systemctl("load") : QStringList{"systemctl --user daemon-reload"};
+        EXPECT_EQ(f.runner.commandLines(), load + LaunchFixture::systemctl("start"));
         EXPECT_TRUE(manager->isAgentOperationInProgress());
         f.scheduler.advance(1249ms);
         EXPECT_TRUE(manager->isAgentOperationInProgress());
@@ -298,37 +286,11 @@ TEST(LaunchAgentControl, StartReportsAfterItsCheck)
     }
 }
 
-TEST(LaunchAgentControl, LinuxTextsNameTheToolThatRan)
-{
-    LaunchFixture f;
-    SystemdUserServiceControl systemd(f.runner);
-    f.runner.setResult("systemctl", FakeProcessRunner::failure(1, "Failed to connect to bus\n"));
-    const auto manager = f.manager({}, &systemd);
-
-    manager->install();
-    const QString alert = manager->agentUserAlertText();
-    EXPECT_TRUE(alert.startsWith("LaunchAgent 的 plist 已保存，但 systemctl --user load 失败，守护进程未载入。\n\n"
-                                 "systemctl --user 输出：\nFailed to connect to bus\n\n常见原因："))
-        << alert.toStdString();
-
-    manager->start();
-    f.scheduler.advance(1250ms);
-    EXPECT_EQ(manager->agentUserAlertText().section("请点", 0, 0),
-              "已执行 systemctl --user load / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n"
-              "load：\nFailed to connect to bus\n\nstart：\nFailed to connect to bus\n\n");
-
-    f.runner.setResult("systemctl", FakeProcessRunner::success());
-    manager->install();
-    EXPECT_TRUE(manager->agentUserAlertText().startsWith(
-        "systemctl --user load 已执行。若数秒后未显示「运行中」，请点「查看日志」。"));
-}
-
 TEST(LaunchAgentControl, InstallStaysInProgressWhileTheToolRuns)
 {
     LaunchFixture f;
-    SystemdUserServiceControl systemd(f.runner);
     f.runner.setDuration(&f.scheduler, 2000ms);  // each run answers two seconds later
-    const auto manager = f.manager({}, &systemd);
+    const auto manager = f.manager();
 
     manager->install();
     EXPECT_TRUE(manager->isAgentOperationInProgress());
@@ -340,7 +302,7 @@ TEST(LaunchAgentControl, InstallStaysInProgressWhileTheToolRuns)
     EXPECT_FALSE(manager->hasAgentUserAlert());
     f.scheduler.advance(2000ms);
     EXPECT_FALSE(manager->isAgentOperationInProgress());
-    EXPECT_TRUE(manager->agentUserAlertText().startsWith("systemctl --user load 已执行。"));
+    EXPECT_EQ(manager->agentUserAlertText().left(m3(f).size()), m3(f));
 }
 
 TEST(LaunchAgentControl, EventsKeepFlowingWhileSystemctlTakesThreeSeconds)
@@ -365,48 +327,61 @@ TEST(LaunchAgentControl, EventsKeepFlowingWhileSystemctlTakesThreeSeconds)
     EXPECT_TRUE(waitUntil([&] { return !manager->isAgentOperationInProgress(); }));
     qputenv("PATH", path);
     EXPECT_GE(ticks, 10) << "the timer fired while systemctl ran";
-    EXPECT_TRUE(manager->agentUserAlertText().startsWith("systemctl --user load 已执行。")) << manager->agentUserAlertText().toStdString();
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith(m3(f))) << manager->agentUserAlertText().toStdString();
 }
 
-TEST(LaunchAgentControl, StartRewritesTheFileOfAMovedApplicationAndNeedsAnInstall)
+TEST(LaunchAgentControl, StartRewritesTheUnitOfAMovedApplicationAndNeedsAnInstall)
 {
     LaunchFixture f;
     const auto manager = f.manager();
     manager->start();
-    EXPECT_EQ(manager->agentUserAlert(), "尚未安装 LaunchAgent。请先点「安装并启用」。");
+    EXPECT_EQ(manager->agentUserAlert(), "尚未安装 Agent 的 systemd 用户单元。请先点「安装并启用」。");
     EXPECT_TRUE(f.runner.commandLines().isEmpty());
 
-    // Installed from elsewhere: the job is unloaded, the socket deleted, the file rewritten.
+    // Installed from elsewhere: the unit is stopped, the stale socket deleted, the unit rewritten.
     const QString oldFolder = f.home.file("old place");
     f.writeAgent(oldFolder);
-    ASSERT_TRUE(f.manager(oldFolder)->writeLaunchAgentPlist());
+    ASSERT_TRUE(f.manager(oldFolder)->writeServiceDefinition());
     f.home.write("qivlet.sock", "left behind");
     manager->refresh();
     manager->start();
-    EXPECT_EQ(f.runner.commandLines(), (QStringList{f.launchctl("unload", f.plist()), f.launchctl("load", f.plist()),
-                                                    f.launchctl("start", "lab.morvu.qivletconfig.agent")}));
+    EXPECT_EQ(f.runner.commandLines(),
+              LaunchFixture::systemctl("stop") + LaunchFixture::systemctl("load") + LaunchFixture::systemctl("start"));
     EXPECT_FALSE(QFile::exists(f.socketPath));
-    EXPECT_EQ(manager->installedAgentBinaryPath(), f.appDir + "/qivletconfig-agent");
+    EXPECT_TRUE(f.home.read(LaunchFixture::kUnitFile).contains(("ExecStart=\"" + f.appDir + "/qivletconfig-agent\"").toUtf8()));
 }
 
-TEST(LaunchAgentControl, StopUnloadsAndRefreshesLater)
+// The stop ends the unit's daemon and keeps it enabled for the next login. A socket
+// that nobody answers on goes; one that a daemon the unit did not start answers on
+// stays, and the user is told that this daemon goes on.
+TEST(LaunchAgentControl, StopStopsTheUnitAndLeavesALiveDaemonsSocket)
 {
     LaunchFixture f;
     const auto manager = f.manager();
-    ASSERT_TRUE(manager->writeLaunchAgentPlist());
+    ASSERT_TRUE(manager->writeServiceDefinition());
+    f.home.write("qivlet.sock", "left behind");
+    manager->refresh();
+    manager->stop();
+    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("stop"));
+    EXPECT_FALSE(QFile::exists(f.socketPath));
+    f.scheduler.advance(1000ms);
+    EXPECT_TRUE(manager->isInstalled());
+    EXPECT_FALSE(manager->hasAgentUserAlert());
+
     StubDaemon daemon(f.socketPath, QByteArray("{}\n"));
     manager->refresh();
     ASSERT_TRUE(manager->isRunning());
+    f.runner.clear();
     manager->stop();
-    EXPECT_EQ(f.runner.commandLines(), QStringList{f.launchctl("unload", f.plist())});
-    EXPECT_FALSE(QFile::exists(f.socketPath));
-    EXPECT_TRUE(QFile::exists(f.plist()));
+    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("stop"));
+    EXPECT_TRUE(QFile::exists(f.socketPath)) << "a live daemon's socket is never removed";
     f.scheduler.advance(999ms);
-    EXPECT_TRUE(manager->isRunning());
-    f.scheduler.advance(1ms);
-    EXPECT_FALSE(manager->isRunning());
-    EXPECT_TRUE(manager->isInstalled());
     EXPECT_FALSE(manager->hasAgentUserAlert());
+    f.scheduler.advance(1ms);
+    EXPECT_TRUE(manager->isRunning());
+    EXPECT_TRUE(manager->isInstalled());
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith("已停止 Agent 的 systemd 用户单元，但 " + f.socketPath))
+        << manager->agentUserAlertText().toStdString();
 }
 
 TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
@@ -429,8 +404,8 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     f.runner.clear();
 
     manager->uninstall(nullptr);
-    EXPECT_EQ(f.runner.commandLines(), QStringList{f.launchctl("unload", f.plist())});
-    EXPECT_FALSE(QFile::exists(f.plist()));
+    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("unload") + QStringList{"systemctl --user daemon-reload"});
+    EXPECT_FALSE(QFile::exists(f.unit()));
     EXPECT_FALSE(f.home.exists(".claude/hooks/qivlet-state.sh"));
     EXPECT_FALSE(QFile::exists(f.socketPath));
     EXPECT_FALSE(manager->hooksInstalled());
@@ -444,10 +419,10 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     EXPECT_FALSE(f.home.exists(".kimi/config.toml.qivlet.lever0.bak"));
     EXPECT_EQ(manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
     EXPECT_EQ(f.defaults->string(kLaunchOwnerKey), "qivletStudio");
-    EXPECT_TRUE(manager->agentUserAlert()->startsWith(kM3));  // the uninstall itself says nothing
+    EXPECT_TRUE(manager->agentUserAlert()->startsWith(m3(f)));  // the uninstall itself says nothing
 
     // Without any file the unload still runs; nothing fails outward.
     f.runner.clear();
     manager->uninstall(nullptr);
-    EXPECT_EQ(f.runner.commandLines(), QStringList{f.launchctl("unload", f.plist())});
+    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("unload"));
 }

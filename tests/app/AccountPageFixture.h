@@ -21,7 +21,7 @@
 // configuration, and a manual clock. While it lives, its account is the shared
 // one (the latest made), so is its clean-up client and its clock is the standard one.
 struct AccountPageFixture {
-    static constexpr const char* kConfigFile = "Library/Application Support/NimboKeyboard/typeless_config.json";
+    static constexpr const char* kConfigFile = ".local/share/NimboKeyboard/typeless_config.json";
     static inline const QByteArray kLogin = "/prod-api/api/v1/auth/login";
     static inline const QByteArray kMe = "/prod-api/api/v1/auth/users/me";
 

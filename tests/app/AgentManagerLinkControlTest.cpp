@@ -86,7 +86,7 @@ TEST(AgentManagerStudioControl, FollowsTheManagersFlagsAndOwnerAndInstallsThroug
     EXPECT_FALSE(control.hooksInstalled());
     EXPECT_TRUE(control.isBluetoothOwnedByStudio());
 
-    sim.home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "<plist/>");
+    sim.home.write(".config/systemd/user/lab.morvu.qivletconfig.agent.service", "[Unit]\n");
     control.refresh();
     sim.settle();
     EXPECT_TRUE(control.isInstalled());

@@ -83,6 +83,15 @@ TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndH
     // The separator is a middle dot between blanks.
     setState(false, false, app);
     EXPECT_EQ(model.readinessDetail().mid(7, 3), QString::fromUtf8(" \u00B7 "));
+
+    // A hand-over to the daemon that fell back: the application holds the keyboard,
+    // and the page says so, whatever the stored owner.
+    control.holder = app;
+    setState(true, true, daemon);
+    EXPECT_FALSE(model.isLinkageReady());
+    EXPECT_EQ(model.readinessDetail(), "蓝牙未交给 Agent");
+    EXPECT_EQ(model.ownerIndex(), 0);
+    control.holder.reset();
 }
 
 TEST_F(AgentStatusPaneModelTest, AnyOfTheFourHooksCountsAndTitlesSayInstallOrReinstall)
@@ -115,13 +124,15 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
         QStringList calls;
     };
     const QString handOver = "setBluetoothConnectionOwner:agentDaemon";
+    // The hand-over loads and starts the daemon itself; a start is only for a daemon
+    // that holds the keyboard already and is not running.
     const Case cases[] = {
         {false, Owner::qivletStudio, false, {"refresh", "install"}},
         {false, Owner::agentDaemon, true, {"refresh", "install"}},
-        {true, Owner::qivletStudio, false, {"refresh", handOver, "start"}},
+        {true, Owner::qivletStudio, false, {"refresh", handOver}},
         {true, Owner::qivletStudio, true, {"refresh", handOver}},
-        {true, Owner::agentDaemon, false, {"refresh", handOver, "start"}},
-        {true, Owner::agentDaemon, true, {"refresh", handOver}},
+        {true, Owner::agentDaemon, false, {"refresh", "start"}},
+        {true, Owner::agentDaemon, true, {"refresh"}},
     };
     for (const Case& c : cases) {
         setState(c.installed, c.running, c.owner);
@@ -137,7 +148,16 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
     };
     control.calls.clear();
     model.enableLinkage();
+    EXPECT_EQ(control.calls, (QStringList{"refresh"}));
+    control.onCall = nullptr;
+
+    // After a hand-over fell back, the linkage hands over again.
+    control.holder = Owner::qivletStudio;
+    setState(true, false, Owner::agentDaemon);
+    control.calls.clear();
+    model.enableLinkage();
     EXPECT_EQ(control.calls, (QStringList{"refresh", handOver}));
+    control.holder.reset();
 }
 
 TEST_F(AgentStatusPaneModelTest, ButtonsAreDisabledWhileBusyOrWithoutTheAgentExecutable)

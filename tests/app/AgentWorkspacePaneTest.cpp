@@ -319,3 +319,34 @@ TEST_F(AgentWorkspacePaneTest, TheGeneralPaneOpensCollapsedAndItsRowsPostTheirWa
     click("agentSegment_general");
     EXPECT_FALSE(item("generalApproveKeyRow"));
 }
+
+// What the agent reports of an action taken on this tab (the linkage that could not
+// start the daemon) shows here at once, in one alert, and its button dismisses it.
+TEST_F(AgentWorkspacePaneTest, TheAgentsReportShowsAtOnceInOneAlert)
+{
+    click("agentSegment_status");
+    EXPECT_FALSE(item("alertButton_好"));
+    control.onCall = [this](const QString& name) {
+        if (name == "dismissAgentUserAlert") {
+            control.alert.reset();
+            control.publish();
+        }
+    };
+    const QString report = QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。");
+    control.alert = report;
+    control.publish();
+    scene.settle();
+    ASSERT_TRUE(item("alertButton_好"));
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), report);
+    click("alertButton_好");
+    EXPECT_EQ(control.calls.count("dismissAgentUserAlert"), 1);
+    scene.settle();
+    EXPECT_FALSE(item("alertButton_好"));
+
+    // One raised while another section shows is there on arrival.
+    click("agentSegment_assistant");
+    control.alert = report;
+    control.publish();
+    scene.settle();
+    EXPECT_TRUE(item("alertButton_好"));
+}

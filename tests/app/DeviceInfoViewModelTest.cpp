@@ -362,7 +362,7 @@ TEST(DeviceInfoViewModel, AgentActionsReadTheStateAtThePress)
 TEST(DeviceInfoViewModel, AlertsLogSheetAndFooter)
 {
     InfoPage page;
-    page.agent.alert = QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。");
+    page.agent.alert = QStringLiteral("尚未安装 Agent 的 systemd 用户单元。请先点「安装并启用」。");
     page.agent.onCall = [&](const QString& call) {
         if (call == "dismissAgentUserAlert")
             page.agent.alert.reset();
@@ -444,7 +444,7 @@ TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
         agent.owner = BluetoothConnectionOwner::agentDaemon;
         agent.agentBLEConnected = true;
         agent.publish();
-        EXPECT_EQ(form.startStopHelp(), "从 launchd 加载并启动/卸载停止 Agent 进程。");
+        EXPECT_EQ(form.startStopHelp(), "用 systemctl --user 启动/停止 Agent 的 systemd 用户单元（停止后下次登录仍会启动）。");
         EXPECT_EQ(form.agentBluetoothStatusText(), "Agent 已连接蓝牙");
     }
     SimulatedLink sim;

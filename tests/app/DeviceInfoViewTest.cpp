@@ -101,7 +101,7 @@ TEST_F(DevicePage, TheChromeChoosesTheLayout)
 TEST_F(DevicePage, TheAgentAlertShowsTheManagersTextAndAnyCloseClearsIt)
 {
     // A text set while no page was isItemShown is presented as soon as one is.
-    agent.alert = QStringLiteral("LaunchAgent 加载失败：<b>x</b>");
+    agent.alert = QStringLiteral("Agent 的 systemd 用户单元加载失败：<b>x</b>");
     agent.onCall = [this](const QString& call) {
         if (call == "dismissAgentUserAlert") {
             agent.alert.reset();
@@ -112,7 +112,7 @@ TEST_F(DevicePage, TheAgentAlertShowsTheManagersTextAndAnyCloseClearsIt)
     QObject* alert = popup("agentUserAlert");
     ASSERT_TRUE(opened(alert));
     EXPECT_EQ(alert->property("title").toString(), "Agent");
-    EXPECT_EQ(alert->property("message").toString(), "LaunchAgent 加载失败：<b>x</b>");
+    EXPECT_EQ(alert->property("message").toString(), "Agent 的 systemd 用户单元加载失败：<b>x</b>");
     EXPECT_EQ(alert->property("messageFormat").toInt(), 0);  // Text.PlainText: isItemShown verbatim
 
     QMetaObject::invokeMethod(inPopup("agentUserAlert", "alertButton_好"), "clicked");
@@ -121,7 +121,7 @@ TEST_F(DevicePage, TheAgentAlertShowsTheManagersTextAndAnyCloseClearsIt)
     EXPECT_FALSE(opened(alert));
 
     // The next text brings it back.
-    agent.alert = QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。");
+    agent.alert = QStringLiteral("尚未安装 Agent 的 systemd 用户单元。请先点「安装并启用」。");
     agent.publish();
     settle();
     EXPECT_TRUE(opened(alert));
@@ -136,7 +136,7 @@ TEST_F(DevicePage, ChoosingTheDaemonBeforeInstallingShowsTheInstallFirstAlertOnl
     settle();
     ASSERT_TRUE(opened(alert));
     EXPECT_EQ(alert->property("title").toString(), "需要先安装 Agent");
-    EXPECT_TRUE(alert->property("message").toString().contains("qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。"));
+    EXPECT_TRUE(alert->property("message").toString().contains("qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 Agent 的 systemd 用户单元。"));
     QMetaObject::invokeMethod(inPopup("agentRequiredAlert", "alertButton_好"), "clicked");
     settle();
     EXPECT_FALSE(opened(alert));

@@ -79,7 +79,7 @@ struct BridgeFixture {
     // The daemon's live-state file, stamped with the manual clock's time.
     void writeLiveState(const QString& members)
     {
-        QDir().mkpath(Paths::applicationSupport());
+        QDir().mkpath(Paths::applicationState());
         QFile file(Paths::liveStateFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const double now = double(sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0;

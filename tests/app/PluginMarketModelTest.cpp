@@ -84,7 +84,7 @@ TEST(InstalledPluginsStore, MapsEverySnapshotEntryInOrderWithPlainPaths)
 {
     PluginRuntimeSnapshot snapshot;
     snapshot.plugins = {
-        {"dev.b", "Beta", "2.0.0", "/home/u/Library/Application Support/QivletConfig/plugins/插件 b", {"host/log", "host/getInfo"},
+        {"dev.b", "Beta", "2.0.0", "/home/u/.local/share/QivletConfig/plugins/插件 b", {"host/log", "host/getInfo"},
          false, false, {}, QString("Plugin b exited with status 3")},
         {"dev.a", "alpha", "1.0.0", "/p/dev.a", {}, true, true, {"tool/run", "tool/stop"}, std::nullopt},
     };
@@ -92,7 +92,7 @@ TEST(InstalledPluginsStore, MapsEverySnapshotEntryInOrderWithPlainPaths)
     const QivletInstalledPluginsStore::Discovery d = QivletInstalledPluginsStore::fromSnapshot(snapshot);
     ASSERT_EQ(d.plugins.size(), 2);
     EXPECT_EQ(d.plugins[0], (InstalledPlugin{"dev.b", "Beta", "2.0.0", {"host/log", "host/getInfo"},
-                                             "/home/u/Library/Application Support/QivletConfig/plugins/插件 b", false, false, {},
+                                             "/home/u/.local/share/QivletConfig/plugins/插件 b", false, false, {},
                                              QString("Plugin b exited with status 3")}));
     EXPECT_EQ(d.plugins[1].methods, (QStringList{"tool/run", "tool/stop"}));
     EXPECT_FALSE(d.plugins[1].error);

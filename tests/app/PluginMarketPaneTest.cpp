@@ -330,7 +330,7 @@ TEST_F(PluginMarketPaneTest, TheStoreFeaturesTheKeypadAndItsPagesKeepTheirButton
     EXPECT_FALSE(enabled("shelfDownloadButton"));
     EXPECT_FALSE(enabled("shelfInstallButton"));
     EXPECT_EQ(scene.item("shelfInstallButton")->property("help").toString(),
-              "即将开放：安装到 ~/Library/Application Support/QivletConfig/plugins/");
+              "即将开放：安装到 ~/.local/share/QivletConfig/plugins/");
     scene.click(scene.item("shelfInstallButton"));
     EXPECT_EQ(market()->property("content").toString(), "shelfPage");
 

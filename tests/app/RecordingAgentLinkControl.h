@@ -19,11 +19,13 @@ public:
     bool codexHooks = false;
     bool kimiHooks = false;
     BluetoothConnectionOwner owner = BluetoothConnectionOwner::qivletStudio;
+    // Who holds the keyboard; nothing: the owner.
+    std::optional<BluetoothConnectionOwner> holder;
     bool operationInProgress = false;
     bool executablePresent = true;
     std::optional<QString> alert;
     QString binaryPath = QStringLiteral("/opt/qivlet/qivletconfig-agent");
-    QString logPath = QStringLiteral("/home/test/Library/Application Support/QivletConfig/diagnostics/agent.log");
+    QString logPath = QStringLiteral("/home/test/.local/state/QivletConfig/diagnostics/agent.log");
 
     // What the two merges answer.
     QString cliMergeReply;
@@ -45,6 +47,7 @@ public:
     bool codexHooksInstalled() const override { return codexHooks; }
     bool kimiHooksInstalled() const override { return kimiHooks; }
     BluetoothConnectionOwner bluetoothConnectionOwner() const override { return owner; }
+    BluetoothConnectionOwner bluetoothHolder() const override { return holder.value_or(owner); }
     bool isAgentOperationInProgress() const override { return operationInProgress; }
     bool agentExecutablePresent() const override { return executablePresent; }
     std::optional<QString> agentUserAlert() const override { return alert; }

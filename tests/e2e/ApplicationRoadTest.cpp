@@ -69,6 +69,16 @@ void walkTheRoad(const QList<QPair<QString, QString>>& variables = {})
     EXPECT_EQ(road.exitStatus(), QProcess::NormalExit) << "the application crashed; its log:\n" << log.right(20000).constData();
     EXPECT_EQ(road.exitCode(), 0) << log.right(20000).constData();
     EXPECT_TRUE(log.contains(" done, 0 faults")) << log.right(20000).constData();
+    // Our files are where Linux keeps them: nothing of ours under ~/Library.
+    EXPECT_FALSE(session.desktop.home.exists(QStringLiteral("Library")));
+    // The daemon that runs beside the application (the unit did not start it) came
+    // through the studio taking the keyboard, and every stop and uninstall of the
+    // road: it still serves its socket and answers a hook.
+    EXPECT_TRUE(session.daemon->running()) << session.daemon->output().right(4000).constData();
+    const auto hook = BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QStringLiteral("Stop")},
+                                        "{}", session.environment());
+    EXPECT_EQ(hook.exitCode, 0);
+    EXPECT_TRUE(session.daemon->waitForOutput("LED 状态 5")) << session.daemon->output().right(4000).constData();
 }
 
 TEST(ApplicationRoad, EveryControlOfEveryPlaceWithoutACrashATrapOrAWarning)

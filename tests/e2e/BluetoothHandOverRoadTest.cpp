@@ -26,7 +26,6 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
     const QString agentSocket = home.file(QStringLiteral("agent.sock"));
     BackgroundProgram keyboard(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket});
     ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
-    home.write(QStringLiteral("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"), "<plist/>");
 
     // Loading the job starts the daemon on the keyboard; unloading stops it. The
     // load returns once the daemon listens, as a service manager's start of an
@@ -41,7 +40,7 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
                                                      QStringList{QStringLiteral("--socket"), agentSocket}, daemonEnvironment);
         ASSERT_TRUE(daemon->start("] 监听 Unix socket: ")) << daemon->output().constData();
     });
-    services.setHook(RecordingServiceControl::Verb::Unload, [&](const ServiceControl::Job&) {
+    services.setHook(RecordingServiceControl::Verb::Stop, [&](const ServiceControl::Job&) {
         if (daemon)
             daemon->stop();
     });
@@ -54,6 +53,9 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
     managerOptions.scheduler = &application.scheduler;
     managerOptions.serviceControl = &services;
     AgentManager manager(managerOptions);
+    ASSERT_TRUE(services.writeDefinition(manager.launchJob(), nullptr));
+    services.clearCalls();
+    manager.refresh();
 
     link.connectAutomatically();
     ASSERT_TRUE(waitUntil([&] { return link.isConnected(); })) << "the application never reached the keyboard";
@@ -84,7 +86,59 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
     EXPECT_FALSE(QFile::exists(agentSocket));
     EXPECT_EQ(services.calls(), (QStringList{QStringLiteral("load lab.morvu.qivletconfig.agent"),
                                              QStringLiteral("start lab.morvu.qivletconfig.agent"),
-                                             QStringLiteral("unload lab.morvu.qivletconfig.agent")}));
+                                             QStringLiteral("stop lab.morvu.qivletconfig.agent")}));
+}
+
+// A daemon run by hand (as scripts/run starts it beside the application) is not the
+// unit's: when the studio takes the keyboard, the unit's stop leaves it running; it
+// lets the keyboard go when asked, keeps its socket and goes on answering the hooks;
+// handed the keyboard again, it takes it back.
+TEST(BluetoothHandOverRoad, ADaemonRunByHandSurvivesTheStudioTakingTheKeyboard)
+{
+    TempHome home;
+    const QString keyboardSocket = home.file(QStringLiteral("kb.sock"));
+    const QString agentSocket = home.file(QStringLiteral("agent.sock"));
+    BackgroundProgram keyboard(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket});
+    ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
+    QProcessEnvironment daemonEnvironment = QProcessEnvironment::systemEnvironment();
+    daemonEnvironment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), agentSocket}, daemonEnvironment);
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    ASSERT_TRUE(daemon.waitForOutput("← status battery=")) << daemon.output().constData();
+
+    RecordingServiceControl services;  // the unit is installed; its verbs reach no daemon
+    ApplicationLink application(home, keyboardSocket);
+    QivletBLEManager& link = *application.link;
+    AgentManager::Options managerOptions;
+    managerOptions.socketPath = agentSocket;
+    managerOptions.defaults = application.defaults.get();
+    managerOptions.scheduler = &application.scheduler;
+    managerOptions.serviceControl = &services;
+    AgentManager manager(managerOptions);
+    ASSERT_TRUE(services.writeDefinition(manager.launchJob(), nullptr));
+    services.clearCalls();
+
+    // The studio takes the keyboard (as its edit mode does): the daemon lets it go and stays.
+    manager.applyBluetoothOwner(BluetoothConnectionOwner::qivletStudio, link, false);
+    ASSERT_TRUE(daemon.waitForOutput("已把键盘交给 Qivlet Studio")) << daemon.output().constData();
+    EXPECT_TRUE(waitUntil([&] { return link.isConnected(); })) << "the application did not get the keyboard";
+    EXPECT_TRUE(daemon.running());
+    EXPECT_TRUE(QFile::exists(agentSocket));
+    QProcessEnvironment hookEnvironment = QProcessEnvironment::systemEnvironment();
+    hookEnvironment.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
+    const auto hook = BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QStringLiteral("Stop")},
+                                        "{}", hookEnvironment);
+    EXPECT_EQ(hook.exitCode, 0) << hook.standardError.constData();
+    EXPECT_TRUE(daemon.waitForOutput("LED 状态 5")) << "the hook did not reach the daemon:\n" << daemon.output().constData();
+    EXPECT_FALSE(manager.hasAgentUserAlert()) << manager.agentUserAlertText().toStdString();
+
+    // Handed back, the daemon takes the keyboard again; the unit was only stopped.
+    const int statusFrames = daemon.count("← status battery=");
+    manager.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, link);
+    EXPECT_TRUE(daemon.waitForOutput("Qivlet Studio 已交回键盘，重新连接")) << daemon.output().constData();
+    EXPECT_TRUE(waitUntil([&] { return daemon.count("← status battery=") > statusFrames; })) << daemon.output().constData();
+    EXPECT_FALSE(link.isConnected());
+    EXPECT_EQ(services.calls(), (QStringList{QStringLiteral("stop lab.morvu.qivletconfig.agent")}));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ const QList<QLatin1String> kQtOwnWarnings = {
 // quoted) with both output streams appended to its log; the call returns once the
 // program serves the socket that is its last argument, as a service manager's start
 // of an idle machine would, so that a sanitizer build on a loaded machine does not
-// miss the application's probes. Its process number is kept beside the unit's name.
+// miss the application's probes; disabling or stopping it returns once the program
+// has ended. Its process number is kept beside the unit's name.
 const QByteArray kServiceManager = R"sh(#!/bin/sh
 printf '%s\n' "$*" >>"$HOME/service-calls"
 for unit; do :; done
@@ -44,7 +45,13 @@ case " $* " in
   while [ ! -S "$socket" ] && [ $n -lt 160 ] && kill -0 "$(cat "$pids")" 2>/dev/null; do sleep 0.05; n=$((n + 1)); done
   ;;
 *" disable "*|*" stop "*)
-  running && kill "$(cat "$pids")"
+  # As the service manager's stop does, this returns once the program has ended.
+  if running; then
+    pid=$(cat "$pids")
+    kill "$pid"
+    n=0
+    while [ -r "/proc/$pid/stat" ] && ! grep -q ') Z ' "/proc/$pid/stat" && [ $n -lt 200 ]; do sleep 0.05; n=$((n + 1)); done
+  fi
   rm -f "$pids"
   ;;
 esac
@@ -55,6 +62,20 @@ const QByteArray kInertServiceManager = R"sh(#!/bin/sh
 printf '%s\n' "$*" >>"$HOME/service-calls"
 exit 0
 )sh";
+
+const QByteArray kUnreachableServiceManager = R"sh(#!/bin/sh
+printf '%s\n' "$*" >>"$HOME/service-calls"
+echo "Failed to connect to bus: No medium found" >&2
+exit 1
+)sh";
+
+// A stand-in program in the home's bin folder, which the session puts first on PATH.
+void writeTool(const TempHome& home, const char* name, const QByteArray& script)
+{
+    const QString relative = QStringLiteral("bin/") + QLatin1String(name);
+    home.write(relative, script);
+    QFile::setPermissions(home.file(relative), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 // Whether the process has ended (gone, or a zombie that its new parent has not reaped).
 bool ended(pid_t pid)
@@ -77,14 +98,22 @@ bool DesktopSession::start()
 {
     QDir().mkpath(runtimeDir);
     QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const auto tool = [&](const char* name, const QByteArray& script) {
-        const QString relative = QStringLiteral("bin/") + QLatin1String(name);
-        home.write(relative, script);
-        QFile::setPermissions(home.file(relative), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    tool("systemctl", m_serviceManager == ServiceManager::acting ? kServiceManager : kInertServiceManager);
-    tool("xdg-open", "#!/bin/sh\nexit 0\n");
+    writeServiceManager();
+    writeTool(home, "xdg-open", "#!/bin/sh\nexit 0\n");
     return m_keyboard.start("listening on");
+}
+
+void DesktopSession::setServiceManager(ServiceManager serviceManager)
+{
+    m_serviceManager = serviceManager;
+    writeServiceManager();
+}
+
+void DesktopSession::writeServiceManager() const
+{
+    writeTool(home, "systemctl", m_serviceManager == ServiceManager::acting ? kServiceManager
+                                 : m_serviceManager == ServiceManager::inert ? kInertServiceManager
+                                                                             : kUnreachableServiceManager);
 }
 
 QProcessEnvironment DesktopSession::environment() const

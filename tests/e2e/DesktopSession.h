@@ -22,9 +22,13 @@
 // stopping it ends the program. Whatever it still runs ends with the session.
 class DesktopSession {
 public:
-    // `inert`: the service manager's stand-in records the calls and runs nothing.
-    enum class ServiceManager { acting, inert };
+    // `inert`: the service manager's stand-in records the calls and runs nothing;
+    // `unreachable`: it records them and fails each as systemctl does on a desktop
+    // without a user instance of systemd.
+    enum class ServiceManager { acting, inert, unreachable };
     explicit DesktopSession(ServiceManager serviceManager = ServiceManager::acting);
+    // Another service manager's stand-in than the one made with, from now on.
+    void setServiceManager(ServiceManager serviceManager);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -67,6 +71,7 @@ public:
 
 private:
     void stopServices();
+    void writeServiceManager() const;
 
     ServiceManager m_serviceManager;
     QProcessEnvironment m_variables;

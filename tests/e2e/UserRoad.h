@@ -46,6 +46,12 @@ protected:
             GTEST_SKIP() << "no X display";
         ASSERT_TRUE(session.start());
     }
+    // Our files are where Linux keeps them: nothing of ours under ~/Library.
+    void TearDown() override
+    {
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            EXPECT_FALSE(session.home.exists(QStringLiteral("Library"))) << "the road left a ~/Library";
+    }
 
     DesktopSession session;
 };

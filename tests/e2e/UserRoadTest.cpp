@@ -100,6 +100,17 @@ TEST_F(UserRoad, ARenamedKeyboardIsFoundAgainAfterARestartAndItsLeverMovesOpenNo
     takeJourney(session, QStringLiteral("keyboard-found-again"));
 }
 
+// A desktop without a user instance of systemd: the linkage says why at once, where
+// it was pressed, and the keyboard, shown so, stays with the application.
+TEST_F(UserRoad, WithoutAUserSystemdTheLinkageSaysWhyAtOnceAndTheKeyboardStaysWithTheApplication)
+{
+    session.setServiceManager(DesktopSession::ServiceManager::unreachable);
+    returningUser(session);
+    takeJourney(session, QStringLiteral("agent-linkage-without-systemd"));
+    const QStringList calls = session.serviceCalls();
+    EXPECT_TRUE(calls.contains(QStringLiteral("--user daemon-reload"))) << qPrintable(calls.join(QLatin1Char('\n')));
+}
+
 TEST_F(UserRoad, TheVoiceKeyDictatesIntoTheFocusedFieldAndTheHistoryListsIt)
 {
     returningUser(session);

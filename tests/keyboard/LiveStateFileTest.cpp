@@ -105,7 +105,7 @@ struct LiveFixture {
     double nowSeconds() const { return double(sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0; }
     void writeFile(const QByteArray& bytes)
     {
-        QDir().mkpath(Paths::applicationSupport());
+        QDir().mkpath(Paths::applicationState());
         QFile file(Paths::liveStateFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);

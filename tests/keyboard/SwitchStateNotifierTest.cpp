@@ -28,7 +28,7 @@ struct NotifierFixture {
     // The daemon reports `lever` now; the link reads it at once.
     void daemonLever(int lever)
     {
-        QDir().mkpath(Paths::applicationSupport());
+        QDir().mkpath(Paths::applicationState());
         QFile file(Paths::liveStateFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const double now = double(sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0;

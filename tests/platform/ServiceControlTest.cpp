@@ -27,8 +27,7 @@ ServiceControl::Job job(const QString& program = QStringLiteral("/opt/Qivlet App
 {
     return {QStringLiteral("lab.morvu.qivletconfig.agent"),
             {program, QStringLiteral("--socket"), QStringLiteral("/tmp/qivlet.sock")},
-            QStringLiteral("/home/u/Library/Application Support/QivletConfig/diagnostics/agent.log"),
-            QStringLiteral("/home/u/Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist")};
+            QStringLiteral("/home/u/.local/state/QivletConfig/diagnostics/agent.log")};
 }
 
 }  // namespace
@@ -45,8 +44,8 @@ TEST(SystemdUserServiceControl, UnitRunsTheSameProgramRestartsItAndAppendsItsOut
         "ExecStart=\"/opt/Qivlet Apps/qivletconfig-agent\" \"--socket\" \"/tmp/qivlet.sock\"\n"
         "Restart=always\n"
         "RestartSec=1\n"
-        "StandardOutput=append:/home/u/Library/Application Support/QivletConfig/diagnostics/agent.log\n"
-        "StandardError=append:/home/u/Library/Application Support/QivletConfig/diagnostics/agent.log\n"
+        "StandardOutput=append:/home/u/.local/state/QivletConfig/diagnostics/agent.log\n"
+        "StandardError=append:/home/u/.local/state/QivletConfig/diagnostics/agent.log\n"
         "\n"
         "[Install]\n"
         "WantedBy=default.target\n");
@@ -70,6 +69,7 @@ TEST(SystemdUserServiceControl, DefinitionIsWrittenComparedAndRemoved)
     SystemdUserServiceControl control(runner);
     const QString unit = home.file(QStringLiteral(".config/systemd/user/lab.morvu.qivletconfig.agent.service"));
     EXPECT_EQ(control.unitPath(job()), unit);
+    EXPECT_EQ(control.definitionPath(job()), unit);
     EXPECT_FALSE(control.definitionMatches(job()));
 
     QString error;
@@ -92,23 +92,28 @@ TEST(SystemdUserServiceControl, DefinitionIsWrittenComparedAndRemoved)
     EXPECT_TRUE(runner.commandLines().isEmpty());
 }
 
-TEST(SystemdUserServiceControl, LoadStartAndUnloadRunSystemctlForTheUserInstance)
+// A stop leaves the unit enabled for the next login; only the unload (the
+// uninstall) disables it.
+TEST(SystemdUserServiceControl, LoadStartStopAndUnloadRunSystemctlForTheUserInstance)
 {
     TempHome home;
     FakeProcessRunner runner;
     SystemdUserServiceControl control(runner);
     EXPECT_TRUE(answer(control, &ServiceControl::load, job()).ok);
     EXPECT_TRUE(answer(control, &ServiceControl::start, job()).ok);
+    EXPECT_TRUE(answer(control, &ServiceControl::stop, job()).ok);
     EXPECT_TRUE(answer(control, &ServiceControl::unload, job()).ok);
     EXPECT_EQ(runner.commandLines(), (QStringList{
                                          "systemctl --user daemon-reload",
                                          "systemctl --user enable --now lab.morvu.qivletconfig.agent.service",
                                          "systemctl --user start lab.morvu.qivletconfig.agent.service",
+                                         "systemctl --user stop lab.morvu.qivletconfig.agent.service",
                                          "systemctl --user disable --now lab.morvu.qivletconfig.agent.service",
                                      }));
     for (const auto& request : runner.requests())
         EXPECT_EQ(request.arguments.first(), QStringLiteral("--user"));
     EXPECT_EQ(control.toolName(), QStringLiteral("systemctl --user")) << "the name the texts give the tool";
+    EXPECT_EQ(control.loadCommand(), QStringLiteral("systemctl --user enable --now"));
 
     // Without a user instance the reload fails and nothing is enabled.
     runner.clear();
@@ -119,25 +124,60 @@ TEST(SystemdUserServiceControl, LoadStartAndUnloadRunSystemctlForTheUserInstance
     EXPECT_EQ(runner.commandLines().size(), 1);
 }
 
-TEST(LaunchctlServiceControl, RunsLaunchctlWithTheFileOrTheLabel)
+// The macOS tool: its definition is the launch-agent file, a fixed template with its
+// values escaped, written only when that tool is the service manager.
+TEST(LaunchctlServiceControl, WritesTheLaunchAgentFileAndRunsLaunchctlWithItOrTheLabel)
 {
+    TempHome home;
     FakeProcessRunner runner;
     LaunchctlServiceControl control(runner);
-    EXPECT_EQ(control.toolName(), QStringLiteral("launchctl"));
+    const ServiceControl::Job odd = job(QStringLiteral("/Q&A <apps>/qivletconfig-agent"));
+    const QString plist = home.file(QStringLiteral("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist"));
+    EXPECT_EQ(control.definitionPath(odd), plist);
+    EXPECT_FALSE(control.definitionMatches(odd));
     QString error;
-    EXPECT_TRUE(control.writeDefinition(job(), &error));
+    ASSERT_TRUE(control.writeDefinition(odd, &error)) << error.toStdString();
+    const QString expected = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n"
+        "<dict>\n"
+        "    <key>Label</key>\n"
+        "    <string>lab.morvu.qivletconfig.agent</string>\n"
+        "    <key>ProgramArguments</key>\n"
+        "    <array>\n"
+        "        <string>/Q&amp;A &lt;apps&gt;/qivletconfig-agent</string>\n"
+        "        <string>--socket</string>\n"
+        "        <string>/tmp/qivlet.sock</string>\n"
+        "    </array>\n"
+        "    <key>RunAtLoad</key>\n"
+        "    <true/>\n"
+        "    <key>KeepAlive</key>\n"
+        "    <true/>\n"
+        "    <key>StandardOutPath</key>\n"
+        "    <string>/home/u/.local/state/QivletConfig/diagnostics/agent.log</string>\n"
+        "    <key>StandardErrorPath</key>\n"
+        "    <string>/home/u/.local/state/QivletConfig/diagnostics/agent.log</string>\n"
+        "</dict>\n"
+        "</plist>");
+    EXPECT_EQ(home.read(QStringLiteral("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist")), expected.toUtf8());
+    EXPECT_TRUE(control.definitionMatches(odd));
+    EXPECT_FALSE(control.definitionMatches(job()));
+
     answer(control, &ServiceControl::load, job());
     answer(control, &ServiceControl::start, job());
+    answer(control, &ServiceControl::stop, job());
     answer(control, &ServiceControl::unload, job());
     control.removeDefinition(job());
-    ASSERT_EQ(runner.requests().size(), 3u);
-    const QString plist = job().launchAgentPath;
-    const QStringList expected[] = {{QStringLiteral("load"), plist},
-                                    {QStringLiteral("start"), QStringLiteral("lab.morvu.qivletconfig.agent")},
-                                    {QStringLiteral("unload"), plist}};
-    for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(QFile::exists(plist));
+    ASSERT_EQ(runner.requests().size(), 4u);
+    const QStringList expectedArguments[] = {{QStringLiteral("load"), plist},
+                                             {QStringLiteral("start"), QStringLiteral("lab.morvu.qivletconfig.agent")},
+                                             {QStringLiteral("unload"), plist},
+                                             {QStringLiteral("unload"), plist}};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(runner.requests()[i].program, QStringLiteral("/bin/launchctl"));
-        EXPECT_EQ(runner.requests()[i].arguments, expected[i]);
+        EXPECT_EQ(runner.requests()[i].arguments, expectedArguments[i]);
     }
 }
 

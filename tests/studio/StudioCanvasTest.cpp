@@ -27,7 +27,7 @@ protected:
     // The daemon's live-state file, written now by the manual clock.
     void writeLiveState(const QString& members)
     {
-        QDir().mkpath(Paths::applicationSupport());
+        QDir().mkpath(Paths::applicationState());
         QFile file(Paths::liveStateFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const QString now = QString::number(double(sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0, 'f', 3);

@@ -31,6 +31,7 @@ public:
     bool running = false;
     bool hooks = false;
     bool studioOwnsBluetooth = false;
+    bool fellBack = false;
     bool operationInProgress = false;
     std::optional<QString> alert;
     bool launchApplied = false;
@@ -43,6 +44,7 @@ public:
     bool isRunning() const override { return running; }
     bool hooksInstalled() const override { return hooks; }
     bool isBluetoothOwnedByStudio() const override { return studioOwnsBluetooth; }
+    bool keyboardFellBackToStudio() const override { return fellBack; }
     bool isAgentOperationInProgress() const override { return operationInProgress; }
     std::optional<QString> agentUserAlert() const override { return alert; }
     void clearAgentUserAlert() override

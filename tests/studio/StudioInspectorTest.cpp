@@ -166,6 +166,7 @@ TEST_F(StudioInspectorTest, ShowingAndChangingThePartClaimTheKeyboard)
 TEST_F(StudioInspectorTest, ClaimEndsARunningHandBack)
 {
     auto& studio = makeStudio();
+    agent.installed = true;
     studio.returnToKeyboardControl();
     sim.run(10s);  // two checks done
     ASSERT_TRUE(studio.isTransitioningToKeyboardControl());

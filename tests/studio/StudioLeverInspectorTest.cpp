@@ -69,7 +69,8 @@ TEST_F(StudioLeverInspectorTest, ReadinessDecidesTheChecklistAndTheButtons)
     const QString longHelp = QStringLiteral(
         "当前由本 App 占用蓝牙。请打开下方「设备信息…」，在「蓝牙连接」里选「由 Agent 占用」后再启 Agent；"
         "与设备信息里「启动」按钮规则一致。");
-    const QString shortHelp = QStringLiteral("与「设备信息 · Agent」中的启动相同，由 launchd 加载并执行 qivletconfig-agent。");
+    const QString shortHelp =
+        QStringLiteral("与「设备信息 · Agent」中的启动相同，由 systemd 用户单元（systemctl --user start）启动 qivletconfig-agent。");
     struct Case {
         bool installed, running, hooks, studioOwns;
         QList<bool> ticks;  // empty: no checklist
@@ -97,7 +98,7 @@ TEST_F(StudioLeverInspectorTest, ReadinessDecidesTheChecklistAndTheButtons)
         const auto rows = lever().checklist();
         ASSERT_EQ(rows.size(), c.ticks.size());
         if (!ready) {
-            EXPECT_EQ(rows[0].label, QStringLiteral("LaunchAgent 已安装"));
+            EXPECT_EQ(rows[0].label, QStringLiteral("systemd 用户单元已安装"));
             EXPECT_EQ(rows[1].label, QStringLiteral("Agent 已连接蓝牙"));
             EXPECT_EQ(rows[2].label, QStringLiteral("Claude / Cursor / Codex / Kimi Hook 已配置"));
             for (int i = 0; i < 3; ++i)

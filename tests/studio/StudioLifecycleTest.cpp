@@ -226,7 +226,7 @@ TEST_F(StudioLifecycleTest, EffectiveConnectionAndAgentAlert)
     studio.returnToKeyboardControl();
     EXPECT_TRUE(studio.isEffectivelyConnected());
 
-    agent.alert = QStringLiteral("尚未安装 LaunchAgent。请先点「安装并启用」。");
+    agent.alert = QStringLiteral("尚未安装 Agent 的 systemd 用户单元。请先点「安装并启用」。");
     emit agent.agentUserAlertChanged();
     EXPECT_TRUE(studio.hasAgentUserAlert());
     EXPECT_EQ(studio.agentUserAlertText(), *agent.alert);
@@ -243,6 +243,7 @@ TEST_F(StudioLifecycleTest, HandBackWatchesTheDaemonAndTakesTheKeyboardBackWhenI
     };
     // Checks fall 4.0 s, 8.5 s, 13.0 s … after the start; the tenth at 44.5 s.
     const Case cases[] = {{2, false, 8500ms}, {4, true, 17500ms}, {0, true, 44500ms}};
+    agent.installed = true;
     for (const Case& c : cases) {
         agent.calls.clear();
         agent.daemonHolds = false;
@@ -271,4 +272,33 @@ TEST_F(StudioLifecycleTest, HandBackWatchesTheDaemonAndTakesTheKeyboardBackWhenI
         sim.run(60s);
         EXPECT_EQ(agent.calls.count(QStringLiteral("refresh")), c.holdsAtRefresh ? c.holdsAtRefresh : 10);
     }
+}
+
+// "完成编辑" with nobody to hand the keyboard to, or with a hand-over that falls back:
+// the application keeps the keyboard, the status line says so in words that agree
+// with the agent's one alert, and the watch neither starts the daemon nor raises an
+// alert of its own.
+TEST_F(StudioLifecycleTest, HandBackWithoutADaemonOrAfterAFallBackSaysSoOnce)
+{
+    auto& studio = makeStudio();
+    agent.calls.clear();
+    studio.returnToKeyboardControl();
+    EXPECT_TRUE(agent.calls.isEmpty()) << qPrintable(agent.calls.join(','));
+    EXPECT_FALSE(studio.isTransitioningToKeyboardControl());
+    EXPECT_EQ(studio.syncStatusMessage(),
+              QStringLiteral("未安装 Agent，键盘仍由本 App 连接。要交给 Agent，请在「Agent → 联动」里点「一键启用联动」。"));
+    sim.run(60s);
+    EXPECT_TRUE(agent.calls.isEmpty());
+    EXPECT_FALSE(studio.hasAgentUserAlert());
+
+    // Installed, but the hand-over fell back (the agent manager has said why).
+    agent.installed = true;
+    agent.onRefresh = [&](int) { agent.fellBack = true; };
+    studio.returnToKeyboardControl();
+    EXPECT_EQ(agent.calls, QStringList{QStringLiteral("ownerDaemon")});
+    sim.run(4000ms);
+    EXPECT_FALSE(studio.isTransitioningToKeyboardControl());
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("Agent 未能接管键盘，键盘仍由本 App 连接。"));
+    sim.run(60s);
+    EXPECT_EQ(agent.calls, (QStringList{QStringLiteral("ownerDaemon"), QStringLiteral("refresh")}));
 }

@@ -54,7 +54,8 @@ TEST_F(StudioWriteFlowTest, DefaultConfigurationIsWrittenAsTheExactFrameList)
     EXPECT_EQ(sim.keyboard.keyBinding(0, 2).macro, hex("0151025103050151025103050128 0228"));
     EXPECT_EQ(sim.keyboard.saveCount(), 1);
 
-    // The result alert finishes editing and hands the keyboard to the daemon.
+    // The result alert finishes editing and hands the keyboard to the installed daemon.
+    agent.installed = true;
     studio.setEditingInspector(true);
     studio.completeEditingFromWriteResult();
     EXPECT_FALSE(studio.isEditingInspector());

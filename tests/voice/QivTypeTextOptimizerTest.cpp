@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kFile = "Library/Application Support/NimboKeyboard/typeless_config.json";
+constexpr const char* kFile = ".local/share/NimboKeyboard/typeless_config.json";
 const QByteArray kPath = "/api/v1/typeless/process";
 
 // One optimizer over a scratch home, secrets in memory and a loopback stub as the

@@ -30,7 +30,7 @@ protected:
     }
 
     QString path() const { return Paths::voiceInputStoreFile(); }
-    QString relativePath() const { return QStringLiteral("Library/Application Support/QivletStudio/voice-input-store.json"); }
+    QString relativePath() const { return QStringLiteral(".local/share/QivletStudio/voice-input-store.json"); }
     void writeFile(const QByteArray& bytes) const { home.write(relativePath(), bytes); }
     QByteArray fileBytes() const { return home.read(relativePath()); }
     bool fileExists() const { return QFile::exists(path()); }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "app/agent/AgentLinkControl.h"
 
 #include <QStringList>
 
 // A still agent link for screenshots: its flags come from a list of words
 // ("installed", "running", "ble", "daemon", "busy", "missing", "claude", "cursor",
-// "codex", "kimi", "alert"); every operation does nothing.
+// "codex", "kimi", "alert"; "fellback": the daemon is the owner but the application
+// holds the keyboard; "startFailed": the alert of a hand-over whose systemctl run
+// failed); every operation does nothing.
 class ScreenshotAgentLink final : public AgentLinkControl {
 public:
     explicit ScreenshotAgentLink(const QStringList& words)
@@ -25,10 +28,17 @@ public:
     {
         return has("daemon") ? BluetoothConnectionOwner::agentDaemon : BluetoothConnectionOwner::qivletStudio;
     }
+    BluetoothConnectionOwner bluetoothHolder() const override
+    {
+        return has("fellback") ? BluetoothConnectionOwner::qivletStudio : bluetoothConnectionOwner();
+    }
     bool isAgentOperationInProgress() const override { return has("busy"); }
     bool agentExecutablePresent() const override { return !has("missing"); }
     std::optional<QString> agentUserAlert() const override
     {
+        if (has("startFailed"))
+            return BluetoothHandOverTexts::notStartedAlert(QStringLiteral("systemctl --user"),
+                                                           QStringLiteral("Failed to connect to bus: No medium found"));
         return has("alert") ? std::optional<QString>(QStringLiteral("已安装 Cursor Hooks。")) : std::nullopt;
     }
     QString agentBinaryPath() const override { return QStringLiteral("/opt/qivlet/qivletconfig-agent"); }

@@ -16,6 +16,7 @@ public:
     bool isRunning() const override { return has("running"); }
     bool hooksInstalled() const override { return has("hooks"); }
     bool isBluetoothOwnedByStudio() const override { return !has("daemon"); }
+    bool keyboardFellBackToStudio() const override { return false; }
     bool isAgentOperationInProgress() const override { return has("busy"); }
     std::optional<QString> agentUserAlert() const override { return std::nullopt; }
     void clearAgentUserAlert() override {}

@@ -28,6 +28,9 @@ class AgentLinkControl : public QObject {
     Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY changed)
     // "qivletStudio" or "agentDaemon".
     Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY changed)
+    // Who holds the keyboard now: the owner, or the application after a hand-over to
+    // the daemon fell back.
+    Q_PROPERTY(QString bluetoothHolder READ bluetoothHolderText NOTIFY changed)
     Q_PROPERTY(bool isAgentOperationInProgress READ isAgentOperationInProgress NOTIFY changed)
     Q_PROPERTY(bool agentExecutablePresent READ agentExecutablePresent NOTIFY changed)
     // The empty text while hasAgentUserAlert is false.
@@ -38,7 +41,7 @@ class AgentLinkControl : public QObject {
 public:
     using QObject::QObject;
 
-    // The launch agent's file exists; the daemon's socket exists (both as of the last refresh).
+    // The daemon's unit file exists; the daemon's socket exists (both as of the last refresh).
     virtual bool isInstalled() const = 0;
     virtual bool isRunning() const = 0;
     // The daemon's last status said it holds the keyboard.
@@ -53,6 +56,8 @@ public:
     }
     virtual BluetoothConnectionOwner bluetoothConnectionOwner() const = 0;
     QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(bluetoothConnectionOwner()); }
+    virtual BluetoothConnectionOwner bluetoothHolder() const { return bluetoothConnectionOwner(); }
+    QString bluetoothHolderText() const { return BluetoothConnectionOwners::text(bluetoothHolder()); }
     // An install, a start or a single-tool hook action is running.
     virtual bool isAgentOperationInProgress() const = 0;
     // agentBinaryPath is an executable file; tested when the control is made and at
@@ -77,7 +82,8 @@ public:
     Q_INVOKABLE virtual void stop() = 0;
     // Removes the daemon and every tool's hooks and gives the keyboard back to the application.
     Q_INVOKABLE virtual void uninstall() = 0;
-    // Stores the owner and hands the keyboard over; the current owner again does nothing.
+    // Stores the owner and hands the keyboard over; the current owner again does
+    // nothing, unless the keyboard fell back to the application (bluetoothHolder).
     virtual void setBluetoothConnectionOwner(BluetoothConnectionOwner owner) = 0;
     // The same from QML by the owner's text; an unknown text is ignored.
     Q_INVOKABLE void selectBluetoothConnectionOwner(const QString& owner)

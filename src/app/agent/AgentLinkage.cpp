@@ -7,7 +7,7 @@ namespace AgentLinkage {
 bool isReady(const AgentLinkControl& control)
 {
     return control.isInstalled() && control.isRunning()
-           && control.bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon;
+           && control.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon;
 }
 
 Step enable(AgentLinkControl& control)
@@ -16,7 +16,11 @@ Step enable(AgentLinkControl& control)
         control.install();
         return Step::install;
     }
-    control.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon);
+    // A hand-over loads and starts the daemon itself, and tells of its failure.
+    if (control.bluetoothHolder() != BluetoothConnectionOwner::agentDaemon) {
+        control.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon);
+        return Step::handOver;
+    }
     if (!control.isRunning())
         control.start();
     return Step::handOver;

@@ -12,6 +12,7 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
                         &AgentManager::isAgentBLEConnectedChanged, &AgentManager::claudeHooksInstalledChanged,
                         &AgentManager::cursorHooksInstalledChanged, &AgentManager::codexHooksInstalledChanged,
                         &AgentManager::kimiHooksInstalledChanged, &AgentManager::bluetoothConnectionOwnerChanged,
+                        &AgentManager::bluetoothHolderChanged,
                         &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged})
         connect(&m_manager, signal, this, &AgentLinkControl::changed);
     testExecutable();
@@ -29,6 +30,8 @@ BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() con
 {
     return m_manager.bluetoothConnectionOwner();
 }
+
+BluetoothConnectionOwner AgentManagerLinkControl::bluetoothHolder() const { return m_manager.bluetoothHolder(); }
 
 bool AgentManagerLinkControl::isAgentOperationInProgress() const { return m_manager.isAgentOperationInProgress(); }
 std::optional<QString> AgentManagerLinkControl::agentUserAlert() const { return m_manager.agentUserAlert(); }

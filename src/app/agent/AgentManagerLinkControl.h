@@ -23,6 +23,7 @@ public:
     bool codexHooksInstalled() const override;
     bool kimiHooksInstalled() const override;
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;
+    BluetoothConnectionOwner bluetoothHolder() const override;
     bool isAgentOperationInProgress() const override;
     bool agentExecutablePresent() const override { return m_executablePresent; }
     std::optional<QString> agentUserAlert() const override;

@@ -70,7 +70,7 @@ QString QivletAgentStatusPaneModel::readinessDetail() const
         problems << QStringLiteral("未安装守护进程");
     else if (!isRunning())
         problems << QStringLiteral("守护进程未运行");
-    if (!m_control || m_control->bluetoothConnectionOwner() != BluetoothConnectionOwner::agentDaemon)
+    if (!m_control || m_control->bluetoothHolder() != BluetoothConnectionOwner::agentDaemon)
         problems << QStringLiteral("蓝牙未交给 Agent");
     return problems.join(QStringLiteral(" \u00B7 "));
 }
@@ -87,7 +87,7 @@ bool QivletAgentStatusPaneModel::canInstallOrLink() const
 
 int QivletAgentStatusPaneModel::ownerIndex() const
 {
-    return m_control && m_control->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon ? 1 : 0;
+    return m_control && m_control->bluetoothHolder() == BluetoothConnectionOwner::agentDaemon ? 1 : 0;
 }
 
 bool QivletAgentStatusPaneModel::claudeHooksInstalled() const { return flag(&AgentLinkControl::claudeHooksInstalled); }

@@ -12,8 +12,8 @@
 // one-click linkage, and the texts, enabled states and actions of its cards (the
 // Bluetooth owner, the hooks, the daemon, the mode summary and the diagnostics
 // entries). Everything is read from the agent link and the keyboard link on each
-// access; one `changed()` covers every value. It never shows the agent's user alert.
-// GUI thread only.
+// access; one `changed()` covers every value. The agent's user alert is shown by the
+// agent tab around it (QivletAgentWorkspacePane). GUI thread only.
 class QivletAgentStatusPaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -68,7 +68,8 @@ public:
     // Idle and the agent executable present; the executable is looked at only when idle.
     bool canInstallOrLink() const;
 
-    // 0 for the application, 1 for the daemon (the picker's order).
+    // Who holds the keyboard now: 0 for the application, 1 for the daemon (the
+    // picker's order); the application after a hand-over to the daemon fell back.
     int ownerIndex() const;
 
     bool claudeHooksInstalled() const;

@@ -5,6 +5,7 @@
 #include "app/devices/DeviceInfoChromeTexts.h"
 #include "app/devices/DeviceInfoLabels.h"
 #include "app/devices/DeviceNameCheck.h"
+#include "foundation/LinuxWording.h"
 #include "keyboard/QivletCommand.h"
 #include "keyboard/QivletLiveState.h"
 
@@ -257,7 +258,8 @@ QVariantList DeviceInfoViewModel::ownerChoices() const
             {QStringLiteral("owner"), BluetoothConnectionOwners::text(owner)},
             {QStringLiteral("title"), isStudio ? QStringLiteral("Qivlet Studio") : QStringLiteral("qivletconfig-agent")},
             {QStringLiteral("description"), texts.ownerDescription(owner)},
-            {QStringLiteral("selected"), m_agent && m_agent->bluetoothConnectionOwner() == owner},
+            // Who holds the keyboard now (the application after a fallen-back hand-over).
+            {QStringLiteral("selected"), m_agent && m_agent->bluetoothHolder() == owner},
             {QStringLiteral("enabled"), isStudio || isAgentInstalled()},
         };
     }
@@ -312,7 +314,7 @@ bool DeviceInfoViewModel::startStopEnabled() const
 
 QString DeviceInfoViewModel::startStopHelp() const
 {
-    return startStopEnabled() ? QStringLiteral("从 launchd 加载并启动/卸载停止 Agent 进程。")
+    return startStopEnabled() ? LinuxWording::text(LinuxWording::Text::agentServiceStartStopHelp)
                               : QStringLiteral("当前由本 App 占用蓝牙，Agent 应处于未加载。请先在「蓝牙连接」中选中 Agent 后再启停守护进程。");
 }
 
@@ -345,7 +347,7 @@ QString DeviceInfoViewModel::agentFooterNote() const
     if (agentFooterIsWarning())
         return DeviceInfoChromeTexts::of(DeviceInfoChrome::systemForm).missingExecutable;
     if (m_agent && m_agent->isInstalled() && !m_agent->isRunning()
-        && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::qivletStudio)
+        && m_agent->bluetoothHolder() == BluetoothConnectionOwner::qivletStudio)
         return QStringLiteral("已由本 App 占用蓝牙：要让 Agent 接管，请将「蓝牙连接」选为 qivletconfig-agent。");
     return {};
 }
@@ -372,7 +374,7 @@ QString DeviceInfoViewModel::agentRequiredTitle()
 
 QString DeviceInfoViewModel::agentRequiredMessage()
 {
-    return QStringLiteral("将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。");
+    return LinuxWording::text(LinuxWording::Text::agentServiceRequiredMessage);
 }
 
 QStringList DeviceInfoViewModel::logPanelTitles()

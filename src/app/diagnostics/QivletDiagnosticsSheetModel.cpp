@@ -4,6 +4,7 @@
 #include "app/diagnostics/VoicePermissionServices.h"
 #include "app/diagnostics/VoicePermissionSettings.h"
 #include "foundation/LinuxWording.h"
+#include "foundation/Paths.h"
 #include "foundation/Scheduler.h"
 #include "platform/SystemSettingsOpener.h"
 #include "studio/QivletStudioViewModel.h"
@@ -83,7 +84,8 @@ QString QivletDiagnosticsSheetModel::fnGroupTrigger() { return LinuxWording::tex
 QString QivletDiagnosticsSheetModel::fnGroupLogHint()
 {
     return QStringLiteral("排查请看 voice-relay.log（matched · function relay · post fn）。"
-                          "路径：~/Library/Application Support/QivletConfig/diagnostics/");
+                          "路径：")
+           + Paths::forDisplay(Paths::diagnosticsDir()) + QLatin1Char('/');
 }
 QString QivletDiagnosticsSheetModel::openSettingsTitle() { return LinuxWording::text(LinuxWording::Text::openSettingsButton); }
 QString QivletDiagnosticsSheetModel::relaunchTitle() { return QStringLiteral("退出并重新打开…"); }

@@ -1,6 +1,7 @@
 #include "app/pluginmarket/QivletPluginMarketPaneModel.h"
 
 #include "app/pluginmarket/QivletPluginMarketCatalog.h"
+#include "foundation/Paths.h"
 #include "navigation/QivletPluginMarketSection.h"
 #include "platform/Clipboard.h"
 #include "platform/FileReveal.h"
@@ -259,6 +260,11 @@ QVariantList QivletPluginMarketPaneModel::installGuide()
 QString QivletPluginMarketPaneModel::storeButtonTitle() { return QStringLiteral("开源市场"); }
 
 QString QivletPluginMarketPaneModel::storeButtonHelp() { return QStringLiteral("浏览并下载开源插件（次级入口）"); }
+
+QString QivletPluginMarketPaneModel::shelfInstallHelp()
+{
+    return QStringLiteral("即将开放：安装到 ") + Paths::forDisplay(Paths::pluginsRoot()) + QLatin1Char('/');
+}
 
 QString QivletPluginMarketPaneModel::filePanelTitle() { return QStringLiteral("选择插件安装包"); }
 

@@ -67,6 +67,8 @@ class QivletPluginMarketPaneModel : public QObject {
     Q_PROPERTY(bool showsStoreButton READ showsStoreButton NOTIFY changed)
     Q_PROPERTY(QString storeButtonTitle READ storeButtonTitle CONSTANT)
     Q_PROPERTY(QString storeButtonHelp READ storeButtonHelp CONSTANT)
+    // The shelf page's "安装到本机": where plug-ins are installed.
+    Q_PROPERTY(QString shelfInstallHelp READ shelfInstallHelp CONSTANT)
 
     // The installed plug-in page: its error line (its own error over the last
     // operation's), whether an operation works on it, its toggle's title and its
@@ -145,6 +147,7 @@ public:
     static QVariantList installGuide();
     static QString storeButtonTitle();
     static QString storeButtonHelp();
+    static QString shelfInstallHelp();
     static QString filePanelTitle();
     static QStringList archiveNameFilters();
     static QString folderPanelTitle();

@@ -14,6 +14,7 @@ AgentManagerStudioControl::AgentManagerStudioControl(AgentManager& manager, QObj
     connect(&m_manager, &AgentManager::hooksInstalledChanged, this, &StudioAgentControl::hooksInstalledChanged);
     connect(&m_manager, &AgentManager::bluetoothConnectionOwnerChanged, this,
             &StudioAgentControl::bluetoothOwnerChanged);
+    connect(&m_manager, &AgentManager::bluetoothHolderChanged, this, &StudioAgentControl::bluetoothOwnerChanged);
 }
 
 bool AgentManagerStudioControl::isAgentBLEConnected() const { return m_manager.isAgentBLEConnected(); }
@@ -27,6 +28,12 @@ bool AgentManagerStudioControl::hooksInstalled() const { return m_manager.hooksI
 bool AgentManagerStudioControl::isBluetoothOwnedByStudio() const
 {
     return m_manager.bluetoothConnectionOwner() == BluetoothConnectionOwner::qivletStudio;
+}
+
+bool AgentManagerStudioControl::keyboardFellBackToStudio() const
+{
+    return m_manager.bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon
+           && m_manager.bluetoothHolder() == BluetoothConnectionOwner::qivletStudio;
 }
 
 bool AgentManagerStudioControl::isAgentOperationInProgress() const { return m_manager.isAgentOperationInProgress(); }

@@ -15,6 +15,7 @@ public:
     bool isRunning() const override;
     bool hooksInstalled() const override;
     bool isBluetoothOwnedByStudio() const override;
+    bool keyboardFellBackToStudio() const override;
     bool isAgentOperationInProgress() const override;
     std::optional<QString> agentUserAlert() const override;
     void clearAgentUserAlert() override;

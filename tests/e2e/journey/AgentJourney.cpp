@@ -1,6 +1,8 @@
 #include "JourneyUser.h"
 #include "Journeys.h"
 
+#include "../road/RoadScene.h"
+
 // The bridge holds the link in a pointer that needs the whole type.
 #include "keyboard/QivletBLEManager.h"
 
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 
 #include <optional>
 
@@ -70,6 +73,13 @@ void Journeys::agentLinkage(JourneyUser& user)
                            QStringLiteral("the daemon's service is not installed"), 60s))
         return;
     user.check(agentLink->property("claudeHooksInstalled").toBool(), QStringLiteral("Claude Code's hooks are not installed"));
+    // The install reports where it was pressed, and the user answers it.
+    if (user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install reports nothing"))) {
+        user.check(user.textOf(QStringLiteral("alertMessage")).startsWith(QStringLiteral("systemctl --user enable --now 已执行。")),
+                   QStringLiteral("the install reports \"%1\"").arg(user.textOf(QStringLiteral("alertMessage"))));
+        if (user.click(QStringLiteral("alertButton_好")))
+            user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the install's alert stays"));
+    }
     user.step(QStringLiteral("一键启用联动 again hands the daemon the keyboard"));
     if (!user.click(QStringLiteral("linkageButton")))
         return;
@@ -107,4 +117,46 @@ void Journeys::agentLinkage(JourneyUser& user)
     user.waitUntil([&] { return island.leverKnown() && !island.leverIsAuto(); }, QStringLiteral("the island does not show the lever moved"));
     if (const auto answer = claudeHook(user, QStringLiteral("PermissionRequest"), request))
         user.check(*answer == kAsk, QStringLiteral("with the lever moved the request gets \"%1\"").arg(QString::fromUtf8(*answer)));
+}
+
+void Journeys::agentLinkageWithoutSystemd(JourneyUser& user)
+{
+    QObject* link = user.windowObject("bleManager");
+    const auto applicationShown = [&] {
+        QQuickItem* segment = user.scene().find(QStringLiteral("ownerSegment_0"));
+        return segment && segment->property("selected").toBool();
+    };
+    user.step(QStringLiteral("the agent tab's linkage pane shows the application holding the keyboard"));
+    if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("agentSegment_status"))
+        || !user.item(QStringLiteral("linkageButton")))
+        return;
+    user.waitUntil(applicationShown, QStringLiteral("the owner shown is not the application, which holds the keyboard"));
+
+    // Each press says what went wrong where it was pressed, at once, in one alert.
+    const auto pressAndRead = [&](const QString& what) -> QString {
+        if (!user.click(QStringLiteral("linkageButton"))
+            || !user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, what))
+            return {};
+        user.check(user.scene().openPopups().size() == 1, QStringLiteral("more than one alert opens"));
+        const QString text = user.textOf(QStringLiteral("alertMessage"));
+        if (user.click(QStringLiteral("alertButton_好")))
+            user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
+        return text;
+    };
+    user.step(QStringLiteral("一键启用联动 installs, and says at once that systemctl --user cannot run the unit"));
+    const QString install = pressAndRead(QStringLiteral("the failed install says nothing"));
+    user.check(install.startsWith(QStringLiteral("Agent 的 systemd 用户单元已保存，但 systemctl --user enable --now 失败"))
+                   && install.contains(QStringLiteral("Failed to connect to bus")),
+               QStringLiteral("the install says \"%1\"").arg(install));
+
+    user.step(QStringLiteral("一键启用联动 again: the hand-over fails at once, and the keyboard stays with the application"));
+    const QString handOver = pressAndRead(QStringLiteral("the failed hand-over says nothing"));
+    user.check(handOver.startsWith(QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。"))
+                   && handOver.contains(QStringLiteral("Failed to connect to bus")) && handOver.contains(QStringLiteral("「一键启用联动」")),
+               QStringLiteral("the hand-over says \"%1\"").arg(handOver));
+    user.waitUntil(applicationShown, QStringLiteral("the owner shown is not the application, which holds the keyboard"));
+    user.waitUntil([&] { return link && link->property("isConnected").toBool(); },
+                   QStringLiteral("the application did not take the keyboard back"));
+    user.check(user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("未就绪"),
+               QStringLiteral("the linkage reads \"%1\"").arg(user.textOf(QStringLiteral("readinessTitle"))));
 }

@@ -9,6 +9,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"studio-edit", Journeys::studioEdit},
     {"studio-reopen", Journeys::studioReopen},
     {"agent-linkage", Journeys::agentLinkage},
+    {"agent-linkage-without-systemd", Journeys::agentLinkageWithoutSystemd},
     {"voice-dictation", Journeys::voiceDictation},
     {"plugins", Journeys::plugins},
     {"account", Journeys::account},

@@ -31,6 +31,10 @@ void studioReopen(JourneyUser& user);
 // through the hook command it installed: a tool's use lights the keyboard and the
 // island, a permission request is answered as the keyboard's lever says.
 void agentLinkage(JourneyUser& user);
+// The same on a desktop whose systemctl --user cannot reach a user instance: each
+// press says why at once where it was pressed, and the keyboard, shown so, stays
+// with the application.
+void agentLinkageWithoutSystemd(JourneyUser& user);
 // Dictation from the keyboard's voice key into another application's focused text
 // field, with a spoken phrase for the microphone: the text lands there and in the
 // voice tab's history.

@@ -95,9 +95,20 @@ void Journeys::studioEdit(JourneyUser& user)
                QStringLiteral("the write ends with \"%1\"").arg(studioText(user, "syncStatusMessage")));
     user.check(studioText(user, "writeResultAlertMessage") == QStringLiteral("配置已成功写入键盘，并收到固件确认。"),
                QStringLiteral("the write's alert says \"%1\"").arg(studioText(user, "writeResultAlertMessage")));
-    if (user.click(QStringLiteral("alertButton_继续编辑")))
+    // 完成编辑 on a desktop with no agent installed: the keyboard stays with the
+    // application, the status line says so and names what to press, no alert follows.
+    user.step(QStringLiteral("完成编辑 without an agent keeps the keyboard and raises no alert"));
+    if (user.click(QStringLiteral("alertButton_完成编辑"))) {
         user.waitUntil([&] { return !studio->property("showsWriteResultAlert").toBool() && user.scene().openPopups().isEmpty(); },
                        QStringLiteral("the write's alert stays"));
+        const QString noAgent =
+            QStringLiteral("未安装 Agent，键盘仍由本 App 连接。要交给 Agent，请在「Agent → 联动」里点「一键启用联动」。");
+        user.waitUntil([&] { return studioText(user, "syncStatusMessage") == noAgent; },
+                       QStringLiteral("the status line reads \"%1\"").arg(studioText(user, "syncStatusMessage")));
+        user.check(!studio->property("hasAgentUserAlert").toBool() && user.scene().openPopups().isEmpty(),
+                   QStringLiteral("an alert follows 完成编辑: ") + studioText(user, "agentUserAlert"));
+        user.check(studio->property("isLinkConnected").toBool(), QStringLiteral("the application let the keyboard go"));
+    }
     nothingIsDirty(user);
 }
 

@@ -6,7 +6,9 @@ import QivletConfigUI
 
 // The agent tab: the section picker over the pane of the selected section. The
 // section belongs to the settings root: a segment asks for it with sectionSelected.
-// One loader, so every showing of a section creates its pane afresh.
+// One loader, so every showing of a section creates its pane afresh. The agent's
+// report of an action taken on this tab (the linkage, the daemon's buttons, the
+// assistant's requests) shows here at once, one alert at a time.
 Rectangle {
     id: workspace
 
@@ -104,4 +106,24 @@ Rectangle {
             }
         }
     }
+
+    QivletStudioAlert {
+        id: agentAlert
+        objectName: "agentUserAlert"
+        title: "Agent"
+        message: workspace.agentLink ? workspace.agentLink.agentUserAlert : ""
+        onButtonClicked: if (workspace.agentLink) workspace.agentLink.dismissAgentUserAlert()
+    }
+    // The alert follows the agent link, also when it was raised before the tab showed.
+    function syncAlert() {
+        if (!workspace.Window.window)
+            return
+        if (workspace.agentLink && workspace.agentLink.hasAgentUserAlert) agentAlert.open(); else agentAlert.close()
+    }
+    Connections {
+        target: workspace.agentLink
+        function onChanged() { workspace.syncAlert() }
+    }
+    Window.onWindowChanged: Qt.callLater(syncAlert)
+    Component.onCompleted: syncAlert()
 }

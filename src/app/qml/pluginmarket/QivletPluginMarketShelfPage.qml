@@ -35,7 +35,7 @@ ColumnLayout {
             text: "安装到本机"
             tint: QivletPluginMarketTheme.accent
             actionEnabled: false
-            help: "即将开放：安装到 ~/Library/Application Support/QivletConfig/plugins/"
+            help: page.market ? page.market.shelfInstallHelp : ""
         }
         Text {
             text: "即将开放"

@@ -1,4 +1,4 @@
-#include "agentmanager/LaunchAgentPlist.h"
+#include "platform/LaunchAgentPlist.h"
 
 namespace {
 
@@ -14,9 +14,11 @@ QString characterData(QString value)
 
 namespace LaunchAgentPlist {
 
-QString text(const QString& label, const QString& agentBinaryPath, const QString& socketPath,
-             const QString& logFilePath)
+QString text(const QString& label, const QStringList& programArguments, const QString& logFilePath)
 {
+    QString arguments;
+    for (const QString& argument : programArguments)
+        arguments += QStringLiteral("        <string>") + characterData(argument) + QStringLiteral("</string>\n");
     const QString log = characterData(logFilePath);
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
@@ -27,21 +29,19 @@ QString text(const QString& label, const QString& agentBinaryPath, const QString
                           "    <string>%1</string>\n"
                           "    <key>ProgramArguments</key>\n"
                           "    <array>\n"
-                          "        <string>%2</string>\n"
-                          "        <string>--socket</string>\n"
-                          "        <string>%3</string>\n"
+                          "%2"
                           "    </array>\n"
                           "    <key>RunAtLoad</key>\n"
                           "    <true/>\n"
                           "    <key>KeepAlive</key>\n"
                           "    <true/>\n"
                           "    <key>StandardOutPath</key>\n"
-                          "    <string>%4</string>\n"
+                          "    <string>%3</string>\n"
                           "    <key>StandardErrorPath</key>\n"
-                          "    <string>%4</string>\n"
+                          "    <string>%3</string>\n"
                           "</dict>\n"
                           "</plist>")
-        .arg(characterData(label), characterData(agentBinaryPath), characterData(socketPath), log);
+        .arg(characterData(label), arguments, log);
 }
 
 }  // namespace LaunchAgentPlist

@@ -15,28 +15,28 @@
 
 namespace {
 
-struct Move {
+struct LegacyPlace {
     QString from;
     QString to;
 };
 
-QString folderOf(const QString& path) { return QFileInfo(path).path(); }
+QString parentFolder(const QString& path) { return QFileInfo(path).path(); }
 
-bool exists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
+bool entryExists(const QString& path) { return QFileInfo(path).exists() || QFileInfo(path).isSymLink(); }
 
 // A real folder, not a link to one.
-bool isFolder(const QFileInfo& info) { return info.isDir() && !info.isSymLink(); }
+bool isRealFolder(const QFileInfo& info) { return info.isDir() && !info.isSymLink(); }
 
-class Mover {
+class LegacyTreeMover {
 public:
-    explicit Mover(QString library) : m_library(std::move(library)) {}
+    explicit LegacyTreeMover(QString library) : m_library(std::move(library)) {}
 
     void move(const QString& from, const QString& to)
     {
         const QFileInfo source(from);
-        if (!exists(from))
+        if (!entryExists(from))
             return;
-        if (isFolder(source))
+        if (isRealFolder(source))
             moveFolder(from, to);
         else
             moveEntry(source, to);
@@ -44,7 +44,7 @@ public:
 
     void remove(const QString& path)
     {
-        if (exists(path) && QFile::remove(path)) {
+        if (entryExists(path) && QFile::remove(path)) {
             m_lines << QStringLiteral("removed %1 (the systemd user unit is the agent's service)").arg(path);
             touch(path);
         }
@@ -58,7 +58,7 @@ public:
         std::sort(folders.begin(), folders.end(),
                   [](const QString& a, const QString& b) { return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/')); });
         for (const QString& folder : folders) {
-            if (isFolder(QFileInfo(folder)) && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            if (isRealFolder(QFileInfo(folder)) && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
                 && QDir().rmdir(folder))
                 m_lines << QStringLiteral("removed the empty folder %1").arg(folder);
         }
@@ -70,19 +70,19 @@ private:
     // The folder and those above it up to ~/Library: the ones the move may empty.
     void touchFolder(QString folder)
     {
-        for (; folder == m_library || folder.startsWith(m_library + QLatin1Char('/')); folder = folderOf(folder)) {
+        for (; folder == m_library || folder.startsWith(m_library + QLatin1Char('/')); folder = parentFolder(folder)) {
             m_touched.insert(folder);
             if (folder == m_library)
                 break;
         }
     }
-    void touch(const QString& path) { touchFolder(folderOf(path)); }
+    void touch(const QString& path) { touchFolder(parentFolder(path)); }
 
     void moveFolder(const QString& from, const QString& to)
     {
         const QFileInfo target(to);
-        if (!exists(to)) {
-            QDir().mkpath(folderOf(to));
+        if (!entryExists(to)) {
+            QDir().mkpath(parentFolder(to));
             if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) {
                 m_lines << QStringLiteral("moved %1 → %2").arg(from, to);
                 touch(from);
@@ -93,7 +93,7 @@ private:
                 m_lines << QStringLiteral("kept %1 (cannot create %2)").arg(from, to);
                 return;
             }
-        } else if (!isFolder(target)) {
+        } else if (!isRealFolder(target)) {
             m_lines << QStringLiteral("kept %1 (%2 is not a folder)").arg(from, to);
             return;
         }
@@ -107,7 +107,7 @@ private:
     {
         const QString from = source.filePath();
         const QFileInfo target(to);
-        const bool replacing = exists(to);
+        const bool replacing = entryExists(to);
         if (replacing) {
             // Only an older file of the same kind gives way.
             const bool older = target.isFile() && !target.isSymLink() && source.isFile() && !source.isSymLink()
@@ -117,7 +117,7 @@ private:
                 return;
             }
         }
-        QDir().mkpath(folderOf(to));
+        QDir().mkpath(parentFolder(to));
         const QByteArray native = QFile::encodeName(to);
         if (::rename(QFile::encodeName(from).constData(), native.constData()) != 0) {
             const int error = errno;
@@ -151,25 +151,29 @@ QStringList run()
     const QString library = Paths::legacyLibrary();
     const QString support = library + QStringLiteral("/Application Support");
     const QString ours = support + QStringLiteral("/QivletConfig");
-    // The more specific places first: what is left of our folder goes to the data folder.
-    const std::vector<Move> moves{
+    // Our folder's entries with a place of their own; the rest of it goes to the data folder.
+    std::vector<LegacyPlace> moves{
         {ours + QStringLiteral("/current-ide-state.json"), Paths::liveStateFile()},
         {ours + QStringLiteral("/diagnostics"), Paths::diagnosticsDir()},
         {ours + QStringLiteral("/plugins"), Paths::defaultPluginsDir()},
-        {ours, Paths::applicationData()},
-        {support + QStringLiteral("/QivletStudio"), folderOf(Paths::voiceInputStoreFile())},
-        {support + QStringLiteral("/NimboKeyboard"), folderOf(Paths::typelessConfigFile())},
     };
+    const QStringList placed{QStringLiteral("current-ide-state.json"), QStringLiteral("diagnostics"), QStringLiteral("plugins")};
+    for (const QString& name : QDir(ours).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!placed.contains(name))
+            moves.push_back({ours + QLatin1Char('/') + name, Paths::applicationData() + QLatin1Char('/') + name});
+    }
+    moves.push_back({support + QStringLiteral("/QivletStudio"), parentFolder(Paths::voiceInputStoreFile())});
+    moves.push_back({support + QStringLiteral("/NimboKeyboard"), parentFolder(Paths::typelessConfigFile())});
     const QString plist = Paths::launchAgentPlist();
-    const bool anything = exists(plist)
-                          || std::any_of(moves.begin(), moves.end(), [](const Move& move) { return exists(move.from); });
+    const bool anything = entryExists(plist)
+                          || std::any_of(moves.begin(), moves.end(), [](const LegacyPlace& move) { return entryExists(move.from); });
     if (!anything)
         return {};
 
     QDir().mkpath(Paths::applicationState());
     const FileLock lock(FileLock::folderLockPath(Paths::applicationState()));
-    Mover mover(library);
-    for (const Move& move : moves)
+    LegacyTreeMover mover(library);
+    for (const LegacyPlace& move : moves)
         mover.move(move.from, move.to);
     mover.remove(plist);
     mover.removeEmptiedFolders();

@@ -1,4 +1,4 @@
 #pragma once
 
 // The hook's log of permission requests, relative to HOME.
-inline const char* const kPermissionRequestLog = "Library/Application Support/QivletConfig/diagnostics/permission-request.log";
+inline const char* const kPermissionRequestLog = ".local/state/QivletConfig/diagnostics/permission-request.log";

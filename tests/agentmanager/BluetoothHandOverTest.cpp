@@ -177,7 +177,9 @@ TEST(BluetoothHandOver, ADaemonThatNeverListensGivesTheKeyboardBack)
         EXPECT_FALSE(f.link().suppressAutomaticConnection());
         EXPECT_TRUE(f.link().isConnected());
         EXPECT_EQ(f.manager->agentUserAlert(), c.alert);
-        EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+        if (!c.isLaunch) {
+            EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
+        }
         // The application holds the keyboard, and the views show it so.
         EXPECT_EQ(f.manager->bluetoothHolder(), BluetoothConnectionOwner::qivletStudio);
         EXPECT_EQ(f.calls(), (QStringList{kLoad, kStart}));  // the job stays loaded

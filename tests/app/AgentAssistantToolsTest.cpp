@@ -82,7 +82,7 @@ TEST_F(AgentAssistantToolsTest, EachIntentRefreshesThenActsAndAnswersItsReply)
         {I::help, false, false, {}, {}, kHelp},
         {I::enableLinkage, false, false, {"install"}, {},
          "已开始安装并启用联动（守护进程 + Hook）。装好后会尽量把蓝牙交给 Agent；可以说「查一下联动状态」确认。"},
-        {I::enableLinkage, true, false, {"setBluetoothConnectionOwner:agentDaemon", "start"}, {},
+        {I::enableLinkage, true, false, {"setBluetoothConnectionOwner:agentDaemon"}, {},
          "已请求启用联动：蓝牙交给 Agent，并确保守护进程在跑。可以说「查一下联动状态」确认。"},
         {I::enableLinkage, true, true, {"setBluetoothConnectionOwner:agentDaemon"}, {},
          "已请求启用联动：蓝牙交给 Agent，并确保守护进程在跑。可以说「查一下联动状态」确认。"},

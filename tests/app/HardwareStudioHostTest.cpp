@@ -89,6 +89,7 @@ TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHa
     EXPECT_EQ(item(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("写入结果"));
     EXPECT_EQ(message->property("text").toString(), QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
     agent.calls.clear();
+    agent.installed = true;
     click(item(QStringLiteral("alertButton_完成编辑")));
     EXPECT_FALSE(studio->showsWriteResultAlert());
     EXPECT_FALSE(item(QStringLiteral("alertMessage")));

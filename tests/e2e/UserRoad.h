@@ -49,8 +49,9 @@ protected:
     // Our files are where Linux keeps them: nothing of ours under ~/Library.
     void TearDown() override
     {
-        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
             EXPECT_FALSE(session.home.exists(QStringLiteral("Library"))) << "the road left a ~/Library";
+        }
     }
 
     DesktopSession session;

@@ -11,9 +11,9 @@
 
 namespace {
 
-const QString kSupport = QStringLiteral("Library/Application Support/");
+const QString kLegacySupport = QStringLiteral("Library/Application Support/");
 
-void setModified(const TempHome& home, const QString& relative, const QDateTime& when)
+void setModifiedTime(const TempHome& home, const QString& relative, const QDateTime& when)
 {
     QFile file(home.file(relative));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -35,21 +35,21 @@ TEST(PathsMigration, TheOldTreeMovesOnceAndTheUsersFilesStay)
 {
     TempHome home;
     const std::pair<QString, QString> ours[] = {
-        {kSupport + "QivletConfig/current-ide-state.json", ".local/state/QivletConfig/current-ide-state.json"},
-        {kSupport + "QivletConfig/diagnostics/agent.log", ".local/state/QivletConfig/diagnostics/agent.log"},
-        {kSupport + "QivletConfig/diagnostics/permission-request.log",
+        {kLegacySupport + "QivletConfig/current-ide-state.json", ".local/state/QivletConfig/current-ide-state.json"},
+        {kLegacySupport + "QivletConfig/diagnostics/agent.log", ".local/state/QivletConfig/diagnostics/agent.log"},
+        {kLegacySupport + "QivletConfig/diagnostics/permission-request.log",
          ".local/state/QivletConfig/diagnostics/permission-request.log"},
-        {kSupport + "QivletConfig/plugins/dev.a/plugin.json", ".local/share/QivletConfig/plugins/dev.a/plugin.json"},
-        {kSupport + "QivletConfig/plugins/dev.a/bin/.hidden", ".local/share/QivletConfig/plugins/dev.a/bin/.hidden"},
-        {kSupport + "QivletConfig/something-else.json", ".local/share/QivletConfig/something-else.json"},
-        {kSupport + "QivletStudio/voice-input-store.json", ".local/share/QivletStudio/voice-input-store.json"},
-        {kSupport + "NimboKeyboard/typeless_config.json", ".local/share/NimboKeyboard/typeless_config.json"},
+        {kLegacySupport + "QivletConfig/plugins/dev.a/plugin.json", ".local/share/QivletConfig/plugins/dev.a/plugin.json"},
+        {kLegacySupport + "QivletConfig/plugins/dev.a/bin/.hidden", ".local/share/QivletConfig/plugins/dev.a/bin/.hidden"},
+        {kLegacySupport + "QivletConfig/something-else.json", ".local/share/QivletConfig/something-else.json"},
+        {kLegacySupport + "QivletStudio/voice-input-store.json", ".local/share/QivletStudio/voice-input-store.json"},
+        {kLegacySupport + "NimboKeyboard/typeless_config.json", ".local/share/NimboKeyboard/typeless_config.json"},
     };
     for (const auto& [from, to] : ours)
         home.write(from, from.toUtf8());
     home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "<plist/>");
     home.write("Library/LaunchAgents/org.example.other.plist", "theirs");
-    home.write(kSupport + "SomeoneElse/data", "theirs");
+    home.write(kLegacySupport + "SomeoneElse/data", "theirs");
     home.write("Library/Books/a.txt", "theirs");
 
     const QStringList lines = PathsMigration::run();
@@ -66,14 +66,14 @@ TEST(PathsMigration, TheOldTreeMovesOnceAndTheUsersFilesStay)
         EXPECT_FALSE(home.exists(gone)) << gone;
     // The log says what moved.
     const QString joined = lines.join(QLatin1Char('\n'));
-    EXPECT_TRUE(joined.contains("moved " + home.file(kSupport + "QivletStudio") + " → " + home.file(".local/share/QivletStudio")))
+    EXPECT_TRUE(joined.contains("moved " + home.file(kLegacySupport + "QivletStudio") + " → " + home.file(".local/share/QivletStudio")))
         << joined.toStdString();
     EXPECT_TRUE(joined.contains("removed " + home.file("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist")))
         << joined.toStdString();
 
     // A second start moves nothing.
     EXPECT_TRUE(PathsMigration::run().isEmpty());
-    EXPECT_EQ(home.read(".local/state/QivletConfig/diagnostics/agent.log"), (kSupport + "QivletConfig/diagnostics/agent.log").toUtf8());
+    EXPECT_EQ(home.read(".local/state/QivletConfig/diagnostics/agent.log"), (kLegacySupport + "QivletConfig/diagnostics/agent.log").toUtf8());
 }
 
 // What the move empties of ours goes, up to ~/Library itself; the places follow the
@@ -83,8 +83,8 @@ TEST(PathsMigration, EmptiedFoldersGoAndTheXdgPlacesAreUsed)
     TempHome home;
     qputenv("XDG_STATE_HOME", QFile::encodeName(home.file("state")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.file("data")));
-    home.write(kSupport + "QivletConfig/diagnostics/ble-comm.log", "log");
-    home.write(kSupport + "QivletConfig/plugins/dev.b/plugin.json", "{}");
+    home.write(kLegacySupport + "QivletConfig/diagnostics/ble-comm.log", "log");
+    home.write(kLegacySupport + "QivletConfig/plugins/dev.b/plugin.json", "{}");
     home.write("Library/LaunchAgents/lab.morvu.qivletconfig.agent.plist", "<plist/>");
     PathsMigration::run();
     EXPECT_EQ(home.read("state/QivletConfig/diagnostics/ble-comm.log"), "log");
@@ -102,24 +102,24 @@ TEST(PathsMigration, ANewerFileIsNeverOverwritten)
     const QDateTime earlier = QDateTime::currentDateTime().addDays(-2);
     const QDateTime later = QDateTime::currentDateTime().addDays(-1);
     // The hook command wrote a new log before the move; the old one is older.
-    home.write(kSupport + "QivletConfig/diagnostics/permission-request.log", "old");
-    setModified(home, kSupport + "QivletConfig/diagnostics/permission-request.log", earlier);
+    home.write(kLegacySupport + "QivletConfig/diagnostics/permission-request.log", "old");
+    setModifiedTime(home, kLegacySupport + "QivletConfig/diagnostics/permission-request.log", earlier);
     home.write(".local/state/QivletConfig/diagnostics/permission-request.log", "new");
-    setModified(home, ".local/state/QivletConfig/diagnostics/permission-request.log", later);
+    setModifiedTime(home, ".local/state/QivletConfig/diagnostics/permission-request.log", later);
     // A voice store left at its new place by an earlier run is older than the old one.
-    home.write(kSupport + "QivletStudio/voice-input-store.json", "newer");
-    setModified(home, kSupport + "QivletStudio/voice-input-store.json", later);
+    home.write(kLegacySupport + "QivletStudio/voice-input-store.json", "newer");
+    setModifiedTime(home, kLegacySupport + "QivletStudio/voice-input-store.json", later);
     home.write(".local/share/QivletStudio/voice-input-store.json", "older");
-    setModified(home, ".local/share/QivletStudio/voice-input-store.json", earlier);
-    home.write(kSupport + "QivletConfig/diagnostics/agent.log", "moves");
+    setModifiedTime(home, ".local/share/QivletStudio/voice-input-store.json", earlier);
+    home.write(kLegacySupport + "QivletConfig/diagnostics/agent.log", "moves");
 
     const QStringList lines = PathsMigration::run();
     EXPECT_EQ(home.read(".local/state/QivletConfig/diagnostics/permission-request.log"), "new");
-    EXPECT_EQ(home.read(kSupport + "QivletConfig/diagnostics/permission-request.log"), "old");
+    EXPECT_EQ(home.read(kLegacySupport + "QivletConfig/diagnostics/permission-request.log"), "old");
     EXPECT_EQ(home.read(".local/share/QivletStudio/voice-input-store.json"), "newer");
-    EXPECT_FALSE(home.exists(kSupport + "QivletStudio"));
+    EXPECT_FALSE(home.exists(kLegacySupport + "QivletStudio"));
     EXPECT_EQ(home.read(".local/state/QivletConfig/diagnostics/agent.log"), "moves");
-    EXPECT_TRUE(lines.join('\n').contains("kept " + home.file(kSupport + "QivletConfig/diagnostics/permission-request.log")))
+    EXPECT_TRUE(lines.join('\n').contains("kept " + home.file(kLegacySupport + "QivletConfig/diagnostics/permission-request.log")))
         << lines.join('\n').toStdString();
 
     // The kept file stays kept, the next start moving nothing over it.

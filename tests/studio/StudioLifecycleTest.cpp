@@ -223,6 +223,7 @@ TEST_F(StudioLifecycleTest, EffectiveConnectionAndAgentAlert)
     EXPECT_TRUE(studio.isEffectivelyConnected());
     EXPECT_EQ(changed.count(), 1);
     agent.setDaemonHolds(false);
+    agent.installed = true;
     studio.returnToKeyboardControl();
     EXPECT_TRUE(studio.isEffectivelyConnected());
 

@@ -455,15 +455,11 @@ void AgentManager::start()
 void AgentManager::stop()
 {
     unloadAgentLaunchJobRemovingSocket([this] {
-        QPointer<AgentManager> self(this);
-        m_scheduler.singleShot(std::chrono::milliseconds(1000), [self] {
-            if (!self)
-                return;
-            self->refresh();
-            // The unit has stopped; a daemon it did not start answers still.
-            if (agentSocketAlive(self->m_socketPath))
-                self->setAgentUserAlert(LaunchAgentTexts::stopLeftOtherDaemon(self->m_socketPath));
-        });
+        // The service tool answers once the unit has stopped: a daemon that still
+        // answers is one the unit did not start, and the user learns so at once.
+        if (agentSocketAlive(m_socketPath))
+            setAgentUserAlert(LaunchAgentTexts::stopLeftOtherDaemon(m_socketPath));
+        refreshLater(std::chrono::milliseconds(1000));
     });
 }
 

@@ -375,13 +375,11 @@ TEST(LaunchAgentControl, StopStopsTheUnitAndLeavesALiveDaemonsSocket)
     manager->stop();
     EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("stop"));
     EXPECT_TRUE(QFile::exists(f.socketPath)) << "a live daemon's socket is never removed";
-    f.scheduler.advance(999ms);
-    EXPECT_FALSE(manager->hasAgentUserAlert());
-    f.scheduler.advance(1ms);
-    EXPECT_TRUE(manager->isRunning());
-    EXPECT_TRUE(manager->isInstalled());
     EXPECT_TRUE(manager->agentUserAlertText().startsWith("已停止 Agent 的 systemd 用户单元，但 " + f.socketPath))
         << manager->agentUserAlertText().toStdString();
+    f.scheduler.advance(1000ms);
+    EXPECT_TRUE(manager->isRunning());
+    EXPECT_TRUE(manager->isInstalled());
 }
 
 TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)

@@ -19,6 +19,23 @@
 
 namespace {
 
+// The application's agent manager on its link's clock and defaults, with the unit in
+// place (its write not counted among the calls).
+std::unique_ptr<AgentManager> installedManager(ApplicationLink& application, RecordingServiceControl& services,
+                                               const QString& agentSocket)
+{
+    AgentManager::Options options;
+    options.socketPath = agentSocket;
+    options.defaults = application.defaults.get();
+    options.scheduler = &application.scheduler;
+    options.serviceControl = &services;
+    auto manager = std::make_unique<AgentManager>(options);
+    services.writeDefinition(manager->launchJob(), nullptr);
+    services.clearCalls();
+    manager->refresh();
+    return manager;
+}
+
 TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
 {
     TempHome home;
@@ -47,15 +64,8 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
 
     ApplicationLink application(home, keyboardSocket);
     QivletBLEManager& link = *application.link;
-    AgentManager::Options managerOptions;
-    managerOptions.socketPath = agentSocket;
-    managerOptions.defaults = application.defaults.get();
-    managerOptions.scheduler = &application.scheduler;
-    managerOptions.serviceControl = &services;
-    AgentManager manager(managerOptions);
-    ASSERT_TRUE(services.writeDefinition(manager.launchJob(), nullptr));
-    services.clearCalls();
-    manager.refresh();
+    const std::unique_ptr<AgentManager> installed = installedManager(application, services, agentSocket);
+    AgentManager& manager = *installed;
 
     link.connectAutomatically();
     ASSERT_TRUE(waitUntil([&] { return link.isConnected(); })) << "the application never reached the keyboard";
@@ -109,18 +119,14 @@ TEST(BluetoothHandOverRoad, ADaemonRunByHandSurvivesTheStudioTakingTheKeyboard)
     RecordingServiceControl services;  // the unit is installed; its verbs reach no daemon
     ApplicationLink application(home, keyboardSocket);
     QivletBLEManager& link = *application.link;
-    AgentManager::Options managerOptions;
-    managerOptions.socketPath = agentSocket;
-    managerOptions.defaults = application.defaults.get();
-    managerOptions.scheduler = &application.scheduler;
-    managerOptions.serviceControl = &services;
-    AgentManager manager(managerOptions);
-    ASSERT_TRUE(services.writeDefinition(manager.launchJob(), nullptr));
-    services.clearCalls();
+    const std::unique_ptr<AgentManager> installed = installedManager(application, services, agentSocket);
+    AgentManager& manager = *installed;
 
     // The studio takes the keyboard (as its edit mode does): the daemon lets it go and stays.
     manager.applyBluetoothOwner(BluetoothConnectionOwner::qivletStudio, link, false);
-    ASSERT_TRUE(daemon.waitForOutput("已把键盘交给 Qivlet Studio")) << daemon.output().constData();
+    // The application's own events go on meanwhile: its steps answer on its thread.
+    const auto said = [&](const QByteArray& text) { return waitUntil([&] { return daemon.output().contains(text); }); };
+    ASSERT_TRUE(said("已把键盘交给 Qivlet Studio")) << daemon.output().constData();
     EXPECT_TRUE(waitUntil([&] { return link.isConnected(); })) << "the application did not get the keyboard";
     EXPECT_TRUE(daemon.running());
     EXPECT_TRUE(QFile::exists(agentSocket));
@@ -129,13 +135,13 @@ TEST(BluetoothHandOverRoad, ADaemonRunByHandSurvivesTheStudioTakingTheKeyboard)
     const auto hook = BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QStringLiteral("Stop")},
                                         "{}", hookEnvironment);
     EXPECT_EQ(hook.exitCode, 0) << hook.standardError.constData();
-    EXPECT_TRUE(daemon.waitForOutput("LED 状态 5")) << "the hook did not reach the daemon:\n" << daemon.output().constData();
+    EXPECT_TRUE(said("LED 状态 5")) << "the hook did not reach the daemon:\n" << daemon.output().constData();
     EXPECT_FALSE(manager.hasAgentUserAlert()) << manager.agentUserAlertText().toStdString();
 
     // Handed back, the daemon takes the keyboard again; the unit was only stopped.
     const int statusFrames = daemon.count("← status battery=");
     manager.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, link);
-    EXPECT_TRUE(daemon.waitForOutput("Qivlet Studio 已交回键盘，重新连接")) << daemon.output().constData();
+    EXPECT_TRUE(said("Qivlet Studio 已交回键盘，重新连接")) << daemon.output().constData();
     EXPECT_TRUE(waitUntil([&] { return daemon.count("← status battery=") > statusFrames; })) << daemon.output().constData();
     EXPECT_FALSE(link.isConnected());
     EXPECT_EQ(services.calls(), (QStringList{QStringLiteral("stop lab.morvu.qivletconfig.agent")}));

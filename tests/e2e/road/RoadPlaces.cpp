@@ -508,9 +508,18 @@ void notchIsland(RoadWalker& road)
         const QQuickItem* label = road.scene().find(QStringLiteral("petStatusLabel"), notch->expandedContent());
         return label ? label->property("text").toString() : QString();
     };
+    // The preview steps; the pet shows it unless a live status wins (the daemon beside
+    // the application runs, and a running agent reads as thinking).
+    const auto preview = [&] {
+        QQuickItem* view = road.scene().find(QStringLiteral("islandExpandedView"), notch->expandedContent());
+        QObject* rules = view ? view->findChild<QObject*>(QStringLiteral("islandExpandedViewModel")) : nullptr;
+        return rules ? std::pair(rules->property("previewStatusIndex").toInt(), rules->property("displayStatus").toInt())
+                     : std::pair(-1, -1);
+    };
     for (const char* stepper : {"petScreen", "commandKey_3"}) {
         const QString before = shownStatus();
-        if (click(QLatin1String(stepper)) && shownStatus() == before)
+        const auto [step, shown] = preview();
+        if (click(QLatin1String(stepper)) && (preview().first == step || (preview().second != shown && shownStatus() == before)))
             road.fail(QStringLiteral("the island's ") + QLatin1String(stepper) + QStringLiteral(" does not step the preview"));
     }
     click(QStringLiteral("commandKey_0"));

@@ -73,13 +73,10 @@ void Journeys::agentLinkage(JourneyUser& user)
                            QStringLiteral("the daemon's service is not installed"), 60s))
         return;
     user.check(agentLink->property("claudeHooksInstalled").toBool(), QStringLiteral("Claude Code's hooks are not installed"));
-    // The install reports where it was pressed, and the user answers it.
-    if (user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install reports nothing"))) {
-        user.check(user.textOf(QStringLiteral("alertMessage")).startsWith(QStringLiteral("systemctl --user enable --now 已执行。")),
-                   QStringLiteral("the install reports \"%1\"").arg(user.textOf(QStringLiteral("alertMessage"))));
-        if (user.click(QStringLiteral("alertButton_好")))
-            user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the install's alert stays"));
-    }
+    // The install reports where it was pressed (the tools' notes), and the user answers it.
+    if (user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install reports nothing"))
+        && user.click(QStringLiteral("alertButton_好")))
+        user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the install's alert stays"));
     user.step(QStringLiteral("一键启用联动 again hands the daemon the keyboard"));
     if (!user.click(QStringLiteral("linkageButton")))
         return;
@@ -122,6 +119,7 @@ void Journeys::agentLinkage(JourneyUser& user)
 void Journeys::agentLinkageWithoutSystemd(JourneyUser& user)
 {
     QObject* link = user.windowObject("bleManager");
+    QObject* agentLink = user.windowObject("agentLink");
     const auto applicationShown = [&] {
         QQuickItem* segment = user.scene().find(QStringLiteral("ownerSegment_0"));
         return segment && segment->property("selected").toBool();
@@ -143,11 +141,12 @@ void Journeys::agentLinkageWithoutSystemd(JourneyUser& user)
             user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
         return text;
     };
-    user.step(QStringLiteral("一键启用联动 installs, and says at once that systemctl --user cannot run the unit"));
-    const QString install = pressAndRead(QStringLiteral("the failed install says nothing"));
-    user.check(install.startsWith(QStringLiteral("Agent 的 systemd 用户单元已保存，但 systemctl --user enable --now 失败"))
-                   && install.contains(QStringLiteral("Failed to connect to bus")),
-               QStringLiteral("the install says \"%1\"").arg(install));
+    // The studio holds the keyboard: the install writes the unit and the hooks and
+    // loads nothing yet.
+    user.step(QStringLiteral("一键启用联动 installs the unit and the hooks"));
+    pressAndRead(QStringLiteral("the install reports nothing"));
+    user.waitUntil([&] { return agentLink->property("isInstalled").toBool() && !agentLink->property("isAgentOperationInProgress").toBool(); },
+                   QStringLiteral("the daemon's unit is not installed"));
 
     user.step(QStringLiteral("一键启用联动 again: the hand-over fails at once, and the keyboard stays with the application"));
     const QString handOver = pressAndRead(QStringLiteral("the failed hand-over says nothing"));

@@ -31,8 +31,8 @@ void studioReopen(JourneyUser& user);
 // through the hook command it installed: a tool's use lights the keyboard and the
 // island, a permission request is answered as the keyboard's lever says.
 void agentLinkage(JourneyUser& user);
-// The same on a desktop whose systemctl --user cannot reach a user instance: each
-// press says why at once where it was pressed, and the keyboard, shown so, stays
+// The same on a desktop whose systemctl --user cannot reach a user instance: the
+// hand-over says why at once where it was pressed, and the keyboard, shown so, stays
 // with the application.
 void agentLinkageWithoutSystemd(JourneyUser& user);
 // Dictation from the keyboard's voice key into another application's focused text

@@ -36,20 +36,35 @@ std::unique_ptr<AgentManager> installedManager(ApplicationLink& application, Rec
     return manager;
 }
 
-TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
-{
+// A home with the standalone simulated keyboard, and where the sockets lie.
+struct KeyboardHome {
     TempHome home;
     const QString keyboardSocket = home.file(QStringLiteral("kb.sock"));
     const QString agentSocket = home.file(QStringLiteral("agent.sock"));
-    BackgroundProgram keyboard(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket});
-    ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
+    BackgroundProgram keyboard{QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket}};
+
+    // What a daemon on that keyboard runs with.
+    QProcessEnvironment daemonEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
+        return environment;
+    }
+};
+
+TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
+{
+    KeyboardHome keyboardHome;
+    const TempHome& home = keyboardHome.home;
+    const QString& keyboardSocket = keyboardHome.keyboardSocket;
+    const QString& agentSocket = keyboardHome.agentSocket;
+    ASSERT_TRUE(keyboardHome.keyboard.start("listening on")) << keyboardHome.keyboard.output().constData();
 
     // Loading the job starts the daemon on the keyboard; unloading stops it. The
     // load returns once the daemon listens, as a service manager's start of an
     // idle machine would: the manager's ten probes (2.5 s) are not a measure of a
     // sanitizer build on a loaded machine.
-    QProcessEnvironment daemonEnvironment = QProcessEnvironment::systemEnvironment();
-    daemonEnvironment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
+    const QProcessEnvironment daemonEnvironment = keyboardHome.daemonEnvironment();
     std::unique_ptr<BackgroundProgram> daemon;
     RecordingServiceControl services;
     services.setHook(RecordingServiceControl::Verb::Load, [&](const ServiceControl::Job&) {
@@ -105,19 +120,16 @@ TEST(BluetoothHandOverRoad, TheKeyboardMovesToTheDaemonAndBack)
 // handed the keyboard again, it takes it back.
 TEST(BluetoothHandOverRoad, ADaemonRunByHandSurvivesTheStudioTakingTheKeyboard)
 {
-    TempHome home;
-    const QString keyboardSocket = home.file(QStringLiteral("kb.sock"));
-    const QString agentSocket = home.file(QStringLiteral("agent.sock"));
-    BackgroundProgram keyboard(QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket});
-    ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
-    QProcessEnvironment daemonEnvironment = QProcessEnvironment::systemEnvironment();
-    daemonEnvironment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
-    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), agentSocket}, daemonEnvironment);
+    KeyboardHome keyboardHome;
+    const QString& agentSocket = keyboardHome.agentSocket;
+    ASSERT_TRUE(keyboardHome.keyboard.start("listening on")) << keyboardHome.keyboard.output().constData();
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), agentSocket},
+                             keyboardHome.daemonEnvironment());
     ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
     ASSERT_TRUE(daemon.waitForOutput("← status battery=")) << daemon.output().constData();
 
     RecordingServiceControl services;  // the unit is installed; its verbs reach no daemon
-    ApplicationLink application(home, keyboardSocket);
+    ApplicationLink application(keyboardHome.home, keyboardHome.keyboardSocket);
     QivletBLEManager& link = *application.link;
     const std::unique_ptr<AgentManager> installed = installedManager(application, services, agentSocket);
     AgentManager& manager = *installed;

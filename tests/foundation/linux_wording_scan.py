@@ -51,29 +51,6 @@ RAW_VALUES = {
     "src/platform/SystemSettingsPanes.h": {"x-apple.systempreferences:com.apple.Siri-Settings.extension"},
 }
 
-# TEMPORARY: the agent's texts still speak of launchd until the agent moves to its
-# systemd user unit; that change rewords them and removes this list.
-TEMPORARY = {
-    "src/agentmanager/AgentManager.cpp": {"LaunchAgent 安装失败: %s", "LaunchAgent 已安装: %s"},
-    "src/agentmanager/BluetoothHandOverTexts.cpp": {"未安装 LaunchAgent，无法将蓝牙交给 Agent，临时允许 App 连接"},
-    "src/agentmanager/LaunchAgentTexts.cpp": {
-        "LaunchAgent 的 plist 已保存，但 ",
-        r"\n\n常见原因：同一 Label 已存在、plist 无效、对 ~/Library/LaunchAgents 无写权限。",
-        "无法写入 LaunchAgent 配置文件：",
-        r"\n若仍失败，请检查对「~/Library」是否有写权限，或本机管理策略是否禁止用户 LaunchAgents。",
-        "尚未安装 LaunchAgent。请先点「安装并启用」。",
-    },
-    "src/studio/StudioLeverInspector.cpp": {
-        "LaunchAgent 已安装",
-        "与「设备信息 · Agent」中的启动相同，由 launchd 加载并执行 qivletconfig-agent。",
-    },
-    "src/app/devices/DeviceInfoViewModel.cpp": {
-        "从 launchd 加载并启动/卸载停止 Agent 进程。",
-        r'将蓝牙交给 <font face=\"monospace\">qivletconfig-agent</font> 前，请先在下方完成「安装并启用」，生成 LaunchAgent。',
-    },
-    "src/hook/HookSupport.cpp": {"请确认 LaunchAgent 里 qivletconfig-agent 在跑、且蓝牙已选「由 Agent 占用」并连上键盘。"},
-}
-
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"[^"\n]*"', re.MULTILINE)
 
 # Comments, string literals, and the braces and commas between them. C++ also has raw
@@ -135,7 +112,7 @@ def main():
     root = Path(sys.argv[1]).resolve()
     failures = []
     # An exception that no longer matches anything is removed, so the lists stay small.
-    unused = {(file, value) for listed in (RAW_VALUES, TEMPORARY) for file, values in listed.items() for value in values}
+    unused = {(file, value) for listed in (RAW_VALUES,) for file, values in listed.items() for value in values}
     for folder in ("src", "tools"):
         for path in sorted((root / folder).rglob("*")):
             if path.suffix not in (".qml", ".cpp", ".h", ".js") or not path.is_file():
@@ -145,7 +122,6 @@ def main():
             if not ANY_NAME.search(text):
                 continue
             allowed = set(RAW_VALUES.get(relative, ()))
-            allowed |= set(TEMPORARY.get(relative, ()))
             if relative == TABLE:
                 allowed |= table_documented(text)
             for line, value in literals(text, path.suffix in (".qml", ".js")):

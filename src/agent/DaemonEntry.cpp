@@ -3,6 +3,7 @@
 #include "agent/DaemonLogStamp.h"
 #include "agent/DaemonOptions.h"
 #include "agent/QivletAgent.h"
+#include "foundation/AgentExitStatus.h"
 #include "foundation/PathsMigration.h"
 #include "foundation/Scheduler.h"
 #include "foundation/TerminationSignals.h"
@@ -45,6 +46,6 @@ int AgentEntry::runDaemon(const QStringList& arguments)
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, QCoreApplication::instance(), &QCoreApplication::quit);
     if (!agent.startSocketListener())
-        return 1;
+        return agent.socketTaken() ? AgentExitStatus::socketTaken : 1;
     return QCoreApplication::exec();
 }

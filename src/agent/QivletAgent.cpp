@@ -67,12 +67,15 @@ bool QivletAgent::startSocketListener()
     switch (found.occupant) {
     case Occupant::OurListener:
         emitLog(QStringLiteral("已有 Agent 在监听 Unix socket: ") + m_socketPath);
+        m_socketTaken = true;
         return false;
     case Occupant::ForeignListener:
         emitLog(QStringLiteral("Unix socket 由其他用户（uid=%1）监听，不接管: %2").arg(found.owner).arg(m_socketPath));
+        m_socketTaken = true;
         return false;
     case Occupant::ForeignSocket:
         emitLog(QStringLiteral("Unix socket 文件属于其他用户（uid=%1），不删除也不使用: %2").arg(found.owner).arg(m_socketPath));
+        m_socketTaken = true;
         return false;
     case Occupant::None:
     case Occupant::StaleSocket:

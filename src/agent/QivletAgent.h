@@ -48,6 +48,8 @@ public:
     // Listens on the socket path and starts the watchdog; false after a logged
     // refusal or failure.
     bool startSocketListener();
+    // After a refusal: whether it was for a path another holds (see AgentExitStatus).
+    bool socketTaken() const { return m_socketTaken; }
 
     // One parsed request; `reply` is called once for a command, never for a
     // bare light state.
@@ -89,4 +91,5 @@ private:
     std::optional<quint8> m_userSwitchOverride;
     quint8 m_lastSentState = 0;
     std::optional<DaemonSystemLog> m_systemLog;
+    bool m_socketTaken = false;
 };

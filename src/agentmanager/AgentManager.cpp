@@ -262,7 +262,15 @@ QStringList AgentManager::stringArrayValue(const std::optional<QJsonValue>& valu
 
 ServiceControl::Job AgentManager::launchJob() const
 {
-    return {label(), {agentBinaryPath(), QStringLiteral("--socket"), m_socketPath}, logFilePath()};
+    // The folders this application keeps its files in, so that the daemon the service
+    // manager starts finds the same ones whatever that manager's own environment says.
+    QStringList environment;
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty())
+            environment << QString::fromLatin1(name) + QLatin1Char('=') + value;
+    }
+    return {label(), {agentBinaryPath(), QStringLiteral("--socket"), m_socketPath}, logFilePath(), environment};
 }
 
 bool AgentManager::writeServiceDefinition()

@@ -122,9 +122,10 @@ void CodexCliPathRepair::repairCodexCliPathIfNeeded(QObject* context, std::funct
 QString CodexCliPathRepair::linkBuiltInCommand() const
 {
     const QString& builtIn = m_options.builtInCommand;
+    // Without the application's own command there is nothing to link: on this system
+    // the command line tool comes on its own.
     if (!isExecutableFile(builtIn))
-        return QStringLiteral("未在 PATH 中找到 `codex` 命令，也未找到 Codex App 自带 CLI：") + builtIn
-               + QStringLiteral("。Hook 配置已安装；若需在终端使用 Codex，请先安装或更新 Codex 客户端。");
+        return QStringLiteral("未在 PATH 中找到 `codex` 命令。Hook 配置已安装；若需在终端使用 Codex，请先安装 Codex CLI，并确认 `codex` 在 PATH 中。");
     if (const QString note = ensureLink(); !note.isEmpty())
         return note;
 

@@ -25,6 +25,8 @@ public:
         QString label;
         QStringList programArguments;
         QString logFilePath;
+        // "NAME=value" pairs the program runs with, beside the manager's own.
+        QStringList environment = {};
     };
 
     // One run of the service tool: `ok` when it ran and exited with status 0; its

@@ -1,5 +1,6 @@
 #include "platform/SystemdUserServiceControl.h"
 
+#include "foundation/AgentExitStatus.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/Paths.h"
 
@@ -28,6 +29,15 @@ QString execWord(QString argument)
 }
 
 QString pathValue(QString path) { return path.replace(QLatin1Char('%'), QLatin1String("%%")); }
+
+// One Environment= assignment, quoted; the unit file expands specifiers there, not variables.
+QString environmentWord(QString assignment)
+{
+    assignment.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    assignment.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    assignment.replace(QLatin1Char('%'), QLatin1String("%%"));
+    return QLatin1Char('"') + assignment + QLatin1Char('"');
+}
 
 ServiceControl::Result joined(const ServiceControl::Result& first, const ServiceControl::Result& second)
 {
@@ -61,7 +71,7 @@ QString SystemdUserServiceControl::unitText(const Job& job, QString* error)
         return fail(QStringLiteral("the program must be an absolute path"));
     if (!QDir::isAbsolutePath(job.logFilePath))
         return fail(QStringLiteral("the log file must be an absolute path"));
-    for (const QString& value : job.programArguments + QStringList{job.logFilePath, job.label}) {
+    for (const QString& value : job.programArguments + job.environment + QStringList{job.logFilePath, job.label}) {
         if (hasControlCharacter(value))
             return fail(QStringLiteral("a unit line cannot hold a control character"));
     }
@@ -69,21 +79,26 @@ QString SystemdUserServiceControl::unitText(const Job& job, QString* error)
     for (const QString& argument : job.programArguments)
         words << execWord(argument);
     const QString log = pathValue(job.logFilePath);
+    QString environment;
+    for (const QString& assignment : job.environment)
+        environment += QStringLiteral("Environment=") + environmentWord(assignment) + QLatin1Char('\n');
     return QStringLiteral("[Unit]\n"
                           "Description=Qivlet agent (%1)\n"
                           "StartLimitIntervalSec=0\n"
                           "\n"
                           "[Service]\n"
                           "Type=simple\n"
+                          "%5"
                           "ExecStart=%2\n"
                           "Restart=always\n"
                           "RestartSec=1\n"
+                          "RestartPreventExitStatus=%4\n"
                           "StandardOutput=append:%3\n"
                           "StandardError=append:%3\n"
                           "\n"
                           "[Install]\n"
                           "WantedBy=default.target\n")
-        .arg(pathValue(job.label), words.join(QLatin1Char(' ')), log);
+        .arg(pathValue(job.label), words.join(QLatin1Char(' ')), log, QString::number(AgentExitStatus::socketTaken), environment);
 }
 
 bool SystemdUserServiceControl::writeDefinition(const Job& job, QString* error)

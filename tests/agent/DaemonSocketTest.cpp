@@ -1,6 +1,7 @@
 // Black-box runs of the built daemon on a socket under a temporary folder.
 #include "DaemonProcess.h"
 
+#include "foundation/AgentExitStatus.h"
 #include "foundation/UnixSocketClient.h"
 #include "support/TempHome.h"
 
@@ -152,9 +153,10 @@ TEST_F(DaemonSocketTest, ASecondDaemonOnALivePathExitsAndLeavesTheFirstAlone)
     DaemonProcess first(socket);
     ASSERT_TRUE(first.start());
 
+    // With the status the service unit does not restart on.
     DaemonProcess second(socket);
     EXPECT_FALSE(second.start());
-    EXPECT_EQ(second.waitForExit(), 1);
+    EXPECT_EQ(second.waitForExit(), AgentExitStatus::socketTaken);
     EXPECT_TRUE(second.waitForOutput("已有 Agent 在监听 Unix socket: " + socket.toUtf8()));
     EXPECT_TRUE(ask(socket, R"({"cmd":"state"})").ok());
 }
@@ -304,7 +306,7 @@ TEST_F(DaemonForeignUserTest, LeavesAnotherUsersSocketFile)
     ASSERT_EQ(::chown(socket.toLocal8Bit().constData(), kOther, kOther), 0);
     DaemonProcess daemon(socket);
     EXPECT_FALSE(daemon.start());
-    EXPECT_EQ(daemon.waitForExit(), 1);
+    EXPECT_EQ(daemon.waitForExit(), AgentExitStatus::socketTaken);
     EXPECT_TRUE(daemon.waitForOutput("属于其他用户（uid=65534）"));
     struct stat st {};
     ASSERT_EQ(::lstat(socket.toLocal8Bit().constData(), &st), 0);
@@ -342,7 +344,7 @@ TEST_F(DaemonForeignUserTest, RefusesAnotherUsersListenerAndPeers)
 
     DaemonProcess refused(foreignPath);
     EXPECT_FALSE(refused.start());
-    EXPECT_EQ(refused.waitForExit(), 1);
+    EXPECT_EQ(refused.waitForExit(), AgentExitStatus::socketTaken);
     EXPECT_TRUE(refused.waitForOutput("由其他用户（uid=65534）监听"));
     ::close(hold[1]);
     ::close(ready[0]);

@@ -93,9 +93,8 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
     // No codex anywhere: the repair's note goes into the text.
     QFile::remove(f.home.file("bin/codex"));
     EXPECT_EQ(manager.installCodexHooks(),
-              "Codex Hooks 已写入 ~/.codex/config.toml。\n\n未在 PATH 中找到 `codex` 命令，也未找到 Codex App 自带 CLI："
-                  + f.home.file("Codex.app/codex")
-                  + "。Hook 配置已安装；若需在终端使用 Codex，请先安装或更新 Codex 客户端。\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+              "Codex Hooks 已写入 ~/.codex/config.toml。\n\n未在 PATH 中找到 `codex` 命令。Hook 配置已安装；若需在终端使用 Codex，"
+              "请先安装 Codex CLI，并确认 `codex` 在 PATH 中。\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
 
     // Kimi CLI without an installation to patch: the hooks are in, the text says what is missing.
     manager.installKimiHooksOnly();

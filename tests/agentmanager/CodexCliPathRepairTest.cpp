@@ -65,8 +65,7 @@ TEST(CodexCliPathRepair, WithoutTheApplicationNothingChanges)
 {
     Repair r;
     QFile::remove(r.builtIn);
-    EXPECT_EQ(r.run(), "未在 PATH 中找到 `codex` 命令，也未找到 Codex App 自带 CLI：" + r.builtIn
-                           + "。Hook 配置已安装；若需在终端使用 Codex，请先安装或更新 Codex 客户端。");
+    EXPECT_EQ(r.run(), "未在 PATH 中找到 `codex` 命令。Hook 配置已安装；若需在终端使用 Codex，请先安装 Codex CLI，并确认 `codex` 在 PATH 中。");
     EXPECT_FALSE(r.home.exists(".local"));
     EXPECT_FALSE(r.home.exists(".zshrc"));
 }

@@ -44,6 +44,7 @@ TEST(SystemdUserServiceControl, UnitRunsTheSameProgramRestartsItAndAppendsItsOut
         "ExecStart=\"/opt/Qivlet Apps/qivletconfig-agent\" \"--socket\" \"/tmp/qivlet.sock\"\n"
         "Restart=always\n"
         "RestartSec=1\n"
+        "RestartPreventExitStatus=3\n"
         "StandardOutput=append:/home/u/.local/state/QivletConfig/diagnostics/agent.log\n"
         "StandardError=append:/home/u/.local/state/QivletConfig/diagnostics/agent.log\n"
         "\n"
@@ -55,6 +56,15 @@ TEST(SystemdUserServiceControl, UnitRunsTheSameProgramRestartsItAndAppendsItsOut
     // reaches the program as written.
     const QString odd = SystemdUserServiceControl::unitText(job(QStringLiteral("/a/100%\"$HOME\\x/agent")));
     EXPECT_TRUE(odd.contains(QStringLiteral("ExecStart=\"/a/100%%\\\"$$HOME\\\\x/agent\" \"--socket\"")));
+
+    // The environment it is given comes before the program, each assignment as written.
+    ServiceControl::Job withFolders = job();
+    withFolders.environment = {QStringLiteral("XDG_STATE_HOME=/home/u/state 100%\"x\""), QStringLiteral("XDG_DATA_HOME=/d")};
+    EXPECT_TRUE(SystemdUserServiceControl::unitText(withFolders)
+                    .contains(QStringLiteral("Type=simple\n"
+                                             "Environment=\"XDG_STATE_HOME=/home/u/state 100%%\\\"x\\\"\"\n"
+                                             "Environment=\"XDG_DATA_HOME=/d\"\n"
+                                             "ExecStart=")));
 
     QString error;
     EXPECT_TRUE(SystemdUserServiceControl::unitText(job(QStringLiteral("/a/new\nline")), &error).isEmpty());

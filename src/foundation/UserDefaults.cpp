@@ -1,6 +1,7 @@
 #include "foundation/UserDefaults.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/FileLock.h"
 #include "foundation/Paths.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@
 
 #include <iterator>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,28 +36,6 @@ std::optional<UserDefaults::Type> typeFromName(const QString& name)
             return static_cast<UserDefaults::Type>(i);
     return std::nullopt;
 }
-
-// Holds an exclusive advisory lock on "<file>.lock" for its lifetime.
-class FileLock {
-public:
-    explicit FileLock(const QString& path)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        m_fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0) {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-
-private:
-    int m_fd = -1;
-};
 
 QString g_standardDomain = QString::fromLatin1(Paths::kApplicationDomain);
 
@@ -191,7 +168,9 @@ bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
     bool ok = true;
     bool differs = false;
     {
-        FileLock lock(m_path);
+        // "<file>.lock" guards the read, change and write against the other process.
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        const FileLock lock(m_path + QStringLiteral(".lock"));
         Stamp stamp;
         QHash<QString, Entry> values = loadFile(&stamp);
         auto it = values.find(key);

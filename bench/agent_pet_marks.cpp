@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         RecordingAgentLinkControl control;
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/agent/QivletAgentAssistantPane.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/agent/QivletAgentAssistantPane.qml")));
         std::unique_ptr<QQuickItem> pane(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
             {{QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(&control)},
              {QStringLiteral("scrollDuration"), 0},

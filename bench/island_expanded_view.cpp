@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         NimboBarState state;
         state.setLiveIDEStateValue(0);  // thinking: the strip's wave and the pet's breath
 
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/island/NimboBarIslandExpandedView.qml")));
+        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/island/NimboBarIslandExpandedView.qml")));
         std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(
             component.createWithInitialProperties({{QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&state)}})));
         if (!view) {

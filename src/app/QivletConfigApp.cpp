@@ -220,8 +220,8 @@ void QivletConfigApp::showMainWindow()
         if (m_studio->isEmbedded())
             properties.insert(QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&m_nimboBarBridge->state()));
         m_engine->setInitialProperties(properties);
-        m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/qml/Main.qml")
-                                                   : QStringLiteral("qrc:/qt/qml/QivletConfig/qml/StandaloneStudioWindow.qml")));
+        m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/Main.qml")
+                                                   : QStringLiteral("qrc:/qt/qml/QivletConfig/StandaloneStudioWindow.qml")));
         const auto roots = m_engine->rootObjects();
         m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());
         if (!m_mainWindow) {

@@ -73,13 +73,13 @@ protected:
 
 TEST(DeviceInfoViewQml, EveryPieceLoadsAloneWithoutWarningsInBothAppearances)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/devices"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/devices"));
     ASSERT_TRUE(files.contains("DeviceInfoView.qml"));
     ASSERT_TRUE(files.contains("CompatLabeledContent.qml"));
     for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
         TestAppearance appearance(mode);
         for (const QString& file : files)
-            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/devices/" + file))
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "devices/" + file))
                           .join('\n')
                           .toStdString(),
                       "")

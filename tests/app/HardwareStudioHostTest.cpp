@@ -118,10 +118,10 @@ TEST_F(HardwareStudioHostTest, TheStudiosDevicePageHasTheRootsKeyboardLinkAndAge
 
 TEST_F(HardwareStudioHostTest, StudioViewsLoadWithoutWarnings)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/studio"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/studio"));
     ASSERT_TRUE(files.contains(QStringLiteral("QivletStudioView.qml")));
     for (const QString& file : files)
-        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("QivletConfig"), "qml/studio/" + file)),
+        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("QivletConfig"), "studio/" + file)),
                   QStringList())
             << qPrintable(file);
     // The studio itself, on the model.

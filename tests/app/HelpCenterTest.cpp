@@ -419,10 +419,10 @@ TEST_F(HelpCenterSheetTest, TheLeverAndDisplayPagesFollowTheKeyboard)
 
 TEST(HelpCenterViews, LoadWithoutWarnings)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/help"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/help"));
     ASSERT_TRUE(files.contains(QStringLiteral("HelpCenterSheet.qml")));
     for (const QString& file : files)
-        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("QivletConfig"), "qml/help/" + file)),
+        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("QivletConfig"), "help/" + file)),
                   QStringList())
             << qPrintable(file);
 }

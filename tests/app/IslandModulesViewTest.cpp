@@ -44,12 +44,12 @@ QByteArray padQml(int count)
 TEST(IslandModuleViews, EveryViewLoadsWithoutWarningsInBothAppearances)
 {
     TempHome home;
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/island"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/island"));
     ASSERT_TRUE(files.contains("NimboBarAIPetOLED.qml"));
     for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
         TestAppearance appearance(mode);
         for (const QString& file : files)
-            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/island/" + file)).join('\n').toStdString(),
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "island/" + file)).join('\n').toStdString(),
                       "")
                 << qPrintable(file);
     }

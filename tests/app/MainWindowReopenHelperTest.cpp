@@ -15,7 +15,7 @@ TEST(MainWindowReopenHelper, EachShowingOfTheMainWindowStoresTheLatestOpenAction
 
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
-    engine.load(QmlLoadCheck::moduleFile("QivletConfig", "qml/Main.qml"));
+    engine.load(QmlLoadCheck::moduleFile("QivletConfig", "Main.qml"));
     ASSERT_EQ(engine.rootObjects().size(), 1);
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     ASSERT_NE(window, nullptr);

@@ -15,7 +15,7 @@
 
 TEST(MainWindow, LoadsCleanlyWithItsTitleAndMinimumSize)
 {
-    const QUrl url = QmlLoadCheck::moduleFile("QivletConfig", "qml/Main.qml");
+    const QUrl url = QmlLoadCheck::moduleFile("QivletConfig", "Main.qml");
     EXPECT_TRUE(QmlLoadCheck::warnings(url).isEmpty());
 
     QQmlApplicationEngine engine;
@@ -36,7 +36,7 @@ TEST(MainWindow, TheWindowAndTheSheetFollowTheStoredLanguageAndRegion)
     UserDefaults& defaults = UserDefaults::standard();
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
-    engine.load(QmlLoadCheck::moduleFile("QivletConfig", "qml/Main.qml"));
+    engine.load(QmlLoadCheck::moduleFile("QivletConfig", "Main.qml"));
     ASSERT_EQ(engine.rootObjects().size(), 1);
     QObject* window = engine.rootObjects().first();
     QObject* sheet = window->findChild<QObject*>("userCenterSheet");
@@ -76,7 +76,7 @@ TEST(MainWindow, ANoticeTheDesktopCouldNotShowShowsInTheWindowAndTheIslandForAWh
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
     engine.setInitialProperties({{QStringLiteral("notice"), QVariant::fromValue<QObject*>(&notice)}});
-    engine.load(QmlLoadCheck::moduleFile("QivletConfig", "qml/Main.qml"));
+    engine.load(QmlLoadCheck::moduleFile("QivletConfig", "Main.qml"));
     ASSERT_EQ(engine.rootObjects().size(), 1);
     auto* card = engine.rootObjects().first()->findChild<QQuickItem*>("inAppNotice");
     ASSERT_NE(card, nullptr);

@@ -44,10 +44,10 @@ struct ViewGate : SettingsRootScene {
 
 TEST(OnboardingView, EveryOnboardingFileLoadsWithoutWarnings)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/onboarding"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/onboarding"));
     ASSERT_GE(files.size(), 9);
     for (const QString& file : files)
-        EXPECT_TRUE(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/onboarding/" + file)).isEmpty())
+        EXPECT_TRUE(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "onboarding/" + file)).isEmpty())
             << file.toStdString();
 }
 

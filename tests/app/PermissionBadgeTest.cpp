@@ -31,12 +31,12 @@ TEST(QivletPermissionBadge, ShowsTheTitleAsGivenAndAGreenOrOrangeStatus)
 
 TEST(QivletPermissionBadge, TheDiagnosticsViewsLoadWithoutWarningsInBothAppearances)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/diagnostics"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/diagnostics"));
     ASSERT_TRUE(files.contains("QivletPermissionBadge.qml"));
     for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
         TestAppearance appearance(mode);
         for (const QString& file : files)
-            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/diagnostics/" + file)),
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "diagnostics/" + file)),
                       QStringList())
                 << qPrintable(file);
     }

@@ -107,12 +107,12 @@ protected:
 
 TEST(PluginMarketQml, EveryPieceLoadsAloneWithoutWarningsInBothAppearances)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/pluginmarket"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/pluginmarket"));
     ASSERT_TRUE(files.contains("QivletPluginMarketPane.qml"));
     for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
         TestAppearance appearance(mode);
         for (const QString& file : files)
-            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/pluginmarket/" + file)).join('\n').toStdString(),
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "pluginmarket/" + file)).join('\n').toStdString(),
                       "")
                 << qPrintable(file);
     }

@@ -18,7 +18,14 @@
 
 namespace {
 
-QStringList appFiles() { return QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml")); }
+// The root windows and the settings window's views, as paths in the module.
+QStringList appFiles()
+{
+    QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig"));
+    for (const QString& file : QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/settings")))
+        files << QStringLiteral("settings/") + file;
+    return files;
+}
 
 // The settings root laid out in a window of the main window's minimum size.
 class SettingsFrame : public ::testing::Test {
@@ -64,11 +71,11 @@ protected:
 TEST(SettingsFrameQml, EveryComponentLoadsWithoutWarningsInBothAppearances)
 {
     const QStringList files = appFiles();
-    ASSERT_TRUE(files.contains("QivletSettingsRootView.qml"));
+    ASSERT_TRUE(files.contains("settings/QivletSettingsRootView.qml"));
     for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
         TestAppearance appearance(mode);
         for (const QString& file : files)
-            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/" + file)), QStringList())
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", file)), QStringList())
                 << qPrintable(file);
     }
 }

@@ -82,7 +82,7 @@ protected:
 
 TEST(UserCenterQml, EveryPieceLoadsAloneWithoutWarningsInBothAppearances)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/usercenter"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/usercenter"));
     ASSERT_TRUE(files.contains("QivletUserCenterPane.qml"));
     ASSERT_TRUE(files.contains("QivletUserCenterContent.qml"));
     ASSERT_TRUE(files.contains("QivletUserCenterSettingsContent.qml"));
@@ -91,7 +91,7 @@ TEST(UserCenterQml, EveryPieceLoadsAloneWithoutWarningsInBothAppearances)
     for (const auto mode : {QivletAppearanceMode::Light, QivletAppearanceMode::Dark}) {
         TestAppearance appearance(mode);
         for (const QString& file : files)
-            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/usercenter/" + file))
+            EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "usercenter/" + file))
                           .join('\n')
                           .toStdString(),
                       "")

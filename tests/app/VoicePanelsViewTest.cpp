@@ -31,11 +31,11 @@ QString textOf(QuickScene& scene, const char* name)
 
 TEST(VoicePanelViews, LoadWithoutWarnings)
 {
-    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/qml/voice"));
+    const QStringList files = QmlLoadCheck::qmlFilesIn(QStringLiteral(":/qt/qml/QivletConfig/voice"));
     ASSERT_TRUE(files.contains("VoiceInputFloatingHUD.qml"));
     ASSERT_TRUE(files.contains("VoiceStatusHUDView.qml"));
     for (const QString& file : files)
-        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "qml/voice/" + file)), QStringList())
+        EXPECT_EQ(QmlLoadCheck::warnings(QmlLoadCheck::moduleFile("QivletConfig", "voice/" + file)), QStringList())
             << qPrintable(file);
 }
 
@@ -85,7 +85,7 @@ TEST(VoicePanelViews, StatusPanelWindowIsANonActivatingToolWindowThatPassesClick
     FloatingPanelWindow* made = nullptr;
     VoiceStatusHUDWindow window(controller, [&](VoiceStatusHUDController& c) -> std::unique_ptr<FloatingPanel> {
         auto panel = std::make_unique<FloatingPanelWindow>(
-            engine, QmlLoadCheck::moduleFile("QivletConfig", "qml/voice/VoiceStatusHUDPanel.qml"),
+            engine, QmlLoadCheck::moduleFile("QivletConfig", "voice/VoiceStatusHUDPanel.qml"),
             QVariantMap{{"controller", QVariant::fromValue<QObject*>(&c)}},
             FloatingPanelWindow::Options{VoiceStatusHUDController::kPanelSize, true}, screens, hints);
         made = panel.get();

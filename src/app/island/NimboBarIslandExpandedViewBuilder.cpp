@@ -17,7 +17,7 @@ NimboBarController::Builder nimboBarIslandExpandedViewBuilder(QQmlEngine& engine
             shown = QPointer<NimboBarState>(&state), quit = std::move(quit)]() -> QQuickItem* {
         if (!engine)
             return nullptr;
-        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/island/NimboBarIslandExpandedView.qml")));
+        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/island/NimboBarIslandExpandedView.qml")));
         QObject* made = component.isReady()
                             ? component.createWithInitialProperties(
                                   {{QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(link.data())},

@@ -18,7 +18,7 @@ namespace {
 
 QUrl panelFile(const char* name)
 {
-    return QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/qml/voice/") + QLatin1String(name));
+    return QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/voice/") + QLatin1String(name));
 }
 
 }  // namespace

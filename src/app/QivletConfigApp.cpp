@@ -93,7 +93,8 @@ QivletConfigApp::QivletConfigApp()
     m_secrets->start();
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared());
+    m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared(),
+                                                  &AppDelegate::findStudioMainWindow);
     AppDelegate::Services delegateServices{
         Scheduler::standard(), *m_singleInstance, *m_signature, *m_microphone, UserDefaults::standard(),
         QCoreApplication::applicationFilePath(), runInBackground, &speech, &VoiceRelayService::shared(),

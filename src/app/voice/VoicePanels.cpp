@@ -1,6 +1,5 @@
 #include "app/voice/VoicePanels.h"
 
-#include "app/AppDelegate.h"
 #include "app/voice/FloatingPanelWindow.h"
 #include "app/voice/VoiceInputFloatingHUDModel.h"
 #include "app/voice/VoiceStatusHUDWindow.h"
@@ -24,7 +23,7 @@ QUrl panelFile(const char* name)
 }  // namespace
 
 VoicePanels::VoicePanels(QQmlEngine& engine, NativeSpeechTranscriptionService& speech,
-                         VoiceStatusHUDController& status)
+                         VoiceStatusHUDController& status, std::function<QWindow*()> mainWindow)
 {
     ScreenLayout& screens = ScreenLayout::standard();
     VoiceHUDPanelController::Services services{
@@ -39,7 +38,7 @@ VoicePanels::VoicePanels(QQmlEngine& engine, NativeSpeechTranscriptionService& s
                 FloatingPanelWindow::Options{VoiceHUDPanelController::kPanelSize, false}, screens,
                 FloatingWindowHints::standard());
         },
-        [&screens] { return mainWindowFrame(AppDelegate::findStudioMainWindow(), screens); },
+        [&screens, mainWindow = std::move(mainWindow)] { return mainWindowFrame(mainWindow(), screens); },
     };
     m_floating = std::make_unique<VoiceHUDPanelController>(std::move(services));
     m_statusWindow = std::make_unique<VoiceStatusHUDWindow>(

@@ -2,6 +2,7 @@
 
 #include "app/voice/VoiceHUDPanelController.h"
 
+#include <functional>
 #include <memory>
 
 class NativeSpeechTranscriptionService;
@@ -15,7 +16,9 @@ class VoiceStatusHUDWindow;
 // (the delegate installs and drives it) and the voice status panel's window.
 class VoicePanels {
 public:
-    VoicePanels(QQmlEngine& engine, NativeSpeechTranscriptionService& speech, VoiceStatusHUDController& status);
+    // `mainWindow` finds the main window the floating panel is placed against (none: null).
+    VoicePanels(QQmlEngine& engine, NativeSpeechTranscriptionService& speech, VoiceStatusHUDController& status,
+                std::function<QWindow*()> mainWindow);
     ~VoicePanels();
 
     VoiceHUDPanelController& floatingPanel() { return *m_floating; }

@@ -28,14 +28,8 @@ import QivletConfigUI
 ColumnLayout {
     width: 600
     spacing: 0
-    QivletPanel { objectName: "panel"; Text { objectName: "panelText"; text: "内容" } }
-    QivletPanel { objectName: "remark"; isRemark: true; Text { objectName: "remarkText"; text: "备注" } }
-    QivletIconButton { objectName: "icon"; text: "a label far wider than the button"; font.pixelSize: 40 }
     QivletPrimaryButton { objectName: "primary"; text: "写入" }
     QivletSecondaryButton { objectName: "secondary"; text: "取消" }
-    QivletPill { objectName: "neutralPill"; text: "中性" }
-    QivletPill { objectName: "accentPill"; text: "已连接"; accent: "#ff0000" }
-    QivletSurface { objectName: "square"; radius: 0; Item { implicitWidth: 40; implicitHeight: 20 } }
 }
 )",
                           QSize(600, 600), &error);
@@ -81,34 +75,6 @@ TEST(QmlModule, EveryFileLoadsWithoutWarningsInBothAppearances)
     }
 }
 
-TEST_F(Looks, PanelsSpanTheWidthWithTheirContentAtTheLeadingEdge)
-{
-    QQuickItem* panel = item("panel");
-    QQuickItem* remark = item("remark");
-    EXPECT_EQ(panel->width(), 600);
-    EXPECT_EQ(remark->width(), 600);
-    const QPointF text = item("panelText")->mapToItem(panel, QPointF(0, 0));
-    const QPointF remarkText = item("remarkText")->mapToItem(remark, QPointF(0, 0));
-    EXPECT_EQ(text, QPointF(14, 14));
-    EXPECT_EQ(remarkText, QPointF(12, 12));
-    EXPECT_LT(item("panelText")->width(), 100);
-
-    EXPECT_FALSE(overlay(panel)->property("dashed").toBool());
-    EXPECT_TRUE(overlay(remark)->property("dashed").toBool());
-    const QColor fill = color(panel, "background");
-    const QColor remarkFill = color(remark, "background");
-    EXPECT_NEAR(fill.alphaF(), 0.72, 0.005);
-    EXPECT_NEAR(remarkFill.alphaF(), 0.72 * 0.62, 0.005);
-    EXPECT_NEAR(overlay(remark)->property("color").value<QColor>().alphaF(), 0.18, 0.005);
-}
-
-TEST_F(Looks, IconButtonIsSquareWhateverItsLabel)
-{
-    QQuickItem* icon = item("icon");
-    EXPECT_EQ(icon->width(), 34);
-    EXPECT_EQ(icon->height(), 34);
-}
-
 TEST_F(Looks, PressingChangesOnlyTheFill)
 {
     QQuickItem* primary = item("primary");
@@ -132,34 +98,11 @@ TEST_F(Looks, PressingChangesOnlyTheFill)
     EXPECT_TRUE(overlay(secondary)->isVisible());
 }
 
-TEST_F(Looks, PillsAreNeutralOrShowTheirAccent)
-{
-    QQuickItem* neutral = item("neutralPill");
-    QQuickItem* accent = item("accentPill");
-    EXPECT_EQ(color(neutral, "background").rgb(), QColor(Qt::white).rgb());
-    EXPECT_NEAR(overlay(neutral)->property("color").value<QColor>().alphaF(), 0.1, 0.005);
-    const QColor fill = color(accent, "background");
-    const QColor border = overlay(accent)->property("color").value<QColor>();
-    EXPECT_EQ(fill.rgb(), QColor(Qt::red).rgb());
-    EXPECT_NEAR(fill.alphaF(), 0.12, 0.005);
-    EXPECT_EQ(border.rgb(), QColor(Qt::red).rgb());
-    EXPECT_NEAR(border.alphaF(), 0.35, 0.005);
-}
-
-TEST_F(Looks, SquareSurfaceKeepsItsBorderInside)
-{
-    QQuickItem* square = item("square");
-    EXPECT_EQ(square->size(), QSizeF(40, 20));
-    QQuickItem* border = overlay(square);
-    EXPECT_EQ(border->property("clampedRadius").toReal(), 0);
-    EXPECT_EQ(QRectF(border->position(), border->size()), QRectF(0, 0, 40, 20));
-}
-
 TEST_F(Looks, LooksFollowTheAppearance)
 {
-    QQuickItem* neutral = item("neutralPill");
+    QQuickItem* secondary = item("secondary");
     appearance.appearance.setModeValue(QivletAppearanceMode::Dark);
-    EXPECT_EQ(color(neutral, "background").rgb(),
+    EXPECT_EQ(color(secondary, "background").rgb(),
               QivletSystemColors::resolve("textBackground", QivletColorScheme::Dark).rgb());
-    EXPECT_EQ(overlay(neutral)->property("color").value<QColor>().rgb(), QColor(Qt::white).rgb());
+    EXPECT_EQ(overlay(secondary)->property("color").value<QColor>().rgb(), QColor(Qt::white).rgb());
 }

@@ -9,8 +9,7 @@ import QivletConfigUI
 // are the component library, the key pad and pet pages and three preview pages.
 // A page never sets the route itself: it asks with navigate(route) or back(), the
 // root writes the route and hands it back. Each route has its one page component
-// below (a page not built yet stands in with its title and back action); the
-// rules, where back leads included, live in the model.
+// below; the rules, where back leads included, live in the model.
 Rectangle {
     id: pane
 
@@ -162,20 +161,5 @@ Rectangle {
     Component {
         id: soundPage
         QivletDynamicIslandPreviewPage { paneModel: rules; brandName: pane.brandName }
-    }
-
-    // A section's pane until it is built: its title where the pane's content begins
-    // (the stand-in's own frame insets taken back).
-    component SectionStandIn: Item {
-        property alias title: frame.title
-        property alias brandName: frame.brandName
-        implicitHeight: frame.implicitHeight - 48
-
-        EmptySettingsPane {
-            id: frame
-            x: -28
-            y: -20
-            width: parent.width + 56
-        }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QivletConfig
+import QivletConfigUI
 
 // The hardware tab: the studio in its embedded presentation over the whole detail
 // area; each showing of the tab shows the studio. Without a studio model only the
@@ -29,7 +30,7 @@ Item {
     }
     Component {
         id: emptyPane
-        EmptySettingsPane {
+        QivletWrappedSettingsPane {
             title: "硬件设备"
         }
     }

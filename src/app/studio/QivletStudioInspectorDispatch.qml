@@ -5,7 +5,6 @@ import QivletConfigUI
 
 // The inspector of the selected part: one row per inspector, active only while the
 // studio's inspectorKind names it, so each row's view is made afresh when shown.
-// A row whose inspector is not built yet shows a card with the inspector's title.
 ColumnLayout {
     id: dispatch
 

@@ -8,7 +8,6 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AudioSource.h"
 #include "platform/FocusedWindow.h"
-#include "platform/InputAccess.h"
 #include "platform/KeyPoster.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/LinuxSpeechPermissionReset.h"
@@ -22,12 +21,10 @@
 #include "platform/SpeechRecognizer.h"
 #include "platform/SpeechSwitches.h"
 #include "platform/SystemSettingsOpener.h"
-#include "platform/UnicodeKeysym.h"
 #include "platform/WavFileAudioSource.h"
 #include "platform/WavFileMicrophoneAccess.h"
 #include "platform/X11InputAccess.h"
-#include "platform/XTestKeyPoster.h"
-#include "studio/UserPerceivedCharacters.h"
+#include "voice/FocusedWindowTyping.h"
 #include "voice/MediumTimeText.h"
 #include "voice/QivTypeTextOptimizer.h"
 #include "voice/SpeechRecognizerCatalog.h"
@@ -143,6 +140,10 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
 NativeSpeechTranscriptionService::NativeSpeechTranscriptionService(Services services, QObject* parent)
     : StudioSpeechService(parent)
     , m_services(std::move(services))
+    , m_typing(std::make_unique<FocusedWindowTyping>(
+          FocusedWindowTyping::Services{m_services.scheduler, m_services.inputAccess, m_services.clipboard,
+                                        m_services.pasteKeystroke, m_services.keyPoster, m_services.focusedWindow},
+          [this](const QString& line) { appendDiagnostic(line); }))
     , m_statusMessage(QStringLiteral("等待") + LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("就绪。"))
     , m_lastPermissionCheckSummary(LinuxWording::text(LinuxWording::Text::speechPermissionsNotChecked))
 {
@@ -825,7 +826,7 @@ void NativeSpeechTranscriptionService::deliverTranscript(const QString& rawText,
 {
     const QString text = voiceStore().applyDictionary(withoutControlCharacters(cleaned));
     QPointer<NativeSpeechTranscriptionService> self(this);
-    injectText(text, focus, [self, rawText, reason, text](bool injected) {
+    m_typing->type(text, focus, [self, rawText, reason, text](bool injected) {
         if (self)
             self->reportInjection(injected, rawText, reason, text);
     });
@@ -848,100 +849,6 @@ void NativeSpeechTranscriptionService::reportInjection(bool injected, const QStr
     appendDiagnostic(
         QStringLiteral("finalize success reason=%1 rawText=%2 outputText=%3").arg(reason, rawText, text));
     voiceStore().appendDictation(text, VoiceHistoryStatus::ok);
-}
-
-// Typing
-
-void NativeSpeechTranscriptionService::injectText(const QString& text, quint64 focus, InjectionDone done)
-{
-    if (text.isEmpty()) {
-        done(false);
-        return;
-    }
-    if (!m_services.inputAccess.preflightPostEventAccess()) {
-        appendDiagnostic(QStringLiteral("inject denied: no post event access"));
-        done(false);
-        return;
-    }
-    // A clean-up reply may come long after the stop: the text goes only to the
-    // window it was dictated for.
-    if (const quint64 now = m_services.focusedWindow.current(); now != focus) {
-        appendDiagnostic(QStringLiteral("inject denied: focus moved from window %1 to %2").arg(focus).arg(now));
-        done(false);
-        return;
-    }
-    if (injectViaPaste(text)) {
-        done(true);
-        return;
-    }
-    appendDiagnostic(QStringLiteral("inject fallback to unicode-synthesis"));
-    QList<quint32> keysyms;
-    for (const char32_t codePoint : text.toUcs4())
-        keysyms.append(UnicodeKeysym::of(codePoint));
-    typeUnicodePieces(std::move(keysyms), 0, false, std::move(done));
-}
-
-bool NativeSpeechTranscriptionService::injectViaPaste(const QString& text)
-{
-    Clipboard& clipboard = m_services.clipboard;
-    const Clipboard::Contents backup = clipboard.contents().value_or(Clipboard::Contents{});
-    if (!clipboard.setText(text)) {
-        appendDiagnostic(QStringLiteral("paste inject failed: pasteboard setString returned false"));
-        restorePasteboard(backup, text);
-        return false;
-    }
-    if (!m_services.pasteKeystroke.post()) {
-        appendDiagnostic(QStringLiteral("paste inject failed: cannot create CGEvent"));
-        restorePasteboard(backup, text);
-        return false;
-    }
-    appendDiagnostic(QStringLiteral("paste inject posted Ctrl(+Shift)+V for text.count=%1").arg(UserPerceivedCharacters::count(text)));
-    QPointer<NativeSpeechTranscriptionService> self(this);
-    m_services.scheduler.singleShot(kPasteboardRestoreDelay, [self, backup, text] {
-        if (self)
-            self->restorePasteboard(backup, text);
-    });
-    return true;
-}
-
-void NativeSpeechTranscriptionService::restorePasteboard(const Clipboard::Contents& backup, const QString& pasted)
-{
-    // An empty backup leaves the dictated text; a copy the user made since stays.
-    if (backup.isEmpty() || m_services.clipboard.text() != pasted)
-        return;
-    m_services.clipboard.setContents(backup);
-}
-
-void NativeSpeechTranscriptionService::typeUnicodePieces(QList<quint32> keysyms, qsizetype index, bool retried,
-                                                         InjectionDone done)
-{
-    const quint32 keysym = keysyms.at(index);
-    QPointer<NativeSpeechTranscriptionService> self(this);
-    if (!m_services.keyPoster.post({{keysym, true}, {keysym, false}})) {
-        // Every spare key code may still carry a piece typed moments ago: once
-        // they are mapped back the piece gets one.
-        if (!retried && m_services.keyPoster.spareCodeCount() == 0) {
-            m_services.scheduler.singleShot(XTestKeyPoster::kMapBackDelay,
-                                            [self, keysyms = std::move(keysyms), index, done = std::move(done)] {
-                                                if (self)
-                                                    self->typeUnicodePieces(keysyms, index, true, done);
-                                            });
-            return;
-        }
-        done(false);
-        return;
-    }
-    if (index + 1 == keysyms.size()) {
-        done(true);
-        return;
-    }
-    m_services.scheduler.singleShot(
-        kUnicodePieceInterval,
-        [self, keysyms = std::move(keysyms), index, done = std::move(done)] {
-            if (self)
-                self->typeUnicodePieces(keysyms, index + 1, false, done);
-        },
-        Scheduler::Precision::Precise);
 }
 
 VoiceInputStore& NativeSpeechTranscriptionService::voiceStore() const

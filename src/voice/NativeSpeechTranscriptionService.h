@@ -20,6 +20,7 @@
 class AudioSource;
 class Clipboard;
 class FocusedWindow;
+class FocusedWindowTyping;
 class InputAccess;
 class KeyPoster;
 class MicrophoneAccess;
@@ -108,10 +109,6 @@ public:
     static constexpr const char* kMicrophonePane = SystemSettingsPanes::microphone;
     static constexpr const char* kSpeechRecognitionPane = SystemSettingsPanes::speechRecognition;
     static constexpr qint64 syntheticEventUserData = kSyntheticEventUserData;
-    // The clipboard gets its earlier contents back this long after a paste.
-    static constexpr std::chrono::milliseconds kPasteboardRestoreDelay{250};
-    // The pause after each piece typed key by key.
-    static constexpr std::chrono::milliseconds kUnicodePieceInterval{5};
 
     explicit NativeSpeechTranscriptionService(Services services, QObject* parent = nullptr);
     ~NativeSpeechTranscriptionService() override;
@@ -245,16 +242,6 @@ private:
     void deliverTranscript(const QString& rawText, const QString& reason, quint64 focus, const QString& cleaned);
     void reportInjection(bool injected, const QString& rawText, const QString& reason, const QString& text);
 
-    // Types `text` into the focused window, provided `focus` still has the focus;
-    // `done` gets whether it was posted (later when typed key by key).
-    using InjectionDone = std::function<void(bool injected)>;
-    void injectText(const QString& text, quint64 focus, InjectionDone done);
-    bool injectViaPaste(const QString& text);
-    // Puts `backup` back while the clipboard still holds `pasted`.
-    void restorePasteboard(const Clipboard::Contents& backup, const QString& pasted);
-    // Types the keysyms from `index` on, one piece each, the pieces paced apart.
-    void typeUnicodePieces(QList<quint32> keysyms, qsizetype index, bool retried, InjectionDone done);
-
     VoiceInputStore& voiceStore() const;
     QivTypeTextOptimizer& textOptimizer() const;
     void showStatusHUD(VoiceStatusHUDState::Kind kind, const QString& title, const QString& subtitle,
@@ -273,6 +260,8 @@ private:
 
     Services m_services;
     std::shared_ptr<TextLog> m_log;
+    // Typing the finished text into the window it was dictated for.
+    std::unique_ptr<FocusedWindowTyping> m_typing;
     AlertPresenter m_presentAlert;
     SystemSettingsOpener* m_settingsOpener = nullptr;
     std::function<void()> m_terminate;

@@ -7,7 +7,6 @@
 #include "keyboard/KeyboardJob.h"
 #include "keyboard/LightEffectStyle.h"
 #include "keyboard/MagneticModuleStateStore.h"
-#include "keyboard/OLEDFrameEncoder.h"
 #include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletCommand.h"
@@ -24,6 +23,7 @@
 #include "studio/QivletModeNames.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/StudioAgentControl.h"
+#include "studio/StudioAnimationUpload.h"
 #include "studio/StudioCanvasInputs.h"
 #include "studio/StudioCommandList.h"
 #include "studio/StudioDirtyRules.h"
@@ -846,11 +846,6 @@ bool QivletStudioViewModel::refuseWhileBusy(bool showResultAlert)
     return true;
 }
 
-int QivletStudioViewModel::firstUploadSlot(QivletModeSlot slot)
-{
-    return std::min<int>(QivletModeSlots::rawValue(slot), 3) * kSlotsPerMode + kFirstModeSlot;
-}
-
 QList<LabeledCommand> QivletStudioViewModel::unifiedWriteCommands() const
 {
     QList<LabeledCommand> commands = StudioCommandList::commandsForModes(
@@ -937,49 +932,12 @@ void QivletStudioViewModel::uploadAnimation(const JobPtr& keyboard, QivletModeSl
                                             std::function<void(int)> started, std::function<void(int, int)> done,
                                             Failure failed)
 {
-    OLEDFrameEncoder::framesFromGIFAsync(
-        path, this,
-        [this, keyboard, slot, fps, started = std::move(started), done = std::move(done), failed](
-            QList<QByteArray> frames, std::optional<OLEDFrameEncodingError> error) mutable {
-            if (error) {
-                failed(error->userText());
-                return;
-            }
-            const int count = int(frames.size());
-            if (started)
-                started(count);
-            resolveOLEDUploadStartIndex(
-                keyboard, slot, count,
-                [self = QPointer(this), keyboard, slot, fps, frames = std::move(frames), count, done = std::move(done),
-                 failed](int start) {
-                    keyboard->uploadOLEDFrames(
-                        frames, fps, QivletModeSlots::rawValue(slot), quint16(start),
-                        [self, slot, count, start, done, failed](const std::optional<OLEDUploadError>& e) {
-                            if (!e) {
-                                done(count, start);
-                                return;
-                            }
-                            if (self)
-                                self->m_uploadedSinceSync.recordFailedUpload(slot);
-                            failed(e->description());
-                        });
-                },
-                failed);
-        });
-}
-
-void QivletStudioViewModel::resolveOLEDUploadStartIndex(const JobPtr& keyboard, QivletModeSlot slot, int frameCount,
-                                                        std::function<void(int)> done, Failure failed)
-{
-    if (frameCount > kSlotsPerMode) {
-        failed(OLEDUploadError::tooManyFrames(kSlotsPerMode).description());
-        return;
-    }
-    // The keyboard's answer does not move the slot; a failed read does not stop the upload.
-    keyboard->readPictureState(QivletModeSlots::rawValue(slot),
-                               [slot, done = std::move(done)](const KeyboardResult<QivletPictureState>&) {
-                                   done(firstUploadSlot(slot));
-                               });
+    StudioAnimationUpload::Steps steps{std::move(started), std::move(done), std::move(failed),
+                                       [self = QPointer(this), slot] {
+                                           if (self)
+                                               self->m_uploadedSinceSync.recordFailedUpload(slot);
+                                       }};
+    StudioAnimationUpload::run(keyboard, slot, path, fps, this, std::move(steps));
 }
 
 void QivletStudioViewModel::sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)

@@ -150,8 +150,6 @@ public:
     static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
     static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
     static constexpr int kInterCommandDelayMs = 50;
-    static constexpr int kSlotsPerMode = 70;
-    static constexpr int kFirstModeSlot = 10;
 
     // The startup permission re-read of the speech service.
     static constexpr std::chrono::milliseconds kSpeechRereadFirst{450};
@@ -294,8 +292,6 @@ public:
     // Uploads the default animation into every empty slot of a mode that still uses it.
     void autoSyncDefaultOLEDsIfNeeded();
 
-    // The first frame slot of a mode's animation: 10, 80, 150 or 220.
-    static int firstUploadSlot(QivletModeSlot slot);
     // The whole command list of a write: the four modes, then the save-all entry.
     QList<LabeledCommand> unifiedWriteCommands() const;
     // Takes over the effect and brightness the keyboard reported for the light bars
@@ -462,14 +458,12 @@ private:
     void sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
     void applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
     void endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error);
-    // Encodes, plans and uploads one mode's animation file: `started` gets the frame
-    // count once the file is encoded, `done` the frame count and first slot, `failed`
-    // the error's text. An upload that fails midway leaves the mode's slots unknown.
+    // Uploads one mode's animation file (StudioAnimationUpload): `started` gets the
+    // frame count once the file is encoded, `done` the frame count and first slot,
+    // `failed` the error's text. An upload that fails midway leaves the mode's slots unknown.
     void uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
                          std::function<void(int frames)> started, std::function<void(int frames, int start)> done,
                          Failure failed);
-    void resolveOLEDUploadStartIndex(const JobPtr& keyboard, QivletModeSlot slot, int frameCount,
-                                     std::function<void(int start)> done, Failure failed);
     void autoSyncMode(const JobPtr& keyboard, int mode);
     void endAutoSync();
     // The installed default animation to upload into `mode` (0-3): only into a slot the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/SourceTree.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -17,7 +19,7 @@ namespace CodexKimiTestFiles {
 
 inline QByteArray fixture(const char* name)
 {
-    QFile file(QStringLiteral(QIVLET_AGENT_FIXTURES "/") + QLatin1String(name));
+    QFile file(SourceTree::path(QStringLiteral("tests/agent/fixtures/") + QLatin1String(name)));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
     return file.readAll();
 }

@@ -13,7 +13,7 @@ namespace {
 const QString kAgent = QStringLiteral("/opt/Q Studio/bin/qivletconfig-agent");
 const QString kSettings = QStringLiteral(".claude/settings.json");
 
-QJsonValue json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object().value("v"); }
+QJsonValue jsonValue(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object().value("v"); }
 
 struct ClaudeFixture {
     TempHome home;
@@ -79,10 +79,10 @@ TEST(ClaudeHookInstaller, OwnEntryJoinsTheFirstEmptyMatcherGroupAndOldOnesAreStr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClaudeFixture f;
-        QJsonObject settings{{"model", "opus"}, {"hooks", QJsonObject{{"PreToolUse", json(c.before)}}}};
+        QJsonObject settings{{"model", "opus"}, {"hooks", QJsonObject{{"PreToolUse", jsonValue(c.before)}}}};
         f.home.write(kSettings, QJsonDocument(settings).toJson());
         ASSERT_EQ(f.installer.install(), QString());
-        EXPECT_EQ(f.event("PreToolUse"), json(c.after));
+        EXPECT_EQ(f.event("PreToolUse"), jsonValue(c.after));
         EXPECT_EQ(f.settings().value("model"), "opus");
 
         // Installing again, also from a moved agent, gives the same file.
@@ -145,8 +145,8 @@ TEST(ClaudeHookInstaller, RemovalLeavesTheUsersContentAndEmptiedGroups)
 {
     ClaudeFixture f;
     const QJsonObject user{
-        {"hooks", QJsonObject{{"Stop", json(R"({"v":[{"matcher":"","hooks":[{"type":"command","command":"say done"}]}]})")},
-                              {"Custom", json(R"({"v":[{"matcher":"","hooks":[{"type":"command","command":"qivletconfig-agent hook X"}]}]})")}}},
+        {"hooks", QJsonObject{{"Stop", jsonValue(R"({"v":[{"matcher":"","hooks":[{"type":"command","command":"say done"}]}]})")},
+                              {"Custom", jsonValue(R"({"v":[{"matcher":"","hooks":[{"type":"command","command":"qivletconfig-agent hook X"}]}]})")}}},
         {"env", QJsonObject{{"A", "1"}}},
     };
     f.home.write(kSettings, QJsonDocument(user).toJson(QJsonDocument::Compact));
@@ -157,7 +157,7 @@ TEST(ClaudeHookInstaller, RemovalLeavesTheUsersContentAndEmptiedGroups)
     QJsonObject hooks = user.value("hooks").toObject();
     for (const QString& event : AgentManager::hookEvents()) {
         if (event != "Stop")
-            hooks.insert(event, json(R"({"v":[{"matcher":"","hooks":[]}]})"));
+            hooks.insert(event, jsonValue(R"({"v":[{"matcher":"","hooks":[]}]})"));
     }
     expected.insert("hooks", hooks);
     EXPECT_EQ(f.settings(), expected);

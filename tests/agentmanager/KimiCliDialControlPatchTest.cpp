@@ -3,6 +3,7 @@
 #include "StubDaemon.h"
 #include "support/BuiltProgram.h"
 #include "support/JsonText.h"
+#include "support/SourceTree.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QString kFixtures = QStringLiteral(QIVLET_AGENTMANAGER_FIXTURES "/kimi-cli");
+const QString kFixtures = SourceTree::path(QStringLiteral("tests/agentmanager/kimi-cli"));
 const QString kUvEnv = QStringLiteral(".local/share/uv/tools/kimi-cli");
 
 QByteArray fixture(const QString& relative)

@@ -4,6 +4,7 @@
 #include "cloud/CloudReply.h"
 #include "cloud/CloudRequester.h"
 #include "foundation/ManualScheduler.h"
+#include "support/SourceTree.h"
 #include "support/StubHttpServer.h"
 #include "support/WaitUntil.h"
 
@@ -177,8 +178,8 @@ TEST(CloudRequester, NetworkFailuresGiveTheNetworkAndTlsTexts)
         EXPECT_EQ(run.result->error, (CloudAccountError{kUnreachable, std::nullopt}));
     }
     {
-        StubHttpServer server(QStringLiteral(QIVLET_CLOUD_FIXTURES "/stub-server.pem"),
-                              QStringLiteral(QIVLET_CLOUD_FIXTURES "/stub-server.key"));
+        StubHttpServer server(SourceTree::path(QStringLiteral("tests/cloud/fixtures/stub-server.pem")),
+                              SourceTree::path(QStringLiteral("tests/cloud/fixtures/stub-server.key")));
         server.answer("/r", StubHttpServer::Answer::json(200, R"({"code":0})"));
         CloudBaseOverride base(server.baseUrl());
         RequestRun run;

@@ -4,6 +4,7 @@
 
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
+#include "support/SourceTree.h"
 #include "support/TempHome.h"
 #include "ui/TestAppearance.h"
 
@@ -34,7 +35,7 @@ TEST(NimboBarViews, EveryViewAndTheGalleryLoadWithoutWarnings)
             const QStringList warnings = QmlLoadCheck::warnings(QmlLoadCheck::moduleFile(QStringLiteral("NimboBar"), file));
             EXPECT_TRUE(warnings.isEmpty()) << qPrintable(file) << ": " << qPrintable(warnings.join('\n'));
         }
-        const QUrl gallery = QUrl::fromLocalFile(QStringLiteral(QIVLET_ISLAND_FIXTURES "/RestingCapsuleGallery.qml"));
+        const QUrl gallery = QUrl::fromLocalFile(SourceTree::path(QStringLiteral("tests/island/fixtures/RestingCapsuleGallery.qml")));
         const QStringList warnings = QmlLoadCheck::warnings(gallery);
         EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
     }

@@ -7,6 +7,7 @@
 
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
+#include "support/SourceTree.h"
 #include "support/TempHome.h"
 #include "ui/QivletSystemColors.h"
 
@@ -150,7 +151,7 @@ Item {
 TEST(NimboBarExpandedMenu, TheGalleryLoadsWithoutWarnings)
 {
     TempHome home;
-    const QUrl gallery = QUrl::fromLocalFile(QStringLiteral(QIVLET_ISLAND_FIXTURES "/ExpandedMenuGallery.qml"));
+    const QUrl gallery = QUrl::fromLocalFile(SourceTree::path(QStringLiteral("tests/island/fixtures/ExpandedMenuGallery.qml")));
     const QStringList warnings = QmlLoadCheck::warnings(gallery);
     EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
 }

@@ -14,6 +14,7 @@
 #include "platform/FakeScreenLayout.h"
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
+#include "support/SourceTree.h"
 #include "ui/QivletAppearance.h"
 #include "ui/QivletSystemColors.h"
 
@@ -30,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const ScreenFrame kScreen{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 868), QStringLiteral("A")};
+const ScreenFrame kLaptopScreen{QRectF(0, 0, 1440, 900), QRectF(0, 0, 1440, 868), QStringLiteral("A")};
 
 QColor systemColor(const char* name)
 {
@@ -57,7 +58,7 @@ class InfoViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        screens.list = {kScreen};
+        screens.list = {kLaptopScreen};
         screens.axis = 900;
     }
     void TearDown() override
@@ -89,7 +90,7 @@ protected:
     // The presenter compact, drawn by a notch panel's root view.
     QQuickItem* showCompactInPanel(CorvaneInfo& info)
     {
-        info.compactInPlace(kScreen);
+        info.compactInPlace(kLaptopScreen);
         scheduler.advance(1s);
         show(&info);
         return load(R"(
@@ -316,7 +317,7 @@ TEST_F(InfoViews, ACompactSideKeepsDrawingItsLastLabelWhileItLeaves)
 
     // It comes and goes on the spring of the controller's last change.
     info.setCompactTrailing(label);
-    info.expandInPlace(kScreen);
+    info.expandInPlace(kLaptopScreen);
     scheduler.advance(1s);
     EXPECT_EQ(model.spring(), Corvane::showSpring(false));
     // The leading side reads its own label.
@@ -371,7 +372,7 @@ Item {
     CorvaneInfoIconMatch& match = *pairing.iconMatch();
     match.setItem(CorvaneInfoIconMatch::Icon, icon);
     match.setItem(CorvaneInfoIconMatch::CompactLeading, leading);
-    pairing.expandInPlace(kScreen);
+    pairing.expandInPlace(kLaptopScreen);
     scheduler.advance(1s);
 
     EXPECT_FALSE(match.startRect(CorvaneInfoIconMatch::Icon).isValid()) << "no namespace yet";
@@ -421,7 +422,7 @@ TEST_F(InfoViews, AnInPlaceChangeCarriesTheIconAcross)
         ASSERT_TRUE(compact->isVisible());
         const QRectF compactAt = sceneRect(compact);
 
-        info.expandInPlace(kScreen);
+        info.expandInPlace(kLaptopScreen);
         scheduler.runDue();
         ASSERT_EQ(controller->state(), CorvaneState::Expanded);
         ASSERT_TRUE(icon->isVisible());
@@ -443,7 +444,7 @@ TEST_F(InfoViews, AnInPlaceChangeCarriesTheIconAcross)
 TEST(CorvaneKitQml, TheInfoFixtureLoadsWithoutWarnings)
 {
     // Without presenters the gallery stays empty; the views load through the module check.
-    const QUrl fixture = QUrl::fromLocalFile(QStringLiteral(QIVLET_NOTCH_FIXTURES "/InfoViews.qml"));
+    const QUrl fixture = QUrl::fromLocalFile(SourceTree::path(QStringLiteral("tests/notch/fixtures/InfoViews.qml")));
     const QStringList warnings = QmlLoadCheck::warnings(fixture);
     EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
 }

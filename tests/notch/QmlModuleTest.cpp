@@ -5,6 +5,7 @@
 #include "notch/CorvaneSpring.h"
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
+#include "support/SourceTree.h"
 
 #include <QQmlContext>
 #include <QQuickItem>
@@ -23,7 +24,7 @@ TEST(CorvaneKitQml, EveryFileLoadsWithoutWarnings)
 
 namespace {
 
-bool near(const QRectF& a, const QRectF& b)
+bool sameRect(const QRectF& a, const QRectF& b)
 {
     return std::abs(a.x() - b.x()) < 1e-3 && std::abs(a.y() - b.y()) < 1e-3 && std::abs(a.width() - b.width()) < 1e-3
            && std::abs(a.height() - b.height()) < 1e-3;
@@ -111,7 +112,7 @@ TEST_F(Transition, InsertsFromTheActiveModifiersAndRemovesBackToThem)
     transition->setSize(QSizeF(200, 60));
     // At the start: faded out, squeezed to 0.6 of its height towards the top.
     EXPECT_EQ(body->opacity(), 0);
-    EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 36)));
+    EXPECT_TRUE(sameRect(mappedBody(), QRectF(0, 0, 200, 36)));
     EXPECT_FALSE(body->property("layer").value<QObject*>()->property("enabled").toBool())
         << "no effect layer on the software renderer";
 
@@ -122,7 +123,7 @@ TEST_F(Transition, InsertsFromTheActiveModifiersAndRemovesBackToThem)
     driver.step(spring.duration());
     EXPECT_FALSE(transition->property("running").toBool());
     EXPECT_EQ(body->opacity(), 1);
-    EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 60)));
+    EXPECT_TRUE(sameRect(mappedBody(), QRectF(0, 0, 200, 60)));
 
     // Removal: still there while it runs, starting from rest, and never gone for a moment
     // on the way (a view that tells when it comes on screen would tell it again); gone
@@ -138,7 +139,7 @@ TEST_F(Transition, InsertsFromTheActiveModifiersAndRemovesBackToThem)
     EXPECT_FALSE(transition->property("present").toBool());
     EXPECT_FALSE(body->isVisible());
     EXPECT_EQ(transition->implicitWidth(), 0);
-    EXPECT_TRUE(near(mappedBody(), QRectF(0, 0, 200, 54)));
+    EXPECT_TRUE(sameRect(mappedBody(), QRectF(0, 0, 200, 54)));
 }
 
 TEST_F(Transition, ARemovalDuringTheInsertionTurnsBackFromWhereItStands)
@@ -165,7 +166,7 @@ TEST_F(Transition, ARemovalDuringTheInsertionTurnsBackFromWhereItStands)
 
 TEST(CorvaneKitQml, TheShapesFixtureLoadsWithoutWarnings)
 {
-    const QUrl fixture = QUrl::fromLocalFile(QStringLiteral(QIVLET_NOTCH_FIXTURES "/NotchShapes.qml"));
+    const QUrl fixture = QUrl::fromLocalFile(SourceTree::path(QStringLiteral("tests/notch/fixtures/NotchShapes.qml")));
     const QStringList warnings = QmlLoadCheck::warnings(fixture);
     EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
 }

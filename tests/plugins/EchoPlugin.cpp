@@ -1,10 +1,12 @@
 #include "EchoPlugin.h"
 
+#include "support/BuiltProgram.h"
+
 #include <QJsonDocument>
 #include <QTest>
 
 EchoPlugin::EchoPlugin(Scheduler& scheduler)
-    : m_client(std::make_shared<PluginClient>(QStringLiteral(QIVLET_PLUGIN_HELPERS_DIR "/plugin-echo"), QStringList(),
+    : m_client(std::make_shared<PluginClient>(BuiltProgram::helper("plugin-echo"), QStringList(),
                                               std::nullopt, std::nullopt, scheduler))
 {
     m_client->setNotificationHandler(QStringLiteral("echo/received"), [received = m_received](std::optional<JSONValue> params) {

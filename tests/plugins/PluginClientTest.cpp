@@ -2,6 +2,7 @@
 
 #include "StderrCapture.h"
 #include "foundation/ManualScheduler.h"
+#include "support/BuiltProgram.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -24,11 +25,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString helper(const char* name)
-{
-    return QStringLiteral(QIVLET_PLUGIN_HELPERS_DIR "/") + QLatin1String(name);
-}
 
 bool waitFor(const std::function<bool()>& condition)
 {
@@ -72,7 +68,7 @@ class PluginClientTest : public ::testing::Test {
 protected:
     PluginClient& launch(const char* name, QStringList arguments = {})
     {
-        client = std::make_unique<PluginClient>(helper(name), arguments, std::nullopt, std::nullopt, scheduler);
+        client = std::make_unique<PluginClient>(BuiltProgram::helper(name), arguments, std::nullopt, std::nullopt, scheduler);
         client->setNotificationHandler(QStringLiteral("echo/received"), [this](std::optional<JSONValue> params) {
             received.push_back(object(params && params->as<QString>() ? *params->as<QString>() : QString()));
         });
@@ -453,7 +449,7 @@ TEST_F(PluginClientTest, DebugEchoShowsFramesBothWaysButNotRepliesAndStandardErr
 
 TEST_F(PluginClientTest, StandardErrorGoesToTheLineHandlerWhenOneIsSet)
 {
-    client = std::make_unique<PluginClient>(helper("plugin-echo"), QStringList{}, std::nullopt, std::nullopt, scheduler);
+    client = std::make_unique<PluginClient>(BuiltProgram::helper("plugin-echo"), QStringList{}, std::nullopt, std::nullopt, scheduler);
     std::vector<QString> lines;
     client->setOnStderr([&lines](const QString& line) { lines.push_back(line); });
     ASSERT_TRUE(client->start());
@@ -523,7 +519,7 @@ TEST_F(PluginClientTest, DestroyingTheClientKillsAndReapsItsProcess)
 TEST_F(PluginClientTest, PluginsDieWithAHostThatEndsWithoutCleaningUp)
 {
     QProcess host;
-    host.start(helper("plugin-host"), {helper("plugin-silent"), QStringLiteral("--no-read")});
+    host.start(BuiltProgram::helper("plugin-host"), {BuiltProgram::helper("plugin-silent"), QStringLiteral("--no-read")});
     ASSERT_TRUE(host.waitForFinished(15000));
     bool ok = false;
     const qint64 pid = host.readAllStandardOutput().trimmed().toLongLong(&ok);

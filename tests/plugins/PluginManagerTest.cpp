@@ -5,6 +5,7 @@
 #include "foundation/NotificationCenter.h"
 #include "platform/FakeKeyObserver.h"
 #include "plugins/HostHotkeyRegistry.h"
+#include "support/BuiltProgram.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,11 +23,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QString helper(const char* name)
-{
-    return QStringLiteral(QIVLET_PLUGIN_HELPERS_DIR "/") + QLatin1String(name);
-}
 
 // A plug-in root with folders written on demand.
 class PluginRoot {
@@ -102,10 +98,10 @@ protected:
 
 TEST_F(PluginManagerTest, DiscoveryRecordsBrokenAndDuplicateFoldersAndLoadAllStartsTheRest)
 {
-    const QString first = root.add("a", "dev.test.echo", helper("plugin-echo"));
-    const QString duplicate = root.add("b", "dev.test.echo", helper("plugin-echo"));
-    root.add("disabled", "dev.test.off", helper("plugin-echo"));
-    root.add("hidden", "dev.test.echo2", helper("plugin-echo"));
+    const QString first = root.add("a", "dev.test.echo", BuiltProgram::helper("plugin-echo"));
+    const QString duplicate = root.add("b", "dev.test.echo", BuiltProgram::helper("plugin-echo"));
+    root.add("disabled", "dev.test.off", BuiltProgram::helper("plugin-echo"));
+    root.add("hidden", "dev.test.echo2", BuiltProgram::helper("plugin-echo"));
     QDir(root.path()).rename("hidden", ".installing-x");
     QDir(root.path()).mkpath("empty");
     QFile(root.path() + "/file.txt").open(QIODevice::WriteOnly);
@@ -140,7 +136,7 @@ TEST_F(PluginManagerTest, DiscoveryRecordsBrokenAndDuplicateFoldersAndLoadAllSta
 TEST_F(PluginManagerTest, RefusedLoadsStartNoProcess)
 {
     PluginManager manager(root.path(), info, scheduler);
-    PluginManifest manifest = PluginManifest::load(root.add("p", "dev.test.p", helper("plugin-echo"), {"host/zeta", "host/alpha"}));
+    PluginManifest manifest = PluginManifest::load(root.add("p", "dev.test.p", BuiltProgram::helper("plugin-echo"), {"host/zeta", "host/alpha"}));
     EXPECT_EQ(load(manager, manifest), "Invalid plugin manifest: unsupported permissions: host/alpha, host/zeta");
     manifest.entrypoint.command = "no-such-program-here";
     manifest.permissions = {};
@@ -151,8 +147,8 @@ TEST_F(PluginManagerTest, RefusedLoadsStartNoProcess)
 
 TEST_F(PluginManagerTest, SilentPluginTimesOutAndTheNextOneStillLoads)
 {
-    root.add("a-silent", "dev.test.silent", helper("plugin-silent"));
-    root.add("b-echo", "dev.test.echo", helper("plugin-echo"));
+    root.add("a-silent", "dev.test.silent", BuiltProgram::helper("plugin-silent"));
+    root.add("b-echo", "dev.test.echo", BuiltProgram::helper("plugin-echo"));
     PluginManager manager(root.path(), info, scheduler);
     StderrCapture err;
     EXPECT_EQ(loadAll(manager), 1);
@@ -165,7 +161,7 @@ TEST_F(PluginManagerTest, SilentPluginTimesOutAndTheNextOneStillLoads)
 TEST_F(PluginManagerTest, ASecondLoadOfALoadingIdStartsNothing)
 {
     PluginManager manager(root.path(), info, scheduler);
-    const PluginManifest manifest = PluginManifest::load(root.add("e", "dev.test.echo", helper("plugin-echo")));
+    const PluginManifest manifest = PluginManifest::load(root.add("e", "dev.test.echo", BuiltProgram::helper("plugin-echo")));
     std::optional<QString> second;
     bool firstDone = false;
     manager.load(manifest, [&](std::optional<QString> e) { firstDone = !e; });
@@ -179,7 +175,7 @@ TEST_F(PluginManagerTest, ASecondLoadOfALoadingIdStartsNothing)
 
 TEST_F(PluginManagerTest, ExitOfALoadedPluginIsAFailureButAnUnloadIsNot)
 {
-    root.add("e", "dev.test.echo", helper("plugin-echo"));
+    root.add("e", "dev.test.echo", BuiltProgram::helper("plugin-echo"));
     PluginManager manager(root.path(), info, scheduler);
     QSignalSpy posted(&NotificationCenter::defaultCenter(), &NotificationCenter::posted);
     ASSERT_EQ(loadAll(manager), 1);
@@ -199,7 +195,7 @@ TEST_F(PluginManagerTest, ExitOfALoadedPluginIsAFailureButAnUnloadIsNot)
 
 TEST_F(PluginManagerTest, UnloadAndAnExitRemoveThePluginsHotkeys)
 {
-    root.add("e", "dev.test.echo", helper("plugin-echo"), {"host/registerGlobalHotkey"});
+    root.add("e", "dev.test.echo", BuiltProgram::helper("plugin-echo"), {"host/registerGlobalHotkey"});
     FakeKeyObserver observer;
     HostHotkeyRegistry hotkeys(observer);
     PluginManager manager(root.path(), info, scheduler, nullptr, PluginHostServices{{}, nullptr, nullptr, &hotkeys});
@@ -226,7 +222,7 @@ TEST_F(PluginManagerTest, UnloadAndAnExitRemoveThePluginsHotkeys)
 // the client, deleted later, must not reach for either.
 TEST_F(PluginManagerTest, AManagerGoneWithItsPluginRunningLeavesNoClientBehindThatUsesItsScheduler)
 {
-    root.add("e", "dev.test.echo", helper("plugin-echo"));
+    root.add("e", "dev.test.echo", BuiltProgram::helper("plugin-echo"));
     for (const bool unloading : {false, true}) {
         SCOPED_TRACE(unloading ? "unloading" : "running");
         auto own = std::make_unique<ManualScheduler>();
@@ -250,7 +246,7 @@ TEST_F(PluginManagerTest, AManagerGoneWithItsPluginRunningLeavesNoClientBehindTh
 
 TEST_F(PluginManagerTest, ReloadStartsANewProcessAndALateReportOfTheOldOneChangesNothing)
 {
-    root.add("e", "dev.test.echo", helper("plugin-echo"));
+    root.add("e", "dev.test.echo", BuiltProgram::helper("plugin-echo"));
     PluginManager manager(root.path(), info, scheduler);
     ASSERT_EQ(loadAll(manager), 1);
     const qint64 before = manager.plugin("dev.test.echo")->host->client()->processId();

@@ -17,7 +17,7 @@ using namespace PluginPackageFixture;
 
 namespace {
 
-struct Outcome {
+struct Extraction {
     std::optional<PluginPackageArchive::ExtractedPackage> package;
     QString error;
 };
@@ -27,7 +27,7 @@ protected:
     QTemporaryDir dir;
     QString work() const { return dir.filePath("work"); }
 
-    Outcome extract(const QString& from, std::optional<QString> expected = std::nullopt, const std::atomic<bool>* cancel = nullptr)
+    Extraction extract(const QString& from, std::optional<QString> expected = std::nullopt, const std::atomic<bool>* cancel = nullptr)
     {
         QDir(work()).removeRecursively();
         try {
@@ -81,7 +81,7 @@ TEST_F(PluginPackageArchiveTest, CraftedArchivesAreRefusedWithTheirTexts)
     ASSERT_TRUE(makeZips(archives));
     int index = 0;
     for (const auto& c : cases) {
-        const Outcome outcome = extract(archives.at(index++).first);
+        const Extraction outcome = extract(archives.at(index++).first);
         EXPECT_FALSE(outcome.package) << c.what;
         EXPECT_EQ(outcome.error, c.error) << c.what;
         // Nothing unsafe was written: refusals of names and types come before any byte is unpacked.
@@ -98,7 +98,7 @@ TEST_F(PluginPackageArchiveTest, DamagedAndNonFileSourcesFail)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("this is not an archive at all");
     junk.close();
-    const Outcome damaged = extract(junk.fileName());
+    const Extraction damaged = extract(junk.fileName());
     EXPECT_TRUE(damaged.error.startsWith("无法解压插件包：")) << damaged.error.toStdString();
     EXPECT_GT(damaged.error.size(), QString("无法解压插件包：").size());
 
@@ -123,7 +123,7 @@ TEST_F(PluginPackageArchiveTest, ValidPackageUnpacksWithMaskedModesAndItsHash)
                              "add('outside.txt', 'left behind')");
     const QString sha = PluginPackageArchive::fileSHA256(path);
     ASSERT_EQ(sha.size(), 64);
-    const Outcome outcome = extract(path, sha.toUpper());
+    const Extraction outcome = extract(path, sha.toUpper());
     ASSERT_TRUE(outcome.package) << outcome.error.toStdString();
     EXPECT_EQ(outcome.package->directory, work() + "/payload/pkg");
     EXPECT_EQ(outcome.package->sha256, sha);
@@ -146,7 +146,7 @@ TEST_F(PluginPackageArchiveTest, ValidPackageUnpacksWithMaskedModesAndItsHash)
 TEST_F(PluginPackageArchiveTest, EntriesWithoutUnixAttributesAreFilesOrFoldersByName)
 {
     // Made on Windows: DOS attributes only (0x10 folder, 0x20 archive bit), no Unix mode.
-    const Outcome outcome = extract(zip("add('pkg/', system=0, attr=0x10)\nmanifest('pkg/', system=0, attr=0x20)\n"
+    const Extraction outcome = extract(zip("add('pkg/', system=0, attr=0x10)\nmanifest('pkg/', system=0, attr=0x20)\n"
                                         "add('pkg/lib/', system=0, attr=0)\nadd('pkg/lib/a.js', 'x', system=0, attr=0x21)"));
     ASSERT_TRUE(outcome.package) << outcome.error.toStdString();
     EXPECT_TRUE(QFileInfo(outcome.package->directory + "/lib").isDir());

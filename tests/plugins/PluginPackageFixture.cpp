@@ -1,5 +1,7 @@
 #include "PluginPackageFixture.h"
 
+#include "support/BuiltProgram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -48,10 +50,7 @@ for path, body in json.load(sys.stdin):
 
 }  // namespace
 
-QString helper(const char* name)
-{
-    return QStringLiteral(QIVLET_PLUGIN_HELPERS_DIR "/") + QLatin1String(name);
-}
+QString helper(const char* name) { return BuiltProgram::helper(name); }
 
 void writeManifest(const QString& folder, const QString& id, const QString& version, const QString& command,
                    const QStringList& permissions)

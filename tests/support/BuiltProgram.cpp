@@ -6,6 +6,8 @@ namespace BuiltProgram {
 
 QString path(const QString& name) { return QStringLiteral(QIVLET_TEST_BIN_DIR "/") + name; }
 
+QString helper(const char* name) { return path(QStringLiteral("test-helpers/") + QLatin1String(name)); }
+
 QString shareDir() { return QStringLiteral(QIVLET_TEST_SHARE_DIR); }
 
 Run run(const QString& name, const QStringList& arguments, const QByteArray& standardInput,

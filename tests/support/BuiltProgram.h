@@ -19,6 +19,8 @@ struct Run {
 
 // Path of a program built by this project (qivletconfig-agent, qivlet-keyboard-sim, ...).
 QString path(const QString& name);
+// Path of a helper program of the tests (bin/test-helpers/<name>).
+QString helper(const char* name);
 // Folder of the built data files (share/qivlet).
 QString shareDir();
 

@@ -2,6 +2,7 @@
 
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
+#include "support/SourceTree.h"
 #include "support/TempHome.h"
 #include "ui/QivletSystemColors.h"
 
@@ -68,7 +69,7 @@ TEST(QmlModule, EveryFileLoadsWithoutWarningsInBothAppearances)
             EXPECT_TRUE(warnings.isEmpty()) << qPrintable(file) << ": " << qPrintable(warnings.join('\n'));
         }
         for (const char* fixture : {"/StyleGallery.qml", "/FeatureCoachTipLooks.qml"}) {
-            const QUrl gallery = QUrl::fromLocalFile(QStringLiteral(QIVLET_UI_FIXTURES) + QLatin1String(fixture));
+            const QUrl gallery = QUrl::fromLocalFile(SourceTree::path(QStringLiteral("tests/ui/fixtures")) + QLatin1String(fixture));
             const QStringList warnings = QmlLoadCheck::warnings(gallery);
             EXPECT_TRUE(warnings.isEmpty()) << fixture << ": " << qPrintable(warnings.join('\n'));
         }

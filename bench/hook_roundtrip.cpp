@@ -145,15 +145,15 @@ int main(int argc, char** argv)
     std::printf("hook Stop round trip, %d runs each, medians (daemon: %s)\n", runs, which.c_str());
     std::printf("  /bin/true                 %8.3f ms\n", base);
     if (!daemonMs.empty())
-        std::printf("  hook Stop, daemon running %8.3f ms   ratio %.2f (target <= 3)\n", median(daemonMs), median(daemonMs) / base);
-    std::printf("  hook Stop, no daemon      %8.3f ms   ratio %.2f (target <= 3)\n", median(noDaemonMs), median(noDaemonMs) / base);
+        std::printf("  hook Stop, daemon running %8.3f ms   ratio %.2f (target <= 1.5)\n", median(daemonMs), median(daemonMs) / base);
+    std::printf("  hook Stop, no daemon      %8.3f ms   ratio %.2f (target <= 1.5)\n", median(noDaemonMs), median(noDaemonMs) / base);
     std::printf("  hook peak resident memory %8ld KiB\n", peakKb);
     if (failures)
         std::printf("  %d hook runs did not exit with status 0\n", failures);
 
     if (!daemonMs.empty())
-        BenchReport::figure("hook_roundtrip", "hook Stop, daemon running, to /bin/true", median(daemonMs) / base, "x", "<= 3");
-    BenchReport::figure("hook_roundtrip", "hook Stop, no daemon, to /bin/true", median(noDaemonMs) / base, "x", "<= 3");
+        BenchReport::figure("hook_roundtrip", "hook Stop, daemon running, to /bin/true", median(daemonMs) / base, "x", "<= 1.5");
+    BenchReport::figure("hook_roundtrip", "hook Stop, no daemon, to /bin/true", median(noDaemonMs) / base, "x", "<= 1.5");
     BenchReport::figure("hook_roundtrip", "hook peak resident memory", static_cast<double>(peakKb) / 1024.0, "MiB");
     return failures ? 1 : 0;
 }

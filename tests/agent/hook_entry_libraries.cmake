@@ -1,0 +1,22 @@
+# cmake -DPROGRAM=<qivletconfig-agent> -DREADELF=<readelf> -P hook_entry_libraries.cmake
+# Fails when the hook's entry asks the dynamic loader for Qt, ICU or the shared C++
+# runtime: every hook call would map them before it does anything.
+execute_process(COMMAND ${READELF} --dynamic ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${READELF} cannot read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^[]*\\[[^]]*\\]" entries "${dynamic}")
+set(libraries)
+foreach(entry ${entries})
+  string(REGEX REPLACE ".*\\[(.*)\\]" "\\1" library "${entry}")
+  list(APPEND libraries ${library})
+endforeach()
+if(NOT libraries MATCHES "libc\\.so")
+  message(FATAL_ERROR "no libraries read from ${PROGRAM}: ${dynamic}")
+endif()
+foreach(library ${libraries})
+  if(library MATCHES "^lib(Qt|icu|stdc\\+\\+|gcc_s)")
+    message(FATAL_ERROR "${PROGRAM} loads ${library} at start (all it loads: ${libraries})")
+  endif()
+endforeach()
+message(STATUS "${PROGRAM} loads ${libraries}")

@@ -4,7 +4,7 @@
 # Sources compiled in batches, so the headers a target's sources share are parsed once a
 # batch (see qivlet_arrange_unity_batches). File-local names must not meet in a batch.
 option(QIVLET_UNITY_BUILD "Compile each target's sources in batches" ON)
-set(QIVLET_UNITY_BATCH_SIZE 16 CACHE STRING "Sources a batch holds at most")
+set(QIVLET_UNITY_BATCH_SIZE 32 CACHE STRING "Sources a batch holds at most")
 if(QIVLET_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   # GCC takes a source included into a batch for a header, where a test fixture in an

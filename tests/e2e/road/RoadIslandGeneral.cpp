@@ -15,7 +15,6 @@
 namespace {
 
 namespace S = NimboBarIslandAppearanceSettings;
-using namespace std::chrono_literals;
 
 const QString kPlace = QStringLiteral("island: general");
 
@@ -79,7 +78,8 @@ bool choose(RoadWalker& road, const char* row, const QString& title)
                 menu = popup;
         return !menu.isNull();
     });
-    RoadScene::waitFor([] { return false; }, 300ms);  // the menu's opening
+    // Its entries are laid out once its opening transition has ended.
+    RoadScene::waitFor([&] { return menu && menu->property("opened").toBool(); });
     QQuickItem* entry = nullptr;
     const std::function<void(QQuickItem*)> look = [&](QQuickItem* item) {
         if (!entry && item->isVisible() && item->inherits("QQuickMenuItem") && item->property("text").toString() == title)

@@ -2,6 +2,7 @@
 // Xvfb screen, the xcb platform and Mesa's software GL): the controller started as the
 // application starts it, its panel window's frames (frameSwapped) and the process's
 // processor time per wall second, each over 5 s:
+//   - at rest in its default state (the light strip on, no agent session: idle),
 //   - at rest with the light strip off (nothing should draw),
 //   - with the light strip animating (paced by its 34 ms ticker),
 //   - expanding and compacting (the X pointer moved in and out of the hot zone, as a
@@ -63,8 +64,6 @@ int main(int argc, char** argv)
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         NimboBarState state;
-        state.setCompactLightStripEnabled(false);
-        state.setAgentStatus(NimboBarAgentStatus::thinking);
         ScreenLayout& screens = ScreenLayout::standard();
         QScreen* primary = QGuiApplication::primaryScreen();
         if (!primary || !screens.mainScreen()) {
@@ -97,6 +96,10 @@ int main(int argc, char** argv)
         FrameLog frames(*panel);
         runFor(1500);  // the first showing settles
 
+        const Measure idle = measure(frames, kPhaseMs);
+        state.setCompactLightStripEnabled(false);
+        state.setAgentStatus(NimboBarAgentStatus::thinking);
+        runFor(500);
         const Measure rest = measure(frames, kPhaseMs);
         state.setCompactLightStripEnabled(true);
         runFor(500);
@@ -129,10 +132,14 @@ int main(int argc, char** argv)
         const double transitionFps = transitionMs > 0 ? 1000.0 * double(transitionFrames) / double(transitionMs) : 0;
         controller.stop();
 
-        std::printf("%s: at rest %.2f frames/s, %.2f %% CPU; strip %.1f frames/s (busiest second %.0f), %.1f %% CPU; "
+        std::printf("%s: at rest in the default state %.2f frames/s, %.2f %% CPU; strip off %.2f frames/s, "
+                    "%.2f %% CPU; strip %.1f frames/s (busiest second %.0f), %.1f %% CPU; "
                     "transitions %.1f frames/s, %.1f %% CPU\n",
-                    kName, rest.framesPerSecond, rest.cpuPercent, strip.framesPerSecond, strip.busiestSecond,
+                    kName, idle.framesPerSecond, idle.cpuPercent, rest.framesPerSecond, rest.cpuPercent,
+                    strip.framesPerSecond, strip.busiestSecond,
                     strip.cpuPercent, transitionFps, transitionCpu);
+        BenchReport::figure(kName, "at rest, default state: frames per second", idle.framesPerSecond, "/s", "<= 0.2");
+        BenchReport::figure(kName, "at rest, default state: CPU of a core", idle.cpuPercent, "%", "<= 1");
         BenchReport::figure(kName, "at rest, strip off: frames per second", rest.framesPerSecond, "/s", "<= 0.2");
         BenchReport::figure(kName, "at rest, strip off: CPU of a core", rest.cpuPercent, "%", "<= 1");
         BenchReport::figure(kName, "strip animating: frames per second", strip.framesPerSecond, "/s", "25-30");

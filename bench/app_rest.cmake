@@ -1,0 +1,3 @@
+add_dependencies(app_rest QivletConfig)
+target_link_libraries(app_rest PRIVATE qivlet_foundation qivlet_navigation)
+target_compile_definitions(app_rest PRIVATE QIVLET_BENCH_APP="$<TARGET_FILE:QivletConfig>")

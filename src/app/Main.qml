@@ -55,6 +55,8 @@ ApplicationWindow {
 
     // Every showing of the window hands the delegate a fresh reopen action.
     MainWindowReopenHelper {}
+    // Unused for a while, the window's looping previews hold their frame.
+    WindowRestWatch {}
     // The stock menus and dialogs in the theme's light or dark.
     QivletWindowPalette { target: mainWindow.palette }
 }

@@ -1,17 +1,37 @@
 #include "ui/ItemOnScreen.h"
 
+#include "ui/WindowRest.h"
+
 #include <QQuickWindow>
+
+namespace {
+
+bool isResting(const QWindow* window)
+{
+    const WindowRest* rest = window ? WindowRest::find(*window) : nullptr;
+    return rest && rest->isResting();
+}
+
+}  // namespace
 
 ItemOnScreen::ItemOnScreen(QQuickItem& item, std::function<void(bool)> changed) : m_item(item), m_changed(std::move(changed)) {}
 
-ItemOnScreen::~ItemOnScreen() { QObject::disconnect(m_windowVisible); }
+ItemOnScreen::~ItemOnScreen()
+{
+    QObject::disconnect(m_windowVisible);
+    QObject::disconnect(m_windowRest);
+}
 
 void ItemOnScreen::itemChange(QQuickItem::ItemChange change, const QQuickItem::ItemChangeData& value)
 {
     if (change == QQuickItem::ItemSceneChange) {
         QObject::disconnect(m_windowVisible);
-        if (value.window)
+        QObject::disconnect(m_windowRest);
+        if (value.window) {
             m_windowVisible = QObject::connect(value.window, &QWindow::visibleChanged, &m_item, [this] { update(); });
+            m_windowRest = QObject::connect(&WindowRest::of(*value.window), &WindowRest::restingChanged, &m_item,
+                                            [this] { update(); });
+        }
     }
     if (change == QQuickItem::ItemSceneChange || change == QQuickItem::ItemVisibleHasChanged)
         update();
@@ -19,7 +39,8 @@ void ItemOnScreen::itemChange(QQuickItem::ItemChange change, const QQuickItem::I
 
 void ItemOnScreen::update()
 {
-    const bool shown = m_item.isVisible() && m_item.window() && m_item.window()->isVisible();
+    QQuickWindow* window = m_item.window();
+    const bool shown = m_item.isVisible() && window && window->isVisible() && !isResting(window);
     if (shown == m_onScreen)
         return;
     m_onScreen = shown;

@@ -5,8 +5,9 @@
 
 #include <functional>
 
-// Whether an item is on screen: visible, in a window that is shown. The item hands
-// on its itemChange; `changed` runs with the new state each time it flips.
+// Whether an item is on screen: visible, in a window that is shown and not at rest
+// (WindowRest). The item hands on its itemChange; `changed` runs with the new
+// state each time it flips.
 class ItemOnScreen {
 public:
     ItemOnScreen(QQuickItem& item, std::function<void(bool)> changed);
@@ -24,4 +25,5 @@ private:
     std::function<void(bool)> m_changed;
     bool m_onScreen = false;
     QMetaObject::Connection m_windowVisible;
+    QMetaObject::Connection m_windowRest;
 };

@@ -126,7 +126,14 @@ void PixelArtAnimatedGIFView::framesLoaded(QList<QImage> frames)
     emit framesChanged();
     emit currentFrameChanged();
     update();
-    if (m_frames.size() >= 2)
+    play();
+}
+
+void PixelArtAnimatedGIFView::play()
+{
+    if (!isShown() || isResting() || m_frames.size() < 2 || m_pending)
+        m_timer.cancel();
+    else if (!m_timer.isActive())
         m_timer.startRepeating(stepInterval(m_fps), [this] { step(); }, Scheduler::Precision::Precise);
 }
 

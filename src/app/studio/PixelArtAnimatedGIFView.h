@@ -17,7 +17,7 @@
 // are ignored and a single frame stands still.
 //
 // The frames are read each time the view comes on screen, on the thread pool; the
-// timer stops whenever it leaves. A new path is a new animation: the frames go,
+// timer stops whenever it leaves, and while its window rests. A new path is a new animation: the frames go,
 // and it loads afresh. Other changes apply from the next showing. A load that finds
 // nothing leaves what was shown, standing still; a load that answers after its path
 // was replaced or the view left the screen is dropped.
@@ -69,12 +69,15 @@ signals:
 protected:
     void paintScreen(QPainter& painter) override;
     void shownChanged() override;
+    void restingChanged() override { play(); }
 
 private:
     void loadFrames();
     void cancelPending();
     void framesLoaded(QList<QImage> frames);
     void step();
+    // Steps through the frames while shown, not resting, with two frames or more.
+    void play();
 
     QString m_path;
     int m_fps = 12;

@@ -1,5 +1,7 @@
 #include "app/studio/PixelArtScreenItem.h"
 
+#include "ui/WindowRest.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
@@ -41,8 +43,13 @@ void PixelArtScreenItem::itemChange(ItemChange change, const ItemChangeData& val
     if (change == ItemSceneChange) {
         // A window that is closed or minimised away hides the item too.
         disconnect(m_windowVisibility);
-        if (QQuickWindow* window = value.window)
+        disconnect(m_windowRest);
+        if (QQuickWindow* window = value.window) {
             m_windowVisibility = connect(window, &QWindow::visibleChanged, this, [this] { updateShown(this->window()); });
+            m_windowRest = connect(&WindowRest::of(*window), &WindowRest::restingChanged, this,
+                                   [this] { updateResting(this->window()); });
+        }
+        updateResting(value.window);
         updateShown(value.window);
     }
     else if (change == ItemVisibleHasChanged)
@@ -56,4 +63,14 @@ void PixelArtScreenItem::updateShown(QQuickWindow* window)
         return;
     m_shown = shown;
     shownChanged();
+}
+
+void PixelArtScreenItem::updateResting(QQuickWindow* window)
+{
+    const WindowRest* rest = window ? WindowRest::find(*window) : nullptr;
+    const bool resting = rest && rest->isResting();
+    if (resting == m_resting)
+        return;
+    m_resting = resting;
+    restingChanged();
 }

@@ -52,7 +52,7 @@ QString PixelArtStatusScreenView::modeLabel(int mode) { return QStringLiteral("M
 
 void PixelArtStatusScreenView::shownChanged()
 {
-    if (isShown())
+    if (isShown() && !isResting())
         m_redraw.startRepeating(kRedrawInterval, [this] { update(); });
     else
         m_redraw.cancel();

@@ -12,7 +12,7 @@
 // The built-in status screen of a mode without an animation of its own: "Qivlet"
 // with a green dot, "Listening", moving level bars and the mode label "M1" to "M4",
 // drawn in cells of a 40 by 20 grid over whatever size it is given. Redrawn 12
-// times a second on the scheduler while shown.
+// times a second on the scheduler while shown and its window does not rest.
 class PixelArtStatusScreenView : public PixelArtScreenItem {
     Q_OBJECT
     QML_ELEMENT
@@ -47,6 +47,7 @@ signals:
 protected:
     void paintScreen(QPainter& painter) override;
     void shownChanged() override;
+    void restingChanged() override { shownChanged(); }
 
 private:
     int m_mode = 0;

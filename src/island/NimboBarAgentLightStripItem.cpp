@@ -63,6 +63,12 @@ NimboBarAgentLightStripItem::Geometry NimboBarAgentLightStripItem::geometry(doub
 NimboBarAgentLightStripItem::NimboBarAgentLightStripItem(QQuickItem* parent) : AnimatedLightsItem(parent)
 {
     connect(this, &QQuickItem::heightChanged, this, &NimboBarAgentLightStripItem::changed);
+    setStill(true);
+}
+
+void NimboBarAgentLightStripItem::paint(QPainter* painter)
+{
+    paintAt(painter, m_status == NimboBarAgentStatus::idle ? 0 : seconds() - kReferenceDateOffset);
 }
 
 void NimboBarAgentLightStripItem::setStatus(NimboBarAgentStatus status)
@@ -70,6 +76,7 @@ void NimboBarAgentLightStripItem::setStatus(NimboBarAgentStatus status)
     if (status == m_status)
         return;
     m_status = status;
+    setStill(status == NimboBarAgentStatus::idle);
     changed();
 }
 

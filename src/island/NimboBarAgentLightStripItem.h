@@ -8,7 +8,7 @@
 
 // The LEDs of the agent light strip (the view NimboBarAgentLightStrip lays it out):
 // a row of circles that act out an agent status, a pure function of the time and
-// the status. LED i is centred at inset + i × step of the strip's frame, the step
+// the status (idle stands still, at the middle of its breath: t = 0). LED i is centred at inset + i × step of the strip's frame, the step
 // taken from the whole frame width, so the last centre lies `inset` past the
 // frame's right edge; the item reaches `overhang` beyond both ends of the row so
 // that the outer LEDs and their glows are drawn whole.
@@ -69,7 +69,7 @@ public:
     // Draws the LEDs of the frame at t (seconds since 2001), the item's left edge
     // `overhang` left of the strip's frame.
     void paintAt(QPainter* painter, double t) const;
-    void paint(QPainter* painter) override { paintAt(painter, seconds() - kReferenceDateOffset); }
+    void paint(QPainter* painter) override;
 
 signals:
     void lookChanged();

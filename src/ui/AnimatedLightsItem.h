@@ -9,9 +9,10 @@
 #include <chrono>
 
 // A painted item that redraws every 34 ms while it is on screen (visible, in a
-// window that is shown) and not at all otherwise. All such items share one ticker,
-// so what is on screen repaints once a period, every item with the same time.
-// What it draws depends on that time only: seconds() is the clock's time since 1970.
+// window that is shown and not at rest) and not at all otherwise, nor while its
+// subclass holds it still. All such items share one ticker, so what is on screen
+// repaints once a period, every item with the same time. What it draws depends on
+// that time only: seconds() is the clock's time since 1970.
 class AnimatedLightsItem : public QQuickPaintedItem, public AnimationFrameClient {
     Q_OBJECT
     QML_ANONYMOUS
@@ -23,7 +24,7 @@ public:
     explicit AnimatedLightsItem(QQuickItem* parent = nullptr);
     ~AnimatedLightsItem() override;
 
-    bool isAnimating() const { return m_onScreen.isOnScreen(); }
+    bool isAnimating() const { return m_ticking; }
     // The time of the ticker's current frame while animating, else the clock's now.
     double seconds() const;
     // Once a frame, from the ticker on the GUI thread: repaints. An item that shows
@@ -35,7 +36,13 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;
+    // A still item takes no ticks: what it shows does not move with the time.
+    void setStill(bool still);
 
 private:
+    void followTicker();
+
     ItemOnScreen m_onScreen;
+    bool m_still = false;
+    bool m_ticking = false;
 };

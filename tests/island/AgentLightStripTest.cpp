@@ -127,6 +127,31 @@ TEST(NimboBarAgentLightStrip, PaintsEachLedWithAGlowOnlyWhenBright)
     EXPECT_EQ(dim.pixelColor(glowX, 5).alpha(), 0);
 }
 
+TEST(NimboBarAgentLightStrip, IdleStandsStillAtTheMiddleOfItsBreath)
+{
+    ManualStandardScheduler manual;
+    Strip item;
+    item.setStripWidth(100);
+    item.setSize(QSizeF(120, 10));
+    item.setLedCount(8);
+    const auto painted = [&] {
+        QImage image(120, 10, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        item.paint(&painter);
+        return image;
+    };
+    const QImage first = painted();
+    EXPECT_TRUE(first == paintFrame(item, 0));
+    manual.scheduler.advance(700ms);
+    EXPECT_TRUE(painted() == first);
+    // Any other status moves with the clock.
+    item.setStatus(S::thinking);
+    const QImage thinking = painted();
+    manual.scheduler.advance(700ms);
+    EXPECT_FALSE(painted() == thinking);
+}
+
 TEST(NimboBarAgentLightStrip, StripsOfOneWindowShareOneTickerWhileShown)
 {
     ManualStandardScheduler manual;
@@ -137,7 +162,9 @@ import NimboBar
 Column {
     NimboBarAgentLightStrip { objectName: "a"; width: 300; height: 7; ledCount: 32
                               status: NimboBarAgentStatuses.NimboBarAgentStatus.coding }
-    NimboBarAgentLightStrip { objectName: "b"; width: 200; height: 16; ledCount: 40 }
+    NimboBarAgentLightStrip { objectName: "b"; width: 200; height: 16; ledCount: 40
+                              status: NimboBarAgentStatuses.NimboBarAgentStatus.thinking }
+    NimboBarAgentLightStrip { objectName: "idle"; width: 200; height: 16; ledCount: 40 }
 }
 )qml",
                                   QSize(400, 100));
@@ -151,12 +178,20 @@ Column {
     EXPECT_EQ(QQmlProperty::read(a, QStringLiteral("Accessible.name"), qmlContext(a)).toString(),
               QStringLiteral("Agent 灯带：Coding"));
     EXPECT_EQ(QQmlProperty::read(b, QStringLiteral("Accessible.name"), qmlContext(b)).toString(),
-              QStringLiteral("Agent 灯带：Waiting"));
+              QStringLiteral("Agent 灯带：Thinking"));
     // The LEDs reach past the strip's frame on both sides.
     EXPECT_DOUBLE_EQ(ledsA->x(), -ledsA->overhang());
     EXPECT_DOUBLE_EQ(ledsA->width(), 300 + 2 + 2 * ledsA->overhang());
     EXPECT_DOUBLE_EQ(ledsA->stripWidth(), 300);
 
+    // Idle stands still, on screen or not: it takes no ticks.
+    QQuickItem* idle = scene.findItem(QStringLiteral("idle"));
+    ASSERT_TRUE(idle);
+    EXPECT_EQ(QQmlProperty::read(idle, QStringLiteral("Accessible.name"), qmlContext(idle)).toString(),
+              QStringLiteral("Agent 灯带：Waiting"));
+    auto* ledsIdle = idle->findChild<Strip*>();
+    ASSERT_TRUE(ledsIdle);
+    EXPECT_FALSE(ledsIdle->isAnimating());
     EXPECT_TRUE(ledsA->isAnimating() && ledsB->isAnimating());
     EXPECT_EQ(manual.scheduler.pendingCount(), 1u);
     for (int frame = 0; frame < 3; ++frame) {
@@ -166,6 +201,13 @@ Column {
         EXPECT_EQ(ledsA->seconds(), ledsB->seconds());
         EXPECT_EQ(ledsA->seconds(), double(manual.scheduler.clock().now().toMSecsSinceEpoch()) / 1000);
     }
+    EXPECT_EQ(AnimatedLightsTicker::shared().itemCount(), 2);
+    // A status that acts something out joins the ticker; idle again leaves it.
+    ledsIdle->setStatus(S::approval);
+    EXPECT_TRUE(ledsIdle->isAnimating());
+    EXPECT_EQ(AnimatedLightsTicker::shared().itemCount(), 3);
+    ledsIdle->setStatus(S::idle);
+    EXPECT_FALSE(ledsIdle->isAnimating());
     EXPECT_EQ(AnimatedLightsTicker::shared().itemCount(), 2);
 
     scene.window().hide();

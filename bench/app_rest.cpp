@@ -3,18 +3,23 @@
 // it, with a fresh home, the default settings, the simulated keyboard and no agent
 // session, its main window open and the island compact. Nobody touches it; after a
 // settle period the process's processor time (user and system, all its threads, from
-// /proc) is taken over a window of several seconds, as a share of one core.
+// /proc) is taken over a window of several seconds, as a share of one core, for two
+// starts side by side:
 //   - first start: the onboarding over the main window;
 //   - onboarding completed: the main window on the studio.
-// The settle period outlasts the 20 s after which a window's looping previews hold
-// their frame. Without a display it says so and reports nothing.
+// Once 21 s after the first frame (past the 20 s after which a window's looping
+// previews hold their frame, while the start still writes its default animations to
+// the blank simulated keyboard) and once at rest, after that upload (about two
+// minutes). Without a display it says so and reports nothing.
 //
-//   app_rest [settle seconds] [measured seconds]     (default 25 and 6)
+//   app_rest [seconds to rest] [measured seconds]     (default 150 and 6)
 #include "BenchProcess.h"
 #include "BenchReport.h"
 
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
+
+#include <QCoreApplication>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -28,9 +33,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -120,23 +127,29 @@ pid_t start(const fs::path& home)
     return pid;
 }
 
-// The application's share of a core at rest, in %, or -1.
-double atRest(const fs::path& home, int settleSeconds, int measuredSeconds)
+// The processor time of each process over `seconds`, as % of a core; -1 for one that is gone.
+std::vector<double> cpuShares(const std::vector<pid_t>& pids, int seconds)
 {
-    const pid_t pid = start(home);
-    if (pid < 0)
-        return -1;
-    std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));
-    const double before = processCpuSeconds(pid);
+    std::vector<double> before;
+    for (const pid_t pid : pids)
+        before.push_back(processCpuSeconds(pid));
     const auto from = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(measuredSeconds));
-    const double after = processCpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    std::vector<double> shares;
+    for (std::size_t i = 0; i < pids.size(); ++i) {
+        const double after = processCpuSeconds(pids[i]);
+        shares.push_back(before[i] < 0 || after < 0 ? -1 : 100 * (after - before[i]) / wall);
+    }
+    return shares;
+}
+
+void stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
-    if (before < 0 || after < 0)
-        return -1;
-    return 100 * (after - before) / wall;
 }
 
 }  // namespace
@@ -147,17 +160,17 @@ int main(int argc, char** argv)
         std::printf("%s: no X display (DISPLAY); nothing measured\n", kName);
         return 0;
     }
-    const int settle = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
+    QCoreApplication application(argc, argv);
+    const int settle = argc > 1 ? std::max(21, std::atoi(argv[1])) : 150;
     const int measured = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
     char pattern[] = "/tmp/qivlet-app-rest-XXXXXX";
     if (!::mkdtemp(pattern))
         return 1;
     const fs::path root = pattern;
 
+    // The two starts run side by side; each is measured on its own.
     const fs::path firstHome = root / "first";
     fs::create_directories(firstHome);
-    const double first = atRest(firstHome, settle, measured);
-
     const fs::path studioHome = root / "studio";
     const fs::path config = studioHome / ".config/lab.morvu";
     fs::create_directories(config);
@@ -166,19 +179,37 @@ int main(int argc, char** argv)
             UserDefaults::atPath(QString::fromStdString((config / "lab.morvu.qivletconfig.json").string())));
         defaults->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
     }
-    const double studio = atRest(studioHome, settle, measured);
-
+    const std::vector<pid_t> pids{start(firstHome), start(studioHome)};
+    const bool started = pids[0] > 0 && pids[1] > 0;
+    std::vector<double> early{-1, -1};
+    std::vector<double> rest{-1, -1};
+    if (started) {
+        // Past the window's rest time; the first start still writes its default animations to the
+        // blank simulated keyboard then (about two minutes), which shows its progress.
+        const int earlyAt = 21;
+        std::this_thread::sleep_for(std::chrono::seconds(earlyAt));
+        early = cpuShares(pids, measured);
+        std::this_thread::sleep_for(std::chrono::seconds(std::max(0, settle - earlyAt - measured)));
+        rest = cpuShares(pids, measured);
+    }
+    for (const pid_t pid : pids)
+        stop(pid);
     std::error_code ignored;
     fs::remove_all(root, ignored);
-    if (first < 0 || studio < 0) {
-        std::fprintf(stderr, "%s: the application never showed its first frame\n", kName);
+    if (!started || std::any_of(rest.begin(), rest.end(), [](double v) { return v < 0; })) {
+        std::fprintf(stderr, "%s: the application never showed its first frame, or ended\n", kName);
         return 1;
     }
-    std::printf("%s: at rest after %d s, over %d s: first start (onboarding) %.2f %% CPU; studio %.2f %% CPU\n",
-                kName, settle, measured, first, studio);
-    BenchReport::figure(kName, "at rest, first start (onboarding), island compact: CPU of a core", first, "%",
+    std::printf("%s: over %d s, 21 s after start (uploading the default animations): first start (onboarding) "
+                "%.2f %%, studio %.2f %% CPU; %d s after start (at rest): first start %.2f %%, studio %.2f %% CPU\n",
+                kName, measured, early[0], early[1], settle, rest[0], rest[1]);
+    BenchReport::figure(kName, "21 s after start, uploading the default animations, onboarding: CPU of a core",
+                        early[0], "%");
+    BenchReport::figure(kName, "21 s after start, uploading the default animations, studio: CPU of a core", early[1],
+                        "%");
+    BenchReport::figure(kName, "at rest, first start (onboarding), island compact: CPU of a core", rest[0], "%",
                         "<= 1");
-    BenchReport::figure(kName, "at rest, main window on the studio, island compact: CPU of a core", studio, "%",
+    BenchReport::figure(kName, "at rest, main window on the studio, island compact: CPU of a core", rest[1], "%",
                         "<= 1");
     return 0;
 }

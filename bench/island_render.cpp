@@ -4,7 +4,8 @@
 // processor time per wall second, each over 5 s:
 //   - at rest in its default state (the light strip on, no agent session: idle),
 //   - at rest with the light strip off (nothing should draw),
-//   - with the light strip animating (paced by its 34 ms ticker),
+//   - with the light strip animating "thinking" (its wave drawn every third tick
+//     of the 34 ms ticker, about 10 frames a second),
 //   - expanding and compacting (the X pointer moved in and out of the hot zone, as a
 //     user moves it: the panel's own hover follows the same pointer; only the frames of
 //     the 0.4 s transitions count).
@@ -142,9 +143,11 @@ int main(int argc, char** argv)
         BenchReport::figure(kName, "at rest, default state: CPU of a core", idle.cpuPercent, "%", "<= 1");
         BenchReport::figure(kName, "at rest, strip off: frames per second", rest.framesPerSecond, "/s", "<= 0.2");
         BenchReport::figure(kName, "at rest, strip off: CPU of a core", rest.cpuPercent, "%", "<= 1");
-        BenchReport::figure(kName, "strip animating: frames per second", strip.framesPerSecond, "/s", "25-30");
-        BenchReport::figure(kName, "strip animating: frames in the busiest second", strip.busiestSecond, "", "<= 30");
-        BenchReport::figure(kName, "strip animating: CPU of a core", strip.cpuPercent, "%", "<= 10");
+        BenchReport::figure(kName, "strip animating (thinking): frames per second", strip.framesPerSecond, "/s",
+                            "9-10");
+        BenchReport::figure(kName, "strip animating (thinking): frames in the busiest second", strip.busiestSecond,
+                            "", "<= 10");
+        BenchReport::figure(kName, "strip animating (thinking): CPU of a core", strip.cpuPercent, "%", "<= 10");
         BenchReport::figure(kName, "expanding and compacting: frames per second", transitionFps, "/s", ">= 50");
         BenchReport::figure(kName, "expanding and compacting: CPU of a core", transitionCpu, "%", "");
     }

@@ -71,6 +71,32 @@ void NimboBarAgentLightStripItem::paint(QPainter* painter)
     paintAt(painter, m_status == NimboBarAgentStatus::idle ? 0 : seconds() - kReferenceDateOffset);
 }
 
+bool NimboBarAgentLightStripItem::isFrameDue(NimboBarAgentStatus status, double shown, double t)
+{
+    // Slack for the ticker's own jitter: a period due within 4 ms counts as due.
+    const auto after = [&](double period) { return t - shown >= period - 0.004; };
+    switch (status) {
+    case NimboBarAgentStatus::idle: return false;
+    case NimboBarAgentStatus::approval: return (std::sin(8 * shown) > 0) != (std::sin(8 * t) > 0);
+    case NimboBarAgentStatus::error: return std::trunc(4 * shown) != std::trunc(4 * t);
+    case NimboBarAgentStatus::thinking: return after(1.0 / 10);
+    case NimboBarAgentStatus::listening:
+    case NimboBarAgentStatus::searching: return after(1.0 / 15);
+    case NimboBarAgentStatus::coding:
+    case NimboBarAgentStatus::completed: return after(0);
+    }
+    return true;
+}
+
+void NimboBarAgentLightStripItem::advanceFrame()
+{
+    const double t = seconds() - kReferenceDateOffset;
+    if (!isFrameDue(m_status, m_shownAt, t))
+        return;
+    m_shownAt = t;
+    update();
+}
+
 void NimboBarAgentLightStripItem::setStatus(NimboBarAgentStatus status)
 {
     if (status == m_status)
@@ -113,6 +139,7 @@ double NimboBarAgentLightStripItem::overhang() const
 void NimboBarAgentLightStripItem::changed()
 {
     emit lookChanged();
+    m_shownAt = seconds() - kReferenceDateOffset;
     update();
 }
 

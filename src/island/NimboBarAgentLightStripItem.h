@@ -71,6 +71,14 @@ public:
     void paintAt(QPainter* painter, double t) const;
     void paint(QPainter* painter) override;
 
+    // Whether a status shown at `shown` needs a new frame at t (seconds since 2001):
+    // idle never, the blinking ones when they flip, the waves once their own period
+    // has passed (1/10 or 1/15 s, in which they travel about one LED at most), the
+    // sweep and the flash every tick.
+    static bool isFrameDue(NimboBarAgentStatus status, double shown, double t);
+    // Repaints only when the frame is due.
+    void advanceFrame() override;
+
 signals:
     void lookChanged();
 
@@ -81,4 +89,5 @@ private:
     qint64 m_ledCount = 0;
     bool m_showsRecess = false;
     double m_stripWidth = 0;
+    double m_shownAt = 0;  // the time of the frame last asked for
 };

@@ -127,6 +127,36 @@ TEST(NimboBarAgentLightStrip, PaintsEachLedWithAGlowOnlyWhenBright)
     EXPECT_EQ(dim.pixelColor(glowX, 5).alpha(), 0);
 }
 
+TEST(NimboBarAgentLightStrip, AFrameIsDueOnlyWhenTheStatusLooksDifferent)
+{
+    struct Case {
+        S status;
+        double shown, t;
+        bool due;
+    };
+    const Case cases[] = {
+        {S::idle, 0, 10, false},
+        // The slow waves every third or second tick of 34 ms.
+        {S::thinking, 0, 0.068, false},
+        {S::thinking, 0, 0.102, true},
+        {S::listening, 0, 0.034, false},
+        {S::searching, 0, 0.068, true},
+        // The sweep and the flash every tick.
+        {S::coding, 0, 0.034, true},
+        {S::completed, 0, 0.034, true},
+        // The blinks when they flip: sin(8t) turns at π/8, the alert at each quarter second.
+        {S::approval, 0.30, 0.38, false},
+        {S::approval, 0.38, 0.41, true},
+        {S::error, 0.20, 0.24, false},
+        {S::error, 0.24, 0.26, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << NimboBarAgentStatuses::title(c.status).toStdString() << " " << c.shown
+                                        << " → " << c.t);
+        EXPECT_EQ(Strip::isFrameDue(c.status, c.shown, c.t), c.due);
+    }
+}
+
 TEST(NimboBarAgentLightStrip, IdleStandsStillAtTheMiddleOfItsBreath)
 {
     ManualStandardScheduler manual;

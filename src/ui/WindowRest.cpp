@@ -21,6 +21,9 @@ bool isUse(QEvent::Type type)
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::InputMethod:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
     case QEvent::Enter:
     case QEvent::Show:
     case QEvent::Expose:

@@ -11,7 +11,8 @@
 class QWindow;
 
 // Whether a window is at rest: nobody has used it for `restAfter` — no key,
-// pointer, wheel or touch input, and it was neither shown, exposed nor activated.
+// pointer, wheel, touch or drag input, and it was neither shown, exposed nor
+// activated.
 // While a window rests the looping previews in it (what rides the shared frame
 // ticker, the pixel-art players) hold their current frame; its next input wakes
 // them. Every window has one, made on first asking and dormant (never resting)

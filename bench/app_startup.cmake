@@ -1,2 +1,3 @@
-add_dependencies(app_startup QivletConfig)
-target_compile_definitions(app_startup PRIVATE QIVLET_BENCH_APP="$<TARGET_FILE:QivletConfig>")
+add_dependencies(app_startup QivletConfig bare_quick_window)
+target_compile_definitions(app_startup PRIVATE QIVLET_BENCH_APP="$<TARGET_FILE:QivletConfig>"
+                           QIVLET_BENCH_BARE_WINDOW="$<TARGET_FILE:bare_quick_window>")

@@ -1,8 +1,13 @@
-// Start-up of the application: time from starting `QivletConfig` to its main
-// window's first frame, and its resident memory a moment after. Each run gets a
-// fresh home folder, so it is a first start; the keyboard is the simulator.
+// Start-up of the application against a bare Qt Quick window of the same size
+// started the same way, in interleaved rounds: time from starting the program to
+// its window's first frame and its resident memory a moment after; then, in a
+// walk of the application (QIVLET_FIRST_FRAME_PROBE=walk), the time from the
+// onboarding's "进入工作台" to the first frame that shows the studio, and the
+// resident memory once every tab has been shown. Each run gets a fresh home
+// folder, so it is a first start; the keyboard is the simulator. The platform is
+// QT_QPA_PLATFORM's (offscreen when unset).
 //
-//   app_startup [runs]     (default 10)
+//   app_startup [rounds]     (default 7)
 #include "BenchReport.h"
 
 #include <fcntl.h>
@@ -28,9 +33,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Sample {
-    double ms = -1;
+    double firstFrameMs = -1;
     long rssKb = -1;
+    // The walk's.
+    double studioMs = -1;
+    long walkedRssKb = -1;
 };
 
 long residentKb(pid_t pid)
@@ -43,7 +53,42 @@ long residentKb(pid_t pid)
     return -1;
 }
 
-Sample run(const fs::path& home)
+// Standard error of a child, read up to a marker.
+class ChildOutput {
+public:
+    explicit ChildOutput(int fd) : m_fd(fd) {}
+
+    // The text after `marker` up to the end of its line, once it came; false after 30 s or at the end.
+    bool waitFor(const std::string& marker, std::string* rest = nullptr)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        std::size_t at;
+        while ((at = m_seen.find(marker)) == std::string::npos || m_seen.find('\n', at) == std::string::npos) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd p{m_fd, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, int(left)) <= 0)
+                return false;
+            char buffer[4096];
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                return false;
+            m_seen.append(buffer, std::size_t(n));
+        }
+        const std::size_t end = m_seen.find('\n', at);
+        if (rest)
+            *rest = m_seen.substr(at + marker.size(), end - at - marker.size());
+        m_seen.erase(0, end + 1);
+        return true;
+    }
+
+private:
+    int m_fd;
+    std::string m_seen;
+};
+
+enum class Mode { firstFrame, walk };
+
+Sample run(const std::string& program, const fs::path& home, Mode mode)
 {
     fs::create_directories(home);
     std::vector<std::string> env;
@@ -54,7 +99,7 @@ Sample run(const fs::path& home)
     }
     env.push_back("HOME=" + home.string());
     env.push_back("XDG_RUNTIME_DIR=" + home.string());
-    env.push_back("QIVLET_FIRST_FRAME_PROBE=1");
+    env.push_back(mode == Mode::walk ? "QIVLET_FIRST_FRAME_PROBE=walk" : "QIVLET_FIRST_FRAME_PROBE=1");
     env.push_back("QIVLET_KEYBOARD=simulator");
     env.push_back("QIVLET_AGENT_SOCKET=" + (home / "agent.sock").string());
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -72,33 +117,31 @@ Sample run(const fs::path& home)
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    std::string program = QIVLET_BENCH_APP;
-    char* argv[] = {program.data(), nullptr};
+    std::string path = program;
+    char* argv[] = {path.data(), nullptr};
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     pid_t pid = -1;
     const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     Sample sample;
     if (spawned) {
-        // Read standard error until the probe's line, for at most 30 s.
-        std::string seen;
-        const std::string marker = "qivlet: first frame";
-        while (seen.find(marker) == std::string::npos) {
-            pollfd p{pipeFds[0], POLLIN, 0};
-            if (::poll(&p, 1, 30000) <= 0)
-                break;
-            char buffer[4096];
-            const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            seen.append(buffer, std::size_t(n));
-        }
-        if (seen.find(marker) != std::string::npos) {
-            sample.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            sample.rssKb = residentKb(pid);
+        ChildOutput output(pipeFds[0]);
+        if (output.waitFor("qivlet: first frame")) {
+            sample.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            if (mode == Mode::firstFrame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                sample.rssKb = residentKb(pid);
+            } else {
+                std::string studio;
+                if (output.waitFor("qivlet: studio shown after ", &studio))
+                    sample.studioMs = std::atof(studio.c_str());
+                if (output.waitFor("qivlet: every tab shown")) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    sample.walkedRssKb = residentKb(pid);
+                }
+            }
         }
         ::kill(pid, SIGTERM);
         int status = 0;
@@ -114,35 +157,78 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+struct Series {
+    std::vector<double> firstFrameMs, rssKb, studioMs, walkedRssKb;
+
+    void add(const Sample& s)
+    {
+        if (s.firstFrameMs >= 0)
+            firstFrameMs.push_back(s.firstFrameMs);
+        if (s.rssKb >= 0)
+            rssKb.push_back(double(s.rssKb));
+        if (s.studioMs >= 0)
+            studioMs.push_back(s.studioMs);
+        if (s.walkedRssKb >= 0)
+            walkedRssKb.push_back(double(s.walkedRssKb));
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const char* platformVariable = std::getenv("QT_QPA_PLATFORM");
+    const std::string platform = platformVariable && *platformVariable ? platformVariable : "offscreen";
     char pattern[] = "/tmp/qivlet-app-startup-XXXXXX";
     if (!::mkdtemp(pattern))
         return 1;
     const fs::path root = pattern;
 
-    std::vector<double> times;
-    std::vector<double> memory;
-    for (int i = 0; i < runs; ++i) {
-        const Sample s = run(root / ("home" + std::to_string(i)));
-        if (s.ms >= 0)
-            times.push_back(s.ms);
-        if (s.rssKb >= 0)
-            memory.push_back(double(s.rssKb));
+    // Interleaved: each round starts the application and the bare window (in turns first),
+    // then walks the application.
+    Series app, bare, walk;
+    for (int i = 0; i < rounds; ++i) {
+        const fs::path round = root / std::to_string(i);
+        if (i % 2 == 0) {
+            app.add(run(QIVLET_BENCH_APP, round / "app", Mode::firstFrame));
+            bare.add(run(QIVLET_BENCH_BARE_WINDOW, round / "bare", Mode::firstFrame));
+        } else {
+            bare.add(run(QIVLET_BENCH_BARE_WINDOW, round / "bare", Mode::firstFrame));
+            app.add(run(QIVLET_BENCH_APP, round / "app", Mode::firstFrame));
+        }
+        walk.add(run(QIVLET_BENCH_APP, round / "walk", Mode::walk));
     }
     std::error_code ignored;
     fs::remove_all(root, ignored);
-    if (times.empty()) {
-        std::fprintf(stderr, "app_startup: the application never showed its first frame\n");
+    if (app.firstFrameMs.empty() || bare.firstFrameMs.empty() || bare.rssKb.empty()) {
+        std::fprintf(stderr, "app_startup: the application or the bare window never showed its first frame\n");
         return 1;
     }
-    std::printf("application start-up, %d runs, medians\n", runs);
-    std::printf("  to the first frame        %8.1f ms\n", median(times));
-    std::printf("  resident memory after it  %8.0f KiB\n", median(memory));
-    BenchReport::figure("app_startup", "start-up to the first frame", median(times), "ms");
-    BenchReport::figure("app_startup", "resident memory after start", median(memory) / 1024.0, "MiB");
-    return int(times.size()) == runs ? 0 : 1;
+    const double appMs = median(app.firstFrameMs), bareMs = median(bare.firstFrameMs);
+    const double appMiB = median(app.rssKb) / 1024.0, bareMiB = median(bare.rssKb) / 1024.0;
+    const double walkedMiB = median(walk.walkedRssKb) / 1024.0, studioMs = median(walk.studioMs);
+    std::printf("application start-up on %s, %d interleaved rounds, medians\n", platform.c_str(), rounds);
+    std::printf("  to the first frame                 %8.1f ms   (bare window %6.1f ms, %.2fx)\n", appMs, bareMs,
+                appMs / bareMs);
+    std::printf("  resident memory after it           %8.1f MiB  (bare window %6.1f MiB, %.2fx)\n", appMiB, bareMiB,
+                appMiB / bareMiB);
+    std::printf("  after every tab                    %8.1f MiB  (%.2fx the bare window)\n", walkedMiB,
+                walkedMiB / bareMiB);
+    std::printf("  进入工作台 to the studio's first frame %6.1f ms\n", studioMs);
+
+    const std::string on = " (" + platform + ")";
+    const bool offscreen = platform == "offscreen";
+    BenchReport::figure("app_startup", "start-up to the first frame" + on, appMs, "ms", offscreen ? "<= 400" : "");
+    BenchReport::figure("app_startup", "start-up to the first frame, to a bare Qt Quick window" + on, appMs / bareMs,
+                        "x", "<= 1.3");
+    BenchReport::figure("app_startup", "resident memory after start" + on, appMiB, "MiB");
+    BenchReport::figure("app_startup", "resident memory after every tab, to a bare Qt Quick window" + on,
+                        walkedMiB / bareMiB, "x", "<= 1.5");
+    BenchReport::figure("app_startup", "进入工作台 to the studio's first frame" + on, studioMs, "ms", "<= 300");
+    const auto complete = [rounds](const std::vector<double>& v) { return int(v.size()) == rounds; };
+    return complete(app.firstFrameMs) && complete(bare.firstFrameMs) && complete(walk.studioMs)
+                   && complete(walk.walkedRssKb)
+               ? 0
+               : 1;
 }

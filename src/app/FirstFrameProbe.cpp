@@ -1,5 +1,7 @@
 #include "app/FirstFrameProbe.h"
 
+#include "app/StartupWalk.h"
+
 #include <QQuickWindow>
 #include <QtGlobal>
 
@@ -11,13 +13,16 @@ void FirstFrameProbe::attach(QQuickWindow* window)
 {
     if (!window || qEnvironmentVariableIsEmpty("QIVLET_FIRST_FRAME_PROBE"))
         return;
+    StartupWalk* walk = qgetenv("QIVLET_FIRST_FRAME_PROBE") == "walk" ? new StartupWalk(*window) : nullptr;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,
-        [connection] {
+        [connection, walk] {
             QObject::disconnect(*connection);
             static const char line[] = "qivlet: first frame\n";
             [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line, sizeof line - 1);
+            if (walk)
+                QMetaObject::invokeMethod(walk, &StartupWalk::begin, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }

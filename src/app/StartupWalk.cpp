@@ -1,0 +1,115 @@
+#include "app/StartupWalk.h"
+
+#include <QMetaObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariant>
+
+#include <atomic>
+#include <memory>
+
+#include <unistd.h>
+
+StartupWalk::StartupWalk(QQuickWindow& window) : QObject(&window), m_window(&window) {}
+
+void StartupWalk::begin()
+{
+    QQuickItem* overlay = find(QStringLiteral("onboardingOverlay"));
+    if (overlay && overlay->isVisible())
+        finishOnboarding();
+    else
+        visitNextTab();
+}
+
+void StartupWalk::finishOnboarding()
+{
+    QQuickItem* view = find(QStringLiteral("unifiedOnboardingView"));
+    QObject* frame = view ? view->property("model").value<QObject*>() : nullptr;
+    if (!frame) {
+        announce("qivlet: no onboarding to finish\n");
+        return;
+    }
+    // The last step, drawn, then its primary button's action.
+    QMetaObject::invokeMethod(frame, "moveToStep", Q_ARG(int, 3));
+    afterFrameShowing([frame = QPointer<QObject>(frame)] { return frame && frame->property("step").toInt() == 3; },
+                      [this, frame = QPointer<QObject>(frame)] {
+                          if (!frame)
+                              return;
+                          m_clicked.start();
+                          QMetaObject::invokeMethod(frame, "goForward");
+                          afterFrameShowing(
+                              [this] {
+                                  QQuickItem* workspace = find(QStringLiteral("workspace"));
+                                  QQuickItem* canvas = find(QStringLiteral("studioCanvasPane"));
+                                  return workspace && workspace->isVisible() && canvas && canvas->isVisible();
+                              },
+                              [this] {
+                                  announce("qivlet: studio shown after "
+                                           + QByteArray::number(double(m_clicked.nsecsElapsed()) / 1e6, 'f', 1)
+                                           + " ms\n");
+                                  visitNextTab();
+                              });
+                      });
+}
+
+void StartupWalk::visitNextTab()
+{
+    QQuickItem* workspace = find(QStringLiteral("workspace"));
+    QObject* root = workspace ? workspace->property("model").value<QObject*>() : nullptr;
+    if (!root) {
+        announce("qivlet: no workspace\n");
+        return;
+    }
+    if (!m_tabsListed) {
+        m_tabsListed = true;
+        for (const QVariant& row : root->property("tabs").toList())
+            m_tabs << row.toMap().value(QStringLiteral("tab")).toString();
+    }
+    if (m_tabs.isEmpty()) {
+        announce("qivlet: every tab shown\n");
+        return;
+    }
+    const QString tab = m_tabs.takeFirst();
+    QMetaObject::invokeMethod(root, "selectTab", Q_ARG(QString, tab));
+    afterFrameShowing(
+        [this, root = QPointer<QObject>(root), tab] {
+            QQuickItem* loader = find(QStringLiteral("detailLoader"));
+            const auto* pane = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
+            return root && root->property("selectedTab").toString() == tab && pane && pane->isVisible();
+        },
+        [this] { visitNextTab(); });
+}
+
+void StartupWalk::afterFrameShowing(std::function<bool()> shown, std::function<void()> then)
+{
+    // The condition is read while the GUI thread waits on the frame's synchronisation;
+    // the frame that follows is the first to show it.
+    auto showing = std::make_shared<std::atomic_bool>(false);
+    auto connections = std::make_shared<QList<QMetaObject::Connection>>();
+    *connections << connect(
+        m_window, &QQuickWindow::beforeSynchronizing, this, [showing, shown] { showing->store(showing->load() || shown()); },
+        Qt::DirectConnection);
+    *connections << connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [this, showing, connections, then] {
+            if (!showing->load()) {
+                QMetaObject::invokeMethod(m_window, "update", Qt::QueuedConnection);
+                return;
+            }
+            for (const auto& c : *connections)
+                disconnect(c);
+            QMetaObject::invokeMethod(this, then, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+    m_window->update();
+}
+
+QQuickItem* StartupWalk::find(const QString& objectName) const
+{
+    return m_window ? m_window->contentItem()->findChild<QQuickItem*>(objectName) : nullptr;
+}
+
+void StartupWalk::announce(const QByteArray& line)
+{
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.constData(), size_t(line.size()));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QQuickItem;
+class QQuickWindow;
+
+// The start-up benchmark's walk (QIVLET_FIRST_FRAME_PROBE=walk): after the main
+// window's first frame it finishes a pending onboarding with "进入工作台" and
+// announces the time to the first frame that shows the studio, then selects every
+// tab in turn, each drawn before the next, and announces that on standard error.
+class StartupWalk : public QObject {
+    Q_OBJECT
+public:
+    explicit StartupWalk(QQuickWindow& window);
+
+    // Starts once the window has drawn its first frame.
+    void begin();
+
+private:
+    void finishOnboarding();
+    void visitNextTab();
+    // Runs `then` on the GUI thread after the first frame drawn once `shown` holds.
+    void afterFrameShowing(std::function<bool()> shown, std::function<void()> then);
+    QQuickItem* find(const QString& objectName) const;
+    static void announce(const QByteArray& line);
+
+    QPointer<QQuickWindow> m_window;
+    QStringList m_tabs;
+    bool m_tabsListed = false;
+    QElapsedTimer m_clicked;
+};

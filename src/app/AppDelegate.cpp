@@ -83,6 +83,18 @@ void AppDelegate::continueLaunch()
             });
         });
 
+    // What the first frame does not need waits for it.
+    if (m_services.afterFirstFrame)
+        m_services.afterFirstFrame([self] {
+            if (self)
+                self->finishLaunch();
+        });
+    else
+        finishLaunch();
+}
+
+void AppDelegate::finishLaunch()
+{
     emit launchStep(QStringLiteral("voicePermissions"));
     if (m_services.voiceRelay)
         m_services.voiceRelay->performPermissionRead(false, false);

@@ -49,6 +49,9 @@ public:
         StudioTextCleanup* textCleanup = nullptr;
         // The task bar entry and the login item, applied from the stored options after the speech permissions.
         QivletIslandAppSettings* islandAppSettings = nullptr;
+        // Runs the launch steps after the signature check once the main window has drawn its
+        // first frame; without it they follow at once.
+        std::function<void(std::function<void()> steps)> afterFirstFrame;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);
@@ -88,6 +91,7 @@ signals:
 
 private:
     void continueLaunch();
+    void finishLaunch();
     void applicationStateChanged(Qt::ApplicationState state);
     void startPluginRuntime();
     void finishPluginShutdown();

@@ -60,6 +60,11 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// How long the rest of the launch waits for the main window's first frame at most.
+constexpr std::chrono::milliseconds kFirstFrameLimit = 2s;
+
 Q_LOGGING_CATEGORY(lcFiles, "lab.morvu.qivletconfig.Files")
 
 void runInBackground(std::function<QString()> work, std::function<void(QString)> done)
@@ -106,6 +111,7 @@ QivletConfigApp::QivletConfigApp()
     m_islandAppSettings = std::make_unique<QivletIslandAppSettings>(UserDefaults::standard(), *m_taskbar, *m_loginItem);
     QivletIslandAppSettings::setShared(m_islandAppSettings.get());
     delegateServices.islandAppSettings = m_islandAppSettings.get();
+    delegateServices.afterFirstFrame = [this](std::function<void()> steps) { afterFirstFrame(std::move(steps)); };
     m_delegate = std::make_unique<AppDelegate>(std::move(delegateServices));
     speech.setAlertPresenter(&QivletConfigApp::showChoiceAlert);
     speech.setSettingsOpener(&SystemSettingsOpener::system());
@@ -230,16 +236,34 @@ void QivletConfigApp::showMainWindow()
             QCoreApplication::exit(1);
             return;
         }
+        // The first showing connects the island once the window has drawn its first frame.
         connect(m_mainWindow, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (visible)
+            if (visible && m_firstFrameShown)
                 mainWindowShown();
         });
         connect(m_mainWindow, &QObject::destroyed, this, [this] { m_mainWindow = nullptr; });
         m_taskbar->setWindow(m_mainWindow);
         FirstFrameProbe::attach(m_mainWindow);
-        mainWindowShown();
+        auto drawn = std::make_shared<QMetaObject::Connection>();
+        *drawn = connect(
+            m_mainWindow, &QQuickWindow::frameSwapped, this,
+            [this, drawn] {
+                disconnect(*drawn);
+                QMetaObject::invokeMethod(this, &QivletConfigApp::firstFrameShown, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
+        // A window that is never exposed draws nothing: the rest starts anyway.
+        Scheduler::standard().singleShot(kFirstFrameLimit, [self = QPointer<QivletConfigApp>(this)] {
+            if (self)
+                self->firstFrameShown();
+        });
     }
     m_mainWindow->show();
+    afterFirstFrame([this] { showMenuBarItem(); });
+}
+
+void QivletConfigApp::showMenuBarItem()
+{
     if (!m_menuBarItem) {
         QPointer<AppDelegate> delegate(m_delegate.get());
         m_menuBarItem = std::make_unique<MenuBarItem>(
@@ -252,6 +276,25 @@ void QivletConfigApp::showMainWindow()
                     delegate->terminate();
             });
     }
+}
+
+void QivletConfigApp::afterFirstFrame(std::function<void()> then)
+{
+    if (m_firstFrameShown)
+        then();
+    else
+        m_afterFirstFrame.push_back(std::move(then));
+}
+
+void QivletConfigApp::firstFrameShown()
+{
+    if (m_firstFrameShown)
+        return;
+    m_firstFrameShown = true;
+    if (m_mainWindow && m_mainWindow->isVisible())
+        mainWindowShown();
+    for (auto& then : std::exchange(m_afterFirstFrame, {}))
+        then();
 }
 
 void QivletConfigApp::applyStoredBluetoothOwner()

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AgentManagerLinkControl;
 class AgentManagerStudioControl;
@@ -64,6 +65,10 @@ public:
 private:
     void showMainWindow();
     void mainWindowShown();
+    // Runs `then` once the main window has drawn its first frame (at once after it).
+    void afterFirstFrame(std::function<void()> then);
+    void firstFrameShown();
+    void showMenuBarItem();
     void applyStoredBluetoothOwner();
     void showAlert(const QString& message, const QString& informativeText, const QString& button);
     // A modal alert with several buttons; the index of the chosen one, -1 when closed.
@@ -99,4 +104,6 @@ private:
     std::unique_ptr<QtSystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)
     std::unique_ptr<NimboBarBridge> m_nimboBarBridge;  // owns the one island state, shown in the notch
     QQuickWindow* m_mainWindow = nullptr;
+    bool m_firstFrameShown = false;
+    std::vector<std::function<void()>> m_afterFirstFrame;
 };

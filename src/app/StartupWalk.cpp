@@ -1,5 +1,7 @@
 #include "app/StartupWalk.h"
 
+#include "foundation/Scheduler.h"
+
 #include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -9,6 +11,13 @@
 #include <memory>
 
 #include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+// How long the walk stays on the onboarding's last step before it goes on.
+constexpr std::chrono::milliseconds kReading = 1s;
+}  // namespace
 
 StartupWalk::StartupWalk(QQuickWindow& window) : QObject(&window), m_window(&window) {}
 
@@ -29,27 +38,32 @@ void StartupWalk::finishOnboarding()
         announce("qivlet: no onboarding to finish\n");
         return;
     }
-    // The last step, drawn, then its primary button's action.
+    // The last step, drawn and read for a moment as a user would, then its primary button's action.
     QMetaObject::invokeMethod(frame, "moveToStep", Q_ARG(int, 3));
     afterFrameShowing([frame = QPointer<QObject>(frame)] { return frame && frame->property("step").toInt() == 3; },
                       [this, frame = QPointer<QObject>(frame)] {
-                          if (!frame)
-                              return;
-                          m_clicked.start();
-                          QMetaObject::invokeMethod(frame, "goForward");
-                          afterFrameShowing(
-                              [this] {
-                                  QQuickItem* workspace = find(QStringLiteral("workspace"));
-                                  QQuickItem* canvas = find(QStringLiteral("studioCanvasPane"));
-                                  return workspace && workspace->isVisible() && canvas && canvas->isVisible();
-                              },
-                              [this] {
-                                  announce("qivlet: studio shown after "
-                                           + QByteArray::number(double(m_clicked.nsecsElapsed()) / 1e6, 'f', 1)
-                                           + " ms\n");
-                                  visitNextTab();
-                              });
+                          Scheduler::standard().singleShot(kReading, [this, frame] {
+                              if (frame)
+                                  click(frame);
+                          });
                       });
+}
+
+void StartupWalk::click(QObject* frame)
+{
+    m_clicked.start();
+    QMetaObject::invokeMethod(frame, "goForward");
+    afterFrameShowing(
+        [this] {
+            QQuickItem* workspace = find(QStringLiteral("workspace"));
+            QQuickItem* canvas = find(QStringLiteral("studioCanvasPane"));
+            return workspace && workspace->isVisible() && canvas && canvas->isVisible();
+        },
+        [this] {
+            announce("qivlet: studio shown after " + QByteArray::number(double(m_clicked.nsecsElapsed()) / 1e6, 'f', 1)
+                     + " ms\n");
+            visitNextTab();
+        });
 }
 
 void StartupWalk::visitNextTab()
@@ -106,7 +120,16 @@ void StartupWalk::afterFrameShowing(std::function<bool()> shown, std::function<v
 
 QQuickItem* StartupWalk::find(const QString& objectName) const
 {
-    return m_window ? m_window->contentItem()->findChild<QQuickItem*>(objectName) : nullptr;
+    // Through the tree of items as drawn, hidden ones too.
+    const std::function<QQuickItem*(QQuickItem*)> in = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem* child : item->childItems())
+            if (QQuickItem* found = in(child))
+                return found;
+        return nullptr;
+    };
+    return m_window ? in(m_window->contentItem()) : nullptr;
 }
 
 void StartupWalk::announce(const QByteArray& line)

@@ -11,7 +11,8 @@ class QQuickItem;
 class QQuickWindow;
 
 // The start-up benchmark's walk (QIVLET_FIRST_FRAME_PROBE=walk): after the main
-// window's first frame it finishes a pending onboarding with "进入工作台" and
+// window's first frame it finishes a pending onboarding with "进入工作台" (a
+// second after its last step shows, as a user would read it) and
 // announces the time to the first frame that shows the studio, then selects every
 // tab in turn, each drawn before the next, and announces that on standard error.
 class StartupWalk : public QObject {
@@ -24,6 +25,7 @@ public:
 
 private:
     void finishOnboarding();
+    void click(QObject* frame);
     void visitNextTab();
     // Runs `then` on the GUI thread after the first frame drawn once `shown` holds.
     void afterFrameShowing(std::function<bool()> shown, std::function<void()> then);

@@ -54,10 +54,13 @@ Item {
                 pluginMarketAction: () => root.openPluginMarket("mine")
             }
 
+            // Built piecewise between frames while the workspace is hidden (under the first
+            // run's onboarding), at once when it shows.
             Loader {
                 objectName: "detailLoader"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                asynchronous: !rootView.visible
                 sourceComponent: {
                     switch (root.detail) {
                     case "pluginMarket": return pluginMarketPane

@@ -51,7 +51,7 @@ public:
         QivletIslandAppSettings* islandAppSettings = nullptr;
         // Runs the launch steps after the signature check once the main window has drawn its
         // first frame; without it they follow at once.
-        std::function<void(std::function<void()> steps)> afterFirstFrame;
+        std::function<void(std::function<void()> steps)> afterFirstFrame = nullptr;
     };
 
     explicit AppDelegate(Services services, QObject* parent = nullptr);

@@ -43,6 +43,7 @@ ApplicationWindow {
         agentLink: mainWindow.agentLink
         account: mainWindow.account
         islandState: mainWindow.islandState
+        buildsHiddenWorkspaceLater: true
     }
 
     InAppNoticeStrip {

@@ -293,8 +293,9 @@ void QivletConfigApp::firstFrameShown()
     m_firstFrameShown = true;
     if (m_mainWindow && m_mainWindow->isVisible())
         mainWindowShown();
+    // Each in a turn of the event loop of its own, so that the window keeps drawing meanwhile.
     for (auto& then : std::exchange(m_afterFirstFrame, {}))
-        then();
+        QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
 }
 
 void QivletConfigApp::applyStoredBluetoothOwner()

@@ -6,8 +6,9 @@ import QivletAgentManager
 
 // The main window's content: the settings root as the workspace and, until the
 // first-run onboarding is completed, the onboarding laid over it. The workspace
-// stays loaded under the overlay but takes no input and, hidden behind it, is out
-// of reach of assistive technologies meanwhile. The gate's rules live in its model.
+// is built under the overlay (between frames, after the onboarding's first one)
+// but takes no input and, hidden behind it, is out of reach of assistive
+// technologies meanwhile. The gate's rules live in its model.
 Item {
     id: contentView
 
@@ -21,8 +22,8 @@ Item {
     property QtObject islandState: null
 
     readonly property alias model: gate
-    readonly property alias workspace: rootView
-    readonly property string localeName: rootView.localeName
+    readonly property Item workspace: workspaceLoader.item
+    readonly property string localeName: workspaceLoader.item ? workspaceLoader.item.localeName : ""
 
     ContentViewModel {
         id: gate
@@ -30,20 +31,28 @@ Item {
         agentLink: contentView.agentLink
     }
 
-    QivletSettingsRootView {
-        id: rootView
-        objectName: "workspace"
+    // With it set (the main window sets it), the hidden workspace is read and built in the
+    // background, between the onboarding's frames, and at once when it shows.
+    property bool buildsHiddenWorkspaceLater: false
+
+    Loader {
+        id: workspaceLoader
         anchors.fill: parent
         enabled: gate.onboardingCompleted
         // Drawn only while the overlay lets it through (as it fades): under the opaque
         // overlay it is out of the accessibility tree and costs no drawing.
         visible: gate.onboardingCompleted || overlay.opacity < 1
-        link: contentView.link
-        studio: contentView.studio
-        bleManager: contentView.bleManager
-        agentLink: contentView.agentLink
-        account: contentView.account
-        islandState: contentView.islandState
+        asynchronous: contentView.buildsHiddenWorkspaceLater && !visible
+        // By its address, so that its views are only read when it is built.
+        Component.onCompleted: setSource(Qt.resolvedUrl("../settings/QivletSettingsRootView.qml"), {
+            objectName: "workspace",
+            link: contentView.link,
+            studio: contentView.studio,
+            bleManager: contentView.bleManager,
+            agentLink: contentView.agentLink,
+            account: contentView.account,
+            islandState: contentView.islandState
+        })
     }
 
     Item {

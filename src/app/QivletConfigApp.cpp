@@ -293,9 +293,9 @@ void QivletConfigApp::firstFrameShown()
     m_firstFrameShown = true;
     if (m_mainWindow && m_mainWindow->isVisible())
         mainWindowShown();
-    // Each in a turn of the event loop of its own, so that the window keeps drawing meanwhile.
+    // In the order they were asked for, before the island's panel is first drawn.
     for (auto& then : std::exchange(m_afterFirstFrame, {}))
-        QMetaObject::invokeMethod(this, std::move(then), Qt::QueuedConnection);
+        then();
 }
 
 void QivletConfigApp::applyStoredBluetoothOwner()

@@ -32,6 +32,8 @@ ApplicationWindow {
     property QtObject islandState: null
     // A lever notice the desktop could not show (InAppNotice).
     property InAppNotice notice: null
+    // The application's start: the workspace under the first run's onboarding is built in the background.
+    property bool buildsHiddenWorkspaceLater: false
 
     // The settings root, with the first-run onboarding over it until it is completed.
     ContentView {
@@ -43,7 +45,7 @@ ApplicationWindow {
         agentLink: mainWindow.agentLink
         account: mainWindow.account
         islandState: mainWindow.islandState
-        buildsHiddenWorkspaceLater: true
+        buildsHiddenWorkspaceLater: mainWindow.buildsHiddenWorkspaceLater
     }
 
     InAppNoticeStrip {

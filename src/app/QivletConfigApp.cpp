@@ -223,9 +223,11 @@ void QivletConfigApp::showMainWindow()
                                {QStringLiteral("bleManager"), QVariant::fromValue<QObject*>(m_bleManager.get())},
                                {QStringLiteral("account"), QVariant::fromValue<QObject*>(m_accountSummary.get())},
                                {QStringLiteral("notice"), QVariant::fromValue<QObject*>(m_inAppNotice.get())}};
-        // The studio's own window has no island state to hand on.
-        if (m_studio->isEmbedded())
+        // The studio's own window has no island state to hand on, nor a workspace under an onboarding.
+        if (m_studio->isEmbedded()) {
             properties.insert(QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&m_nimboBarBridge->state()));
+            properties.insert(QStringLiteral("buildsHiddenWorkspaceLater"), true);
+        }
         m_engine->setInitialProperties(properties);
         m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/Main.qml")
                                                    : QStringLiteral("qrc:/qt/qml/QivletConfig/StandaloneStudioWindow.qml")));

@@ -23,7 +23,7 @@ Item {
 
     readonly property alias model: gate
     readonly property Item workspace: workspaceLoader.item
-    readonly property string localeName: workspaceLoader.item ? workspaceLoader.item.localeName : ""
+    readonly property string localeName: gate.localeName
 
     ContentViewModel {
         id: gate
@@ -31,7 +31,7 @@ Item {
         agentLink: contentView.agentLink
     }
 
-    // With it set (the main window sets it), the hidden workspace is read and built in the
+    // With it set (the application sets it), the hidden workspace is read and built in the
     // background, between the onboarding's frames, and at once when it shows.
     property bool buildsHiddenWorkspaceLater: false
 

@@ -3,6 +3,7 @@
 #include "app/agent/AgentLinkControl.h"
 #include "app/diagnostics/VoicePermissionServices.h"
 #include "app/onboarding/OnboardingPermissionRequests.h"
+#include "foundation/QivletLocaleResolver.h"
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
@@ -25,6 +26,10 @@ ContentViewModel::ContentViewModel(Services services, QObject* parent)
     : QObject(parent), m_services(services), m_completed(new UnifiedOnboardingCompletionFlag(services.defaults, this))
 {
     connect(m_completed, &UnifiedOnboardingCompletionFlag::valueChanged, this, &ContentViewModel::completedChanged);
+    connect(&m_services.defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (QivletLocaleResolver::isStorageKey(key))
+            emit localeNameChanged();
+    });
     connect(&m_services.voiceRelay, &VoiceRelayService::stateChanged, this, &ContentViewModel::update);
     NativeSpeechTranscriptionService* speech = &m_services.nativeSpeech;
     using Base = StudioSpeechService;
@@ -39,6 +44,12 @@ ContentViewModel::ContentViewModel(Services services, QObject* parent)
 }
 
 ContentViewModel::~ContentViewModel() = default;
+
+QString ContentViewModel::localeName() const
+{
+    return QivletLocaleResolver::identifier(QivletAppLanguages::stored(m_services.defaults),
+                                            QivletAppRegions::stored(m_services.defaults));
+}
 
 void ContentViewModel::setBleManager(QivletBLEManager* bleManager)
 {

@@ -31,6 +31,8 @@ class ContentViewModel : public QObject {
     Q_PROPERTY(AgentLinkControl* agentLink READ agentLink WRITE setAgentLink NOTIFY servicesChanged)
     Q_PROPERTY(bool onboardingCompleted READ onboardingCompleted NOTIFY onboardingCompletedChanged)
     Q_PROPERTY(bool allPermissionsGranted READ allPermissionsGranted NOTIFY permissionStateChanged)
+    // The window's locale, from the stored language and region (the workspace may not be built yet).
+    Q_PROPERTY(QString localeName READ localeName NOTIFY localeNameChanged)
 
 public:
     struct Services {
@@ -61,6 +63,7 @@ public:
     bool onboardingCompleted() const;
     const QivletOnboardingPermissionState& onboardingPermissionState() const { return m_state; }
     bool allPermissionsGranted() const { return m_allGranted; }
+    QString localeName() const;
     QivletOnboardingActions onboardingActions();
 
     // The window's content was shown: the relay's prompt is hidden (and held back
@@ -73,6 +76,7 @@ signals:
     void servicesChanged();
     void onboardingCompletedChanged();
     void permissionStateChanged();
+    void localeNameChanged();
 
 private:
     void connectLink();

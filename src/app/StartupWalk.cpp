@@ -15,8 +15,9 @@
 using namespace std::chrono_literals;
 
 namespace {
-// How long the walk stays on the onboarding's last step before it goes on.
-constexpr std::chrono::milliseconds kReading = 1s;
+// How long the walk stays on the onboarding's last step before it goes on: a user
+// reaches it through the three before it, and types into it.
+constexpr std::chrono::milliseconds kReading = 3s;
 }  // namespace
 
 StartupWalk::StartupWalk(QQuickWindow& window) : QObject(&window), m_window(&window) {}

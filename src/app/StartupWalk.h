@@ -11,8 +11,8 @@ class QQuickItem;
 class QQuickWindow;
 
 // The start-up benchmark's walk (QIVLET_FIRST_FRAME_PROBE=walk): after the main
-// window's first frame it finishes a pending onboarding with "进入工作台" (a
-// second after its last step shows, as a user would read it) and
+// window's first frame it finishes a pending onboarding with "进入工作台" (three
+// seconds after its last step shows, no sooner than a user would) and
 // announces the time to the first frame that shows the studio, then selects every
 // tab in turn, each drawn before the next, and announces that on standard error.
 class StartupWalk : public QObject {

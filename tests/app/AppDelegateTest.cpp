@@ -142,14 +142,18 @@ struct LaunchFixture {
     FakeLoginItemService login;
     QivletIslandAppSettings islandAppSettings{*defaults, taskbar, login};
     std::unique_ptr<AppDelegate> delegate;
+    // With `waitsForFirstFrame`, the steps handed over to wait for the main window's first frame.
+    std::function<void()> firstFrame;
 
-    LaunchFixture()
+    explicit LaunchFixture(bool waitsForFirstFrame = false)
     {
         AppDelegate::Services services{
             scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
             [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }, &speech, &relay};
         services.textCleanup = &cleanup;
         services.islandAppSettings = &islandAppSettings;
+        if (waitsForFirstFrame)
+            services.afterFirstFrame = [this](std::function<void()> steps) { firstFrame = std::move(steps); };
         delegate = std::make_unique<AppDelegate>(services);
         delegate->setPluginRuntime(&runtime);
         speech.order = relay.order = cleanup.order = &reads;
@@ -184,6 +188,23 @@ TEST(AppDelegate, LaunchRunsItsStepsInOrder)
     EXPECT_EQ(AppDelegate::shared(), f.delegate.get());
     EXPECT_TRUE(f.runtime.started);
     EXPECT_EQ(f.signature.reads, 1);
+}
+
+// What the first frame does not need waits for it, and then runs in the same order.
+TEST(AppDelegate, TheStepsAfterTheSignatureCheckWaitForTheFirstFrame)
+{
+    LaunchFixture f(true);
+    const QStringList before = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
+    EXPECT_EQ(before, (QStringList{"singleInstance", "signatureCheck"}));
+    EXPECT_FALSE(f.runtime.started);
+    EXPECT_TRUE(f.reads.isEmpty());
+    EXPECT_TRUE(f.taskbar.calls.isEmpty());
+    ASSERT_TRUE(f.firstFrame);
+    const QStringList after = recordSteps(*f.delegate, [&] { f.firstFrame(); });
+    EXPECT_EQ(after, (QStringList{"voicePermissions", "textCleanup", "speechPermissions", "islandAppSettings",
+                                  "voiceHUDPanel", "voiceStatusHUD", "pluginRuntime"}));
+    EXPECT_EQ(f.reads, (QStringList{"relay 0 0", "cleanup", "speech"}));
+    EXPECT_TRUE(f.runtime.started);
 }
 
 TEST(AppDelegate, SecondCopyOfTheSamePathQuitsWithoutTouchingAnything)

@@ -1,5 +1,7 @@
 #include "app/MenuBarItem.h"
 
+#include "ui/QivletSymbolTable.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
@@ -8,21 +10,18 @@
 #include <QPixmap>
 #include <QSystemTrayIcon>
 
-namespace {
-
-// The "keyboard" symbol from the icon font, else a plain key outline.
-QIcon keyboardIcon()
+// The font is the symbols' own, loaded before any window drew: adding it to the font
+// database again here, while the windows' render threads draw text, crashed them.
+QIcon MenuBarItem::icon()
 {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QColor(40, 40, 45));
-    const int id = QFontDatabase::addApplicationFont(
-        QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (!families.isEmpty()) {
-        QFont font(families.first());
+    const QString family = QivletSymbolTable::fontFamily();
+    if (QFontDatabase::hasFamily(family)) {
+        QFont font(family);
         font.setPixelSize(60);
         painter.setFont(font);
         painter.drawText(pixmap.rect(), Qt::AlignCenter, QString(QChar(0xe312)));  // keyboard
@@ -32,8 +31,6 @@ QIcon keyboardIcon()
     return QIcon(pixmap);
 }
 
-}  // namespace
-
 MenuBarItem::MenuBarItem(std::function<void()> reopen, std::function<void()> quit, QObject* parent)
     : QObject(parent), m_menu(std::make_unique<QMenu>()), m_icon(std::make_unique<QSystemTrayIcon>())
 {
@@ -41,7 +38,7 @@ MenuBarItem::MenuBarItem(std::function<void()> reopen, std::function<void()> qui
     QObject::connect(m_menu->addAction(QStringLiteral("打开主窗口")), &QAction::triggered, this, [reopen] { reopen(); });
     m_menu->addSeparator();
     QObject::connect(m_menu->addAction(QStringLiteral("退出 Qivlet Studio")), &QAction::triggered, this, [quit] { quit(); });
-    m_icon->setIcon(keyboardIcon());
+    m_icon->setIcon(icon());
     m_icon->setToolTip(QStringLiteral("Qivlet"));
     m_icon->setContextMenu(m_menu.get());
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, this, [reopen](QSystemTrayIcon::ActivationReason reason) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QIcon;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -14,6 +15,9 @@ class MenuBarItem : public QObject {
 public:
     MenuBarItem(std::function<void()> reopen, std::function<void()> quit, QObject* parent = nullptr);
     ~MenuBarItem() override;
+
+    // What the item shows: the "keyboard" symbol drawn in the icon font, else a key outline.
+    static QIcon icon();
 
 private:
     std::unique_ptr<QMenu> m_menu;

@@ -42,6 +42,7 @@
 #include "platform/XdgAutostartLoginItem.h"
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
+#include "ui/QivletSymbolTable.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/QivTypeTextOptimizer.h"
 #include "voice/VoiceRelayService.h"
@@ -180,6 +181,10 @@ int QivletConfigApp::run(int argc, char* argv[], const std::function<void(Qivlet
     // Our files from the places of earlier builds, before anything reads them.
     for (const QString& line : PathsMigration::run())
         qCInfo(lcFiles).noquote() << line;
+
+    // The icon font joins the font database before any window draws: a font added while
+    // the windows' render threads draw text makes Qt drop the glyphs they draw with.
+    QivletSymbolTable::fontFamily();
 
     QivletConfigApp app;
     app.start();

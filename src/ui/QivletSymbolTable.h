@@ -29,7 +29,8 @@ QString fallbackGlyph();
 // The font file of the Debian package fonts-material-design-icons-iconfont.
 inline constexpr const char* kFontFile =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-// The font's family name; the font is loaded on first use.
+// The font's family name; the font is loaded on first use, which a program with Qt Quick
+// windows makes before the first of them draws (the font database changes then).
 QString fontFamily();
 
 }  // namespace QivletSymbolTable

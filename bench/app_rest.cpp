@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,50 +69,31 @@ double processCpuSeconds(pid_t pid)
 // the pid, or -1 (killed) when it never drew.
 pid_t start(const fs::path& home)
 {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return -1;
     // Standard error carries the first-frame probe's line; the rest of it is read and dropped.
     std::vector<std::string> env = BenchProcess::environmentWith({
         "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
         "XDG_DATA_HOME=" + (home / ".local/share").string(), "XDG_STATE_HOME=" + (home / ".local/state").string(),
         "XDG_RUNTIME_DIR=" + home.string(), "QIVLET_FIRST_FRAME_PROBE=1", "QIVLET_KEYBOARD=simulator",
         "QIVLET_AGENT_SOCKET=" + (home / "agent.sock").string(), "QT_QPA_PLATFORM=xcb", "LIBGL_ALWAYS_SOFTWARE=1"});
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    std::string program = QIVLET_BENCH_APP;
-    std::vector<char*> argv{program.data(), nullptr};
-    std::vector<char*> envp;
-    for (auto& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    if (pid < 0) {
-        ::close(pipeFds[0]);
+    int errorFd = -1;
+    const pid_t pid = BenchProcess::spawnReadingErrors({QIVLET_BENCH_APP}, std::move(env), &errorFd);
+    if (pid < 0)
         return -1;
-    }
     std::string seen;
     const std::string marker = "qivlet: first frame";
     while (seen.find(marker) == std::string::npos) {
-        pollfd p{pipeFds[0], POLLIN, 0};
+        pollfd p{errorFd, POLLIN, 0};
         if (::poll(&p, 1, 30000) <= 0)
             break;
         char buffer[4096];
-        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        const ssize_t n = ::read(errorFd, buffer, sizeof buffer);
         if (n <= 0)
             break;
         seen.append(buffer, std::size_t(n));
     }
     const bool drew = seen.find(marker) != std::string::npos;
     // Keep draining standard error so that the application never blocks on it.
-    std::thread([fd = pipeFds[0]] {
+    std::thread([fd = errorFd] {
         char buffer[4096];
         while (::read(fd, buffer, sizeof buffer) > 0) {
         }

@@ -8,11 +8,10 @@
 // QT_QPA_PLATFORM's (offscreen when unset).
 //
 //   app_startup [rounds]     (default 7)
+#include "BenchProcess.h"
 #include "BenchReport.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,30 +103,14 @@ Sample run(const std::string& program, const fs::path& home, Mode mode)
     env.push_back("QIVLET_AGENT_SOCKET=" + (home / "agent.sock").string());
     if (!std::getenv("QT_QPA_PLATFORM"))
         env.push_back("QT_QPA_PLATFORM=offscreen");
-    std::vector<char*> envp;
-    for (auto& s : env)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
 
     const auto start = Clock::now();
-    pid_t pid = -1;
-    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
+    int errorFd = -1;
+    const pid_t pid = BenchProcess::spawnReadingErrors({program}, std::move(env), &errorFd);
+    const bool spawned = pid >= 0;
     Sample sample;
     if (spawned) {
-        ChildOutput output(pipeFds[0]);
+        ChildOutput output(errorFd);
         if (output.waitFor("qivlet: first frame")) {
             sample.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             if (mode == Mode::firstFrame) {
@@ -147,7 +130,8 @@ Sample run(const std::string& program, const fs::path& home, Mode mode)
         int status = 0;
         ::waitpid(pid, &status, 0);
     }
-    ::close(pipeFds[0]);
+    if (spawned)
+        ::close(errorFd);
     return sample;
 }
 

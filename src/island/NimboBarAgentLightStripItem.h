@@ -8,10 +8,11 @@
 
 // The LEDs of the agent light strip (the view NimboBarAgentLightStrip lays it out):
 // a row of circles that act out an agent status, a pure function of the time and
-// the status (idle stands still, at the middle of its breath: t = 0). LED i is centred at inset + i × step of the strip's frame, the step
-// taken from the whole frame width, so the last centre lies `inset` past the
-// frame's right edge; the item reaches `overhang` beyond both ends of the row so
-// that the outer LEDs and their glows are drawn whole.
+// the status (idle stands still, at the middle of its breath: t = 0). LED i is
+// centred at inset + i × step of the strip's frame, the step taken from the whole
+// frame width, so the last centre lies `inset` past the frame's right edge; the
+// item reaches `overhang` beyond both ends of the row so that the outer LEDs and
+// their glows are drawn whole.
 class NimboBarAgentLightStripItem : public AnimatedLightsItem {
     Q_OBJECT
     QML_ELEMENT

@@ -4,16 +4,6 @@
 
 #include <QQuickWindow>
 
-namespace {
-
-bool isResting(const QWindow* window)
-{
-    const WindowRest* rest = window ? WindowRest::find(*window) : nullptr;
-    return rest && rest->isResting();
-}
-
-}  // namespace
-
 ItemOnScreen::ItemOnScreen(QQuickItem& item, std::function<void(bool)> changed) : m_item(item), m_changed(std::move(changed)) {}
 
 ItemOnScreen::~ItemOnScreen()
@@ -40,7 +30,7 @@ void ItemOnScreen::itemChange(QQuickItem::ItemChange change, const QQuickItem::I
 void ItemOnScreen::update()
 {
     QQuickWindow* window = m_item.window();
-    const bool shown = m_item.isVisible() && window && window->isVisible() && !isResting(window);
+    const bool shown = m_item.isVisible() && window && window->isVisible() && !WindowRest::rests(window);
     if (shown == m_onScreen)
         return;
     m_onScreen = shown;

@@ -49,10 +49,15 @@ WindowRest* WindowRest::find(const QWindow& window)
     return window.findChild<WindowRest*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+bool WindowRest::rests(const QWindow* window)
+{
+    const WindowRest* rest = window ? find(*window) : nullptr;
+    return rest && rest->isResting();
+}
+
 WindowRest::WindowRest(QWindow& window, Scheduler& scheduler)
     : QObject(&window), m_window(&window), m_scheduler(scheduler), m_timer(scheduler)
 {
-    window.installEventFilter(this);
 }
 
 WindowRest::~WindowRest()
@@ -66,9 +71,14 @@ void WindowRest::setEnabled(bool enabled)
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    // Only a window that rests watches its events.
     if (enabled) {
+        if (m_window)
+            m_window->installEventFilter(this);
         wake();
     } else {
+        if (m_window)
+            m_window->removeEventFilter(this);
         m_timer.cancel();
         setResting(false);
     }

@@ -26,6 +26,8 @@ public:
     static WindowRest& of(QWindow& window);
     // The window's rest if it has been made, else null.
     static WindowRest* find(const QWindow& window);
+    // Whether `window` (null: none) rests now.
+    static bool rests(const QWindow* window);
 
     WindowRest(QWindow& window, Scheduler& scheduler);
     ~WindowRest() override;

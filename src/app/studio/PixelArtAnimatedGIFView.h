@@ -17,10 +17,10 @@
 // are ignored and a single frame stands still.
 //
 // The frames are read each time the view comes on screen, on the thread pool; the
-// timer stops whenever it leaves, and while its window rests. A new path is a new animation: the frames go,
-// and it loads afresh. Other changes apply from the next showing. A load that finds
-// nothing leaves what was shown, standing still; a load that answers after its path
-// was replaced or the view left the screen is dropped.
+// timer stops whenever it leaves, and while its window rests. A new path is a new
+// animation: the frames go, and it loads afresh. Other changes apply from the next
+// showing. A load that finds nothing leaves what was shown, standing still; a load
+// that answers after its path was replaced or the view left the screen is dropped.
 class PixelArtAnimatedGIFView : public PixelArtScreenItem {
     Q_OBJECT
     QML_ELEMENT

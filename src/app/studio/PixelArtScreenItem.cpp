@@ -67,8 +67,7 @@ void PixelArtScreenItem::updateShown(QQuickWindow* window)
 
 void PixelArtScreenItem::updateResting(QQuickWindow* window)
 {
-    const WindowRest* rest = window ? WindowRest::find(*window) : nullptr;
-    const bool resting = rest && rest->isResting();
+    const bool resting = WindowRest::rests(window);
     if (resting == m_resting)
         return;
     m_resting = resting;

@@ -75,7 +75,7 @@ bool JourneyUser::click(QQuickItem* target, const QString& what)
     // Where it comes to rest, should its view still be scrolling or unfolding.
     QPoint at = m_scene.globalCenter(target);
     for (int frame = 0; frame < 30; ++frame) {
-        m_scene.settle();
+        m_scene.nextFrame();
         const QPoint now = m_scene.globalCenter(target);
         if (now == at)
             break;

@@ -567,6 +567,16 @@ RoadPlace settingsGroup(const char* name, const char* group, const char* content
     return place;
 }
 
+// A new user's history is empty, and its tip slides in once the history has read its
+// file: the tip's buttons are tried with the page's.
+void emptyHistoryTip(RoadWalker& road)
+{
+    RoadScene::waitFor([&] {
+        const QQuickItem* bubble = road.scene().find(QStringLiteral("featureCoachTipBubble"));
+        return bubble && bubble->opacity() >= 1;
+    });
+}
+
 // The voice tab's way to the user centre opens it on its settings page, whose controls
 // are the places above; the sweep leaves it alone, as from there the account page's
 // links leave the voice tab for the plug-in market.
@@ -781,7 +791,7 @@ QList<RoadPlace> all()
         {QStringLiteral("hardware studio: status bar"), hardware, QStringLiteral("studioStatusBar"), {}, {}},
         {QStringLiteral("hardware studio: first generation"), hardware, {}, {}, firstGeneration},
         {QStringLiteral("voice input: history"), viaTab("voiceInput", {QStringLiteral("voiceSegment_history")}),
-         QStringLiteral("voiceSectionLoader"), {}, {}},
+         QStringLiteral("voiceSectionLoader"), {}, emptyHistoryTip},
         {QStringLiteral("voice input: dictionary"), viaTab("voiceInput", {QStringLiteral("voiceSegment_dictionary")}),
          QStringLiteral("voiceSectionLoader"), {}, {}},
         {QStringLiteral("voice input: general"), viaTab("voiceInput", {QStringLiteral("voiceSegment_general")}),

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
 
@@ -175,6 +176,18 @@ bool RoadScene::settle()
 {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Layouts and views' delegates follow what just happened at the window's next
+    // polish, which comes before its next frame; a scene with nothing to lay out is
+    // settled without drawing one.
+    const bool polished = waitFor([&] { return !QQuickTest::qIsPolishScheduled(&m_window); });
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return polished;
+}
+
+bool RoadScene::nextFrame()
+{
+    settle();
     // The frame in flight may predate what just happened: the one after it does not.
     const int target = m_frames + 2;
     const bool drawn = waitFor([&] {
@@ -182,8 +195,7 @@ bool RoadScene::settle()
             m_window.update();
         return m_frames >= target;
     });
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     return drawn;
 }
 

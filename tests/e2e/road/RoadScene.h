@@ -48,8 +48,11 @@ public:
     // Runs the events of the process until `condition` holds; false after `timeout`.
     static bool waitFor(const std::function<bool()>& condition,
                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Until the window has drawn a frame with everything that happened so far laid out.
+    // Until everything that happened so far is handled and laid out.
     bool settle();
+    // Until the window has drawn a frame that follows everything so far: what moves
+    // (a view scrolling, a group unfolding) has moved on by then.
+    bool nextFrame();
     // Until the window has the keyboard focus.
     bool activate();
 

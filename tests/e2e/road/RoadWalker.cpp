@@ -253,9 +253,33 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
     // step that ended): nothing is left to try.
     if (answered && !m_scene.bringIntoView(control))
         return;
-    if (!clickAt(control)) {
-        fail(QStringLiteral("a click on %1 did not reach the window").arg(name));
+    if (!reach(control)) {
+        // Gone since its try began. One that goes while the pointer rests on it is a
+        // trap; one that the work of an earlier control took away (the agent it acts
+        // on uninstalled meanwhile) leaves nothing to try.
+        moveTo(m_scene.restPoint());
+        m_scene.settle();
+        if (control && m_scene.isReachable(control))
+            fail(QStringLiteral("%1 goes away while the pointer rests on it").arg(name));
+        else
+            note(QStringLiteral("  %1 went away before its click").arg(name));
         return;
+    }
+    if (!clickAt(control)) {
+        // An alert that opened by itself meanwhile (the end of an earlier control's
+        // work) lies over the control: answered, the click is tried once more.
+        bool alert = false;
+        for (QObject* popup : opened())
+            if (popup->property("modal").toBool()) {
+                closeOpened(popup);
+                alert = true;
+            }
+        if (!alert || !control || !clickAt(control)) {
+            const QString why = m_scene.whyUnreachable(control);
+            fail(QStringLiteral("a click on %1 did not reach the window (open: %2%3)")
+                     .arg(name, openNames(), why.isEmpty() ? QString() : QStringLiteral("; ") + why));
+            return;
+        }
     }
     QList<QPointer<QObject>> popups;
     for (QObject* popup : opened())

@@ -42,6 +42,24 @@ if(CCACHE_PROGRAM)
     add_compile_options(-ffile-prefix-map=${ccache_base}/=)
   endif()
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ENV_PROGRAM} ${ccache_env} ${CCACHE_PROGRAM})
+
+  # Qt's resource compiler through QivletRcc.in, whose C++ is the same in every folder. Qt's
+  # tools are found after this file is read: rcc is replaced once the top folder is read.
+  function(qivlet_use_folder_independent_rcc)
+    if(NOT TARGET Qt6::rcc)
+      return()
+    endif()
+    get_target_property(rcc Qt6::rcc LOCATION)
+    set(wrapper ${CMAKE_BINARY_DIR}/qivlet-rcc)
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/QivletRcc.in ${wrapper} @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set_property(TARGET Qt6::rcc PROPERTY IMPORTED_LOCATION ${wrapper})
+    get_target_property(configs Qt6::rcc IMPORTED_CONFIGURATIONS)
+    foreach(config ${configs})
+      set_property(TARGET Qt6::rcc PROPERTY IMPORTED_LOCATION_${config} ${wrapper})
+    endforeach()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qivlet_use_folder_independent_rcc)
 endif()
 
 # Batches that stay put: each source goes to the batch its name hashes to, so a new source

@@ -59,7 +59,7 @@ if(CCACHE_PROGRAM)
       set_property(TARGET Qt6::rcc PROPERTY IMPORTED_LOCATION_${config} ${wrapper})
     endforeach()
   endfunction()
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qivlet_use_folder_independent_rcc)
+  cmake_language(DEFER CALL qivlet_use_folder_independent_rcc)
 endif()
 
 # Batches that stay put: each source goes to the batch its name hashes to, so a new source

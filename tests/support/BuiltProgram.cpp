@@ -1,14 +1,16 @@
 #include "support/BuiltProgram.h"
 
+#include "support/TreeFolders.h"
+
 #include <QProcess>
 
 namespace BuiltProgram {
 
-QString path(const QString& name) { return QStringLiteral(QIVLET_TEST_BIN_DIR "/") + name; }
+QString path(const QString& name) { return QString::fromUtf8(TreeFolders::programs) + u'/' + name; }
 
 QString helper(const char* name) { return path(QStringLiteral("test-helpers/") + QLatin1String(name)); }
 
-QString shareDir() { return QStringLiteral(QIVLET_TEST_SHARE_DIR); }
+QString shareDir() { return QString::fromUtf8(TreeFolders::share); }
 
 Run run(const QString& name, const QStringList& arguments, const QByteArray& standardInput,
         const QProcessEnvironment& environment, std::chrono::milliseconds timeout)

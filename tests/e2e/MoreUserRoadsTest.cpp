@@ -94,7 +94,8 @@ TEST_F(UserRoad, SigningInShowsTheProfileAndSigningOutLeavesNoTokenInTheHome)
         return StubHttpServer::Request{};
     };
     EXPECT_EQ(QJsonDocument::fromJson(request(login).body).object(),
-              (QJsonObject{{"phone", CloudSignIn::phone}, {"password", CloudSignIn::password}}));
+              (QJsonObject{{"phone", CloudSignIn::phone}, {"password", CloudSignIn::password}}))
+        << "the login sent " << request(login).body.constData();
     EXPECT_EQ(request(me).header("Authorization"), "Bearer " + token);
     // Signed out, nothing in the home holds the token, nor the password it was not asked to remember.
     const QStringList holders = filesHolding(session.home.path(), {token, CloudSignIn::password});

@@ -27,6 +27,9 @@ JourneyUser::JourneyUser(QString journey, QivletConfigApp& app, RoadScene& scene
     // runs in that loop too.
     connect(&m_boxes, &QTimer::timeout, this, &JourneyUser::answerMessageBoxes);
     m_boxes.start(100);
+    // A user looks before each step: what a click started shows before the next one.
+    m_scene.setDrawsOnSettle(true);
+    m_scene.settle();
 }
 
 void JourneyUser::step(const QString& what)
@@ -75,7 +78,7 @@ bool JourneyUser::click(QQuickItem* target, const QString& what)
     // Where it comes to rest, should its view still be scrolling or unfolding.
     QPoint at = m_scene.globalCenter(target);
     for (int frame = 0; frame < 30; ++frame) {
-        m_scene.nextFrame();
+        m_scene.settle();
         const QPoint now = m_scene.globalCenter(target);
         if (now == at)
             break;

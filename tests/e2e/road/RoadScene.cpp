@@ -174,6 +174,22 @@ bool RoadScene::waitFor(const std::function<bool()>& condition, std::chrono::mil
 
 bool RoadScene::settle()
 {
+    const bool laidOut = layOut();
+    if (!m_drawsOnSettle)
+        return laidOut;
+    // The frame in flight may predate what just happened: the one after it does not.
+    const int target = m_frames + 2;
+    const bool drawn = waitFor([&] {
+        if (m_frames < target)
+            m_window.update();
+        return m_frames >= target;
+    });
+    layOut();
+    return drawn;
+}
+
+bool RoadScene::layOut()
+{
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Layouts and views' delegates follow what just happened at the window's next
@@ -183,20 +199,6 @@ bool RoadScene::settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return polished;
-}
-
-bool RoadScene::nextFrame()
-{
-    settle();
-    // The frame in flight may predate what just happened: the one after it does not.
-    const int target = m_frames + 2;
-    const bool drawn = waitFor([&] {
-        if (m_frames < target)
-            m_window.update();
-        return m_frames >= target;
-    });
-    settle();
-    return drawn;
 }
 
 bool RoadScene::activate()

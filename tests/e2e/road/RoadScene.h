@@ -48,11 +48,11 @@ public:
     // Runs the events of the process until `condition` holds; false after `timeout`.
     static bool waitFor(const std::function<bool()>& condition,
                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    // Until everything that happened so far is handled and laid out.
+    // Until everything that happened so far is handled and laid out, and, when the
+    // settles draw, the window has drawn a frame that follows it: what moves (a view
+    // scrolling, a group unfolding) has moved on by then.
     bool settle();
-    // Until the window has drawn a frame that follows everything so far: what moves
-    // (a view scrolling, a group unfolding) has moved on by then.
-    bool nextFrame();
+    void setDrawsOnSettle(bool draws) { m_drawsOnSettle = draws; }
     // Until the window has the keyboard focus.
     bool activate();
 
@@ -65,7 +65,11 @@ protected:
 
 private:
     QQuickWindow& m_window;
+    // Runs the events and lays out what they changed.
+    bool layOut();
+
     std::atomic<int> m_frames{0};
+    bool m_drawsOnSettle = false;
     int m_mouseReleases = 0;
     int m_keyPresses = 0;
     QPoint m_lastPointer{-1, -1};

@@ -204,8 +204,14 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
 {
     const QPointer<QQuickItem> control(item);
     const QString name = describe(item);
-    // A control a user sees listed but cannot reach is a fault, not one to pass over.
+    // A control a user sees listed but cannot reach is a fault, not one to pass over;
+    // one shown when the place was looked over that has gone since was taken away by
+    // what an earlier control started (a keyboard connected meanwhile).
     if (!reach(item)) {
+        if (!control || !control->isVisible()) {
+            note(QStringLiteral("  %1 went away before its try").arg(name));
+            return;
+        }
         fail(QStringLiteral("%1 (in %2) cannot be brought into view: %3")
                  .arg(name, placeOf(control), m_scene.whyUnreachable(control)));
         return;

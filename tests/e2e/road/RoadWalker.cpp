@@ -74,13 +74,13 @@ int RoadWalker::walk(const QList<RoadPlace>& places)
 bool RoadWalker::go(const RoadPlace& place)
 {
     closeAll();
-    if (place.routeInsideSheet) {
-        if (!place.route.isEmpty() && !clickRoute(place.route))
-            return false;
-        RoadScene::waitFor([] { return false; }, 300ms);  // what the last click unfolds
-        return true;
-    }
     const auto follow = [&] {
+        if (place.routeInsideSheet) {
+            if (!place.route.isEmpty() && !clickRoute(place.route))
+                return false;
+            RoadScene::waitFor([] { return false; }, 300ms);  // what the last click unfolds
+            return true;
+        }
         for (const QString& name : place.route)
             if (!clickNamed(name))
                 return false;

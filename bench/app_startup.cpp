@@ -4,12 +4,18 @@
 // walk of the application (QIVLET_FIRST_FRAME_PROBE=walk), the time from the
 // onboarding's "进入工作台" to the first frame that shows the studio, and the
 // resident memory once every tab has been shown. Each run gets a fresh home
-// folder, so it is a first start; the keyboard is the simulator. The platform is
-// QT_QPA_PLATFORM's (offscreen when unset).
+// folder, so it is a first start, except the returning start's, whose onboarding
+// is done, so that its first frame shows the studio; the keyboard is the
+// simulator. The platform is QT_QPA_PLATFORM's (offscreen when unset).
 //
 //   app_startup [rounds]     (default 7)
 #include "BenchProcess.h"
 #include "BenchReport.h"
+
+#include "foundation/UserDefaults.h"
+#include "navigation/UnifiedOnboardingStorage.h"
+
+#include <QCoreApplication>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -22,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -157,10 +164,22 @@ struct Series {
     }
 };
 
+// A home whose onboarding is done, as a returning user's.
+fs::path returningHome(const fs::path& home)
+{
+    const fs::path config = home / ".config/lab.morvu";
+    fs::create_directories(config);
+    std::unique_ptr<UserDefaults> defaults(
+        UserDefaults::atPath(QString::fromStdString((config / "lab.morvu.qivletconfig.json").string())));
+    defaults->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
+    return home;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication application(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const char* platformVariable = std::getenv("QT_QPA_PLATFORM");
     const std::string platform = platformVariable && *platformVariable ? platformVariable : "offscreen";
@@ -171,7 +190,7 @@ int main(int argc, char** argv)
 
     // Interleaved: each round starts the application and the bare window (in turns first),
     // then walks the application.
-    Series app, bare, walk;
+    Series app, bare, walk, returning;
     for (int i = 0; i < rounds; ++i) {
         const fs::path round = root / std::to_string(i);
         if (i % 2 == 0) {
@@ -182,6 +201,7 @@ int main(int argc, char** argv)
             app.add(run(QIVLET_BENCH_APP, round / "app", Mode::firstFrame));
         }
         walk.add(run(QIVLET_BENCH_APP, round / "walk", Mode::walk));
+        returning.add(run(QIVLET_BENCH_APP, returningHome(round / "returning"), Mode::firstFrame));
     }
     std::error_code ignored;
     fs::remove_all(root, ignored);
@@ -197,6 +217,9 @@ int main(int argc, char** argv)
                 appMs / bareMs);
     std::printf("  resident memory after it           %8.1f MiB  (bare window %6.1f MiB, %.2fx)\n", appMiB, bareMiB,
                 appMiB / bareMiB);
+    const double returningMs = median(returning.firstFrameMs);
+    std::printf("  returning start to the first frame %8.1f ms   (%.2fx the bare window)\n", returningMs,
+                returningMs / bareMs);
     std::printf("  after every tab                    %8.1f MiB  (%.2fx the bare window)\n", walkedMiB,
                 walkedMiB / bareMiB);
     std::printf("  进入工作台 to the studio's first frame %6.1f ms\n", studioMs);
@@ -206,12 +229,14 @@ int main(int argc, char** argv)
     BenchReport::figure("app_startup", "start-up to the first frame" + on, appMs, "ms", offscreen ? "<= 400" : "");
     BenchReport::figure("app_startup", "start-up to the first frame, to a bare Qt Quick window" + on, appMs / bareMs,
                         "x", "<= 1.3");
+    BenchReport::figure("app_startup", "returning start (onboarding done) to the first frame, to a bare Qt Quick window" + on,
+                        returningMs / bareMs, "x", "<= 1.3");
     BenchReport::figure("app_startup", "resident memory after start" + on, appMiB, "MiB");
     BenchReport::figure("app_startup", "resident memory after every tab, to a bare Qt Quick window" + on,
                         walkedMiB / bareMiB, "x", "<= 1.5");
     BenchReport::figure("app_startup", "进入工作台 to the studio's first frame" + on, studioMs, "ms", "<= 300");
     const auto complete = [rounds](const std::vector<double>& v) { return int(v.size()) == rounds; };
-    return complete(app.firstFrameMs) && complete(bare.firstFrameMs) && complete(walk.studioMs)
+    return complete(app.firstFrameMs) && complete(bare.firstFrameMs) && complete(returning.firstFrameMs) && complete(walk.studioMs)
                    && complete(walk.walkedRssKb)
                ? 0
                : 1;

@@ -15,6 +15,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -311,8 +312,8 @@ void PluginPackageArchive::unpackArchive(const QString& copy, const QString& pay
         const PluginFileHandle output(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (output.get() < 0)
             PluginTreeWalker::throwFileError(target, errno);
-        const std::optional<qint64> declared =
-            archive_entry_size_is_set(entry) ? std::optional<qint64>(archive_entry_size(entry)) : std::nullopt;
+        // -1: the entry declares no size.
+        const qint64 declared = archive_entry_size_is_set(entry) ? std::max<qint64>(archive_entry_size(entry), 0) : -1;
         qint64 written = 0;
         for (;;) {
             checkCancel(cancel);
@@ -322,7 +323,7 @@ void PluginPackageArchive::unpackArchive(const QString& copy, const QString& pay
             if (n == 0)
                 break;
             written += n;
-            if (declared && written > *declared)
+            if (declared >= 0 && written > declared)
                 throw PluginPackageError::extractionFailed(QStringLiteral("条目内容超出声明的大小：") + name);
             addExpanded(total, n);
             output.writeAll(buffer.constData(), n, target);

@@ -273,14 +273,21 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
     }
     if (!clickAt(control)) {
         // An alert that opened by itself meanwhile (the end of an earlier control's
-        // work) lies over the control: answered, the click is tried once more.
+        // work) lies over the control: answered, the click is tried once more. So it
+        // is when another window took it (the island, unfolded for a moment over the
+        // window's top).
         bool alert = false;
         for (QObject* popup : opened())
             if (popup->property("modal").toBool()) {
                 closeOpened(popup);
                 alert = true;
             }
-        if (!alert || !control || !clickAt(control)) {
+        if (!alert) {
+            note(QStringLiteral("  a click on %1 did not reach the window: once more").arg(name));
+            moveTo(m_scene.restPoint());
+            m_scene.settle();
+        }
+        if (!control || !clickAt(control)) {
             const QString why = m_scene.whyUnreachable(control);
             fail(QStringLiteral("a click on %1 did not reach the window (open: %2%3)")
                      .arg(name, openNames(), why.isEmpty() ? QString() : QStringLiteral("; ") + why));

@@ -33,8 +33,7 @@ void StartupWalk::begin()
 
 void StartupWalk::finishOnboarding()
 {
-    QQuickItem* view = find(QStringLiteral("unifiedOnboardingView"));
-    QObject* frame = view ? view->property("model").value<QObject*>() : nullptr;
+    QObject* frame = modelOf(QStringLiteral("unifiedOnboardingView"));
     if (!frame) {
         announce("qivlet: no onboarding to finish\n");
         return;
@@ -69,8 +68,7 @@ void StartupWalk::click(QObject* frame)
 
 void StartupWalk::visitNextTab()
 {
-    QQuickItem* workspace = find(QStringLiteral("workspace"));
-    QObject* root = workspace ? workspace->property("model").value<QObject*>() : nullptr;
+    QObject* root = modelOf(QStringLiteral("workspace"));
     if (!root) {
         announce("qivlet: no workspace\n");
         return;
@@ -131,6 +129,12 @@ QQuickItem* StartupWalk::find(const QString& objectName) const
         return nullptr;
     };
     return m_window ? in(m_window->contentItem()) : nullptr;
+}
+
+QObject* StartupWalk::modelOf(const QString& objectName) const
+{
+    QQuickItem* view = find(objectName);
+    return view ? view->property("model").value<QObject*>() : nullptr;
 }
 
 void StartupWalk::announce(const QByteArray& line)

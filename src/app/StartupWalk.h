@@ -30,6 +30,8 @@ private:
     // Runs `then` on the GUI thread after the first frame drawn once `shown` holds.
     void afterFrameShowing(std::function<bool()> shown, std::function<void()> then);
     QQuickItem* find(const QString& objectName) const;
+    // The `model` of the item of that name, if it shows one.
+    QObject* modelOf(const QString& objectName) const;
     static void announce(const QByteArray& line);
 
     QPointer<QQuickWindow> m_window;

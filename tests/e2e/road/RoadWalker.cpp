@@ -259,19 +259,19 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
     // step that ended): nothing is left to try.
     if (answered && !m_scene.bringIntoView(control))
         return;
-    if (!reach(control)) {
+    if (!clickAt(control)) {
         // Gone since its try began. One that goes while the pointer rests on it is a
         // trap; one that the work of an earlier control took away (the agent it acts
         // on uninstalled meanwhile) leaves nothing to try.
-        moveTo(m_scene.restPoint());
-        m_scene.settle();
-        if (control && m_scene.isReachable(control))
-            fail(QStringLiteral("%1 goes away while the pointer rests on it").arg(name));
-        else
-            note(QStringLiteral("  %1 went away before its click").arg(name));
-        return;
-    }
-    if (!clickAt(control)) {
+        if (!control || !control->isVisible()) {
+            moveTo(m_scene.restPoint());
+            m_scene.settle();
+            if (control && m_scene.isReachable(control))
+                fail(QStringLiteral("%1 goes away while the pointer rests on it").arg(name));
+            else
+                note(QStringLiteral("  %1 went away before its click").arg(name));
+            return;
+        }
         // An alert that opened by itself meanwhile (the end of an earlier control's
         // work) lies over the control: answered, the click is tried once more. So it
         // is when another window took it (the island, unfolded for a moment over the

@@ -163,7 +163,8 @@ ColumnLayout {
     Connections {
         target: contentModel
         function onAlertChanged() {
-            if (contentModel.showsAlert && !accountAlert.opened)
+            // A page that has left its window (a closed sheet's, until it goes) shows no alert.
+            if (contentModel.showsAlert && !accountAlert.opened && page.Window.window)
                 accountAlert.open()
             else if (!contentModel.showsAlert && accountAlert.visible)
                 accountAlert.close()

@@ -5,7 +5,8 @@
 // onboarding's "进入工作台" to the first frame that shows the studio, and the
 // resident memory once every tab has been shown. Each run gets a fresh home
 // folder, so it is a first start, except the returning start's, whose onboarding
-// is done, so that its first frame shows the studio; the keyboard is the
+// is done, so that the studio shows soon after its first frame (the time to that
+// frame is measured too); the keyboard is the
 // simulator. The platform is QT_QPA_PLATFORM's (offscreen when unset).
 //
 //   app_startup [rounds]     (default 7)
@@ -44,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 struct Sample {
     double firstFrameMs = -1;
     long rssKb = -1;
-    // The walk's.
+    // The walk's (from "进入工作台"), or a returning start's (from its start).
     double studioMs = -1;
     long walkedRssKb = -1;
 };
@@ -92,7 +93,7 @@ private:
     std::string m_seen;
 };
 
-enum class Mode { firstFrame, walk };
+enum class Mode { firstFrame, walk, returning };
 
 Sample run(const std::string& program, const fs::path& home, Mode mode)
 {
@@ -105,7 +106,7 @@ Sample run(const std::string& program, const fs::path& home, Mode mode)
     }
     env.push_back("HOME=" + home.string());
     env.push_back("XDG_RUNTIME_DIR=" + home.string());
-    env.push_back(mode == Mode::walk ? "QIVLET_FIRST_FRAME_PROBE=walk" : "QIVLET_FIRST_FRAME_PROBE=1");
+    env.push_back(mode == Mode::firstFrame ? "QIVLET_FIRST_FRAME_PROBE=1" : "QIVLET_FIRST_FRAME_PROBE=walk");
     env.push_back("QIVLET_KEYBOARD=simulator");
     env.push_back("QIVLET_AGENT_SOCKET=" + (home / "agent.sock").string());
     if (!std::getenv("QT_QPA_PLATFORM"))
@@ -123,6 +124,9 @@ Sample run(const std::string& program, const fs::path& home, Mode mode)
             if (mode == Mode::firstFrame) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
                 sample.rssKb = residentKb(pid);
+            } else if (mode == Mode::returning) {
+                if (output.waitFor("qivlet: studio shown"))
+                    sample.studioMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             } else {
                 std::string studio;
                 if (output.waitFor("qivlet: studio shown after ", &studio))
@@ -201,7 +205,7 @@ int main(int argc, char** argv)
             app.add(run(QIVLET_BENCH_APP, round / "app", Mode::firstFrame));
         }
         walk.add(run(QIVLET_BENCH_APP, round / "walk", Mode::walk));
-        returning.add(run(QIVLET_BENCH_APP, returningHome(round / "returning"), Mode::firstFrame));
+        returning.add(run(QIVLET_BENCH_APP, returningHome(round / "returning"), Mode::returning));
     }
     std::error_code ignored;
     fs::remove_all(root, ignored);
@@ -218,8 +222,10 @@ int main(int argc, char** argv)
     std::printf("  resident memory after it           %8.1f MiB  (bare window %6.1f MiB, %.2fx)\n", appMiB, bareMiB,
                 appMiB / bareMiB);
     const double returningMs = median(returning.firstFrameMs);
+    const double returningStudioMs = median(returning.studioMs);
     std::printf("  returning start to the first frame %8.1f ms   (%.2fx the bare window)\n", returningMs,
                 returningMs / bareMs);
+    std::printf("  returning start to the studio      %8.1f ms\n", returningStudioMs);
     std::printf("  after every tab                    %8.1f MiB  (%.2fx the bare window)\n", walkedMiB,
                 walkedMiB / bareMiB);
     std::printf("  进入工作台 to the studio's first frame %6.1f ms\n", studioMs);
@@ -231,13 +237,14 @@ int main(int argc, char** argv)
                         "x", "<= 1.3");
     BenchReport::figure("app_startup", "returning start (onboarding done) to the first frame, to a bare Qt Quick window" + on,
                         returningMs / bareMs, "x", "<= 1.3");
+    BenchReport::figure("app_startup", "returning start to the studio's first frame" + on, returningStudioMs, "ms");
     BenchReport::figure("app_startup", "resident memory after start" + on, appMiB, "MiB");
     BenchReport::figure("app_startup", "resident memory after every tab, to a bare Qt Quick window" + on,
                         walkedMiB / bareMiB, "x", "<= 1.5");
     BenchReport::figure("app_startup", "进入工作台 to the studio's first frame" + on, studioMs, "ms", "<= 300");
     const auto complete = [rounds](const std::vector<double>& v) { return int(v.size()) == rounds; };
-    return complete(app.firstFrameMs) && complete(bare.firstFrameMs) && complete(returning.firstFrameMs) && complete(walk.studioMs)
-                   && complete(walk.walkedRssKb)
+    return complete(app.firstFrameMs) && complete(bare.firstFrameMs) && complete(returning.firstFrameMs)
+                   && complete(returning.studioMs) && complete(walk.studioMs) && complete(walk.walkedRssKb)
                ? 0
                : 1;
 }

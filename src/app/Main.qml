@@ -34,6 +34,9 @@ ApplicationWindow {
     property InAppNotice notice: null
     // The application's start: the workspace under the first run's onboarding is built in the background.
     property bool buildsHiddenWorkspaceLater: false
+    // Cleared by the application until the window has drawn its first frame: the workspace's
+    // detail pane is built after it.
+    property bool firstFrameDrawn: true
 
     // The settings root, with the first-run onboarding over it until it is completed.
     ContentView {
@@ -46,6 +49,7 @@ ApplicationWindow {
         account: mainWindow.account
         islandState: mainWindow.islandState
         buildsHiddenWorkspaceLater: mainWindow.buildsHiddenWorkspaceLater
+        firstFrameDrawn: mainWindow.firstFrameDrawn
     }
 
     InAppNoticeStrip {

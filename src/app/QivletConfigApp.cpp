@@ -232,6 +232,8 @@ void QivletConfigApp::showMainWindow()
         if (m_studio->isEmbedded()) {
             properties.insert(QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&m_nimboBarBridge->state()));
             properties.insert(QStringLiteral("buildsHiddenWorkspaceLater"), true);
+            properties.insert(QStringLiteral("firstFrameDrawn"), false);
+            m_paneWaitsForFirstFrame = true;
         }
         m_engine->setInitialProperties(properties);
         m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/Main.qml")
@@ -251,14 +253,7 @@ void QivletConfigApp::showMainWindow()
         connect(m_mainWindow, &QObject::destroyed, this, [this] { m_mainWindow = nullptr; });
         m_taskbar->setWindow(m_mainWindow);
         FirstFrameProbe::attach(m_mainWindow);
-        auto drawn = std::make_shared<QMetaObject::Connection>();
-        *drawn = connect(
-            m_mainWindow, &QQuickWindow::frameSwapped, this,
-            [this, drawn] {
-                disconnect(*drawn);
-                QMetaObject::invokeMethod(this, &QivletConfigApp::firstFrameShown, Qt::QueuedConnection);
-            },
-            Qt::DirectConnection);
+        firstFrameShownAfterNextFrame();
         // A window that is never exposed draws nothing: the rest starts anyway.
         Scheduler::standard().singleShot(kFirstFrameLimit, [self = QPointer<QivletConfigApp>(this)] {
             if (self)
@@ -293,10 +288,32 @@ void QivletConfigApp::afterFirstFrame(std::function<void()> then)
         m_afterFirstFrame.push_back(std::move(then));
 }
 
+void QivletConfigApp::firstFrameShownAfterNextFrame()
+{
+    auto drawn = std::make_shared<QMetaObject::Connection>();
+    *drawn = connect(
+        m_mainWindow, &QQuickWindow::frameSwapped, this,
+        [this, drawn] {
+            disconnect(*drawn);
+            QMetaObject::invokeMethod(this, &QivletConfigApp::firstFrameShown, Qt::QueuedConnection);
+        },
+        Qt::DirectConnection);
+}
+
 void QivletConfigApp::firstFrameShown()
 {
     if (m_firstFrameShown)
         return;
+    // The first frame shows the window with its sidebar; the workspace's pane is built
+    // now and drawn before the rest of the launch.
+    if (std::exchange(m_paneWaitsForFirstFrame, false) && m_mainWindow) {
+        m_mainWindow->setProperty("firstFrameDrawn", true);
+        if (m_mainWindow->isExposed()) {
+            firstFrameShownAfterNextFrame();
+            m_mainWindow->update();
+            return;
+        }
+    }
     m_firstFrameShown = true;
     if (m_mainWindow && m_mainWindow->isVisible())
         mainWindowShown();

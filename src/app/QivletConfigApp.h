@@ -65,9 +65,12 @@ public:
 private:
     void showMainWindow();
     void mainWindowShown();
-    // Runs `then` once the main window has drawn its first frame (at once after it).
+    // Runs `then` once the main window has drawn its first frame, and the frame with its
+    // workspace's pane after it (at once after them).
     void afterFirstFrame(std::function<void()> then);
     void firstFrameShown();
+    // Calls firstFrameShown once the main window has drawn its next frame.
+    void firstFrameShownAfterNextFrame();
     void showMenuBarItem();
     void applyStoredBluetoothOwner();
     void showAlert(const QString& message, const QString& informativeText, const QString& button);
@@ -105,5 +108,7 @@ private:
     std::unique_ptr<NimboBarBridge> m_nimboBarBridge;  // owns the one island state, shown in the notch
     QQuickWindow* m_mainWindow = nullptr;
     bool m_firstFrameShown = false;
+    // The main window's workspace builds its pane once the window has drawn.
+    bool m_paneWaitsForFirstFrame = false;
     std::vector<std::function<void()>> m_afterFirstFrame;
 };

@@ -25,10 +25,23 @@ StartupWalk::StartupWalk(QQuickWindow& window) : QObject(&window), m_window(&win
 void StartupWalk::begin()
 {
     QQuickItem* overlay = find(QStringLiteral("onboardingOverlay"));
-    if (overlay && overlay->isVisible())
+    if (overlay && overlay->isVisible()) {
         finishOnboarding();
-    else
-        visitNextTab();
+        return;
+    }
+    // A returning start: the studio is built after the first frame.
+    afterFrameShowing([this] { return studioShows(); },
+                      [this] {
+                          announce("qivlet: studio shown\n");
+                          visitNextTab();
+                      });
+}
+
+bool StartupWalk::studioShows() const
+{
+    QQuickItem* workspace = find(QStringLiteral("workspace"));
+    QQuickItem* canvas = find(QStringLiteral("studioCanvasPane"));
+    return workspace && workspace->isVisible() && canvas && canvas->isVisible();
 }
 
 void StartupWalk::finishOnboarding()
@@ -53,12 +66,7 @@ void StartupWalk::click(QObject* frame)
 {
     m_clicked.start();
     QMetaObject::invokeMethod(frame, "goForward");
-    afterFrameShowing(
-        [this] {
-            QQuickItem* workspace = find(QStringLiteral("workspace"));
-            QQuickItem* canvas = find(QStringLiteral("studioCanvasPane"));
-            return workspace && workspace->isVisible() && canvas && canvas->isVisible();
-        },
+    afterFrameShowing([this] { return studioShows(); },
         [this] {
             announce("qivlet: studio shown after " + QByteArray::number(double(m_clicked.nsecsElapsed()) / 1e6, 'f', 1)
                      + " ms\n");

@@ -13,7 +13,8 @@ class QQuickWindow;
 // The start-up benchmark's walk (QIVLET_FIRST_FRAME_PROBE=walk): after the main
 // window's first frame it finishes a pending onboarding with "进入工作台" (three
 // seconds after its last step shows, no sooner than a user would) and
-// announces the time to the first frame that shows the studio, then selects every
+// announces the time to the first frame that shows the studio (a returning start
+// announces that frame as it comes), then selects every
 // tab in turn, each drawn before the next, and announces that on standard error.
 class StartupWalk : public QObject {
     Q_OBJECT
@@ -26,6 +27,7 @@ public:
 private:
     void finishOnboarding();
     void click(QObject* frame);
+    bool studioShows() const;
     void visitNextTab();
     // Runs `then` on the GUI thread after the first frame drawn once `shown` holds.
     void afterFrameShowing(std::function<bool()> shown, std::function<void()> then);

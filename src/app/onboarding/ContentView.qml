@@ -34,8 +34,10 @@ Item {
     // With it set (the application sets it), the hidden workspace is read and built in the
     // background, between the onboarding's frames, and at once when it shows.
     property bool buildsHiddenWorkspaceLater: false
+    // Until the window's first frame is drawn, the workspace's detail pane waits for it.
+    property bool firstFrameDrawn: true
 
-    Loader {
+    ViewLoader {
         id: workspaceLoader
         anchors.fill: parent
         enabled: gate.onboardingCompleted
@@ -44,14 +46,15 @@ Item {
         visible: gate.onboardingCompleted || overlay.opacity < 1
         asynchronous: contentView.buildsHiddenWorkspaceLater && !visible
         // By its address, so that its views are only read when it is built.
-        Component.onCompleted: setSource(Qt.resolvedUrl("../settings/QivletSettingsRootView.qml"), {
+        Component.onCompleted: show(Qt.resolvedUrl("../settings/QivletSettingsRootView.qml").toString(), {
             objectName: "workspace",
             link: contentView.link,
             studio: contentView.studio,
             bleManager: contentView.bleManager,
             agentLink: contentView.agentLink,
             account: contentView.account,
-            islandState: contentView.islandState
+            islandState: contentView.islandState,
+            firstFrameDrawn: Qt.binding(() => contentView.firstFrameDrawn)
         })
     }
 

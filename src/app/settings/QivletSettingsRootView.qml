@@ -24,6 +24,8 @@ Item {
     property QtObject studio: null
     // The application's island state (NimboBarState); absent until the application has it.
     property QtObject islandState: null
+    // Cleared by the application until the window's first frame is drawn.
+    property bool firstFrameDrawn: true
     readonly property alias model: root
     // The locale of the window and of the user-centre sheet (the window applies it).
     readonly property string localeName: root.localeName
@@ -54,73 +56,93 @@ Item {
                 pluginMarketAction: () => root.openPluginMarket("mine")
             }
 
-            // Built piecewise between frames while the workspace is hidden (under the first
-            // run's onboarding), at once when it shows.
-            Loader {
+            // Each pane is read by its address when it first shows, so that the window's first
+            // frame waits for none of them. Built piecewise between frames while the workspace
+            // is hidden (under the first run's onboarding) or the window has not yet drawn,
+            // at once otherwise.
+            ViewLoader {
+                id: detailLoader
                 objectName: "detailLoader"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                asynchronous: !rootView.visible
-                sourceComponent: {
-                    switch (root.detail) {
-                    case "pluginMarket": return pluginMarketPane
-                    case "myDevices": return myDevicesPane
-                    case "voiceInput": return voiceInputPane
-                    case "agent": return agentPane
-                    case "dynamicIsland": return islandPane
-                    default: return hardwarePane
+                asynchronous: !rootView.visible || !rootView.firstFrameDrawn
+                readonly property string pane: rootView.panes[root.detail] ? root.detail : "hardware"
+                // Once per pane: the binding above may settle while the view is being made.
+                onPaneChanged: showPane()
+                Component.onCompleted: showPane()
+
+                function showPane() {
+                    const pane = rootView.panes[detailLoader.pane]
+                    if (pane)
+                        show(Qt.resolvedUrl(pane.file).toString(), pane.properties())
+                }
+
+                Connections {
+                    target: detailLoader.item
+                    ignoreUnknownSignals: true
+                    function onSectionSelected(section) {
+                        if (root.detail === "pluginMarket")
+                            root.pluginMarketSection = section
+                        else
+                            root.agentSection = section
                     }
+                    function onShowsDetailEdited(shows) { root.showsDeviceDetail = shows }
+                    function onRouteSelected(route) { root.dynamicIslandRoute = route }
                 }
             }
         }
     }
 
-    Component {
-        id: pluginMarketPane
-        QivletPluginMarketPane {
-            section: root.pluginMarketSection
-            onSectionSelected: section => root.pluginMarketSection = section
-            closeAction: () => root.closePluginMarket()
+    // Each detail pane's file and what it is given, its bindings kept live as they
+    // would be inline.
+    readonly property var panes: ({
+        pluginMarket: {
+            file: "../pluginmarket/QivletPluginMarketPane.qml",
+            properties: () => ({
+                section: Qt.binding(() => root.pluginMarketSection),
+                closeAction: () => root.closePluginMarket()
+            })
+        },
+        myDevices: {
+            file: "../devices/QivletDeviceManagementPane.qml",
+            properties: () => ({
+                bleManager: Qt.binding(() => rootView.bleManager),
+                agentLink: Qt.binding(() => rootView.agentLink),
+                showsDetail: Qt.binding(() => root.showsDeviceDetail),
+                closeAction: () => root.closeMyDevices()
+            })
+        },
+        hardware: {
+            file: "HardwareStudioHost.qml",
+            properties: () => ({
+                studio: Qt.binding(() => rootView.studio),
+                bleManager: Qt.binding(() => rootView.bleManager),
+                agentLink: Qt.binding(() => rootView.agentLink)
+            })
+        },
+        voiceInput: {
+            file: "VoiceInputWorkspacePane.qml",
+            properties: () => ({})
+        },
+        agent: {
+            file: "AgentWorkbenchHost.qml",
+            properties: () => ({
+                section: Qt.binding(() => root.agentSection),
+                bleManager: Qt.binding(() => rootView.bleManager),
+                agentLink: Qt.binding(() => rootView.agentLink),
+                islandState: Qt.binding(() => rootView.islandState)
+            })
+        },
+        dynamicIsland: {
+            file: "../island/QivletDynamicIslandSettingsPane.qml",
+            properties: () => ({
+                objectName: "islandSettingsPane",
+                islandState: Qt.binding(() => rootView.islandState),
+                brandName: Qt.binding(() => root.brandName),
+                route: Qt.binding(() => root.dynamicIslandRoute)
+            })
         }
-    }
-    Component {
-        id: myDevicesPane
-        QivletDeviceManagementPane {
-            bleManager: rootView.bleManager
-            agentLink: rootView.agentLink
-            showsDetail: root.showsDeviceDetail
-            onShowsDetailEdited: shows => root.showsDeviceDetail = shows
-            closeAction: () => root.closeMyDevices()
-        }
-    }
-    Component {
-        id: hardwarePane
-        HardwareStudioHost { studio: rootView.studio; bleManager: rootView.bleManager; agentLink: rootView.agentLink }
-    }
-    Component {
-        id: voiceInputPane
-        VoiceInputWorkspacePane {}
-    }
-    Component {
-        id: agentPane
-        AgentWorkbenchHost {
-            section: root.agentSection
-            bleManager: rootView.bleManager
-            agentLink: rootView.agentLink
-            islandState: rootView.islandState
-            onSectionSelected: section => root.agentSection = section
-        }
-    }
-    Component {
-        id: islandPane
-        QivletDynamicIslandSettingsPane {
-            objectName: "islandSettingsPane"
-            islandState: rootView.islandState
-            brandName: root.brandName
-            route: root.dynamicIslandRoute
-            onRouteSelected: route => root.dynamicIslandRoute = route
-        }
-    }
+    })
 
     // The user centre: a sheet of 880 × 620 over the whole window.
     Popup {
@@ -142,18 +164,24 @@ Item {
         }
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
 
-        // Built while the sheet is open, so each showing starts afresh.
+        // Built while the sheet is open, so each showing starts afresh; read by its
+        // address when first opened.
         Loader {
+            id: userCenterLoader
             objectName: "userCenterLoader"
             anchors.fill: parent
             focus: true
             active: root.showsUserCenter
-            sourceComponent: QivletUserCenterPane {
-                bleManager: rootView.bleManager
-                agentLink: rootView.agentLink
-                section: root.userCenterSection
+            Component.onCompleted: setSource(Qt.resolvedUrl("../usercenter/QivletUserCenterPane.qml"), {
+                bleManager: Qt.binding(() => rootView.bleManager),
+                agentLink: Qt.binding(() => rootView.agentLink),
+                section: Qt.binding(() => root.userCenterSection),
                 closeAction: () => root.showsUserCenter = false
-                onSectionEdited: section => root.userCenterSection = section
+            })
+
+            Connections {
+                target: userCenterLoader.item
+                function onSectionEdited(section) { root.userCenterSection = section }
             }
         }
     }

@@ -1,0 +1,46 @@
+import QtQuick
+
+// A loader of a view by its address. While it is asynchronous the view's files are
+// read in the background before the view is built between frames; turned synchronous,
+// it finishes whichever is under way at once, with the view's properties as given.
+Loader {
+    id: loader
+
+    // The view asked for, its properties, and its component while its files are read.
+    property string wantedFile
+    property var wantedProperties: ({})
+    property var reading: null
+
+    // Shows the view of `file` (an absolute address) with `properties` (bindings made
+    // with Qt.binding stay live), unless that view is already asked for.
+    function show(file, properties) {
+        if (file === wantedFile)
+            return
+        wantedFile = file
+        wantedProperties = properties
+        stopReading()
+        if (asynchronous) {
+            const component = Qt.createComponent(file, Component.Asynchronous)
+            if (component.status === Component.Loading) {
+                reading = component
+                component.statusChanged.connect(build)
+                return
+            }
+        }
+        build()
+    }
+
+    function build() {
+        stopReading()
+        setSource(wantedFile, wantedProperties)
+    }
+
+    function stopReading() {
+        if (!reading)
+            return
+        reading.statusChanged.disconnect(build)
+        reading = null
+    }
+
+    onAsynchronousChanged: if (!asynchronous && reading) build()
+}

@@ -46,7 +46,7 @@ protected:
         studio->setStudioDraft(draft);
     }
 
-    // The studio view, its diagnostics sheet over this test's model.
+    // The studio view; its diagnostics sheet is made when first wanted.
     void showView()
     {
         scene.engine().rootContext()->setContextProperty(QStringLiteral("testStudio"), studio.get());
@@ -55,11 +55,19 @@ protected:
                                "QivletStudioView { width: 1180; height: 680; studio: testStudio }\n",
                                QSize(1180, 680), &error))
             << qPrintable(error);
+        settle();
+    }
+    // The studio asks for the sheet, which then reads this test's model.
+    void openSheet()
+    {
+        studio->setShowsDiagnostics(true);
+        settle();
+        ASSERT_TRUE(sheet());
         sheet()->setProperty("model", QVariant::fromValue<QObject*>(model.get()));
         settle();
     }
     QObject* sheet() { return scene.root()->findChild<QObject*>(QStringLiteral("diagnosticsSheet")); }
-    bool isOpen() { return sheet()->property("opened").toBool() || sheet()->property("visible").toBool(); }
+    bool isOpen() { return sheet() && (sheet()->property("opened").toBool() || sheet()->property("visible").toBool()); }
 
     PermissionServicesFixture voice;
     std::unique_ptr<QivletDiagnosticsSheetModel> model;
@@ -230,8 +238,7 @@ TEST_F(DiagnosticsSheetTest, TheSheetOpensWithTheFlagAndCloseAndEscapeClearIt)
     showView();
     EXPECT_FALSE(isOpen());
     for (const bool byEscape : {false, true}) {
-        studio->setShowsDiagnostics(true);
-        settle();
+        openSheet();
         ASSERT_TRUE(isOpen()) << byEscape;
         EXPECT_EQ(text(QStringLiteral("diagnosticsTitle")), QStringLiteral("权限诊断"));
         EXPECT_TRUE(item(QStringLiteral("relayGroup")));
@@ -268,8 +275,7 @@ TEST_F(DiagnosticsSheetTest, TheSheetOpensWithTheFlagAndCloseAndEscapeClearIt)
 TEST_F(DiagnosticsSheetTest, CancellingTheRelaunchChangesNothing)
 {
     showView();
-    studio->setShowsDiagnostics(true);
-    settle();
+    openSheet();
     const QivletStudioDraft before = studio->studioDraft();
     click(QStringLiteral("restartToApplyPermissionsButton"));
     QObject* alert = scene.root()->findChild<QObject*>(QStringLiteral("restartConfirmAlert"));

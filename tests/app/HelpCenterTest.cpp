@@ -136,17 +136,17 @@ protected:
     void SetUp() override
     {
         show(QivletStudioPresentation::standalone, QStringLiteral("zv2"));
-        sheet = scene.root()->findChild<QObject*>(QStringLiteral("helpCenterSheet"));
-        ASSERT_TRUE(sheet);
         sim.keyboard.clearReceived();
     }
-    bool isOpen() const { return sheet->property("visible").toBool(); }
+    // Made when first opened.
+    QObject* sheet() const { return scene.root()->findChild<QObject*>(QStringLiteral("helpCenterSheet")); }
+    bool isOpen() const { return sheet() && sheet()->property("visible").toBool(); }
     void open()
     {
         click(QStringLiteral("statusButton_helpCenter"));
         ASSERT_TRUE(isOpen());
     }
-    QObject* shownModel() { return sheet->findChild<QObject*>(QStringLiteral("helpCenterModel")); }
+    QObject* shownModel() { return sheet() ? sheet()->findChild<QObject*>(QStringLiteral("helpCenterModel")) : nullptr; }
     QList<ShownText> sheetTexts()
     {
         QList<ShownText> texts;
@@ -160,8 +160,6 @@ protected:
         QQuickItem* scroll = item(QStringLiteral("helpPageScroll"));
         return scroll ? scroll->property("contentItem").value<QQuickItem*>() : nullptr;
     }
-
-    QObject* sheet = nullptr;
 };
 
 }  // namespace

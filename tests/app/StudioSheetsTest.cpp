@@ -273,11 +273,12 @@ TEST_F(StudioSheetsTest, EachSheetOpensWithItsFlagInsideTheWindowAndItsCloseClea
     };
     const QRectF window(0, 0, 1180, 680);
     for (const Case& c : cases) {
-        QObject* sheet = popup(QString::fromLatin1(c.sheet));
-        ASSERT_TRUE(sheet) << c.sheet;
-        EXPECT_FALSE(isOpen(sheet)) << c.sheet;
+        // Each is made when first wanted.
+        EXPECT_FALSE(popup(QString::fromLatin1(c.sheet))) << c.sheet;
         studio->setProperty(c.flag, true);
         settle();
+        QObject* sheet = popup(QString::fromLatin1(c.sheet));
+        ASSERT_TRUE(sheet) << c.sheet;
         ASSERT_TRUE(isOpen(sheet)) << c.sheet;
         const QRectF frame = frameOf(sheet);
         EXPECT_EQ(frame.size(), c.size) << c.sheet;

@@ -20,16 +20,20 @@ Item {
     readonly property bool dirty: dirtyParts.indexOf(part) >= 0
     default property alias content: body.data
 
-    DropShadow {
+    // Made when the part is first selected.
+    WantedLoader {
         objectName: "glow"
         anchors.fill: body
-        source: body
         visible: chrome.selected
-        radius: chrome.layout.glowRadius
-        samples: 2 * radius + 1
-        color: chrome.theme.hotspotSelectedGlow
-        transparentBorder: true
-        cached: true
+        wanted: chrome.selected
+        sourceComponent: DropShadow {
+            source: body
+            radius: chrome.layout.glowRadius
+            samples: 2 * radius + 1
+            color: chrome.theme.hotspotSelectedGlow
+            transparentBorder: true
+            cached: true
+        }
     }
 
     Item {

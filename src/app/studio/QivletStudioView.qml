@@ -177,22 +177,44 @@ Rectangle {
         }
     }
 
-    HelpCenterSheet {
-        studio: view.studio
+    // The sheets, each made when it is first wanted (it opens as it is made) and kept,
+    // placed over the whole view as if declared in it.
+    component SheetLoader: WantedLoader {
+        anchors.fill: parent
     }
-    QivletDiagnosticsSheet {
-        studio: view.studio
+    SheetLoader {
+        wanted: view.studio ? view.studio.showsHelpCenter : false
+        sourceComponent: Item {
+            HelpCenterSheet { studio: view.studio }
+        }
     }
-    DeviceInfoSheetContainer {
-        studio: view.studio
-        bleManager: view.bleManager
-        agentLink: view.agentLink
+    SheetLoader {
+        wanted: view.studio ? view.studio.showsDiagnostics : false
+        sourceComponent: Item {
+            QivletDiagnosticsSheet { studio: view.studio }
+        }
     }
-    CloudAccountSheet {
-        studio: view.studio
+    SheetLoader {
+        wanted: view.studio ? view.studio.showsDeviceInfo : false
+        sourceComponent: Item {
+            DeviceInfoSheetContainer {
+                studio: view.studio
+                bleManager: view.bleManager
+                agentLink: view.agentLink
+            }
+        }
     }
-    OLEDMotionPreviewSheet {
-        studio: view.studio
+    SheetLoader {
+        wanted: view.studio ? view.studio.showsCloudAccount : false
+        sourceComponent: Item {
+            CloudAccountSheet { studio: view.studio }
+        }
+    }
+    SheetLoader {
+        wanted: view.studio ? view.studio.showsOLEDPlaybackPreview : false
+        sourceComponent: Item {
+            OLEDMotionPreviewSheet { studio: view.studio }
+        }
     }
 
     // Alerts follow the studio's flags, also when they were raised before the view

@@ -22,39 +22,42 @@ Item {
         border.color: outline.color
     }
 
-    Shape {
-        id: dashes
-        visible: outline.dashed
+    // Made only for a dashed outline.
+    Loader {
         anchors.fill: parent
+        active: outline.dashed
+        sourceComponent: Shape {
+            id: dashes
 
-        // The path runs half a line inside the bounds, so the stroke stays inside.
-        readonly property real x0: 0.5
-        readonly property real y0: 0.5
-        readonly property real x1: width - 0.5
-        readonly property real y1: height - 0.5
-        readonly property real r: Math.max(0, outline.clampedRadius - 0.5)
+            // The path runs half a line inside the bounds, so the stroke stays inside.
+            readonly property real x0: 0.5
+            readonly property real y0: 0.5
+            readonly property real x1: width - 0.5
+            readonly property real y1: height - 0.5
+            readonly property real r: Math.max(0, outline.clampedRadius - 0.5)
 
-        ShapePath {
-            strokeWidth: 1
-            strokeColor: outline.color
-            fillColor: "transparent"
-            strokeStyle: ShapePath.DashLine
-            dashPattern: [5, 4]
-            dashOffset: 0
-            capStyle: ShapePath.FlatCap
-            joinStyle: ShapePath.MiterJoin
-            miterLimit: 10
+            ShapePath {
+                strokeWidth: 1
+                strokeColor: outline.color
+                fillColor: "transparent"
+                strokeStyle: ShapePath.DashLine
+                dashPattern: [5, 4]
+                dashOffset: 0
+                capStyle: ShapePath.FlatCap
+                joinStyle: ShapePath.MiterJoin
+                miterLimit: 10
 
-            startX: dashes.x0 + dashes.r
-            startY: dashes.y0
-            PathLine { x: dashes.x1 - dashes.r; y: dashes.y0 }
-            PathArc { x: dashes.x1; y: dashes.y0 + dashes.r; radiusX: dashes.r; radiusY: dashes.r }
-            PathLine { x: dashes.x1; y: dashes.y1 - dashes.r }
-            PathArc { x: dashes.x1 - dashes.r; y: dashes.y1; radiusX: dashes.r; radiusY: dashes.r }
-            PathLine { x: dashes.x0 + dashes.r; y: dashes.y1 }
-            PathArc { x: dashes.x0; y: dashes.y1 - dashes.r; radiusX: dashes.r; radiusY: dashes.r }
-            PathLine { x: dashes.x0; y: dashes.y0 + dashes.r }
-            PathArc { x: dashes.x0 + dashes.r; y: dashes.y0; radiusX: dashes.r; radiusY: dashes.r }
+                startX: dashes.x0 + dashes.r
+                startY: dashes.y0
+                PathLine { x: dashes.x1 - dashes.r; y: dashes.y0 }
+                PathArc { x: dashes.x1; y: dashes.y0 + dashes.r; radiusX: dashes.r; radiusY: dashes.r }
+                PathLine { x: dashes.x1; y: dashes.y1 - dashes.r }
+                PathArc { x: dashes.x1 - dashes.r; y: dashes.y1; radiusX: dashes.r; radiusY: dashes.r }
+                PathLine { x: dashes.x0 + dashes.r; y: dashes.y1 }
+                PathArc { x: dashes.x0; y: dashes.y1 - dashes.r; radiusX: dashes.r; radiusY: dashes.r }
+                PathLine { x: dashes.x0; y: dashes.y0 + dashes.r }
+                PathArc { x: dashes.x0 + dashes.r; y: dashes.y0; radiusX: dashes.r; radiusY: dashes.r }
+            }
         }
     }
 }

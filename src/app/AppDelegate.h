@@ -91,6 +91,8 @@ signals:
 
 private:
     void continueLaunch();
+    // Hashes the executable in the background and resets the microphone's permission when it changed.
+    void checkSignature();
     void finishLaunch();
     void applicationStateChanged(Qt::ApplicationState state);
     void startPluginRuntime();

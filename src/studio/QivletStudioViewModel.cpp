@@ -654,6 +654,8 @@ void QivletStudioViewModel::appear()
     if (const auto part = QivletStudioParts::fromRawValue(PendingStudioSelection::take()))
         setSelectedPart(*part);
     claimKeyboardForEditing();
+    // The keyboard may have reported its pictures before the studio first showed.
+    onPictureStatesChanged();
 }
 
 void QivletStudioViewModel::claimKeyboardForEditing() { m_handover->claimForEditing(); }

@@ -359,6 +359,27 @@ TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationOncePerConnection)
     EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 2);
 }
 
+TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationAlsoWhenTheKeyboardReportedBeforeTheStudioShowed)
+{
+    setGeneration(QStringLiteral("zv1"));
+    storeConfiguration(defaultConfiguration());
+    for (int mode : {0, 2, 3})
+        sim.keyboard.setPictureState(mode, {quint16(10 + 70 * mode), 0, 100, 70});
+    sim.keyboard.setPictureState(1, {80, 30, 100, 70});
+    sim.connected();
+    ASSERT_TRUE(runUntil([&] { return sim.link->keyboardPictureStates().size() == 4; }));
+    auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
+    EXPECT_FALSE(studio.oledAutoSyncDoneForConnection());
+
+    studio.appear();
+    ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }));
+    ASSERT_TRUE(settleWrite());
+    const QList<QByteArray> updates = withCommand(received(), QivletCommand::Byte::updatePicture);
+    ASSERT_EQ(updates.size(), 2);
+    EXPECT_EQ(updates[0].mid(3, 3), hex("00 0A00"));
+    EXPECT_EQ(updates[1].mid(3, 3), hex("02 9600"));
+}
+
 TEST_F(StudioWriteFlowTest, AutoSyncEndsWithItsLastFailureShown)
 {
     setGeneration(QStringLiteral("zv1"));

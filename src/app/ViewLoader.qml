@@ -14,32 +14,33 @@ Loader {
     // Shows the view of `file` (an absolute address) with `properties` (bindings made
     // with Qt.binding stay live), unless that view is already asked for.
     function show(file, properties) {
-        if (file === wantedFile)
+        if (file === loader.wantedFile)
             return
-        wantedFile = file
-        wantedProperties = properties
-        stopReading()
-        if (asynchronous) {
+        loader.wantedFile = file
+        loader.wantedProperties = properties
+        loader.stopReading()
+        if (loader.asynchronous) {
             const component = Qt.createComponent(file, Component.Asynchronous)
             if (component.status === Component.Loading) {
-                reading = component
-                component.statusChanged.connect(build)
+                loader.reading = component
+                component.statusChanged.connect(loader.build)
                 return
             }
         }
-        build()
+        loader.build()
     }
 
+    // Called by the read component's signal too: every name is the loader's.
     function build() {
-        stopReading()
-        setSource(wantedFile, wantedProperties)
+        loader.stopReading()
+        loader.setSource(loader.wantedFile, loader.wantedProperties)
     }
 
     function stopReading() {
-        if (!reading)
+        if (!loader.reading)
             return
-        reading.statusChanged.disconnect(build)
-        reading = null
+        loader.reading.statusChanged.disconnect(loader.build)
+        loader.reading = null
     }
 
     onAsynchronousChanged: if (!asynchronous && reading) build()

@@ -67,23 +67,6 @@ void AppDelegate::continueLaunch()
 {
     emit launchStep(QStringLiteral("signatureCheck"));
     QPointer<AppDelegate> self(this);
-    // What the first frame does not need waits for it, the executable's hash too (read in
-    // the background, it would take a processor from the first frame on two cores).
-    const auto rest = [self] {
-        if (!self)
-            return;
-        self->checkSignature();
-        self->finishLaunch();
-    };
-    if (m_services.afterFirstFrame)
-        m_services.afterFirstFrame(rest);
-    else
-        rest();
-}
-
-void AppDelegate::checkSignature()
-{
-    QPointer<AppDelegate> self(this);
     m_services.runInBackground(
         [signature = &m_services.signature] { return signature->currentHash().value_or(QString()); },
         [self](QString hash) {
@@ -99,6 +82,15 @@ void AppDelegate::checkSignature()
                                               QStringLiteral("确定"));
             });
         });
+
+    // What the first frame does not need waits for it.
+    if (m_services.afterFirstFrame)
+        m_services.afterFirstFrame([self] {
+            if (self)
+                self->finishLaunch();
+        });
+    else
+        finishLaunch();
 }
 
 void AppDelegate::finishLaunch()

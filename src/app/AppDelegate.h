@@ -91,8 +91,6 @@ signals:
 
 private:
     void continueLaunch();
-    // Hashes the executable in the background and resets the microphone's permission when it changed.
-    void checkSignature();
     void finishLaunch();
     void applicationStateChanged(Qt::ApplicationState state);
     void startPluginRuntime();

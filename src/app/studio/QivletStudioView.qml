@@ -180,22 +180,25 @@ Rectangle {
     // The sheets, each made when it is first wanted (it opens as it is made) and kept,
     // placed over the whole view as if declared in it.
     component SheetLoader: WantedLoader {
+        // The studio model's flag that asks for the sheet.
+        property string flag
         anchors.fill: parent
+        wanted: view.studio ? view.studio[flag] : false
     }
     SheetLoader {
-        wanted: view.studio ? view.studio.showsHelpCenter : false
+        flag: "showsHelpCenter"
         sourceComponent: Item {
             HelpCenterSheet { studio: view.studio }
         }
     }
     SheetLoader {
-        wanted: view.studio ? view.studio.showsDiagnostics : false
+        flag: "showsDiagnostics"
         sourceComponent: Item {
             QivletDiagnosticsSheet { studio: view.studio }
         }
     }
     SheetLoader {
-        wanted: view.studio ? view.studio.showsDeviceInfo : false
+        flag: "showsDeviceInfo"
         sourceComponent: Item {
             DeviceInfoSheetContainer {
                 studio: view.studio
@@ -205,13 +208,13 @@ Rectangle {
         }
     }
     SheetLoader {
-        wanted: view.studio ? view.studio.showsCloudAccount : false
+        flag: "showsCloudAccount"
         sourceComponent: Item {
             CloudAccountSheet { studio: view.studio }
         }
     }
     SheetLoader {
-        wanted: view.studio ? view.studio.showsOLEDPlaybackPreview : false
+        flag: "showsOLEDPlaybackPreview"
         sourceComponent: Item {
             OLEDMotionPreviewSheet { studio: view.studio }
         }

@@ -44,4 +44,6 @@ Loader {
     }
 
     onAsynchronousChanged: if (!asynchronous && reading) build()
+    // A read that ends after the loader has gone (the window closed meanwhile) builds nothing.
+    Component.onDestruction: stopReading()
 }

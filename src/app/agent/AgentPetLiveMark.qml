@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects as Effects
 import QivletConfig
 import QivletConfigUI
 
@@ -144,16 +143,13 @@ T.AbstractButton {
             opacity: mark.frame.glyphOpacity
             transform: Translate { y: mark.frame.glyphOffsetY }
 
-            Effects.DropShadow {
-                // The software renderer draws no shader effects (it leaves stale copies).
-                visible: GraphicsInfo.api !== GraphicsInfo.Software
+            GlyphShadow {
                 anchors.fill: glyphText
-                source: glyphText
-                cached: true
+                anchors.margins: -reach
+                text: glyphText.text
+                font: glyphText.font
                 radius: 5
-                samples: 11
                 verticalOffset: 1
-                transparentBorder: true
                 color: mark.tint
                 opacity: mark.frame.shadowOpacity
             }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import QivletConfigUI
 import QivletConfig
 
@@ -20,20 +19,15 @@ Item {
     readonly property bool dirty: dirtyParts.indexOf(part) >= 0
     default property alias content: body.data
 
-    // Made when the part is first selected.
-    WantedLoader {
+    SoftShadow {
         objectName: "glow"
         anchors.fill: body
+        anchors.margins: -reach
         visible: chrome.selected
-        wanted: chrome.selected
-        sourceComponent: DropShadow {
-            source: body
-            radius: chrome.layout.glowRadius
-            samples: 2 * radius + 1
-            color: chrome.theme.hotspotSelectedGlow
-            transparentBorder: true
-            cached: true
-        }
+        hollow: true
+        cornerRadius: chrome.cornerRadius
+        radius: chrome.layout.glowRadius
+        color: chrome.theme.hotspotSelectedGlow
     }
 
     Item {

@@ -41,6 +41,7 @@ class KeyboardCanvasLayout : public QObject {
     // {side, bleed, spacing, chromeRadius, captionPixelSize}
     Q_PROPERTY(QVariantMap magneticBaseLabel READ magneticBaseLabel NOTIFY layoutChanged)
 
+    Q_PROPERTY(double chassisRadius READ chassisRadius CONSTANT)
     Q_PROPERTY(double hotspotRadius READ hotspotRadius CONSTANT)
     Q_PROPERTY(double selectedOutlineWidth READ selectedOutlineWidth CONSTANT)
     Q_PROPERTY(double idleOutlineWidth READ idleOutlineWidth CONSTANT)
@@ -77,6 +78,7 @@ public:
     QVariantMap leverLabel() const;
     QVariantMap magneticBaseLabel() const;
 
+    static double chassisRadius() { return KeyboardCanvasGeometry::chassisRadius; }
     static double hotspotRadius() { return KeyboardCanvasGeometry::hotspotRadius; }
     static double selectedOutlineWidth() { return KeyboardCanvasGeometry::selectedOutlineWidth; }
     static double idleOutlineWidth() { return KeyboardCanvasGeometry::idleOutlineWidth; }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import QivletConfigUI
 import QivletConfig
 
@@ -207,6 +206,14 @@ ColumnLayout {
                     border.width: 1
                     border.color: QivletUI.withOpacity(QivletSystemColors.primary, 0.12)
                 }
+                SoftShadow {
+                    anchors.fill: stick
+                    anchors.margins: -reach
+                    cornerRadius: stick.radius
+                    radius: 3
+                    verticalOffset: 1
+                    color: Qt.rgba(0, 0, 0, 0.33)
+                }
                 Rectangle {
                     id: stick
                     width: 28
@@ -215,13 +222,6 @@ ColumnLayout {
                     x: pad.stick.x - width / 2
                     y: pad.stick.y - height / 2
                     color: QivletSystemColors.accent
-                    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-                    layer.effect: DropShadow {
-                        radius: 3
-                        samples: 7
-                        verticalOffset: 1
-                        color: Qt.rgba(0, 0, 0, 0.33)
-                    }
                     // Pressing already reads the pointer; the release leaves the stick where it is.
                     MouseArea {
                         objectName: "magneticJoystickStick"

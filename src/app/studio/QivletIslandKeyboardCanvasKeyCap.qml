@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QivletConfigUI
 import QivletConfig
 
 // The drawn key cap of the keys and the mode key: raised with a soft shadow, or
@@ -11,25 +11,19 @@ Item {
     property keyboardCanvasTheme theme
     property real cornerRadius
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: surface
-        source: surface
+        anchors.margins: -reach
         visible: !cap.theme.usesNeumorphicKeyCaps
+        cornerRadius: cap.cornerRadius
         radius: cap.theme.keyCapShadowRadius
-        samples: 21
         verticalOffset: cap.theme.keyCapShadowY
         color: cap.theme.keyCapShadowColor
-        transparentBorder: true
-        cached: true
     }
 
     KeyboardCanvasKeyCapItem {
         id: surface
         anchors.fill: parent
-        // The shadow reads the painted surface through a layer: asked for its texture
-        // on the threaded render loop, Qt 6.4's painted item warns and hands out none,
-        // which left the shadow undrawn. The software renderer draws no shadows.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
         appearance: cap.appearance
         cornerRadius: cap.cornerRadius
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QivletConfigUI
 import QivletConfig
 
 // The studio's drawn keyboard. It keeps no state: everything it shows comes in
@@ -73,24 +73,18 @@ Item {
         width: canvasLayout.frame.width
         height: canvasLayout.frame.height
 
-        DropShadow {
+        SoftShadow {
             anchors.fill: decoration
-            source: decoration
+            anchors.margins: -reach
+            cornerRadius: canvasLayout.chassisRadius
             radius: canvas.theme.chassisShadowRadius
-            samples: 2 * radius + 1
             verticalOffset: canvas.theme.chassisShadowY
             color: canvas.theme.chassisShadowColor
-            transparentBorder: true
-            cached: true
         }
 
         KeyboardCanvasFrameItem {
             id: decoration
             anchors.fill: parent
-            // The shadow reads the painted surface through a layer: asked for its texture
-            // on the threaded render loop, Qt 6.4's painted item warns and hands out none,
-            // which left the shadow undrawn. The software renderer draws no shadows.
-            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             appearance: canvas.appearance
             deviceGeneration: canvas.deviceGeneration
         }

@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QivletConfigUI
 import QivletConfig
 
 // The floating voice capsule: cancel, meter and confirm while recording; "Thinking"
@@ -19,8 +19,6 @@ Item {
     onRecordingChanged: if (shown) drawsRecording = recording
     onShownChanged: if (shown) drawsRecording = recording
 
-    readonly property bool softwareRendered: GraphicsInfo.api === GraphicsInfo.Software
-
     implicitWidth: 180
     implicitHeight: 58
 
@@ -37,24 +35,18 @@ Item {
         Behavior on opacity { NumberAnimation { duration: 240; easing.type: Easing.OutQuad } }
         Behavior on scale { NumberAnimation { duration: 240; easing.type: Easing.OutQuad } }
 
-        // The shadow draws the capsule with it; the software renderer has no effects
-        // and draws the plain capsule instead.
-        DropShadow {
-            visible: !hud.softwareRendered
+        SoftShadow {
             anchors.fill: background
-            source: background
+            anchors.margins: -reach
+            cornerRadius: background.radius
             radius: hud.drawsRecording ? 16 : 14
-            samples: 33
             verticalOffset: hud.drawsRecording ? 8 : 7
             color: Qt.rgba(0, 0, 0, hud.drawsRecording ? 0.28 : 0.24)
-            transparentBorder: true
-            cached: true
         }
 
         Rectangle {
             id: background
             anchors.fill: parent
-            visible: hud.softwareRendered
             radius: height / 2
             color: Qt.rgba(0, 0, 0, hud.drawsRecording ? 0.92 : 0.74)
             border.width: 1

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Qt5Compat.GraphicalEffects
 import QivletConfigUI
 
 // The card of one feature tip: hand symbol, title, explanation, the where-to-click
@@ -49,24 +48,13 @@ Item {
         QivletFocusRing { controlRadius: 5 }
     }
 
-    Rectangle {
-        id: card
+    SoftShadow {
         anchors.fill: parent
+        anchors.margins: -reach
+        cornerRadius: 12
         radius: 12
-        color: QivletSettingsTheme.cardBackground
-        visible: false
-    }
-
-    DropShadow {
-        anchors.fill: card
-        source: card
-        radius: 12
-        samples: 25
-        horizontalOffset: 0
         verticalOffset: 4
         color: Qt.rgba(0, 0, 0, 0.18)
-        cached: true
-        transparentBorder: true
     }
 
     Rectangle {

@@ -177,47 +177,57 @@ Rectangle {
         }
     }
 
-    // The sheets, each made when it is first wanted (it opens as it is made) and kept,
-    // placed over the whole view as if declared in it.
-    component SheetLoader: WantedLoader {
-        // The studio model's flag that asks for the sheet.
+    // The sheets, each read and made when it is first wanted (it opens as it is made)
+    // and kept, placed over the whole view as if declared in it.
+    component SheetLoader: Item {
+        id: sheetLoader
+        // The studio model's flag that asks for the sheet, the sheet's file (from this
+        // one) and the view's properties it is given, which it then follows.
         property string flag
+        property string file
+        property var passes: ["studio"]
+        readonly property bool wanted: view.studio ? view.studio[flag] : false
+        property QtObject sheet: null
         anchors.fill: parent
-        wanted: view.studio ? view.studio[flag] : false
+
+        function make() {
+            if (!wanted || sheet)
+                return
+            const component = Qt.createComponent(Qt.resolvedUrl(file))
+            if (component.status !== Component.Ready) {
+                console.warn(component.errorString())
+                return
+            }
+            const given = {}
+            for (const name of passes)
+                given[name] = view[name]
+            sheet = component.createObject(sheetLoader, given)
+            for (const name of passes)
+                sheet[name] = Qt.binding(() => view[name])
+        }
+        onWantedChanged: make()
+        Component.onCompleted: make()
     }
     SheetLoader {
         flag: "showsHelpCenter"
-        sourceComponent: Item {
-            HelpCenterSheet { studio: view.studio }
-        }
+        file: "../help/HelpCenterSheet.qml"
     }
     SheetLoader {
         flag: "showsDiagnostics"
-        sourceComponent: Item {
-            QivletDiagnosticsSheet { studio: view.studio }
-        }
+        file: "../diagnostics/QivletDiagnosticsSheet.qml"
     }
     SheetLoader {
         flag: "showsDeviceInfo"
-        sourceComponent: Item {
-            DeviceInfoSheetContainer {
-                studio: view.studio
-                bleManager: view.bleManager
-                agentLink: view.agentLink
-            }
-        }
+        file: "DeviceInfoSheetContainer.qml"
+        passes: ["studio", "bleManager", "agentLink"]
     }
     SheetLoader {
         flag: "showsCloudAccount"
-        sourceComponent: Item {
-            CloudAccountSheet { studio: view.studio }
-        }
+        file: "CloudAccountSheet.qml"
     }
     SheetLoader {
         flag: "showsOLEDPlaybackPreview"
-        sourceComponent: Item {
-            OLEDMotionPreviewSheet { studio: view.studio }
-        }
+        file: "OLEDMotionPreviewSheet.qml"
     }
 
     // Alerts follow the studio's flags, also when they were raised before the view

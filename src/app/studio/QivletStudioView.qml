@@ -202,6 +202,10 @@ Rectangle {
             for (const name of passes)
                 given[name] = view[name]
             sheet = component.createObject(sheetLoader, given)
+            if (!sheet) {
+                console.warn(component.errorString())
+                return
+            }
             for (const name of passes)
                 sheet[name] = Qt.binding(() => view[name])
         }

@@ -151,7 +151,8 @@ TEST_F(SettingsPageView, ThePermissionsTipMakesRoomUnderTheClosedGroupAndItsButt
     QQuickItem* tip = item("permissionsTip");
     ASSERT_TRUE(tip);
     ASSERT_TRUE(waitForEvents([&] { return tip->property("bubbleShown").toBool(); }, 10s));
-    ASSERT_TRUE(waitForEvents([&] { settle(); return item("dismissButton") && item("dismissButton")->opacity() == 1; }, 10s));
+    // In place: its slide in has ended (until then it stands higher, over the header).
+    ASSERT_TRUE(waitForEvents([&] { settle(); return item("dismissButton") && tip->property("shown").toDouble() == 1; }, 10s));
     settle();
     const auto rect = [](QQuickItem* i) { return SettingsRootScene::sceneRect(i); };
     QQuickItem* dismiss = item("dismissButton");
@@ -172,7 +173,8 @@ TEST_F(SettingsPageView, ThePermissionsTipMakesRoomUnderTheClosedGroupAndItsButt
     ASSERT_TRUE(waitForEvents([&] { return tip->property("bubbleShown").toBool(); }, 10s));
 
     // "知道了" dismisses it for good.
-    ASSERT_TRUE(waitForEvents([&] { settle(); return item("dismissButton") && item("dismissButton")->opacity() == 1; }, 10s));
+    // In place: its slide in has ended (until then it stands higher, over the header).
+    ASSERT_TRUE(waitForEvents([&] { settle(); return item("dismissButton") && tip->property("shown").toDouble() == 1; }, 10s));
     scene.click(item("dismissButton"));
     EXPECT_TRUE(FeatureCoachTipStore::isSeen(FeatureCoachTipID::userCenterPermissions, defaults));
     EXPECT_FALSE(tip->property("bubbleShown").toBool());

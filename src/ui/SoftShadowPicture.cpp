@@ -3,7 +3,6 @@
 #include <QCache>
 #include <QMutex>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -123,14 +122,19 @@ QImage SoftShadowPicture::blurredWhole(const Shape& shape)
     {
         QPainter painter(&coverage);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF rect(r, r, shape.size.width(), shape.size.height());
-        const double corner = std::clamp(shape.cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
-        QPainterPath path;
-        path.addRoundedRect(rect, corner, corner);
-        painter.fillPath(path, Qt::black);
+        painter.fillPath(roundedRect(QRectF(r, r, shape.size.width(), shape.size.height()), shape.cornerRadius),
+                         Qt::black);
     }
     blur(coverage, shape.radius);
     return coverage;
+}
+
+QPainterPath SoftShadowPicture::roundedRect(const QRectF& rect, double cornerRadius)
+{
+    const double corner = std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    QPainterPath path;
+    path.addRoundedRect(rect, corner, corner);
+    return path;
 }
 
 void SoftShadowPicture::blur(QImage& coverage, double radius)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QSize>
 
 // The soft shadow of a rounded rectangle: the shape's coverage blurred with a
@@ -30,6 +31,9 @@ public:
 
     // The shadow's coverage (0-255), blurred as a whole; picture() agrees with it.
     static QImage blurredWhole(const Shape& shape);
+
+    // The rounded rectangle, its corners no rounder than its sides allow.
+    static QPainterPath roundedRect(const QRectF& rect, double cornerRadius);
 
     // Any coverage (Format_Alpha8, reach() of room on each side) blurred in place,
     // and coverage tinted into a premultiplied picture.

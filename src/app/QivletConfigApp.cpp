@@ -88,7 +88,8 @@ QivletConfigApp::QivletConfigApp()
     , m_nimboBarBridge(std::make_unique<NimboBarBridge>())
 {
     SystemSound::setShared(m_systemSound.get());
-    // The secrets are read in the background from the start; the account begins once they are.
+    // The secrets are read once the main window has drawn (the secret service's library and its
+    // bus connection load on this thread); the account begins once they are.
     m_secretBackend = std::make_unique<KeychainSecretBackend>(SecretKeys::service());
     m_secrets = std::make_unique<SecretStore>(m_secretBackend.get(), SecretKeys::preloaded());
     SecretStore::setShared(m_secrets.get());
@@ -96,7 +97,7 @@ QivletConfigApp::QivletConfigApp()
     QivTypeTextOptimizer& textCleanup = QivTypeTextOptimizer::shared();
     m_account->setCleanupSession(&textCleanup);
     m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
-    m_secrets->start();
+    afterFirstFrame([this] { m_secrets->start(); });
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared(),

@@ -227,6 +227,10 @@ QString fallbackGlyph() { return fromCodepoint(kFallbackCodepoint); }
 QString fontFamily()
 {
     static const QString family = [] {
+        // The package installs the font as WOFF and WOFF2 too, under the same family; the
+        // database draws with the copy it met last. Read in full first, it meets this file
+        // (drawn from the mapped file, with nothing to decompress) last.
+        QFontDatabase::families();
         const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontFile));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (families.isEmpty()) {

@@ -2,6 +2,8 @@
 #include "ui/QivletSymbols.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
 
@@ -25,7 +27,37 @@ QHash<QString, uint> materialCodepoints()
     return map;
 }
 
+// The font files this process has mapped (FreeType maps a face's file while it is drawn with).
+QStringList mappedFontFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QStringList files;
+    if (!maps.open(QIODevice::ReadOnly))
+        return files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.contains('/') && path.contains(QLatin1String("MaterialIcons")) && !files.contains(path))
+            files << path;
+    }
+    return files;
+}
+
 }  // namespace
+
+TEST(SymbolTable, TheIconsAreDrawnFromTheTrueTypeFile)
+{
+    // The package installs WOFF and WOFF2 copies under the same family: drawing with one of
+    // those would decompress the font on every start.
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QFont font(QivletSymbolTable::fontFamily());
+    font.setPixelSize(32);
+    painter.setFont(font);
+    painter.drawText(8, 48, QivletSymbolTable::glyph(QStringLiteral("gearshape")));
+    painter.end();
+    EXPECT_EQ(mappedFontFiles().join(QLatin1String(", ")).toStdString(), QivletSymbolTable::kFontFile);
+}
 
 TEST(SymbolTable, EveryEntryIsTheNamedIconAndTheFontHasIt)
 {

@@ -13,7 +13,7 @@
 // A shape of any size is put together from one patch per corner radius and blur
 // (its corners, a pixel of each straight edge and of the inside), which gives
 // the same pixels as blurring the whole shape; a shape too small for the patch
-// is blurred whole. Pictures are kept for the next shadow of the same kind.
+// is blurred whole. The blurred patches are kept for the next shadow of the same kind.
 class SoftShadowPicture {
 public:
     struct Shape {

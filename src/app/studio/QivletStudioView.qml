@@ -179,35 +179,22 @@ Rectangle {
 
     // The sheets, each read and made when it is first wanted (it opens as it is made)
     // and kept, placed over the whole view as if declared in it.
-    component SheetLoader: Item {
-        id: sheetLoader
+    component SheetLoader: ViewLoader {
         // The studio model's flag that asks for the sheet, the sheet's file (from this
-        // one) and the view's properties it is given, which it then follows.
+        // one) and the view's properties it is given and follows.
         property string flag
         property string file
         property var passes: ["studio"]
         readonly property bool wanted: view.studio ? view.studio[flag] : false
-        property QtObject sheet: null
         anchors.fill: parent
 
         function make() {
-            if (!wanted || sheet)
+            if (!wanted)
                 return
-            const component = Qt.createComponent(Qt.resolvedUrl(file))
-            if (component.status !== Component.Ready) {
-                console.warn(component.errorString())
-                return
-            }
             const given = {}
             for (const name of passes)
-                given[name] = view[name]
-            sheet = component.createObject(sheetLoader, given)
-            if (!sheet) {
-                console.warn(component.errorString())
-                return
-            }
-            for (const name of passes)
-                sheet[name] = Qt.binding(() => view[name])
+                given[name] = Qt.binding(() => view[name])
+            show(Qt.resolvedUrl(file).toString(), given)
         }
         onWantedChanged: make()
         Component.onCompleted: make()

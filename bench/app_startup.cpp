@@ -7,7 +7,9 @@
 // folder, so it is a first start, except the returning start's, whose onboarding
 // is done, so that the studio shows soon after its first frame (the time to that
 // frame is measured too); the keyboard is the
-// simulator. The platform is QT_QPA_PLATFORM's (offscreen when unset).
+// simulator. The platform is QT_QPA_PLATFORM's (offscreen when unset). A third
+// window, one line of Chinese text and one stock button, shows what the toolkit
+// alone costs for the least any window of ours draws.
 //
 //   app_startup [rounds]     (default 7)
 #include "BenchProcess.h"
@@ -95,7 +97,7 @@ private:
 
 enum class Mode { firstFrame, walk, returning };
 
-Sample run(const std::string& program, const fs::path& home, Mode mode)
+Sample run(const std::vector<std::string>& command, const fs::path& home, Mode mode)
 {
     fs::create_directories(home);
     std::vector<std::string> env;
@@ -114,7 +116,7 @@ Sample run(const std::string& program, const fs::path& home, Mode mode)
 
     const auto start = Clock::now();
     int errorFd = -1;
-    const pid_t pid = BenchProcess::spawnReadingErrors({program}, std::move(env), &errorFd);
+    const pid_t pid = BenchProcess::spawnReadingErrors(command, std::move(env), &errorFd);
     const bool spawned = pid >= 0;
     Sample sample;
     if (spawned) {
@@ -192,29 +194,35 @@ int main(int argc, char** argv)
         return 1;
     const fs::path root = pattern;
 
-    // Interleaved: each round starts the application and the bare window (in turns first),
-    // then walks the application.
-    Series app, bare, walk, returning;
+    // Interleaved: each round starts the application and the two reference windows (in turns
+    // first and last), then walks the application.
+    const std::vector<std::string> program{QIVLET_BENCH_APP}, bareWindow{QIVLET_BENCH_BARE_WINDOW},
+        floorWindow{QIVLET_BENCH_BARE_WINDOW, "--text-and-button"};
+    Series app, bare, floor, walk, returning;
     for (int i = 0; i < rounds; ++i) {
         const fs::path round = root / std::to_string(i);
         if (i % 2 == 0) {
-            app.add(run(QIVLET_BENCH_APP, round / "app", Mode::firstFrame));
-            bare.add(run(QIVLET_BENCH_BARE_WINDOW, round / "bare", Mode::firstFrame));
+            app.add(run(program, round / "app", Mode::firstFrame));
+            bare.add(run(bareWindow, round / "bare", Mode::firstFrame));
+            floor.add(run(floorWindow, round / "floor", Mode::firstFrame));
         } else {
-            bare.add(run(QIVLET_BENCH_BARE_WINDOW, round / "bare", Mode::firstFrame));
-            app.add(run(QIVLET_BENCH_APP, round / "app", Mode::firstFrame));
+            floor.add(run(floorWindow, round / "floor", Mode::firstFrame));
+            bare.add(run(bareWindow, round / "bare", Mode::firstFrame));
+            app.add(run(program, round / "app", Mode::firstFrame));
         }
-        walk.add(run(QIVLET_BENCH_APP, round / "walk", Mode::walk));
-        returning.add(run(QIVLET_BENCH_APP, returningHome(round / "returning"), Mode::returning));
+        walk.add(run(program, round / "walk", Mode::walk));
+        returning.add(run(program, returningHome(round / "returning"), Mode::returning));
     }
     std::error_code ignored;
     fs::remove_all(root, ignored);
-    if (app.firstFrameMs.empty() || bare.firstFrameMs.empty() || bare.rssKb.empty()) {
-        std::fprintf(stderr, "app_startup: the application or the bare window never showed its first frame\n");
+    if (app.firstFrameMs.empty() || bare.firstFrameMs.empty() || bare.rssKb.empty() || floor.firstFrameMs.empty()
+        || floor.rssKb.empty()) {
+        std::fprintf(stderr, "app_startup: the application or a reference window never showed its first frame\n");
         return 1;
     }
     const double appMs = median(app.firstFrameMs), bareMs = median(bare.firstFrameMs);
     const double appMiB = median(app.rssKb) / 1024.0, bareMiB = median(bare.rssKb) / 1024.0;
+    const double floorMs = median(floor.firstFrameMs), floorMiB = median(floor.rssKb) / 1024.0;
     const double walkedMiB = median(walk.walkedRssKb) / 1024.0, studioMs = median(walk.studioMs);
     std::printf("application start-up on %s, %d interleaved rounds, medians\n", platform.c_str(), rounds);
     std::printf("  to the first frame                 %8.1f ms   (bare window %6.1f ms, %.2fx)\n", appMs, bareMs,
@@ -229,6 +237,9 @@ int main(int argc, char** argv)
     std::printf("  after every tab                    %8.1f MiB  (%.2fx the bare window)\n", walkedMiB,
                 walkedMiB / bareMiB);
     std::printf("  进入工作台 to the studio's first frame %6.1f ms\n", studioMs);
+    std::printf("  a window with a line of Chinese text and a stock button (the toolkit's floor):\n"
+                "    to the first frame %8.1f ms (%.2fx the bare window), resident memory %6.1f MiB (%.2fx)\n",
+                floorMs, floorMs / bareMs, floorMiB, floorMiB / bareMiB);
 
     const std::string on = " (" + platform + ")";
     const bool offscreen = platform == "offscreen";
@@ -242,8 +253,12 @@ int main(int argc, char** argv)
     BenchReport::figure("app_startup", "resident memory after every tab, to a bare Qt Quick window" + on,
                         walkedMiB / bareMiB, "x", "<= 1.5");
     BenchReport::figure("app_startup", "进入工作台 to the studio's first frame" + on, studioMs, "ms", "<= 300");
+    BenchReport::figure("app_startup", "a window with a line of Chinese text and a stock button to the first frame, to a bare Qt Quick window" + on,
+                        floorMs / bareMs, "x");
+    BenchReport::figure("app_startup", "that window's resident memory, to a bare Qt Quick window" + on, floorMiB / bareMiB, "x");
     const auto complete = [rounds](const std::vector<double>& v) { return int(v.size()) == rounds; };
-    return complete(app.firstFrameMs) && complete(bare.firstFrameMs) && complete(returning.firstFrameMs)
+    return complete(app.firstFrameMs) && complete(bare.firstFrameMs) && complete(floor.firstFrameMs)
+                   && complete(returning.firstFrameMs)
                    && complete(returning.studioMs) && complete(walk.studioMs) && complete(walk.walkedRssKb)
                ? 0
                : 1;

@@ -3,8 +3,6 @@
 #include "foundation/Clock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
-#include "keyboard/DefaultOLEDAssets.h"
-#include "keyboard/KeyboardJob.h"
 #include "keyboard/LightEffectStyle.h"
 #include "keyboard/MagneticModuleStateStore.h"
 #include "keyboard/OceanLightConfigStore.h"
@@ -23,7 +21,6 @@
 #include "studio/QivletModeNames.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/StudioAgentControl.h"
-#include "studio/StudioAnimationUpload.h"
 #include "studio/StudioCanvasInputs.h"
 #include "studio/StudioCommandList.h"
 #include "studio/StudioDirtyRules.h"
@@ -46,30 +43,9 @@
 namespace {
 
 const QString kInitialStatus = QStringLiteral("修改会先保存在本地，连接设备后再同步。");
-const QString kNotConnected = QStringLiteral("设备未连接，请先连接键盘后重试。");
-const QString kNotConnectedDraftOnly = QStringLiteral("设备未连接或命令通道未就绪，当前只保存本地草稿。");
-const QString kOceanNotConnected = QStringLiteral("设备未连接或命令通道未就绪，海洋灯效尚未写入键盘。");
-const QString kPreviewNotConnected = QStringLiteral("设备未连接或命令通道未就绪，当前只显示本机画布预览。");
-const QString kWriteFailed = QStringLiteral("写入键盘失败：");
-const QString kBusyWriting = QStringLiteral("上一次写入还在进行，请等它结束后再写入。");
-const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图，请等它结束后再写入。");
 constexpr std::chrono::milliseconds kLeverReread{200};
 
-QString effectText(const OceanLightCompatibilityResult& result)
-{
-    return result.effectName + QStringLiteral("（#") + QString::number(result.effectIndex) + QStringLiteral("）");
-}
-
 }  // namespace
-
-struct QivletStudioViewModel::WriteJob {
-    bool returnToKeyboardControlWhenDone = false;
-    bool showResultAlert = false;
-    int uploaded = 0;
-    std::optional<QString> failure;  // a step that failed with no keyboard error (the encoder)
-    std::optional<OceanLightConfig> oceanConfig;
-    std::optional<OceanLightCompatibilityResult> ocean;
-};
 
 QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudioPresentation presentation,
                                              Services services, QObject* parent)
@@ -85,12 +61,11 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     , m_speechRereadTimer(m_scheduler)
 {
     m_studioDraft = QivletStudioStore(m_defaults).load().value_or(QivletStudioDraft::defaultDraft());
-    m_lastSyncedDraft = m_studioDraft;
     // The module and light-preset states are the link's; the studio's changes reach it.
     connect(&m_link, &QivletBLEManager::magneticModuleStateChanged, this, &QivletStudioViewModel::magneticModuleStateChanged);
     connect(&m_link, &QivletBLEManager::oceanLightConfigChanged, this, &QivletStudioViewModel::oceanLightConfigChanged);
     setOceanLightConfig(OceanLightConfigStore(m_defaults).load());
-    m_lastSyncedOceanLightConfig = oceanLightConfig();
+    m_writeFlow = new StudioWriteFlow(*this, m_scheduler);
     m_selectedMode = QivletModeSlots::fromRaw(m_link.workMode()).value_or(QivletModeSlot::mode0);
     m_modeCustomNames = QivletModeNameStore(m_defaults).load();
     setMagneticModuleState(MagneticModuleStateStore(m_defaults).load());
@@ -104,6 +79,20 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
         emit isEffectivelyConnectedChanged();
     });
     connect(m_handover.get(), &StudioKeyboardHandover::statusMessage, this, &QivletStudioViewModel::setSyncStatusMessage);
+    using Flow = StudioWriteFlow;
+    using Studio = QivletStudioViewModel;
+    const std::pair<void (Flow::*)(), void (Studio::*)()> writeFlowSignals[] = {
+        {&Flow::isSyncingChanged, &Studio::isSyncingChanged},
+        {&Flow::isAutoSyncingDefaultOLEDsChanged, &Studio::isAutoSyncingDefaultOLEDsChanged},
+        {&Flow::oledAutoSyncDoneForConnectionChanged, &Studio::oledAutoSyncDoneForConnectionChanged},
+        {&Flow::lastSyncedDraftChanged, &Studio::lastSyncedDraftChanged},
+        {&Flow::lastSyncedOceanLightConfigChanged, &Studio::lastSyncedOceanLightConfigChanged},
+        {&Flow::lastSyncDateChanged, &Studio::lastSyncDateChanged},
+        {&Flow::uploadStatusLinesChanged, &Studio::uploadStatusLinesChanged},
+        {&Flow::showsWriteResultAlertChanged, &Studio::showsWriteResultAlertChanged},
+        {&Flow::writeResultAlertMessageChanged, &Studio::writeResultAlertMessageChanged}};
+    for (const auto& [flowSignal, studioSignal] : writeFlowSignals)
+        connect(m_writeFlow, flowSignal, this, studioSignal);
     for (auto signal : {&QivletStudioViewModel::studioDraftChanged, &QivletStudioViewModel::lastSyncedDraftChanged,
                         &QivletStudioViewModel::selectedModeChanged, &QivletStudioViewModel::selectedPartChanged,
                         &QivletStudioViewModel::oceanLightConfigChanged,
@@ -116,7 +105,6 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::commandCharReadyChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::isEffectivelyConnectedChanged);
-    connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &QivletStudioViewModel::onUploadProgressChanged);
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kPreviewGenerationKey))
             onPreviewGenerationChanged();
@@ -159,14 +147,6 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
     emit studioDraftChanged();
     if (previewPath != oledPreviewAssetPath())
         emit oledPreviewAssetPathChanged();
-}
-
-void QivletStudioViewModel::setLastSyncedDraft(const QivletStudioDraft& draft)
-{
-    if (draft == m_lastSyncedDraft)
-        return;
-    m_lastSyncedDraft = draft;
-    emit lastSyncedDraftChanged();
 }
 
 void QivletStudioViewModel::setSelectedMode(QivletModeSlot mode)
@@ -244,7 +224,7 @@ QVariantMap byModeNumber(const QMap<int, QString>& values)
 
 QVariantMap QivletStudioViewModel::modeCustomNamesMap() const { return byModeNumber(m_modeCustomNames); }
 
-QVariantMap QivletStudioViewModel::uploadStatusLinesMap() const { return byModeNumber(m_uploadStatusLines); }
+QVariantMap QivletStudioViewModel::uploadStatusLinesMap() const { return byModeNumber(m_writeFlow->uploadStatusLines()); }
 
 const MagneticModuleState& QivletStudioViewModel::magneticModuleState() const { return m_link.magneticModuleState(); }
 
@@ -274,24 +254,6 @@ void QivletStudioViewModel::setSyncStatusMessage(const QString& message)
     emit syncStatusMessageChanged();
 }
 
-void QivletStudioViewModel::setSyncing(bool syncing) { setFlag(m_isSyncing, syncing, &QivletStudioViewModel::isSyncingChanged); }
-
-void QivletStudioViewModel::setAutoSyncing(bool syncing)
-{
-    setFlag(m_isAutoSyncing, syncing, &QivletStudioViewModel::isAutoSyncingDefaultOLEDsChanged);
-}
-
-void QivletStudioViewModel::setOledAutoSyncDone(bool done)
-{
-    setFlag(m_oledAutoSyncDone, done, &QivletStudioViewModel::oledAutoSyncDoneForConnectionChanged);
-}
-
-void QivletStudioViewModel::setLastSyncDate(const QDateTime& date)
-{
-    m_lastSyncDate = date;
-    emit lastSyncDateChanged();
-}
-
 bool QivletStudioViewModel::isEffectivelyConnected() const
 {
     if (m_link.isConnected())
@@ -303,34 +265,9 @@ bool QivletStudioViewModel::isEffectivelyConnected() const
 
 bool QivletStudioViewModel::isTransitioningToKeyboardControl() const { return m_handover->isTransitioning(); }
 
-void QivletStudioViewModel::setShowsWriteResultAlert(bool shows)
-{
-    setFlag(m_showsWriteResultAlert, shows, &QivletStudioViewModel::showsWriteResultAlertChanged);
-}
-
-void QivletStudioViewModel::setWriteResultAlertMessage(const QString& message)
-{
-    if (message == m_writeResultAlertMessage)
-        return;
-    m_writeResultAlertMessage = message;
-    emit writeResultAlertMessageChanged();
-}
-
-void QivletStudioViewModel::showWriteResult(const QString& message)
-{
-    setWriteResultAlertMessage(message);
-    setShowsWriteResultAlert(true);
-}
-
 void QivletStudioViewModel::setEditingInspector(bool editing)
 {
     setFlag(m_isEditingInspector, editing, &QivletStudioViewModel::isEditingInspectorChanged);
-}
-
-void QivletStudioViewModel::setUploadStatusLine(QivletModeSlot slot, const QString& line)
-{
-    m_uploadStatusLines.insert(QivletModeSlots::rawValue(slot), line);
-    emit uploadStatusLinesChanged();
 }
 
 QString QivletStudioViewModel::previewGenerationRaw() const
@@ -483,18 +420,18 @@ QList<QivletStudioPart> QivletStudioViewModel::visibleParts() const
 
 bool QivletStudioViewModel::partIsDirty(QivletStudioPart part) const
 {
-    return StudioDirtyRules(m_studioDraft, m_lastSyncedDraft).partIsDirty(m_selectedMode, part);
+    return StudioDirtyRules(m_studioDraft, lastSyncedDraft()).partIsDirty(m_selectedMode, part);
 }
 
 QList<QivletStudioPart> QivletStudioViewModel::dirtyPartsForCurrentMode() const
 {
-    return StudioDirtyRules(m_studioDraft, m_lastSyncedDraft).dirtyParts(m_selectedMode);
+    return StudioDirtyRules(m_studioDraft, lastSyncedDraft()).dirtyParts(m_selectedMode);
 }
 
 int QivletStudioViewModel::dirtyCount() const
 {
-    return StudioDirtyRules(m_studioDraft, m_lastSyncedDraft)
-        .dirtyCount(isFirstGeneration(), oceanLightConfig(), m_lastSyncedOceanLightConfig);
+    return StudioDirtyRules(m_studioDraft, lastSyncedDraft())
+        .dirtyCount(isFirstGeneration(), oceanLightConfig(), lastSyncedOceanLightConfig());
 }
 
 namespace {
@@ -569,7 +506,7 @@ void QivletStudioViewModel::setSelectedKeyBindingModeText(const QString& mode)
 
 InspectorWriteBarRules QivletStudioViewModel::writeBarRules() const
 {
-    return {m_selectedPart, m_isSyncing, m_isAutoSyncing, m_link.isConnected(), m_link.commandCharReady()};
+    return {m_selectedPart, isSyncing(), isAutoSyncingDefaultOLEDs(), m_link.isConnected(), m_link.commandCharReady()};
 }
 
 bool QivletStudioViewModel::isLinkConnected() const { return m_link.isConnected(); }
@@ -655,7 +592,7 @@ void QivletStudioViewModel::appear()
         setSelectedPart(*part);
     claimKeyboardForEditing();
     // The keyboard may have reported its pictures before the studio first showed.
-    onPictureStatesChanged();
+    m_writeFlow->onPictureStatesChanged();
 }
 
 void QivletStudioViewModel::claimKeyboardForEditing() { m_handover->claimForEditing(); }
@@ -666,9 +603,9 @@ void QivletStudioViewModel::attachHandlers()
         return;
     m_handlersAttached = true;
     connect(&m_link, &QivletBLEManager::workModeChanged, this, &QivletStudioViewModel::onLinkWorkModeChanged);
-    connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::onLinkConnectedChanged);
-    connect(&m_link, &QivletBLEManager::keyboardPictureStatesChanged, this,
-            &QivletStudioViewModel::onPictureStatesChanged);
+    connect(&m_link, &QivletBLEManager::isConnectedChanged, m_writeFlow, &StudioWriteFlow::onLinkConnectedChanged);
+    connect(&m_link, &QivletBLEManager::keyboardPictureStatesChanged, m_writeFlow,
+            &StudioWriteFlow::onPictureStatesChanged);
     connect(&m_link, &QivletBLEManager::bluetoothPermissionGrantedChanged, this,
             &QivletStudioViewModel::onPermissionChanged);
     connect(&m_link, &QivletBLEManager::bluetoothPoweredOnChanged, this, &QivletStudioViewModel::onPermissionChanged);
@@ -693,20 +630,6 @@ void QivletStudioViewModel::onLinkWorkModeChanged()
 {
     if (const auto slot = QivletModeSlots::fromRaw(m_link.workMode()); slot && *slot != m_selectedMode)
         setSelectedMode(*slot);
-}
-
-void QivletStudioViewModel::onLinkConnectedChanged()
-{
-    if (!m_link.isConnected())
-        setOledAutoSyncDone(false);
-}
-
-void QivletStudioViewModel::onPictureStatesChanged()
-{
-    if (m_oledAutoSyncDone || pictureFrameCounts().size() != 4)
-        return;
-    setOledAutoSyncDone(true);
-    autoSyncDefaultOLEDsIfNeeded();
 }
 
 void QivletStudioViewModel::onPermissionChanged()
@@ -831,389 +754,28 @@ void QivletStudioViewModel::rereadSpeechPermissions(int remaining)
 
 bool QivletStudioViewModel::linkReady() const { return m_link.isConnected() && m_link.commandCharReady(); }
 
-bool QivletStudioViewModel::refuseWhileBusy(bool showResultAlert)
-{
-    // The link carries one job at a time: a second write, or a write during the
-    // default-animation upload, would queue behind it with stale expectations.
-    if (!m_isSyncing && !m_isAutoSyncing)
-        return false;
-    const QString text = m_isSyncing ? kBusyWriting : kBusyAutoSyncing;
-    // The default-animation upload holds the line from here on, and gives back the
-    // one it replaced when it ends, not this refusal.
-    if (!m_isSyncing && !m_autoSyncLineBefore)
-        m_autoSyncLineBefore = m_syncStatusMessage;
-    setSyncStatusMessage(text);
-    if (showResultAlert)
-        showWriteResult(text);
-    return true;
-}
-
-QList<LabeledCommand> QivletStudioViewModel::unifiedWriteCommands() const
-{
-    QList<LabeledCommand> commands = StudioCommandList::commandsForModes(
-        m_studioDraft, QList<QivletModeSlot>(QivletModeSlots::allCases.begin(), QivletModeSlots::allCases.end()));
-    commands.append(StudioCommandList::saveAllEntry());
-    return commands;
-}
-
-void QivletStudioViewModel::writeToKeyboard()
-{
-    if (isFirstGeneration() || m_selectedPart != QivletStudioPart::lightBar)
-        performUnifiedDeviceWrite(false, true);
-    else
-        writeOceanLightCompatibility(true, false);
-}
+QList<LabeledCommand> QivletStudioViewModel::unifiedWriteCommands() const { return m_writeFlow->unifiedWriteCommands(); }
+void QivletStudioViewModel::writeToKeyboard() { m_writeFlow->writeToKeyboard(); }
 
 void QivletStudioViewModel::performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert)
 {
-    if (refuseWhileBusy(showResultAlert))
-        return;
-    if (!linkReady()) {
-        if (showResultAlert) {
-            setSyncStatusMessage(kNotConnected);
-            showWriteResult(kNotConnected);
-        } else {
-            setSyncStatusMessage(kNotConnectedDraftOnly);
-        }
-        return;
-    }
-    applyCursorRejectMacroSelfHealIfNeeded();
-    setSyncing(true);
-    setSyncStatusMessage(QStringLiteral("正在准备写入设备…"));
-    auto job = std::make_shared<WriteJob>();
-    job->returnToKeyboardControlWhenDone = returnToKeyboardControlWhenDone;
-    job->showResultAlert = showResultAlert;
-    QPointer<QivletStudioViewModel> self(this);
-    m_link.enqueueKeyboardJob(
-        [self, job](const JobPtr& keyboard) {
-            if (self)
-                self->uploadChangedOLEDs(keyboard, job, 0);
-        },
-        [self, job](const std::optional<OLEDUploadError>& error) {
-            if (self)
-                self->endUnifiedWrite(job, error);
-        });
-}
-
-void QivletStudioViewModel::uploadChangedOLEDs(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job, int mode)
-{
-    for (; mode < 4; ++mode) {
-        const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
-        const QivletOLEDDraft display = m_studioDraft.draft(slot).oled;
-        if (!display.localAssetPath)
-            continue;
-        const QMap<int, int> frames = pictureFrameCounts();
-        const std::optional<int> frameCount = frames.contains(mode) ? std::optional(frames.value(mode)) : std::nullopt;
-        if (!m_uploadedSinceSync.needsUpload(slot, display, m_lastSyncedDraft.draft(slot).oled, frameCount))
-            continue;
-        uploadAnimation(
-            keyboard, slot, *display.localAssetPath, display.framesPerSecond,
-            [this, slot](int) {
-                const QString title = StudioCommandList::modeTitle(slot);
-                setUploadStatusLine(slot, QStringLiteral("正在上传动图到 ") + title + QStringLiteral("…"));
-                setSyncStatusMessage(QStringLiteral("正在上传 ") + title + QStringLiteral(" 的 LCD 动图…"));
-            },
-            [this, keyboard, job, slot, mode, display](int count, int start) {
-                setUploadStatusLine(slot, QStringLiteral("已上传 ") + QString::number(count)
-                                              + QStringLiteral(" 帧到设备，槽位起点 ") + QString::number(start)
-                                              + QStringLiteral("；切换模式时会先显示描述，再回到当前模式动图。"));
-                m_uploadedSinceSync.recordUpload(slot, display);
-                ++job->uploaded;
-                uploadChangedOLEDs(keyboard, job, mode + 1);
-            },
-            [keyboard, job](const QString& description) {
-                job->failure = description;
-                keyboard->finish();
-            });
-        return;
-    }
-    sendWriteCommands(keyboard, job);
-}
-
-void QivletStudioViewModel::uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
-                                            std::function<void(int)> started, std::function<void(int, int)> done,
-                                            Failure failed)
-{
-    StudioAnimationUpload::Steps steps{std::move(started), std::move(done), std::move(failed),
-                                       [self = QPointer(this), slot] {
-                                           if (self)
-                                               self->m_uploadedSinceSync.recordFailedUpload(slot);
-                                       }};
-    StudioAnimationUpload::run(keyboard, slot, path, fps, this, std::move(steps));
-}
-
-void QivletStudioViewModel::sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
-{
-    const QList<LabeledCommand> commands = unifiedWriteCommands();
-    const QString n = QString::number(commands.size());
-    if (job->uploaded == 0)
-        setSyncStatusMessage(QStringLiteral("正在写入灯效与键位配置（约 ") + n + QStringLiteral(" 条）…"));
-    else
-        setSyncStatusMessage(QStringLiteral("已上传 ") + QString::number(job->uploaded)
-                             + QStringLiteral(" 个 LCD 动图，正在写入灯效与键位配置（约 ") + n + QStringLiteral(" 条）…"));
-    keyboard->writeCommandsConfirmingResponses(
-        commands, std::chrono::milliseconds(kInterCommandDelayMs),
-        [this, keyboard, job](const std::optional<OLEDUploadError>& error) {
-            if (error || isFirstGeneration())
-                keyboard->finish(error);
-            else
-                applyOceanStep(keyboard, job);
-        });
-}
-
-void QivletStudioViewModel::applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
-{
-    setSyncStatusMessage(QStringLiteral("基础配置已写入，正在应用海洋预设兼容效果…"));
-    job->oceanConfig = oceanLightConfig();
-    keyboard->applyOceanLightConfig(job->oceanConfig->compatibilityResult(),
-                                    [keyboard, job](const KeyboardResult<OceanLightCompatibilityResult>& result) {
-                                        if (result.ok())
-                                            job->ocean = result.value();
-                                        keyboard->finish(result.failure());
-                                    });
-}
-
-void QivletStudioViewModel::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error)
-{
-    setSyncing(false);
-    if (error || job->failure) {
-        // What was sent stays on the keyboard; nothing counts as written.
-        const QString text = kWriteFailed + (error ? error->description() : *job->failure);
-        setSyncStatusMessage(text);
-        if (job->showResultAlert)
-            showWriteResult(text);
-        return;
-    }
-    if (job->ocean) {
-        recordOceanCompatibilityAsSynced(*job->ocean);
-        m_lastSyncedOceanLightConfig = *job->oceanConfig;
-        emit lastSyncedOceanLightConfigChanged();
-    }
-    setLastSyncedDraft(m_studioDraft);
-    m_uploadedSinceSync.clear();
-    setLastSyncDate(m_scheduler.clock().now());
-    if (job->ocean)
-        setSyncStatusMessage(QStringLiteral("已全部写入；海洋预设使用 ") + effectText(*job->ocean) + QStringLiteral("兼容保存。"));
-    else
-        setSyncStatusMessage(QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
-    if (job->showResultAlert)
-        showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
-    if (job->returnToKeyboardControlWhenDone)
-        returnToKeyboardControl();
-}
-
-void QivletStudioViewModel::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
-{
-    const auto style = std::find_if(LightEffectStyles::allCases.begin(), LightEffectStyles::allCases.end(),
-                                    [&](LightEffectStyle s) { return LightEffectStyles::firmwareEffectByte(s) == result.effectIndex; });
-    if (style == LightEffectStyles::allCases.end())
-        return;
-    QivletStudioDraft draft = m_studioDraft;
-    QivletStudioDraft synced = m_lastSyncedDraft;
-    for (QivletModeSlot slot : QivletModeSlots::allCases) {
-        QivletModeDraft mode = draft.draft(slot);
-        for (QivletLightStateDraft& mapping : mode.lightBar.stateMappings)
-            mapping.effect = *style;
-        mode.lightBar.brightness = result.brightness;
-        draft.updateMode(mode);
-        QivletModeDraft syncedMode = synced.draft(slot);
-        syncedMode.lightBar = mode.lightBar;
-        synced.updateMode(syncedMode);
-    }
-    setStudioDraft(draft);
-    setLastSyncedDraft(synced);
+    m_writeFlow->performUnifiedDeviceWrite(returnToKeyboardControlWhenDone, showResultAlert);
 }
 
 void QivletStudioViewModel::writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone)
 {
-    if (refuseWhileBusy(showResultAlert))
-        return;
-    if (!linkReady()) {
-        setSyncStatusMessage(kOceanNotConnected);
-        if (showResultAlert)
-            showWriteResult(kOceanNotConnected);
-        return;
-    }
-    setSyncing(true);
-    setSyncStatusMessage(QStringLiteral("正在写入海洋预设的实体键盘兼容效果…"));
-    const OceanLightConfig config = oceanLightConfig();
-    QPointer<QivletStudioViewModel> self(this);
-    m_link.applyOceanLightConfig(config, [self, config, showResultAlert, returnToKeyboardControlWhenDone](
-                                             const KeyboardResult<OceanLightCompatibilityResult>& result) {
-        if (!self)
-            return;
-        self->setSyncing(false);
-        if (!result.ok()) {
-            const QString text = QStringLiteral("海洋灯效写入失败：") + result.error().description();
-            self->setSyncStatusMessage(text);
-            if (showResultAlert)
-                self->showWriteResult(text);
-            return;
-        }
-        const OceanLightCompatibilityResult& applied = result.value();
-        self->recordOceanCompatibilityAsSynced(applied);
-        self->m_lastSyncedOceanLightConfig = config;
-        emit self->lastSyncedOceanLightConfigChanged();
-        self->setLastSyncDate(self->m_scheduler.clock().now());
-        const QString status = applied.presetName + QStringLiteral(" 已写入为 ") + effectText(applied)
-                             + QStringLiteral("，亮度 ") + QString::number(applied.brightness) + QStringLiteral("%，并已保存到键盘。");
-        self->setSyncStatusMessage(status);
-        if (showResultAlert)
-            self->showWriteResult(QStringLiteral("兼容灯效已成功写入键盘。\n\n") + status);
-        if (returnToKeyboardControlWhenDone)
-            self->returnToKeyboardControl();
-    });
+    m_writeFlow->writeOceanLightCompatibility(showResultAlert, returnToKeyboardControlWhenDone);
 }
 
-void QivletStudioViewModel::previewOceanLightCompatibility()
-{
-    if (refuseWhileBusy(false))
-        return;
-    if (!linkReady()) {
-        setSyncStatusMessage(kPreviewNotConnected);
-        return;
-    }
-    setSyncing(true);
-    setSyncStatusMessage(QStringLiteral("正在预览实体键盘兼容效果…"));
-    QPointer<QivletStudioViewModel> self(this);
-    m_link.previewOceanLightCompatibility(
-        oceanLightConfig(), [self](const KeyboardResult<OceanLightCompatibilityResult>& result) {
-            if (!self)
-                return;
-            self->setSyncing(false);
-            if (result.ok())
-                self->setSyncStatusMessage(QStringLiteral("正在预览：") + result.value().presetName + QStringLiteral(" → ")
-                                           + effectText(result.value()) + QStringLiteral("。"));
-            else
-                self->setSyncStatusMessage(QStringLiteral("灯效预览失败：") + result.error().description());
-        });
-}
+void QivletStudioViewModel::previewOceanLightCompatibility() { m_writeFlow->previewOceanLightCompatibility(); }
+void QivletStudioViewModel::completeEditingFromWriteResult() { m_writeFlow->completeEditingFromWriteResult(); }
+void QivletStudioViewModel::autoSyncDefaultOLEDsIfNeeded() { m_writeFlow->autoSyncDefaultOLEDsIfNeeded(); }
 
-void QivletStudioViewModel::completeEditingFromWriteResult()
+void QivletStudioViewModel::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
 {
-    setShowsWriteResultAlert(false);
-    if (!m_writeResultAlertMessage.contains(QStringLiteral("成功")))
-        return;
-    commitModeNameEdit();
-    setEditingInspector(false);
-    returnToKeyboardControl();
+    m_writeFlow->recordOceanCompatibilityAsSynced(result);
 }
 
 // --- Hand-back ---------------------------------------------------------------------------
 
 void QivletStudioViewModel::returnToKeyboardControl() { m_handover->handBack(); }
-
-// --- Default animations ------------------------------------------------------------------
-
-void QivletStudioViewModel::autoSyncDefaultOLEDsIfNeeded()
-{
-    if (!m_link.isConnected() || pictureFrameCounts().size() != 4 || m_isAutoSyncing)
-        return;
-    // Nothing to fill queues no job, so nothing waits behind one.
-    bool anyToFill = false;
-    for (int mode = 0; mode < 4 && !anyToFill; ++mode)
-        anyToFill = defaultAnimationToFill(mode).has_value();
-    if (!anyToFill)
-        return;
-    setAutoSyncing(true);
-    QPointer<QivletStudioViewModel> self(this);
-    m_link.enqueueKeyboardJob(
-        [self](const JobPtr& keyboard) {
-            if (self)
-                self->autoSyncMode(keyboard, 0);
-        },
-        [self](const std::optional<OLEDUploadError>&) {
-            if (self)
-                self->endAutoSync();
-        });
-}
-
-std::optional<QString> QivletStudioViewModel::defaultAnimationToFill(int mode) const
-{
-    const QMap<int, int> frames = pictureFrameCounts();
-    if (!frames.contains(mode) || frames.value(mode) != 0)
-        return std::nullopt;
-    const auto name = DefaultOLEDAssets::assetName(mode);
-    const auto file = name ? DefaultOLEDAssets::bundledAssetPath(*name) : std::nullopt;
-    if (!file)
-        return std::nullopt;
-    // A mode the user gave an own animation keeps it.
-    const QivletOLEDDraft display = m_studioDraft.draft(QivletModeSlots::allCases[std::size_t(mode)]).oled;
-    if (!display.localAssetPath || !DefaultOLEDAssets::isBundledPath(*display.localAssetPath))
-        return std::nullopt;
-    return file;
-}
-
-namespace {
-
-QString autoSyncProgressLine(QivletModeSlot slot, int sentFrames, int frames)
-{
-    return QStringLiteral("正在自动同步 ") + StudioCommandList::modeTitle(slot) + QStringLiteral(" 的默认动图（")
-         + QString::number(sentFrames) + QLatin1Char('/') + QString::number(frames)
-         + QStringLiteral(" 帧），完成后即可写入键盘。");
-}
-
-}  // namespace
-
-void QivletStudioViewModel::autoSyncMode(const JobPtr& keyboard, int mode)
-{
-    for (; mode < 4; ++mode) {
-        const std::optional<QString> file = defaultAnimationToFill(mode);
-        if (!file)
-            continue;
-        const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
-        const QivletOLEDDraft display = m_studioDraft.draft(slot).oled;
-        uploadAnimation(
-            keyboard, slot, *file, display.framesPerSecond,
-            [this, slot](int frames) {
-                // The line says why writing waits, until the uploads end.
-                if (!m_autoSyncLineBefore)
-                    m_autoSyncLineBefore = m_syncStatusMessage;
-                m_autoSyncUploading = slot;
-                setSyncStatusMessage(autoSyncProgressLine(slot, 0, frames));
-            },
-            [this, keyboard, slot, mode, display](int count, int) {
-                m_autoSyncUploading.reset();
-                setUploadStatusLine(slot, QStringLiteral("已自动同步默认动图（") + QString::number(count) + QStringLiteral(" 帧）。"));
-                m_uploadedSinceSync.recordUpload(slot, display);
-                autoSyncMode(keyboard, mode + 1);
-            },
-            [this, keyboard, slot, mode](const QString& description) {
-                m_autoSyncUploading.reset();
-                m_autoSyncFailure = StudioCommandList::modeTitle(slot) + QStringLiteral(" 默认动图自动同步失败: ") + description;
-                setSyncStatusMessage(*m_autoSyncFailure);
-                autoSyncMode(keyboard, mode + 1);
-            });
-        return;
-    }
-    keyboard->finish();
-}
-
-void QivletStudioViewModel::endAutoSync()
-{
-    setAutoSyncing(false);
-    m_autoSyncUploading.reset();
-    const std::optional<QString> before = std::exchange(m_autoSyncLineBefore, std::nullopt);
-    const std::optional<QString> failure = std::exchange(m_autoSyncFailure, std::nullopt);
-    // The line goes back only if the uploads took it.
-    if (failure)
-        setSyncStatusMessage(*failure);
-    else if (before)
-        setSyncStatusMessage(*before);
-}
-
-void QivletStudioViewModel::onUploadProgressChanged()
-{
-    const std::optional<OLEDUploadProgress> progress = m_link.oledUploadProgress();
-    if (m_autoSyncUploading && progress)
-        setSyncStatusMessage(autoSyncProgressLine(*m_autoSyncUploading, progress->completedFrames, progress->totalFrames));
-}
-
-QMap<int, int> QivletStudioViewModel::pictureFrameCounts() const
-{
-    QMap<int, int> counts;
-    const auto states = m_link.keyboardPictureStates();
-    for (auto it = states.begin(); it != states.end(); ++it)
-        counts.insert(it.key(), it.value().frameCount);
-    return counts;
-}

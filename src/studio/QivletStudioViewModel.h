@@ -5,7 +5,6 @@
 #include "keyboard/LabeledCommand.h"
 #include "keyboard/LightEffectStyle.h"
 #include "keyboard/MagneticModuleState.h"
-#include "keyboard/OLEDUploadError.h"
 #include "keyboard/OceanLightCompatibilityResult.h"
 #include "keyboard/OceanLightConfig.h"
 #include "studio/InspectorWriteBarRules.h"
@@ -15,7 +14,7 @@
 #include "studio/QivletStudioPresentation.h"
 #include "studio/StudioDisplayInspector.h"
 #include "studio/StudioKeyBinding.h"
-#include "studio/StudioUploadedDisplays.h"
+#include "studio/StudioWriteFlow.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -33,7 +32,6 @@
 
 class Clipboard;
 class FeatureCoachTipController;
-class KeyboardJob;
 class MagneticModuleInspectorViewModel;
 class NotificationCenter;
 class QivletBLEManager;
@@ -50,14 +48,12 @@ class StudioVoiceRelay;
 class UserDefaults;
 
 // The hardware studio's state and behaviour, for its QML view: the configuration
-// being edited and the one last written, the selection, the status line and the
-// alerts; the handlers that keep the studio in step with the keyboard link, the
-// stored settings and the navigation; the write to the keyboard (changed display
-// animations first, then the confirmed command list, then on the second generation
-// the light preset), the light-preset write and preview, the hand-back of the
-// keyboard to the agent daemon, and the once-per-connection upload of the default
-// animations into empty slots. Everything runs on the GUI thread; the long steps
-// continue from the link's completions and the scheduler's timers.
+// being edited, the selection, the status line and the alerts; the handlers that
+// keep the studio in step with the keyboard link, the stored settings and the
+// navigation; the hand-back of the keyboard to the agent daemon. The writes to the
+// keyboard, what they wrote and the upload of the default animations are its write
+// flow's (StudioWriteFlow), published here. Everything runs on the GUI thread; the
+// long steps continue from the link's completions and the scheduler's timers.
 //
 // The studio's handlers start with its first appear(); nothing is undone when the
 // view is hidden.
@@ -149,7 +145,7 @@ class QivletStudioViewModel : public QObject {
 public:
     static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
     static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
-    static constexpr int kInterCommandDelayMs = 50;
+    static constexpr int kInterCommandDelayMs = StudioWriteFlow::kInterCommandDelayMs;
 
     // The startup permission re-read of the speech service.
     static constexpr std::chrono::milliseconds kSpeechRereadFirst{450};
@@ -197,7 +193,7 @@ public:
     const QivletStudioDraft& studioDraft() const { return m_studioDraft; }
     // Every change is saved and rebuilds the voice routes.
     void setStudioDraft(const QivletStudioDraft& draft);
-    const QivletStudioDraft& lastSyncedDraft() const { return m_lastSyncedDraft; }
+    const QivletStudioDraft& lastSyncedDraft() const { return m_writeFlow->lastSyncedDraft(); }
 
     QivletModeSlot selectedMode() const { return m_selectedMode; }
     void setSelectedMode(QivletModeSlot mode);
@@ -213,27 +209,27 @@ public:
     void setMagneticModuleState(const MagneticModuleState& state);
     const OceanLightConfig& oceanLightConfig() const;
     void setOceanLightConfig(const OceanLightConfig& config);
-    const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_lastSyncedOceanLightConfig; }
+    const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_writeFlow->lastSyncedOceanLightConfig(); }
 
-    std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
+    std::optional<QDateTime> lastSyncDate() const { return m_writeFlow->lastSyncDate(); }
 
     // The latest upload outcome per mode slot ("正在上传动图到 Mode 1…", "已上传 …"):
     // view state shown beside the display, never written into the configuration.
-    Q_INVOKABLE QString uploadStatusLine(int mode) const { return m_uploadStatusLines.value(mode); }
+    Q_INVOKABLE QString uploadStatusLine(int mode) const { return m_writeFlow->uploadStatusLines().value(mode); }
 
     // --- Status and flags -------------------------------------------------------------
     QString syncStatusMessage() const { return m_syncStatusMessage; }
     void setSyncStatusMessage(const QString& message);
-    bool isSyncing() const { return m_isSyncing; }
-    bool isAutoSyncingDefaultOLEDs() const { return m_isAutoSyncing; }
+    bool isSyncing() const { return m_writeFlow->isSyncing(); }
+    bool isAutoSyncingDefaultOLEDs() const { return m_writeFlow->isAutoSyncingDefaultOLEDs(); }
     bool isTransitioningToKeyboardControl() const;
     // The application's link is up, else the daemon holds the keyboard, else the
     // keyboard is being handed to the daemon.
     bool isEffectivelyConnected() const;
-    bool showsWriteResultAlert() const { return m_showsWriteResultAlert; }
-    void setShowsWriteResultAlert(bool shows);
-    QString writeResultAlertMessage() const { return m_writeResultAlertMessage; }
-    bool oledAutoSyncDoneForConnection() const { return m_oledAutoSyncDone; }
+    bool showsWriteResultAlert() const { return m_writeFlow->showsWriteResultAlert(); }
+    void setShowsWriteResultAlert(bool shows) { m_writeFlow->setShowsWriteResultAlert(shows); }
+    QString writeResultAlertMessage() const { return m_writeFlow->writeResultAlertMessage(); }
+    bool oledAutoSyncDoneForConnection() const { return m_writeFlow->oledAutoSyncDoneForConnection(); }
     bool isEditingInspector() const { return m_isEditingInspector; }
     void setEditingInspector(bool editing);
 
@@ -251,6 +247,9 @@ public:
     Q_INVOKABLE void appear();
     // Edit mode begins: the application holds the keyboard, a running hand-back ends.
     Q_INVOKABLE void claimKeyboardForEditing();
+    // Drops the macro left on the Cursor mode's reject key while its shortcut is the
+    // factory one; at every showing and before every write.
+    void applyCursorRejectMacroSelfHealIfNeeded();
 
     // --- The inspector ------------------------------------------------------------------
     QList<QivletStudioPart> visibleParts() const;
@@ -358,7 +357,7 @@ public:
     void setLightBarPreviewValue(int state);
     QVariantMap modeCustomNamesMap() const;
     QVariantMap uploadStatusLinesMap() const;
-    QDateTime lastSyncDateValue() const { return m_lastSyncDate.value_or(QDateTime()); }
+    QDateTime lastSyncDateValue() const { return lastSyncDate().value_or(QDateTime()); }
     QString oledPreviewModeTitle() const;
     QString oledPreviewAssetPath() const;
     QStringList visiblePartsText() const;
@@ -423,59 +422,23 @@ signals:
     void writeBarChanged();
 
 private:
-    struct WriteJob;
-    using Failure = std::function<void(const QString& description)>;
-
     void setFlag(bool& field, bool value, void (QivletStudioViewModel::*changed)());
-    void setSyncing(bool syncing);
-    void setAutoSyncing(bool syncing);
-    void setOledAutoSyncDone(bool done);
-    void setLastSyncDate(const QDateTime& date);
-    void setWriteResultAlertMessage(const QString& message);
-    void showWriteResult(const QString& message);
-    void setUploadStatusLine(QivletModeSlot slot, const QString& line);
-    void setLastSyncedDraft(const QivletStudioDraft& draft);
 
     // Handlers, attached on the first appearance.
     void attachHandlers();
     void onLinkWorkModeChanged();
-    void onLinkConnectedChanged();
-    void onPictureStatesChanged();
     void onPermissionChanged();
     void onPreviewGenerationChanged();
     void handleSelectPart(const QVariantMap& userInfo);
     void handleStudioNavigation(const QVariantMap& userInfo);
-    void applyCursorRejectMacroSelfHealIfNeeded();
     void scheduleStartupPermissionOnboarding();
     void rereadSpeechPermissions(int remaining);
 
-    // The write's steps. A write, and the default-animation upload, each run as one
-    // job on the link's queue, so no other keyboard job comes between their steps.
-    using JobPtr = std::shared_ptr<KeyboardJob>;
-    bool refuseWhileBusy(bool showResultAlert);
+    // The keyboard takes a command now: the link is up and its command channel ready.
     bool linkReady() const;
-    void uploadChangedOLEDs(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job, int mode);
-    void sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
-    void applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
-    void endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error);
-    // Uploads one mode's animation file (StudioAnimationUpload): `started` gets the
-    // frame count once the file is encoded, `done` the frame count and first slot,
-    // `failed` the error's text. An upload that fails midway leaves the mode's slots unknown.
-    void uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
-                         std::function<void(int frames)> started, std::function<void(int frames, int start)> done,
-                         Failure failed);
-    void autoSyncMode(const JobPtr& keyboard, int mode);
-    void endAutoSync();
-    // The installed default animation to upload into `mode` (0-3): only into a slot the
-    // keyboard reports empty, of a mode whose display still uses its default.
-    std::optional<QString> defaultAnimationToFill(int mode) const;
-    // While a default animation uploads, the status line follows its frames.
-    void onUploadProgressChanged();
     // Keeps the selection among the generation's parts.
     void keepSelectionVisible();
     InspectorWriteBarRules writeBarRules() const;
-    // Frame count per mode slot as the keyboard reported them for this connection.
-    QMap<int, int> pictureFrameCounts() const;
 
     QivletBLEManager& m_link;
     const QivletStudioPresentation m_presentation;
@@ -485,15 +448,11 @@ private:
     NotificationCenter& m_notifications;
 
     QivletStudioDraft m_studioDraft;
-    QivletStudioDraft m_lastSyncedDraft;
     QivletModeSlot m_selectedMode = QivletModeSlot::mode0;
     QivletStudioPart m_selectedPart = QivletStudioPart::key1;
     IDEState m_lightBarPreview = IDEState::preToolUse;
     QMap<int, QString> m_modeCustomNames;
-    std::optional<QDateTime> m_lastSyncDate;
     QString m_syncStatusMessage;
-    bool m_isSyncing = false;
-    bool m_isAutoSyncing = false;
     bool m_showsOLEDPlaybackPreview = false;
     bool m_showsDeviceInfo = false;
     bool m_showsCloudAccount = false;
@@ -501,28 +460,15 @@ private:
     bool m_showsDiagnostics = false;
     bool m_showMoreKeyOptions = false;
     bool m_showMoreLightBarOptions = false;
-    bool m_oledAutoSyncDone = false;
     bool m_showsHelpCenter = false;
     std::optional<QivletModeSlot> m_editingModeSlot;
     QString m_editingModeName;
     bool m_modeNameFieldFocused = false;
-    bool m_showsWriteResultAlert = false;
-    QString m_writeResultAlertMessage;
     bool m_isEditingInspector = false;
-    OceanLightConfig m_lastSyncedOceanLightConfig;
-
-    QMap<int, QString> m_uploadStatusLines;
-    // The displays uploaded since the last whole successful write.
-    StudioUploadedDisplays m_uploadedSinceSync;
-    // The default-animation upload's hold on the status line: the line it replaced
-    // when it first needed the line, at its first upload or at a write it refused
-    // (none: it took none), its last failure, and the mode whose frames go out now.
-    std::optional<QString> m_autoSyncLineBefore;
-    std::optional<QString> m_autoSyncFailure;
-    std::optional<QivletModeSlot> m_autoSyncUploading;
     QString m_lastPreviewGeneration;
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;
+    StudioWriteFlow* m_writeFlow = nullptr;                // a child
     StudioDisplayInspector* m_displayInspector = nullptr;  // a child
     StudioLeverInspector* m_leverInspector = nullptr;      // a child
     MagneticModuleInspectorViewModel* m_magneticModuleInspector = nullptr;  // a child

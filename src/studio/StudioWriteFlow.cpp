@@ -1,0 +1,498 @@
+#include "studio/StudioWriteFlow.h"
+
+#include "foundation/Scheduler.h"
+#include "keyboard/DefaultOLEDAssets.h"
+#include "keyboard/KeyboardJob.h"
+#include "keyboard/LightEffectStyle.h"
+#include "keyboard/QivletBLEManager.h"
+#include "studio/QivletStudioViewModel.h"
+#include "studio/StudioAnimationUpload.h"
+#include "studio/StudioCommandList.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString kNotConnected = QStringLiteral("设备未连接，请先连接键盘后重试。");
+const QString kNotConnectedDraftOnly = QStringLiteral("设备未连接或命令通道未就绪，当前只保存本地草稿。");
+const QString kOceanNotConnected = QStringLiteral("设备未连接或命令通道未就绪，海洋灯效尚未写入键盘。");
+const QString kPreviewNotConnected = QStringLiteral("设备未连接或命令通道未就绪，当前只显示本机画布预览。");
+const QString kWriteFailed = QStringLiteral("写入键盘失败：");
+const QString kBusyWriting = QStringLiteral("上一次写入还在进行，请等它结束后再写入。");
+const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图，请等它结束后再写入。");
+
+QString effectText(const OceanLightCompatibilityResult& result)
+{
+    return result.effectName + QStringLiteral("（#") + QString::number(result.effectIndex) + QStringLiteral("）");
+}
+
+}  // namespace
+
+struct StudioWriteFlow::WriteJob {
+    bool returnToKeyboardControlWhenDone = false;
+    bool showResultAlert = false;
+    int uploaded = 0;
+    std::optional<QString> failure;  // a step that failed with no keyboard error (the encoder)
+    std::optional<OceanLightConfig> oceanConfig;
+    std::optional<OceanLightCompatibilityResult> ocean;
+};
+
+StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& scheduler)
+    : QObject(&studio)
+    , m_studio(studio)
+    , m_link(studio.bleManager())
+    , m_scheduler(scheduler)
+    , m_lastSyncedDraft(studio.studioDraft())
+    , m_lastSyncedOceanLightConfig(studio.oceanLightConfig())
+{
+    connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
+}
+
+// --- State -------------------------------------------------------------------------------
+
+void StudioWriteFlow::setFlag(bool& field, bool value, void (StudioWriteFlow::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+void StudioWriteFlow::setShowsWriteResultAlert(bool shows)
+{
+    setFlag(m_showsWriteResultAlert, shows, &StudioWriteFlow::showsWriteResultAlertChanged);
+}
+
+void StudioWriteFlow::showWriteResult(const QString& message)
+{
+    if (message != m_writeResultAlertMessage) {
+        m_writeResultAlertMessage = message;
+        emit writeResultAlertMessageChanged();
+    }
+    setShowsWriteResultAlert(true);
+}
+
+void StudioWriteFlow::setLastSyncedDraft(const QivletStudioDraft& draft)
+{
+    if (draft == m_lastSyncedDraft)
+        return;
+    m_lastSyncedDraft = draft;
+    emit lastSyncedDraftChanged();
+}
+
+void StudioWriteFlow::setLastSyncDate(const QDateTime& date)
+{
+    m_lastSyncDate = date;
+    emit lastSyncDateChanged();
+}
+
+void StudioWriteFlow::setUploadStatusLine(QivletModeSlot slot, const QString& line)
+{
+    m_uploadStatusLines.insert(QivletModeSlots::rawValue(slot), line);
+    emit uploadStatusLinesChanged();
+}
+
+// --- Writing -----------------------------------------------------------------------------
+
+bool StudioWriteFlow::linkReady() const { return m_link.isConnected() && m_link.commandCharReady(); }
+
+bool StudioWriteFlow::refuseWhileBusy(bool showResultAlert)
+{
+    // The link carries one job at a time: a second write, or a write during the
+    // default-animation upload, would queue behind it with stale expectations.
+    if (!m_isSyncing && !m_isAutoSyncing)
+        return false;
+    const QString text = m_isSyncing ? kBusyWriting : kBusyAutoSyncing;
+    // The default-animation upload holds the line from here on, and gives back the
+    // one it replaced when it ends, not this refusal.
+    if (!m_isSyncing && !m_autoSyncLineBefore)
+        m_autoSyncLineBefore = m_studio.syncStatusMessage();
+    m_studio.setSyncStatusMessage(text);
+    if (showResultAlert)
+        showWriteResult(text);
+    return true;
+}
+
+QList<LabeledCommand> StudioWriteFlow::unifiedWriteCommands() const
+{
+    QList<LabeledCommand> commands = StudioCommandList::commandsForModes(
+        m_studio.studioDraft(), QList<QivletModeSlot>(QivletModeSlots::allCases.begin(), QivletModeSlots::allCases.end()));
+    commands.append(StudioCommandList::saveAllEntry());
+    return commands;
+}
+
+void StudioWriteFlow::writeToKeyboard()
+{
+    if (m_studio.isFirstGeneration() || m_studio.selectedPart() != QivletStudioPart::lightBar)
+        performUnifiedDeviceWrite(false, true);
+    else
+        writeOceanLightCompatibility(true, false);
+}
+
+void StudioWriteFlow::performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert)
+{
+    if (refuseWhileBusy(showResultAlert))
+        return;
+    if (!linkReady()) {
+        if (showResultAlert) {
+            m_studio.setSyncStatusMessage(kNotConnected);
+            showWriteResult(kNotConnected);
+        } else {
+            m_studio.setSyncStatusMessage(kNotConnectedDraftOnly);
+        }
+        return;
+    }
+    m_studio.applyCursorRejectMacroSelfHealIfNeeded();
+    setSyncing(true);
+    m_studio.setSyncStatusMessage(QStringLiteral("正在准备写入设备…"));
+    auto job = std::make_shared<WriteJob>();
+    job->returnToKeyboardControlWhenDone = returnToKeyboardControlWhenDone;
+    job->showResultAlert = showResultAlert;
+    QPointer<StudioWriteFlow> self(this);
+    m_link.enqueueKeyboardJob(
+        [self, job](const JobPtr& keyboard) {
+            if (self)
+                self->uploadChangedOLEDs(keyboard, job, 0);
+        },
+        [self, job](const std::optional<OLEDUploadError>& error) {
+            if (self)
+                self->endUnifiedWrite(job, error);
+        });
+}
+
+void StudioWriteFlow::uploadChangedOLEDs(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job, int mode)
+{
+    for (; mode < 4; ++mode) {
+        const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
+        const QivletOLEDDraft display = m_studio.studioDraft().draft(slot).oled;
+        if (!display.localAssetPath)
+            continue;
+        const QMap<int, int> frames = pictureFrameCounts();
+        const std::optional<int> frameCount = frames.contains(mode) ? std::optional(frames.value(mode)) : std::nullopt;
+        if (!m_uploadedSinceSync.needsUpload(slot, display, m_lastSyncedDraft.draft(slot).oled, frameCount))
+            continue;
+        uploadAnimation(
+            keyboard, slot, *display.localAssetPath, display.framesPerSecond,
+            [this, slot](int) {
+                const QString title = StudioCommandList::modeTitle(slot);
+                setUploadStatusLine(slot, QStringLiteral("正在上传动图到 ") + title + QStringLiteral("…"));
+                m_studio.setSyncStatusMessage(QStringLiteral("正在上传 ") + title + QStringLiteral(" 的 LCD 动图…"));
+            },
+            [this, keyboard, job, slot, mode, display](int count, int start) {
+                setUploadStatusLine(slot, QStringLiteral("已上传 ") + QString::number(count)
+                                              + QStringLiteral(" 帧到设备，槽位起点 ") + QString::number(start)
+                                              + QStringLiteral("；切换模式时会先显示描述，再回到当前模式动图。"));
+                m_uploadedSinceSync.recordUpload(slot, display);
+                ++job->uploaded;
+                uploadChangedOLEDs(keyboard, job, mode + 1);
+            },
+            [keyboard, job](const QString& description) {
+                job->failure = description;
+                keyboard->finish();
+            });
+        return;
+    }
+    sendWriteCommands(keyboard, job);
+}
+
+void StudioWriteFlow::uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
+                                      std::function<void(int)> started, std::function<void(int, int)> done,
+                                      Failure failed)
+{
+    StudioAnimationUpload::Steps steps{std::move(started), std::move(done), std::move(failed),
+                                       [self = QPointer(this), slot] {
+                                           if (self)
+                                               self->m_uploadedSinceSync.recordFailedUpload(slot);
+                                       }};
+    StudioAnimationUpload::run(keyboard, slot, path, fps, this, std::move(steps));
+}
+
+void StudioWriteFlow::sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
+{
+    const QList<LabeledCommand> commands = unifiedWriteCommands();
+    const QString n = QString::number(commands.size());
+    if (job->uploaded == 0)
+        m_studio.setSyncStatusMessage(QStringLiteral("正在写入灯效与键位配置（约 ") + n + QStringLiteral(" 条）…"));
+    else
+        m_studio.setSyncStatusMessage(QStringLiteral("已上传 ") + QString::number(job->uploaded)
+                                      + QStringLiteral(" 个 LCD 动图，正在写入灯效与键位配置（约 ") + n + QStringLiteral(" 条）…"));
+    keyboard->writeCommandsConfirmingResponses(
+        commands, std::chrono::milliseconds(kInterCommandDelayMs),
+        [this, keyboard, job](const std::optional<OLEDUploadError>& error) {
+            if (error || m_studio.isFirstGeneration())
+                keyboard->finish(error);
+            else
+                applyOceanStep(keyboard, job);
+        });
+}
+
+void StudioWriteFlow::applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
+{
+    m_studio.setSyncStatusMessage(QStringLiteral("基础配置已写入，正在应用海洋预设兼容效果…"));
+    job->oceanConfig = m_studio.oceanLightConfig();
+    keyboard->applyOceanLightConfig(job->oceanConfig->compatibilityResult(),
+                                    [keyboard, job](const KeyboardResult<OceanLightCompatibilityResult>& result) {
+                                        if (result.ok())
+                                            job->ocean = result.value();
+                                        keyboard->finish(result.failure());
+                                    });
+}
+
+void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error)
+{
+    setSyncing(false);
+    if (error || job->failure) {
+        // What was sent stays on the keyboard; nothing counts as written.
+        const QString text = kWriteFailed + (error ? error->description() : *job->failure);
+        m_studio.setSyncStatusMessage(text);
+        if (job->showResultAlert)
+            showWriteResult(text);
+        return;
+    }
+    if (job->ocean) {
+        recordOceanCompatibilityAsSynced(*job->ocean);
+        m_lastSyncedOceanLightConfig = *job->oceanConfig;
+        emit lastSyncedOceanLightConfigChanged();
+    }
+    setLastSyncedDraft(m_studio.studioDraft());
+    m_uploadedSinceSync.clear();
+    setLastSyncDate(m_scheduler.clock().now());
+    if (job->ocean)
+        m_studio.setSyncStatusMessage(QStringLiteral("已全部写入；海洋预设使用 ") + effectText(*job->ocean)
+                                      + QStringLiteral("兼容保存。"));
+    else
+        m_studio.setSyncStatusMessage(QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+    if (job->showResultAlert)
+        showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
+    if (job->returnToKeyboardControlWhenDone)
+        m_studio.returnToKeyboardControl();
+}
+
+void StudioWriteFlow::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
+{
+    const auto style = std::find_if(LightEffectStyles::allCases.begin(), LightEffectStyles::allCases.end(),
+                                    [&](LightEffectStyle s) { return LightEffectStyles::firmwareEffectByte(s) == result.effectIndex; });
+    if (style == LightEffectStyles::allCases.end())
+        return;
+    QivletStudioDraft draft = m_studio.studioDraft();
+    QivletStudioDraft synced = m_lastSyncedDraft;
+    for (QivletModeSlot slot : QivletModeSlots::allCases) {
+        QivletModeDraft mode = draft.draft(slot);
+        for (QivletLightStateDraft& mapping : mode.lightBar.stateMappings)
+            mapping.effect = *style;
+        mode.lightBar.brightness = result.brightness;
+        draft.updateMode(mode);
+        QivletModeDraft syncedMode = synced.draft(slot);
+        syncedMode.lightBar = mode.lightBar;
+        synced.updateMode(syncedMode);
+    }
+    m_studio.setStudioDraft(draft);
+    setLastSyncedDraft(synced);
+}
+
+void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone)
+{
+    if (refuseWhileBusy(showResultAlert))
+        return;
+    if (!linkReady()) {
+        m_studio.setSyncStatusMessage(kOceanNotConnected);
+        if (showResultAlert)
+            showWriteResult(kOceanNotConnected);
+        return;
+    }
+    setSyncing(true);
+    m_studio.setSyncStatusMessage(QStringLiteral("正在写入海洋预设的实体键盘兼容效果…"));
+    const OceanLightConfig config = m_studio.oceanLightConfig();
+    QPointer<StudioWriteFlow> self(this);
+    m_link.applyOceanLightConfig(config, [self, config, showResultAlert, returnToKeyboardControlWhenDone](
+                                             const KeyboardResult<OceanLightCompatibilityResult>& result) {
+        if (!self)
+            return;
+        self->setSyncing(false);
+        if (!result.ok()) {
+            const QString text = QStringLiteral("海洋灯效写入失败：") + result.error().description();
+            self->m_studio.setSyncStatusMessage(text);
+            if (showResultAlert)
+                self->showWriteResult(text);
+            return;
+        }
+        const OceanLightCompatibilityResult& applied = result.value();
+        self->recordOceanCompatibilityAsSynced(applied);
+        self->m_lastSyncedOceanLightConfig = config;
+        emit self->lastSyncedOceanLightConfigChanged();
+        self->setLastSyncDate(self->m_scheduler.clock().now());
+        const QString status = applied.presetName + QStringLiteral(" 已写入为 ") + effectText(applied)
+                             + QStringLiteral("，亮度 ") + QString::number(applied.brightness) + QStringLiteral("%，并已保存到键盘。");
+        self->m_studio.setSyncStatusMessage(status);
+        if (showResultAlert)
+            self->showWriteResult(QStringLiteral("兼容灯效已成功写入键盘。\n\n") + status);
+        if (returnToKeyboardControlWhenDone)
+            self->m_studio.returnToKeyboardControl();
+    });
+}
+
+void StudioWriteFlow::previewOceanLightCompatibility()
+{
+    if (refuseWhileBusy(false))
+        return;
+    if (!linkReady()) {
+        m_studio.setSyncStatusMessage(kPreviewNotConnected);
+        return;
+    }
+    setSyncing(true);
+    m_studio.setSyncStatusMessage(QStringLiteral("正在预览实体键盘兼容效果…"));
+    QPointer<StudioWriteFlow> self(this);
+    m_link.previewOceanLightCompatibility(
+        m_studio.oceanLightConfig(), [self](const KeyboardResult<OceanLightCompatibilityResult>& result) {
+            if (!self)
+                return;
+            self->setSyncing(false);
+            if (result.ok())
+                self->m_studio.setSyncStatusMessage(QStringLiteral("正在预览：") + result.value().presetName
+                                                    + QStringLiteral(" → ") + effectText(result.value()) + QStringLiteral("。"));
+            else
+                self->m_studio.setSyncStatusMessage(QStringLiteral("灯效预览失败：") + result.error().description());
+        });
+}
+
+void StudioWriteFlow::completeEditingFromWriteResult()
+{
+    setShowsWriteResultAlert(false);
+    if (!m_writeResultAlertMessage.contains(QStringLiteral("成功")))
+        return;
+    m_studio.commitModeNameEdit();
+    m_studio.setEditingInspector(false);
+    m_studio.returnToKeyboardControl();
+}
+
+// --- Default animations ------------------------------------------------------------------
+
+void StudioWriteFlow::onLinkConnectedChanged()
+{
+    if (!m_link.isConnected())
+        setFlag(m_oledAutoSyncDone, false, &StudioWriteFlow::oledAutoSyncDoneForConnectionChanged);
+}
+
+void StudioWriteFlow::onPictureStatesChanged()
+{
+    if (m_oledAutoSyncDone || pictureFrameCounts().size() != 4)
+        return;
+    setFlag(m_oledAutoSyncDone, true, &StudioWriteFlow::oledAutoSyncDoneForConnectionChanged);
+    autoSyncDefaultOLEDsIfNeeded();
+}
+
+void StudioWriteFlow::autoSyncDefaultOLEDsIfNeeded()
+{
+    if (!m_link.isConnected() || pictureFrameCounts().size() != 4 || m_isAutoSyncing)
+        return;
+    // Nothing to fill queues no job, so nothing waits behind one.
+    bool anyToFill = false;
+    for (int mode = 0; mode < 4 && !anyToFill; ++mode)
+        anyToFill = defaultAnimationToFill(mode).has_value();
+    if (!anyToFill)
+        return;
+    setAutoSyncing(true);
+    QPointer<StudioWriteFlow> self(this);
+    m_link.enqueueKeyboardJob(
+        [self](const JobPtr& keyboard) {
+            if (self)
+                self->autoSyncMode(keyboard, 0);
+        },
+        [self](const std::optional<OLEDUploadError>&) {
+            if (self)
+                self->endAutoSync();
+        });
+}
+
+std::optional<QString> StudioWriteFlow::defaultAnimationToFill(int mode) const
+{
+    const QMap<int, int> frames = pictureFrameCounts();
+    if (!frames.contains(mode) || frames.value(mode) != 0)
+        return std::nullopt;
+    const auto name = DefaultOLEDAssets::assetName(mode);
+    const auto file = name ? DefaultOLEDAssets::bundledAssetPath(*name) : std::nullopt;
+    if (!file)
+        return std::nullopt;
+    // A mode the user gave an own animation keeps it.
+    const QivletOLEDDraft display = m_studio.studioDraft().draft(QivletModeSlots::allCases[std::size_t(mode)]).oled;
+    if (!display.localAssetPath || !DefaultOLEDAssets::isBundledPath(*display.localAssetPath))
+        return std::nullopt;
+    return file;
+}
+
+namespace {
+
+QString autoSyncProgressLine(QivletModeSlot slot, int sentFrames, int frames)
+{
+    return QStringLiteral("正在自动同步 ") + StudioCommandList::modeTitle(slot) + QStringLiteral(" 的默认动图（")
+         + QString::number(sentFrames) + QLatin1Char('/') + QString::number(frames)
+         + QStringLiteral(" 帧），完成后即可写入键盘。");
+}
+
+}  // namespace
+
+void StudioWriteFlow::autoSyncMode(const JobPtr& keyboard, int mode)
+{
+    for (; mode < 4; ++mode) {
+        const std::optional<QString> file = defaultAnimationToFill(mode);
+        if (!file)
+            continue;
+        const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
+        const QivletOLEDDraft display = m_studio.studioDraft().draft(slot).oled;
+        uploadAnimation(
+            keyboard, slot, *file, display.framesPerSecond,
+            [this, slot](int frames) {
+                // The line says why writing waits, until the uploads end.
+                if (!m_autoSyncLineBefore)
+                    m_autoSyncLineBefore = m_studio.syncStatusMessage();
+                m_autoSyncUploading = slot;
+                m_studio.setSyncStatusMessage(autoSyncProgressLine(slot, 0, frames));
+            },
+            [this, keyboard, slot, mode, display](int count, int) {
+                m_autoSyncUploading.reset();
+                setUploadStatusLine(slot, QStringLiteral("已自动同步默认动图（") + QString::number(count) + QStringLiteral(" 帧）。"));
+                m_uploadedSinceSync.recordUpload(slot, display);
+                autoSyncMode(keyboard, mode + 1);
+            },
+            [this, keyboard, slot, mode](const QString& description) {
+                m_autoSyncUploading.reset();
+                m_autoSyncFailure = StudioCommandList::modeTitle(slot) + QStringLiteral(" 默认动图自动同步失败: ") + description;
+                m_studio.setSyncStatusMessage(*m_autoSyncFailure);
+                autoSyncMode(keyboard, mode + 1);
+            });
+        return;
+    }
+    keyboard->finish();
+}
+
+void StudioWriteFlow::endAutoSync()
+{
+    setAutoSyncing(false);
+    m_autoSyncUploading.reset();
+    const std::optional<QString> before = std::exchange(m_autoSyncLineBefore, std::nullopt);
+    const std::optional<QString> failure = std::exchange(m_autoSyncFailure, std::nullopt);
+    // The line goes back only if the uploads took it.
+    if (failure)
+        m_studio.setSyncStatusMessage(*failure);
+    else if (before)
+        m_studio.setSyncStatusMessage(*before);
+}
+
+void StudioWriteFlow::onUploadProgressChanged()
+{
+    const std::optional<OLEDUploadProgress> progress = m_link.oledUploadProgress();
+    if (m_autoSyncUploading && progress)
+        m_studio.setSyncStatusMessage(autoSyncProgressLine(*m_autoSyncUploading, progress->completedFrames, progress->totalFrames));
+}
+
+QMap<int, int> StudioWriteFlow::pictureFrameCounts() const
+{
+    QMap<int, int> counts;
+    const auto states = m_link.keyboardPictureStates();
+    for (auto it = states.begin(); it != states.end(); ++it)
+        counts.insert(it.key(), it.value().frameCount);
+    return counts;
+}

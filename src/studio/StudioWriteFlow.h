@@ -1,0 +1,151 @@
+#pragma once
+
+#include "keyboard/LabeledCommand.h"
+#include "keyboard/OLEDUploadError.h"
+#include "keyboard/OceanLightCompatibilityResult.h"
+#include "keyboard/OceanLightConfig.h"
+#include "studio/QivletModeSlot.h"
+#include "studio/QivletStudioDraft.h"
+#include "studio/StudioUploadedDisplays.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class KeyboardJob;
+class QivletBLEManager;
+class QivletStudioViewModel;
+class Scheduler;
+
+// The studio's writes to the keyboard and what they left there: the whole
+// configuration (changed display animations first, then the confirmed command list,
+// then on the second generation the light preset), the light preset alone and its
+// preview, and the once-per-connection upload of the default animations into empty
+// slots. It keeps the configuration and the light preset last written and when,
+// what each mode's picture slots hold since, each mode's latest upload outcome and
+// the result alert. A write, and the default-animation upload, each run as one job
+// on the link's queue, so no other keyboard job comes between their steps; a write
+// asked for while either runs is refused.
+//
+// The studio owns it and publishes its state under the same names; the
+// configuration being edited, the status line and the hand-back stay the studio's.
+// GUI thread only; the long steps continue from the link's completions.
+class StudioWriteFlow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kInterCommandDelayMs = 50;
+
+    // Until the first write, the configuration and light preset the studio holds now
+    // count as written.
+    StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& scheduler);
+
+    bool isSyncing() const { return m_isSyncing; }
+    bool isAutoSyncingDefaultOLEDs() const { return m_isAutoSyncing; }
+    bool oledAutoSyncDoneForConnection() const { return m_oledAutoSyncDone; }
+    const QivletStudioDraft& lastSyncedDraft() const { return m_lastSyncedDraft; }
+    const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_lastSyncedOceanLightConfig; }
+    std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
+    // Mode slot to that mode's latest upload outcome.
+    const QMap<int, QString>& uploadStatusLines() const { return m_uploadStatusLines; }
+    bool showsWriteResultAlert() const { return m_showsWriteResultAlert; }
+    void setShowsWriteResultAlert(bool shows);
+    QString writeResultAlertMessage() const { return m_writeResultAlertMessage; }
+
+    // The light preset alone on a second-generation keyboard with the light bar
+    // selected, else the whole configuration, each with its result alert.
+    void writeToKeyboard();
+    void performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert);
+    void writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone);
+    void previewOceanLightCompatibility();
+    // The result alert's action: after a success it finishes editing and hands the
+    // keyboard back; after anything else it only closes the alert.
+    void completeEditingFromWriteResult();
+    // Uploads the default animation into every empty slot of a mode that still uses it.
+    void autoSyncDefaultOLEDsIfNeeded();
+
+    // The whole command list of a write: the four modes, then the save-all entry.
+    QList<LabeledCommand> unifiedWriteCommands() const;
+    // Takes over the effect and brightness the keyboard reported for the light bars
+    // of all four modes, in the configuration and in the one last written.
+    void recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result);
+
+    // The link's handlers, attached with the studio's: a lost connection lets the
+    // next one upload the defaults again; the first report of all four modes'
+    // pictures on a connection starts that upload.
+    void onLinkConnectedChanged();
+    void onPictureStatesChanged();
+
+signals:
+    void isSyncingChanged();
+    void isAutoSyncingDefaultOLEDsChanged();
+    void oledAutoSyncDoneForConnectionChanged();
+    void lastSyncedDraftChanged();
+    void lastSyncedOceanLightConfigChanged();
+    void lastSyncDateChanged();
+    void uploadStatusLinesChanged();
+    void showsWriteResultAlertChanged();
+    void writeResultAlertMessageChanged();
+
+private:
+    struct WriteJob;
+    using JobPtr = std::shared_ptr<KeyboardJob>;
+    using Failure = std::function<void(const QString& description)>;
+
+    void setFlag(bool& field, bool value, void (StudioWriteFlow::*changed)());
+    void setSyncing(bool syncing) { setFlag(m_isSyncing, syncing, &StudioWriteFlow::isSyncingChanged); }
+    void setAutoSyncing(bool syncing) { setFlag(m_isAutoSyncing, syncing, &StudioWriteFlow::isAutoSyncingDefaultOLEDsChanged); }
+    void setLastSyncedDraft(const QivletStudioDraft& draft);
+    void setLastSyncDate(const QDateTime& date);
+    void showWriteResult(const QString& message);
+    void setUploadStatusLine(QivletModeSlot slot, const QString& line);
+
+    bool refuseWhileBusy(bool showResultAlert);
+    bool linkReady() const;
+    void uploadChangedOLEDs(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job, int mode);
+    void sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
+    void applyOceanStep(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job);
+    void endUnifiedWrite(const std::shared_ptr<WriteJob>& job, const std::optional<OLEDUploadError>& error);
+    // Uploads one mode's animation file (StudioAnimationUpload): `started` gets the
+    // frame count once the file is encoded, `done` the frame count and first slot,
+    // `failed` the error's text. An upload that fails midway leaves the mode's slots unknown.
+    void uploadAnimation(const JobPtr& keyboard, QivletModeSlot slot, const QString& path, int fps,
+                         std::function<void(int frames)> started, std::function<void(int frames, int start)> done,
+                         Failure failed);
+    void autoSyncMode(const JobPtr& keyboard, int mode);
+    void endAutoSync();
+    // The installed default animation to upload into `mode` (0-3): only into a slot the
+    // keyboard reports empty, of a mode whose display still uses its default.
+    std::optional<QString> defaultAnimationToFill(int mode) const;
+    // While a default animation uploads, the status line follows its frames.
+    void onUploadProgressChanged();
+    // Frame count per mode slot as the keyboard reported them for this connection.
+    QMap<int, int> pictureFrameCounts() const;
+
+    QivletStudioViewModel& m_studio;
+    QivletBLEManager& m_link;
+    Scheduler& m_scheduler;
+
+    QivletStudioDraft m_lastSyncedDraft;
+    OceanLightConfig m_lastSyncedOceanLightConfig;
+    std::optional<QDateTime> m_lastSyncDate;
+    bool m_isSyncing = false;
+    bool m_isAutoSyncing = false;
+    bool m_oledAutoSyncDone = false;
+    bool m_showsWriteResultAlert = false;
+    QString m_writeResultAlertMessage;
+    QMap<int, QString> m_uploadStatusLines;
+    // The displays uploaded since the last whole successful write.
+    StudioUploadedDisplays m_uploadedSinceSync;
+    // The default-animation upload's hold on the status line: the line it replaced
+    // when it first needed the line, at its first upload or at a write it refused
+    // (none: it took none), its last failure, and the mode whose frames go out now.
+    std::optional<QString> m_autoSyncLineBefore;
+    std::optional<QString> m_autoSyncFailure;
+    std::optional<QivletModeSlot> m_autoSyncUploading;
+};

@@ -89,6 +89,13 @@ void StudioWriteFlow::setLastSyncDate(const QDateTime& date)
     emit lastSyncDateChanged();
 }
 
+void StudioWriteFlow::recordOceanWritten(const OceanLightConfig& config, const OceanLightCompatibilityResult& applied)
+{
+    recordOceanCompatibilityAsSynced(applied);
+    m_lastSyncedOceanLightConfig = config;
+    emit lastSyncedOceanLightConfigChanged();
+}
+
 void StudioWriteFlow::setUploadStatusLine(QivletModeSlot slot, const QString& line)
 {
     m_uploadStatusLines.insert(QivletModeSlots::rawValue(slot), line);
@@ -252,11 +259,8 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
             showWriteResult(text);
         return;
     }
-    if (job->ocean) {
-        recordOceanCompatibilityAsSynced(*job->ocean);
-        m_lastSyncedOceanLightConfig = *job->oceanConfig;
-        emit lastSyncedOceanLightConfigChanged();
-    }
+    if (job->ocean)
+        recordOceanWritten(*job->oceanConfig, *job->ocean);
     setLastSyncedDraft(m_studio.studioDraft());
     m_uploadedSinceSync.clear();
     setLastSyncDate(m_scheduler.clock().now());
@@ -320,9 +324,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
             return;
         }
         const OceanLightCompatibilityResult& applied = result.value();
-        self->recordOceanCompatibilityAsSynced(applied);
-        self->m_lastSyncedOceanLightConfig = config;
-        emit self->lastSyncedOceanLightConfigChanged();
+        self->recordOceanWritten(config, applied);
         self->setLastSyncDate(self->m_scheduler.clock().now());
         const QString status = applied.presetName + QStringLiteral(" 已写入为 ") + effectText(applied)
                              + QStringLiteral("，亮度 ") + QString::number(applied.brightness) + QStringLiteral("%，并已保存到键盘。");

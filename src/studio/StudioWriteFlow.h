@@ -102,6 +102,8 @@ private:
     void setAutoSyncing(bool syncing) { setFlag(m_isAutoSyncing, syncing, &StudioWriteFlow::isAutoSyncingDefaultOLEDsChanged); }
     void setLastSyncedDraft(const QivletStudioDraft& draft);
     void setLastSyncDate(const QDateTime& date);
+    // The light preset the keyboard took, and the effect and brightness it reported.
+    void recordOceanWritten(const OceanLightConfig& config, const OceanLightCompatibilityResult& applied);
     void showWriteResult(const QString& message);
     void setUploadStatusLine(QivletModeSlot slot, const QString& line);
 

@@ -251,6 +251,78 @@ TEST_F(StudioWriteFlowTest, LightBarOnTheSecondGenerationWritesThePresetAlone)
     EXPECT_EQ(received().size(), 54);
 }
 
+// Only a light preset the keyboard took counts as written: then the write records it,
+// with the effect it reported and the time, and hands the keyboard back when asked.
+// A refused one leaves all of that as it was and the keyboard with the studio; a
+// preview never records anything.
+TEST_F(StudioWriteFlowTest, OnlyALightPresetTheKeyboardTookIsRecordedAndHandsTheKeyboardBack)
+{
+    setGeneration(QStringLiteral("zv2"));
+    storeConfiguration(defaultConfiguration());
+    sim.connected();
+    ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
+    const OceanLightConfig stored = OceanLightConfigStore(*sim.defaults).load();
+    agent.installed = true;
+
+    const QString handingBack = QStringLiteral("正在恢复键盘控制，Agent 正在连接键盘…");
+    const QString refused = QStringLiteral("设备拒绝了命令 0x91，状态码 0x01");
+    struct Case {
+        const char* name;
+        std::function<void(QivletStudioViewModel&)> act;
+        bool keyboardRefuses;
+        QString alert;   // its start; empty: no alert
+        QString status;  // the last status line's start
+        bool written;
+    };
+    const Case cases[] = {
+        {"whole write", [](auto& s) { s.performUnifiedDeviceWrite(true, true); }, false,
+         QStringLiteral("配置已成功写入键盘，并收到固件确认。"), handingBack, true},
+        {"whole write, preset refused", [](auto& s) { s.performUnifiedDeviceWrite(true, true); }, true,
+         QStringLiteral("写入键盘失败：") + refused, QStringLiteral("写入键盘失败：") + refused, false},
+        {"preset alone", [](auto& s) { s.writeOceanLightCompatibility(true, true); }, false,
+         QStringLiteral("兼容灯效已成功写入键盘。\n\n"), handingBack, true},
+        {"preset alone, refused", [](auto& s) { s.writeOceanLightCompatibility(true, true); }, true,
+         QStringLiteral("海洋灯效写入失败：") + refused, QStringLiteral("海洋灯效写入失败：") + refused, false},
+        {"preview", [](auto& s) { s.previewOceanLightCompatibility(); }, false, QString(), QStringLiteral("正在预览："), false},
+        {"preview, refused", [](auto& s) { s.previewOceanLightCompatibility(); }, true, QString(),
+         QStringLiteral("灯效预览失败：") + refused, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OceanLightConfigStore(*sim.defaults).save(stored);
+        auto& studio = makeStudio();
+        OceanLightConfig chosen = stored;
+        chosen.selectedPresetId = 6;
+        studio.setOceanLightConfig(chosen);
+        const QivletStudioDraft before = studio.studioDraft();
+        sim.keyboard.clearFaults();
+        if (c.keyboardRefuses)
+            sim.keyboard.rejectCommand(QivletCommand::Byte::previewLightEffect, 0x01);
+        agent.calls.clear();
+
+        c.act(studio);
+        EXPECT_TRUE(studio.isSyncing());
+        ASSERT_TRUE(settleWrite());
+        EXPECT_TRUE(studio.syncStatusMessage().startsWith(c.status)) << studio.syncStatusMessage().toStdString();
+        EXPECT_EQ(studio.showsWriteResultAlert(), !c.alert.isEmpty());
+        EXPECT_TRUE(studio.writeResultAlertMessage().startsWith(c.alert)) << studio.writeResultAlertMessage().toStdString();
+        EXPECT_EQ(studio.lastSyncDate().has_value(), c.written);
+        EXPECT_EQ(studio.lastSyncedOceanLightConfig(), c.written ? chosen : stored);
+        EXPECT_EQ(studio.isTransitioningToKeyboardControl(), c.written);
+        EXPECT_EQ(agent.calls.contains(QStringLiteral("ownerDaemon")), c.written);
+        if (c.written) {
+            // The light bars take the effect the keyboard reported, as edited and as written.
+            for (const QivletStudioDraft* draft : {&studio.studioDraft(), &studio.lastSyncedDraft()})
+                for (QivletModeSlot slot : QivletModeSlots::allCases)
+                    for (const QivletLightStateDraft& mapping : draft->draft(slot).lightBar.stateMappings)
+                        EXPECT_EQ(LightEffectStyles::firmwareEffectByte(mapping.effect), chosen.compatibilityResult().effectIndex);
+        } else {
+            EXPECT_EQ(studio.studioDraft(), before);
+            EXPECT_EQ(studio.lastSyncedDraft(), before);
+        }
+    }
+}
+
 TEST_F(StudioWriteFlowTest, NothingIsSentWithoutAReadyLink)
 {
     setGeneration(QStringLiteral("zv2"));

@@ -29,9 +29,39 @@ QString effectText(const OceanLightCompatibilityResult& result)
     return result.effectName + QStringLiteral("（#") + QString::number(result.effectIndex) + QStringLiteral("）");
 }
 
+// The whole command list of a write of `draft`: the four modes, then the save-all entry.
+QList<LabeledCommand> writeCommands(const QivletStudioDraft& draft)
+{
+    QList<LabeledCommand> commands = StudioCommandList::commandsForModes(
+        draft, QList<QivletModeSlot>(QivletModeSlots::allCases.begin(), QivletModeSlots::allCases.end()));
+    commands.append(StudioCommandList::saveAllEntry());
+    return commands;
+}
+
+// The configuration with the effect and brightness the keyboard reported on the light
+// bars of all four modes; none when the effect is none of ours.
+std::optional<QivletStudioDraft> withOceanTaken(QivletStudioDraft draft, const OceanLightCompatibilityResult& result)
+{
+    const auto style = std::find_if(LightEffectStyles::allCases.begin(), LightEffectStyles::allCases.end(),
+                                    [&](LightEffectStyle s) { return LightEffectStyles::firmwareEffectByte(s) == result.effectIndex; });
+    if (style == LightEffectStyles::allCases.end())
+        return std::nullopt;
+    for (QivletModeSlot slot : QivletModeSlots::allCases) {
+        QivletModeDraft mode = draft.draft(slot);
+        for (QivletLightStateDraft& mapping : mode.lightBar.stateMappings)
+            mapping.effect = *style;
+        mode.lightBar.brightness = result.brightness;
+        draft.updateMode(mode);
+    }
+    return draft;
+}
+
 }  // namespace
 
 struct StudioWriteFlow::WriteJob {
+    // The configuration as the write started: what it sends and, once it succeeds,
+    // what counts as written. Edits made meanwhile wait for the next write.
+    QivletStudioDraft draft;
     bool returnToKeyboardControlWhenDone = false;
     bool showResultAlert = false;
     int uploaded = 0;
@@ -123,13 +153,7 @@ bool StudioWriteFlow::refuseWhileBusy(bool showResultAlert)
     return true;
 }
 
-QList<LabeledCommand> StudioWriteFlow::unifiedWriteCommands() const
-{
-    QList<LabeledCommand> commands = StudioCommandList::commandsForModes(
-        m_studio.studioDraft(), QList<QivletModeSlot>(QivletModeSlots::allCases.begin(), QivletModeSlots::allCases.end()));
-    commands.append(StudioCommandList::saveAllEntry());
-    return commands;
-}
+QList<LabeledCommand> StudioWriteFlow::unifiedWriteCommands() const { return writeCommands(m_studio.studioDraft()); }
 
 void StudioWriteFlow::writeToKeyboard()
 {
@@ -156,6 +180,7 @@ void StudioWriteFlow::performUnifiedDeviceWrite(bool returnToKeyboardControlWhen
     setSyncing(true);
     m_studio.setSyncStatusMessage(QStringLiteral("正在准备写入设备…"));
     auto job = std::make_shared<WriteJob>();
+    job->draft = m_studio.studioDraft();
     job->returnToKeyboardControlWhenDone = returnToKeyboardControlWhenDone;
     job->showResultAlert = showResultAlert;
     QPointer<StudioWriteFlow> self(this);
@@ -174,7 +199,7 @@ void StudioWriteFlow::uploadChangedOLEDs(const JobPtr& keyboard, const std::shar
 {
     for (; mode < 4; ++mode) {
         const QivletModeSlot slot = QivletModeSlots::allCases[std::size_t(mode)];
-        const QivletOLEDDraft display = m_studio.studioDraft().draft(slot).oled;
+        const QivletOLEDDraft display = job->draft.draft(slot).oled;
         if (!display.localAssetPath)
             continue;
         const QMap<int, int> frames = pictureFrameCounts();
@@ -219,7 +244,7 @@ void StudioWriteFlow::uploadAnimation(const JobPtr& keyboard, QivletModeSlot slo
 
 void StudioWriteFlow::sendWriteCommands(const JobPtr& keyboard, const std::shared_ptr<WriteJob>& job)
 {
-    const QList<LabeledCommand> commands = unifiedWriteCommands();
+    const QList<LabeledCommand> commands = writeCommands(job->draft);
     const QString n = QString::number(commands.size());
     if (job->uploaded == 0)
         m_studio.setSyncStatusMessage(QStringLiteral("正在写入灯效与键位配置（约 ") + n + QStringLiteral(" 条）…"));
@@ -259,9 +284,14 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
             showWriteResult(text);
         return;
     }
-    if (job->ocean)
+    // What counts as written is the configuration the write started with; its light
+    // bars, like the edited ones, take the effect the keyboard reported.
+    QivletStudioDraft written = job->draft;
+    if (job->ocean) {
+        written = withOceanTaken(written, *job->ocean).value_or(written);
         recordOceanWritten(*job->oceanConfig, *job->ocean);
-    setLastSyncedDraft(m_studio.studioDraft());
+    }
+    setLastSyncedDraft(written);
     m_uploadedSinceSync.clear();
     setLastSyncDate(m_scheduler.clock().now());
     if (job->ocean)
@@ -277,23 +307,16 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
 
 void StudioWriteFlow::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
 {
-    const auto style = std::find_if(LightEffectStyles::allCases.begin(), LightEffectStyles::allCases.end(),
-                                    [&](LightEffectStyle s) { return LightEffectStyles::firmwareEffectByte(s) == result.effectIndex; });
-    if (style == LightEffectStyles::allCases.end())
+    const std::optional<QivletStudioDraft> edited = withOceanTaken(m_studio.studioDraft(), result);
+    if (!edited)
         return;
-    QivletStudioDraft draft = m_studio.studioDraft();
     QivletStudioDraft synced = m_lastSyncedDraft;
     for (QivletModeSlot slot : QivletModeSlots::allCases) {
-        QivletModeDraft mode = draft.draft(slot);
-        for (QivletLightStateDraft& mapping : mode.lightBar.stateMappings)
-            mapping.effect = *style;
-        mode.lightBar.brightness = result.brightness;
-        draft.updateMode(mode);
         QivletModeDraft syncedMode = synced.draft(slot);
-        syncedMode.lightBar = mode.lightBar;
+        syncedMode.lightBar = edited->draft(slot).lightBar;
         synced.updateMode(syncedMode);
     }
-    m_studio.setStudioDraft(draft);
+    m_studio.setStudioDraft(*edited);
     setLastSyncedDraft(synced);
 }
 

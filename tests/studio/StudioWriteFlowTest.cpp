@@ -1,4 +1,5 @@
 #include "DefaultConfigurationFrames.h"
+#include "DraftEdits.h"
 #include "StudioFixture.h"
 
 #include "keyboard/OceanLightConfigStore.h"
@@ -369,6 +370,87 @@ TEST_F(StudioWriteFlowTest, SecondWriteIsRefusedWhileOneRuns)
     ASSERT_TRUE(settleWrite());
     EXPECT_EQ(received(), defaultConfigurationFrames());
     EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+}
+
+// A write writes, and counts as written, the configuration as it was when it started:
+// what the user edits meanwhile (a key, an animation whose turn has passed, a light
+// bar), at any of its steps, stays marked and goes out with the next write.
+TEST_F(StudioWriteFlowTest, EditsMadeWhileAWriteRunsStayToBeWritten)
+{
+    const QString commandsAfterUpload = QStringLiteral("已上传 1 个 LCD 动图，正在写入灯效与键位配置（约 54 条）…");
+    struct Case {
+        const char* generation;
+        QString moment;  // the status line the edit comes at
+    };
+    const Case cases[] = {
+        {"zv1", QStringLiteral("正在上传 Mode 3 的 LCD 动图…")},
+        {"zv1", commandsAfterUpload},
+        {"zv2", commandsAfterUpload},
+        {"zv2", QStringLiteral("基础配置已写入，正在应用海洋预设兼容效果…")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.generation) + " " + c.moment.toStdString());
+        const bool firstGeneration = QLatin1String(c.generation) == QLatin1String("zv1");
+        setGeneration(QString::fromLatin1(c.generation));
+        storeConfiguration(defaultConfiguration());
+        if (!sim.link) {
+            sim.connected();
+            ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
+        }
+        auto& studio = makeStudio();
+        // The third mode's animation changed, so the write first uploads it.
+        QivletStudioDraft start = studio.studioDraft();
+        QivletModeDraft codex = start.draft(QivletModeSlot::mode2);
+        codex.oled.framesPerSecond = 8;
+        start.updateMode(codex);
+        studio.setStudioDraft(start);
+        sim.keyboard.clearReceived();
+
+        studio.writeToKeyboard();
+        ASSERT_TRUE(runUntil([&] { return studio.syncStatusMessage() == c.moment || !studio.isSyncing(); }));
+        ASSERT_TRUE(studio.isSyncing());
+        QivletStudioDraft edited = withKey(start, QivletModeSlot::mode0, QivletKeyRole::approve,
+                                           [](QivletKeyDraft& key) { key.description = QStringLiteral("Later"); });
+        QivletModeDraft claude = edited.draft(QivletModeSlot::mode0);
+        claude.oled.framesPerSecond = 6;
+        claude.lightBar.brightness = 60;
+        edited.updateMode(claude);
+        studio.setStudioDraft(edited);
+        ASSERT_TRUE(settleWrite());
+        ASSERT_TRUE(studio.syncStatusMessage().startsWith(QStringLiteral("已全部写入"))) << studio.syncStatusMessage().toStdString();
+
+        // The keyboard got the configuration of the start.
+        const QList<QByteArray> frames = received();
+        EXPECT_EQ(withCommand(frames, QivletCommand::Byte::updatePicture), QList<QByteArray>{hex("AABB82 02 9600 0200 7D00 CCDD")});
+        EXPECT_EQ(frames.mid(frames.indexOf(defaultConfigurationFrames().first()), 54), defaultConfigurationFrames());
+        // That is what counts as written; the edits stay, marked. On the second
+        // generation the light bars, edited and written, took the preset's effect and
+        // brightness, so there the light bar keeps no mark.
+        const QivletModeDraft written = studio.lastSyncedDraft().draft(QivletModeSlot::mode0);
+        EXPECT_EQ(written.oled, start.draft(QivletModeSlot::mode0).oled);
+        EXPECT_EQ(written.key(QivletKeyRole::approve), start.draft(QivletModeSlot::mode0).key(QivletKeyRole::approve));
+        if (firstGeneration) {
+            EXPECT_EQ(studio.lastSyncedDraft(), start);
+        }
+        EXPECT_EQ(studio.studioDraft().draft(QivletModeSlot::mode0).key(QivletKeyRole::approve).description, QStringLiteral("Later"));
+        QList<QivletStudioPart> dirty{QivletStudioPart::oledDisplay, QivletStudioPart::key2};
+        if (firstGeneration)
+            dirty.prepend(QivletStudioPart::lightBar);
+        EXPECT_EQ(studio.dirtyPartsForCurrentMode(), dirty);
+        EXPECT_EQ(studio.dirtyCount(), dirty.size());
+
+        // The next write sends them.
+        sim.keyboard.clearReceived();
+        studio.writeToKeyboard();
+        ASSERT_TRUE(settleWrite());
+        QList<QByteArray> uploaded;  // mode and first slot
+        for (const QByteArray& update : withCommand(received(), QivletCommand::Byte::updatePicture))
+            uploaded << update.mid(3, 3);
+        EXPECT_EQ(uploaded, QList<QByteArray>{hex("00 0A00")});
+        EXPECT_TRUE(received().contains(hex("AABB73 75 0001" + DefaultConfigurationFrames::ascii("Later") + "CCDD")));
+        EXPECT_EQ(received().contains(hex("AABB85 3C CCDD")), firstGeneration);
+        EXPECT_EQ(studio.dirtyCount(), 0);
+    }
 }
 
 TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationOncePerConnection)

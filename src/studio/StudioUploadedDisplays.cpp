@@ -5,7 +5,7 @@ void StudioUploadedDisplays::recordUpload(QivletModeSlot slot, const QivletOLEDD
     m_sent.insert(QivletModeSlots::rawValue(slot), display);
 }
 
-void StudioUploadedDisplays::recordFailedUpload(QivletModeSlot slot)
+void StudioUploadedDisplays::recordUnknownContents(QivletModeSlot slot)
 {
     m_sent.insert(QivletModeSlots::rawValue(slot), std::nullopt);
 }

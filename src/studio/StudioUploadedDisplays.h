@@ -9,14 +9,16 @@
 
 // What each mode's picture slots hold since the last whole successful write, as far
 // as this studio sent them: the display of each upload (the write's and the default
-// animations'), or nothing known after an upload that failed midway. A write sends a
-// mode's animation only where its slots may hold something other than the display
-// shows, or where the keyboard reports them empty.
+// animations'), or nothing known after an upload that failed midway or one of an
+// animation other than the display's. A write sends a mode's animation only where its
+// slots may hold something other than the display shows, or where the keyboard
+// reports them empty.
 class StudioUploadedDisplays {
 public:
     void recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display);
-    // The slots may hold a mix of old and new frames.
-    void recordFailedUpload(QivletModeSlot slot);
+    // The slots may hold what no display shows: a mix of old and new frames after an
+    // upload that failed midway, or an animation other than the display's.
+    void recordUnknownContents(QivletModeSlot slot);
     // A whole write succeeded: the keyboard holds the configuration it wrote.
     void clear() { m_sent.clear(); }
 

@@ -9,6 +9,7 @@
 #include "studio/StudioAnimationUpload.h"
 #include "studio/StudioCommandList.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 #include <algorithm>
@@ -237,7 +238,7 @@ void StudioWriteFlow::uploadAnimation(const JobPtr& keyboard, QivletModeSlot slo
     StudioAnimationUpload::Steps steps{std::move(started), std::move(done), std::move(failed),
                                        [self = QPointer(this), slot] {
                                            if (self)
-                                               self->m_uploadedSinceSync.recordFailedUpload(slot);
+                                               self->m_uploadedSinceSync.recordUnknownContents(slot);
                                        }};
     StudioAnimationUpload::run(keyboard, slot, path, fps, this, std::move(steps));
 }
@@ -476,10 +477,15 @@ void StudioWriteFlow::autoSyncMode(const JobPtr& keyboard, int mode)
                 m_autoSyncUploading = slot;
                 m_studio.setSyncStatusMessage(autoSyncProgressLine(slot, 0, frames));
             },
-            [this, keyboard, slot, mode, display](int count, int) {
+            [this, keyboard, slot, mode, display, file](int count, int) {
                 m_autoSyncUploading.reset();
                 setUploadStatusLine(slot, QStringLiteral("已自动同步默认动图（") + QString::number(count) + QStringLiteral(" 帧）。"));
-                m_uploadedSinceSync.recordUpload(slot, display);
+                // The display may show another mode's default, which the slots do not
+                // hold; a default of another copy of the programs is the same file.
+                if (display.localAssetPath && QFileInfo(*display.localAssetPath).fileName() == QFileInfo(*file).fileName())
+                    m_uploadedSinceSync.recordUpload(slot, display);
+                else
+                    m_uploadedSinceSync.recordUnknownContents(slot);
                 autoSyncMode(keyboard, mode + 1);
             },
             [this, keyboard, slot, mode](const QString& description) {

@@ -121,8 +121,9 @@ private:
                          Failure failed);
     void autoSyncMode(const JobPtr& keyboard, int mode);
     void endAutoSync();
-    // The installed default animation to upload into `mode` (0-3): only into a slot the
-    // keyboard reports empty, of a mode whose display still uses its default.
+    // The mode's own installed default animation to upload into `mode` (0-3): only into
+    // a slot the keyboard reports empty, of a mode whose display shows a default (its
+    // own or another mode's).
     std::optional<QString> defaultAnimationToFill(int mode) const;
     // While a default animation uploads, the status line follows its frames.
     void onUploadProgressChanged();

@@ -534,6 +534,60 @@ TEST_F(StudioWriteFlowTest, EmptySlotsGetTheDefaultAnimationAlsoWhenTheKeyboardR
     EXPECT_EQ(updates[1].mid(3, 3), hex("02 9600"));
 }
 
+// An empty slot gets its mode's own default even when the display shows another
+// default; the slots then hold what the display shows only when that is the same
+// file (a copy elsewhere of the programs counts as the same), else the next write
+// uploads the display's animation.
+TEST_F(StudioWriteFlowTest, DefaultAnimationFillingASlotCountsAsTheDisplaysOnlyWhenItIsTheDisplaysFile)
+{
+    setGeneration(QStringLiteral("zv1"));
+    storeConfiguration(defaultConfiguration());
+    // Three frames tell the first mode's default from the second's.
+    writeGif(defaultAsset(QStringLiteral("claude_0")), 3);
+    struct Case {
+        const char* name;
+        QString display;  // the second mode's
+        QList<QByteArray> writeUpdates;  // what the next write uploads: mode, first slot, frames
+    };
+    const Case cases[] = {
+        {"another mode's default", defaultAsset(QStringLiteral("claude_0")), {hex("01 5000 0300")}},
+        {"its own default of another copy", QStringLiteral("/opt/elsewhere/share/qivlet/DefaultOLED/cursor.gif"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.keyboard.setPictureState(1, {80, 0, 100, 70});
+        if (sim.link) {
+            // A new connection reads the emptied slot.
+            sim.keyboard.disconnectAll();
+            ASSERT_TRUE(runUntil([&] { return !sim.link->isConnected(); }, 5s));
+        } else {
+            sim.create();
+        }
+        auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
+        QivletStudioDraft draft = studio.studioDraft();
+        QivletModeDraft cursor = draft.draft(QivletModeSlot::mode1);
+        cursor.oled.localAssetPath = c.display;
+        draft.updateMode(cursor);
+        studio.setStudioDraft(draft);
+        sim.keyboard.clearReceived();
+        studio.appear();
+        ASSERT_TRUE(runUntil([&] { return studio.oledAutoSyncDoneForConnection(); }, 30s));
+        ASSERT_TRUE(settleWrite());
+        const QList<QByteArray> filled = withCommand(received(), QivletCommand::Byte::updatePicture);
+        ASSERT_EQ(filled.size(), 1);
+        EXPECT_EQ(filled[0].mid(3, 5), hex("01 5000 0200"));
+
+        sim.keyboard.clearReceived();
+        studio.writeToKeyboard();
+        ASSERT_TRUE(settleWrite());
+        EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+        QList<QByteArray> updates;
+        for (const QByteArray& update : withCommand(received(), QivletCommand::Byte::updatePicture))
+            updates << update.mid(3, 5);
+        EXPECT_EQ(updates, c.writeUpdates);
+    }
+}
+
 TEST_F(StudioWriteFlowTest, AutoSyncEndsWithItsLastFailureShown)
 {
     setGeneration(QStringLiteral("zv1"));

@@ -5,6 +5,9 @@
 #include "app/usercenter/QivletUserCenterPaneModel.h"
 #include "foundation/NotificationCenter.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -69,6 +72,41 @@ TEST(AccountPage, ShowingSignedOutCountsPluginsReloadsTheSwitchThenFocusesThePho
 
     page.counts.front()(4);
     EXPECT_EQ(page.model->installedPluginCount(), 4);
+}
+
+// The phone field's focus comes late: a press or key of the user's before it keeps
+// where the user is (a control being pressed would lose its click with the focus).
+TEST(AccountPage, TheShowingsFocusGivesWayToAPressOrAKeyOfTheUsersBeforeIt)
+{
+    AccountPageFixture f;
+    CenterPage page(f);
+    QObject window;
+    const auto send = [&](QEvent&& event) { QCoreApplication::sendEvent(&window, &event); };
+    const QPointF at(10, 10);
+
+    // The release of the click that showed the page, and the pointer's moves, press nothing.
+    page.model->appear();
+    send(QMouseEvent(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, {}));
+    send(QMouseEvent(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, {}));
+    f.scheduler.advance(100ms);
+    EXPECT_EQ(page.model->focusedLoginField(), "phone");
+
+    const std::function<void()> presses[] = {
+        [&] { send(QMouseEvent(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {})); },
+        [&] { send(QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"))); },
+    };
+    for (const auto& press : presses) {
+        page.create();
+        page.model->appear();
+        f.scheduler.advance(50ms);
+        press();
+        f.scheduler.advance(50ms);
+        EXPECT_EQ(page.model->focusedLoginField(), "");
+        // Each showing watches afresh.
+        page.model->appear();
+        f.scheduler.advance(100ms);
+        EXPECT_EQ(page.model->focusedLoginField(), "phone");
+    }
 }
 
 TEST(AccountPage, ShowingSignedInRefreshesTheProfileWithAnAlertOnFailureAndNeverMovesTheFocus)

@@ -140,6 +140,26 @@ TEST_F(UserCenterSheet, ARowSelectsItsSectionInTheRootAndLeavingThePageDropsItsS
     EXPECT_FALSE(accountPageModel()->property("showMembership").toBool());
 }
 
+// The sign-in field's focus comes 0.1 s after the page shows: a row pressed before it
+// and let go after still selects its section.
+TEST_F(UserCenterSheet, ARowPressedAsTheSignInFieldsFocusIsDueStillSelectsItsSection)
+{
+    QQuickItem* row = item("sectionRow_settings");
+    ASSERT_TRUE(row);
+    const QPointF at = SettingsRootScene::sceneRect(row).center();
+    const QPointF global = scene.window.mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&scene.window, &press);
+    fixture.scheduler.advance(100ms);
+    scene.settle();
+    ASSERT_TRUE(row->property("pressed").toBool());
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&scene.window, &release);
+    scene.settle();
+    EXPECT_EQ(root()->property("userCenterSection"), "settings");
+    EXPECT_EQ(title(), "设置");
+}
+
 TEST_F(UserCenterSheet, TheSettingsPageLeadsToTheAccountSection)
 {
     scene.click(item("sectionRow_settings"));

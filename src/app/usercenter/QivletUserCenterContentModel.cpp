@@ -215,11 +215,18 @@ void QivletUserCenterContentModel::appear()
 {
     refreshCommunityStats();
     m_optimizer.reload();
+    m_inputSinceShowing.start();
     const auto signInOrFocus = [this] {
-        if (isLoggedIn())
+        if (isLoggedIn()) {
+            m_inputSinceShowing.stop();
             m_account->refreshProfile(true);
-        else
-            m_focusTimer.startSingleShot(kLoginFocusDelay, [this] { setFocusedLoginField(QStringLiteral("phone")); });
+            return;
+        }
+        m_focusTimer.startSingleShot(kLoginFocusDelay, [this] {
+            m_inputSinceShowing.stop();
+            if (!m_inputSinceShowing.hasSeenInput())
+                setFocusedLoginField(QStringLiteral("phone"));
+        });
     };
     if (!m_account) {
         signInOrFocus();

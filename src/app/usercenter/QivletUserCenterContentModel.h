@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/usercenter/UserInputWatch.h"
 #include "cloud/CloudAccountManager.h"
 #include "cloud/CloudRechargePlan.h"
 #include "foundation/Scheduler.h"
@@ -192,7 +193,8 @@ public:
     void setClipboard(Clipboard& clipboard) { m_clipboard = &clipboard; }
 
     // Each showing of the page: the community figures, the clean-up switch from its
-    // file, then the profile when signed in, else the phone field's focus 0.1 s later.
+    // file, then the profile when signed in, else the phone field's focus 0.1 s later,
+    // unless the user has pressed a key or a button since the showing.
     Q_INVOKABLE void appear();
     // "好", Escape or any other close of the alert.
     Q_INVOKABLE void dismissAlert();
@@ -254,6 +256,9 @@ private:
     QPointer<CloudAccountManager> m_account;
     QivTypeTextOptimizer& m_optimizer;
     ScopedTimer m_focusTimer;
+    // The user's input since the showing, which the late focus gives way to: a control
+    // the user is pressing would lose its click with the focus.
+    UserInputWatch m_inputSinceShowing;
     PluginCounter m_pluginCounter;
     Clipboard* m_clipboard = nullptr;
 

@@ -3,6 +3,7 @@
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "support/QmlLoadCheck.h"
+#include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/VoiceRelayService.h"
 
 #include <QKeyEvent>
@@ -25,6 +26,12 @@ struct ViewGate : SettingsRootScene {
         defaults.remove(kViewStep);
         if (step)
             defaults.setInteger(kViewStep, *step);
+        // The permissions read as the application reads them at launch, before a
+        // press: the showing's own re-read (on real timers) then brings no change,
+        // and so no advance out of the System Settings step in the middle of a walk.
+        VoiceRelayService::shared().performPermissionRead(false, false);
+        NativeSpeechTranscriptionService::shared().performPermissionRead(false);
+        QCoreApplication::processEvents();
         load(size, {}, QStringLiteral("ContentView"));
     }
     ~ViewGate()

@@ -108,17 +108,19 @@ QString RoadScene::whyUnreachable(QQuickItem* item) const
         return QStringLiteral("disabled");
     if (item->width() < 1 || item->height() < 1)
         return QStringLiteral("%1 × %2 in size").arg(item->width()).arg(item->height());
-    const QPointF center = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    if (!QRectF(QPointF(0, 0), QSizeF(m_window.size())).contains(center))
+    // The pixel the click goes to: its centre lies inside the window and every clip,
+    // whereas a centre on the window's bottom or right edge is the first pixel past it.
+    const QPointF pixel = QPointF(m_window.mapFromGlobal(globalCenter(item))) + QPointF(0.5, 0.5);
+    if (!QRectF(QPointF(0, 0), QSizeF(m_window.size())).contains(pixel))
         return QStringLiteral("its centre (%1, %2) outside the %3 × %4 window")
-            .arg(center.x())
-            .arg(center.y())
+            .arg(pixel.x() - 0.5)
+            .arg(pixel.y() - 0.5)
             .arg(m_window.width())
             .arg(m_window.height());
     for (QQuickItem* at = item; at; at = at->parentItem()) {
         if (at->opacity() <= 0)
             return QStringLiteral("transparent (%1)").arg(nameOf(at));
-        if (at != item && at->clip() && !at->mapRectToScene(at->boundingRect()).contains(center))
+        if (at != item && at->clip() && !at->mapRectToScene(at->boundingRect()).contains(pixel))
             return QStringLiteral("clipped away by %1").arg(nameOf(at));
     }
     return {};
@@ -139,7 +141,8 @@ bool RoadScene::bringIntoView(QQuickItem* item)
             const qreal current = at->property(position).toReal();
             const qreal lowest = at->property(origin).toReal();
             const qreal highest = std::max(lowest, lowest + at->property(extent).toReal() - visible);
-            if (at_ < 0 || at_ > visible)
+            // A centre within a pixel of the edge is clicked past it.
+            if (at_ < 1 || at_ > visible - 1)
                 at->setProperty(position, std::clamp(current + at_ - visible / 2, lowest, highest));
         };
         scroll("contentY", "originY", "contentHeight", at->height(), center.y());

@@ -11,6 +11,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -178,8 +179,11 @@ bool RoadScene::waitFor(const std::function<bool()>& condition, std::chrono::mil
 bool RoadScene::settle()
 {
     const bool laidOut = layOut();
-    if (!m_drawsOnSettle)
-        return laidOut;
+    return m_drawsOnSettle ? drawFrame() : laidOut;
+}
+
+bool RoadScene::drawFrame()
+{
     // The frame in flight may predate what just happened: the one after it does not.
     const int target = m_frames + 2;
     const bool drawn = waitFor([&] {
@@ -189,6 +193,36 @@ bool RoadScene::settle()
     });
     layOut();
     return drawn;
+}
+
+bool RoadScene::comesToRest(QQuickItem* item)
+{
+    const QPointer<QQuickItem> watched(item);
+    for (int frame = 0; frame < 30 && watched; ++frame) {
+        const QRectF before = watched->mapRectToScene(watched->boundingRect());
+        layOut();
+        drawFrame();
+        if (watched && watched->mapRectToScene(watched->boundingRect()) == before)
+            return true;
+    }
+    return false;
+}
+
+void RoadScene::aimAt(QQuickItem* item)
+{
+    m_aim = item;
+    // A release lost on its way leaves no later press held back.
+    m_holdingPress = false;
+}
+
+bool RoadScene::isUnder(QQuickItem* item, QPointF point)
+{
+    if (!item->contains(item->mapFromScene(point)))
+        return false;
+    for (QQuickItem* at = item->parentItem(); at; at = at->parentItem())
+        if (at->clip() && !at->contains(at->mapFromScene(point)))
+            return false;
+    return true;
 }
 
 bool RoadScene::layOut()
@@ -215,8 +249,25 @@ bool RoadScene::activate()
 bool RoadScene::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        // Aimed at a control that has moved on since (a group still unfolding, a view
+        // scrolling), the press would land beside it: the window never sees it, nor the
+        // button's events until its release.
+        if (m_aim && !isUnder(m_aim, static_cast<QMouseEvent*>(event)->position())) {
+            ++m_missedPresses;
+            m_holdingPress = true;
+        }
+        if (m_holdingPress)
+            return true;
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (m_holdingPress)
+            return true;
+        break;
     case QEvent::MouseButtonRelease:
         ++m_mouseReleases;
+        if (std::exchange(m_holdingPress, false))
+            return true;
         break;
     case QEvent::MouseMove:
         m_lastPointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();

@@ -53,6 +53,14 @@ public:
     // scrolling, a group unfolding) has moved on by then.
     bool settle();
     void setDrawsOnSettle(bool draws) { m_drawsOnSettle = draws; }
+    // Until the item stays where it is over a drawn frame (a group still unfolding or a
+    // view scrolling moves it on); false when it is gone or still moving after 30 frames.
+    bool comesToRest(QQuickItem* item);
+    // The control the presses that follow are aimed at (null for none): a press that
+    // would fall beside it, as it has moved on since, is held back from the window with
+    // its release, and counted.
+    void aimAt(QQuickItem* item);
+    int missedPresses() const { return m_missedPresses; }
     // Until the window has the keyboard focus.
     bool activate();
 
@@ -67,10 +75,18 @@ private:
     QQuickWindow& m_window;
     // Runs the events and lays out what they changed.
     bool layOut();
+    // Until the window has drawn a frame that follows what happened so far.
+    bool drawFrame();
+    // Whether a press at that point of the window falls on the item: inside it and
+    // inside every ancestor that clips.
+    static bool isUnder(QQuickItem* item, QPointF point);
 
     std::atomic<int> m_frames{0};
     bool m_drawsOnSettle = false;
     int m_mouseReleases = 0;
     int m_keyPresses = 0;
     QPoint m_lastPointer{-1, -1};
+    QPointer<QQuickItem> m_aim;
+    int m_missedPresses = 0;
+    bool m_holdingPress = false;
 };

@@ -24,6 +24,8 @@ constexpr int kControlsPerPlace = 150;
 constexpr int kControlsPerPopup = 40;
 // Popups inside popups are checked to this depth.
 constexpr int kPopupDepth = 2;
+// A click on a control that moves on before each press arrives is tried this often.
+constexpr int kAimsPerClick = 3;
 
 bool isOpen(const QPointer<QObject>& popup) { return popup && popup->property("visible").toBool(); }
 
@@ -477,15 +479,29 @@ bool RoadWalker::reach(QQuickItem* item)
 
 bool RoadWalker::clickAt(QQuickItem* item)
 {
-    if (!reach(item))
-        return false;
-    moveTo(m_scene.globalCenter(item));
-    const int releases = m_scene.mouseReleases();
-    m_input.pressLeft();
-    m_input.releaseLeft();
-    const bool arrived = RoadScene::waitFor([&] { return m_scene.mouseReleases() > releases; });
-    m_scene.settle();
-    return arrived;
+    const QPointer<QQuickItem> target(item);
+    // A control that moves on between the aim and the press's arrival (a group still
+    // unfolding, a view scrolling: slow on a loaded machine) would be clicked beside:
+    // that press is held back from the window, and the control aimed at again once it
+    // has come to rest. The last try's press goes through wherever it lands.
+    for (int aim = 1;; ++aim) {
+        if (!target || !reach(target))
+            return false;
+        moveTo(m_scene.globalCenter(target));
+        const int releases = m_scene.mouseReleases();
+        const int missed = m_scene.missedPresses();
+        m_scene.aimAt(aim < kAimsPerClick ? target.data() : nullptr);
+        m_input.pressLeft();
+        m_input.releaseLeft();
+        const bool arrived = RoadScene::waitFor([&] { return m_scene.mouseReleases() > releases; });
+        m_scene.aimAt(nullptr);
+        if (!arrived || m_scene.missedPresses() == missed) {
+            m_scene.settle();
+            return arrived;
+        }
+        note(QStringLiteral("  %1 moved on before the press arrived: once more, at rest").arg(describe(target)));
+        m_scene.comesToRest(target);
+    }
 }
 
 void RoadWalker::moveTo(QPoint global)

@@ -52,7 +52,8 @@ public:
     void fail(const QString& what);
     static void note(const QString& line);
 
-    // A left click at the item's centre; false if it never reached the window.
+    // A left click at the item's centre, where the item is when the press arrives;
+    // false if it never reached the window.
     bool clickAt(QQuickItem* item);
     // Brings the item into view, waiting for one still moving into place; false if it
     // cannot be.

@@ -3,18 +3,21 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace PixelArtProcessor {
 
 void quantizeRGBA(std::span<uchar> bytes, int levels)
 {
     const double step = 255.0 / (std::max(levels, 2) - 1);
+    std::array<uchar, 256> level{};
+    for (int value = 0; value < 256; ++value)
+        level[std::size_t(value)] = uchar(std::clamp(int(step * std::round(value / step)), 0, 255));
     for (std::size_t pixel = 0; pixel + 3 < bytes.size(); pixel += 4)
-        for (std::size_t channel = pixel; channel < pixel + 3; ++channel) {
-            const double q = step * std::round(bytes[channel] / step);
-            bytes[channel] = uchar(std::clamp(int(q), 0, 255));
-        }
+        for (std::size_t channel = pixel; channel < pixel + 3; ++channel)
+            bytes[channel] = level[bytes[channel]];
 }
 
 std::optional<QImage> pixelateImage(const QImage& source, int width, int height, int blockSize, int levels)
@@ -42,9 +45,18 @@ std::optional<QImage> pixelateImage(const QImage& source, int width, int height,
     QImage out(width, height, QImage::Format_RGBA8888_Premultiplied);
     if (out.isNull())
         return std::nullopt;
+    // Rows of one cell are alike: each grid row is enlarged once and copied down.
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    int enlarged = -1;
     for (int y = 0; y < height; ++y) {
-        const uchar* cells = grid.constScanLine(std::min(y / blockSize, gh - 1));
+        const int cellRow = std::min(y / blockSize, gh - 1);
         uchar* row = out.scanLine(y);
+        if (cellRow == enlarged) {
+            std::memcpy(row, out.constScanLine(y - 1), rowBytes);
+            continue;
+        }
+        enlarged = cellRow;
+        const uchar* cells = grid.constScanLine(cellRow);
         for (int x = 0; x < width; ++x) {
             const uchar* cell = cells + 4 * std::min(x / blockSize, gw - 1);
             row[4 * x] = cell[0];

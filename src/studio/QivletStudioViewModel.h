@@ -145,7 +145,6 @@ class QivletStudioViewModel : public QObject {
 public:
     static constexpr const char* kPreviewGenerationKey = "Qivlet.Dev.PreviewGeneration";
     static constexpr const char* kUnifiedOnboardingCompletedKey = "Qivlet.UnifiedOnboarding.v2.completed";
-    static constexpr int kInterCommandDelayMs = StudioWriteFlow::kInterCommandDelayMs;
 
     // The startup permission re-read of the speech service.
     static constexpr std::chrono::milliseconds kSpeechRereadFirst{450};

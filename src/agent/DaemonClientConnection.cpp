@@ -16,7 +16,8 @@ void DaemonClientConnection::reply(const QByteArray& line)
     do {
         n = ::send(m_fd, line.constData(), static_cast<size_t>(line.size()), MSG_DONTWAIT | MSG_NOSIGNAL);
     } while (n < 0 && errno == EINTR);
-    close();
+    if (!m_keepOpen)
+        close();
 }
 
 void DaemonClientConnection::close()

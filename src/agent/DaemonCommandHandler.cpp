@@ -1,5 +1,6 @@
 #include "agent/DaemonCommandHandler.h"
 
+#include "agent/DaemonKeyboardHandOver.h"
 #include "agent/DaemonReply.h"
 #include "agent/DaemonRequest.h"
 #include "agent/QivletAgent.h"
@@ -38,7 +39,8 @@ std::optional<QByteArray> DaemonCommandHandler::immediateReply(QByteArrayView re
     return std::nullopt;
 }
 
-void DaemonCommandHandler::handle(const QString& command, const QJsonObject& request, const Reply& reply)
+void DaemonCommandHandler::handle(const QString& command, const QJsonObject& request, const Reply& reply,
+                                  const std::shared_ptr<DaemonClientConnection>& connection)
 {
     if (command == QLatin1String("state")) {
         if (const auto value = integerField(request, "value")) {
@@ -75,16 +77,30 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
             m_agent.setSwitchOverride(QivletAgent::clampToByte(value.toInteger()));
         reply(DaemonReply::switchOverride(m_agent.effectiveLever(), m_agent.userSwitchOverride()));
     } else if (command == QLatin1String("set_bluetooth_owner")) {
-        const QString owner = request.value(QLatin1String("value")).toString();
-        const bool known = owner == QLatin1String(DaemonReply::kStudioOwner) || owner == QLatin1String(DaemonReply::kDaemonOwner);
-        if (owner == QLatin1String(DaemonReply::kStudioOwner))
-            m_agent.link().release();
-        else if (owner == QLatin1String(DaemonReply::kDaemonOwner))
-            m_agent.link().hold();
-        reply(DaemonReply::bluetoothOwner(known, m_agent.link().isReleased()));
+        setBluetoothOwner(request, reply, connection);
     } else {
         reply(DaemonReply::error(command));
     }
+}
+
+void DaemonCommandHandler::setBluetoothOwner(const QJsonObject& request, const Reply& reply,
+                                             const std::shared_ptr<DaemonClientConnection>& connection)
+{
+    DaemonKeyboardHandOver& handOver = m_agent.keyboardHandOver();
+    const QString owner = request.value(QLatin1String("value")).toString();
+    if (owner == QLatin1String(DaemonReply::kStudioOwner)) {
+        // A lease needs the connection to watch.
+        const bool lease = connection && request.value(QLatin1String("lease")).toBool();
+        if (lease)
+            handOver.releaseWhileOpen(connection);
+        else
+            handOver.releaseForGood();
+        reply(DaemonReply::bluetoothOwner(true, handOver.isReleased(), lease));
+        return;
+    }
+    if (owner == QLatin1String(DaemonReply::kDaemonOwner))
+        handOver.hold();
+    reply(DaemonReply::bluetoothOwner(owner == QLatin1String(DaemonReply::kDaemonOwner), handOver.isReleased()));
 }
 
 void DaemonCommandHandler::replyAfterQuery(const Reply& reply, bool logPermission)

@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class DaemonClientConnection;
 class QivletAgent;
 
 // The socket's JSON commands: "state", "state_with_reset", "permission",
@@ -15,10 +17,11 @@ class QivletAgent;
 // other gets the error reply. Every command replies exactly once, some after a
 // lever query.
 //
-// "set_bluetooth_owner" is the application's hand-over with a daemon that the
-// service manager did not start (and so cannot stop): "qivletStudio" makes the
+// "set_bluetooth_owner" is the application's hand-over: "qivletStudio" makes the
 // daemon let the keyboard go and keep serving the socket, "agentDaemon" makes it
-// connect again. The reply {"ok":…,"owner":…} names who holds the keyboard now.
+// connect again. With "lease":true the release lasts only while the asking
+// connection stays open (DaemonKeyboardHandOver), and the reply says so with
+// "lease":true. The reply {"ok":…,"owner":…} names who holds the keyboard now.
 class DaemonCommandHandler {
 public:
     using Reply = std::function<void(const QJsonObject&)>;
@@ -29,7 +32,9 @@ public:
 
     explicit DaemonCommandHandler(QivletAgent& agent) : m_agent(agent) {}
 
-    void handle(const QString& command, const QJsonObject& request, const Reply& reply);
+    // `connection` is the one the request came on (none when fed directly).
+    void handle(const QString& command, const QJsonObject& request, const Reply& reply,
+                const std::shared_ptr<DaemonClientConnection>& connection = {});
     // The reply line of a request whose reply never depends on the daemon's state
     // ("state", "state_with_reset" in their plain form: always ok), so it can go
     // out before the request is even parsed; nothing for the others. Safe on any
@@ -38,6 +43,8 @@ public:
 
 private:
     void replyAfterQuery(const Reply& reply, bool logPermission);
+    void setBluetoothOwner(const QJsonObject& request, const Reply& reply,
+                           const std::shared_ptr<DaemonClientConnection>& connection);
 
     QivletAgent& m_agent;
 };

@@ -41,10 +41,13 @@ QJsonObject switchOverride(std::optional<quint8> effectiveLever, std::optional<q
             {QStringLiteral("override"), optionalNumber(widen(override))}};
 }
 
-QJsonObject bluetoothOwner(bool known, bool released)
+QJsonObject bluetoothOwner(bool known, bool released, bool lease)
 {
-    return {{QStringLiteral("ok"), known},
-            {QStringLiteral("owner"), QLatin1String(released ? kStudioOwner : kDaemonOwner)}};
+    QJsonObject reply{{QStringLiteral("ok"), known},
+                      {QStringLiteral("owner"), QLatin1String(released ? kStudioOwner : kDaemonOwner)}};
+    if (lease)
+        reply.insert(QStringLiteral("lease"), true);
+    return reply;
 }
 
 QJsonObject error(const QString& command)

@@ -21,8 +21,9 @@ QJsonObject ok();
 QJsonObject status(const std::optional<AgentDeviceStatus>& fresh, std::optional<quint8> effectiveLever,
                    std::optional<quint8> cachedLightMode);
 QJsonObject switchOverride(std::optional<quint8> effectiveLever, std::optional<quint8> override);
-// {"ok":known,"owner":…}: the application while the daemon has let the keyboard go.
-QJsonObject bluetoothOwner(bool known, bool released);
+// {"ok":known,"owner":…}: the application while the daemon has let the keyboard go;
+// with "lease":true when the release lasts while the asking connection stays open.
+QJsonObject bluetoothOwner(bool known, bool released, bool lease = false);
 QJsonObject error(const QString& command);
 
 // One compact line with its line feed; forward slashes escaped as "\/".

@@ -31,6 +31,7 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
       m_scheduler(services.scheduler ? *services.scheduler : Scheduler::standard()),
       m_defaults(services.defaults ? *services.defaults : UserDefaults::forDomain(QLatin1String(Paths::kAgentDomain))),
       m_link(orDisconnected(std::move(services.link))),
+      m_keyboardHandOver(*m_link, [this](const QString& message) { emitLog(message); }),
       m_liveState(services.liveStatePath.isEmpty() ? Paths::liveStateFile() : services.liveStatePath, m_scheduler),
       m_watchdog(m_scheduler, {[this] { return m_lastSentState; }, [this](quint8 state) { sendState(state); },
                                [this](const QString& message) { emitLog(message); }}),
@@ -96,21 +97,25 @@ bool QivletAgent::startSocketListener()
     server->start(
         [this](const DaemonRequest& request, std::shared_ptr<DaemonClientConnection> connection) {
             // A request answered on the socket thread has no connection left.
-            handleRequest(request, [connection](const QJsonObject& reply) {
-                if (connection)
-                    connection->reply(DaemonReply::line(reply));
-            });
+            handleRequest(
+                request,
+                [connection](const QJsonObject& reply) {
+                    if (connection)
+                        connection->reply(DaemonReply::line(reply));
+                },
+                connection);
         },
         [this](quint8 state) { sendState(state); }, [this](const QString& message) { emitLog(message); });
     m_server = std::move(server);
     return true;
 }
 
-void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply)
+void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply,
+                                const std::shared_ptr<DaemonClientConnection>& connection)
 {
     switch (request.kind) {
     case DaemonRequest::Kind::Command:
-        m_commands.handle(request.command, request.object, reply);
+        m_commands.handle(request.command, request.object, reply, connection);
         break;
     case DaemonRequest::Kind::LightState:
         sendState(request.lightState);

@@ -3,6 +3,7 @@
 #include "agent/AgentDeviceStatus.h"
 #include "agent/AgentKeyboardLink.h"
 #include "agent/DaemonCommandHandler.h"
+#include "agent/DaemonKeyboardHandOver.h"
 #include "agent/DaemonRequest.h"
 #include "agent/DaemonSystemLog.h"
 #include "agent/LightStateWatchdog.h"
@@ -52,8 +53,9 @@ public:
     bool socketTaken() const { return m_socketTaken; }
 
     // One parsed request; `reply` is called once for a command, never for a
-    // bare light state.
-    void handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply);
+    // bare light state. `connection` is the one it came on, when there is one.
+    void handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply,
+                       const std::shared_ptr<DaemonClientConnection>& connection = {});
 
     // The operations the commands and the watchdog use.
     void sendState(quint8 state);
@@ -73,6 +75,7 @@ public:
     LightStateWatchdog& watchdog() { return m_watchdog; }
     LiveStateWriter& liveState() { return m_liveState; }
     AgentKeyboardLink& link() { return *m_link; }
+    DaemonKeyboardHandOver& keyboardHandOver() { return m_keyboardHandOver; }
 
     static quint8 clampToByte(qint64 value);
 
@@ -83,6 +86,7 @@ private:
     Scheduler& m_scheduler;
     UserDefaults& m_defaults;
     std::unique_ptr<AgentKeyboardLink> m_link;
+    DaemonKeyboardHandOver m_keyboardHandOver;
     LiveStateWriter m_liveState;
     LightStateWatchdog m_watchdog;
     DaemonCommandHandler m_commands;

@@ -1,10 +1,18 @@
 // The socket commands of the daemon, on a fake keyboard link and a manual clock.
 #include "DaemonTestAgent.h"
 
+#include "agent/DaemonClientConnection.h"
+#include "agent/DaemonReply.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
+#include "support/WaitUntil.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -282,3 +290,108 @@ TEST_F(DaemonCommandTest, BluetoothOwnerReleasesAndHoldsTheKeyboard)
     EXPECT_EQ(reply(R"({"cmd":"state","value":3})"), json(R"({"ok":true})"));
     EXPECT_EQ(reply(R"({"cmd":"status"})"), json(R"({"switchState":null,"lightMode":null})"));
 }
+
+namespace {
+
+// The hand-over on real connections: one end of a socket pair is the daemon's
+// connection, the test holds the other as the application would.
+class DaemonKeyboardLeaseTest : public DaemonCommandTest {
+protected:
+    struct Answer {
+        QJsonObject reply;
+        int client = -1;  // the application's end, still open
+    };
+
+    Answer ask(const QByteArray& request)
+    {
+        int ends[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        auto connection = std::make_shared<DaemonClientConnection>(ends[0]);
+        agent->handleRequest(
+            DaemonRequest::parse(request),
+            [connection](const QJsonObject& reply) { connection->reply(DaemonReply::line(reply)); }, connection);
+        char buffer[256];
+        const ssize_t n = ::recv(ends[1], buffer, sizeof buffer, MSG_DONTWAIT);
+        EXPECT_GT(n, 0) << request.constData();
+        return {QJsonDocument::fromJson(QByteArray(buffer, n > 0 ? static_cast<int>(n) : 0)).object(), ends[1]};
+    }
+    Answer lease() { return ask(R"({"cmd":"set_bluetooth_owner","value":"qivletStudio","lease":true})"); }
+
+    // Whether the daemon has closed its end: nothing more comes.
+    static bool closedByDaemon(int client)
+    {
+        char byte;
+        return ::recv(client, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    bool leasesEnd(std::size_t left)
+    {
+        return waitForEvents([&] { return agent->keyboardHandOver().openLeases() == left; }, 5s);
+    }
+};
+
+TEST_F(DaemonKeyboardLeaseTest, TheKeyboardComesBackWhenTheLastLeaseCloses)
+{
+    const Answer first = lease();
+    EXPECT_EQ(first.reply, json(R"({"ok":true,"owner":"qivletStudio","lease":true})"));
+    EXPECT_TRUE(link->isReleased());
+    EXPECT_FALSE(link->isConnected());
+    EXPECT_FALSE(closedByDaemon(first.client));
+
+    // Whatever the application sends on its lease is dropped; the lease stays.
+    ASSERT_EQ(::send(first.client, "x\n", 2, MSG_NOSIGNAL), 2);
+    const Answer second = lease();
+    EXPECT_EQ(second.reply.value(QLatin1String("lease")), QJsonValue(true));
+    EXPECT_EQ(agent->keyboardHandOver().openLeases(), 2U);
+
+    // Hooks are still served meanwhile.
+    EXPECT_EQ(reply(R"({"cmd":"state","value":3})"), json(R"({"ok":true})"));
+
+    ::close(first.client);
+    ASSERT_TRUE(leasesEnd(1));
+    EXPECT_TRUE(link->isReleased());
+
+    // A half-close ends a lease as a close does.
+    ::shutdown(second.client, SHUT_WR);
+    ASSERT_TRUE(leasesEnd(0));
+    EXPECT_FALSE(link->isReleased());
+    EXPECT_TRUE(log.contains(QStringLiteral("Qivlet Studio 的连接已关闭，收回键盘")));
+    ::close(second.client);
+}
+
+TEST_F(DaemonKeyboardLeaseTest, AReleaseForGoodOutlastsTheLeasesAndAHoldEndsThem)
+{
+    // A release without a lease: the daemon closes that connection itself, and the
+    // keyboard stays with the application.
+    const Answer plain = ask(R"({"cmd":"set_bluetooth_owner","value":"qivletStudio"})");
+    EXPECT_EQ(plain.reply, json(R"({"ok":true,"owner":"qivletStudio"})"));
+    EXPECT_TRUE(closedByDaemon(plain.client));
+    ::close(plain.client);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(link->isReleased());
+
+    // A lease ends the release for good ...
+    const Answer leased = lease();
+    // ... and a release for good, asked for while the lease is open, outlasts it.
+    const Answer again = ask(R"({"cmd":"set_bluetooth_owner","value":"qivletStudio"})");
+    ::close(again.client);
+    ::close(leased.client);
+    ASSERT_TRUE(leasesEnd(0));
+    EXPECT_TRUE(link->isReleased());
+
+    // Holding again ends every open lease: the application sees its connection close.
+    const Answer held = lease();
+    const Answer hold = ask(R"({"cmd":"set_bluetooth_owner","value":"agentDaemon"})");
+    EXPECT_EQ(hold.reply, json(R"({"ok":true,"owner":"agentDaemon"})"));
+    EXPECT_FALSE(link->isReleased());
+    EXPECT_EQ(agent->keyboardHandOver().openLeases(), 0U);
+    EXPECT_TRUE(closedByDaemon(held.client));
+    ::close(held.client);
+    ::close(hold.client);
+
+    // Fed without a connection, a lease cannot be watched: it is a release for good,
+    // and the reply does not claim a lease.
+    EXPECT_EQ(reply(R"({"cmd":"set_bluetooth_owner","value":"qivletStudio","lease":true})"),
+              json(R"({"ok":true,"owner":"qivletStudio"})"));
+}
+
+}  // namespace

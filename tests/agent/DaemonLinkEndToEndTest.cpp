@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -108,6 +113,37 @@ TEST_F(DaemonLinkEndToEndTest, LightStatesLeverReconnectAndAbsence)
     EXPECT_TRUE(daemon->waitForOutput("LED 状态 5: 未连接"));
     ask(R"({"cmd":"set_switch_override","value":1})");
     EXPECT_EQ(lever(R"({"cmd":"status"})"), QJsonValue(1));
+}
+
+// The application's lease on a real socket: the daemon lets the keyboard go while
+// the lease's connection is open and is back on the keyboard within 3 s of its close.
+TEST_F(DaemonLinkEndToEndTest, ALeaseLendsTheKeyboardUntilItsConnectionCloses)
+{
+    ASSERT_TRUE(daemon->waitForOutput("通知通道已订阅")) << daemon->output().constData();
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = daemon->socketPath().toLocal8Bit();
+    std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const QByteArray request = R"({"cmd":"set_bluetooth_owner","value":"qivletStudio","lease":true})" "\n";
+    ASSERT_EQ(::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL), request.size());
+    char buffer[256];
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray(buffer, static_cast<int>(n))).object(),
+              QJsonObject({{"ok", true}, {"owner", "qivletStudio"}, {"lease", true}}));
+    ASSERT_TRUE(daemon->waitForOutput("已把键盘交给 Qivlet Studio")) << daemon->output().constData();
+    // Lent out, the keyboard gets no light state.
+    EXPECT_EQ(ask(R"({"cmd":"state","value":5})"), QJsonObject({{"ok", true}}));
+    EXPECT_TRUE(daemon->waitForOutput("LED 状态 5: 未连接"));
+
+    // The close itself brings it back, with no time-out in between.
+    ::close(fd);
+    EXPECT_TRUE(daemon->waitForOutput("Qivlet Studio 的连接已关闭，收回键盘")) << daemon->output().constData();
+    EXPECT_TRUE(waitUntil([&] { return logCount("通知通道已订阅") == 2; })) << daemon->output().constData();
+    EXPECT_EQ(ask(R"({"cmd":"state","value":6})"), QJsonObject({{"ok", true}}));
+    EXPECT_TRUE(waitUntil([&] { return sim({"frames"}).contains("AA BB 90 06 CC DD"); })) << sim({"frames"}).constData();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -32,6 +33,21 @@ UnixLineClient::Reply failure(UnixLineClient::Status status, const std::string& 
 
 std::string errnoText() { return FileContents::errorText(errno); }
 
+// A time-out cut to what is left before the deadline (zero once it has passed).
+std::chrono::milliseconds within(std::chrono::milliseconds timeout, std::chrono::steady_clock::time_point deadline)
+{
+    if (deadline == std::chrono::steady_clock::time_point::max())
+        return timeout;
+    const auto left = std::chrono::floor<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max(std::chrono::milliseconds(0), std::min(timeout, left));
+}
+
+void setReceiveTimeout(int fd, std::chrono::milliseconds timeout)
+{
+    const timeval rcv = toTimeval(timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
+}
+
 // Connects and checks the peer; returns the open descriptor or -1 with *reply set.
 int connectChecked(const std::string& path, std::chrono::milliseconds sendTimeout,
                    std::chrono::milliseconds receiveTimeout, UnixLineClient::Reply* reply)
@@ -47,9 +63,8 @@ int connectChecked(const std::string& path, std::chrono::milliseconds sendTimeou
         return -1;
     }
     const timeval snd = toTimeval(sendTimeout);
-    const timeval rcv = toTimeval(receiveTimeout);
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &snd, sizeof snd);
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &rcv, sizeof rcv);
+    setReceiveTimeout(fd, receiveTimeout);
 #ifdef SO_NOSIGPIPE
     const int one = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &one, sizeof one);
@@ -88,7 +103,11 @@ UnixLineClient::Reply UnixLineClient::request(const std::string& socketPath, con
                                                   const Options& options)
 {
     Reply reply;
-    const FileDescriptor fd(connectChecked(socketPath, options.sendTimeout, options.receiveTimeout, &reply));
+    const bool bounded = options.deadline != std::chrono::steady_clock::time_point::max();
+    const std::chrono::milliseconds sendTimeout = within(options.sendTimeout, options.deadline);
+    if (bounded && sendTimeout.count() <= 0)
+        return failure(Status::TimedOut, "no time left");
+    const FileDescriptor fd(connectChecked(socketPath, sendTimeout, within(options.receiveTimeout, options.deadline), &reply));
     if (fd.get() < 0)
         return reply;
 
@@ -113,6 +132,12 @@ UnixLineClient::Reply UnixLineClient::request(const std::string& socketPath, con
     std::string received;
     char buffer[4096];
     for (;;) {
+        if (bounded) {
+            const std::chrono::milliseconds left = within(options.receiveTimeout, options.deadline);
+            if (left.count() <= 0)
+                return failure(Status::TimedOut, "no time left");
+            setReceiveTimeout(fd.get(), left);
+        }
         const ssize_t n = ::recv(fd.get(), buffer, sizeof buffer, 0);
         if (n < 0) {
             if (errno == EINTR)

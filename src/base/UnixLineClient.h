@@ -8,7 +8,8 @@
 
 // Client of a Unix-domain stream socket, without Qt: one request, at most one line
 // back. Before anything is sent, the server's user (SO_PEERCRED) must be our own.
-// Blocking, with send and receive time-outs; sends never raise SIGPIPE.
+// Blocking, with send and receive time-outs and an optional deadline for the whole
+// request; sends never raise SIGPIPE.
 class UnixLineClient {
 public:
     enum class Status {
@@ -25,6 +26,9 @@ public:
         std::chrono::milliseconds receiveTimeout{2000};
         bool expectReply = true;
         std::ptrdiff_t maxReplyBytes = 1 << 20;
+        // Connecting, sending and receiving all end by then: each wait gets at most
+        // what is left of it.
+        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     };
 
     struct Reply {

@@ -19,11 +19,11 @@ std::string answer(const HookLeverReading& lever)
     return HookJsonText::compact(HookJson{{"hookSpecificOutput", inner}}) + '\n';
 }
 
-void handlePermissionRequest()
+void handlePermissionRequest(const HookDeadline& deadline)
 {
-    const std::string stdinBytes = HookSupport::readStandardInput();
-    const HookJson tool = HookSupport::parseStdinContext(stdinBytes, "Claude");
-    const HookLeverReading lever = HookSupport::requestPermission();
+    const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember);
+    const HookJson tool = HookSupport::parseStdinContext(input, "Claude");
+    const HookLeverReading lever = HookSupport::requestPermission(deadline);
 
     if (!lever.isAuto())
         HookSupport::emitPermissionStderr("Claude", kClaudeHookEvent, lever);

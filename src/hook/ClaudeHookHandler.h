@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hook/HookDeadline.h"
 #include "hook/HookLeverReading.h"
 
 #include <string>
@@ -10,8 +11,8 @@ namespace ClaudeHookHandler {
 
 // The whole hook call: reads the event body from standard input, asks the daemon,
 // answers on standard output, explains a non-automatic answer on standard error
-// and logs.
-void handlePermissionRequest();
+// and logs, all by the call's deadline.
+void handlePermissionRequest(const HookDeadline& deadline);
 
 // The answer line for a lever reading, line feed included.
 std::string answer(const HookLeverReading& lever);

@@ -12,6 +12,11 @@ constexpr const char* kLabel = "Codex";
 constexpr const char* kCodexHookEvent = "PermissionRequest";
 constexpr std::uint8_t kSessionStart = 4;
 
+HookJson readContext(const HookDeadline& deadline)
+{
+    return HookSupport::parseStdinContext(HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember), kLabel);
+}
+
 }  // namespace
 
 std::string agentEventName(std::uint8_t stateValue)
@@ -34,14 +39,14 @@ std::string permissionAnswer(const HookLeverReading& lever)
     return HookJsonText::compact(HookJson{{"hookSpecificOutput", inner}}) + '\n';
 }
 
-void handleState(std::uint8_t stateValue)
+void handleState(std::uint8_t stateValue, const HookDeadline& deadline)
 {
-    const HookJson tool = HookSupport::parseStdinContext(HookSupport::readStandardInput(), kLabel);
-    const HookLeverReading state = HookLeverReading::fromReply(HookSupport::sendState(stateValue));
+    const HookJson tool = readContext(deadline);
+    const HookLeverReading state = HookLeverReading::fromReply(HookSupport::sendState(stateValue, deadline));
 
     if (stateValue == kSessionStart) {
-        const HookLeverReading status =
-            HookLeverReading::fromReply(HookSupport::sendJsonRequest(HookJson{{"cmd", "status"}}, HookSupport::kStateTimeout));
+        const HookLeverReading status = HookLeverReading::fromReply(
+            HookSupport::sendJsonRequest(HookJson{{"cmd", "status"}}, HookSupport::kStateTimeout, deadline.end()));
         if (status.switchState)
             CodexConfigLeverSync::apply(status.isAuto());
     }
@@ -60,10 +65,10 @@ void handleState(std::uint8_t stateValue)
     HookSupport::writeStandardOutput("{}\n");
 }
 
-void handlePermissionRequest()
+void handlePermissionRequest(const HookDeadline& deadline)
 {
-    const HookJson tool = HookSupport::parseStdinContext(HookSupport::readStandardInput(), kLabel);
-    const HookLeverReading lever = HookSupport::requestPermission();
+    const HookJson tool = readContext(deadline);
+    const HookLeverReading lever = HookSupport::requestPermission(deadline);
 
     // The policy on disk is in line before Codex reads the answer.
     if (lever.switchState)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hook/HookDeadline.h"
 #include "hook/HookLeverReading.h"
 
 #include <cstdint>
@@ -11,8 +12,8 @@
 // every permission request.
 namespace CodexHookHandler {
 
-void handleState(std::uint8_t stateValue);
-void handlePermissionRequest();
+void handleState(std::uint8_t stateValue, const HookDeadline& deadline);
+void handlePermissionRequest(const HookDeadline& deadline);
 
 // The answer line of a permission request, line feed included.
 std::string permissionAnswer(const HookLeverReading& lever);

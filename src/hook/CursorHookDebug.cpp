@@ -8,6 +8,7 @@
 #include "hook/Utf8Text.h"
 
 #include <algorithm>
+#include <iterator>
 
 extern char** environ;
 
@@ -49,7 +50,7 @@ Environment processEnvironment()
     return environment;
 }
 
-HookJson build(const std::string& stdinBytes, const std::optional<std::string>& commandPreview,
+HookJson build(const HookStandardInput& input, const std::optional<std::string>& commandPreview,
                const Environment& environment)
 {
     HookJson record{
@@ -57,7 +58,7 @@ HookJson build(const std::string& stdinBytes, const std::optional<std::string>& 
         {"userPermissionsJson", CursorPermissionsJsonLeverSync::diagnosticSnapshotForLog()},
         {"note", "IDE「Not in allowlist」用 ~/.cursor/permissions.json 的 terminalAllowlist，"
                  "与 userCliConfig（cli-config=CLI）分离；见 https://cursor.com/docs/cli/reference/permissions"},
-        {"stdinFields", stdinDebugFields(stdinBytes)},
+        {"stdinFields", stdinDebugFields(input)},
         {"processEnvCursorVscode", relatedEnvForLog(environment)},
     };
     const std::optional<std::string> path = inferredCdPath(commandPreview);
@@ -74,12 +75,16 @@ HookJson build(const std::string& stdinBytes, const std::optional<std::string>& 
     return record;
 }
 
-HookJson stdinDebugFields(const std::string& stdinBytes)
+bool isStdinMember(std::string_view key)
 {
-    const std::optional<HookJson> parsed = HookJsonText::parse(stdinBytes);
-    if (!parsed || !parsed->is_object())
+    return std::any_of(std::begin(kStdinKeys), std::end(kStdinKeys), [key](const char* k) { return key == k; });
+}
+
+HookJson stdinDebugFields(const HookStandardInput& input)
+{
+    if (!input.members())
         return {{"parse", "empty_or_invalid_json"}};
-    const HookJson& body = *parsed;
+    const HookJson& body = *input.members();
     HookJson fields = HookJson::object();
     for (const char* key : kStdinKeys) {
         if (const auto it = body.find(key); it != body.end())

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "hook/HookJson.h"
+#include "hook/HookStandardInput.h"
 
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The "cursorDebug" record of a Cursor permission log line: how the two permission
 // files stand, whitelisted fields of the event body, the Cursor-related environment
@@ -17,11 +19,13 @@ using Environment = std::map<std::string, std::string>;
 // The process's environment.
 Environment processEnvironment();
 
-HookJson build(const std::string& stdinBytes, const std::optional<std::string>& commandPreview,
+HookJson build(const HookStandardInput& input, const std::optional<std::string>& commandPreview,
                const Environment& environment = processEnvironment());
 
-// The 16 whitelisted keys of the event body, each value as text of at most 220 characters.
-HookJson stdinDebugFields(const std::string& stdinBytes);
+// One of the 16 whitelisted keys of the event body.
+bool isStdinMember(std::string_view key);
+// The whitelisted members of the event body, each value as text of at most 220 characters.
+HookJson stdinDebugFields(const HookStandardInput& input);
 
 // Variables whose name holds CURSOR (any case) or begins with VSCODE_, and TERM;
 // at most 32 in name order, each value redacted and cut to 200 characters.

@@ -10,6 +10,9 @@ namespace {
 
 std::string permission(const HookLeverReading& lever) { return lever.isAuto() ? "allow" : "deny"; }
 
+// What the stdin context and the debug record read of the event body.
+bool isLoggedMember(std::string_view key) { return HookSupport::isContextMember(key) || CursorHookDebug::isStdinMember(key); }
+
 }  // namespace
 
 namespace CursorHookHandler {
@@ -19,11 +22,11 @@ std::string answer(const HookLeverReading& lever)
     return HookJsonText::compact(HookJson{{"permission", permission(lever)}}) + '\n';
 }
 
-void handleToolPermission(const std::string& hookEvent)
+void handleToolPermission(const std::string& hookEvent, const HookDeadline& deadline)
 {
-    const std::string stdinBytes = HookSupport::readStandardInput();
-    const HookJson tool = HookSupport::parseStdinContext(stdinBytes, "Cursor");
-    const HookLeverReading lever = HookSupport::requestPermission();
+    const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), isLoggedMember);
+    const HookJson tool = HookSupport::parseStdinContext(input, "Cursor");
+    const HookLeverReading lever = HookSupport::requestPermission(deadline);
 
     HookSupport::writeStandardOutput(answer(lever));
 
@@ -40,7 +43,7 @@ void handleToolPermission(const std::string& hookEvent)
 
     HookJson record = HookSupport::permissionRecord("cursor", hookEvent, lever, tool);
     record["cursorPermission"] = permission(lever);
-    record["cursorDebug"] = CursorHookDebug::build(stdinBytes, HookJsonText::stringMember(tool, "commandPreview"));
+    record["cursorDebug"] = CursorHookDebug::build(input, HookJsonText::stringMember(tool, "commandPreview"));
     HookSupport::appendRecord(PathNames::permissionRequestLog(), record);
 }
 

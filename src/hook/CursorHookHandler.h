@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hook/HookDeadline.h"
 #include "hook/HookLeverReading.h"
 
 #include <string>
@@ -9,7 +10,7 @@
 // restores them once it is known to be manual; one record in "permission-request.log".
 namespace CursorHookHandler {
 
-void handleToolPermission(const std::string& hookEvent);
+void handleToolPermission(const std::string& hookEvent, const HookDeadline& deadline);
 
 // {"permission":"allow"} or {"permission":"deny"}, line feed included.
 std::string answer(const HookLeverReading& lever);

@@ -72,6 +72,7 @@ std::optional<EventRoute> routeFor(std::string_view event)
 
 int run(std::string_view event)
 {
+    const auto start = HookDeadline::Clock::now();
     std::signal(SIGPIPE, SIG_IGN);
     HookSupport::writeStandardError("[qivlet-hook] DEBUG: received event: '" + std::string(event) + "'\n");
 
@@ -80,24 +81,26 @@ int run(std::string_view event)
         HookSupport::writeStandardError("[qivlet-hook] unknown event: " + std::string(event) + '\n');
         return 0;
     }
+    const bool permission = route->kind != Kind::SharedState && route->kind != Kind::CodexState;
+    const HookDeadline deadline(start, permission ? HookSupport::kPermissionTimeout : HookSupport::kStateTimeout);
     switch (route->kind) {
     case Kind::SharedState:
-        HookSupport::sendState(route->stateValue);
+        HookSupport::sendState(route->stateValue, deadline);
         break;
     case Kind::ClaudePermissionRequest:
-        ClaudeHookHandler::handlePermissionRequest();
+        ClaudeHookHandler::handlePermissionRequest(deadline);
         break;
     case Kind::CodexState:
-        CodexHookHandler::handleState(route->stateValue);
+        CodexHookHandler::handleState(route->stateValue, deadline);
         break;
     case Kind::CodexPermissionRequest:
-        CodexHookHandler::handlePermissionRequest();
+        CodexHookHandler::handlePermissionRequest(deadline);
         break;
     case Kind::KimiPreToolPermission:
-        KimiHookHandler::handlePreToolPermission();
+        KimiHookHandler::handlePreToolPermission(deadline);
         break;
     case Kind::CursorToolPermission:
-        CursorHookHandler::handleToolPermission(std::string(event));
+        CursorHookHandler::handleToolPermission(std::string(event), deadline);
         break;
     }
     return 0;

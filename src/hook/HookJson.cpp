@@ -3,6 +3,7 @@
 #include "base/FileContents.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace HookJsonText {
@@ -33,7 +34,76 @@ HookJson normalised(const HookJson& value)
     return value;
 }
 
+// The bytes to parse; it comes to their end early once `until` has passed, which
+// it looks at every 64 KiB, so that a parse never outlasts its time.
+class DeadlineIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    DeadlineIterator(const char* at, const char* end, std::chrono::steady_clock::time_point until)
+        : m_at(at), m_end(end), m_until(until)
+    {
+        stepTo(at);
+    }
+
+    reference operator*() const { return *m_at; }
+    DeadlineIterator& operator++()
+    {
+        if (++m_at == m_look)
+            stepTo(m_at);
+        return *this;
+    }
+    bool operator==(const DeadlineIterator& other) const { return m_at == other.m_at; }
+
+private:
+    static constexpr std::ptrdiff_t kLookEvery = 64 * 1024;
+
+    void stepTo(const char* at)
+    {
+        if (at != m_end && m_until != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= m_until)
+            m_at = m_end;
+        m_look = m_end - m_at > kLookEvery ? m_at + kLookEvery : m_end;
+    }
+
+    const char* m_at;
+    const char* m_end;
+    const char* m_look = nullptr;
+    std::chrono::steady_clock::time_point m_until;
+};
+
 }  // namespace
+
+std::optional<HookJson> parseMembers(std::string_view bytes, MemberFilter keep, std::chrono::steady_clock::time_point until)
+{
+    using Event = HookJson::parse_event_t;
+    bool keeping = false;  // the top-level member being read is one to keep
+    const HookJson::parser_callback_t filter = [&](int depth, Event event, HookJson& parsed) {
+        switch (event) {
+        case Event::key:
+            if (depth != 1)
+                return true;
+            keeping = keep(parsed.get_ref<const std::string&>());
+            return keeping;
+        // Containers inside a member that is not kept are walked, never built.
+        case Event::object_start:
+            return depth == 0 || keeping;
+        case Event::array_start:
+            return depth > 0 && keeping;  // a top-level array is no object
+        default:
+            return true;
+        }
+    };
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    HookJson value = HookJson::parse(DeadlineIterator(begin, end, until), DeadlineIterator(end, end, until), filter, false);
+    if (value.is_discarded() || !value.is_object())
+        return std::nullopt;
+    return value;
+}
 
 std::optional<HookJson> parse(const std::string& bytes)
 {

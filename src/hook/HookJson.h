@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The hook's JSON values. Objects keep their keys sorted, as every JSON text the
 // system writes does.
@@ -14,6 +16,13 @@ namespace HookJsonText {
 
 // An object or array document; nothing on any error (invalid UTF-8 included).
 std::optional<HookJson> parse(const std::string& bytes);
+
+// The top-level members of a JSON object whose keys `keep` names, in one pass that
+// builds nothing else; nothing when the bytes are not one JSON object, or when
+// `until` passes first.
+using MemberFilter = bool (*)(std::string_view key);
+std::optional<HookJson> parseMembers(std::string_view bytes, MemberFilter keep,
+                                     std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
 // One line, no white space; a number with no fraction is written as an integer,
 // and bytes that are not UTF-8 become U+FFFD.

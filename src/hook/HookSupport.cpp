@@ -8,10 +8,7 @@
 #include "hook/HookRedaction.h"
 #include "hook/Utf8Text.h"
 
-#include <poll.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -23,12 +20,14 @@ namespace HookSupport {
 
 std::string socketPath() { return PathNames::agentSocket(); }
 
-std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout)
+std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout,
+                                        HookDeadline::Clock::time_point end)
 {
     UnixLineClient::Options options;
     options.sendTimeout = timeout;
     options.receiveTimeout = timeout;
     options.maxReplyBytes = kMaxReplyBytes;
+    options.deadline = end;
     const UnixLineClient::Reply reply = UnixLineClient::request(socketPath(), HookJsonText::compact(request) + '\n', options);
     if (!reply.ok() || static_cast<std::ptrdiff_t>(reply.line.size()) > kMaxReplyBytes)
         return std::nullopt;
@@ -38,48 +37,29 @@ std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::mi
     return document;
 }
 
-std::optional<HookJson> sendState(int stateValue)
+std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline)
 {
-    return sendJsonRequest(HookJson{{"cmd", "state"}, {"value", stateValue}}, kStateTimeout);
+    return sendJsonRequest(HookJson{{"cmd", "state"}, {"value", stateValue}}, kStateTimeout, deadline.end());
 }
 
-HookLeverReading requestPermission()
+HookLeverReading requestPermission(const HookDeadline& deadline)
 {
-    return HookLeverReading::fromReply(sendJsonRequest(HookJson{{"cmd", "permission"}, {"value", 1}}, kPermissionTimeout));
+    return HookLeverReading::fromReply(
+        sendJsonRequest(HookJson{{"cmd", "permission"}, {"value", 1}}, kPermissionTimeout, deadline.end()));
 }
 
-std::string readStandardInput(std::chrono::milliseconds idle)
+bool isContextMember(std::string_view key)
 {
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        pollfd pfd{STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, static_cast<int>(idle.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return bytes;  // idle, or an error: keep what came
-        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return {};
-        }
-        if (n == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    return key == "tool_name" || key == "command" || key == "name" || key == "hook_event_name" || key == "session_id"
+           || key == "cwd";
 }
 
-HookJson parseStdinContext(const std::string& stdinBytes, const std::string& label)
+HookJson parseStdinContext(const HookStandardInput& input, const std::string& label)
 {
-    HookJson record{{"stdinBytes", stdinBytes.size()}, {"parser", label}};
-    if (stdinBytes.empty())
+    HookJson record{{"stdinBytes", input.size()}, {"parser", label}};
+    if (!input.members())
         return record;
-    const std::optional<HookJson> document = HookJsonText::parse(stdinBytes);
-    if (!document || !document->is_object())
-        return record;
-    const HookJson& body = *document;
+    const HookJson& body = *input.members();
     using HookJsonText::stringMember;
 
     if (const auto toolName = stringMember(body, "tool_name"))

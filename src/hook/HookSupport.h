@@ -1,13 +1,16 @@
 #pragma once
 
+#include "hook/HookDeadline.h"
 #include "hook/HookJson.h"
 #include "hook/HookLeverReading.h"
+#include "hook/HookStandardInput.h"
 
 #include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What every hook handler shares: the daemon client, the digest of a tool's event
 // body, the lever reading, the standard-error explanation and the JSON-line logs.
@@ -21,20 +24,20 @@ inline constexpr std::ptrdiff_t kMaxReplyBytes = 4096;
 std::string socketPath();
 
 // One request, one reply object back, or nothing on any failure (no daemon, a
-// socket of another user, time-out, a reply that is not one JSON object).
-std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout);
+// socket of another user, time-out, a reply that is not one JSON object). The
+// time-out is cut short where the call's `end` comes first.
+std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout,
+                                        HookDeadline::Clock::time_point end = HookDeadline::Clock::time_point::max());
 // {"cmd":"state","value":n} with the 2-second time-out.
-std::optional<HookJson> sendState(int stateValue);
+std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline);
 // {"cmd":"permission","value":1} with the 5-second time-out, read as a lever.
-HookLeverReading requestPermission();
+HookLeverReading requestPermission(const HookDeadline& deadline);
 
-// Standard input to its end; empty on a read error, and cut short when nothing
-// arrives for `idle` (a tool that never closes the pipe must not hang the hook).
-std::string readStandardInput(std::chrono::milliseconds idle = std::chrono::milliseconds(2000));
-
+// The members of the event body the stdin context record reads.
+bool isContextMember(std::string_view key);
 // The stdin context record stored under "tool" in the logs; "commandPreview" has
 // its secrets redacted.
-HookJson parseStdinContext(const std::string& stdinBytes, const std::string& label);
+HookJson parseStdinContext(const HookStandardInput& input, const std::string& label);
 
 // The lever value of a reply field: integers, numbers (cut toward zero), booleans
 // (1/0) and strings that are wholly a signed decimal integer; else nothing.

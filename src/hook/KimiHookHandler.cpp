@@ -52,16 +52,16 @@ HookJson kimiReplyPreview(const std::optional<HookJson>& reply)
     return preview;
 }
 
-void handlePreToolPermission()
+void handlePreToolPermission(const HookDeadline& deadline)
 {
-    const std::string stdinBytes = HookSupport::readStandardInput();
-    const HookJson tool = HookSupport::parseStdinContext(stdinBytes, "Kimi");
+    const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember);
+    const HookJson tool = HookSupport::parseStdinContext(input, "Kimi");
     const std::string logPath = KimiHookDebugLog::debugFilePath();
     KimiHookDebugLog::append("kimi_PreToolUse_start",
-                             {{"stdinBytes", stdinBytes.size()}, {"toolPreview", tool}, {"hintLogFile", logPath}});
-    sayKimi("PreToolUse hook start bytes=" + std::to_string(stdinBytes.size()) + "; full log=" + logPath);
+                             {{"stdinBytes", input.size()}, {"toolPreview", tool}, {"hintLogFile", logPath}});
+    sayKimi("PreToolUse hook start bytes=" + std::to_string(input.size()) + "; full log=" + logPath);
 
-    const HookLeverReading lever = HookSupport::requestPermission();
+    const HookLeverReading lever = HookSupport::requestPermission(deadline);
     KimiHookDebugLog::append("kimi_PreToolUse_agent_reply", {{"agentReplyNil", !lever.agentReply()},
                                                              {"switchState", HookJsonText::orNull(lever.switchState)},
                                                              {"computedIsAuto", lever.isAuto()},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hook/HookDeadline.h"
 #include "hook/HookJson.h"
 
 #include <optional>
@@ -9,7 +10,7 @@
 // standard error and in the Kimi debug log, and logs the request.
 namespace KimiHookHandler {
 
-void handlePreToolPermission();
+void handlePreToolPermission(const HookDeadline& deadline);
 
 // The daemon reply as the debug log shows it.
 HookJson kimiReplyPreview(const std::optional<HookJson>& reply);

@@ -64,11 +64,13 @@ TEST(CursorHookDebug, ValuesAreStringifiedAndCut)
 
 namespace {
 
-QJsonObject stdinFields(const QByteArray& body) { return HookQt::object(CursorHookDebug::stdinDebugFields(body.toStdString())); }
+HookStandardInput input(const QByteArray& body) { return HookStandardInput::fromBytes(body.toStdString(), CursorHookDebug::isStdinMember); }
+
+QJsonObject stdinFields(const QByteArray& body) { return HookQt::object(CursorHookDebug::stdinDebugFields(input(body))); }
 
 QJsonObject build(const QByteArray& body, const QString& command)
 {
-    return HookQt::object(CursorHookDebug::build(body.toStdString(), command.toStdString(), {}));
+    return HookQt::object(CursorHookDebug::build(input(body), command.toStdString(), {}));
 }
 
 }  // namespace

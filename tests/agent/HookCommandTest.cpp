@@ -1,14 +1,26 @@
 #include "HookStubDaemon.h"
+#include "PermissionRequestLog.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 QByteArray debugLine(const char* event) { return QByteArray("[qivlet-hook] DEBUG: received event: '") + event + "'\n"; }
+
+// The "tool" record of the last line of a hook log.
+QJsonObject lastTool(const TempHome& home, const char* log)
+{
+    const QByteArrayList lines = home.read(QString::fromLatin1(log)).trimmed().split('\n');
+    return QJsonDocument::fromJson(lines.last()).object().value(QLatin1String("tool")).toObject();
+}
 
 }  // namespace
 
@@ -92,4 +104,99 @@ TEST(HookCommand, AToolThatNeverClosesStandardInputDoesNotHangThePermissionHook)
     EXPECT_TRUE(hook.readAllStandardOutput().contains("\"ask\""));
     EXPECT_TRUE(home.read(QStringLiteral(".local/state/QivletConfig/diagnostics/permission-request.log"))
                     .contains(R"("tool_name":"Bash")"));
+}
+
+TEST(HookCommand, AStandardInputThatTricklesWithoutEndIsCutOffAtTheCallsDeadline)
+{
+    // One byte each 100 ms of a body that never ends: the call answers as for a
+    // daemon that did not reply, by its deadline (reading, then the daemon's time).
+    const struct {
+        const char* event;
+        const char* daemon;  // stub mode, or nullptr for none
+        QByteArray answer;
+        const char* log;
+        const char* parser;
+    } cases[] = {
+        {"PermissionRequest", nullptr,
+         R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n",
+         kPermissionRequestLog, "Claude"},
+        {"CodexSessionStart", "silent", "{}\n", ".local/state/QivletConfig/diagnostics/codex-hook.log", "Codex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        TempHome home;
+        std::optional<HookStubDaemon> daemon;
+        if (c.daemon) {
+            daemon.emplace(home.path(), QString::fromLatin1(c.daemon));
+            ASSERT_TRUE(daemon->ready());
+        }
+        QProcess hook;
+        hook.setProcessEnvironment(HookStubDaemon::environment(home.file(QStringLiteral("agent.sock"))));
+        hook.start(BuiltProgram::path(QStringLiteral("qivletconfig-agent")), {QStringLiteral("hook"), QString::fromLatin1(c.event)});
+        ASSERT_TRUE(hook.waitForStarted());
+        const QByteArray body = R"({"tool_name":"Bash","pad":")";
+        qsizetype written = 0;
+        QTimer trickle;
+        QObject::connect(&trickle, &QTimer::timeout, [&] {
+            hook.write(written < body.size() ? body.mid(written, 1) : QByteArray("x"));
+            ++written;
+        });
+        trickle.start(100);
+        EXPECT_TRUE(waitForEvents([&] { return hook.state() == QProcess::NotRunning; }, std::chrono::seconds(15)))
+            << "still reading after " << written << " bytes";
+        trickle.stop();
+        if (hook.state() != QProcess::NotRunning) {
+            hook.kill();
+            hook.waitForFinished();
+            continue;
+        }
+        EXPECT_EQ(hook.exitCode(), 0);
+        EXPECT_EQ(hook.readAllStandardOutput(), c.answer);
+        // What came before the deadline was counted; the unfinished body gave no digest.
+        const QJsonObject tool = lastTool(home, c.log);
+        EXPECT_EQ(tool.value(QLatin1String("parser")).toString(), QLatin1String(c.parser));
+        EXPECT_GT(tool.value(QLatin1String("stdinBytes")).toInteger(), 0);
+        EXPECT_FALSE(tool.contains(QLatin1String("tool_name")));
+    }
+}
+
+TEST(HookCommand, ARequestOfAnySizeIsAnsweredFromTheLeverInTime)
+{
+    // A long tool input (a file written whole), very many members, and a body
+    // beyond what is kept, which is counted and not digested.
+    QByteArray longInput = R"({"tool_name":"Write","hook_event_name":"PermissionRequest","tool_input":{"content":")";
+    longInput += QByteArray(10 << 20, 'x') + R"("}})";
+    QByteArray manyMembers = R"({"tool_name":"Bash")";
+    for (int i = 0; i < 500'000; ++i)
+        manyMembers += ",\"k" + QByteArray::number(i) + "\":" + QByteArray::number(i);
+    manyMembers += '}';
+    QByteArray beyondKept = R"({"tool_name":"Write","tool_input":")" + QByteArray(40 << 20, 'y') + R"("})";
+    const struct {
+        const char* event;
+        const QByteArray& body;
+        QByteArray answer;
+    } cases[] = {
+        {"PermissionRequest", longInput,
+         R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n"},
+        {"preToolUse", manyMembers, R"({"permission":"allow"})" "\n"},
+        {"PermissionRequest", beyondKept,
+         R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " of " + std::to_string(c.body.size()) + " bytes");
+        TempHome home;
+        HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"switchState":0})");
+        ASSERT_TRUE(daemon.ready());
+        // The permission call's deadline, and 3 s more.
+        const BuiltProgram::Run run =
+            BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QString::fromLatin1(c.event)},
+                              c.body, HookStubDaemon::environment(daemon.socketPath()), std::chrono::seconds(10));
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.standardOutput, c.answer);
+        const QJsonObject tool = lastTool(home, kPermissionRequestLog);
+        EXPECT_EQ(tool.value(QLatin1String("stdinBytes")).toInteger(), c.body.size());
+        if (&c.body == &beyondKept) {
+            EXPECT_FALSE(tool.contains(QLatin1String("tool_name")));
+        }
+    }
 }

@@ -18,7 +18,8 @@ QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).obje
 
 QJsonObject context(const QByteArray& body, const char* label)
 {
-    return HookQt::object(HookSupport::parseStdinContext(body.toStdString(), label));
+    return HookQt::object(
+        HookSupport::parseStdinContext(HookStandardInput::fromBytes(body.toStdString(), HookSupport::isContextMember), label));
 }
 
 }  // namespace
@@ -116,6 +117,37 @@ TEST(HookSupport, StdinContextKeepsAShortDigestOfTheBody)
                                {QStringLiteral("parser"), QStringLiteral("Claude")}}))
             << bad.toStdString();
     }
+}
+
+TEST(HookSupport, TheBodysDigestKeepsOnlyTheNamedTopLevelMembers)
+{
+    const auto keep = [](std::string_view key) { return key == "tool_name" || key == "cwd"; };
+    const struct {
+        const char* body;
+        std::optional<const char*> members;
+    } cases[] = {
+        {R"({"tool_name":"Bash","tool_input":{"tool_name":"inner","cwd":[1,{"a":2}]},"other":[1,2],"cwd":"/w"})",
+         R"({"cwd":"/w","tool_name":"Bash"})"},
+        {R"({"cwd":{"deep":[1,2,{"x":null}]},"n":1.5})", R"({"cwd":{"deep":[1,2,{"x":null}]}})"},
+        {R"({"tool_name":"a","tool_name":"b"})", R"({"tool_name":"b"})"},
+        {R"({"other":1})", "{}"},
+        {R"([{"tool_name":"Bash"}])", std::nullopt},
+        {R"({"tool_name":"Bash","pad":"unfinished)", std::nullopt},
+        {R"({"tool_name":"Bash"} trailing)", std::nullopt},
+        {"{\"tool_name\":\"\xff\"}", std::nullopt},  // not UTF-8
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::optional<HookJson> members = HookJsonText::parseMembers(c.body, keep);
+        ASSERT_EQ(members.has_value(), c.members.has_value());
+        if (members) {
+            EXPECT_EQ(HookJsonText::compact(*members), *c.members);
+        }
+    }
+    // A digest that runs out of time gives nothing, like a body that is not JSON.
+    const auto past = std::chrono::steady_clock::now() - std::chrono::milliseconds(1);
+    EXPECT_FALSE(HookJsonText::parseMembers(cases[0].body, keep, past));
 }
 
 TEST(HookSupport, PreviewsCountUserPerceivedCharactersAndLoseSecrets)

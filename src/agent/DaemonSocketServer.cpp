@@ -1,5 +1,7 @@
 #include "agent/DaemonSocketServer.h"
 
+#include "agent/DaemonIdleConnections.h"
+
 #include <QFile>
 #include <QMetaObject>
 
@@ -15,7 +17,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <limits>
 
@@ -62,10 +63,17 @@ std::optional<uid_t> liveListener(const QString& path)
     return uid;
 }
 
-struct Pending {
-    int fd;
-    std::chrono::steady_clock::time_point deadline;
-};
+// The table of silent connections, within the soft limit of open descriptors
+// less what the rest of the daemon may need (the keyboard link, files, leases).
+std::size_t idleTableSize(int wanted)
+{
+    constexpr rlim_t kReserved = 256;
+    rlimit limit{};
+    std::size_t size = static_cast<std::size_t>(std::max(wanted, 1));
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        size = std::min<std::size_t>(size, limit.rlim_cur > 2 * kReserved ? limit.rlim_cur - kReserved : limit.rlim_cur / 2);
+    return std::max<std::size_t>(size, 1);
+}
 
 }  // namespace
 
@@ -227,40 +235,28 @@ void DaemonSocketServer::loop()
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 5);
 
     const uid_t ownUid = ::getuid();
-    // Accepted connections with nothing read yet, oldest first: they all have the
-    // same time-out, so the first one is always the next to expire. Each is in
-    // the wait set for one event at a time, and leaves it when it is closed.
-    std::deque<Pending> pending;
+    const std::size_t tableSize = idleTableSize(m_options.maxIdleConnections);
+    // Accepted connections with nothing read yet. Each is in the wait set for one
+    // event at a time, and leaves it when it is closed.
+    DaemonIdleConnections idle;
     bool accepting = true;
     SteadyClock::time_point acceptPausedUntil{};
     epoll_event events[32];
 
-    const auto awaitRequest = [&](Pending p, int operation) {
+    const auto awaitRequest = [&](int fd, int operation) {
         epoll_event event{};
         event.events = EPOLLIN | EPOLLONESHOT;
-        event.data.fd = p.fd;
-        if (::epoll_ctl(m_epollFd, operation, p.fd, &event) != 0) {
-            ::close(p.fd);
-            return;
-        }
-        const auto at = std::upper_bound(pending.begin(), pending.end(), p.deadline,
-                                         [](auto deadline, const Pending& other) { return deadline < other.deadline; });
-        pending.insert(at, p);
+        event.data.fd = fd;
+        return ::epoll_ctl(m_epollFd, operation, fd, &event) == 0;
     };
-    const auto take = [&](int fd) {
-        const auto it = std::find_if(pending.begin(), pending.end(), [fd](const Pending& p) { return p.fd == fd; });
-        const Pending p = *it;
-        pending.erase(it);
-        return p;
-    };
+    const auto dropOldest = [&] { ::close(idle.takeOldest()); };
 
     for (;;) {
         auto now = SteadyClock::now();
-        // New clients wait in the listen queue while we hold too many open ones,
-        // after running out of descriptors, or while the main thread is behind.
+        // New clients wait in the listen queue after running out of descriptors
+        // with no silent connection left to drop, or while the main thread is behind.
         const bool mainBehind = m_handOver.size() >= static_cast<std::size_t>(m_options.maxHandedOver);
-        const bool acceptOpen =
-            static_cast<int>(pending.size()) < m_options.maxOpenConnections && now >= acceptPausedUntil && !mainBehind;
+        const bool acceptOpen = now >= acceptPausedUntil && !mainBehind;
         if (acceptOpen != accepting) {
             epoll_event event{};
             event.events = acceptOpen ? static_cast<uint32_t>(EPOLLIN) : 0U;
@@ -270,8 +266,8 @@ void DaemonSocketServer::loop()
         }
 
         auto next = SteadyClock::time_point::max();
-        if (!pending.empty())
-            next = pending.front().deadline;
+        if (!idle.empty())
+            next = idle.nextDeadline();
         if (acceptPausedUntil > now)
             next = std::min(next, acceptPausedUntil);
         if (mainBehind)
@@ -295,23 +291,28 @@ void DaemonSocketServer::loop()
         for (int i = 0; i < count; ++i) {
             const int fd = events[i].data.fd;
             if (fd == m_wakeFd) {
-                for (const auto& p : pending)
-                    ::close(p.fd);
+                while (!idle.empty())
+                    dropOldest();
                 return;
             }
             if (fd == m_listenFd) {
                 listenerReady = true;
                 continue;
             }
-            // A waiting connection has something, or has gone: read it once.
-            const Pending p = take(fd);
-            if (!serve(fd, now))
-                awaitRequest(p, EPOLL_CTL_MOD);  // nothing there after all
+            // A silent connection has something, or has gone: read it once.
+            if (!idle.contains(fd))
+                continue;
+            if (serve(fd, now)) {
+                idle.remove(fd);
+            } else if (!awaitRequest(fd, EPOLL_CTL_MOD)) {  // nothing there after all
+                idle.remove(fd);
+                ::close(fd);
+            }
         }
 
         // Silent for too long.
-        while (!pending.empty() && now >= pending.front().deadline)
-            ::close(take(pending.front().fd).fd);
+        while (!idle.empty() && now >= idle.nextDeadline())
+            dropOldest();
 
         // One connection per turn, so waiting ones are read in between. A client
         // writes its request right after connecting, so it is often there by the
@@ -322,15 +323,25 @@ void DaemonSocketServer::loop()
                 fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
             } while (fd < 0 && (errno == EINTR || errno == ECONNABORTED));
             if (fd < 0) {
-                if (errno != EAGAIN && errno != EWOULDBLOCK)
-                    acceptPausedUntil = now + std::chrono::milliseconds(100);  // out of descriptors
+                const bool outOfDescriptors = errno == EMFILE || errno == ENFILE;
+                if (outOfDescriptors && !idle.empty())
+                    dropOldest();  // a silent connection makes room
+                else if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    acceptPausedUntil = now + std::chrono::milliseconds(100);
             } else if (const auto uid = peerUid(fd); !uid || *uid != ownUid) {
                 ::close(fd);
                 const QString who = uid ? QString::number(*uid) : QStringLiteral("?");
                 m_handOver.push([this, who] { m_onLog(QStringLiteral("拒绝连接：对端用户 uid=%1 不是本用户").arg(who)); }, false,
                                 now);
             } else if (!serve(fd, now)) {
-                awaitRequest({fd, now + m_options.receiveTimeout}, EPOLL_CTL_ADD);
+                // Connections that never speak cannot crowd out those that do: the
+                // oldest silent one goes to make room.
+                if (idle.size() >= tableSize)
+                    dropOldest();
+                if (awaitRequest(fd, EPOLL_CTL_ADD))
+                    idle.add(fd, now + m_options.idleLimit);
+                else
+                    ::close(fd);
             }
         }
         m_handOver.wakeIfDue(now);

@@ -19,8 +19,12 @@
 // The daemon's Unix-domain socket. The listener file is created 0600 and every
 // peer must run as our own user (SO_PEERCRED). One background thread at lowered
 // priority accepts connections and reads each one once (at most 1,024 bytes)
-// when it becomes readable; a connection silent for the receive time-out is
-// closed, so one quiet client never holds up the others. Parsed requests are
+// when it becomes readable. A connection that has sent nothing is closed after
+// the idle limit, or sooner, oldest first, when the table of such connections is
+// full, so clients that never speak (however many) cannot keep one that does from
+// being accepted and answered at once. A connection that has spoken is no longer
+// the socket thread's (a lease of the keyboard among them) and is never dropped
+// for silence. Parsed requests are
 // handed to the thread the server lives on (the main thread) in the order they
 // were read. A command whose reply does not depend on any state (see
 // setImmediateReply) is answered on the spot, before it is parsed, and handed
@@ -45,8 +49,9 @@ public:
     };
 
     struct Options {
-        std::chrono::milliseconds receiveTimeout{2000};
-        int maxOpenConnections = 256;  // beyond this, new ones wait in the backlog
+        std::chrono::milliseconds idleLimit{1000};
+        // Silent connections kept at most (fewer when descriptors are short).
+        int maxIdleConnections = 1024;
         // How long an answered request may wait to reach the main thread with the
         // ones after it.
         std::chrono::microseconds handOverDelay{2000};

@@ -1,7 +1,8 @@
 // The socket server in this process: what it answers before the main thread's
-// turn, the order the main thread sees requests in, and a main thread that
-// falls behind.
+// turn, the order the main thread sees requests in, a main thread that falls
+// behind, and clients that never speak.
 #include "agent/DaemonCommandHandler.h"
+#include "SilentClient.h"
 #include "agent/DaemonSocketServer.h"
 #include "foundation/UnixSocketClient.h"
 #include "support/WaitUntil.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -26,6 +28,8 @@ class DaemonSocketServerTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     std::vector<Handed> handed;  // main thread only
+    // Connections of "hold" requests, kept open without a reply, as a lease is.
+    std::vector<std::shared_ptr<DaemonClientConnection>> held;
 
     std::unique_ptr<DaemonSocketServer> start(DaemonSocketServer::Options options = {})
     {
@@ -36,7 +40,9 @@ protected:
         server->start(
             [this](const DaemonRequest& request, std::shared_ptr<DaemonClientConnection> connection) {
                 handed.push_back({request.command, connection == nullptr});
-                if (connection)
+                if (request.command == QLatin1String("hold"))
+                    held.push_back(connection);
+                else if (connection)
                     connection->reply(R"({"from":"main"})" "\n");
             },
             [](quint8) {}, [](const QString&) {});
@@ -122,6 +128,54 @@ TEST_F(DaemonSocketServerTest, NewClientsWaitWhileTheMainThreadIsBehind)
     client.join();
     ASSERT_TRUE(fourth && fourth->ok());
     EXPECT_EQ(fourth->line, R"({"ok":true})");
+}
+
+TEST_F(DaemonSocketServerTest, SilentConnectionsMakeRoomOldestFirstForOnesThatSpeak)
+{
+    DaemonSocketServer::Options options;
+    options.maxIdleConnections = 8;
+    options.idleLimit = std::chrono::minutes(10);  // only a full table drops them here
+    const auto server = start(options);
+    std::vector<int> silent;
+    for (int i = 0; i < 20; ++i) {
+        silent.push_back(SilentClient::connectTo(server->path()));
+        ASSERT_GE(silent.back(), 0);
+    }
+    // Accepted after all of them, and answered at once.
+    const UnixSocketClient::Reply reply = UnixSocketClient::request(server->path(), R"({"cmd":"state","value":2})");
+    ASSERT_TRUE(reply.ok()) << UnixSocketClient::statusName(reply.status);
+    EXPECT_EQ(reply.line, R"({"ok":true})");
+
+    // The twelve oldest made room; the eight newest are still there.
+    EXPECT_TRUE(waitUntil([&] { return std::all_of(silent.begin(), silent.begin() + 12, SilentClient::closedByServer); }));
+    for (std::size_t i = 12; i < silent.size(); ++i)
+        EXPECT_FALSE(SilentClient::closedByServer(silent[i])) << "client " << i;
+    for (const int fd : silent)
+        ::close(fd);
+}
+
+TEST_F(DaemonSocketServerTest, OnlyConnectionsThatNeverSpokeAreDroppedForSilence)
+{
+    DaemonSocketServer::Options options;
+    options.idleLimit = std::chrono::milliseconds(100);
+    const auto server = start(options);
+    // Spoke once, and is kept open by the main thread.
+    const int holder = SilentClient::connectTo(server->path());
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::send(holder, R"({"cmd":"hold"})", 14, MSG_NOSIGNAL), 14);
+    ASSERT_TRUE(waitForEvents([&] { return held.size() == 1; }));
+
+    // Two silent ones in turn, each closed after the idle limit.
+    for (int i = 0; i < 2; ++i) {
+        const int quiet = SilentClient::connectTo(server->path());
+        ASSERT_GE(quiet, 0);
+        EXPECT_TRUE(waitUntil([&] { return SilentClient::closedByServer(quiet); }));
+        ::close(quiet);
+    }
+    EXPECT_FALSE(SilentClient::closedByServer(holder));
+    held.clear();
+    EXPECT_TRUE(SilentClient::closedByServer(holder));
+    ::close(holder);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Black-box runs of the built daemon on a socket under a temporary folder.
 #include "DaemonProcess.h"
+#include "SilentClient.h"
 
 #include "foundation/AgentExitStatus.h"
 #include "foundation/UnixSocketClient.h"
+#include "support/BuiltProgram.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -15,12 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cerrno>
 #include <cstring>
@@ -207,10 +212,68 @@ TEST_F(DaemonSocketTest, ASilentClientDoesNotHoldUpOthers)
     ASSERT_EQ(::connect(quiet, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
 
     UnixSocketClient::Options options;
-    options.receiveTimeout = std::chrono::milliseconds(1000);  // below the daemon's own time-out
+    options.receiveTimeout = std::chrono::milliseconds(500);  // below the daemon's idle limit
     const auto reply = UnixSocketClient::request(socket, R"({"cmd":"status"})", options);
     EXPECT_TRUE(reply.ok()) << UnixSocketClient::statusName(reply.status);
     ::close(quiet);
+}
+
+TEST_F(DaemonSocketTest, AThousandClientsThatNeverSpeakHoldUpNeitherARequestNorALease)
+{
+    constexpr int kSilent = 1000;
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max < kSilent + 200)
+        GTEST_SKIP() << "the hard limit of open files is " << limit.rlim_max;
+    limit.rlim_cur = std::max<rlim_t>(limit.rlim_cur, kSilent + 200);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+
+    // The studio's lease on the keyboard, and the lever at automatic.
+    const int lease = SilentClient::connectTo(socket);
+    ASSERT_GE(lease, 0);
+    const QByteArray leaseRequest = R"({"cmd":"set_bluetooth_owner","value":"qivletStudio","lease":true})" "\n";
+    ASSERT_EQ(::send(lease, leaseRequest.constData(), static_cast<size_t>(leaseRequest.size()), MSG_NOSIGNAL), leaseRequest.size());
+    pollfd leaseEvents{lease, POLLIN, 0};
+    ASSERT_EQ(::poll(&leaseEvents, 1, 20000), 1);
+    char leaseReply[256];
+    const ssize_t n = ::recv(lease, leaseReply, sizeof leaseReply, 0);
+    ASSERT_GT(n, 0);
+    EXPECT_TRUE(QByteArray(leaseReply, n).contains(R"("lease":true)")) << QByteArray(leaseReply, n).constData();
+    ASSERT_TRUE(ask(socket, R"({"cmd":"set_switch_override","value":0})").ok());
+
+    std::vector<int> silent;
+    for (int i = 0; i < kSilent; ++i) {
+        silent.push_back(SilentClient::connectTo(socket));
+        ASSERT_GE(silent.back(), 0) << "client " << i << ": " << std::strerror(errno);
+    }
+
+    // Answered while they are all still connected, far within what the old limits
+    // (256 open, each silent one closed after 2 s) made it wait.
+    UnixSocketClient::Options options;
+    options.sendTimeout = options.receiveTimeout = std::chrono::milliseconds(3000);
+    const auto status = UnixSocketClient::request(socket, R"({"cmd":"status"})", options);
+    ASSERT_TRUE(status.ok()) << UnixSocketClient::statusName(status.status);
+    EXPECT_EQ(status.line, R"({"lightMode":null,"switchState":0})");
+    // A tool's permission request is approved from the lever, not left to time out.
+    QProcessEnvironment hookEnvironment = QProcessEnvironment::systemEnvironment();
+    hookEnvironment.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), socket);
+    const BuiltProgram::Run hook = BuiltProgram::run(QStringLiteral("qivletconfig-agent"),
+                                                     {QStringLiteral("hook"), QStringLiteral("PermissionRequest")},
+                                                     R"({"tool_name":"Bash"})", hookEnvironment);
+    ASSERT_TRUE(hook.finished);
+    EXPECT_TRUE(hook.standardOutput.contains(R"("behavior":"allow")")) << hook.standardOutput.constData();
+
+    // The silent ones are dropped after the idle limit; the lease is not.
+    EXPECT_TRUE(waitUntil([&] { return std::all_of(silent.begin(), silent.end(), SilentClient::closedByServer); }));
+    EXPECT_EQ(::poll(&leaseEvents, 1, 0), 0) << "the lease's connection was closed";
+    EXPECT_FALSE(daemon.output().contains("Qivlet Studio 的连接已关闭"));
+    for (const int fd : silent)
+        ::close(fd);
+    ::close(lease);
+    EXPECT_TRUE(daemon.waitForOutput("Qivlet Studio 的连接已关闭，收回键盘")) << daemon.output().constData();
 }
 
 TEST_F(DaemonSocketTest, ABurstOfConnectionsThatDoNotWaitIsAllAnswered)

@@ -42,6 +42,7 @@ QtTranslations::QtTranslations(UserDefaults& defaults, QObject* parent) : QObjec
 
 QtTranslations::~QtTranslations()
 {
+    QLocale::setDefault(m_previousDefault);
     if (m_translator)
         QCoreApplication::removeTranslator(m_translator.get());
     if (m_filePanelTexts)
@@ -57,6 +58,7 @@ QLocale QtTranslations::interfaceLocale(QivletAppLanguage language)
 void QtTranslations::apply()
 {
     const QLocale locale = interfaceLocale(QivletAppLanguages::stored(m_defaults));
+    QLocale::setDefault(locale);
     const QString language = locale.language() == QLocale::English ? QString() : locale.name();
     if (language == m_installed)
         return;

@@ -16,7 +16,9 @@ class UserDefaults;
 // all our texts, unless the general settings ask for English, which is Qt's own.
 // The catalogues are Qt's (Debian's qt6-translations-l10n), with the two labels of
 // Qt Quick's file panel they miss; without them Qt's texts stay English. Follows
-// the stored language as it changes. GUI thread only.
+// the stored language as it changes. The default locale follows it too, so that
+// what Qt formats by it (the file panels' dates) reads in that language; the one
+// before is put back with this object. GUI thread only.
 class QtTranslations : public QObject {
 public:
     explicit QtTranslations(UserDefaults& defaults, QObject* parent = nullptr);
@@ -34,4 +36,5 @@ private:
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<QTranslator> m_filePanelTexts;
     QString m_installed;
+    const QLocale m_previousDefault;
 };

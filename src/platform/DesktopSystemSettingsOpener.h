@@ -43,6 +43,8 @@ public:
     // Only the privacy settings as a whole: here the Bluetooth and sound panels
     // belong to those permissions alone.
     QStringList lastResortAddresses(const QStringList& addresses) const override;
+    // A pane of the table whose program is on the search path.
+    bool canOpen(const QString& address) const override { return commandFor(address).has_value(); }
 
     // What shows the pane of `address` on this desktop; none when the table has
     // no pane for it or its program is not on the search path. The privacy

@@ -23,6 +23,7 @@ public:
     explicit FakeSystemSettingsOpener(QSet<QString> accepts) : accepted(std::move(accepts)) {}
 
     void open(const QString& address, Completion done) override { answer(address, accepted.contains(address), done); }
+    bool canOpen(const QString& address) const override { return accepted.contains(address); }
     void openSettingsApplication(Completion done) override
     {
         answer(QString::fromLatin1(settingsApplication), acceptsSettingsApplication, done);

@@ -25,6 +25,10 @@ public:
     // privacy page, that is all of them.
     virtual QStringList lastResortAddresses(const QStringList& addresses) const { return addresses; }
 
+    // Whether this system has a pane for the address at all, so that a view offers
+    // to open it only where something would open.
+    virtual bool canOpen(const QString& address) const = 0;
+
     // The desktop's (DesktopSystemSettingsOpener).
     static SystemSettingsOpener& system();
 };

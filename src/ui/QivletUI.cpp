@@ -52,6 +52,8 @@ QivletDynamicColor QivletUI::ColorToken::borderStrong() { return systemColor("pr
 QivletDynamicColor QivletUI::ColorToken::primary() { return systemColor("accent"); }
 QivletDynamicColor QivletUI::ColorToken::success() { return systemColor("green"); }
 QivletDynamicColor QivletUI::ColorToken::warning() { return systemColor("orange"); }
+QivletDynamicColor QivletUI::ColorToken::disabledFill() { return systemColor("primary", 0.05); }
+QivletDynamicColor QivletUI::ColorToken::disabledLabel() { return systemColor("tertiaryLabel"); }
 
 QivletUI::QivletUI(QObject* parent) : QObject(parent) {}
 

@@ -64,6 +64,9 @@ public:
         static QivletDynamicColor primary();       // the accent
         static QivletDynamicColor success();       // green
         static QivletDynamicColor warning();       // orange
+        // A disabled control of any kind: a faint neutral fill, the tertiary label.
+        static QivletDynamicColor disabledFill();  // primary at 0.05
+        static QivletDynamicColor disabledLabel(); // tertiary label
     };
 
     explicit QivletUI(QObject* parent = nullptr);

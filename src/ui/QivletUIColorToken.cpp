@@ -23,3 +23,5 @@ QColor QivletUIColorToken::borderStrong() const { return now(QivletUI::ColorToke
 QColor QivletUIColorToken::primary() const { return now(QivletUI::ColorToken::primary()); }
 QColor QivletUIColorToken::success() const { return now(QivletUI::ColorToken::success()); }
 QColor QivletUIColorToken::warning() const { return now(QivletUI::ColorToken::warning()); }
+QColor QivletUIColorToken::disabledFill() const { return now(QivletUI::ColorToken::disabledFill()); }
+QColor QivletUIColorToken::disabledLabel() const { return now(QivletUI::ColorToken::disabledLabel()); }

@@ -18,6 +18,8 @@ class QivletUIColorToken : public QObject {
     Q_PROPERTY(QColor primary READ primary NOTIFY colorsChanged)
     Q_PROPERTY(QColor success READ success NOTIFY colorsChanged)
     Q_PROPERTY(QColor warning READ warning NOTIFY colorsChanged)
+    Q_PROPERTY(QColor disabledFill READ disabledFill NOTIFY colorsChanged)
+    Q_PROPERTY(QColor disabledLabel READ disabledLabel NOTIFY colorsChanged)
 public:
     explicit QivletUIColorToken(QObject* parent = nullptr);
     QColor base() const;
@@ -30,6 +32,8 @@ public:
     QColor primary() const;
     QColor success() const;
     QColor warning() const;
+    QColor disabledFill() const;
+    QColor disabledLabel() const;
 
 signals:
     void colorsChanged();

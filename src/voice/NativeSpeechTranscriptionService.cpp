@@ -319,9 +319,14 @@ void NativeSpeechTranscriptionService::performPermissionRead(bool requestIfNeede
         emit dictationEnabledChanged();
 
     const QDateTime now = m_services.scheduler.clock().now();
+    // Where the system keeps no microphone permission, one that cannot be used is
+    // one the audio server does not offer.
+    const QString microphoneWord = m_microphoneGranted || m_services.microphoneReset.isSupported()
+                                       ? word(m_microphoneGranted)
+                                       : QStringLiteral("未检测到");
     // Linux has no Siri or Dictation switch (both read as on): the summary leaves them out.
     setLastPermissionCheckSummary(LinuxWording::text(LinuxWording::Text::speechPermissionSummary)
-                                      .arg(word(m_microphoneGranted), word(m_speechRecognitionGranted),
+                                      .arg(microphoneWord, word(m_speechRecognitionGranted),
                                            mediumTimeText(now.toLocalTime().time(),
                                                           QivletLocaleResolver::stored(m_services.defaults))));
 
@@ -617,7 +622,8 @@ NativeSpeechTranscriptionService::makeSpeechRecognizer() const
     SpeechRecognizer* recognizer = speechRecognizer();
     if (!recognizer || !recognizer->isReady())
         return std::nullopt;
-    const std::optional<QLocale> locale = recognitionLocale(*recognizer, QLocale().uiLanguages(), QLocale::system());
+    // The system's languages, not the interface's (the default locale follows the interface).
+    const std::optional<QLocale> locale = recognitionLocale(*recognizer, QLocale::system().uiLanguages(), QLocale::system());
     if (!locale)
         return std::nullopt;
     return RecognizerChoice{recognizer, *locale};

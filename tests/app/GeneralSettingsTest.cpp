@@ -151,14 +151,19 @@ TEST(GeneralSettings, QtsOwnTextsSpeakTheInterfaceLanguageAndFollowItsChange)
 {
     Settings s;
     const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    // What the file panels show as a file's date.
+    const auto date = [] { return QLocale().toString(QDate(2026, 12, 19), QLocale::ShortFormat); };
+    const QString before = date();
     {
         QtTranslations translations(*s.defaults);
         EXPECT_EQ(translations.installedLanguage(), "zh_CN") << "nothing stored: the system's, and our texts are Chinese";
         EXPECT_EQ(cancel(), "取消");
+        EXPECT_EQ(date(), "2026/12/19");
         EXPECT_EQ(QCoreApplication::translate("FileDialog", "Filter"), "文件类型") << "the file panel's own label";
         QivletAppLanguages::store(*s.defaults, QivletAppLanguage::english);
         EXPECT_EQ(translations.installedLanguage(), "");
         EXPECT_EQ(cancel(), "Cancel");
+        EXPECT_EQ(date(), "12/19/26");
         EXPECT_EQ(QCoreApplication::translate("FileDialog", "Filter"), "Filter");
         QivletAppLanguages::store(*s.defaults, QivletAppLanguage::zhHans);
         EXPECT_EQ(cancel(), "取消");
@@ -166,4 +171,5 @@ TEST(GeneralSettings, QtsOwnTextsSpeakTheInterfaceLanguageAndFollowItsChange)
         EXPECT_EQ(translations.installedLanguage(), "zh_CN") << "an unknown text counts as the system's";
     }
     EXPECT_EQ(cancel(), "Cancel") << "gone with its owner";
+    EXPECT_EQ(date(), before);
 }

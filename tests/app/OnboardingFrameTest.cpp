@@ -234,4 +234,10 @@ TEST(PermissionStatusRow, TheButtonShowsWithTitleAndActionAndFollowsTheGrant)
         EXPECT_EQ(row.buttonStyle(), QLatin1String(c.style)) << c.granted;
         EXPECT_EQ(row.statusWord(), QString::fromUtf8(c.word)) << c.granted;
     }
+    // A word the step gives (what is missing) stands in the rule's place.
+    PermissionStatusRowModel row;
+    row.setGivenWord("未检测到麦克风或音频服务");
+    EXPECT_EQ(row.statusWord(), "未检测到麦克风或音频服务");
+    row.setGivenWord({});
+    EXPECT_EQ(row.statusWord(), "待开启");
 }

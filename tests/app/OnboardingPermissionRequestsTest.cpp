@@ -42,7 +42,10 @@ TEST(OnboardingPermissionRequests, EachKindOpensWhatItTriesAtOnceOrOneSecondLate
         QStringList afterOneSecond;  // what follows at +1.0 s
     };
     const Case cases[] = {
-        {"microphone missing", Kind::microphone, {P::microphone}, {requestLink(Links::microphone)}, {}, {requestLink(Links::microphone)}},
+        // No audio input: nothing to ask for; the sound settings open at once where
+        // the desktop has them, and nothing opens where it has none.
+        {"microphone missing", Kind::microphone, {P::microphone}, {requestLink(Links::microphone)}, {requestLink(Links::microphone)}, {}},
+        {"microphone missing, no sound settings", Kind::microphone, {P::microphone}, {}, {}, {}},
         {"microphone granted", Kind::microphone, {}, {requestLink(Links::microphone)}, {}, {}},
         {"speech recognition missing, falls through", Kind::speechRecognition, {P::speechRecognition},
          {requestLink(Links::privacy)}, {}, QStringList{requestLink(Links::speechRecognition)} + Links::combinedList()},
@@ -69,6 +72,23 @@ TEST(OnboardingPermissionRequests, EachKindOpensWhatItTriesAtOnceOrOneSecondLate
         // The services' own deferred re-reads change nothing already decided.
         f.run(3s);
         EXPECT_EQ(f.callsSince(c.atOnce.size()), c.afterOneSecond) << c.what;
+    }
+}
+
+// "再检查一次" on the microphone row looks again at once: a microphone plugged in
+// since shows without waiting for a deferred read; one still missing stays missing.
+TEST(OnboardingPermissionRequests, AMissingMicrophoneWithoutSoundSettingsIsLookedAtAgainAtOnce)
+{
+    for (const bool pluggedIn : {true, false}) {
+        Requests f;
+        f.grantAllBut({P::microphone});
+        ASSERT_FALSE(f.speech.microphoneGranted());
+        if (pluggedIn)
+            f.microphone.current = MicrophoneAccess::Status::Authorized;
+        f.request(Kind::microphone);
+        EXPECT_EQ(f.speech.microphoneGranted(), pluggedIn);
+        EXPECT_EQ(f.microphone.requests, 0) << "nothing is asked for";
+        EXPECT_TRUE(f.opener.calls.isEmpty());
     }
 }
 

@@ -21,12 +21,12 @@ namespace Content = OnboardingStepContent;
 
 State allRowsGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech"}; }
 
-// A step's rows as "title granted/missing button", one per row.
+// A step's rows as "title status-word button", one per row.
 QStringList shownRows(const QList<Content::PermissionRow>& rows)
 {
     QStringList lines;
     for (const Content::PermissionRow& row : rows)
-        lines << QStringLiteral("%1 %2 %3").arg(row.title, row.granted ? "granted" : "missing", row.actionTitle.value_or("-"));
+        lines << QStringLiteral("%1 %2 %3").arg(row.title, row.statusWord, row.actionTitle.value_or("-"));
     return lines;
 }
 
@@ -90,7 +90,9 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
             ASSERT_NE(row, rows.end());
             EXPECT_EQ(row->detail, granted || c.detailWhileMissing.isEmpty() ? c.detail : c.detailWhileMissing);
             EXPECT_EQ(row->granted, granted);
-            const QString button = c.step == Step::dialogPermissions ? "申请" : "打开设置";
+            const QString button = c.kind == Kind::microphone         ? "再检查一次"
+                                   : c.step == Step::dialogPermissions ? "申请"
+                                                                       : "打开设置";
             EXPECT_EQ(row->actionTitle, granted ? std::nullopt : std::optional<QString>(button)) << row->title.toStdString();
             // The other rows of the step are untouched by this flag.
             for (const Content::PermissionRow& other : rows)
@@ -100,9 +102,16 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
 
     State none;
     EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, none)),
-              (QStringList{"蓝牙 missing 申请", "麦克风 missing 申请", "语音转写 missing 申请"}));
+              (QStringList{"蓝牙 待开启 申请", "麦克风 未检测到麦克风或音频服务 再检查一次", "语音转写 待开启 申请"}));
     EXPECT_EQ(shownRows(Content::rowsFor(Step::settingsPermissions, none)),
-              (QStringList{"按键注入 missing 打开设置", "键盘监听 missing 打开设置"}));
+              (QStringList{"按键注入 待开启 打开设置", "键盘监听 待开启 打开设置"}));
+    // With no audio input there is nothing to ask for: the row offers the desktop's
+    // sound settings where it has them, and never "申请".
+    State soundSettings;
+    soundSettings.soundSettingsAvailable = true;
+    EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, soundSettings))[1],
+              "麦克风 未检测到麦克风或音频服务 打开声音设置");
+    EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, allRowsGranted()))[1], "麦克风 已开启 -");
     // Siri and Dictation have no Linux counterpart: the siri and dictation flags are no rows.
     for (const Step step : QivletOnboardingSteps::allCases)
         for (const Content::PermissionRow& row : Content::rowsFor(step, none))
@@ -170,10 +179,15 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
     state.inputMonitoringGranted = false;
     state.voiceSummary = "relay line";
     state.speechSummary = "speech line";
+    state.microphoneGranted = false;
     const Content::Guide guide = Content::guideFor(Step::welcome, state);
     using Items = QList<Content::GuideItem>;
-    EXPECT_EQ(guide.groups[0], (Content::GuideGroup{"弹窗授权", false, Items{{"蓝牙", false}, {"麦克风", true}, {"语音转写", true}}}));
-    EXPECT_EQ(guide.groups[1], (Content::GuideGroup{"桌面设置授权", false, Items{{"按键注入", true}, {"键盘监听", false}}}));
+    EXPECT_EQ(guide.groups[0], (Content::GuideGroup{"弹窗授权", false,
+                                                    Items{{"蓝牙", false, "待开启"},
+                                                          {"麦克风", false, "未检测到麦克风或音频服务"},
+                                                          {"语音转写", true, "已开启"}}}));
+    EXPECT_EQ(guide.groups[1], (Content::GuideGroup{"桌面设置授权", false,
+                                                    Items{{"按键注入", true, "已开启"}, {"键盘监听", false, "待开启"}}}));
     EXPECT_EQ(guide.statusHeading, "当前状态");
     EXPECT_EQ(guide.statusLines, (QStringList{"relay line", "speech line"}));
 }

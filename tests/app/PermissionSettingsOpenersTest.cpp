@@ -29,6 +29,7 @@ struct CountingOpener final : SystemSettingsOpener {
     {
         return inner.lastResortAddresses(addresses);
     }
+    bool canOpen(const QString& address) const override { return inner.canOpen(address); }
     Completion counted(Completion done)
     {
         ++unanswered;

@@ -85,7 +85,7 @@ TEST(InstalledPluginsStore, MapsEverySnapshotEntryInOrderWithPlainPaths)
     PluginRuntimeSnapshot snapshot;
     snapshot.plugins = {
         {"dev.b", "Beta", "2.0.0", "/home/u/.local/share/QivletConfig/plugins/插件 b", {"host/log", "host/getInfo"},
-         false, false, {}, QString("Plugin b exited with status 3")},
+         false, false, {}, QString("Plugin process exited with status 3")},
         {"dev.a", "alpha", "1.0.0", "/p/dev.a", {}, true, true, {"tool/run", "tool/stop"}, std::nullopt},
     };
     snapshot.discoveryErrors = {"broken: Invalid plugin manifest: missing id", "other: no plugin.json"};
@@ -93,10 +93,12 @@ TEST(InstalledPluginsStore, MapsEverySnapshotEntryInOrderWithPlainPaths)
     ASSERT_EQ(d.plugins.size(), 2);
     EXPECT_EQ(d.plugins[0], (InstalledPlugin{"dev.b", "Beta", "2.0.0", {"host/log", "host/getInfo"},
                                              "/home/u/.local/share/QivletConfig/plugins/插件 b", false, false, {},
-                                             QString("Plugin b exited with status 3")}));
+                                             QString("插件「Beta」在运行中退出（退出码 3）。点「重新加载」再启动它；反复退出时请检查插件。")}));
     EXPECT_EQ(d.plugins[1].methods, (QStringList{"tool/run", "tool/stop"}));
     EXPECT_FALSE(d.plugins[1].error);
-    EXPECT_EQ(d.errors, snapshot.discoveryErrors);
+    // The runtime's texts as the market tells them: in Chinese, naming the plug-in or its folder.
+    EXPECT_EQ(d.errors, (QStringList{"插件「broken」的清单 plugin.json 有误：missing id。修正后点「重新加载」。",
+                                     "插件「other」出错：no plugin.json"}));
     // An absent error differs from an empty one.
     InstalledPlugin withEmptyError = d.plugins[1];
     withEmptyError.error = QString();

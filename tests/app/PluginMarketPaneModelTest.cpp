@@ -163,7 +163,9 @@ TEST_F(PluginMarketPaneModelTest, ApprovedPackageInstallsAndRunsThenAnUpdateAsks
     ASSERT_TRUE(makeZip(path, "add('tool/', mode=0o040755)\nmanifest('tool/')"));
     model->preparePluginInstall(path);
     EXPECT_EQ(model->busyPluginID(), "*");
+    EXPECT_EQ(model->busyText(), "正在读取「tool.qivletplugin」…");
     ASSERT_TRUE(idle());
+    EXPECT_EQ(model->busyText(), "");
     ASSERT_TRUE(model->hasPendingInstall()) << qPrintable(model->operationError());
     EXPECT_EQ(model->pendingInstallTitle(), "安装 Package？");
     EXPECT_EQ(model->pendingInstallConfirmTitle(), "安装并运行");
@@ -173,6 +175,8 @@ TEST_F(PluginMarketPaneModelTest, ApprovedPackageInstallsAndRunsThenAnUpdateAsks
     model->approvePendingInstall();
     EXPECT_FALSE(model->hasPendingInstall());
     EXPECT_EQ(model->busyPluginID(), "*");
+    // While it starts, the plug-in's name shows with the wait.
+    EXPECT_EQ(model->busyText(), "正在安装并启动「Package」…");
     ASSERT_TRUE(idle());
     EXPECT_EQ(model->operationError(), "");
     EXPECT_EQ(pill("dev.test.pkg"), "运行中");
@@ -216,8 +220,28 @@ TEST_F(PluginMarketPaneModelTest, FailedPreviewsAndOperationsShowTheirMessageAnd
     model->reloadPlugin("dev.test.nope");
     EXPECT_EQ(model->busyPluginID(), "dev.test.nope");
     ASSERT_TRUE(idle());
-    EXPECT_EQ(model->operationError(), "Invalid plugin manifest: plugin is not installed: dev.test.nope");
+    EXPECT_EQ(model->operationError(), "插件「dev.test.nope」已不在插件目录中。点「刷新」更新列表。");
     EXPECT_TRUE(installed("dev.test.a"));
+}
+
+// What the runtime reports of a plug-in that exits at once and of a folder whose
+// manifest cannot be read reaches the market in Chinese, naming each.
+TEST_F(PluginMarketPaneModelTest, FailuresOfRealPluginsReadInTheInterfacesLanguageAndNameThem)
+{
+    writeManifest(root("dev.test.quits"), "dev.test.quits", "1.0.0", "/bin/false");
+    QDir().mkpath(root("broken"));
+    QFile manifest(root("broken/plugin.json"));
+    ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+    manifest.write(R"({"id": 7, "name": "Broken", "version": "1.0.0", "entrypoint": {"command": "x", "args": []}})");
+    manifest.close();
+
+    model->reloadAllPlugins();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(installed("dev.test.quits"));
+    EXPECT_EQ(installed("dev.test.quits")->error,
+              "插件「Package」启动后立即退出（退出码 1）。请检查它的入口程序能否单独运行，修正后点「重新加载」。");
+    EXPECT_EQ(model->discoveryErrors(),
+              QStringList{"插件「broken」的清单 plugin.json 有误：「id」必须是字符串。修正后点「重新加载」。"});
 }
 
 TEST_F(PluginMarketPaneModelTest, EnableReloadAndUninstallFollowTheRuntime)
@@ -238,7 +262,7 @@ TEST_F(PluginMarketPaneModelTest, EnableReloadAndUninstallFollowTheRuntime)
     model->selectInstalled("dev.test.b");
     model->uninstallPlugin("dev.test.nope");
     ASSERT_TRUE(idle());
-    EXPECT_EQ(model->operationError(), "Invalid plugin manifest: plugin is not installed: dev.test.nope");
+    EXPECT_EQ(model->operationError(), "插件「dev.test.nope」已不在插件目录中。点「刷新」更新列表。");
     EXPECT_EQ(model->content(), "installedPage");
 
     // A successful one leaves the page; the plug-in is gone from the list.
@@ -300,6 +324,7 @@ TEST_F(PluginMarketPaneModelTest, TheInstalledPageFollowsTheRecordTheBusyStateAn
     model->reloadPlugin("dev.test.a");
     EXPECT_TRUE(model->isBusy());
     EXPECT_TRUE(model->installedPageBusy());
+    EXPECT_EQ(model->busyText(), "正在启动「Package」…");
     model->selectInstalled("dev.test.b");
     EXPECT_FALSE(model->installedPageBusy());
     EXPECT_EQ(model->installedToggleTitle(), "启用");
@@ -309,7 +334,7 @@ TEST_F(PluginMarketPaneModelTest, TheInstalledPageFollowsTheRecordTheBusyStateAn
     // A failed operation shows on a page without an error of its own ...
     model->reloadPlugin("dev.test.nope");
     ASSERT_TRUE(idle());
-    EXPECT_EQ(model->installedPageError(), "Invalid plugin manifest: plugin is not installed: dev.test.nope");
+    EXPECT_EQ(model->installedPageError(), "插件「dev.test.nope」已不在插件目录中。点「刷新」更新列表。");
     // ... and a plug-in's own error wins over it.
     writeManifest(root("dev.test.a"), "dev.test.a", "1.0.0", "/nonexistent/qivlet-plugin");
     model->reloadAllPlugins();

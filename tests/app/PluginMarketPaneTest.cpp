@@ -300,9 +300,9 @@ TEST_F(PluginMarketPaneTest, RowsOpenTheirPagesWhoseButtonsFollowTheRecordAndThe
     call("uninstallPlugin", "dev.test.gone");
     ASSERT_TRUE(waitFor([&] { return !market()->property("busy").toBool(); }));
     EXPECT_EQ(market()->property("content").toString(), "library");
-    EXPECT_EQ(text("libraryOperationError"), "Invalid plugin manifest: plugin is not installed: dev.test.gone");
+    EXPECT_EQ(text("libraryOperationError"), "插件「dev.test.gone」已不在插件目录中。点「刷新」更新列表。");
     call("selectInstalled", "dev.test.other");
-    EXPECT_EQ(text("installedError"), "Invalid plugin manifest: plugin is not installed: dev.test.gone");
+    EXPECT_EQ(text("installedError"), "插件「dev.test.gone」已不在插件目录中。点「刷新」更新列表。");
 }
 
 TEST_F(PluginMarketPaneTest, TheStoreFeaturesTheKeypadAndItsPagesKeepTheirButtonsDisabled)

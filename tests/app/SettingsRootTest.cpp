@@ -108,9 +108,13 @@ TEST(SettingsRoot, OverlaysCloseOnAnyTabChangeButNotOnTheSameTab)
     r.model.openPluginMarket("store");
     r.model.selectTab("hardware");  // already selected: the market stays
     EXPECT_EQ(r.model.detail(), "pluginMarket");
+    // The sidebar shows no tab selected while the market stands in the tab's place.
+    EXPECT_EQ(r.model.sidebarSelection(), "");
     r.model.selectTab("voiceInput");
     EXPECT_EQ(r.model.detail(), "voiceInput");
+    EXPECT_EQ(r.model.sidebarSelection(), "voiceInput");
     r.model.openMyDevices(true);
+    EXPECT_EQ(r.model.sidebarSelection(), "");
     r.model.openPluginMarket("mine");  // the top bar: always "mine", closes my devices
     EXPECT_EQ(r.model.detail(), "pluginMarket");
     EXPECT_FALSE(r.model.showsMyDevices());

@@ -120,5 +120,6 @@ TEST(SidebarUserCard, ShowsTheAccountSignedInOrOut)
     emit account.changed();
     EXPECT_EQ(model.subtitle(), "点击登录");
     EXPECT_EQ(model.title(), "Qivlet 用户");
-    EXPECT_EQ(model.avatarInitial(), "8");  // the initial follows the phone, whatever the login state
+    // A phone typed for a sign-in that failed is nobody's: the avatar stays the product's letter.
+    EXPECT_EQ(model.avatarInitial(), "Q");
 }

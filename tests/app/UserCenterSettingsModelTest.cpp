@@ -6,6 +6,8 @@
 #include "app/usercenter/QivletUserCenterSettingsContentModel.h"
 #include "cloud/CloudAccountManager.h"
 #include "navigation/NavigationNotifications.h"
+#include "platform/FakeSystemSettingsOpener.h"
+#include "platform/SystemSettingsPanes.h"
 #include "ui/FakeDesktopColorScheme.h"
 #include "ui/QivletAppearance.h"
 
@@ -211,13 +213,16 @@ TEST(UserCenterSettingsModel, PermissionRowsAndTheGroupsSubtitleFollowTheService
     SettingsPage f;
     f.grant(false, false, false, false);
     EXPECT_EQ(f.rowColumn("title"), QStringList({"键盘监听", "按键注入", "麦克风", "语音转写"}));
-    EXPECT_EQ(f.rowColumn("badge"), QStringList({"未授权", "未授权", "未授权", "未授权"}));
+    // No audio input: the microphone's row says so, and is the only one with an action.
+    EXPECT_EQ(f.rowColumn("badge"), QStringList({"未授权", "未授权", "未检测到麦克风或音频服务", "未授权"}));
+    EXPECT_EQ(f.rowColumn("actionTitle"), QStringList({"", "", "再检查一次", "", }));
     EXPECT_FALSE(f.page->permissionsReady());
     EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "一次性授权，用于语音与快捷键联动");
 
     f.grant(true, true, true, true);
     EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "已授权", "已授权"}));
     EXPECT_EQ(f.rowColumn("granted"), QStringList({"true", "true", "true", "true"}));
+    EXPECT_EQ(f.rowColumn("actionTitle"), QStringList({"", "", "", ""}));
     EXPECT_TRUE(f.page->permissionsReady());
     EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "系统权限已就绪");
 
@@ -264,13 +269,38 @@ TEST(UserCenterSettingsModel, EachShowingReloadsTheKeyAndTheCleanupSwitchThenRer
     f.inputAccess.trusted = f.inputAccess.post = true;
     f.scheduler.advance(std::chrono::milliseconds(450));
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "未授权", "未授权"}));
+    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "未检测到麦克风或音频服务", "未授权"}));
     f.microphone.current = MicrophoneAccess::Status::Authorized;
     f.page->recheckPermissions();
     EXPECT_EQ(f.speech.lastPermissionCheckSummary(), "正在检查麦克风与语音转写权限…");
     QCoreApplication::processEvents();
     f.scheduler.advance(std::chrono::milliseconds(450));
     EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "已授权", "未授权"}));
+}
+
+// A missing microphone's one action: the desktop's sound settings where it has
+// them, else a look at once, which shows a microphone plugged in since.
+TEST(UserCenterSettingsModel, AMissingMicrophonesRowOpensTheSoundSettingsOrLooksAgainAtOnce)
+{
+    const QString soundPane = QString::fromLatin1(SystemSettingsPanes::microphone);
+    for (const bool soundSettings : {true, false}) {
+        SCOPED_TRACE(soundSettings);
+        SettingsPage f;
+        FakeSystemSettingsOpener opener;
+        if (soundSettings)
+            opener.accepted = {soundPane};
+        f.page = std::make_unique<QivletUserCenterSettingsContentModel>(QivletUserCenterSettingsContentModel::Services{
+            f.account.get(), *f.textOptimizer, f.relay, f.speech, *f.general, *f.appearance, *f.defaults, f.navigation,
+            &opener});
+        f.grant(true, true, false, true);
+        EXPECT_EQ(f.rowColumn("actionTitle")[2], soundSettings ? "打开声音设置" : "再检查一次");
+
+        f.microphone.current = MicrophoneAccess::Status::Authorized;
+        f.page->actOnPermission("microphone");
+        EXPECT_EQ(opener.calls, soundSettings ? QStringList{soundPane} : QStringList{});
+        EXPECT_EQ(f.rowColumn("badge")[2], soundSettings ? "未检测到麦克风或音频服务" : "已授权");
+        EXPECT_EQ(f.microphone.requests, 0) << "nothing is asked for";
+    }
 }
 
 TEST(UserCenterSettingsModel, SavingStoresTheKeyTrimmedAndShowsItMasked)

@@ -102,6 +102,38 @@ TEST(VoiceGeneralPane, RecheckStartsBothDeferredReadsWithoutPrompting)
     EXPECT_NE(pane.relayStatus(), before);
 }
 
+// "试录" and "重新检查权限" say what they found where they were pressed, at once.
+TEST(VoiceGeneralPane, APressSaysWhatItFoundUnderTheButtons)
+{
+    VoicePaneFixture f;
+    // As on Linux: no microphone permission is kept, so an unusable one is absent.
+    f.microphoneReset.supported = false;
+    f.microphone.current = MicrophoneAccess::Status::Denied;
+    f.speech.performPermissionRead(false);
+    QivletVoiceGeneralConfigPaneModel pane(f.store, f.relay, f.speech);
+    EXPECT_EQ(pane.pressFeedback(), "");
+
+    // No audio input: the trial does not start, and the line says why.
+    pane.toggleRecording();
+    ASSERT_FALSE(f.speech.isRecording());
+    EXPECT_TRUE(pane.pressFeedback().startsWith("未检测到麦克风或音频服务，无法试录")) << qPrintable(pane.pressFeedback());
+    EXPECT_EQ(f.microphone.requests, 0);
+
+    // The re-check shows its progress at once and what it read once done.
+    pane.recheckPermissions();
+    EXPECT_EQ(pane.pressFeedback(), "正在检查麦克风与语音转写权限…");
+    f.scheduler.advance(450ms);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.pressFeedback().startsWith("麦克风 未检测到 · 语音转写 ")) << qPrintable(pane.pressFeedback());
+
+    // A trial that starts leaves the line to the result.
+    f.microphone.current = MicrophoneAccess::Status::Authorized;
+    f.speech.performPermissionRead(false);
+    pane.toggleRecording();
+    ASSERT_TRUE(f.speech.isRecording());
+    EXPECT_EQ(pane.pressFeedback(), "");
+}
+
 TEST(VoiceGeneralPane, EachRetentionChoiceSetsTheStoreAndPrunesAtOnce)
 {
     VoicePaneFixture f;

@@ -6,8 +6,9 @@ import QivletConfigUI
 
 // A small button of the device pages: "bordered", "prominent" (accent fill) or
 // "borderless" (text only, caption size); `destructive` turns its text red; `tint`
-// is the accent of the prominent fill and the borderless text. Its help shows on
-// hover also while the action is disabled, which is when it says why.
+// is the accent of the prominent fill and the borderless text. Disabled, every kind
+// takes the design system's disabled look. Its help shows on hover also while the
+// action is disabled, which is when it says why.
 Item {
     id: root
 
@@ -26,7 +27,8 @@ Item {
     implicitWidth: button.implicitWidth
     implicitHeight: button.implicitHeight
 
-    readonly property color textColor: destructive ? QivletSystemColors.red
+    readonly property color textColor: !actionEnabled ? QivletUI.colorToken.disabledLabel
+        : destructive ? QivletSystemColors.red
         : kind === "prominent" ? QivletSystemColors.white
         : kind === "borderless" ? tint
         : QivletSystemColors.label
@@ -44,7 +46,6 @@ Item {
         bottomPadding: root.verticalPadding
         implicitWidth: implicitContentWidth + leftPadding + rightPadding
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
-        opacity: enabled ? 1 : 0.45
         onClicked: root.clicked()
 
         contentItem: QivletButtonLabel {
@@ -57,7 +58,8 @@ Item {
         background: Rectangle {
             visible: root.kind !== "borderless"
             radius: 6
-            color: root.kind === "prominent"
+            color: !button.enabled ? QivletUI.colorToken.disabledFill
+                : root.kind === "prominent"
                 ? QivletUI.withOpacity(root.destructive ? QivletSystemColors.red : root.tint,
                                        button.down ? 0.8 : 1)
                 : (button.down ? QivletUI.colorToken.hover : QivletUI.colorToken.control)

@@ -322,7 +322,13 @@ ColumnLayout {
         title: "选择 GIF"
         fileMode: FileDialog.OpenFile
         nameFilters: editor.model.gifNameFilters
-        onAccepted: editor.model.pickCustomGIF(selectedFile)
+        currentFolder: FileDialogStartFolder.folder
+        onAccepted: {
+            // Taken first: a new start folder resets the panel's selection.
+            const picked = selectedFile
+            editor.model.pickCustomGIF(picked)
+            FileDialogStartFolder.rememberFile(picked)
+        }
     }
 
     component RowTitle: Text {

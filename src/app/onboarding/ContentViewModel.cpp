@@ -1,6 +1,7 @@
 #include "app/onboarding/ContentViewModel.h"
 
 #include "app/agent/AgentLinkControl.h"
+#include "app/diagnostics/MissingMicrophone.h"
 #include "app/diagnostics/VoicePermissionServices.h"
 #include "app/onboarding/OnboardingPermissionRequests.h"
 #include "foundation/QivletLocaleResolver.h"
@@ -105,6 +106,7 @@ QivletOnboardingPermissionState ContentViewModel::readState() const
     state.transcriptPreview = speech.transcriptPreview();
     state.lastCommittedText = speech.lastCommittedText();
     state.speechStatusMessage = speech.statusMessage();
+    state.soundSettingsAvailable = MissingMicrophone::opensSoundSettings(m_services.opener);
     return state;
 }
 

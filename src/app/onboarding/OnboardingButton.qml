@@ -3,8 +3,8 @@ import QtQuick.Templates as T
 import QivletConfigUI
 
 // The onboarding's buttons: the label centred in a row 34 high, padded on both
-// sides, on a rounded fill that fades while pressed. None has a look of its own
-// when disabled.
+// sides, on a rounded fill that fades while pressed; disabled, the design system's
+// disabled look.
 T.Button {
     id: control
 
@@ -25,13 +25,14 @@ T.Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.labelColor
+        color: control.enabled ? control.labelColor : QivletUI.colorToken.disabledLabel
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
 
     background: Rectangle {
         radius: 7
-        color: QivletUI.withOpacity(control.fillColor, control.down ? control.pressedFillOpacity : 1)
+        color: control.enabled ? QivletUI.withOpacity(control.fillColor, control.down ? control.pressedFillOpacity : 1)
+                               : QivletUI.colorToken.disabledFill
     }
 }

@@ -1,6 +1,7 @@
 #include "app/onboarding/OnboardingPermissionRequests.h"
 
 #include "app/agent/AgentLinkControl.h"
+#include "app/diagnostics/MissingMicrophone.h"
 #include "app/diagnostics/SystemSettingsLinks.h"
 #include "app/diagnostics/VoicePermissionServices.h"
 #include "foundation/Scheduler.h"
@@ -81,8 +82,13 @@ void requestSingleOnboardingPermission(Kind kind, const VoicePermissionServices&
         services.voiceRelay.performPermissionRead(false, true);
         break;
     case Kind::microphone:
-        services.nativeSpeech.requestMicrophonePermission();
-        break;
+        // Nothing to ask for: a missing microphone's row offers the sound settings
+        // or a fresh look, and that is all it does.
+        if (services.nativeSpeech.microphoneGranted())
+            services.nativeSpeech.requestMicrophonePermission();
+        else
+            MissingMicrophone::act(services.nativeSpeech, services.opener);
+        return;
     case Kind::speechRecognition:
         services.nativeSpeech.requestSpeechRecognitionPermission();
         break;

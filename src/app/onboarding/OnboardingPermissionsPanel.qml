@@ -38,6 +38,7 @@ ColumnLayout {
                 title: shown.title || ""
                 detail: shown.detail || ""
                 granted: !!shown.granted
+                statusWord: shown.statusWord || ""
                 actionTitle: shown.actionTitle || ""
                 action: () => { if (panel.frame) panel.frame.requestPermission(row.shown.kind) }
             }

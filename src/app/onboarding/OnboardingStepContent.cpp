@@ -14,7 +14,7 @@ QList<GuideItem> summaries(Step step, const QivletOnboardingPermissionState& sta
 {
     QList<GuideItem> items;
     for (const QivletOnboardingPermissionKind kind : Kinds::kinds(step))
-        items.append({Kinds::title(kind), Kinds::isGranted(kind, state)});
+        items.append({Kinds::title(kind), Kinds::isGranted(kind, state), Kinds::statusWord(kind, state)});
     return items;
 }
 
@@ -25,7 +25,7 @@ QList<PermissionRow> rowsFor(Step step, const QivletOnboardingPermissionState& s
     QList<PermissionRow> rows;
     for (const QivletOnboardingPermissionKind kind : Kinds::kinds(step))
         rows.append({kind, Kinds::title(kind), Kinds::detail(kind, state), Kinds::isGranted(kind, state),
-                     Kinds::actionTitle(kind, state)});
+                     Kinds::actionTitle(kind, state), Kinds::statusWord(kind, state)});
     return rows;
 }
 

@@ -22,6 +22,8 @@ struct PermissionRow {
     bool granted = false;
     // The button's title; none once granted.
     std::optional<QString> actionTitle;
+    // "已开启", "待开启", or what is missing.
+    QString statusWord;
 
     bool operator==(const PermissionRow&) const = default;
 };
@@ -50,6 +52,7 @@ QString dotColorName(Readiness::Dot dot);
 struct GuideItem {
     QString title;
     bool granted = false;
+    QString statusWord;
 
     bool operator==(const GuideItem&) const = default;
 };

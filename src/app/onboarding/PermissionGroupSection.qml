@@ -10,7 +10,7 @@ Item {
 
     property string groupLabel
     property bool isHighlighted: false
-    // [{title, granted}], one line each in order; titles distinct within the group.
+    // [{title, granted, statusWord}], one line each in order; titles distinct within the group.
     property var items: []
 
     // 0 plain, 1 highlighted; the fill, outline and heading follow it.
@@ -66,6 +66,7 @@ Item {
                     PermissionStatusRowModel {
                         id: lineRules
                         granted: !!line.modelData.granted
+                        givenWord: line.modelData.statusWord || ""
                     }
 
                     RowLayout {

@@ -12,6 +12,8 @@ Rectangle {
     property string title
     property string detail
     property bool granted: false
+    // The status word the step gives; empty: "已开启" or "待开启".
+    property string statusWord
     // The button's title and what it does; the button shows only with both.
     property string actionTitle
     property var action: null
@@ -24,6 +26,7 @@ Rectangle {
     PermissionStatusRowModel {
         id: rules
         granted: row.granted
+        givenWord: row.statusWord
         actionTitle: row.actionTitle
         hasAction: typeof row.action === "function"
     }

@@ -16,6 +16,14 @@ void PermissionStatusRowModel::setActionTitle(const QString& title)
     emit changed();
 }
 
+void PermissionStatusRowModel::setGivenWord(const QString& word)
+{
+    if (m_givenWord == word)
+        return;
+    m_givenWord = word;
+    emit changed();
+}
+
 void PermissionStatusRowModel::setHasAction(bool hasAction)
 {
     if (m_hasAction == hasAction)

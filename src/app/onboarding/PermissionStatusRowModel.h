@@ -14,7 +14,9 @@ class PermissionStatusRowModel : public QObject {
     Q_PROPERTY(bool granted READ granted WRITE setGranted NOTIFY changed)
     Q_PROPERTY(QString actionTitle READ actionTitle WRITE setActionTitle NOTIFY changed)
     Q_PROPERTY(bool hasAction READ hasAction WRITE setHasAction NOTIFY changed)
-    // "已开启" or "待开启".
+    // The word the step's content gives (what is missing); empty for the rule's own.
+    Q_PROPERTY(QString givenWord READ givenWord WRITE setGivenWord NOTIFY changed)
+    // The given word, else "已开启" or "待开启".
     Q_PROPERTY(QString statusWord READ statusWord NOTIFY changed)
     Q_PROPERTY(bool showsButton READ showsButton NOTIFY changed)
     Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY changed)
@@ -30,8 +32,11 @@ public:
     bool hasAction() const { return m_hasAction; }
     void setHasAction(bool hasAction);
 
+    QString givenWord() const { return m_givenWord; }
+    void setGivenWord(const QString& word);
+
     static QString statusWord(bool granted);
-    QString statusWord() const { return statusWord(m_granted); }
+    QString statusWord() const { return m_givenWord.isEmpty() ? statusWord(m_granted) : m_givenWord; }
     bool showsButton() const { return !m_actionTitle.isEmpty() && m_hasAction; }
     bool buttonEnabled() const { return !m_granted; }
     QString buttonStyle() const { return m_granted ? QStringLiteral("secondary") : QStringLiteral("primary"); }
@@ -42,5 +47,6 @@ signals:
 private:
     bool m_granted = false;
     QString m_actionTitle;
+    QString m_givenWord;
     bool m_hasAction = false;
 };

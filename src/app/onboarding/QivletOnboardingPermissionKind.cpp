@@ -1,6 +1,8 @@
 #include "app/onboarding/QivletOnboardingPermissionKind.h"
 
+#include "app/diagnostics/MissingMicrophone.h"
 #include "app/diagnostics/SystemSettingsLinks.h"
+#include "app/onboarding/PermissionStatusRowModel.h"
 #include "app/onboarding/QivletOnboardingPermissionState.h"
 #include "foundation/LinuxWording.h"
 
@@ -126,7 +128,17 @@ std::optional<QString> actionTitle(Kind kind, const QivletOnboardingPermissionSt
 {
     if (isGranted(kind, state))
         return std::nullopt;
+    if (kind == Kind::microphone)
+        return MissingMicrophone::actionTitle(state.soundSettingsAvailable);
     return buttonTitle(kind);
+}
+
+QString statusWord(Kind kind, const QivletOnboardingPermissionState& state)
+{
+    const bool granted = isGranted(kind, state);
+    if (kind == Kind::microphone && !granted)
+        return MissingMicrophone::statusText();
+    return PermissionStatusRowModel::statusWord(granted);
 }
 
 QString paneAddress(Kind kind)

@@ -52,8 +52,12 @@ QString detail(Kind kind, const QivletOnboardingPermissionState& state);
 // The row's button while it is missing: "申请" on the dialog step, "打开设置" on
 // the desktop settings step.
 QString buttonTitle(Kind kind);
-// The button of the row as `state` has it: none once granted.
+// The button of the row as `state` has it: none once granted. A missing
+// microphone has nothing to ask for: it offers the sound settings or a fresh look.
 std::optional<QString> actionTitle(Kind kind, const QivletOnboardingPermissionState& state);
+// The row's status word: "已开启" once granted, "待开启" while missing, and for a
+// missing microphone what is missing.
+QString statusWord(Kind kind, const QivletOnboardingPermissionState& state);
 
 // The pane of the kind, its entry in the combined list.
 QString paneAddress(Kind kind);

@@ -4,7 +4,7 @@
 
 // One snapshot of everything the onboarding shows about the permissions and the
 // voice try-out, copied from the keyboard link, the voice relay and the speech
-// service; it holds no reference to them. Equal when all fourteen fields are.
+// service; it holds no reference to them. Equal when all fields are.
 struct QivletOnboardingPermissionState {
     bool bluetoothPermissionGranted = false;
     bool bluetoothPoweredOn = false;
@@ -20,6 +20,8 @@ struct QivletOnboardingPermissionState {
     QString transcriptPreview;
     QString lastCommittedText;
     QString speechStatusMessage;   // the speech service's status line again
+    // Whether the desktop has sound settings to open: what a missing microphone offers.
+    bool soundSettingsAvailable = false;
 
     bool operator==(const QivletOnboardingPermissionState&) const = default;
 

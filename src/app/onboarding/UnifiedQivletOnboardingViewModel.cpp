@@ -159,7 +159,8 @@ QVariantList UnifiedQivletOnboardingViewModel::rowsFor(int step) const
                                 {QStringLiteral("title"), row.title},
                                 {QStringLiteral("detail"), row.detail},
                                 {QStringLiteral("granted"), row.granted},
-                                {QStringLiteral("actionTitle"), row.actionTitle.value_or(QString())}});
+                                {QStringLiteral("actionTitle"), row.actionTitle.value_or(QString())},
+                                {QStringLiteral("statusWord"), row.statusWord}});
     return rows;
 }
 
@@ -173,7 +174,9 @@ QVariantMap UnifiedQivletOnboardingViewModel::guideFor(int step) const
     for (const OnboardingStepContent::GuideGroup& group : guide.groups) {
         QVariantList items;
         for (const OnboardingStepContent::GuideItem& item : group.items)
-            items.append(QVariantMap{{QStringLiteral("title"), item.title}, {QStringLiteral("granted"), item.granted}});
+            items.append(QVariantMap{{QStringLiteral("title"), item.title},
+                                     {QStringLiteral("granted"), item.granted},
+                                     {QStringLiteral("statusWord"), item.statusWord}});
         groups.append(QVariantMap{{QStringLiteral("groupLabel"), group.label},
                                   {QStringLiteral("isHighlighted"), group.highlighted},
                                   {QStringLiteral("items"), items}});

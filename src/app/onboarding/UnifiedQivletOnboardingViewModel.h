@@ -85,10 +85,10 @@ public:
     QString tryInputFieldText() const { return m_tryInputFieldText; }
     void setTryInputFieldText(const QString& text);
 
-    // A permission step's rows: [{kind, title, detail, granted, actionTitle}], the
-    // action title empty for none; [] on the other steps.
+    // A permission step's rows: [{kind, title, detail, granted, actionTitle,
+    // statusWord}], the action title empty for none; [] on the other steps.
     Q_INVOKABLE QVariantList rowsFor(int step) const;
-    // {heading, explanation, groups: [{groupLabel, isHighlighted, items: [{title, granted}]}],
+    // {heading, explanation, groups: [{groupLabel, isHighlighted, items: [{title, granted, statusWord}]}],
     //  statusHeading, statusLines: [the relay's, the speech service's]}.
     Q_INVOKABLE QVariantMap guideFor(int step) const;
     // {title, detail}; empty on welcome.

@@ -1,5 +1,6 @@
 #include "app/pluginmarket/QivletInstalledPluginsStore.h"
 
+#include "app/pluginmarket/PluginFailureText.h"
 #include "app/pluginmarket/QivletPluginMarketPill.h"
 #include "plugins/PluginRuntime.h"
 #include "plugins/PluginRuntimeSnapshot.h"
@@ -31,8 +32,10 @@ Discovery fromSnapshot(const PluginRuntimeSnapshot& snapshot)
     Discovery discovery;
     discovery.plugins.reserve(snapshot.plugins.size());
     for (const PluginRuntimeSnapshot::Plugin& p : snapshot.plugins)
-        discovery.plugins.append({p.id, p.name, p.version, p.permissions, p.directory, p.enabled, p.loaded, p.methods, p.error});
-    discovery.errors = snapshot.discoveryErrors;
+        discovery.plugins.append({p.id, p.name, p.version, p.permissions, p.directory, p.enabled, p.loaded, p.methods,
+                                  p.error ? std::optional(PluginFailureText::forPlugin(p.name, *p.error)) : std::nullopt});
+    for (const QString& error : snapshot.discoveryErrors)
+        discovery.errors << PluginFailureText::forDiscovery(error);
     return discovery;
 }
 

@@ -24,7 +24,7 @@ struct InstalledPlugin {
     bool enabled = true;
     bool loaded = false;
     QStringList methods;  // announced by the running plug-in
-    std::optional<QString> error;  // the runtime's message for its last failure
+    std::optional<QString> error;  // its last failure, as PluginFailureText tells it
 
     bool operator==(const InstalledPlugin&) const = default;
 
@@ -36,7 +36,7 @@ struct InstalledPlugin {
 
 struct Discovery {
     QList<InstalledPlugin> plugins;  // in the snapshot's order, nothing left out
-    QStringList errors;              // the runtime's discovery errors, unchanged
+    QStringList errors;              // the runtime's discovery errors, as PluginFailureText tells them
 
     bool operator==(const Discovery&) const = default;
 };

@@ -60,6 +60,14 @@ ColumnLayout {
             implicitWidth: 16
             implicitHeight: 16
         }
+        Text {
+            objectName: "installedBusyText"
+            visible: page.market?.installedPageBusy ?? false
+            text: page.market?.busyText ?? ""
+            textFormat: Text.PlainText
+            font: QivletUI.systemFont(12)
+            color: QivletPluginMarketTheme.secondaryText
+        }
         Item { Layout.fillWidth: true }
     }
 

@@ -55,6 +55,25 @@ ColumnLayout {
             }
         }
 
+        RowLayout {
+            objectName: "libraryBusy"
+            Layout.fillWidth: true
+            visible: (library.market?.busyText ?? "").length > 0
+            spacing: 8
+            BusyIndicator {
+                running: parent.visible
+                implicitWidth: 16
+                implicitHeight: 16
+            }
+            Text {
+                Layout.fillWidth: true
+                text: library.market?.busyText ?? ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletUI.systemFont(12)
+                color: QivletPluginMarketTheme.secondaryText
+            }
+        }
         QivletPluginMarketSelectableText {
             objectName: "libraryOperationError"
             Layout.fillWidth: true

@@ -206,14 +206,26 @@ Rectangle {
         title: market.filePanelTitle
         fileMode: FileDialog.OpenFile
         nameFilters: market.archiveNameFilters
-        onAccepted: market.preparePluginInstallFromUrl(selectedFile)
+        currentFolder: FileDialogStartFolder.folder
+        onAccepted: {
+            // Taken first: a new start folder resets the panel's selection.
+            const picked = selectedFile
+            market.preparePluginInstallFromUrl(picked)
+            FileDialogStartFolder.rememberFile(picked)
+        }
     }
 
     FolderDialog {
         id: folderPanel
         objectName: "marketFolderPanel"
         title: market.folderPanelTitle
-        onAccepted: market.preparePluginInstallFromUrl(selectedFolder)
+        currentFolder: FileDialogStartFolder.folder
+        onAccepted: {
+            // Taken first: a new start folder resets the panel's selection.
+            const picked = selectedFolder
+            market.preparePluginInstallFromUrl(picked)
+            FileDialogStartFolder.rememberFolder(picked)
+        }
     }
 
     // The approval of an install or update; every way of closing it clears the preview.

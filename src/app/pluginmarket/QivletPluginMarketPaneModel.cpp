@@ -1,5 +1,7 @@
 #include "app/pluginmarket/QivletPluginMarketPaneModel.h"
 
+#include "app/pluginmarket/PluginFailureText.h"
+
 #include "app/pluginmarket/QivletPluginMarketCatalog.h"
 #include "foundation/Paths.h"
 #include "navigation/QivletPluginMarketSection.h"
@@ -361,18 +363,26 @@ void QivletPluginMarketPaneModel::apply(const QivletInstalledPluginsStore::Disco
     emit changed();
 }
 
-void QivletPluginMarketPaneModel::begin(const QString& busy)
+void QivletPluginMarketPaneModel::begin(const QString& busy, const QString& text, const QString& name)
 {
     m_busyPluginID = busy;
+    m_busyText = text;
+    m_busyName = name;
     m_operationError.clear();
     emit changed();
+}
+
+QString QivletPluginMarketPaneModel::nameOf(const QString& id) const
+{
+    const InstalledPlugin* plugin = findInstalled(id);
+    return plugin && !plugin->name.isEmpty() ? plugin->name : id;
 }
 
 // Operations are not serialised: the first to finish clears what the last one set.
 void QivletPluginMarketPaneModel::finish(const std::optional<QString>& error)
 {
     if (error) {
-        m_operationError = *error;
+        m_operationError = PluginFailureText::forPlugin(m_busyName, *error);
         emit changed();
     }
     refresh([this] {
@@ -389,13 +399,14 @@ void QivletPluginMarketPaneModel::preparePluginInstallFromUrl(const QUrl& url)
 
 void QivletPluginMarketPaneModel::preparePluginInstall(const QString& path)
 {
-    begin(kAllPlugins);
+    const QString shown = QFileInfo(path).fileName();
+    begin(kAllPlugins, QStringLiteral("正在读取「") + shown + QStringLiteral("」…"), shown);
     m_runtime.previewInstallation(
         path, guarded([this](std::optional<PluginInstallPreview> preview, std::optional<QString> error) {
             if (preview)
                 m_pendingInstall = std::move(preview);
             else
-                m_operationError = error.value_or(QString());
+                m_operationError = PluginFailureText::forPlugin(m_busyName, error.value_or(QString()));
             m_busyPluginID.clear();
             emit changed();
         }));
@@ -421,7 +432,7 @@ void QivletPluginMarketPaneModel::cancelPendingInstall()
 
 void QivletPluginMarketPaneModel::installPlugin(const PluginInstallPreview& preview)
 {
-    begin(kAllPlugins);
+    begin(kAllPlugins, QStringLiteral("正在安装并启动「") + preview.name + QStringLiteral("」…"), preview.name);
     m_runtime.install(preview.sourcePath, preview, guarded([this](std::optional<QString> error) { finish(error); }));
 }
 
@@ -455,25 +466,28 @@ void QivletPluginMarketPaneModel::revealSDKExamples()
 
 void QivletPluginMarketPaneModel::reloadAllPlugins()
 {
-    begin(kAllPlugins);
+    begin(kAllPlugins, QStringLiteral("正在重新加载全部插件…"), {});
     m_runtime.reloadAll(guarded([this](int) { finish(std::nullopt); }));
 }
 
 void QivletPluginMarketPaneModel::setPluginEnabled(bool enabled, const QString& id)
 {
-    begin(id);
+    const QString name = nameOf(id);
+    begin(id, (enabled ? QStringLiteral("正在启动「") : QStringLiteral("正在停用「")) + name + QStringLiteral("」…"), name);
     m_runtime.setEnabled(enabled, id, guarded([this] { finish(std::nullopt); }));
 }
 
 void QivletPluginMarketPaneModel::reloadPlugin(const QString& id)
 {
-    begin(id);
+    const QString name = nameOf(id);
+    begin(id, QStringLiteral("正在启动「") + name + QStringLiteral("」…"), name);
     m_runtime.reload(id, guarded([this](std::optional<QString> error) { finish(error); }));
 }
 
 void QivletPluginMarketPaneModel::uninstallPlugin(const QString& id)
 {
-    begin(id);
+    const QString name = nameOf(id);
+    begin(id, QStringLiteral("正在把「") + name + QStringLiteral("」移到废纸篓…"), name);
     m_runtime.uninstall(id, guarded([this](std::optional<QString> error) {
         if (!error && !m_selectedInstalledId.isEmpty()) {
             m_selectedInstalledId.clear();

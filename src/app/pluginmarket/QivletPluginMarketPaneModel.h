@@ -43,6 +43,9 @@ class QivletPluginMarketPaneModel : public QObject {
     // A plug-in id, "*" for an operation on no single plug-in, or empty.
     Q_PROPERTY(QString busyPluginID READ busyPluginID NOTIFY changed)
     Q_PROPERTY(bool busy READ isBusy NOTIFY changed)
+    // What the running operation does, naming its plug-in ("正在启动「Echo」…"); empty while none runs.
+    Q_PROPERTY(QString busyText READ busyText NOTIFY changed)
+    // The last operation's failure, as PluginFailureText tells it.
     Q_PROPERTY(QString operationError READ operationError NOTIFY changed)
 
     // The approval alert, shown while a preview waits.
@@ -117,6 +120,7 @@ public:
     void setSelectedShelfId(const QString& id);
     QString busyPluginID() const { return m_busyPluginID; }
     bool isBusy() const { return !m_busyPluginID.isEmpty(); }
+    QString busyText() const { return isBusy() ? m_busyText : QString(); }
     QString operationError() const { return m_operationError; }
 
     const std::optional<PluginInstallPreview>& pendingInstall() const { return m_pendingInstall; }
@@ -212,8 +216,11 @@ private:
     }
     void refresh(std::function<void()> then = {});
     void apply(const QivletInstalledPluginsStore::Discovery& discovery);
-    // An operation starts on `busy` and ends after its refresh.
-    void begin(const QString& busy);
+    // An operation starts on `busy` and ends after its refresh; `text` says what it
+    // does, and `name` is the plug-in its failure names.
+    void begin(const QString& busy, const QString& text, const QString& name);
+    // The name of an installed plug-in, else its id.
+    QString nameOf(const QString& id) const;
     void finish(const std::optional<QString>& error);
     void installPlugin(const PluginInstallPreview& preview);
     const InstalledPlugin* findInstalled(const QString& id) const;
@@ -233,6 +240,8 @@ private:
     QString m_selectedInstalledId;
     QString m_selectedShelfId;
     QString m_busyPluginID;
+    QString m_busyText;
+    QString m_busyName;
     QString m_operationError;
     std::optional<PluginInstallPreview> m_pendingInstall;
 };

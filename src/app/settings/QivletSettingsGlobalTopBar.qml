@@ -4,11 +4,13 @@ import QtQuick.Layouts
 import QivletConfigUI
 
 // The bar across the top of the detail area with the window's global entries at its
-// trailing edge: "插件市场". Without an action the entry is dimmed and not a button.
+// trailing edge: "插件市场", drawn selected while the market shows. Without an action
+// the entry is dimmed and not a button.
 Rectangle {
     id: bar
 
     property var pluginMarketAction: null
+    property bool pluginMarketShown: false
 
     implicitHeight: entries.implicitHeight + 24
     color: QivletSettingsTheme.sidebarBackground
@@ -29,6 +31,7 @@ Rectangle {
             title: "插件市场"
             systemImage: "bag"
             action: bar.pluginMarketAction
+            selected: bar.pluginMarketShown
         }
     }
 
@@ -46,12 +49,13 @@ Rectangle {
         property string title
         property string systemImage
         property var action: null
+        property bool selected: false
         readonly property bool isButton: typeof action === "function"
 
         implicitWidth: label.implicitWidth + 24
         implicitHeight: label.implicitHeight + 14
         radius: 8
-        color: QivletSettingsTheme.controlFill
+        color: selected ? QivletUI.withOpacity(QivletSystemColors.accent, 0.16) : QivletSettingsTheme.controlFill
         opacity: isButton ? 1 : 0.55
 
         Row {
@@ -62,7 +66,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 name: entry.systemImage
                 size: 14
-                color: QivletSettingsTheme.primaryText
+                color: entry.selected ? QivletSystemColors.accent : QivletSettingsTheme.primaryText
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

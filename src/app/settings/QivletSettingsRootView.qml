@@ -39,7 +39,7 @@ Item {
 
         sidebar: QivletSettingsFlatSidebar {
             tabs: root.tabs
-            selection: root.selectedTab
+            selection: root.sidebarSelection
             link: rootView.link
             account: rootView.account
             daemonHoldsKeyboard: AgentManager.isAgentBLEConnected
@@ -54,6 +54,7 @@ Item {
             QivletSettingsGlobalTopBar {
                 Layout.fillWidth: true
                 pluginMarketAction: () => root.openPluginMarket("mine")
+                pluginMarketShown: root.showsPluginMarket
             }
 
             // Each pane is read by its address when it first shows, so that the window's first

@@ -28,6 +28,9 @@ class QivletSettingsRootViewModel : public QObject {
     Q_PROPERTY(bool showsMyDevices READ showsMyDevices NOTIFY changed)
     Q_PROPERTY(bool showsDeviceDetail READ showsDeviceDetail WRITE setShowsDeviceDetail NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)
+    // The sidebar row shown selected: the tab while the detail area shows it, none
+    // while the plug-in market or my devices stand in its place.
+    Q_PROPERTY(QString sidebarSelection READ sidebarSelection NOTIFY changed)
     Q_PROPERTY(QString colorScheme READ colorScheme NOTIFY appearanceChanged)
     Q_PROPERTY(QString localeName READ localeName NOTIFY appearanceChanged)
     Q_PROPERTY(QString brandName READ brandName CONSTANT)
@@ -50,6 +53,7 @@ public:
     bool showsDeviceDetail() const { return m_showsDeviceDetail; }
     // What the detail area shows: "pluginMarket", "myDevices" or the selected tab.
     QString detail() const;
+    QString sidebarSelection() const { return m_showsPluginMarket || m_showsMyDevices ? QString() : m_selectedTab; }
     // "system" (follow the desktop), "light" or "dark".
     QString colorScheme() const;
     QLocale resolvedLocale() const;

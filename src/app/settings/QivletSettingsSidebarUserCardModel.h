@@ -26,7 +26,9 @@ public:
     void setAccount(CloudAccountSummary* account);
 
     bool loggedIn() const { return source().isLoggedIn(); }
-    QString avatarInitial() const { return source().avatarInitial(); }
+    // The signed-in account's initial; signed out, the product's letter, whatever
+    // phone number the sign-in form holds.
+    QString avatarInitial() const { return loggedIn() ? source().avatarInitial() : m_signedOut.avatarInitial(); }
     QString title() const { return source().sidebarTitle(); }
     QString subtitle() const;
 

@@ -153,6 +153,12 @@ ColumnLayout {
         title: qsTr("选择 GIF 或图片")
         fileMode: FileDialog.OpenFile
         nameFilters: inspector.model ? inspector.model.fileNameFilters : []
-        onAccepted: inspector.model.selectOLEDGIF(selectedFile)
+        currentFolder: FileDialogStartFolder.folder
+        onAccepted: {
+            // Taken first: a new start folder resets the panel's selection.
+            const picked = selectedFile
+            inspector.model.selectOLEDGIF(picked)
+            FileDialogStartFolder.rememberFile(picked)
+        }
     }
 }

@@ -196,6 +196,12 @@ ColumnLayout {
                                     font: QivletUI.systemFont(12, Font.Medium)
                                     color: QivletSettingsTheme.secondaryText
                                 }
+                                QivletSecondaryButton {
+                                    objectName: "permissionAction_" + permission.modelData.permission
+                                    visible: permission.modelData.actionTitle.length > 0
+                                    text: permission.modelData.actionTitle
+                                    onClicked: settingsModel.actOnPermission(permission.modelData.permission)
+                                }
                             }
                             QivletSettingsCardDivider {}
                         }

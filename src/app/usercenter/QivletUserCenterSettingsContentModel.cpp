@@ -1,5 +1,6 @@
 #include "app/usercenter/QivletUserCenterSettingsContentModel.h"
 
+#include "app/diagnostics/MissingMicrophone.h"
 #include "app/settings/QivletGeneralSettingsStore.h"
 #include "cloud/CloudAccountManager.h"
 #include "foundation/LinuxWording.h"
@@ -8,6 +9,7 @@
 #include "foundation/UserDefaults.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
+#include "platform/SystemSettingsOpener.h"
 #include "ui/QivletAppearance.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/QivTypeTextOptimizer.h"
@@ -27,7 +29,18 @@ QVariantMap permissionRow(const char* permission, const QString& title, bool gra
     return {{QStringLiteral("permission"), QString::fromLatin1(permission)},
             {QStringLiteral("title"), title},
             {QStringLiteral("granted"), granted},
-            {QStringLiteral("badge"), granted ? QStringLiteral("已授权") : QStringLiteral("未授权")}};
+            {QStringLiteral("badge"), granted ? QStringLiteral("已授权") : QStringLiteral("未授权")},
+            {QStringLiteral("actionTitle"), QString()}};
+}
+
+QVariantMap microphoneRow(bool granted, const SystemSettingsOpener* opener)
+{
+    QVariantMap row = permissionRow("microphone", QStringLiteral("麦克风"), granted);
+    if (!granted) {
+        row[QStringLiteral("badge")] = MissingMicrophone::statusText();
+        row[QStringLiteral("actionTitle")] = MissingMicrophone::actionTitle(opener && MissingMicrophone::opensSoundSettings(*opener));
+    }
+    return row;
 }
 
 }  // namespace
@@ -37,7 +50,8 @@ QivletUserCenterSettingsContentModel::QivletUserCenterSettingsContentModel(QObje
                                                     VoiceRelayService::shared(),
                                                     NativeSpeechTranscriptionService::shared(),
                                                     QivletGeneralSettingsStore::shared(), QivletAppearance::shared(),
-                                                    UserDefaults::standard(), StudioNavigationRouter::center()},
+                                                    UserDefaults::standard(), StudioNavigationRouter::center(),
+                                                    &SystemSettingsOpener::system()},
                                            parent)
 {
 }
@@ -165,7 +179,7 @@ QVariantList QivletUserCenterSettingsContentModel::permissionRows() const
                           relay.inputMonitoringGranted()),
             permissionRow("accessibility", LinuxWording::text(LinuxWording::Text::accessibility),
                           relay.accessibilityGranted()),
-            permissionRow("microphone", QStringLiteral("麦克风"), speech.microphoneGranted()),
+            microphoneRow(speech.microphoneGranted(), m_services.opener),
             permissionRow("speechRecognition", QStringLiteral("语音转写"), speech.speechRecognitionGranted())};
 }
 
@@ -185,6 +199,16 @@ void QivletUserCenterSettingsContentModel::recheckPermissions()
 {
     m_services.voiceRelay.refreshPermissions(false, true);
     m_services.nativeSpeech.refreshPermissions(false, true);
+}
+
+void QivletUserCenterSettingsContentModel::actOnPermission(const QString& permission)
+{
+    if (permission != QLatin1String("microphone") || m_services.nativeSpeech.microphoneGranted())
+        return;
+    if (m_services.opener)
+        MissingMicrophone::act(m_services.nativeSpeech, *m_services.opener);
+    else
+        m_services.nativeSpeech.refreshPermissions(false, false);
 }
 
 // --- Agent API key --------------------------------------------------------------------

@@ -15,6 +15,7 @@ class NativeSpeechTranscriptionService;
 class QivTypeTextOptimizer;
 class QivletAppearance;
 class QivletGeneralSettingsStore;
+class SystemSettingsOpener;
 class UserDefaults;
 class VoiceRelayService;
 
@@ -45,8 +46,10 @@ class QivletUserCenterSettingsContentModel : public QObject {
     Q_PROPERTY(QVariantList regionOptions READ regionOptions CONSTANT)
     Q_PROPERTY(QString region READ region NOTIFY localeChanged)
 
-    // Each row {permission, title, granted, badge}: input monitoring, accessibility,
-    // microphone, speech recognition.
+    // Each row {permission, title, granted, badge, actionTitle}: input monitoring,
+    // accessibility, microphone, speech recognition. A missing microphone's badge
+    // says what is missing and its action is MissingMicrophone's; the others have
+    // none (actionTitle empty).
     Q_PROPERTY(QVariantList permissionRows READ permissionRows NOTIFY permissionsChanged)
     Q_PROPERTY(bool permissionsReady READ permissionsReady NOTIFY permissionsChanged)
 
@@ -88,6 +91,8 @@ public:
         UserDefaults& defaults;
         // Where the permissions tip's action asks for its group.
         NotificationCenter& navigation;
+        // What a missing microphone's row opens; none: it only looks again.
+        SystemSettingsOpener* opener = nullptr;
     };
 
     // Over the process's services, the standard user defaults and the router's centre.
@@ -145,6 +150,8 @@ public:
 
     // "重新检查权限": the relay's deferred re-read, then the speech service's.
     Q_INVOKABLE void recheckPermissions();
+    // The row's action (only a missing microphone has one).
+    Q_INVOKABLE void actOnPermission(const QString& permission);
 
     // The eye button.
     Q_INVOKABLE void toggleApiKeyRevealed();

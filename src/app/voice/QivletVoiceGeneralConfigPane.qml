@@ -56,6 +56,16 @@ ColumnLayout {
                     onClicked: pane.model.recheckPermissions()
                 }
             }
+            Text {
+                objectName: "pressFeedback"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: pane.model.pressFeedback
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletUI.systemFont(12)
+                color: QivletSettingsTheme.secondaryText
+            }
         }
     }
 

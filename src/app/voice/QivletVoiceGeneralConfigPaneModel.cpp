@@ -1,5 +1,6 @@
 #include "app/voice/QivletVoiceGeneralConfigPaneModel.h"
 
+#include "app/diagnostics/MissingMicrophone.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/VoiceInputStore.h"
@@ -44,6 +45,11 @@ QivletVoiceGeneralConfigPaneModel::QivletVoiceGeneralConfigPaneModel(VoiceInputS
             &QivletVoiceGeneralConfigPaneModel::changed);
     connect(&m_speech, &NativeSpeechTranscriptionService::lastCommittedTextChanged, this,
             &QivletVoiceGeneralConfigPaneModel::changed);
+    for (auto signal : {&NativeSpeechTranscriptionService::statusMessageChanged,
+                        &NativeSpeechTranscriptionService::lastPermissionCheckSummaryChanged})
+        connect(&m_speech, signal, this, &QivletVoiceGeneralConfigPaneModel::changed);
+    connect(&m_speech, &NativeSpeechTranscriptionService::microphoneGrantedChanged, this,
+            &QivletVoiceGeneralConfigPaneModel::changed);
 }
 
 QString QivletVoiceGeneralConfigPaneModel::resultText() const
@@ -67,6 +73,23 @@ QString QivletVoiceGeneralConfigPaneModel::recordButtonTitle() const
     return m_speech.isRecording() ? QStringLiteral("结束并写入") : QStringLiteral("试录");
 }
 
+QString QivletVoiceGeneralConfigPaneModel::pressFeedback() const
+{
+    switch (m_lastPress) {
+    case Press::none:
+        return {};
+    case Press::trial:
+        if (!m_speech.microphoneGranted())
+            return MissingMicrophone::statusText()
+                   + QStringLiteral("，无法试录：接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行后再试。");
+        // Why the service did not start: speech recognition not ready, a language it lacks.
+        return m_speech.statusMessage();
+    case Press::recheck:
+        return m_speech.lastPermissionCheckSummary();
+    }
+    return {};
+}
+
 QString QivletVoiceGeneralConfigPaneModel::routeSummary() const { return m_relay.activeRouteSummary(); }
 
 QString QivletVoiceGeneralConfigPaneModel::relayStatus() const { return m_relay.statusMessage(); }
@@ -86,12 +109,21 @@ QVariantList QivletVoiceGeneralConfigPaneModel::retentionChoices()
     return choices;
 }
 
-void QivletVoiceGeneralConfigPaneModel::toggleRecording() { m_speech.toggleRecordingFromVoiceKey(); }
+void QivletVoiceGeneralConfigPaneModel::toggleRecording()
+{
+    const bool starting = !m_speech.isRecording();
+    m_speech.toggleRecordingFromVoiceKey();
+    // Only a trial that did not start has something to say; its result line speaks otherwise.
+    m_lastPress = starting && !m_speech.isRecording() ? Press::trial : Press::none;
+    emit changed();
+}
 
 void QivletVoiceGeneralConfigPaneModel::recheckPermissions()
 {
+    m_lastPress = Press::recheck;
     m_relay.refreshPermissions(false, true);
     m_speech.refreshPermissions(false, true);
+    emit changed();
 }
 
 void QivletVoiceGeneralConfigPaneModel::chooseRetention(int index)

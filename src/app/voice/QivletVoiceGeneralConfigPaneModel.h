@@ -21,6 +21,10 @@ class QivletVoiceGeneralConfigPaneModel : public QObject {
     // recording, primary colour), "committed" (secondary colour) or "hint".
     Q_PROPERTY(QString resultStyle READ resultStyle NOTIFY changed)
     Q_PROPERTY(QString recordButtonTitle READ recordButtonTitle NOTIFY changed)
+    // What the last press of "试录" or "重新检查权限" found, under the two buttons:
+    // why a trial did not start, or the permission check as it goes; empty before
+    // either and after a trial that started.
+    Q_PROPERTY(QString pressFeedback READ pressFeedback NOTIFY changed)
     Q_PROPERTY(QString routeSummary READ routeSummary NOTIFY changed)
     Q_PROPERTY(QString relayStatus READ relayStatus NOTIFY changed)
     // The store's retention as a place in retentionChoices.
@@ -36,6 +40,7 @@ public:
     QString resultText() const;
     QString resultStyle() const;
     QString recordButtonTitle() const;
+    QString pressFeedback() const;
     QString routeSummary() const;
     QString relayStatus() const;
     int retentionIndex() const;
@@ -55,7 +60,10 @@ signals:
     void changed();
 
 private:
+    enum class Press { none, trial, recheck };
+
     VoiceInputStore& m_store;
     VoiceRelayService& m_relay;
     NativeSpeechTranscriptionService& m_speech;
+    Press m_lastPress = Press::none;
 };

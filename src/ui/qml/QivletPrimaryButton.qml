@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import QivletConfigUI
 
-// The primary action: a white label on an accent capsule, dimmed to 82 % while pressed.
+// The primary action: a white label on an accent capsule, dimmed to 82 % while pressed;
+// disabled, the design system's disabled look (no accent left).
 T.Button {
     id: control
 
@@ -16,20 +17,19 @@ T.Button {
     bottomPadding: 9
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
-    // Nothing of its own for hover; the keyboard's focus shows as a ring; a disabled
-    // button is dimmed.
-    opacity: enabled ? 1 : 0.5
+    // Nothing of its own for hover; the keyboard's focus shows as a ring.
 
     contentItem: QivletButtonLabel {
         text: control.text
         symbol: control.symbol
         font: control.font
-        color: QivletSystemColors.white
+        color: control.enabled ? QivletSystemColors.white : QivletUI.colorToken.disabledLabel
     }
 
     background: Rectangle {
         radius: height / 2
-        color: QivletUI.withOpacity(QivletUI.colorToken.primary, control.down ? 0.82 : 1)
+        color: control.enabled ? QivletUI.withOpacity(QivletUI.colorToken.primary, control.down ? 0.82 : 1)
+                               : QivletUI.colorToken.disabledFill
     }
 
     QivletFocusRing { controlRadius: control.height / 2 }

@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 import QivletConfigUI
 
 // A secondary action: a capsule of text background with a hairline border; pressed,
-// the fill turns into a faint primary tint.
+// the fill turns into a faint primary tint; disabled, the design system's disabled look.
 T.Button {
     id: control
 
@@ -17,18 +17,18 @@ T.Button {
     bottomPadding: 8
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, implicitContentHeight + topPadding + bottomPadding)
-    opacity: enabled ? 1 : 0.5
 
     contentItem: QivletButtonLabel {
         text: control.text
         symbol: control.symbol
         font: control.font
-        color: QivletSystemColors.label
+        color: control.enabled ? QivletSystemColors.label : QivletUI.colorToken.disabledLabel
     }
 
     background: Rectangle {
         radius: height / 2
-        color: control.down ? QivletUI.colorToken.hover : QivletUI.colorToken.control
+        color: !control.enabled ? QivletUI.colorToken.disabledFill
+             : control.down ? QivletUI.colorToken.hover : QivletUI.colorToken.control
     }
 
     QivletOutline {

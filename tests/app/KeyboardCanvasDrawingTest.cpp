@@ -199,20 +199,29 @@ TEST(KeyboardCanvasTheme, PresetsAreConstantAndTheEmbeddedOneHasFlatCaps)
         EXPECT_EQ(light.accentColor, accent);
         EXPECT_EQ(light.hotspotSelectedStroke, accent);
         EXPECT_NEAR(light.hotspotSelectedGlow.alphaF(), accent.alphaF() * 0.18, 1e-3);
-        // The captions on the light chassis read in either appearance.
-        EXPECT_EQ(light.secondaryLabelColor,
-                  QivletSystemColors::resolve(QStringLiteral("secondaryLabel"), QivletColorScheme::Light));
+        // The captions read at 4.5:1 on the chassis and on the key track over it.
         EXPECT_EQ(light.keyLabelColor, light.secondaryLabelColor);
-        for (const QColor& chassis : {light.chassisFill.from, light.chassisFill.to})
-            EXPECT_GE(contrastOver(light.keyLabelColor, chassis), 3.0) << int(scheme);
+        for (const QColor& chassis : {light.chassisFill.from, light.chassisFill.to}) {
+            QColor track = light.keyTrackFill;
+            const double a = track.alphaF();
+            track = QColor::fromRgbF(float(track.redF() * a + chassis.redF() * (1 - a)),
+                                     float(track.greenF() * a + chassis.greenF() * (1 - a)),
+                                     float(track.blueF() * a + chassis.blueF() * (1 - a)));
+            for (const QColor& under : {chassis, track}) {
+                EXPECT_GE(contrastOver(light.keyLabelColor, under), 4.5) << int(scheme);
+                EXPECT_GE(contrastOver(light.partLabelColor, under), 4.5) << int(scheme);
+            }
+        }
         EXPECT_EQ(light.keyCapFill.direction, KeyboardCanvasFill::Direction::topToBottom);
         EXPECT_EQ(light.chassisFill.direction, KeyboardCanvasFill::Direction::topLeadingToBottomTrailing);
     }
-    // Only the accent differs between the appearances.
-    KeyboardCanvasTheme dark = KeyboardCanvasTheme::studioLight(QivletColorScheme::Dark);
+    // The drawing follows the appearance: a dark chassis and caps with light icons in the dark.
+    const KeyboardCanvasTheme& dark = KeyboardCanvasTheme::studioLight(QivletColorScheme::Dark);
     const KeyboardCanvasTheme& light = KeyboardCanvasTheme::studioLight(QivletColorScheme::Light);
-    dark.accentColor = light.accentColor;
-    dark.hotspotSelectedStroke = light.hotspotSelectedStroke;
-    dark.hotspotSelectedGlow = light.hotspotSelectedGlow;
-    EXPECT_EQ(dark, light);
+    for (const KeyboardCanvasTheme* theme : {&light, &dark}) {
+        const bool isDark = theme == &dark;
+        for (const QColor& body : {theme->chassisFill.from, theme->keyCapFill.from})
+            EXPECT_EQ(body.lightnessF() < 0.5, isDark);
+        EXPECT_EQ(theme->keyIconColor.lightnessF() > 0.5, isDark);
+    }
 }

@@ -143,6 +143,29 @@ TEST(KeyboardCanvasGeometry, LabelSizesFollowTheirHotspot)
     EXPECT_NEAR(G::magneticBaseLabel({200, 200}).chromeRadius, 40, 1e-9);
 }
 
+// On the studio's small drawing the captions keep the interface's small text
+// size; the cap gives up the height, and cap, spacing and caption line stay clear
+// of the selection ring drawn inside the hotspot's edge.
+TEST(KeyboardCanvasGeometry, ACaptionBelowTheFloorIsRaisedAndTheRingClearsIt)
+{
+    const QSizeF small(58, 64);  // the standalone studio's keys at its window's size
+    const double floor = 11, line = 16;
+    const auto key = G::keyLabel(small, floor, line);
+    EXPECT_EQ(key.captionPixelSize, floor);
+    const double column = key.cap.height() + key.spacing + line;
+    EXPECT_LE(column, small.height() - 2 * G::captionClearance + 1e-9);
+    EXPECT_GE(G::captionClearance, G::selectedOutlineWidth + 1);
+    EXPECT_LT(key.cap.height(), small.height() * 0.76);
+    EXPECT_LE(key.iconSize, key.cap.height());
+    // Without a floor, or with a caption already larger, the sizes are the hotspot's own.
+    EXPECT_EQ(G::keyLabel(small).captionPixelSize, small.height() * 0.11);
+    EXPECT_NEAR(G::keyLabel({150, 168}, floor, line).cap.height(), 168 * 0.76, 1e-9);
+    for (const double size : {G::modeKeyLabel({20, 26}, floor).captionPixelSize,
+                              G::leverLabel({20, 30}, QString(), floor).captionPixelSize,
+                              G::magneticBaseLabel({40, 40}, floor).captionPixelSize})
+        EXPECT_EQ(size, floor);
+}
+
 TEST(KeyboardCanvasGeometry, TheLeverKnobIsUpOnlyForAutomaticApproval)
 {
     const QSizeF lever(68, 106);

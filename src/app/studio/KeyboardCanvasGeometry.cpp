@@ -122,32 +122,42 @@ std::optional<QRectF> KeyboardCanvasGeometry::modeKey() const
     return std::nullopt;
 }
 
-KeyboardCanvasGeometry::KeyLabel KeyboardCanvasGeometry::keyLabel(QSizeF key)
+KeyboardCanvasGeometry::KeyLabel KeyboardCanvasGeometry::keyLabel(QSizeF key, double captionFloor, double captionLine)
 {
     const double kw = key.width();
     const double kh = key.height();
-    return {kh * 0.07, QSizeF(kw * 0.8, kh * 0.76), kw * 0.18, kh * 0.24, kh * 0.11};
+    KeyLabel label{kh * 0.07, QSizeF(kw * 0.8, kh * 0.76), kw * 0.18, kh * 0.24, kh * 0.11};
+    if (label.captionPixelSize >= captionFloor)
+        return label;
+    label.captionPixelSize = captionFloor;
+    const double room = kh - 2 * captionClearance - label.spacing - std::max(captionLine, captionFloor);
+    label.cap.setHeight(std::clamp(room, 0.0, label.cap.height()));
+    label.capRadius = std::min(label.capRadius, label.cap.height() / 2);
+    label.iconSize = std::min(label.iconSize, label.cap.height() * 0.55);
+    return label;
 }
 
-KeyboardCanvasGeometry::ModeKeyLabel KeyboardCanvasGeometry::modeKeyLabel(QSizeF key)
+KeyboardCanvasGeometry::ModeKeyLabel KeyboardCanvasGeometry::modeKeyLabel(QSizeF key, double captionFloor)
 {
     const double w = key.width();
     const double h = key.height();
-    return {h * 0.08, QSizeF(w * 0.78, h * 0.5), w * 0.2, h * 0.18, h * 0.1};
+    return {h * 0.08, QSizeF(w * 0.78, h * 0.5), w * 0.2, h * 0.18, std::max(captionFloor, h * 0.1)};
 }
 
-KeyboardCanvasGeometry::LeverLabel KeyboardCanvasGeometry::leverLabel(QSizeF lever, const QString& switchTitle)
+KeyboardCanvasGeometry::LeverLabel KeyboardCanvasGeometry::leverLabel(QSizeF lever, const QString& switchTitle,
+                                                                       double captionFloor)
 {
     const double w = lever.width();
     const double h = lever.height();
     const QSizeF track(w * 0.58, h * 0.78);
     const QSizeF knob(w * 0.36, h * 0.65);
     const double knobY = switchTitle == QStringLiteral("自动批准") ? h * -0.08 : h * 0.12;
-    return {6, track, w * 0.18, QRectF(QPointF((track.width() - knob.width()) / 2, knobY), knob), w * 0.28, h * 0.12};
+    return {6, track, w * 0.18, QRectF(QPointF((track.width() - knob.width()) / 2, knobY), knob), w * 0.28,
+            std::max(captionFloor, h * 0.12)};
 }
 
-KeyboardCanvasGeometry::MagneticBaseLabel KeyboardCanvasGeometry::magneticBaseLabel(QSizeF base)
+KeyboardCanvasGeometry::MagneticBaseLabel KeyboardCanvasGeometry::magneticBaseLabel(QSizeF base, double captionFloor)
 {
     const double s = std::min(base.width(), base.height());
-    return {s, std::max(4.0, s * 0.1), base.height() * 0.05, s * 0.2, std::max(9.0, base.height() * 0.11)};
+    return {s, std::max(4.0, s * 0.1), base.height() * 0.05, s * 0.2, std::max({9.0, captionFloor, base.height() * 0.11})};
 }

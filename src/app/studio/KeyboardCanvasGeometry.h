@@ -102,11 +102,20 @@ public:
     static std::optional<QRectF> designModeKey(DeviceGeneration generation);
     static QRectF designKeyTrack(KeyboardCanvasAppearance appearance, DeviceGeneration generation);
 
-    static KeyLabel keyLabel(QSizeF key);
-    static ModeKeyLabel modeKeyLabel(QSizeF key);
+    // A caption's least room from the hotspot's edge, so that the selection ring
+    // (drawn inside the edge, with rounded corners) never crosses it.
+    static constexpr double captionClearance = selectedOutlineWidth + 3;
+
+    // The key's sizes. A caption below `captionFloor` pixels is raised to it (the
+    // studio's: the interface's small text), and then the cap gives up the height
+    // that the caption's line of `captionLine` pixels needs, so that cap, spacing
+    // and caption stay `captionClearance` inside the hotspot above and below.
+    static KeyLabel keyLabel(QSizeF key, double captionFloor = 0, double captionLine = 0);
+    // The captions of the others are raised to `captionFloor` likewise.
+    static ModeKeyLabel modeKeyLabel(QSizeF key, double captionFloor = 0);
     // The knob is up exactly when the caption is "自动批准".
-    static LeverLabel leverLabel(QSizeF lever, const QString& switchTitle);
-    static MagneticBaseLabel magneticBaseLabel(QSizeF base);
+    static LeverLabel leverLabel(QSizeF lever, const QString& switchTitle, double captionFloor = 0);
+    static MagneticBaseLabel magneticBaseLabel(QSizeF base, double captionFloor = 0);
 
 private:
     KeyboardCanvasAppearance m_appearance;

@@ -1,5 +1,10 @@
 #include "app/studio/KeyboardCanvasLayout.h"
 
+#include "ui/QivletSystemFont.h"
+#include "ui/QivletUI.h"
+
+#include <QFontMetricsF>
+
 KeyboardCanvasLayout::KeyboardCanvasLayout(QObject* parent) : QObject(parent) {}
 
 void KeyboardCanvasLayout::setAppearance(const QString& value)
@@ -52,23 +57,31 @@ QVariantList KeyboardCanvasLayout::keys() const
     return list;
 }
 
+double KeyboardCanvasLayout::captionFloor() const
+{
+    return m_appearance == KeyboardCanvasAppearance::studioLight ? QivletUI::Font::caption().pixelSize() : 0;
+}
+
 QVariantMap KeyboardCanvasLayout::keyLabel() const
 {
-    const auto m = KeyboardCanvasGeometry::keyLabel(hotspot(QivletStudioPart::key1).size());
+    const double floor = captionFloor();
+    // The captions are drawn in the system font at medium weight.
+    const double line = floor > 0 ? QFontMetricsF(QivletSystemFont::shared(int(floor), QFont::Medium)).height() : 0;
+    const auto m = KeyboardCanvasGeometry::keyLabel(hotspot(QivletStudioPart::key1).size(), floor, line);
     return {{"spacing", m.spacing},       {"capWidth", m.cap.width()}, {"capHeight", m.cap.height()},
             {"capRadius", m.capRadius},   {"iconSize", m.iconSize},    {"captionPixelSize", m.captionPixelSize}};
 }
 
 QVariantMap KeyboardCanvasLayout::modeKeyLabel() const
 {
-    const auto m = KeyboardCanvasGeometry::modeKeyLabel(modeKey().size());
+    const auto m = KeyboardCanvasGeometry::modeKeyLabel(modeKey().size(), captionFloor());
     return {{"spacing", m.spacing},     {"capWidth", m.cap.width()}, {"capHeight", m.cap.height()},
             {"capRadius", m.capRadius}, {"symbolSize", m.symbolSize}, {"captionPixelSize", m.captionPixelSize}};
 }
 
 QVariantMap KeyboardCanvasLayout::leverLabel() const
 {
-    const auto m = KeyboardCanvasGeometry::leverLabel(lever().size(), QString());
+    const auto m = KeyboardCanvasGeometry::leverLabel(lever().size(), QString(), captionFloor());
     return {{"spacing", m.spacing},
             {"trackWidth", m.track.width()},
             {"trackHeight", m.track.height()},
@@ -77,6 +90,6 @@ QVariantMap KeyboardCanvasLayout::leverLabel() const
 
 QVariantMap KeyboardCanvasLayout::magneticBaseLabel() const
 {
-    const auto m = KeyboardCanvasGeometry::magneticBaseLabel(magneticBase().size());
+    const auto m = KeyboardCanvasGeometry::magneticBaseLabel(magneticBase().size(), captionFloor());
     return {{"side", m.side}, {"bleed", m.bleed}, {"spacing", m.spacing}, {"chromeRadius", m.chromeRadius}, {"captionPixelSize", m.captionPixelSize}};
 }

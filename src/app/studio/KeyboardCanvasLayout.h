@@ -92,6 +92,9 @@ signals:
 
 private:
     KeyboardCanvasGeometry geometry() const;
+    // The least caption size: the interface's small text in the studio's drawing,
+    // none in the island's (drawn to its design scale).
+    double captionFloor() const;
     QRectF hotspot(QivletStudioPart part) const { return geometry().hotspot(part).value_or(QRectF()); }
 
     KeyboardCanvasAppearance m_appearance = KeyboardCanvasAppearance::studioLight;

@@ -16,11 +16,11 @@ QColor themeWithOpacity(QColor color, double opacity)
     return color;
 }
 
+// The studio's keyboard in the light appearance: a pale chassis with white caps.
+// Its captions are dark enough to read at 4.5:1 on the chassis and on the key track.
 KeyboardCanvasTheme makeStudioLight(QivletColorScheme scheme)
 {
-    // The captions lie on the light chassis in either appearance: the light one's
-    // secondary label, or they would be white on white in the dark.
-    const QColor secondary = QivletSystemColors::resolve(QStringLiteral("secondaryLabel"), QivletColorScheme::Light);
+    const QColor secondary = themeBlack(0.62);
     const QColor accent = QivletSystemColors::resolve(QStringLiteral("accent"), scheme);
     KeyboardCanvasTheme t;
     t.chassisFill = KeyboardCanvasFill::linear(themeWhite(0.95), themeRgb(0.92, 0.95, 0.98),
@@ -46,6 +46,43 @@ KeyboardCanvasTheme makeStudioLight(QivletColorScheme scheme)
     t.ledSlotFill = themeBlack(0.12);
     t.accentColor = accent;
     t.hotspotIdleStroke = themeBlack(0.015);
+    t.hotspotSelectedStroke = accent;
+    t.hotspotSelectedGlow = themeWithOpacity(accent, 0.18);
+    t.usesNeumorphicKeyCaps = false;
+    return t;
+}
+
+// The same keyboard in the dark appearance: a graphite chassis, dark caps, light
+// icons, and captions light enough to read at 4.5:1 on it.
+KeyboardCanvasTheme makeStudioDark()
+{
+    const QColor secondary = themeWhite(0.66);
+    const QColor accent = QivletSystemColors::resolve(QStringLiteral("accent"), QivletColorScheme::Dark);
+    KeyboardCanvasTheme t;
+    t.chassisFill = KeyboardCanvasFill::linear(themeRgb(0.20, 0.21, 0.23), themeRgb(0.15, 0.16, 0.18),
+                                               KeyboardCanvasFill::Direction::topLeadingToBottomTrailing);
+    t.chassisStroke = themeWhite(0.10);
+    t.chassisShadowColor = themeBlack(0.35);
+    t.chassisShadowRadius = 18;
+    t.chassisShadowY = 14;
+    t.innerBezelStroke = themeWhite(0.06);
+    t.screwStroke = themeWhite(0.16);
+    t.screwFill = themeWhite(0.06);
+    t.keyTrackFill = themeWhite(0.04);
+    t.keyTrackStroke = Qt::transparent;
+    t.keyCapFill = KeyboardCanvasFill::linear(themeRgb(0.27, 0.28, 0.30), themeRgb(0.22, 0.23, 0.25),
+                                              KeyboardCanvasFill::Direction::topToBottom);
+    t.keyCapBaseColor = themeRgb(0.25, 0.26, 0.28);
+    t.keyCapShadowColor = themeBlack(0.35);
+    t.keyCapShadowRadius = 10;
+    t.keyCapShadowY = 4;
+    t.keyIconColor = themeWhite(0.92);
+    t.keyLabelColor = secondary;
+    t.partLabelColor = themeWhite(0.80);
+    t.secondaryLabelColor = secondary;
+    t.ledSlotFill = themeBlack(0.30);
+    t.accentColor = accent;
+    t.hotspotIdleStroke = themeWhite(0.03);
     t.hotspotSelectedStroke = accent;
     t.hotspotSelectedGlow = themeWithOpacity(accent, 0.18);
     t.usesNeumorphicKeyCaps = false;
@@ -90,7 +127,7 @@ KeyboardCanvasTheme makeNimboBarEmbedded()
 const KeyboardCanvasTheme& KeyboardCanvasTheme::studioLight(QivletColorScheme scheme)
 {
     static const KeyboardCanvasTheme light = makeStudioLight(QivletColorScheme::Light);
-    static const KeyboardCanvasTheme dark = makeStudioLight(QivletColorScheme::Dark);
+    static const KeyboardCanvasTheme dark = makeStudioDark();
     return scheme == QivletColorScheme::Dark ? dark : light;
 }
 

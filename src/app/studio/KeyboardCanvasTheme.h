@@ -9,9 +9,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // Every colour, fill and shadow of the drawn keyboard. Two constant presets
-// exist; studioLight takes its accent colours from the system colours of the
-// appearance in force and its label colours from the light appearance's (the
-// keyboard is light in both), nimboBarEmbedded is fixed.
+// exist; studioLight follows the appearance in force (a pale keyboard in the light
+// one, a graphite one in the dark, each with captions at 4.5:1 or more on the
+// chassis and the key track, and the appearance's accent); nimboBarEmbedded is fixed.
 class KeyboardCanvasTheme {
     Q_GADGET
     QML_VALUE_TYPE(keyboardCanvasTheme)

@@ -16,6 +16,7 @@
 #include "agentmanager/KimiCliDialControlPatch.h"
 #include "agentmanager/KimiHookInstaller.h"
 #include "agentmanager/ManualLeverSettings.h"
+#include "agentmanager/StudioKeyboardLease.h"
 #include "agentmanager/SwitchOverrideQueue.h"
 #include "foundation/Paths.h"
 #include "foundation/ProcessRunner.h"
@@ -49,6 +50,15 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
           [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); }))
 {
     m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
+    m_lease = std::make_unique<StudioKeyboardLease>(m_socketPath);
+    connect(m_lease.get(), &StudioKeyboardLease::lost, this, [this] { retakeLease(0); });
+    // A daemon that comes up while the keyboard is lent lends it too.
+    connect(this, &AgentManager::isRunningChanged, this, [this] {
+        if (m_keyboardLent && m_isRunning && !m_lease->isHeld() && !m_lease->isPending())
+            takeLease();
+    });
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &AgentManager::restoreDaemonAtQuit);
     refresh();
 }
 
@@ -494,7 +504,9 @@ void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
     setCodexToManualLeverValue();
     setKimiToManualLeverValue();
     removeStaleSocketIfNeeded();
-    askRunningDaemon(BluetoothConnectionOwner::qivletStudio, true, {});
+    // Let go for good first, so that the lease's end changes nothing.
+    askRunningDaemon(BluetoothConnectionOwner::qivletStudio, true, [this](bool) { endLease(); });
+    setKeyboardLent(false);
     publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio);
     setKeyboardFellBack(false);
     if (bleManager)
@@ -516,10 +528,84 @@ void AgentManager::refreshLater(std::chrono::milliseconds delay)
 
 void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager)
 {
-    if (owner == m_bluetoothConnectionOwner && bluetoothHolder() == owner)
+    // The keyboard lent for an edit becomes the application's for good when the
+    // user makes it the owner.
+    if (owner == m_bluetoothConnectionOwner && bluetoothHolder() == owner && !m_keyboardLent)
         return;
     publishBluetoothConnectionOwner(owner);
     applyBluetoothOwner(owner, bleManager, false);
+}
+
+void AgentManager::lendKeyboardToStudio(QivletBLEManager& bleManager)
+{
+    if (m_bluetoothConnectionOwner == BluetoothConnectionOwner::qivletStudio)
+        return;
+    const quint64 generation = ++m_handOverGeneration;
+    setKeyboardFellBack(false);
+    setKeyboardLent(true);
+    publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, false);
+    bleManager.setSuppressAutomaticConnection(false);
+    takeLease();
+    reconnectLater(QPointer<QivletBLEManager>(&bleManager), std::chrono::milliseconds(600), generation);
+    refreshLater(std::chrono::milliseconds(1100));
+}
+
+void AgentManager::takeLease()
+{
+    if (!agentSocketAlive(m_socketPath))
+        return;  // nobody to ask; one that comes up is asked then
+    m_lease->take([this](StudioKeyboardLease::Outcome outcome) {
+        switch (outcome) {
+        case StudioKeyboardLease::Outcome::granted:
+            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonReleasedLog(m_socketPath);
+            return;
+        case StudioKeyboardLease::Outcome::releasedForGood:
+            // As before: its unit is stopped (one run by hand stays, without the
+            // keyboard), and all is brought back on quit.
+            m_restoreDaemonOnQuit = true;
+            unloadAgentLaunchJobRemovingSocket();
+            return;
+        case StudioKeyboardLease::Outcome::noDaemon:
+            return;
+        }
+    });
+}
+
+void AgentManager::retakeLease(int attempt)
+{
+    constexpr int kAttempts = 10;
+    if (!m_keyboardLent || m_lease->isHeld() || m_lease->isPending())
+        return;
+    // A daemon that quit may be started again by its unit within a second or two.
+    if (agentSocketAlive(m_socketPath)) {
+        takeLease();
+        return;
+    }
+    if (attempt + 1 >= kAttempts)
+        return;
+    QPointer<AgentManager> self(this);
+    m_scheduler.singleShot(std::chrono::milliseconds(500), [self, attempt] {
+        if (self)
+            self->retakeLease(attempt + 1);
+    });
+}
+
+void AgentManager::endLease()
+{
+    setKeyboardLent(false);
+    m_lease->end();
+}
+
+void AgentManager::restoreDaemonAtQuit()
+{
+    endLease();
+    if (!std::exchange(m_restoreDaemonOnQuit, false))
+        return;
+    // Quitting: nothing answers later, so nothing here waits for an answer.
+    if (agentSocketAlive(m_socketPath))
+        AgentSocketClient::askBluetoothOwner(m_socketPath, BluetoothConnectionOwners::text(BluetoothConnectionOwner::agentDaemon));
+    else if (QFileInfo::exists(serviceFilePath()))
+        serviceControl().startDetached(launchJob());
 }
 
 void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch)
@@ -533,7 +619,14 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
         // Answers in the background; the reconnect waits anyway. A daemon that still
         // answers once the unit has stopped is one the unit did not start: it is
         // asked to let the keyboard go, and keeps serving the hooks.
-        unloadAgentLaunchJobRemovingSocket([this, isLaunch] { askRunningDaemon(BluetoothConnectionOwner::qivletStudio, isLaunch, {}); });
+        // The lease, if any, ends once the daemon has let go for good.
+        setKeyboardLent(false);
+        unloadAgentLaunchJobRemovingSocket([this, isLaunch] {
+            askRunningDaemon(BluetoothConnectionOwner::qivletStudio, isLaunch, [this](bool) {
+                if (!m_keyboardLent)
+                    m_lease->end();
+            });
+        });
         reconnectLater(link, milliseconds(isLaunch ? 700 : 600), generation);
         refreshLater(milliseconds(isLaunch ? 1200 : 1100));
         return;
@@ -545,6 +638,10 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
         else
             bleManager.appendLog(BluetoothHandOverTexts::released());
     }
+    // The application has let go: a daemon that lent the keyboard takes it at once,
+    // and the steps below find it holding.
+    endLease();
+    m_restoreDaemonOnQuit = false;
     if (!m_isInstalled && !agentSocketAlive(m_socketPath)) {
         qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notInstalledLog();
         setKeyboardFellBack(true);
@@ -799,9 +896,10 @@ void AgentManager::setAgentOperationInProgress(bool inProgress)
     setFlag(m_isAgentOperationInProgress, inProgress, &AgentManager::isAgentOperationInProgressChanged, this);
 }
 
-void AgentManager::publishBluetoothConnectionOwner(BluetoothConnectionOwner owner)
+void AgentManager::publishBluetoothConnectionOwner(BluetoothConnectionOwner owner, bool store)
 {
-    BluetoothOwnerStore(m_defaults).store(owner);
+    if (store)
+        BluetoothOwnerStore(m_defaults).store(owner);
     if (owner == m_bluetoothConnectionOwner)
         return;
     const BluetoothConnectionOwner holder = bluetoothHolder();
@@ -809,6 +907,11 @@ void AgentManager::publishBluetoothConnectionOwner(BluetoothConnectionOwner owne
     emit bluetoothConnectionOwnerChanged();
     if (bluetoothHolder() != holder)
         emit bluetoothHolderChanged();
+}
+
+void AgentManager::setKeyboardLent(bool lent)
+{
+    setFlag(m_keyboardLent, lent, &AgentManager::keyboardLentChanged, this);
 }
 
 void AgentManager::setKeyboardFellBack(bool fellBack)

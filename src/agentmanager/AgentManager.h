@@ -23,6 +23,7 @@ class QQmlEngine;
 class ProcessRunner;
 class QivletBLEManager;
 class Scheduler;
+class StudioKeyboardLease;
 class SwitchOverrideQueue;
 class UserDefaults;
 
@@ -50,6 +51,11 @@ class AgentManager : public QObject {
     // Who holds the keyboard now: the owner, or the application while a hand-over to
     // the daemon fell back (no daemon to hand over to, or it did not come up).
     Q_PROPERTY(QString bluetoothHolder READ bluetoothHolderText NOTIFY bluetoothHolderChanged)
+    // The application holds the keyboard for the studio's edit, lent by the daemon,
+    // which takes it back when the application ends, however it ends. False where the
+    // user made the application the owner (the daemon then stays off the keyboard
+    // while the application is closed too).
+    Q_PROPERTY(bool isKeyboardLent READ isKeyboardLent NOTIFY keyboardLentChanged)
     // The message to show after an operation; hasAgentUserAlert false means none.
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
     Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY agentUserAlertChanged)
@@ -143,6 +149,7 @@ public:
         return m_keyboardFellBack ? BluetoothConnectionOwner::qivletStudio : m_bluetoothConnectionOwner;
     }
     QString bluetoothHolderText() const { return BluetoothConnectionOwners::text(bluetoothHolder()); }
+    bool isKeyboardLent() const { return m_keyboardLent; }
     const std::optional<QString>& agentUserAlert() const { return m_agentUserAlert; }
     QString agentUserAlertText() const { return m_agentUserAlert.value_or(QString()); }
     bool hasAgentUserAlert() const { return m_agentUserAlert.has_value(); }
@@ -265,6 +272,15 @@ public:
     // scheduler. A newer hand-over (or an uninstall) makes the pending steps of an
     // older one do nothing.
     void applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch);
+    // The studio's edit takes the keyboard: the application becomes the owner without
+    // storing it, on a lease from the running daemon (its unit keeps running), and
+    // the application's link may connect. A daemon that comes up meanwhile, or takes
+    // the keyboard back while the application lives, is asked again. One too old
+    // for a lease lets go for good: its unit is then stopped as before, and on the
+    // application's orderly quit started again (or a daemon run by hand asked to hold
+    // the keyboard). Handing the keyboard to the daemon ends the lease. Nothing
+    // happens while the application is the owner already.
+    void lendKeyboardToStudio(QivletBLEManager& bleManager);
 
     // The application's keyboard link, for the views' calls below (held weakly).
     void setKeyboardLink(QivletBLEManager* bleManager);
@@ -324,13 +340,22 @@ signals:
     // Each answer of a daemon status query, also when it changes nothing.
     void agentStatusAnswered(bool holdsKeyboard);
     void bluetoothHolderChanged();
+    void keyboardLentChanged();
 
 private:
     static void setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self);
     void setAgentUserAlert(std::optional<QString> alert);
     void setAgentOperationInProgress(bool inProgress);
-    // Publishes and stores a new owner.
-    void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner);
+    // Publishes a new owner, and stores it unless it is the lent keyboard's.
+    void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner, bool store = true);
+    void setKeyboardLent(bool lent);
+    // Asks the running daemon for the lease (see lendKeyboardToStudio).
+    void takeLease();
+    // The lease lost while the keyboard is lent: asked again once a daemon answers.
+    void retakeLease(int attempt);
+    void endLease();
+    // Quitting: the lease goes, and what a daemon too old for it needs is done.
+    void restoreDaemonAtQuit();
     // Runs a per-tool hook action the way the views expect: in progress while it
     // runs, its text (or successText for the empty one) as the alert, then a refresh.
     void runHookAction(const std::function<QString()>& action, const QString& successText);
@@ -386,6 +411,11 @@ private:
     bool m_kimiHooksInstalled = false;
     BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
     bool m_keyboardFellBack = false;
+    std::unique_ptr<StudioKeyboardLease> m_lease;
+    bool m_keyboardLent = false;
+    // A daemon too old for the lease was stopped or let go for good: on quit it is
+    // brought back.
+    bool m_restoreDaemonOnQuit = false;
     std::optional<QString> m_agentUserAlert;
     bool m_isAgentOperationInProgress = false;
 };

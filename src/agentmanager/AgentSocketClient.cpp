@@ -19,13 +19,22 @@ namespace {
 constexpr std::chrono::seconds kExchangeTimeout{2};
 constexpr qsizetype kMaxReplyBytes = 256;
 
-UnixSocketClient::Reply exchange(const QString& socketPath, const QByteArray& request)
+UnixSocketClient::Reply exchange(const QString& socketPath, const QByteArray& request, bool keepOpen = false)
 {
     UnixSocketClient::Options options;
     options.sendTimeout = kExchangeTimeout;
     options.receiveTimeout = kExchangeTimeout;
     options.maxReplyBytes = kMaxReplyBytes;
+    options.keepOpen = keepOpen;
     return UnixSocketClient::request(socketPath, request, options);
+}
+
+std::optional<QJsonObject> replyObject(const QByteArray& line)
+{
+    const std::optional<QJsonValue> parsed = Json::parse(line);
+    if (!parsed || !parsed->isObject())
+        return std::nullopt;
+    return parsed->toObject();
 }
 
 }  // namespace
@@ -42,6 +51,11 @@ QByteArray AgentSocketClient::bluetoothOwnerRequest(const QString& owner)
 {
     return QByteArrayLiteral("{\"cmd\":\"set_bluetooth_owner\",\"value\":")
            + Json::compact(QJsonValue(owner)) + QByteArrayLiteral("}\n");
+}
+
+QByteArray AgentSocketClient::bluetoothLeaseRequest()
+{
+    return QByteArrayLiteral("{\"cmd\":\"set_bluetooth_owner\",\"value\":\"qivletStudio\",\"lease\":true}\n");
 }
 
 bool AgentSocketClient::statusShowsKeyboard(const QByteArray& reply)
@@ -71,11 +85,26 @@ std::optional<bool> AgentSocketClient::askBluetoothOwner(const QString& socketPa
     const UnixSocketClient::Reply reply = exchange(socketPath, bluetoothOwnerRequest(owner));
     if (!reply.ok())
         return std::nullopt;
-    const std::optional<QJsonValue> parsed = Json::parse(reply.line);
-    if (!parsed || !parsed->isObject())
-        return false;
-    const QJsonObject answer = parsed->toObject();
-    return answer.value(QStringLiteral("ok")).toBool() && answer.value(QStringLiteral("owner")).toString() == owner;
+    const std::optional<QJsonObject> answer = replyObject(reply.line);
+    return answer && answer->value(QStringLiteral("ok")).toBool()
+           && answer->value(QStringLiteral("owner")).toString() == owner;
+}
+
+AgentSocketClient::BluetoothLease AgentSocketClient::requestBluetoothLease(const QString& socketPath)
+{
+    const UnixSocketClient::Reply reply = exchange(socketPath, bluetoothLeaseRequest(), true);
+    BluetoothLease lease;
+    if (!reply.ok())
+        return lease;
+    lease.answered = true;
+    const std::optional<QJsonObject> answer = replyObject(reply.line);
+    lease.released = answer && answer->value(QStringLiteral("ok")).toBool()
+                     && answer->value(QStringLiteral("owner")).toString() == QLatin1String("qivletStudio");
+    if (lease.released && answer->value(QStringLiteral("lease")).toBool())
+        lease.descriptor = reply.descriptor;
+    else
+        ::close(reply.descriptor);
+    return lease;
 }
 
 bool AgentSocketClient::agentSocketAlive(const QString& socketPath)

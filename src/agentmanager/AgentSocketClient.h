@@ -19,6 +19,8 @@ public:
 
     // {"cmd":"set_bluetooth_owner","value":"<owner>"} and a line feed.
     static QByteArray bluetoothOwnerRequest(const QString& owner);
+    // {"cmd":"set_bluetooth_owner","value":"qivletStudio","lease":true} and a line feed.
+    static QByteArray bluetoothLeaseRequest();
 
     // Whether a status reply comes from a daemon that holds the keyboard: it reports
     // a lever position together with a light mode. The light mode comes only from
@@ -39,6 +41,17 @@ public:
     // without doing so (a daemon that does not know the request), nothing when no
     // daemon answered.
     static std::optional<bool> askBluetoothOwner(const QString& socketPath, const QString& owner);
+
+    // What a lease request got (see requestBluetoothLease).
+    struct BluetoothLease {
+        bool answered = false;  // a daemon of ours replied
+        bool released = false;  // it let the keyboard go
+        int descriptor = -1;    // the open lease when it granted one; the caller's to close
+    };
+    // Asks the daemon to let the keyboard go for as long as the connection stays open
+    // (2 s time-outs). A daemon that predates leases ignores the request's "lease" and
+    // lets the keyboard go for good: answered and released without a descriptor.
+    static BluetoothLease requestBluetoothLease(const QString& socketPath);
 
     // Does our own daemon listen there? Connects without waiting and sends nothing:
     // a connection taken into the daemon's queue, or a full queue on a socket file of

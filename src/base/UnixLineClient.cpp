@@ -107,7 +107,7 @@ UnixLineClient::Reply UnixLineClient::request(const std::string& socketPath, con
     const std::chrono::milliseconds sendTimeout = within(options.sendTimeout, options.deadline);
     if (bounded && sendTimeout.count() <= 0)
         return failure(Status::TimedOut, "no time left");
-    const FileDescriptor fd(connectChecked(socketPath, sendTimeout, within(options.receiveTimeout, options.deadline), &reply));
+    FileDescriptor fd(connectChecked(socketPath, sendTimeout, within(options.receiveTimeout, options.deadline), &reply));
     if (fd.get() < 0)
         return reply;
 
@@ -127,7 +127,8 @@ UnixLineClient::Reply UnixLineClient::request(const std::string& socketPath, con
         reply.status = Status::Ok;
         return reply;
     }
-    ::shutdown(fd.get(), SHUT_WR);
+    if (!options.keepOpen)
+        ::shutdown(fd.get(), SHUT_WR);
 
     std::string received;
     char buffer[4096];
@@ -157,6 +158,8 @@ UnixLineClient::Reply UnixLineClient::request(const std::string& socketPath, con
         return failure(Status::Closed, "the server closed without a reply");
     reply.status = Status::Ok;
     reply.line = received;
+    if (options.keepOpen)
+        reply.descriptor = fd.release();
     return reply;
 }
 

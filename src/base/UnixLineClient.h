@@ -29,17 +29,21 @@ public:
         // Connecting, sending and receiving all end by then: each wait gets at most
         // what is left of it.
         std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+        // The connection stays open after the reply (no half-close either), for a
+        // server that keeps something while it lasts; see Reply::descriptor.
+        bool keepOpen = false;
     };
 
     struct Reply {
         Status status = Status::Failed;
         std::string line;  // without its line feed
         std::string error;
+        int descriptor = -1;  // with keepOpen and Ok: the open connection, the caller's to close
         bool ok() const { return status == Status::Ok; }
     };
 
-    // Sends `payload` (a line feed is not added), half-closes, and reads up to the
-    // first line feed or the end of the stream.
+    // Sends `payload` (a line feed is not added), half-closes (unless kept open), and
+    // reads up to the first line feed or the end of the stream.
     static Reply request(const std::string& socketPath, const std::string& payload, const Options& options);
 
     // Connects, checks the peer and closes: is our own server listening there?

@@ -10,6 +10,7 @@ UnixSocketClient::Reply fromCore(const UnixLineClient::Reply& core)
     reply.status = core.status;
     reply.line = QByteArray::fromStdString(core.line);
     reply.error = QString::fromStdString(core.error);
+    reply.descriptor = core.descriptor;
     return reply;
 }
 

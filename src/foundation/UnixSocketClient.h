@@ -22,6 +22,7 @@ public:
         Status status = Status::Failed;
         QByteArray line;  // without its line feed
         QString error;
+        int descriptor = -1;  // see UnixLineClient::Reply
         bool ok() const { return status == Status::Ok; }
     };
 

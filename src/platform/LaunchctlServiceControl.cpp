@@ -51,6 +51,14 @@ void LaunchctlServiceControl::unload(const Job& job, QObject* context, Completio
     run({QStringLiteral("unload"), definitionPath(job)}, context, std::move(done));
 }
 
+bool LaunchctlServiceControl::startDetached(const Job& job)
+{
+    ProcessRunner::Request request;
+    request.program = QString::fromLatin1(kProgram);
+    request.arguments = {QStringLiteral("start"), job.label};
+    return m_runner.startDetached(request);
+}
+
 void LaunchctlServiceControl::run(const QStringList& arguments, QObject* context, Completion done)
 {
     runTool(m_runner, QString::fromLatin1(kProgram), arguments, context, std::move(done));

@@ -22,6 +22,7 @@ public:
     void start(const Job& job, QObject* context, Completion done) override;
     void stop(const Job& job, QObject* context, Completion done) override { unload(job, context, std::move(done)); }
     void unload(const Job& job, QObject* context, Completion done) override;
+    bool startDetached(const Job& job) override;
     QString toolName() const override { return QStringLiteral("launchctl"); }
     QString loadCommand() const override { return QStringLiteral("launchctl load"); }
 

@@ -26,6 +26,8 @@ public:
     void start(const Job& job, QObject*, Completion done) override { answer(Verb::Start, job, done); }
     void stop(const Job& job, QObject*, Completion done) override { answer(Verb::Stop, job, done); }
     void unload(const Job& job, QObject*, Completion done) override { answer(Verb::Unload, job, done); }
+    // Recorded as a start.
+    bool startDetached(const Job& job) override { return run(Verb::Start, job).ok; }
     QString toolName() const override { return QStringLiteral("systemctl --user"); }
     QString loadCommand() const override { return QStringLiteral("systemctl --user enable --now"); }
 

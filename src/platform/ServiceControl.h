@@ -53,6 +53,9 @@ public:
     virtual void start(const Job& job, QObject* context, Completion done) = 0;
     virtual void stop(const Job& job, QObject* context, Completion done) = 0;
     virtual void unload(const Job& job, QObject* context, Completion done) = 0;
+    // Starts the job without waiting for the tool, for a process about to end: false
+    // when the tool could not be started.
+    virtual bool startDetached(const Job& job) = 0;
 
     // The name the texts for the user give the tool that runs ("systemctl --user"),
     // and the command a load runs ("systemctl --user enable --now").

@@ -162,6 +162,14 @@ void SystemdUserServiceControl::unload(const Job& job, QObject* context, Complet
     systemctl({QStringLiteral("disable"), QStringLiteral("--now"), unitName(job)}, context, std::move(done));
 }
 
+bool SystemdUserServiceControl::startDetached(const Job& job)
+{
+    ProcessRunner::Request request;
+    request.program = QString::fromLatin1(kProgram);
+    request.arguments = {QStringLiteral("--user"), QStringLiteral("start"), unitName(job)};
+    return m_runner.startDetached(request);
+}
+
 void SystemdUserServiceControl::systemctl(const QStringList& arguments, QObject* context, Completion done)
 {
     runTool(m_runner, QString::fromLatin1(kProgram), QStringList{QStringLiteral("--user")} + arguments, context,

@@ -28,6 +28,7 @@ public:
     void start(const Job& job, QObject* context, Completion done) override;
     void stop(const Job& job, QObject* context, Completion done) override;
     void unload(const Job& job, QObject* context, Completion done) override;
+    bool startDetached(const Job& job) override;
     QString toolName() const override { return QStringLiteral("systemctl --user"); }
     QString loadCommand() const override { return QStringLiteral("systemctl --user enable --now"); }
 

@@ -42,8 +42,10 @@ public:
     // Applies the stored owner the way a launch does (no alert when the daemon is
     // not installed).
     virtual void applyStoredBluetoothOwnerAtLaunch(QivletBLEManager& link) = 0;
-    // Makes the daemon, or the application, the owner and hands the keyboard over.
+    // Makes the daemon the owner and hands the keyboard over.
     virtual void setBluetoothOwnerToAgentDaemon(QivletBLEManager& link) = 0;
+    // Makes the application the owner for the edit: the daemon lends the keyboard
+    // and takes it back when the application ends, however it ends.
     virtual void setBluetoothOwnerToStudio(QivletBLEManager& link) = 0;
 
     // Re-reads the installation and asks the daemon for its status in the background.

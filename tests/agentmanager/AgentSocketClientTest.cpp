@@ -77,6 +77,43 @@ TEST(AgentSocketClient, OverrideRequestsAndTheProbe)
     EXPECT_FALSE(AgentSocketClient::agentSocketAlive(path));
 }
 
+// The lease: kept open only when the daemon says it lends the keyboard for as long
+// as the connection lasts; a daemon of an earlier build lets go for good.
+TEST(AgentSocketClient, ALeaseIsKeptOnlyWhereTheDaemonGrantsOne)
+{
+    EXPECT_EQ(AgentSocketClient::bluetoothLeaseRequest(),
+              "{\"cmd\":\"set_bluetooth_owner\",\"value\":\"qivletStudio\",\"lease\":true}\n");
+    TempHome home;
+    const QString path = home.file("qivlet.sock");
+    const AgentSocketClient::BluetoothLease none = AgentSocketClient::requestBluetoothLease(path);
+    EXPECT_FALSE(none.answered);
+    EXPECT_EQ(none.descriptor, -1);
+
+    const struct {
+        const char* reply;
+        bool released;
+        bool kept;
+    } cases[] = {
+        {"{\"ok\":true,\"owner\":\"qivletStudio\",\"lease\":true}\n", true, true},
+        {"{\"ok\":true,\"owner\":\"qivletStudio\"}\n", true, false},
+        {"{\"ok\":false,\"owner\":\"agentDaemon\",\"lease\":true}\n", false, false},
+        {"{\"error\":\"unknown cmd: set_bluetooth_owner\"}\n", false, false},
+    };
+    int served = 0;
+    for (const auto& c : cases) {
+        // A socket file of its own each: a stand-in leaves its file behind.
+        const QString socket = home.file(QStringLiteral("lease%1.sock").arg(++served));
+        StubDaemon daemon(socket, c.reply);
+        const AgentSocketClient::BluetoothLease lease = AgentSocketClient::requestBluetoothLease(socket);
+        EXPECT_TRUE(lease.answered) << c.reply;
+        EXPECT_EQ(lease.released, c.released) << c.reply;
+        EXPECT_EQ(lease.descriptor >= 0, c.kept) << c.reply;
+        EXPECT_EQ(daemon.requests().value(0), AgentSocketClient::bluetoothLeaseRequest());
+        if (lease.descriptor >= 0)
+            ::close(lease.descriptor);
+    }
+}
+
 // A socket served by a process of another user is no daemon of ours: the query and
 // the probe answer false, and the override is never sent to it.
 TEST(AgentSocketClient, ServerOfAnotherUserIsNotBelieved)

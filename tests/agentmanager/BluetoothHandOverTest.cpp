@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -383,4 +384,82 @@ TEST(BluetoothHandOver, ADaemonTheUnitDidNotStartIsAskedAndKeepsItsSocket)
     ASSERT_TRUE(waitForEvents([&] { return f.manager->hasAgentUserAlert(); }));
     EXPECT_EQ(f.manager->agentUserAlertText(), BluetoothHandOverTexts::otherDaemonKeepsKeyboardAlert(f.socketPath));
     EXPECT_TRUE(QFile::exists(f.socketPath));
+}
+
+namespace {
+
+// What the application does as it quits (QCoreApplication::aboutToQuit).
+void quitting() { QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection); }
+
+const QByteArray kLeaseRequest = "{\"cmd\":\"set_bluetooth_owner\",\"value\":\"qivletStudio\",\"lease\":true}\n";
+
+}  // namespace
+
+// The studio's edit borrows the keyboard without making the application its stored
+// owner. A daemon of an earlier build lets go for good instead of lending: as before,
+// its unit is stopped, and started again as the application quits; one run by hand
+// is asked to hold the keyboard again then.
+TEST(BluetoothHandOver, ADaemonTooOldForALeaseIsStoppedAndBroughtBackOnQuit)
+{
+    HandOverFixture f;
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
+    f.run(3s);
+    ASSERT_TRUE(f.daemon);
+    f.daemon->setReply("{\"ok\":true,\"owner\":\"qivletStudio\"}\n");
+    f.control.clearCalls();
+
+    f.manager->lendKeyboardToStudio(f.link());
+    EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
+    EXPECT_TRUE(f.manager->isKeyboardLent());
+    EXPECT_EQ(f.sim.defaults->string(kHandOverOwnerKey), "agentDaemon") << "an edit's claim is not stored";
+    ASSERT_TRUE(waitForEvents([&] { return f.calls() == QStringList{kStop}; })) << qPrintable(f.calls().join(' '));
+    f.run(600ms);
+    EXPECT_TRUE(f.link().isConnected());
+
+    quitting();
+    EXPECT_EQ(f.calls(), (QStringList{kStop, kStart}));
+    EXPECT_FALSE(f.manager->isKeyboardLent());
+
+    // A daemon run by hand, too old for the lease.
+    HandOverFixture g(true, false);
+    StubDaemon byHand(g.socketPath, "{\"ok\":true,\"owner\":\"agentDaemon\"}\n");
+    g.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, g.link());
+    g.run(3s);
+    byHand.setReply("{\"ok\":true,\"owner\":\"qivletStudio\"}\n");
+    g.manager->lendKeyboardToStudio(g.link());
+    ASSERT_TRUE(waitForEvents([&] { return byHand.requests().contains(kLeaseRequest) && !g.calls().isEmpty(); }));
+    quitting();
+    EXPECT_EQ(byHand.requests().last(), "{\"cmd\":\"set_bluetooth_owner\",\"value\":\"agentDaemon\"}\n");
+    EXPECT_EQ(g.calls(), QStringList{kStop}) << "the unit is not started beside a daemon that answers";
+}
+
+// The user's own choice of the application on the device page, made while the edit
+// borrows the keyboard, is stored and stands: the daemon lets go for good, nothing is
+// brought back on quit.
+TEST(BluetoothHandOver, ChoosingTheApplicationWhileEditingKeepsTheDaemonOff)
+{
+    HandOverFixture f(true, false);
+    StubDaemon byHand(f.socketPath, "{\"ok\":true,\"owner\":\"agentDaemon\"}\n");
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, f.link());
+    f.run(3s);
+    byHand.setReply("{\"ok\":true,\"owner\":\"qivletStudio\",\"lease\":true}\n");
+    f.manager->lendKeyboardToStudio(f.link());
+    ASSERT_TRUE(waitForEvents([&] { return byHand.requests().contains(kLeaseRequest); }));
+    f.run(1s);
+    EXPECT_TRUE(f.calls().isEmpty()) << "a daemon that lends keeps its unit running";
+
+    byHand.setReply("{\"ok\":true,\"owner\":\"qivletStudio\"}\n");
+    f.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, f.link());
+    EXPECT_FALSE(f.manager->isKeyboardLent());
+    EXPECT_EQ(f.sim.defaults->string(kHandOverOwnerKey), "qivletStudio");
+    ASSERT_TRUE(waitForEvents([&] {
+        return byHand.requests().contains("{\"cmd\":\"set_bluetooth_owner\",\"value\":\"qivletStudio\"}\n");
+    }));
+    const qsizetype asked = byHand.requests().size();
+    quitting();
+    f.run(1s);
+    const QList<QByteArray> later = byHand.requests().mid(asked);
+    EXPECT_TRUE(std::none_of(later.begin(), later.end(), [](const QByteArray& request) { return request.contains("set_bluetooth_owner"); }))
+        << "the daemon is asked nothing of the keyboard on quit";
+    EXPECT_EQ(f.calls(), QStringList{kStop});
 }

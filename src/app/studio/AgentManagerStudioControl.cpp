@@ -64,7 +64,8 @@ void AgentManagerStudioControl::setBluetoothOwnerToAgentDaemon(QivletBLEManager&
 
 void AgentManagerStudioControl::setBluetoothOwnerToStudio(QivletBLEManager& link)
 {
-    m_manager.setBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, link);
+    // For the edit only: the daemon takes the keyboard back when the application ends.
+    m_manager.lendKeyboardToStudio(link);
 }
 
 void AgentManagerStudioControl::refresh() { m_manager.refresh(); }

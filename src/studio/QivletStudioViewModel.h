@@ -284,8 +284,9 @@ public:
     Q_INVOKABLE void previewOceanLightCompatibility();
     // Hands the keyboard to the agent daemon and watches until the daemon holds it.
     Q_INVOKABLE void returnToKeyboardControl();
-    // The result alert's action: after a success it finishes editing and hands the
-    // keyboard back; after anything else it only closes the alert.
+    // The result alert's action: finishes editing and hands the keyboard back,
+    // after a failed write too (its changes stay marked as not synced); while a
+    // write still runs the alert comes back and says why the keyboard stays.
     Q_INVOKABLE void completeEditingFromWriteResult();
     // Uploads the default animation into every empty slot of a mode that still uses it.
     void autoSyncDefaultOLEDsIfNeeded();

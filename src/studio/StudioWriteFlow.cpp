@@ -24,6 +24,10 @@ const QString kPreviewNotConnected = QStringLiteral("设备未连接或命令通
 const QString kWriteFailed = QStringLiteral("写入键盘失败：");
 const QString kBusyWriting = QStringLiteral("上一次写入还在进行，请等它结束后再写入。");
 const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图，请等它结束后再写入。");
+// Below the alert of a write that did not go through: what its two buttons do.
+const QString kUnwrittenNote =
+    QStringLiteral("\n\n未写入的更改仍标为未同步。点「继续编辑」可再次写入；点「完成编辑」结束编辑并交还键盘。");
+const QString kKeptWhileWriting = QStringLiteral("写入还在进行，键盘暂不交还 Agent；请等写入结束后再点「完成编辑」。");
 
 QString effectText(const OceanLightCompatibilityResult& result)
 {
@@ -171,7 +175,7 @@ void StudioWriteFlow::performUnifiedDeviceWrite(bool returnToKeyboardControlWhen
     if (!linkReady()) {
         if (showResultAlert) {
             m_studio.setSyncStatusMessage(kNotConnected);
-            showWriteResult(kNotConnected);
+            showWriteResult(kNotConnected + kUnwrittenNote);
         } else {
             m_studio.setSyncStatusMessage(kNotConnectedDraftOnly);
         }
@@ -282,7 +286,7 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
         const QString text = kWriteFailed + (error ? error->description() : *job->failure);
         m_studio.setSyncStatusMessage(text);
         if (job->showResultAlert)
-            showWriteResult(text);
+            showWriteResult(text + kUnwrittenNote);
         return;
     }
     // What counts as written is the configuration the write started with; its light
@@ -328,7 +332,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
     if (!linkReady()) {
         m_studio.setSyncStatusMessage(kOceanNotConnected);
         if (showResultAlert)
-            showWriteResult(kOceanNotConnected);
+            showWriteResult(kOceanNotConnected + kUnwrittenNote);
         return;
     }
     setSyncing(true);
@@ -344,7 +348,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
             const QString text = QStringLiteral("海洋灯效写入失败：") + result.error().description();
             self->m_studio.setSyncStatusMessage(text);
             if (showResultAlert)
-                self->showWriteResult(text);
+                self->showWriteResult(text + kUnwrittenNote);
             return;
         }
         const OceanLightCompatibilityResult& applied = result.value();
@@ -387,8 +391,14 @@ void StudioWriteFlow::previewOceanLightCompatibility()
 void StudioWriteFlow::completeEditingFromWriteResult()
 {
     setShowsWriteResultAlert(false);
-    if (!m_writeResultAlertMessage.contains(QStringLiteral("成功")))
+    if (m_isSyncing || m_isAutoSyncing) {
+        // Handing the link over now would cut the write off: the alert comes back
+        // and says so.
+        showWriteResult(kKeptWhileWriting);
         return;
+    }
+    // Written or not, the edit ends and the keyboard goes back; what was not written
+    // stays marked as not synced.
     m_studio.commitModeNameEdit();
     m_studio.setEditingInspector(false);
     m_studio.returnToKeyboardControl();

@@ -63,8 +63,9 @@ public:
     void performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert);
     void writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone);
     void previewOceanLightCompatibility();
-    // The result alert's action: after a success it finishes editing and hands the
-    // keyboard back; after anything else it only closes the alert.
+    // The result alert's action: finishes editing and hands the keyboard back,
+    // after a failed write too (its changes stay marked as not synced); while a
+    // write still runs the alert comes back and says why the keyboard stays.
     void completeEditingFromWriteResult();
     // Uploads the default animation into every empty slot of a mode that still uses it.
     void autoSyncDefaultOLEDsIfNeeded();

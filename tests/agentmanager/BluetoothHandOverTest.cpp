@@ -428,8 +428,10 @@ TEST(BluetoothHandOver, ADaemonTooOldForALeaseIsStoppedAndBroughtBackOnQuit)
     byHand.setReply("{\"ok\":true,\"owner\":\"qivletStudio\"}\n");
     g.manager->lendKeyboardToStudio(g.link());
     ASSERT_TRUE(waitForEvents([&] { return byHand.requests().contains(kLeaseRequest) && !g.calls().isEmpty(); }));
+    const qsizetype leased = byHand.requests().lastIndexOf(kLeaseRequest);
     quitting();
-    EXPECT_EQ(byHand.requests().last(), "{\"cmd\":\"set_bluetooth_owner\",\"value\":\"agentDaemon\"}\n");
+    // Asked at once, before the quit goes on (the daemon's status queries may come in between).
+    EXPECT_TRUE(byHand.requests().mid(leased).contains("{\"cmd\":\"set_bluetooth_owner\",\"value\":\"agentDaemon\"}\n"));
     EXPECT_EQ(g.calls(), QStringList{kStop}) << "the unit is not started beside a daemon that answers";
 }
 

@@ -10,6 +10,10 @@
 
 namespace {
 
+// Below the alert of a write that did not go through.
+const QString kUnwrittenNote =
+    QStringLiteral("\n\n未写入的更改仍标为未同步。点「继续编辑」可再次写入；点「完成编辑」结束编辑并交还键盘。");
+
 using namespace std::chrono_literals;
 using DefaultConfigurationFrames::defaultConfigurationFrames;
 using DefaultConfigurationFrames::withCommand;
@@ -119,7 +123,7 @@ TEST_F(StudioWriteFlowTest, RejectedCommandStopsTheWriteAndTheNextWriteKeepsTheP
     ASSERT_TRUE(settleWrite());
     const QString text = QStringLiteral("写入键盘失败：设备拒绝了命令 0x84，状态码 0x01");
     EXPECT_EQ(studio.syncStatusMessage(), text);
-    EXPECT_EQ(studio.writeResultAlertMessage(), text);
+    EXPECT_EQ(studio.writeResultAlertMessage(), text + kUnwrittenNote);
     EXPECT_TRUE(studio.showsWriteResultAlert());
     EXPECT_FALSE(studio.lastSyncDate().has_value());
     EXPECT_NE(studio.lastSyncedDraft(), studio.studioDraft());
@@ -127,10 +131,21 @@ TEST_F(StudioWriteFlowTest, RejectedCommandStopsTheWriteAndTheNextWriteKeepsTheP
     const QList<QByteArray> commands = received().mid(received().indexOf(defaultConfigurationFrames().first()));
     EXPECT_EQ(commands, defaultConfigurationFrames().mid(0, 49));
     EXPECT_EQ(sim.keyboard.saveCount(), 0);
-    // A failed write keeps the keyboard with the studio.
+    // 完成编辑 after the failed write ends the edit and hands the keyboard back; the
+    // changes stay marked as not synced.
+    const int dirty = studio.dirtyCount();
+    EXPECT_GT(dirty, 0);
+    agent.installed = true;
+    studio.setEditingInspector(true);
     studio.completeEditingFromWriteResult();
-    EXPECT_FALSE(studio.isTransitioningToKeyboardControl());
-    EXPECT_TRUE(agent.calls.isEmpty() || !agent.calls.contains(QStringLiteral("ownerDaemon")));
+    EXPECT_FALSE(studio.showsWriteResultAlert());
+    EXPECT_FALSE(studio.isEditingInspector());
+    EXPECT_TRUE(studio.isTransitioningToKeyboardControl());
+    EXPECT_EQ(agent.calls.count(QStringLiteral("ownerDaemon")), 1);
+    EXPECT_EQ(studio.dirtyCount(), dirty);
+    EXPECT_NE(studio.lastSyncedDraft(), studio.studioDraft());
+    // The studio takes it again for the next try.
+    studio.claimKeyboardForEditing();
 
     // The keyboard holds the picture that went out: the next write sends only commands.
     sim.keyboard.clearFaults();
@@ -351,7 +366,7 @@ TEST_F(StudioWriteFlowTest, NothingIsSentWithoutAReadyLink)
         EXPECT_EQ(studio.syncStatusMessage(), c.status);
         EXPECT_EQ(studio.showsWriteResultAlert(), c.alert) << c.status.toStdString();
         if (c.alert) {
-            EXPECT_EQ(studio.writeResultAlertMessage(), c.status);
+            EXPECT_EQ(studio.writeResultAlertMessage(), c.status + kUnwrittenNote);
         }
     }
     EXPECT_EQ(syncing.count(), 0);
@@ -366,6 +381,14 @@ TEST_F(StudioWriteFlowTest, SecondWriteIsRefusedWhileOneRuns)
     studio.writeToKeyboard();
     EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("上一次写入还在进行，请等它结束后再写入。"));
     EXPECT_TRUE(studio.showsWriteResultAlert());
+    // 完成编辑 meanwhile would cut the write off: the alert comes back and says why.
+    agent.installed = true;
+    QSignalSpy shown(&studio, &QivletStudioViewModel::showsWriteResultAlertChanged);
+    studio.completeEditingFromWriteResult();
+    EXPECT_TRUE(studio.showsWriteResultAlert());
+    EXPECT_EQ(shown.count(), 2) << "closed and shown again";
+    EXPECT_EQ(studio.writeResultAlertMessage(), QStringLiteral("写入还在进行，键盘暂不交还 Agent；请等写入结束后再点「完成编辑」。"));
+    EXPECT_FALSE(agent.calls.contains(QStringLiteral("ownerDaemon")));
     studio.previewOceanLightCompatibility();
     ASSERT_TRUE(settleWrite());
     EXPECT_EQ(received(), defaultConfigurationFrames());

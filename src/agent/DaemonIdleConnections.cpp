@@ -1,24 +1,19 @@
 #include "agent/DaemonIdleConnections.h"
 
-void DaemonIdleConnections::add(int fd, TimePoint deadline)
-{
-    m_entries.push_back({fd, deadline});
-    m_index[fd] = std::prev(m_entries.end());
-}
+#include <algorithm>
+#include <iterator>
 
 void DaemonIdleConnections::remove(int fd)
 {
-    const auto it = m_index.find(fd);
-    if (it == m_index.end())
-        return;
-    m_entries.erase(it->second);
-    m_index.erase(it);
+    // From the newest: the one that speaks has mostly just connected.
+    const auto it = std::find_if(m_entries.rbegin(), m_entries.rend(), [fd](const Entry& entry) { return entry.fd == fd; });
+    if (it != m_entries.rend())
+        m_entries.erase(std::next(it).base());
 }
 
 int DaemonIdleConnections::takeOldest()
 {
     const int fd = m_entries.front().fd;
-    m_index.erase(fd);
     m_entries.pop_front();
     return fd;
 }

@@ -2,8 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
-#include <list>
-#include <unordered_map>
+#include <deque>
 
 // The daemon's accepted connections that have not sent a byte yet, oldest first,
 // with the moment each is dropped. Every one gets the same idle limit, so the
@@ -13,11 +12,11 @@ class DaemonIdleConnections {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
-    std::size_t size() const { return m_index.size(); }
-    bool empty() const { return m_index.empty(); }
-    bool contains(int fd) const { return m_index.contains(fd); }
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
 
-    void add(int fd, TimePoint deadline);
+    // `deadline` is never earlier than that of the one added before.
+    void add(int fd, TimePoint deadline) { m_entries.push_back({fd, deadline}); }
     void remove(int fd);
     // The oldest one's deadline; the table must not be empty.
     TimePoint nextDeadline() const { return m_entries.front().deadline; }
@@ -29,6 +28,6 @@ private:
         int fd;
         TimePoint deadline;
     };
-    std::list<Entry> m_entries;
-    std::unordered_map<int, std::list<Entry>::iterator> m_index;
+    // Short but in a flood; a scan even then costs less than keeping an index.
+    std::deque<Entry> m_entries;
 };

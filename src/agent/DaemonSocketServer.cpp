@@ -300,8 +300,6 @@ void DaemonSocketServer::loop()
                 continue;
             }
             // A silent connection has something, or has gone: read it once.
-            if (!idle.contains(fd))
-                continue;
             if (serve(fd, now)) {
                 idle.remove(fd);
             } else if (!awaitRequest(fd, EPOLL_CTL_MOD)) {  // nothing there after all

@@ -3,6 +3,7 @@
 #include "ui/QivletSystemColorTable.h"
 #include "ui/QivletSystemFont.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 
 namespace {
@@ -16,14 +17,25 @@ QivletDynamicColor systemColor(const char* name, qreal opacity = 1.0)
 
 // The family the desktop's "monospace" alias stands for. The alias itself is no
 // family: ahead of the CJK family in a list it is skipped, and the text would not
-// be monospaced.
+// be monospaced. Some monospaced faces do not declare their spacing (the alias then
+// resolves to a face that counts as proportional); the first family the font
+// database knows as fixed pitch stands in then.
 QString monospaceFamily()
 {
     static const QString family = [] {
         QFont probe(QStringLiteral("monospace"));
         probe.setStyleHint(QFont::Monospace);
         const QFontInfo resolved(probe);
-        return resolved.fixedPitch() ? resolved.family() : QStringLiteral("monospace");
+        if (resolved.fixedPitch())
+            return resolved.family();
+        for (const QString& candidate : {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Noto Mono"),
+                                         QStringLiteral("Liberation Mono")})
+            if (QFontDatabase::hasFamily(candidate) && QFontDatabase::isFixedPitch(candidate))
+                return candidate;
+        for (const QString& candidate : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(candidate) && !QFontDatabase::isPrivateFamily(candidate))
+                return candidate;
+        return QStringLiteral("monospace");
     }();
     return family;
 }

@@ -34,8 +34,12 @@ HookJson normalised(const HookJson& value)
     return value;
 }
 
-// The bytes to parse; it comes to their end early once `until` has passed, which
-// it looks at every 64 KiB, so that a parse never outlasts its time.
+struct OutOfTime {};
+
+// The bytes to parse; it throws OutOfTime once `until` has passed, which it looks
+// at every 64 KiB, so that a parse never outlasts its time. (Ending the input
+// early instead would have the parser describe the token it was in, a long
+// string whole, in its error.)
 class DeadlineIterator {
 public:
     using iterator_category = std::input_iterator_tag;
@@ -65,7 +69,7 @@ private:
     void stepTo(const char* at)
     {
         if (at != m_end && m_until != std::chrono::steady_clock::time_point::max() && std::chrono::steady_clock::now() >= m_until)
-            m_at = m_end;
+            throw OutOfTime{};
         m_look = m_end - m_at > kLookEvery ? m_at + kLookEvery : m_end;
     }
 
@@ -99,10 +103,14 @@ std::optional<HookJson> parseMembers(std::string_view bytes, MemberFilter keep, 
     };
     const char* begin = bytes.data();
     const char* end = begin + bytes.size();
-    HookJson value = HookJson::parse(DeadlineIterator(begin, end, until), DeadlineIterator(end, end, until), filter, false);
-    if (value.is_discarded() || !value.is_object())
+    try {
+        HookJson value = HookJson::parse(DeadlineIterator(begin, end, until), DeadlineIterator(end, end, until), filter, false);
+        if (value.is_discarded() || !value.is_object())
+            return std::nullopt;
+        return value;
+    } catch (const OutOfTime&) {
         return std::nullopt;
-    return value;
+    }
 }
 
 std::optional<HookJson> parse(const std::string& bytes)

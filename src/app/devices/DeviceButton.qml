@@ -55,6 +55,8 @@ Item {
             color: root.textColor
         }
 
+        QivletFocusRing { controlRadius: root.kind === "borderless" ? 3 : 6 }
+
         background: Rectangle {
             visible: root.kind !== "borderless"
             radius: 6

@@ -73,6 +73,8 @@ Rectangle {
                     implicitWidth: implicitContentWidth + 14
                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     onClicked: bar.tabClicked(modelData)
+                    // The row clips: the ring lies inside the tab.
+                    QivletFocusRing { controlRadius: 6; outset: 0 }
 
                     ToolTip.visible: hovered
                     ToolTip.delay: 600

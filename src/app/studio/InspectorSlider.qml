@@ -7,6 +7,7 @@ import QivletConfigUI
 // the accent colour and a round knob. moved() reports each value while dragged.
 T.Slider {
     id: slider
+    QivletFocusRing { controlRadius: 4 }
 
     Layout.fillWidth: true
     implicitWidth: 120

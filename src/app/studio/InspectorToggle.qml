@@ -44,4 +44,6 @@ T.Switch {
             border.color: Qt.rgba(0, 0, 0, 0.12)
         }
     }
+
+    QivletFocusRing { controlRadius: 6 }
 }

@@ -45,4 +45,6 @@ T.Button {
         border.width: control.filled ? 0 : 1
         border.color: QivletUI.withOpacity(QivletSystemColors.label, 0.14)
     }
+
+    QivletFocusRing { controlRadius: 5 }
 }

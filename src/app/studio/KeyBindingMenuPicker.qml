@@ -50,6 +50,8 @@ T.Button {
         border.color: QivletUI.withOpacity(QivletSystemColors.label, 0.14)
     }
 
+    QivletFocusRing { controlRadius: 5 }
+
     KeyBindingMenuPopup {
         id: menu
         y: picker.height + 2

@@ -27,6 +27,7 @@ Rectangle {
                 id: button
                 required property var modelData
                 objectName: modelData.obj
+                QivletFocusRing { controlRadius: 4; outset: 0 }
                 width: stepper.width
                 height: stepper.height / 2
                 enabled: modelData.step > 0 ? stepper.value < stepper.to : stepper.value > stepper.from

@@ -40,6 +40,7 @@ ColumnLayout {
                 T.TextField {
                     id: descriptionField
                     objectName: "descriptionField"
+                    QivletFocusRing { controlRadius: 6; shown: descriptionField.activeFocus }
                     Layout.fillWidth: true
                     implicitWidth: 200
                     implicitHeight: 26

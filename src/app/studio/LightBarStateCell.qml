@@ -7,6 +7,7 @@ import QivletConfigUI
 // effect, tinted with the accent colour while it is the previewed state.
 T.Button {
     id: cell
+    QivletFocusRing { controlRadius: 10 }
 
     // {state, label, effect, effectTitle, isPreviewed}
     property var entry: ({})

@@ -205,6 +205,7 @@ ColumnLayout {
                         id: button
                         required property var modelData
                         objectName: modelData.obj
+                        QivletFocusRing { controlRadius: 4 }
                         width: 20
                         height: 20
                         enabled: modelData.by < 0 ? !row.isFirst : modelData.by > 0 ? !row.isLast : true

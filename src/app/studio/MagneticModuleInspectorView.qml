@@ -78,6 +78,7 @@ ColumnLayout {
                     rightPadding: 6
                     implicitHeight: implicitContentHeight + topPadding + bottomPadding
                     onClicked: inspector.model.attach(modelData.type)
+                    QivletFocusRing { controlRadius: 10 }
                     contentItem: ColumnLayout {
                         spacing: 6
                         QivletSymbol {
@@ -271,6 +272,7 @@ ColumnLayout {
         T.Button {
             id: reset
             objectName: "magneticResetButton"
+            QivletFocusRing { controlRadius: 4 }
             text: inspector.model.resetTitle
             font: QivletUI.font.callout
             implicitWidth: implicitContentWidth
@@ -311,6 +313,7 @@ ColumnLayout {
         id: dpadButton
         property string direction
         objectName: "magneticDPad_" + direction
+        QivletFocusRing { controlRadius: 8 }
         implicitWidth: 44
         implicitHeight: 36
         onClicked: inspector.model.pressDPad(direction)

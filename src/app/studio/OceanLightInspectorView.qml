@@ -187,6 +187,7 @@ ColumnLayout {
             }
             T.TextField {
                 objectName: "oceanMarqueeField"
+                QivletFocusRing { controlRadius: 6; shown: parent.activeFocus }
                 Layout.fillWidth: true
                 enabled: false
                 text: inspector.marqueeText

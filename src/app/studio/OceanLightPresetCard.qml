@@ -7,6 +7,7 @@ import QivletConfigUI
 // tinted with the accent colour while selected.
 T.Button {
     id: card
+    QivletFocusRing { controlRadius: 10 }
 
     // {id, name, idText, colors, isSelected}
     property var preset: ({})

@@ -73,6 +73,7 @@ Item {
     T.Button {
         id: chevron
         objectName: "keyMenuButton"
+        QivletFocusRing { controlRadius: 6 }
         anchors.right: parent.right
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter

@@ -29,6 +29,7 @@ ColumnLayout {
     T.Button {
         id: header
         objectName: "disclosureHeader"
+        QivletFocusRing { controlRadius: 10 }
         Layout.fillWidth: true
         leftPadding: 12
         rightPadding: 12

@@ -52,6 +52,7 @@ Item {
                         readonly property string modelData: panel.inputs ? panel.inputs.modeDisplayNames[index] : ""
                         readonly property bool selected: panel.studio && panel.studio.selectedMode === index
                         objectName: "modeSegment_" + index
+                        QivletFocusRing { controlRadius: 5; outset: 0 }
                         width: parent.width / 4
                         height: parent.height
                         onClicked: panel.studio.selectedMode = index

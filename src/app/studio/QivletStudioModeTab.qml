@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QivletConfig
 import QivletConfigUI
 
 // One tab of the standalone mode strip: the mode's name, or while it is being
 // renamed the field that edits it. A click selects the mode (committing a rename
-// in progress); a double click opens the field.
-Item {
+// in progress); a double click opens the field. Tab reaches it: Space or Return
+// selects it, F2 renames it.
+T.AbstractButton {
     id: tab
 
     property QtObject studio: null
@@ -16,6 +18,17 @@ Item {
     readonly property bool isEditing: studio && studio.editingModeSlot === mode
 
     implicitHeight: label.implicitHeight + 12
+    // Tab reaches it; a click gives no focus, so the ring shows for the keyboard only.
+    focusPolicy: isEditing ? Qt.NoFocus : Qt.TabFocus
+    onClicked: studio.selectModeTab(mode)
+    onDoubleClicked: studio.beginModeNameEdit(mode)
+    Keys.onReturnPressed: studio.selectModeTab(mode)
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F2) {
+            studio.beginModeNameEdit(mode)
+            event.accepted = true
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -40,12 +53,8 @@ Item {
         color: QivletSystemColors.label
     }
 
-    MouseArea {
-        anchors.fill: parent
-        visible: !tab.isEditing
-        onClicked: tab.studio.selectModeTab(tab.mode)
-        onDoubleClicked: tab.studio.beginModeNameEdit(tab.mode)
-    }
+    // The strip clips: the ring lies inside the tab.
+    QivletFocusRing { controlRadius: 4; outset: 0 }
 
     Loader {
         anchors.fill: parent

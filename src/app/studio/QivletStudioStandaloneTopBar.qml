@@ -258,6 +258,7 @@ RowLayout {
         }
         background: null
         onClicked: moreMenu.open()
+        QivletFocusRing { controlRadius: 8; outset: 0 }
 
         T.Popup {
             id: moreMenu

@@ -109,6 +109,7 @@ RowLayout {
                 color: textButton.pressed ? QivletSystemColors.secondaryLabel : QivletSystemColors.accent
             }
             background: null
+            QivletFocusRing { controlRadius: 4 }
             onClicked: {
                 if (modelData.name === "diagnostics")
                     bar.studio.showsDiagnostics = true

@@ -4,6 +4,7 @@
 #include "RoadInput.h"
 #include "RoadIslandExpanded.h"
 #include "RoadIslandGeneral.h"
+#include "RoadKeyboardWalk.h"
 #include "RoadScene.h"
 #include "RoadTrayMenu.h"
 #include "RoadWalker.h"
@@ -865,6 +866,7 @@ QList<RoadPlace> standaloneStudio()
         inspector("magneticPort"),
         {QStringLiteral("standalone studio: status bar"), {}, QStringLiteral("studioStatusBar"), {}, {}},
         {QStringLiteral("standalone studio: status menu"), {}, {}, {}, RoadTrayMenu::walk},
+        {QStringLiteral("standalone studio: keyboard walk"), {}, {}, {}, RoadKeyboardWalk::walk},
     };
 }
 

@@ -124,6 +124,11 @@ TEST_F(DiagnosticsSheetTest, NativePermissionsReadyOnlyWithAllFourAndTheDotsFoll
     voice.grantAllBut({P::speechRecognition});
     expected[1] = QVariantMap{{"title", QStringLiteral("语音转写")}, {"granted", false}};
     EXPECT_EQ(model->speechBadges(), expected);
+    // No audio input: the microphone's badge says so.
+    voice.grantAllBut({P::microphone});
+    expected[0] = QVariantMap{{"title", QStringLiteral("麦克风")}, {"granted", false}, {"statusWord", QStringLiteral("未检测到麦克风或音频服务")}};
+    expected[1] = QVariantMap{{"title", QStringLiteral("语音转写")}, {"granted", true}};
+    EXPECT_EQ(model->speechBadges(), expected);
 
     // The relay listens once both of its permissions are there.
     voice.grantAllBut({P::accessibility});

@@ -138,6 +138,7 @@ Popup {
                                 required property var modelData
                                 title: modelData.title
                                 granted: modelData.granted
+                                statusWord: modelData.statusWord ?? ""
                             }
                         }
                     }

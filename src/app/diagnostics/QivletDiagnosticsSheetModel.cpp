@@ -1,5 +1,6 @@
 #include "app/diagnostics/QivletDiagnosticsSheetModel.h"
 
+#include "app/diagnostics/MissingMicrophone.h"
 #include "app/diagnostics/SystemSettingsLinks.h"
 #include "app/diagnostics/VoicePermissionServices.h"
 #include "app/diagnostics/VoicePermissionSettings.h"
@@ -127,8 +128,11 @@ QVariantList QivletDiagnosticsSheetModel::speechBadges() const
 {
     // Linux has no Siri and no system dictation to read: their badges are left out,
     // and "语音转写" reads the recogniser itself (the offline one: its language model).
-    return {badge(QStringLiteral("麦克风"), m_speech.microphoneGranted()),
-            badge(QStringLiteral("语音转写"), m_speech.speechRecognitionGranted())};
+    // A missing microphone says what is missing: there is no permission to give.
+    QVariantMap microphone = badge(QStringLiteral("麦克风"), m_speech.microphoneGranted());
+    if (!m_speech.microphoneGranted())
+        microphone[QStringLiteral("statusWord")] = MissingMicrophone::statusText();
+    return {microphone, badge(QStringLiteral("语音转写"), m_speech.speechRecognitionGranted())};
 }
 
 QString QivletDiagnosticsSheetModel::speechStatusMessage() const { return m_speech.statusMessage(); }

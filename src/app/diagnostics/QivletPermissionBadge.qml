@@ -9,6 +9,8 @@ Rectangle {
 
     property string title
     property bool granted: false
+    // The status word given (what is missing); empty: "已开启" or "未开启".
+    property string statusWord
 
     implicitWidth: row.implicitWidth + 20
     implicitHeight: row.implicitHeight + 12
@@ -18,6 +20,7 @@ Rectangle {
     QivletPermissionBadgeModel {
         id: model
         granted: badge.granted
+        givenWord: badge.statusWord
     }
 
     Row {

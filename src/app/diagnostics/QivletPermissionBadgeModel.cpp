@@ -12,3 +12,11 @@ QString QivletPermissionBadgeModel::statusText(bool granted)
 {
     return granted ? QStringLiteral("已开启") : QStringLiteral("未开启");
 }
+
+void QivletPermissionBadgeModel::setGivenWord(const QString& word)
+{
+    if (m_givenWord == word)
+        return;
+    m_givenWord = word;
+    emit grantedChanged();
+}

@@ -13,6 +13,7 @@
 #include "voice/VoiceStatusHUDController.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWindow>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 using namespace std::chrono_literals;
 
 namespace {
+Q_LOGGING_CATEGORY(lcLifecycle, "lab.morvu.qivletconfig.Lifecycle")
 QPointer<AppDelegate> g_shared;
 constexpr int kReopenAttempts = 20;
 }  // namespace
@@ -46,7 +48,7 @@ void AppDelegate::applicationDidFinishLaunching()
     emit launchStep(QStringLiteral("singleInstance"));
     connect(&m_services.singleInstance, &SingleInstance::activationRequested, this, &AppDelegate::reopenMainWindow,
             Qt::UniqueConnection);
-    connect(&m_services.singleInstance, &SingleInstance::terminationRequested, this, &AppDelegate::terminate,
+    connect(&m_services.singleInstance, &SingleInstance::terminationRequested, this, &AppDelegate::anotherCopyTakesOver,
             Qt::UniqueConnection);
     QPointer<AppDelegate> self(this);
     m_services.singleInstance.claim(m_services.executablePath, [self](SingleInstance::Outcome outcome) {
@@ -54,7 +56,7 @@ void AppDelegate::applicationDidFinishLaunching()
             return;
         if (outcome == SingleInstance::Outcome::ActivatedOther) {
             // The running copy took over; this one leaves without touching anything.
-            self->terminate();
+            self->terminateFor(QStringLiteral("the copy already running from the same place was brought to the front"));
             return;
         }
         self->continueLaunch();
@@ -211,6 +213,17 @@ void AppDelegate::confirmQuit()
         return;
     m_quitConfirmed = true;
     emit quitConfirmed();
+}
+
+void AppDelegate::anotherCopyTakesOver(const QString& executablePath)
+{
+    terminateFor(QStringLiteral("a copy started from %1 takes over").arg(executablePath));
+}
+
+void AppDelegate::terminateFor(const QString& reason)
+{
+    qCInfo(lcLifecycle).noquote() << "quitting:" << reason;
+    terminate();
 }
 
 void AppDelegate::terminate()

@@ -69,8 +69,13 @@ public:
     static bool applicationShouldTerminateAfterLastWindowClosed() { return false; }
     TerminateReply applicationShouldTerminate();
 
-    // Asks the application to quit; it quits once the two-phase quit allows it.
+    // The user's own quit (the tray's, the island's or the studio's "退出"): the application
+    // quits once the two-phase quit allows it.
     Q_INVOKABLE void terminate();
+    // Any other quit: one line "quitting: <reason>" in the log, then the same two-phase quit.
+    void terminateFor(const QString& reason);
+    // The two-phase quit has ended: the event loop may end now.
+    bool isQuitConfirmed() const { return m_quitConfirmed; }
     Q_INVOKABLE void reopenMainWindow();
     static QWindow* findStudioMainWindow();
     void installVoiceHUDPanel();
@@ -96,6 +101,7 @@ private:
     void startPluginRuntime();
     void finishPluginShutdown();
     void confirmQuit();
+    void anotherCopyTakesOver(const QString& executablePath);
     void bringReopenedMainWindowToFront(int attempt);
     static void raise(QWindow* window);
 

@@ -6,6 +6,7 @@
 #include "app/InAppNotice.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
+#include "app/PlatformQuitFilter.h"
 #include "app/QtTranslations.h"
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
@@ -58,6 +59,8 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <csignal>
 
 namespace {
 
@@ -119,7 +122,7 @@ QivletConfigApp::QivletConfigApp()
     speech.setSettingsOpener(&SystemSettingsOpener::system());
     speech.setTerminationHandler([delegate = QPointer<AppDelegate>(m_delegate.get())] {
         if (delegate)
-            delegate->terminate();
+            delegate->terminateFor(QStringLiteral("the speech recognition permission was reset; a new start asks for it afresh"));
     });
     // The relay hands dictation keys to the speech service; a start blocked by a
     // missing permission raises the relay's onboarding and the main window.
@@ -149,6 +152,12 @@ QivletConfigApp::QivletConfigApp()
     m_inAppNotice->setIsland(&m_nimboBarBridge->state());
     connect(m_switchStateNotifier.get(), &SwitchStateNotifier::noticeNotShown, m_inAppNotice.get(), &InAppNotice::show);
     watchTerminationSignals();
+    // Only the confirmed two-phase quit ends the event loop; a quit the desktop asks for
+    // (its session ending) takes that quit first.
+    const QPointer<AppDelegate> delegate(m_delegate.get());
+    QCoreApplication::instance()->installEventFilter(new PlatformQuitFilter(
+        [delegate] { return !delegate || delegate->isQuitConfirmed(); },
+        [delegate] { delegate->terminateFor(QStringLiteral("the desktop asks the program to quit (its session ends)")); }, this));
 }
 
 QivletConfigApp::~QivletConfigApp()
@@ -176,8 +185,10 @@ int QivletConfigApp::run(int argc, char* argv[], const std::function<void(Qivlet
     QApplication::setApplicationName(QStringLiteral("QivletConfig"));
     QApplication::setApplicationVersion(BundleInfo::main().shortVersion.value_or(QString()));
     QApplication::setOrganizationDomain(QStringLiteral("lab.morvu"));
-    // Closing the last window leaves the program running with its status item.
+    // Closing the last window leaves the program running with its status item, and the
+    // toolkit never quits by itself: the program ends only through the two-phase quit.
     QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setQuitLockEnabled(false);
     UserDefaults::setStandardDomain(QString::fromLatin1(Paths::kApplicationDomain));
     // Our files from the places of earlier builds, before anything reads them.
     for (const QString& line : PathsMigration::run())
@@ -388,5 +399,8 @@ void QivletConfigApp::watchTerminationSignals()
 {
     // SIGTERM and SIGINT take the same two-phase quit as the menu's quit.
     auto* termination = new TerminationSignals(this);
-    connect(termination, &TerminationSignals::received, this, [this] { m_delegate->terminate(); });
+    connect(termination, &TerminationSignals::received, this, [this](int signalNumber) {
+        m_delegate->terminateFor(signalNumber == SIGINT ? QStringLiteral("SIGINT received (an interrupt, as from Control+C)")
+                                                        : QStringLiteral("SIGTERM received (the session ends, or a program asked)"));
+    });
 }

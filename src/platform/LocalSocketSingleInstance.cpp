@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QRegularExpression>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -41,8 +42,13 @@ LocalSocketSingleInstance::~LocalSocketSingleInstance()
 QString LocalSocketSingleInstance::defaultSocketPath()
 {
     const bool shared = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")), QStringLiteral("_"));
     return Paths::runtimeDir() + QStringLiteral("/lab.morvu.qivletconfig")
-           + (shared ? QStringLiteral("-%1").arg(::getuid()) : QString()) + QStringLiteral(".instance");
+           + (shared ? QStringLiteral("-%1").arg(::getuid()) : QString())
+           + (display.isEmpty() ? QString() : QStringLiteral("-display") + display) + QStringLiteral(".instance");
 }
 
 bool LocalSocketSingleInstance::peerIsOwnUser(const QLocalSocket& socket)
@@ -150,6 +156,6 @@ void LocalSocketSingleInstance::serve(QLocalSocket* socket)
         if (samePath)
             emit activationRequested();
         else
-            emit terminationRequested();
+            emit terminationRequested(path);
     });
 }

@@ -6,7 +6,7 @@ class QLocalServer;
 class QLocalSocket;
 class Scheduler;
 
-// The instance is a per-user local socket in the runtime folder. The running copy
+// The instance is a local socket of the user's desktop in the runtime folder. The running copy
 // answers a newcomer's executable path with "activated" or "terminating"; either
 // side talks only to a peer of its own user.
 class LocalSocketSingleInstance final : public SingleInstance {
@@ -15,7 +15,9 @@ public:
     LocalSocketSingleInstance(Scheduler& scheduler, QString socketPath, QObject* parent = nullptr);
     ~LocalSocketSingleInstance() override;
 
-    // <runtime folder>/lab.morvu.qivletconfig.instance (with the uid when the folder is shared).
+    // <runtime folder>/lab.morvu.qivletconfig.instance, with the uid when the folder is the
+    // shared /tmp and with the display the program shows on: a copy on another display
+    // is another desktop's and neither replaces nor activates this one.
     static QString defaultSocketPath();
 
     void claim(const QString& ownExecutablePath, Completion completion) override;

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// One running copy of the application per user. A new copy claims the instance:
+// One running copy of the application per user and desktop. A new copy claims the instance:
 // when a copy started from the same executable path runs, that copy is activated
 // and the new one must quit; a copy from another path is asked to quit and the
 // new one carries on.
@@ -26,6 +26,6 @@ public:
 signals:
     // Another copy of our own path started.
     void activationRequested();
-    // A copy from another path asks us to quit.
-    void terminationRequested();
+    // A copy from another path (`executablePath`) asks us to quit.
+    void terminationRequested(const QString& executablePath);
 };

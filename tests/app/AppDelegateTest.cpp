@@ -1,4 +1,5 @@
 #include "app/AppDelegate.h"
+#include "app/PlatformQuitFilter.h"
 #include "app/PermissionSignatureChecker.h"
 #include "app/PluginRuntimeControl.h"
 #include "app/island/QivletIslandAppSettings.h"
@@ -13,7 +14,10 @@
 #include "studio/StudioTextCleanup.h"
 #include "studio/StudioVoiceRelay.h"
 #include "support/TempHome.h"
+#include "support/WarningLog.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSignalSpy>
 #include <QWindow>
 
@@ -160,6 +164,29 @@ struct LaunchFixture {
     }
 };
 
+// The lines of the lifecycle's log written while it lives.
+struct LifecycleLog : CapturedLog {
+    LifecycleLog()
+        : CapturedLog([](QtMsgType, const QMessageLogContext& context, const QString&) {
+            return context.category && QLatin1String(context.category) == QLatin1String("lab.morvu.qivletconfig.Lifecycle");
+        })
+    {
+    }
+};
+
+// Counts the quits that reach the application past the filters installed after it, and
+// holds them back from the test's own event loop.
+struct QuitsThrough final : QObject {
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Quit || watched != QCoreApplication::instance())
+            return false;
+        ++count;
+        return true;
+    }
+};
+
 QStringList recordSteps(AppDelegate& delegate, std::function<void()> run)
 {
     QStringList steps;
@@ -249,6 +276,39 @@ TEST(AppDelegate, QuitFollowsAStopThatFinishes)
     EXPECT_EQ(quit.count(), 1);
     EXPECT_FALSE(f.runtime.killed);
     EXPECT_EQ(f.scheduler.pendingCount(), 0u);
+}
+
+// Nothing but the confirmed two-phase quit ends the event loop: a quit the desktop asks
+// for first stops the plug-ins, and says why in the log; so does a copy taking over.
+TEST(AppDelegate, AQuitNotTheUsersTakesTheTwoPhaseQuitAndSaysWhy)
+{
+    LaunchFixture f;
+    f.runtime.answersStop = false;
+    LifecycleLog log;
+    QuitsThrough through;
+    QCoreApplication::instance()->installEventFilter(&through);
+    PlatformQuitFilter filter([&] { return f.delegate->isQuitConfirmed(); },
+                              [&] { f.delegate->terminateFor(QStringLiteral("the session ends")); });
+    QCoreApplication::instance()->installEventFilter(&filter);
+    QSignalSpy quit(f.delegate.get(), &AppDelegate::quitConfirmed);
+
+    QEvent asked(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &asked);
+    EXPECT_EQ(through.count, 0) << "the event loop ended before the plug-ins stopped";
+    EXPECT_EQ(f.runtime.stops, 1);
+    EXPECT_EQ(log.lines, QStringList{"quitting: the session ends"});
+    f.runtime.pendingStop();
+    EXPECT_EQ(quit.count(), 1);
+    QEvent confirmed(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &confirmed);
+    EXPECT_EQ(through.count, 1);
+
+    LaunchFixture replaced;
+    replaced.delegate->applicationDidFinishLaunching();
+    emit replaced.instance.terminationRequested(QStringLiteral("/home/u/build/QivletConfig"));
+    EXPECT_EQ(log.lines.last(), QStringLiteral("quitting: a copy started from /home/u/build/QivletConfig takes over"));
+    QCoreApplication::instance()->removeEventFilter(&filter);
+    QCoreApplication::instance()->removeEventFilter(&through);
 }
 
 TEST(PermissionSignatureChecker, StoresAndResetsOnlyWhenItShould)

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+#include <unistd.h>
+
 namespace {
 
 std::optional<SingleInstance::Outcome> claimAndWait(SingleInstance& instance, const QString& path)
@@ -48,8 +50,50 @@ TEST(SingleInstance, SamePathActivatesTheRunningCopyAndAnotherPathReplacesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 10000));
     EXPECT_EQ(*outcome, SingleInstance::Outcome::ReplacedOther);
 
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.first().first().toString(), QStringLiteral("/home/u/build/QivletConfig"));
+
     LocalSocketSingleInstance third(scheduler, socket);
     EXPECT_EQ(claimAndWait(third, "/home/u/build/QivletConfig"), SingleInstance::Outcome::ActivatedOther);
+}
+
+// One copy runs per desktop: a copy on another display (another desktop, or another
+// user's Xvfb of the same account) has an instance of its own, also in the shared /tmp.
+TEST(SingleInstance, EachDisplayHasAnInstanceOfItsOwn)
+{
+    struct Case {
+        const char* runtime;
+        const char* display;
+        const char* wayland;
+        QString path;
+    };
+    const QString uid = QString::number(::getuid());
+    const Case cases[] = {
+        {"/run/user/7", nullptr, nullptr, "/run/user/7/lab.morvu.qivletconfig.instance"},
+        {"/run/user/7", ":0", nullptr, "/run/user/7/lab.morvu.qivletconfig-display_0.instance"},
+        {"/run/user/7", "localhost:10.0", "wayland-0", "/run/user/7/lab.morvu.qivletconfig-displaylocalhost_10.0.instance"},
+        {"/run/user/7", nullptr, "wayland-0", "/run/user/7/lab.morvu.qivletconfig-displaywayland_0.instance"},
+        {nullptr, ":77", nullptr, "/tmp/lab.morvu.qivletconfig-" + uid + "-display_77.instance"},
+        {nullptr, ":78", nullptr, "/tmp/lab.morvu.qivletconfig-" + uid + "-display_78.instance"},
+    };
+    const QByteArray saved[] = {qgetenv("XDG_RUNTIME_DIR"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")};
+    const bool had[] = {qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"), qEnvironmentVariableIsSet("DISPLAY"),
+                        qEnvironmentVariableIsSet("WAYLAND_DISPLAY")};
+    const char* names[] = {"XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY"};
+    const auto set = [](const char* name, const char* value) {
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set(names[0], c.runtime);
+        set(names[1], c.display);
+        set(names[2], c.wayland);
+        EXPECT_EQ(LocalSocketSingleInstance::defaultSocketPath(), c.path);
+    }
+    for (int i = 0; i < 3; ++i)
+        set(names[i], had[i] ? saved[i].constData() : nullptr);
 }
 
 // The running copy answers from its GUI thread, which is busy for seconds while it

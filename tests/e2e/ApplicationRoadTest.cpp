@@ -123,9 +123,10 @@ TEST(ApplicationRoad, TheBuiltApplicationStartsAndQuitsWithACleanLog)
             break;
     ASSERT_TRUE(log.contains("qivlet: first frame")) << log.constData();
 
-    // A termination signal takes the two-phase quit of the menu.
+    // A termination signal takes the two-phase quit of the menu, and the log says why.
     ::kill(pid_t(application.processId()), SIGTERM);
     log += runToEnd(application, 60000);
+    EXPECT_TRUE(log.contains("quitting: SIGTERM received")) << log.constData();
     const QStringList faults = DesktopSession::faultsIn(log);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
     EXPECT_EQ(application.exitStatus(), QProcess::NormalExit) << log.constData();

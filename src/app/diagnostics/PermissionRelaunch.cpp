@@ -31,7 +31,7 @@ Services Services::standard()
             },
             [] {
                 if (AppDelegate* delegate = AppDelegate::shared())
-                    delegate->terminate();
+                    delegate->terminateFor(QStringLiteral("the program starts again to take the new permissions"));
                 else
                     QCoreApplication::quit();
             },

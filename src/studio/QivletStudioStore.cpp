@@ -31,16 +31,42 @@ std::optional<QivletStudioDraft> QivletStudioStore::load() const
         return std::nullopt;
     }
 
-    for (QivletModeSlot slot : QivletModeSlots::allCases) {
-        const bool present = std::any_of(draft->modes.cbegin(), draft->modes.cend(),
-                                         [slot](const QivletModeDraft& m) { return m.mode == slot; });
-        if (!present)
-            draft->modes.append(QivletModeDraft::defaultFor(slot));
-    }
-    QivletStudioDraft migrated = migratedDraft(*draft);
-    if (migrated != *draft)
+    const QivletStudioDraft completed = withEveryMode(*draft);
+    QivletStudioDraft migrated = migratedDraft(completed);
+    if (migrated != completed)
         save(migrated);
     return migrated;
+}
+
+QivletStudioDraft QivletStudioStore::withEveryMode(QivletStudioDraft draft)
+{
+    for (QivletModeSlot slot : QivletModeSlots::allCases) {
+        const bool present = std::any_of(draft.modes.cbegin(), draft.modes.cend(),
+                                         [slot](const QivletModeDraft& m) { return m.mode == slot; });
+        if (!present)
+            draft.modes.append(QivletModeDraft::defaultFor(slot));
+    }
+    return draft;
+}
+
+std::optional<StudioSyncRecord> QivletStudioStore::loadSyncRecord() const
+{
+    if (!m_defaults.contains(kSyncRecordKey))
+        return std::nullopt;
+    QString error = QStringLiteral("not a data value");
+    const auto bytes = m_defaults.data(kSyncRecordKey);
+    std::optional<StudioSyncRecord> record = bytes ? StudioSyncRecord::fromJsonBytes(*bytes, &error) : std::nullopt;
+    if (!record) {
+        UnreadableValueBackup::keep(m_defaults, kSyncRecordKey, error);
+        return std::nullopt;
+    }
+    record->draft = migratedDraft(withEveryMode(record->draft));
+    return record;
+}
+
+void QivletStudioStore::saveSyncRecord(const StudioSyncRecord& record) const
+{
+    m_defaults.setData(kSyncRecordKey, record.toJsonBytes());
 }
 
 void QivletStudioStore::save(const QivletStudioDraft& draft) const

@@ -65,7 +65,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(&m_link, &QivletBLEManager::magneticModuleStateChanged, this, &QivletStudioViewModel::magneticModuleStateChanged);
     connect(&m_link, &QivletBLEManager::oceanLightConfigChanged, this, &QivletStudioViewModel::oceanLightConfigChanged);
     setOceanLightConfig(OceanLightConfigStore(m_defaults).load());
-    m_writeFlow = new StudioWriteFlow(*this, m_scheduler);
+    m_writeFlow = new StudioWriteFlow(*this, m_scheduler, m_defaults);
     m_selectedMode = QivletModeSlots::fromRaw(m_link.workMode()).value_or(QivletModeSlot::mode0);
     m_modeCustomNames = QivletModeNameStore(m_defaults).load();
     setMagneticModuleState(MagneticModuleStateStore(m_defaults).load());

@@ -27,6 +27,7 @@ StudioDisplayInspector::StudioDisplayInspector(QivletStudioViewModel& studio) : 
 {
     connect(&studio, &QivletStudioViewModel::studioDraftChanged, this, &StudioDisplayInspector::changed);
     connect(&studio, &QivletStudioViewModel::selectedModeChanged, this, &StudioDisplayInspector::changed);
+    connect(&studio, &QivletStudioViewModel::lastSyncedDraftChanged, this, &StudioDisplayInspector::changed);
 }
 
 StudioDisplayInspector::~StudioDisplayInspector() = default;
@@ -44,6 +45,14 @@ QString StudioDisplayInspector::targetTitle() const
 QString StudioDisplayInspector::framesPerSecondTitle() const
 {
     return QStringLiteral("播放速度 ") + QString::number(oledFramesPerSecond()) + QStringLiteral(" FPS");
+}
+
+QString StudioDisplayInspector::unsentNote() const
+{
+    const QivletModeSlot mode = m_studio.selectedMode();
+    if (assetPath() || display() == m_studio.lastSyncedDraft().draft(mode).oled)
+        return {};
+    return QStringLiteral("没有动图：显示屏的更改要等选好动图后才能写入键盘。");
 }
 
 QVariant StudioDisplayInspector::assetPathValue() const

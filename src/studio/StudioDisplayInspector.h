@@ -32,6 +32,9 @@ class StudioDisplayInspector : public QObject {
     // The stepper's value; a written value is clamped to 1-30.
     Q_PROPERTY(int oledFramesPerSecond READ oledFramesPerSecond WRITE setOLEDFramesPerSecond NOTIFY changed)
     Q_PROPERTY(QString framesPerSecondTitle READ framesPerSecondTitle NOTIFY changed)
+    // Why the display's change stays unwritten: the mode has no animation to carry it.
+    // Empty when there is none to say.
+    Q_PROPERTY(QString unsentNote READ unsentNote NOTIFY changed)
     // The selected mode's animation file, undefined for none.
     Q_PROPERTY(QVariant assetPath READ assetPathValue NOTIFY changed)
     // The file as an image source for the still preview; empty for none.
@@ -52,6 +55,7 @@ public:
     int oledFramesPerSecond() const { return display().framesPerSecond; }
     void setOLEDFramesPerSecond(int fps);
     QString framesPerSecondTitle() const;
+    QString unsentNote() const;
     std::optional<QString> assetPath() const { return display().localAssetPath; }
     QVariant assetPathValue() const;
     QUrl previewImageSource() const;

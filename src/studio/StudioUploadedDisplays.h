@@ -3,6 +3,8 @@
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletOLEDDraft.h"
 
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMap>
 
 #include <optional>
@@ -26,6 +28,12 @@ public:
     // what the keyboard reported for the mode on this connection (none: not read).
     bool needsUpload(QivletModeSlot slot, const QivletOLEDDraft& display, const QivletOLEDDraft& lastWritten,
                      std::optional<int> frameCount) const;
+
+    // {"<mode 0-3>": display, or null where the slots' contents are unknown}.
+    QJsonObject toJson() const;
+    static std::optional<StudioUploadedDisplays> fromJson(const QJsonValue& value, QString* error = nullptr);
+
+    friend bool operator==(const StudioUploadedDisplays&, const StudioUploadedDisplays&) = default;
 
 private:
     QMap<int, std::optional<QivletOLEDDraft>> m_sent;

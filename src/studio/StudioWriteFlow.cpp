@@ -5,6 +5,7 @@
 #include "keyboard/KeyboardJob.h"
 #include "keyboard/LightEffectStyle.h"
 #include "keyboard/QivletBLEManager.h"
+#include "studio/QivletStudioStore.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioAnimationUpload.h"
 #include "studio/StudioCommandList.h"
@@ -28,6 +29,7 @@ const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图�
 const QString kUnwrittenNote =
     QStringLiteral("\n\n未写入的更改仍标为未同步。点「继续编辑」可再次写入；点「完成编辑」结束编辑并交还键盘。");
 const QString kKeptWhileWriting = QStringLiteral("写入还在进行，键盘暂不交还 Agent；请等写入结束后再点「完成编辑」。");
+const QString kUnsentDisplays = QStringLiteral(" 没有动图，显示屏的更改未写入；选好动图后随写入发送。");
 
 QString effectText(const OceanLightCompatibilityResult& result)
 {
@@ -75,14 +77,20 @@ struct StudioWriteFlow::WriteJob {
     std::optional<OceanLightCompatibilityResult> ocean;
 };
 
-StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& scheduler)
+StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& scheduler, UserDefaults& defaults)
     : QObject(&studio)
     , m_studio(studio)
     , m_link(studio.bleManager())
     , m_scheduler(scheduler)
+    , m_defaults(defaults)
     , m_lastSyncedDraft(studio.studioDraft())
     , m_lastSyncedOceanLightConfig(studio.oceanLightConfig())
 {
+    if (std::optional<StudioSyncRecord> record = QivletStudioStore(m_defaults).loadSyncRecord()) {
+        m_lastSyncedDraft = std::move(record->draft);
+        m_lastSyncedOceanLightConfig = record->oceanLightConfig;
+        m_uploadedSinceSync = std::move(record->uploadedSinceSync);
+    }
     connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
 }
 
@@ -126,9 +134,41 @@ void StudioWriteFlow::setLastSyncDate(const QDateTime& date)
 
 void StudioWriteFlow::recordOceanWritten(const OceanLightConfig& config, const OceanLightCompatibilityResult& applied)
 {
-    recordOceanCompatibilityAsSynced(applied);
+    takeOceanCompatibility(applied);
     m_lastSyncedOceanLightConfig = config;
     emit lastSyncedOceanLightConfigChanged();
+}
+
+void StudioWriteFlow::storeSyncRecord() const
+{
+    QivletStudioStore(m_defaults).saveSyncRecord({m_lastSyncedDraft, m_lastSyncedOceanLightConfig, m_uploadedSinceSync});
+}
+
+void StudioWriteFlow::recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display)
+{
+    m_uploadedSinceSync.recordUpload(slot, display);
+    storeSyncRecord();
+}
+
+void StudioWriteFlow::recordUnknownContents(QivletModeSlot slot)
+{
+    m_uploadedSinceSync.recordUnknownContents(slot);
+    storeSyncRecord();
+}
+
+QivletStudioDraft StudioWriteFlow::writtenBy(const QivletStudioDraft& sent, QList<QivletModeSlot>* unsent) const
+{
+    QivletStudioDraft written = sent;
+    for (QivletModeSlot slot : QivletModeSlots::allCases) {
+        QivletModeDraft mode = sent.draft(slot);
+        const QivletOLEDDraft before = m_lastSyncedDraft.draft(slot).oled;
+        if (mode.oled.localAssetPath || mode.oled == before)
+            continue;
+        mode.oled = before;
+        written.updateMode(mode);
+        unsent->append(slot);
+    }
+    return written;
 }
 
 void StudioWriteFlow::setUploadStatusLine(QivletModeSlot slot, const QString& line)
@@ -222,7 +262,7 @@ void StudioWriteFlow::uploadChangedOLEDs(const JobPtr& keyboard, const std::shar
                 setUploadStatusLine(slot, QStringLiteral("已上传 ") + QString::number(count)
                                               + QStringLiteral(" 帧到设备，槽位起点 ") + QString::number(start)
                                               + QStringLiteral("；切换模式时会先显示描述，再回到当前模式动图。"));
-                m_uploadedSinceSync.recordUpload(slot, display);
+                recordUpload(slot, display);
                 ++job->uploaded;
                 uploadChangedOLEDs(keyboard, job, mode + 1);
             },
@@ -242,7 +282,7 @@ void StudioWriteFlow::uploadAnimation(const JobPtr& keyboard, QivletModeSlot slo
     StudioAnimationUpload::Steps steps{std::move(started), std::move(done), std::move(failed),
                                        [self = QPointer(this), slot] {
                                            if (self)
-                                               self->m_uploadedSinceSync.recordUnknownContents(slot);
+                                               self->recordUnknownContents(slot);
                                        }};
     StudioAnimationUpload::run(keyboard, slot, path, fps, this, std::move(steps));
 }
@@ -289,21 +329,28 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
             showWriteResult(text + kUnwrittenNote);
         return;
     }
-    // What counts as written is the configuration the write started with; its light
-    // bars, like the edited ones, take the effect the keyboard reported.
-    QivletStudioDraft written = job->draft;
+    // What counts as written is the configuration the write started with, but for the
+    // displays it could not carry; its light bars, like the edited ones, take the
+    // effect the keyboard reported.
+    QList<QivletModeSlot> unsent;
+    QivletStudioDraft written = writtenBy(job->draft, &unsent);
     if (job->ocean) {
         written = withOceanTaken(written, *job->ocean).value_or(written);
         recordOceanWritten(*job->oceanConfig, *job->ocean);
     }
     setLastSyncedDraft(written);
     m_uploadedSinceSync.clear();
+    storeSyncRecord();
     setLastSyncDate(m_scheduler.clock().now());
-    if (job->ocean)
-        m_studio.setSyncStatusMessage(QStringLiteral("已全部写入；海洋预设使用 ") + effectText(*job->ocean)
-                                      + QStringLiteral("兼容保存。"));
-    else
-        m_studio.setSyncStatusMessage(QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+    QString status = job->ocean ? QStringLiteral("已全部写入；海洋预设使用 ") + effectText(*job->ocean) + QStringLiteral("兼容保存。")
+                                : QStringLiteral("已全部写入设备并保存（所有命令已确认）。");
+    if (!unsent.isEmpty()) {
+        QStringList titles;
+        for (QivletModeSlot slot : unsent)
+            titles << StudioCommandList::modeTitle(slot);
+        status += titles.join(QStringLiteral("、")) + kUnsentDisplays;
+    }
+    m_studio.setSyncStatusMessage(status);
     if (job->showResultAlert)
         showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
     if (job->returnToKeyboardControlWhenDone)
@@ -311,6 +358,12 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
 }
 
 void StudioWriteFlow::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
+{
+    takeOceanCompatibility(result);
+    storeSyncRecord();
+}
+
+void StudioWriteFlow::takeOceanCompatibility(const OceanLightCompatibilityResult& result)
 {
     const std::optional<QivletStudioDraft> edited = withOceanTaken(m_studio.studioDraft(), result);
     if (!edited)
@@ -353,6 +406,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
         }
         const OceanLightCompatibilityResult& applied = result.value();
         self->recordOceanWritten(config, applied);
+        self->storeSyncRecord();
         self->setLastSyncDate(self->m_scheduler.clock().now());
         const QString status = applied.presetName + QStringLiteral(" 已写入为 ") + effectText(applied)
                              + QStringLiteral("，亮度 ") + QString::number(applied.brightness) + QStringLiteral("%，并已保存到键盘。");
@@ -493,9 +547,9 @@ void StudioWriteFlow::autoSyncMode(const JobPtr& keyboard, int mode)
                 // The display may show another mode's default, which the slots do not
                 // hold; a default of another copy of the programs is the same file.
                 if (display.localAssetPath && QFileInfo(*display.localAssetPath).fileName() == QFileInfo(*file).fileName())
-                    m_uploadedSinceSync.recordUpload(slot, display);
+                    recordUpload(slot, display);
                 else
-                    m_uploadedSinceSync.recordUnknownContents(slot);
+                    recordUnknownContents(slot);
                 autoSyncMode(keyboard, mode + 1);
             },
             [this, keyboard, slot, mode](const QString& description) {

@@ -22,6 +22,7 @@ class KeyboardJob;
 class QivletBLEManager;
 class QivletStudioViewModel;
 class Scheduler;
+class UserDefaults;
 
 // The studio's writes to the keyboard and what they left there: the whole
 // configuration (changed display animations first, then the confirmed command list,
@@ -29,7 +30,10 @@ class Scheduler;
 // preview, and the once-per-connection upload of the default animations into empty
 // slots. It keeps the configuration and the light preset last written and when,
 // what each mode's picture slots hold since, each mode's latest upload outcome and
-// the result alert. A write, and the default-animation upload, each run as one job
+// the result alert. What the keyboard holds as far as the flow knows (the configuration
+// and light preset last written, the displays uploaded since) is stored beside the
+// configuration at every change of it, so that a restart still shows what is
+// unwritten and the next write sends it. A write, and the default-animation upload, each run as one job
 // on the link's queue, so no other keyboard job comes between their steps; a write
 // asked for while either runs is refused.
 //
@@ -41,9 +45,10 @@ class StudioWriteFlow : public QObject {
 public:
     static constexpr int kInterCommandDelayMs = 50;
 
-    // Until the first write, the configuration and light preset the studio holds now
-    // count as written.
-    StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& scheduler);
+    // What the keyboard holds starts as stored in `defaults`; where nothing is stored
+    // (before any write, or by an earlier version), the configuration and light preset
+    // the studio holds now count as written.
+    StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& scheduler, UserDefaults& defaults);
 
     bool isSyncing() const { return m_isSyncing; }
     bool isAutoSyncingDefaultOLEDs() const { return m_isAutoSyncing; }
@@ -73,7 +78,7 @@ public:
     // The whole command list of a write: the four modes, then the save-all entry.
     QList<LabeledCommand> unifiedWriteCommands() const;
     // Takes over the effect and brightness the keyboard reported for the light bars
-    // of all four modes, in the configuration and in the one last written.
+    // of all four modes, in the configuration and in the one last written, and stores it.
     void recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result);
 
     // The link's handlers, attached with the studio's: a lost connection lets the
@@ -103,8 +108,18 @@ private:
     void setAutoSyncing(bool syncing) { setFlag(m_isAutoSyncing, syncing, &StudioWriteFlow::isAutoSyncingDefaultOLEDsChanged); }
     void setLastSyncedDraft(const QivletStudioDraft& draft);
     void setLastSyncDate(const QDateTime& date);
-    // The light preset the keyboard took, and the effect and brightness it reported.
+    // Stores what the keyboard holds now (StudioSyncRecord).
+    void storeSyncRecord() const;
+    void recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display);
+    void recordUnknownContents(QivletModeSlot slot);
+    // What a successful write of `sent` leaves on the keyboard: `sent`, but for the
+    // display of each mode without an animation, which nothing carries to the keyboard
+    // and so stays as last written; `unsent` gets those modes.
+    QivletStudioDraft writtenBy(const QivletStudioDraft& sent, QList<QivletModeSlot>* unsent) const;
+    // The light preset the keyboard took, and the effect and brightness it reported;
+    // neither stores the record.
     void recordOceanWritten(const OceanLightConfig& config, const OceanLightCompatibilityResult& applied);
+    void takeOceanCompatibility(const OceanLightCompatibilityResult& result);
     void showWriteResult(const QString& message);
     void setUploadStatusLine(QivletModeSlot slot, const QString& line);
 
@@ -134,6 +149,7 @@ private:
     QivletStudioViewModel& m_studio;
     QivletBLEManager& m_link;
     Scheduler& m_scheduler;
+    UserDefaults& m_defaults;
 
     QivletStudioDraft m_lastSyncedDraft;
     OceanLightConfig m_lastSyncedOceanLightConfig;

@@ -129,7 +129,14 @@ protected:
         return draft;
     }
 
-    void storeConfiguration(const QivletStudioDraft& draft) { QivletStudioStore(*sim.defaults).save(draft); }
+    // The configuration stored, as an earlier version left it: with no record of what
+    // the keyboard holds, so that a studio made next counts it as written.
+    void storeConfiguration(const QivletStudioDraft& draft)
+    {
+        QivletStudioStore(*sim.defaults).save(draft);
+        forgetWhatWasWritten();
+    }
+    void forgetWhatWasWritten() { sim.defaults->remove(QivletStudioStore::kSyncRecordKey); }
     void setGeneration(const QString& raw)
     {
         sim.defaults->setString(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey), raw);

@@ -275,6 +275,46 @@ TEST_F(StudioStoreTest, UnreadableConfigurationIsKeptBesideIt)
     EXPECT_TRUE(studio.load());
 }
 
+// What the keyboard holds is kept beside the configuration, whole: the configuration
+// and light preset last written and the displays uploaded since. An older file has
+// none; an unreadable one is kept under its backup key and counts as none.
+TEST_F(StudioStoreTest, WhatTheKeyboardHoldsIsKeptBesideTheConfiguration)
+{
+    QivletStudioStore studio(*defaults);
+    EXPECT_FALSE(studio.loadSyncRecord());
+
+    StudioSyncRecord record{QivletStudioDraft::defaultDraft(), {}, {}};
+    QivletModeDraft custom = record.draft.draft(QivletModeSlot::mode3);
+    custom.oled.framesPerSecond = 14;
+    record.draft.updateMode(custom);
+    record.oceanLightConfig.selectedPresetId = 6;
+    record.oceanLightConfig.marqueeText = QStringLiteral("海");
+    QivletOLEDDraft sent = record.draft.draft(QivletModeSlot::mode1).oled;
+    sent.framesPerSecond = 3;
+    record.uploadedSinceSync.recordUpload(QivletModeSlot::mode1, sent);
+    record.uploadedSinceSync.recordUnknownContents(QivletModeSlot::mode2);
+    studio.saveSyncRecord(record);
+    EXPECT_EQ(defaults->typeOf(QivletStudioStore::kSyncRecordKey), UserDefaults::Type::Data);
+    EXPECT_EQ(studio.loadSyncRecord(), record);
+    EXPECT_FALSE(defaults->contains(QivletStudioStore::kKey)) << "the configuration itself is another value";
+
+    // Completed as the configuration is: a missing mode gets its defaults.
+    StudioSyncRecord partial = record;
+    partial.draft.modes.removeLast();
+    studio.saveSyncRecord(partial);
+    EXPECT_EQ(studio.loadSyncRecord()->draft.draft(QivletModeSlot::mode3), QivletModeDraft::defaultFor(QivletModeSlot::mode3));
+
+    const QString backup = UnreadableValueBackup::backupKey(QivletStudioStore::kSyncRecordKey);
+    const QByteArray whole = record.toJsonBytes();
+    for (const QByteArray& bad : {whole.left(whole.size() / 2), QByteArray(whole).replace("\"oceanLightConfig\"", "\"ocean\""),
+                                  QByteArray(whole).replace("\"uploadedSinceSync\":{", "\"uploadedSinceSync\":{\"7\":null,")}) {
+        SCOPED_TRACE(bad.constData());
+        defaults->setData(QivletStudioStore::kSyncRecordKey, bad);
+        EXPECT_FALSE(studio.loadSyncRecord());
+        EXPECT_EQ(defaults->data(backup), bad);
+    }
+}
+
 TEST_F(StudioStoreTest, CustomModeNames)
 {
     QivletModeNameStore names(*defaults);

@@ -5,6 +5,7 @@
 #include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
 #include "studio/StudioCanvasInputs.h"
+#include "studio/StudioDisplayInspector.h"
 
 #include <QRegularExpression>
 
@@ -194,6 +195,94 @@ TEST_F(StudioWriteFlowTest, APictureWhoseUploadFailedOrThatChangedBackIsSentAgai
     EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
 }
 
+// A write the keyboard never answered leaves its changes unwritten, and so they stay
+// when the application is started again: the marks and the count come back, and the
+// next write sends the display's new speed with the rest.
+TEST_F(StudioWriteFlowTest, AFailedWriteIsStillUnwrittenAfterARestartAndTheNextWriteSendsIt)
+{
+    auto& first = connectedStudio(QStringLiteral("zv1"));
+    auto withClaude = [](QivletStudioDraft draft, int fps, const QString& description) {
+        QivletModeDraft claude = draft.draft(QivletModeSlot::mode0);
+        claude.oled.framesPerSecond = fps;
+        draft.updateMode(claude);
+        return withKey(draft, QivletModeSlot::mode0, QivletKeyRole::voice,
+                       [&](QivletKeyDraft& key) { key.description = description; });
+    };
+    const QString description = first.studioDraft().draft(QivletModeSlot::mode0).key(QivletKeyRole::voice).description;
+    first.setStudioDraft(withClaude(first.studioDraft(), 13, description));
+    first.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    ASSERT_EQ(first.dirtyCount(), 0) << first.syncStatusMessage().toStdString();
+    ASSERT_EQ(sim.keyboard.pictureState(0).intervalMs, 76);
+
+    const QList<QivletStudioPart> changed{QivletStudioPart::oledDisplay, QivletStudioPart::key1};
+    first.setStudioDraft(withClaude(first.studioDraft(), 14, QStringLiteral("D4")));
+    ASSERT_EQ(first.dirtyPartsForCurrentMode(), changed);
+    sim.keyboard.dropAllReplies();
+    first.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(first.syncStatusMessage().startsWith(QStringLiteral("写入键盘失败："))) << first.syncStatusMessage().toStdString();
+    EXPECT_EQ(first.dirtyPartsForCurrentMode(), changed);
+
+    // The application ends and starts again on the same keyboard.
+    studio.reset();
+    sim.link.reset();
+    sim.keyboard.clearFaults();
+    sim.connected();
+    ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
+    auto& again = makeStudio();
+    EXPECT_EQ(again.studioDraft().draft(QivletModeSlot::mode0).key(QivletKeyRole::voice).description, QStringLiteral("D4"));
+    EXPECT_EQ(again.dirtyPartsForCurrentMode(), changed);
+    EXPECT_EQ(again.dirtyCount(), 2);
+
+    sim.keyboard.clearReceived();
+    again.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(again.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture), QList<QByteArray>{hex("AABB82 00 0A00 0200 4700 CCDD")});
+    EXPECT_EQ(sim.keyboard.pictureState(0).intervalMs, 71);
+    EXPECT_EQ(sim.keyboard.keyBinding(0, 0).description, QByteArray("D4"));
+    EXPECT_EQ(again.dirtyCount(), 0);
+}
+
+// A display change that nothing carries to the keyboard (a speed for a mode without an
+// animation) keeps its mark through a write that succeeds, and the studio says why;
+// once the mode has an animation, the next write sends it at that speed.
+TEST_F(StudioWriteFlowTest, ADisplayChangeWithoutAnAnimationKeepsItsMarkAndSaysWhy)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    studio.setSelectedMode(QivletModeSlot::mode3);
+    StudioDisplayInspector& display = *studio.displayInspector();
+    ASSERT_FALSE(display.assetPath());
+    EXPECT_TRUE(display.unsentNote().isEmpty());
+    display.setOLEDFramesPerSecond(14);
+    EXPECT_FALSE(display.unsentNote().isEmpty());
+
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。Mode 4 没有动图，显示屏的更改未写入；选好动图后随写入发送。"));
+    EXPECT_EQ(studio.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::oledDisplay});
+    EXPECT_EQ(studio.dirtyCount(), 1);
+    EXPECT_EQ(display.unsentNote(), QStringLiteral("没有动图：显示屏的更改要等选好动图后才能写入键盘。"));
+    EXPECT_TRUE(withCommand(received(), QivletCommand::Byte::updatePicture).isEmpty());
+
+    const QString picture = share.filePath(QStringLiteral("own.gif"));
+    writeGif(picture, 2);
+    QivletStudioDraft withPicture = studio.studioDraft();
+    QivletModeDraft custom = withPicture.draft(QivletModeSlot::mode3);
+    custom.oled.localAssetPath = picture;
+    withPicture.updateMode(custom);
+    studio.setStudioDraft(withPicture);
+    EXPECT_TRUE(display.unsentNote().isEmpty());
+    sim.keyboard.clearReceived();
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::updatePicture).size(), 1);
+    EXPECT_EQ(sim.keyboard.pictureState(3).intervalMs, 71);
+    EXPECT_EQ(studio.dirtyCount(), 0);
+}
+
 TEST_F(StudioWriteFlowTest, AnimationWithTooManyFramesFailsBeforeItsUpload)
 {
     auto& studio = connectedStudio(QStringLiteral("zv1"));
@@ -306,6 +395,7 @@ TEST_F(StudioWriteFlowTest, OnlyALightPresetTheKeyboardTookIsRecordedAndHandsThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OceanLightConfigStore(*sim.defaults).save(stored);
+        forgetWhatWasWritten();
         auto& studio = makeStudio();
         OceanLightConfig chosen = stored;
         chosen.selectedPresetId = 6;

@@ -139,6 +139,17 @@ ColumnLayout {
     }
 
     Text {
+        objectName: "oledUnsentNote"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: inspector.model ? inspector.model.unsentNote : ""
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font: QivletUI.font.caption
+        color: QivletSystemColors.orange
+    }
+
+    Text {
         objectName: "oledStatusLine"
         Layout.fillWidth: true
         text: inspector.model ? inspector.model.statusLine : ""

@@ -140,6 +140,8 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
     if (draft == m_studioDraft)
         return;
     const QString previewPath = oledPreviewAssetPath();
+    if (m_writeFlow)
+        m_writeFlow->storeSyncRecordBeforeAChange();
     m_studioDraft = draft;
     QivletStudioStore(m_defaults).save(m_studioDraft);
     if (m_services.voiceRelay)
@@ -242,6 +244,8 @@ void QivletStudioViewModel::setOceanLightConfig(const OceanLightConfig& config)
 {
     if (config == oceanLightConfig())
         return;
+    if (m_writeFlow)
+        m_writeFlow->storeSyncRecordBeforeAChange();
     OceanLightConfigStore(m_defaults).save(config);
     m_link.setOceanLightConfig(config);
 }

@@ -90,6 +90,7 @@ StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& sched
         m_lastSyncedDraft = std::move(record->draft);
         m_lastSyncedOceanLightConfig = record->oceanLightConfig;
         m_uploadedSinceSync = std::move(record->uploadedSinceSync);
+        m_syncRecordStored = true;
     }
     connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
 }
@@ -139,9 +140,16 @@ void StudioWriteFlow::recordOceanWritten(const OceanLightConfig& config, const O
     emit lastSyncedOceanLightConfigChanged();
 }
 
-void StudioWriteFlow::storeSyncRecord() const
+void StudioWriteFlow::storeSyncRecord()
 {
     QivletStudioStore(m_defaults).saveSyncRecord({m_lastSyncedDraft, m_lastSyncedOceanLightConfig, m_uploadedSinceSync});
+    m_syncRecordStored = true;
+}
+
+void StudioWriteFlow::storeSyncRecordBeforeAChange()
+{
+    if (!m_syncRecordStored)
+        storeSyncRecord();
 }
 
 void StudioWriteFlow::recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display)

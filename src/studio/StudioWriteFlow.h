@@ -75,6 +75,11 @@ public:
     // Uploads the default animation into every empty slot of a mode that still uses it.
     void autoSyncDefaultOLEDsIfNeeded();
 
+    // Before the configuration or the light preset changes: where nothing is stored of
+    // what the keyboard holds (no write yet, or an earlier version's file), what counts
+    // as written now is stored, so that the change stays unwritten across a restart.
+    void storeSyncRecordBeforeAChange();
+
     // The whole command list of a write: the four modes, then the save-all entry.
     QList<LabeledCommand> unifiedWriteCommands() const;
     // Takes over the effect and brightness the keyboard reported for the light bars
@@ -109,7 +114,7 @@ private:
     void setLastSyncedDraft(const QivletStudioDraft& draft);
     void setLastSyncDate(const QDateTime& date);
     // Stores what the keyboard holds now (StudioSyncRecord).
-    void storeSyncRecord() const;
+    void storeSyncRecord();
     void recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display);
     void recordUnknownContents(QivletModeSlot slot);
     // What a successful write of `sent` leaves on the keyboard: `sent`, but for the
@@ -153,6 +158,7 @@ private:
 
     QivletStudioDraft m_lastSyncedDraft;
     OceanLightConfig m_lastSyncedOceanLightConfig;
+    bool m_syncRecordStored = false;
     std::optional<QDateTime> m_lastSyncDate;
     bool m_isSyncing = false;
     bool m_isAutoSyncing = false;

@@ -62,6 +62,34 @@ TEST_F(UserRoad, StudioEditsReachTheKeyboardAndOpenAgainAsWritten)
     takeJourney(session, QStringLiteral("studio-reopen"));
 }
 
+// A write that failed, and the application killed before it was tried again: started
+// again, the studio still marks and counts what is unwritten, and its write sends it
+// all, the display's new speed with it.
+TEST_F(UserRoad, AFailedWriteIsStillToBeWrittenAfterTheApplicationWasKilled)
+{
+    returningUser(session);
+    applicationDefaults()->setString(QLatin1String(QivletStudioViewModel::kPreviewGenerationKey), QStringLiteral("zv1"));
+    const DesktopSession::Run killed = session.run(QStringLiteral("qivlet-journey"), {QStringLiteral("studio-write-fails")});
+    const std::string log = killed.log.right(20000).toStdString();
+    EXPECT_TRUE(DesktopSession::faultsIn(killed.log).isEmpty()) << log;
+    ASSERT_TRUE(killed.log.contains("the application is killed")) << log;
+    EXPECT_EQ(killed.exitStatus, QProcess::CrashExit) << log;
+
+    ASSERT_TRUE(session.keyboardCommand({QStringLiteral("fault"), QStringLiteral("clear")}));
+    const qsizetype before = session.keyboardFrames().size();
+    takeJourney(session, QStringLiteral("studio-write-after-restart"));
+    const QByteArrayList frames = session.keyboardFrames().mid(before);
+    // The first mode's animation at 13 frames a second (76 ms apart), and the key's description.
+    QByteArrayList updates;
+    for (const QByteArray& frame : frames)
+        if (frame.startsWith("AA BB 82 00 "))
+            updates << frame;
+    ASSERT_EQ(updates.size(), 1) << frames.join('\n').toStdString();
+    EXPECT_TRUE(updates.first().endsWith(" 4C 00 CC DD")) << updates.first().toStdString();
+    EXPECT_TRUE(frames.contains(lineOf(QivletCommand::frame(QivletCommand::Byte::key, QByteArray::fromHex("750000") + "D4"))))
+        << frames.join('\n').toStdString();
+}
+
 TEST_F(UserRoad, TheLinkageLightsTheKeyboardForClaudeCodeAndFollowsTheLever)
 {
     returningUser(session);

@@ -245,6 +245,30 @@ TEST_F(StudioWriteFlowTest, AFailedWriteIsStillUnwrittenAfterARestartAndTheNextW
     EXPECT_EQ(again.dirtyCount(), 0);
 }
 
+// A configuration stored before anything was written counts as written, and stays so
+// across a restart once it is edited, though the write that failed recorded nothing.
+TEST_F(StudioWriteFlowTest, AnEditOfAConfigurationNeverWrittenStaysUnwrittenAfterARestart)
+{
+    auto& first = connectedStudio(QStringLiteral("zv1"));
+    EXPECT_FALSE(sim.defaults->contains(QivletStudioStore::kSyncRecordKey)) << "a start alone stores nothing";
+    first.setStudioDraft(withKey(first.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::voice,
+                                 [](QivletKeyDraft& key) { key.description = QStringLiteral("D4"); }));
+    sim.keyboard.rejectCommand(QivletCommand::Byte::saveConfig, 0x01);
+    first.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    ASSERT_TRUE(first.syncStatusMessage().startsWith(QStringLiteral("写入键盘失败："))) << first.syncStatusMessage().toStdString();
+
+    studio.reset();
+    sim.keyboard.clearFaults();
+    auto& again = makeStudio();
+    EXPECT_EQ(again.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::key1});
+    EXPECT_EQ(again.dirtyCount(), 1);
+    again.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(sim.keyboard.keyBinding(0, 0).description, QByteArray("D4"));
+    EXPECT_EQ(again.dirtyCount(), 0);
+}
+
 // A display change that nothing carries to the keyboard (a speed for a mode without an
 // animation) keeps its mark through a write that succeeds, and the studio says why;
 // once the mode has an animation, the next write sends it at that speed.

@@ -8,6 +8,8 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"first-start", Journeys::firstStart},
     {"studio-edit", Journeys::studioEdit},
     {"studio-reopen", Journeys::studioReopen},
+    {"studio-write-fails", Journeys::studioWriteFails},
+    {"studio-write-after-restart", Journeys::studioWriteAfterRestart},
     {"agent-linkage", Journeys::agentLinkage},
     {"agent-linkage-without-systemd", Journeys::agentLinkageWithoutSystemd},
     {"voice-dictation", Journeys::voiceDictation},

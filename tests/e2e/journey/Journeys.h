@@ -27,6 +27,13 @@ void firstStart(JourneyUser& user);
 void studioEdit(JourneyUser& user);
 // The studio started again after that: it shows what was written, nothing changed.
 void studioReopen(JourneyUser& user);
+// The studio on a keyboard that refuses a picture's upload: key 1 of the first mode
+// gets a description, the display a higher speed, 写入键盘 fails and the changes stay
+// marked; then the application is killed, as a crash or the system would end it.
+void studioWriteFails(JourneyUser& user);
+// The application started again after that, the keyboard taking uploads again: the
+// changes are still marked and counted, and 写入键盘 writes them.
+void studioWriteAfterRestart(JourneyUser& user);
 // The agent tab's one-click linkage on a fresh desktop, then Claude Code's events
 // through the hook command it installed: a tool's use lights the keyboard and the
 // island, a permission request is answered as the keyboard's lever says.

@@ -16,3 +16,14 @@ inline constexpr int lightState = 3;
 inline constexpr const char* lightEffect = "警告闪烁";
 
 }  // namespace StudioEdits
+
+// What the journeys of a write that fails change in the same mode, for them and for
+// the road's test: key 1 (the voice key) gets the description "D4" and the display's
+// speed goes up by one, from 12 to 13 frames a second.
+namespace UnwrittenEdits {
+
+inline constexpr const char* keyPart = "key1";
+inline constexpr const char* description = "D4";
+inline constexpr int framesPerSecond = 13;
+
+}  // namespace UnwrittenEdits

@@ -8,6 +8,9 @@
 
 #include <X11/keysym.h>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -18,15 +21,15 @@ QString studioText(JourneyUser& user, const char* property)
     return studio ? studio->property(property).toString() : QString();
 }
 
-// The studio on the keyboard, the first mode's key 2 selected in the inspector.
-bool selectTheKey(JourneyUser& user)
+// The studio on the keyboard, a key of the first mode (key 2 unless told) selected in the inspector.
+bool selectTheKey(JourneyUser& user, const char* keyPart = StudioEdits::keyPart)
 {
     QObject* studio = user.windowObject("studio");
     if (!user.item(QStringLiteral("studioInspectorPane"))
         || !user.waitUntil([&] { return studio && studio->property("isLinkConnected").toBool(); },
                            QStringLiteral("the studio does not reach the simulated keyboard")))
         return false;
-    const QString key = QLatin1String(StudioEdits::keyPart);
+    const QString key = QLatin1String(keyPart);
     return user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode))
            && user.click(QStringLiteral("partTab_") + key)
            && user.waitUntil([&] { return studio->property("selectedPart").toString() == key && user.shows(QStringLiteral("descriptionField")); },
@@ -46,7 +49,82 @@ bool nothingIsDirty(JourneyUser& user)
                           QStringLiteral("parts stay changed: %1").arg(studio->property("dirtyParts").toStringList().join(QLatin1Char(','))));
 }
 
+// The first mode's key 1 and display changed and not written: both marked, counted.
+bool unwrittenEditsShow(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    const QStringList parts{QStringLiteral("oledDisplay"), QLatin1String(UnwrittenEdits::keyPart)};
+    return user.waitUntil(
+        [&] {
+            return studio->property("dirtyParts").toStringList() == parts && studio->property("dirtyCount").toInt() == 2
+                   && user.shows(QStringLiteral("dirtyDot"));
+        },
+        QStringLiteral("the changed parts are %1, %2 counted")
+            .arg(studio->property("dirtyParts").toStringList().join(QLatin1Char(',')), studio->property("dirtyCount").toString()));
+}
+
+bool writeEnds(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    return user.click(QStringLiteral("writeButton"))
+           && user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
+                             QStringLiteral("the write does not end: ") + studioText(user, "syncStatusMessage"), 90s);
+}
+
 }  // namespace
+
+void Journeys::studioWriteFails(JourneyUser& user)
+{
+    user.step(QStringLiteral("key 1 of the first mode gets a description"));
+    const QString description = QLatin1String(UnwrittenEdits::description);
+    if (!selectTheKey(user, UnwrittenEdits::keyPart) || !user.typeInto(QStringLiteral("descriptionField"), description))
+        return;
+    user.waitUntil([&] { return user.textOf(QStringLiteral("descriptionField")) == description; },
+                   QStringLiteral("the description reads \"%1\"").arg(user.textOf(QStringLiteral("descriptionField"))));
+
+    user.step(QStringLiteral("the display one frame a second faster"));
+    const QString speed = QStringLiteral("播放速度 %1 FPS").arg(UnwrittenEdits::framesPerSecond);
+    QQuickItem* stepper = user.click(QStringLiteral("partTab_oledDisplay")) ? user.item(QStringLiteral("oledSpeedStepper")) : nullptr;
+    if (!stepper || !user.click(QStringLiteral("stepUp"), stepper))
+        return;
+    user.waitUntil([&] { return user.textOf(QStringLiteral("oledSpeedTitle")) == speed; },
+                   QStringLiteral("the speed reads \"%1\"").arg(user.textOf(QStringLiteral("oledSpeedTitle"))));
+    unwrittenEditsShow(user);
+
+    user.step(QStringLiteral("写入键盘 fails on a keyboard that refuses the picture; the changes stay marked"));
+    if (!user.check(user.keyboard({QStringLiteral("fault"), QStringLiteral("reject"), QStringLiteral("80")}).exitCode == 0,
+                    QStringLiteral("the keyboard takes no fault"))
+        || !writeEnds(user))
+        return;
+    user.check(studioText(user, "writeResultAlertMessage").startsWith(QStringLiteral("写入键盘失败：")),
+               QStringLiteral("the write's alert says \"%1\"").arg(studioText(user, "writeResultAlertMessage")));
+    unwrittenEditsShow(user);
+
+    // Killed as it stands, with no chance to save anything more.
+    if (user.faults() == 0) {
+        JourneyUser::note(QStringLiteral("the application is killed"));
+        ::kill(::getpid(), SIGKILL);
+    }
+}
+
+void Journeys::studioWriteAfterRestart(JourneyUser& user)
+{
+    user.step(QStringLiteral("the studio opens with the unwritten changes marked and counted"));
+    if (!selectTheKey(user, UnwrittenEdits::keyPart))
+        return;
+    const QString description = QLatin1String(UnwrittenEdits::description);
+    user.waitUntil([&] { return user.textOf(QStringLiteral("descriptionField")) == description; },
+                   QStringLiteral("the description reads \"%1\"").arg(user.textOf(QStringLiteral("descriptionField"))));
+    if (!unwrittenEditsShow(user))
+        return;
+
+    user.step(QStringLiteral("写入键盘 writes them"));
+    if (!writeEnds(user))
+        return;
+    user.check(studioText(user, "syncStatusMessage") == QStringLiteral("已全部写入设备并保存（所有命令已确认）。"),
+               QStringLiteral("the write ends with \"%1\"").arg(studioText(user, "syncStatusMessage")));
+    nothingIsDirty(user);
+}
 
 void Journeys::studioEdit(JourneyUser& user)
 {

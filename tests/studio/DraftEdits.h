@@ -15,3 +15,13 @@ inline QivletStudioDraft withKey(QivletStudioDraft draft, QivletModeSlot slot, Q
     draft.updateMode(mode);
     return draft;
 }
+
+// The configuration with the display of one mode edited.
+inline QivletStudioDraft withDisplay(QivletStudioDraft draft, QivletModeSlot slot,
+                                     const std::function<void(QivletOLEDDraft&)>& edit)
+{
+    QivletModeDraft mode = draft.draft(slot);
+    edit(mode.oled);
+    draft.updateMode(mode);
+    return draft;
+}

@@ -201,12 +201,9 @@ TEST_F(StudioWriteFlowTest, APictureWhoseUploadFailedOrThatChangedBackIsSentAgai
 TEST_F(StudioWriteFlowTest, AFailedWriteIsStillUnwrittenAfterARestartAndTheNextWriteSendsIt)
 {
     auto& first = connectedStudio(QStringLiteral("zv1"));
-    auto withClaude = [](QivletStudioDraft draft, int fps, const QString& description) {
-        QivletModeDraft claude = draft.draft(QivletModeSlot::mode0);
-        claude.oled.framesPerSecond = fps;
-        draft.updateMode(claude);
-        return withKey(draft, QivletModeSlot::mode0, QivletKeyRole::voice,
-                       [&](QivletKeyDraft& key) { key.description = description; });
+    auto withClaude = [](const QivletStudioDraft& draft, int fps, const QString& description) {
+        return withKey(withDisplay(draft, QivletModeSlot::mode0, [&](QivletOLEDDraft& display) { display.framesPerSecond = fps; }),
+                       QivletModeSlot::mode0, QivletKeyRole::voice, [&](QivletKeyDraft& key) { key.description = description; });
     };
     const QString description = first.studioDraft().draft(QivletModeSlot::mode0).key(QivletKeyRole::voice).description;
     first.setStudioDraft(withClaude(first.studioDraft(), 13, description));
@@ -292,11 +289,8 @@ TEST_F(StudioWriteFlowTest, ADisplayChangeWithoutAnAnimationKeepsItsMarkAndSaysW
 
     const QString picture = share.filePath(QStringLiteral("own.gif"));
     writeGif(picture, 2);
-    QivletStudioDraft withPicture = studio.studioDraft();
-    QivletModeDraft custom = withPicture.draft(QivletModeSlot::mode3);
-    custom.oled.localAssetPath = picture;
-    withPicture.updateMode(custom);
-    studio.setStudioDraft(withPicture);
+    studio.setStudioDraft(withDisplay(studio.studioDraft(), QivletModeSlot::mode3,
+                                      [&](QivletOLEDDraft& display) { display.localAssetPath = picture; }));
     EXPECT_TRUE(display.unsentNote().isEmpty());
     sim.keyboard.clearReceived();
     studio.writeToKeyboard();
@@ -312,11 +306,8 @@ TEST_F(StudioWriteFlowTest, AnimationWithTooManyFramesFailsBeforeItsUpload)
     auto& studio = connectedStudio(QStringLiteral("zv1"));
     const QString big = share.filePath(QStringLiteral("seventy-one.gif"));
     writeGif(big, 71);
-    QivletStudioDraft edited = studio.studioDraft();
-    QivletModeDraft custom = edited.draft(QivletModeSlot::mode3);
-    custom.oled.localAssetPath = big;
-    edited.updateMode(custom);
-    studio.setStudioDraft(edited);
+    studio.setStudioDraft(withDisplay(studio.studioDraft(), QivletModeSlot::mode3,
+                                      [&](QivletOLEDDraft& display) { display.localAssetPath = big; }));
 
     studio.writeToKeyboard();
     ASSERT_TRUE(settleWrite());

@@ -25,6 +25,7 @@
 #include "platform/FreedesktopNotificationCenter.h"
 #include "foundation/BundleInfo.h"
 #include "foundation/Scheduler.h"
+#include "foundation/StoredFileProblems.h"
 #include "foundation/Paths.h"
 #include "foundation/PathsMigration.h"
 #include "foundation/TerminationSignals.h"
@@ -151,6 +152,8 @@ QivletConfigApp::QivletConfigApp()
     m_inAppNotice = std::make_unique<InAppNotice>(Scheduler::standard());
     m_inAppNotice->setIsland(&m_nimboBarBridge->state());
     connect(m_switchStateNotifier.get(), &SwitchStateNotifier::noticeNotShown, m_inAppNotice.get(), &InAppNotice::show);
+    // A stored file of ours that cannot be used is told in the window, once.
+    m_inAppNotice->followStoredFileProblems(StoredFileProblems::shared());
     watchTerminationSignals();
     // Only the confirmed two-phase quit ends the event loop; a quit the desktop asks for
     // (its session ending) takes that quit first.

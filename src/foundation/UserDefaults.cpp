@@ -3,6 +3,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/FileLock.h"
 #include "foundation/Paths.h"
+#include "foundation/StoredFileProblems.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -89,27 +90,39 @@ UserDefaults::Stamp UserDefaults::currentStamp() const
     return {qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, qint64(st.st_size), quint64(st.st_ino)};
 }
 
-QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp) const
+QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* usable) const
 {
     *stamp = currentStamp();
+    if (usable)
+        *usable = true;
     QHash<QString, Entry> values;
     QFile file(m_path);
     if (!file.exists())
         return values;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDefaults) << "cannot read" << m_path << file.errorString();
+    // A file that is there but cannot be read, or kept, is never written over.
+    const auto unusable = [&](const QString& reason) {
+        qCWarning(lcDefaults).noquote() << "cannot read" << m_path << reason;
+        if (usable)
+            *usable = false;
+        StoredFileProblems::shared().report(
+            {StoredFileProblem::File::settings, StoredFileProblem::Kind::cannotRead, m_path, {}, reason});
         return values;
-    }
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return unusable(file.errorString());
     const QByteArray bytes = file.readAll();
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         const QString aside = m_path + QStringLiteral(".damaged-")
                               + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
-        qCWarning(lcDefaults).noquote() << "user defaults file" << m_path << "is damaged ("
-                                        << (doc.isObject() ? QStringLiteral("not an object") : error.errorString())
-                                        << "); moved to" << aside << "and starting empty";
-        QFile::rename(m_path, aside);
+        const QString why = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");
+        if (QFile::exists(aside) || !QFile::rename(m_path, aside))
+            return unusable(QStringLiteral("damaged (%1) and cannot be moved to %2").arg(why, aside));
+        qCWarning(lcDefaults).noquote() << "user defaults file" << m_path << "is damaged (" << why << "); moved to"
+                                        << aside << "and starting empty";
+        StoredFileProblems::shared().report(
+            {StoredFileProblem::File::settings, StoredFileProblem::Kind::movedAside, m_path, aside, why});
         *stamp = currentStamp();
         return values;
     }
@@ -172,7 +185,10 @@ bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
         QDir().mkpath(QFileInfo(m_path).absolutePath());
         const FileLock lock(m_path + QStringLiteral(".lock"));
         Stamp stamp;
-        QHash<QString, Entry> values = loadFile(&stamp);
+        bool usable = true;
+        QHash<QString, Entry> values = loadFile(&stamp, &usable);
+        if (!usable)
+            return false;
         auto it = values.find(key);
         differs = newEntry ? (it == values.end() || !(*it == *newEntry)) : it != values.end();
         if (newEntry)
@@ -186,7 +202,11 @@ bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
             const auto result = AtomicFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented));
             if (!result) {
                 qCWarning(lcDefaults).noquote() << "cannot save user defaults:" << result.error;
+                StoredFileProblems::shared().report(
+                    {StoredFileProblem::File::settings, StoredFileProblem::Kind::cannotWrite, m_path, {}, result.error});
                 ok = false;
+            } else {
+                StoredFileProblems::shared().solved(m_path);
             }
             stamp = currentStamp();
         }

@@ -18,7 +18,8 @@ class QFileSystemWatcher;
 // (<XDG_CONFIG_HOME>/lab.morvu/<domain>.json). Each value keeps its type: a value
 // read as another type reads as absent. Two processes may share a domain: every
 // write re-reads the file under a lock and replaces it atomically, and reads pick
-// up changes made by others.
+// up changes made by others. A damaged file is moved aside, one that cannot be read
+// is never written over, and either, like a failed save, is told to StoredFileProblems.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -86,7 +87,10 @@ private:
     std::optional<Entry> entry(const QString& key) const;
     bool store(const QString& key, std::optional<Entry> entry);
     void refreshIfChanged() const;
-    QHash<QString, Entry> loadFile(Stamp* stamp) const;
+    // The file's values; a damaged one is moved aside first. `usable` false: the file is
+    // there but could be neither read nor moved aside, so it must not be written over.
+    // Each problem is told to StoredFileProblems.
+    QHash<QString, Entry> loadFile(Stamp* stamp, bool* usable = nullptr) const;
     void adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except = {}) const;
     Stamp currentStamp() const;
 

@@ -2,6 +2,7 @@
 
 #include "foundation/Clock.h"
 #include "foundation/Paths.h"
+#include "foundation/StoredFileProblems.h"
 #include "voice/VoiceDictionaryReplacement.h"
 
 #include <QJSEngine>
@@ -63,6 +64,16 @@ VoiceInputStore::VoiceInputStore(Options options, QObject* parent)
         m_dictionary = std::move(snapshot->dictionary);
     }
     pruneHistoryIfNeeded();
+}
+
+void VoiceInputStore::tellOfDamagedFile()
+{
+    if (m_toldOfDamagedFile)
+        return;
+    if (const std::optional<StoredFileProblem> problem = m_file.problem()) {
+        m_toldOfDamagedFile = true;
+        StoredFileProblems::shared().report(*problem);
+    }
 }
 
 VoiceInputStore::~VoiceInputStore() = default;

@@ -88,6 +88,10 @@ public:
     void removeDictionaryEntry(const QUuid& id);
     // Writes the whole state to the file.
     Q_INVOKABLE void persist();
+    // Tells StoredFileProblems, the first time only, that the file was found damaged
+    // (still in place, or moved aside by a change since); the voice panes call it as
+    // they open.
+    void tellOfDamagedFile();
 
     // The same for views; ids as text, kind as a raw value or empty for every kind.
     Q_INVOKABLE QVariantList historyGroupedByDayValues(const QString& kind = {}) const;
@@ -120,4 +124,5 @@ private:
     QList<VoiceHistoryEntry> m_history;
     QList<VoiceDictionaryEntry> m_dictionary;
     VoiceHistoryRetention m_retention = VoiceHistoryRetention::forever;
+    bool m_toldOfDamagedFile = false;
 };

@@ -2,6 +2,7 @@
 
 #include "base/FileContents.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/StoredFileProblems.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -108,6 +109,7 @@ void VoiceInputStoreFile::createFolder() const
 std::optional<VoiceInputStoreSnapshot> VoiceInputStoreFile::load()
 {
     m_damaged = false;
+    m_movedAsideTo.clear();
     const std::optional<QByteArray> bytes = AtomicFile::read(m_path);
     std::optional<VoiceInputStoreSnapshot> snapshot = bytes ? decode(*bytes) : std::nullopt;
     m_damaged = !snapshot && FileContents::present(nativePath(m_path));
@@ -121,7 +123,10 @@ bool VoiceInputStoreFile::save(const VoiceInputStoreSnapshot& snapshot, const QD
     AtomicFile::Options options;
     options.newFileMode = AtomicFile::NewFileMode::Private;
     options.createParentDirs = false;  // the folder is made once, by createFolder()
-    return bool(AtomicFile::write(m_path, encode(snapshot), options));
+    if (!AtomicFile::write(m_path, encode(snapshot), options))
+        return false;
+    StoredFileProblems::shared().solved(m_path);
+    return true;
 }
 
 bool VoiceInputStoreFile::moveDamagedAside(const QDateTime& now)
@@ -129,11 +134,23 @@ bool VoiceInputStoreFile::moveDamagedAside(const QDateTime& now)
     const QString aside =
         m_path + QStringLiteral(".damaged-") + now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
     const std::string from = nativePath(m_path);
-    if (!FileContents::present(nativePath(aside)) && QFile::rename(m_path, aside))
+    if (!FileContents::present(nativePath(aside)) && QFile::rename(m_path, aside)) {
         m_damaged = false;
+        m_movedAsideTo = aside;
+    }
     else if (!FileContents::present(from))
         m_damaged = false;  // gone meanwhile: nothing left to keep
     return !m_damaged;
+}
+
+std::optional<StoredFileProblem> VoiceInputStoreFile::problem() const
+{
+    using Kind = StoredFileProblem::Kind;
+    if (m_damaged)
+        return StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::keptUntilNextSave, m_path, {}, {}};
+    if (!m_movedAsideTo.isEmpty())
+        return StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::movedAside, m_path, m_movedAsideTo, {}};
+    return std::nullopt;
 }
 
 QString VoiceInputStoreFile::idText(const QUuid& id)

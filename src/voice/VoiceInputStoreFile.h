@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/StoredFileProblem.h"
 #include "voice/VoiceInputStoreSnapshot.h"
 
 #include <QByteArray>
@@ -32,6 +33,10 @@ public:
     // written. False when nothing was written.
     bool save(const VoiceInputStoreSnapshot& snapshot, const QDateTime& now);
 
+    // What load() found wrong with the file as it stands now: damaged and left until
+    // the next save, or moved aside by a save since; nothing for a usable file.
+    std::optional<StoredFileProblem> problem() const;
+
     static QByteArray encode(const VoiceInputStoreSnapshot& snapshot);
     static std::optional<VoiceInputStoreSnapshot> decode(const QByteArray& bytes);
     // An id as the file holds it: 8-4-4-4-12 upper-case hexadecimal digits.
@@ -41,5 +46,6 @@ private:
     bool moveDamagedAside(const QDateTime& now);
 
     QString m_path;
-    bool m_damaged = false;  // load() found a file it could not use
+    bool m_damaged = false;  // load() found a file it could not use, still in place
+    QString m_movedAsideTo;  // where a save since moved it
 };

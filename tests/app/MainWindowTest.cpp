@@ -1,11 +1,16 @@
 #include "app/InAppNotice.h"
+#include "app/voice/QivletVoiceDictionaryPaneModel.h"
 #include "foundation/ManualScheduler.h"
+#include "foundation/StoredFileProblems.h"
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarState.h"
 #include "support/QmlLoadCheck.h"
 #include "support/TempHome.h"
+#include "voice/VoiceInputStore.h"
 
+#include <QDir>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -102,4 +107,80 @@ TEST(MainWindow, ANoticeTheDesktopCouldNotShowShowsInTheWindowAndTheIslandForAWh
     EXPECT_FALSE(notice.isShown());
     EXPECT_EQ(island.notice(), QString());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }));
+}
+
+// A stored file we cannot use is told in the window's notice strip, once, in so many
+// words: a damaged settings file with where it is kept, a settings path that cannot be
+// used with that changes are not kept, a damaged voice store as its page opens. Each
+// stays until its close button is pressed.
+TEST(MainWindow, AStoredFileWeCannotUseIsToldOnceInTheWindowUntilItIsClosed)
+{
+    TempHome home;
+    ManualScheduler scheduler;
+    InAppNotice notice(scheduler);
+    home.write(".config/lab.morvu/damaged.json", R"({"cut": {"type": "bo)");
+    std::unique_ptr<UserDefaults> damaged(UserDefaults::atPath(home.file(".config/lab.morvu/damaged.json")));
+    // What was told before the window's notice followed is shown as well.
+    const qsizetype before = StoredFileProblems::shared().told().size() - 1;
+    notice.followStoredFileProblems(StoredFileProblems::shared());
+
+    const QString folder = home.file(".config/lab.morvu/folder.json");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    std::unique_ptr<UserDefaults> unusable(UserDefaults::atPath(folder));
+    for (int i = 0; i < 7; ++i)
+        unusable->setInteger("tries", i);
+
+    const QString voicePath = home.file("voice.json");
+    home.write("voice.json", R"({"retention":)");
+    VoiceInputStore voice(VoiceInputStore::Options{voicePath, nullptr, {}});
+    EXPECT_EQ(notice.standing().size(), before + 2) << "the voice store tells nothing before its page opens";
+    QivletVoiceDictionaryPaneModel page(voice);
+    QivletVoiceDictionaryPaneModel pageAgain(voice);
+
+    const QStringList aside = QDir(home.file(".config/lab.morvu")).entryList({"damaged.json.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    const QVariantList standing = notice.standing().mid(before);
+    ASSERT_EQ(standing.size(), 3);
+    const auto text = [&](int i, const char* key) { return standing[i].toMap().value(QLatin1String(key)).toString(); };
+    EXPECT_EQ(text(0, "title"), QStringLiteral("设置已恢复为默认"));
+    // Paths under the home as the user knows them.
+    EXPECT_EQ(text(0, "body"), QStringLiteral("设置文件已损坏，已另存为 ~/.config/lab.morvu/") + aside.first()
+                                   + QStringLiteral(" 并使用默认设置。"));
+    EXPECT_EQ(text(1, "title"), QStringLiteral("设置文件无法读取"));
+    EXPECT_TRUE(text(1, "body").startsWith(QStringLiteral("无法读取设置文件 ~/.config/lab.morvu/folder.json（"))) << text(1, "body").toStdString();
+    EXPECT_TRUE(text(1, "body").endsWith(QStringLiteral("），现使用默认设置。修复之前，更改不会被保存。"))) << text(1, "body").toStdString();
+    EXPECT_EQ(text(2, "title"), QStringLiteral("语音输入记录暂为空"));
+    EXPECT_EQ(text(2, "body"), QStringLiteral("语音输入记录文件 ~/voice.json 已损坏，现使用空的词典和历史；下次更改时，它会先被另存为同一文件夹中的 .damaged 副本，不会丢失。"));
+
+    // In the window, over its content, until closed.
+    QQmlApplicationEngine engine;
+    engine.addImportPath("qrc:/qt/qml");
+    engine.setInitialProperties({{QStringLiteral("notice"), QVariant::fromValue<QObject*>(&notice)}});
+    engine.load(QmlLoadCheck::moduleFile("QivletConfig", "Main.qml"));
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto cards = [&] {
+        QList<QQuickItem*> shown;
+        QList<QQuickItem*> items{window->contentItem()};
+        for (int i = 0; i < items.size(); ++i) {
+            if (items[i]->objectName() == QLatin1String("standingNotice") && items[i]->isVisible())
+                shown << items[i];
+            items += items[i]->childItems();
+        }
+        return shown;
+    };
+    ASSERT_EQ(cards().size(), notice.standing().size());
+    QQuickItem* last = cards().last();
+    EXPECT_EQ(last->findChild<QQuickItem*>("inAppNoticeTitle")->property("text").toString(), QStringLiteral("语音输入记录暂为空"));
+    auto* close = last->findChild<QQuickItem*>("standingNoticeClose");
+    ASSERT_NE(close, nullptr);
+    const QPointF at = close->mapToScene(QPointF(close->width() / 2, close->height() / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(window, &release);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cards().size() == notice.standing().size(); }));
+    EXPECT_EQ(notice.standing().size(), before + 2);
 }

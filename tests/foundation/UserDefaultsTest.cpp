@@ -2,9 +2,11 @@
 #include "foundation/UserDefaults.h"
 #include "support/BuiltProgram.h"
 #include "support/TempHome.h"
+#include "support/ToldFileProblems.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -125,17 +127,74 @@ TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNothing)
     }
 }
 
-TEST(UserDefaults, DamagedFileIsMovedAsideNotOverwritten)
+// A damaged file (not JSON, cut short, empty, not an object) is moved aside, never
+// overwritten, and told once, with where it is kept.
+TEST(UserDefaults, DamagedFileIsMovedAsideNotOverwrittenAndTold)
+{
+    const QByteArray whole = R"({"kept": {"type": "bool", "value": true}})";
+    const QByteArray damages[] = {"{ not json", whole.left(whole.size() - 3), "", "[1, 2]", "\"text\""};
+    for (const QByteArray& damaged : damages) {
+        SCOPED_TRACE(damaged.constData());
+        TempHome home;
+        home.write("defaults/test.json", damaged);
+        ToldFileProblems told;
+        auto d = openStore(home);
+        EXPECT_TRUE(d->keys().isEmpty());
+        const QStringList aside = QDir(home.file("defaults")).entryList({"test.json.damaged-*"});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(home.read("defaults/" + aside.first()), damaged);
+        d->setBool("fresh", true);
+        EXPECT_EQ(openStore(home)->boolValue("fresh"), true);
+        ASSERT_EQ(told.problems.size(), 1);
+        EXPECT_EQ(told.problems[0].file, StoredFileProblem::File::settings);
+        EXPECT_EQ(told.problems[0].kind, StoredFileProblem::Kind::movedAside);
+        EXPECT_EQ(told.problems[0].path, home.file("defaults/test.json"));
+        EXPECT_EQ(told.problems[0].keptAt, home.file("defaults/" + aside.first()));
+    }
+}
+
+// A path that cannot be used is told once, however often the program tries it, and is
+// never written over: a folder where the file should be, a file where its folder should
+// be. Told again only after it was written in between.
+TEST(UserDefaults, APathThatCannotBeUsedIsToldOnceAndNeverWrittenOver)
 {
     TempHome home;
-    home.write("defaults/test.json", "{ not json");
-    auto d = openStore(home);
-    EXPECT_TRUE(d->keys().isEmpty());
-    const QStringList aside = QDir(home.file("defaults")).entryList({"test.json.damaged-*"});
-    ASSERT_EQ(aside.size(), 1);
-    EXPECT_EQ(home.read("defaults/" + aside.first()), "{ not json");
-    d->setBool("fresh", true);
-    EXPECT_EQ(openStore(home)->boolValue("fresh"), true);
+    ASSERT_TRUE(QDir().mkpath(home.file("defaults/test.json/inside")));
+    home.write("blocked", "a file, not a folder");
+    struct Case {
+        const char* name;
+        QString path;
+        StoredFileProblem::Kind kind;
+    };
+    const Case cases[] = {
+        {"a folder at the path", home.file("defaults/test.json"), StoredFileProblem::Kind::cannotRead},
+        {"a file for its folder", home.file("blocked/test.json"), StoredFileProblem::Kind::cannotWrite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToldFileProblems told;
+        std::unique_ptr<UserDefaults> d(UserDefaults::atPath(c.path));
+        for (int i = 0; i < 7; ++i)
+            EXPECT_FALSE(d->setInteger("tries", i));
+        EXPECT_FALSE(d->contains("tries"));
+        ASSERT_EQ(told.problems.size(), 1);
+        EXPECT_EQ(told.problems[0].kind, c.kind);
+        EXPECT_EQ(told.problems[0].path, c.path);
+        EXPECT_FALSE(told.problems[0].reason.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(home.file("defaults/test.json/inside")).isDir());
+    EXPECT_EQ(home.read("blocked"), "a file, not a folder");
+
+    // Fixed, written, broken again: told again.
+    ToldFileProblems told;
+    QFile::remove(home.file("blocked"));
+    std::unique_ptr<UserDefaults> d(UserDefaults::atPath(home.file("blocked/test.json")));
+    EXPECT_TRUE(d->setBool("saved", true));
+    ASSERT_TRUE(QDir(home.file("blocked")).removeRecursively());
+    home.write("blocked", "again");
+    EXPECT_FALSE(d->setBool("saved", false));
+    ASSERT_EQ(told.problems.size(), 1);
+    EXPECT_EQ(told.problems[0].kind, StoredFileProblem::Kind::cannotWrite);
 }
 
 TEST(UserDefaults, DomainsLiveUnderTheConfigHome)

@@ -1,5 +1,6 @@
 #include "VoiceStoreFixture.h"
 
+#include "support/ToldFileProblems.h"
 #include "voice/VoiceInputStoreFile.h"
 
 #include <QDir>
@@ -172,6 +173,40 @@ TEST_F(VoiceInputStoreFileTest, AFileThatCannotBeMovedAsideIsNeverOverwritten)
     EXPECT_EQ(home.read(relativePath() + ".damaged-20260301T091530"), "older");
     EXPECT_EQ(VoiceInputStoreFile::decode(fileBytes())->history.first().text, QStringLiteral("kept in memory"));
     EXPECT_EQ(written.count(), 1);
+}
+
+// A damaged file is told once, when the voice panes ask, as it stands then: still in
+// place until the next change, or where that change moved it. A usable one tells nothing.
+TEST_F(VoiceInputStoreFileTest, ADamagedFileIsToldOnceAsItStandsWhenThePanesAsk)
+{
+    using Kind = StoredFileProblem::Kind;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool changedFirst;
+        std::optional<StoredFileProblem> told;
+    };
+    const Case cases[] = {
+        {"damaged", "{\"retention\":", false, StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::keptUntilNextSave, path(), {}, {}}},
+        {"damaged, then changed", "{\"retention\":", true,
+         StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::movedAside, path(), path() + ".damaged-20260301T091530", {}}},
+        {"usable", kValid, true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        writeFile(c.bytes);
+        ToldFileProblems told;
+        auto store = open();
+        if (c.changedFirst)
+            store->appendDictation(QStringLiteral("new"), VoiceHistoryStatus::ok);
+        EXPECT_TRUE(told.problems.isEmpty()) << "told before the panes ask";
+        store->tellOfDamagedFile();
+        store->tellOfDamagedFile();
+        store->appendDictation(QStringLiteral("newer"), VoiceHistoryStatus::ok);
+        store->tellOfDamagedFile();
+        EXPECT_EQ(told.problems, c.told ? QList<StoredFileProblem>{*c.told} : QList<StoredFileProblem>{});
+    }
 }
 
 TEST_F(VoiceInputStoreFileTest, LenientFormsLoadAndAreWrittenCanonically)

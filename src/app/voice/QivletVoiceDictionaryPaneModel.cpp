@@ -14,6 +14,8 @@ QivletVoiceDictionaryPaneModel::QivletVoiceDictionaryPaneModel(VoiceInputStore& 
     : QObject(parent), m_store(store)
 {
     connect(&m_store, &VoiceInputStore::dictionaryChanged, this, &QivletVoiceDictionaryPaneModel::entriesChanged);
+    // An empty list from a damaged file is said to be one as the page first opens.
+    m_store.tellOfDamagedFile();
 }
 
 QVariantList QivletVoiceDictionaryPaneModel::entries() const

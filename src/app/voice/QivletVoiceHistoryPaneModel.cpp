@@ -31,6 +31,8 @@ QivletVoiceHistoryPaneModel::QivletVoiceHistoryPaneModel(VoiceInputStore& store,
                                                          Clipboard& clipboard, QObject* parent)
     : QObject(parent), m_store(store), m_speech(nativeSpeech), m_clipboard(clipboard)
 {
+    // An empty list from a damaged file is said to be one as the page first opens.
+    m_store.tellOfDamagedFile();
     connect(&m_store, &VoiceInputStore::historyChanged, this, &QivletVoiceHistoryPaneModel::changed);
 }
 

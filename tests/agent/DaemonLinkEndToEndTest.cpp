@@ -144,6 +144,16 @@ TEST_F(DaemonLinkEndToEndTest, ALeaseLendsTheKeyboardUntilItsConnectionCloses)
     EXPECT_TRUE(waitUntil([&] { return logCount("通知通道已订阅") == 2; })) << daemon->output().constData();
     EXPECT_EQ(ask(R"({"cmd":"state","value":6})"), QJsonObject({{"ok", true}}));
     EXPECT_TRUE(waitUntil([&] { return sim({"frames"}).contains("AA BB 90 06 CC DD"); })) << sim({"frames"}).constData();
+
+    // A lease that ends the moment it is granted (an application killed right after
+    // asking): the daemon is back on the keyboard all the same.
+    for (int round = 3; round < 6; ++round) {
+        const auto reply = UnixSocketClient::request(daemon->socketPath(), request.chopped(1) + "\n");
+        EXPECT_TRUE(reply.ok());
+        EXPECT_TRUE(waitUntil([&] { return logCount("通知通道已订阅") == round; })) << daemon->output().constData();
+    }
+    EXPECT_EQ(ask(R"({"cmd":"state","value":7})"), QJsonObject({{"ok", true}}));
+    EXPECT_TRUE(waitUntil([&] { return sim({"frames"}).contains("AA BB 90 07 CC DD"); })) << sim({"frames"}).constData();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // standalone simulated keyboard: the service manager is a stand-in that starts and
 // stops the real daemon.
 #include "ApplicationLink.h"
+#include "UserRoad.h"
 
 #include "agentmanager/AgentManager.h"
 #include "keyboard/QivletBLEManager.h"
@@ -11,10 +12,16 @@
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -157,6 +164,134 @@ TEST(BluetoothHandOverRoad, ADaemonRunByHandSurvivesTheStudioTakingTheKeyboard)
     EXPECT_TRUE(waitUntil([&] { return daemon.count("← status battery=") > statusFrames; })) << daemon.output().constData();
     EXPECT_FALSE(link.isConnected());
     EXPECT_EQ(services.calls(), (QStringList{QStringLiteral("stop lab.morvu.qivletconfig.agent")}));
+}
+
+// The whole application beside a daemon on the simulated keyboard. The studio shown
+// borrows the keyboard on a lease; however the application ends, the daemon holds the
+// keyboard again at once and a Stop hook lights it.
+class KeyboardLeaseRoad {
+public:
+    KeyboardLeaseRoad(DesktopSession& session, std::function<QByteArray()> daemonLog)
+        : m_session(session), m_daemonLog(std::move(daemonLog))
+    {
+    }
+
+    int count(const char* text) const { return static_cast<int>(m_daemonLog().count(text)); }
+    bool saysMore(const char* text, int than) const
+    {
+        return waitUntil([&] { return count(text) > than; });
+    }
+    // Before an ending: how often the daemon has said what the road waits for.
+    void mark()
+    {
+        m_released = count("已把键盘交给 Qivlet Studio");
+        m_takenBack = count("Qivlet Studio 的连接已关闭，收回键盘");
+        m_connected = count("通知通道已订阅");
+    }
+    bool lent() const { return saysMore("已把键盘交给 Qivlet Studio", m_released); }
+
+    // After the application's end (`how`): the daemon is back on the keyboard, and a
+    // Stop hook's light reaches it.
+    // `sinceEnd`, when given, runs from the end on.
+    void expectHeldAgainAndLit(const char* how, bool hookRunByJourney = false, const QElapsedTimer* sinceEnd = nullptr)
+    {
+        SCOPED_TRACE(how);
+        EXPECT_TRUE(saysMore("Qivlet Studio 的连接已关闭，收回键盘", m_takenBack)) << m_daemonLog().constData();
+        EXPECT_TRUE(saysMore("通知通道已订阅", m_connected)) << m_daemonLog().constData();
+        if (sinceEnd)
+            std::cout << "[ lease    ] " << how << ": the daemon is on the keyboard again within " << sinceEnd->elapsed()
+                      << " ms\n";
+        if (hookRunByJourney)
+            return;
+        const int lit = static_cast<int>(m_session.keyboardFrames().count("AA BB 90 05 CC DD"));
+        const auto hook = BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), QStringLiteral("Stop")}, "{}",
+                                            m_session.environment());
+        EXPECT_EQ(hook.exitCode, 0) << hook.standardError.constData();
+        EXPECT_TRUE(waitUntil([&] { return m_session.keyboardFrames().count("AA BB 90 05 CC DD") > lit; }))
+            << m_daemonLog().constData();
+    }
+
+    // The application from its entry, ended by a signal once the studio has borrowed
+    // the keyboard.
+    void signalApplication(int signalNumber, const char* how)
+    {
+        mark();
+        BackgroundProgram application(QStringLiteral("QivletConfig"), {}, m_session.environment());
+        ASSERT_TRUE(application.start());
+        ASSERT_TRUE(lent()) << "the studio never borrowed the keyboard:\n" << m_daemonLog().constData()
+                            << "\nthe application:\n" << application.output().constData();
+        // The application on the keyboard in the daemon's place.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto state = BuiltProgram::run(QStringLiteral("qivlet-keyboard-sim"),
+                                                 {QStringLiteral("--socket"), m_session.keyboardSocket, QStringLiteral("state")});
+            return state.standardOutput.contains("\"clients\":1");
+        })) << application.output().constData();
+        QElapsedTimer sinceEnd;
+        sinceEnd.start();
+        application.signal(signalNumber);
+        application.waitForExit();
+        expectHeldAgainAndLit(how, false, &sinceEnd);
+    }
+
+    // A journey through the application; it quits as its menu does.
+    void journey(const char* name, const char* how, bool hookRunByJourney)
+    {
+        mark();
+        takeJourney(m_session, QLatin1String(name));
+        EXPECT_TRUE(lent()) << m_daemonLog().constData();
+        expectHeldAgainAndLit(how, hookRunByJourney);
+    }
+
+private:
+    DesktopSession& m_session;
+    std::function<QByteArray()> m_daemonLog;
+    int m_released = 0;
+    int m_takenBack = 0;
+    int m_connected = 0;
+};
+
+TEST_F(UserRoad, TheKeyboardGoesBackToADaemonRunByHandHoweverTheApplicationEnds)
+{
+    returningUser(session);
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    ASSERT_TRUE(daemon.waitForOutput("通知通道已订阅")) << daemon.output().constData();
+    KeyboardLeaseRoad road(session, [&] { return daemon.output(); });
+
+    road.journey("studio-hands-the-keyboard-back", "完成编辑", true);
+    road.journey("studio-borrows-the-keyboard", "退出", false);
+    road.signalApplication(SIGTERM, "SIGTERM");
+    road.signalApplication(SIGKILL, "SIGKILL");
+    EXPECT_TRUE(session.serviceCalls().filter(QStringLiteral(" stop ")).isEmpty()) << qPrintable(session.serviceCalls().join('\n'));
+}
+
+// The same with the daemon its unit runs (the service manager's stand-in of the
+// session): the unit keeps running while the studio borrows the keyboard.
+TEST_F(UserRoad, TheKeyboardGoesBackToTheUnitsDaemonHoweverTheApplicationEnds)
+{
+    returningUser(session);
+    {
+        // The unit as the application writes it.
+        AgentManager::Options options;
+        options.socketPath = session.agentSocket;
+        options.applicationDir = QFileInfo(BuiltProgram::path(QStringLiteral("QivletConfig"))).path();
+        AgentManager manager(options);
+        ASSERT_TRUE(manager.writeServiceDefinition());
+    }
+    QProcess enable;
+    enable.setProcessEnvironment(session.environment());
+    enable.start(session.home.file(QStringLiteral("bin/systemctl")),
+                 {QStringLiteral("--user"), QStringLiteral("enable"), QStringLiteral("--now"), QStringLiteral("lab.morvu.qivletconfig.agent.service")});
+    ASSERT_TRUE(enable.waitForFinished(30000) && enable.exitCode() == 0) << enable.readAllStandardError().constData();
+    KeyboardLeaseRoad road(session, [&] { return session.serviceLog(); });
+    ASSERT_TRUE(waitUntil([&] { return road.count("通知通道已订阅") > 0; })) << session.serviceLog().constData();
+
+    road.journey("studio-hands-the-keyboard-back", "完成编辑 (unit)", true);
+    road.signalApplication(SIGKILL, "SIGKILL (unit)");
+    const QStringList calls = session.serviceCalls();
+    EXPECT_TRUE(calls.filter(QStringLiteral(" stop ")).isEmpty() && calls.filter(QStringLiteral("disable")).isEmpty())
+        << "the unit was stopped:\n" << qPrintable(calls.join('\n'));
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"standalone-sheets", Journeys::standaloneSheets},
     {"keyboard-rename", Journeys::keyboardRename},
     {"keyboard-found-again", Journeys::keyboardFoundAgain},
+    {"studio-borrows-the-keyboard", Journeys::studioBorrowsTheKeyboard},
+    {"studio-hands-the-keyboard-back", Journeys::studioHandsTheKeyboardBack},
 };
 
 }  // namespace

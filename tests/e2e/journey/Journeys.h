@@ -63,4 +63,11 @@ void keyboardRename(JourneyUser& user);
 // window of its own.
 void keyboardFoundAgain(JourneyUser& user);
 
+// With a daemon beside the application: the studio shown borrows the keyboard from
+// it (the journey's end then quits the application as its menu does).
+void studioBorrowsTheKeyboard(JourneyUser& user);
+// The same, then 写入键盘 and 完成编辑: the daemon holds the keyboard again, and a
+// Stop hook run meanwhile lights it.
+void studioHandsTheKeyboardBack(JourneyUser& user);
+
 }  // namespace Journeys

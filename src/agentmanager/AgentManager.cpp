@@ -1,5 +1,6 @@
 #include "agentmanager/AgentManager.h"
 
+#include "agentmanager/AgentAlertText.h"
 #include "agentmanager/AgentDiagnostics.h"
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/AgentSocketClient.h"
@@ -47,7 +48,8 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_codexBuiltInCommand(options.codexBuiltInCommand),
       m_searchPath(options.searchPath),
       m_switchOverrides(std::make_unique<SwitchOverrideQueue>(
-          [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); }))
+          [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); })),
+      m_daemonWatch(m_scheduler)
 {
     m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
     m_lease = std::make_unique<StudioKeyboardLease>(m_socketPath);
@@ -60,6 +62,8 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &AgentManager::restoreDaemonAtQuit);
     refresh();
+    // Known before anyone installs: the linkage page says at once when nothing can run as a unit.
+    probeServiceManager({});
 }
 
 AgentManager::~AgentManager() = default;
@@ -123,10 +127,15 @@ bool AgentManager::ownSocketExists(const QString& path)
            && status.st_uid == ::getuid();
 }
 
+bool AgentManager::daemonAnswers() const
+{
+    // A socket file left by a daemon that was killed counts as none.
+    return ownSocketExists(m_socketPath) && agentSocketAlive(m_socketPath);
+}
+
 void AgentManager::refresh()
 {
     setFlag(m_isInstalled, QFileInfo::exists(serviceFilePath()), &AgentManager::isInstalledChanged, this);
-    setFlag(m_isRunning, ownSocketExists(m_socketPath), &AgentManager::isRunningChanged, this);
     setFlag(m_claudeHooksInstalled, detectClaudeHooksInstalled(), &AgentManager::claudeHooksInstalledChanged, this);
     setFlag(m_cursorHooksInstalled, detectCursorHooksInstalled(), &AgentManager::cursorHooksInstalledChanged, this);
     setFlag(m_codexHooksInstalled, detectCodexHooksInstalled(), &AgentManager::codexHooksInstalledChanged, this);
@@ -134,16 +143,75 @@ void AgentManager::refresh()
     setFlag(m_hooksInstalled,
             m_claudeHooksInstalled || m_cursorHooksInstalled || m_codexHooksInstalled || m_kimiHooksInstalled,
             &AgentManager::hooksInstalledChanged, this);
+    refreshDaemonState();
+}
+
+void AgentManager::refreshDaemonState()
+{
+    setFlag(m_isRunning, daemonAnswers(), &AgentManager::isRunningChanged, this);
     if (!m_isRunning) {
         setFlag(m_isAgentBLEConnected, false, &AgentManager::isAgentBLEConnectedChanged, this);
+        updateKeyboardHolder();
         return;
     }
-    // Overlapping queries each publish when they answer; the last to arrive wins.
+    // One question at a time; one asked meanwhile goes out once the answer is in.
+    if (m_statusQueryInFlight) {
+        m_statusQueryWanted = true;
+        return;
+    }
+    m_statusQueryInFlight = true;
     inBackground<bool>([path = m_socketPath] { return AgentSocketClient::querySocketBLEConnected(path); },
                        [this](bool holdsKeyboard) {
-                           setFlag(m_isAgentBLEConnected, holdsKeyboard, &AgentManager::isAgentBLEConnectedChanged, this);
+                           m_statusQueryInFlight = false;
+                           // A daemon that went while the question was out holds nothing.
+                           setFlag(m_isAgentBLEConnected, holdsKeyboard && m_isRunning,
+                                   &AgentManager::isAgentBLEConnectedChanged, this);
+                           updateKeyboardHolder();
                            emit agentStatusAnswered(holdsKeyboard);
+                           if (std::exchange(m_statusQueryWanted, false))
+                               refreshDaemonState();
                        });
+}
+
+void AgentManager::updateKeyboardHolder()
+{
+    const KeyboardHolder holder =
+        KeyboardHolders::of(m_keyboardLink && m_keyboardLink->isConnected(), m_isRunning && m_isAgentBLEConnected);
+    if (holder == m_keyboardHolder)
+        return;
+    m_keyboardHolder = holder;
+    emit keyboardHolderChanged();
+}
+
+QString AgentManager::handStartCommand() const
+{
+    const auto word = [](const QString& text) {
+        return text.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + text + QLatin1Char('\'') : text;
+    };
+    return word(agentBinaryPath()) + QStringLiteral(" --socket ") + word(m_socketPath);
+}
+
+QString AgentManager::serviceManagerProblem() const
+{
+    if (m_serviceManagerReachable.value_or(true))
+        return {};
+    return LaunchAgentTexts::serviceManagerMissing(serviceControl().toolName(), handStartCommand());
+}
+
+void AgentManager::probeServiceManager(std::function<void(bool, const QString&)> done)
+{
+    QPointer<AgentManager> self(this);
+    serviceControl().probe(this, [self, done = std::move(done)](const LaunchctlResult& answer) {
+        if (!self)
+            return;
+        const QString before = self->serviceManagerProblem();
+        self->m_serviceManagerReachable = answer.ok;
+        self->m_serviceManagerOutput = answer.mergedOutput;
+        if (self->serviceManagerProblem() != before)
+            emit self->serviceManagerProblemChanged();
+        if (done)
+            done(answer.ok, answer.mergedOutput);
+    });
 }
 
 template <typename T>
@@ -290,7 +358,7 @@ bool AgentManager::writeServiceDefinition()
     if (!serviceControl().writeDefinition(job, &error)) {
         const QString path = serviceControl().definitionPath(job);
         qCCritical(lcAgentManager).noquote() << "Agent 的 systemd 用户单元写入失败:" << error;
-        setAgentUserAlert(LaunchAgentTexts::definitionNotWritable(error, path, QFileInfo(path).path()));
+        setAgentUserAlert(LaunchAgentTexts::definitionNotWritable(path), error);
         return false;
     }
     qCInfo(lcAgentManager).noquote() << "Agent 的 systemd 用户单元已写入:" << serviceFilePath();
@@ -379,24 +447,38 @@ void AgentManager::install()
         setAgentOperationInProgress(false);
         return;
     }
-    unloadAgentLaunchJobRemovingSocket([this] {
-        if (!writeServiceDefinition()) {
-            setAgentOperationInProgress(false);
+    // Without a service manager a unit would only read as installed and never run:
+    // none is written, the hooks are installed all the same, and the user learns what
+    // runs the daemon instead.
+    probeServiceManager([this](bool reachable, const QString& output) {
+        if (!reachable) {
+            qCWarning(lcAgentManager).noquote() << "no user service manager:" << output;
+            setAgentUserAlert(daemonAnswers() ? LaunchAgentTexts::serviceManagerMissingHandStarted(
+                                                    serviceControl().toolName(), m_socketPath)
+                                              : serviceManagerProblem(),
+                              LaunchAgentTexts::details({{serviceControl().toolName(), output}}));
+            installHooksAndReport(false, true);
             return;
         }
-        if (m_bluetoothConnectionOwner != BluetoothConnectionOwner::agentDaemon) {
-            installHooksAndReport(false, false);
-            return;
-        }
-        runService(ServiceVerb::load, [this](const LaunchctlResult& load) {
-            const bool failed = !load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput);
-            if (failed) {
-                qCCritical(lcAgentManager, "%s failed: %s", qUtf8Printable(serviceControl().loadCommand()),
-                           qUtf8Printable(load.mergedOutput));
-                setAgentUserAlert(LaunchAgentTexts::loadFailed(serviceControl().loadCommand(), serviceControl().toolName(),
-                                                               load.mergedOutput, label()));
+        unloadAgentLaunchJobRemovingSocket([this] {
+            if (!writeServiceDefinition()) {
+                setAgentOperationInProgress(false);
+                return;
             }
-            installHooksAndReport(true, failed);
+            if (m_bluetoothConnectionOwner != BluetoothConnectionOwner::agentDaemon) {
+                installHooksAndReport(false, false);
+                return;
+            }
+            runService(ServiceVerb::load, [this](const LaunchctlResult& load) {
+                const bool failed = !load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput);
+                if (failed) {
+                    qCCritical(lcAgentManager, "%s failed: %s", qUtf8Printable(serviceControl().loadCommand()),
+                               qUtf8Printable(load.mergedOutput));
+                    setAgentUserAlert(LaunchAgentTexts::loadFailed(serviceControl().toolName(), handStartCommand()),
+                                      LaunchAgentTexts::details({{serviceControl().loadCommand(), load.mergedOutput}}));
+                }
+                installHooksAndReport(true, failed);
+            });
         });
     });
 }
@@ -417,7 +499,8 @@ void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
         const QString joined = notes.join(QStringLiteral("\n\n"));
         if (m_agentUserAlert)
             setAgentUserAlert(joined.isEmpty() ? *m_agentUserAlert
-                                               : *m_agentUserAlert + LaunchAgentTexts::separator() + joined);
+                                               : *m_agentUserAlert + LaunchAgentTexts::separator() + joined,
+                              m_agentUserAlertDetails);
         else
             setAgentUserAlert(joined.isEmpty() ? LaunchAgentTexts::installDone() : joined);
         setAgentOperationInProgress(false);
@@ -442,42 +525,62 @@ void AgentManager::start()
                     self->refresh();
                     const QString tool = self->serviceControl().toolName();
                     const bool loadOk = load.ok || isBenignLaunchctlLoadMessage(load.mergedOutput);
+                    const QString details = LaunchAgentTexts::details(
+                        {{self->serviceControl().loadCommand(), load.mergedOutput}, {tool + QStringLiteral(" start"), started.mergedOutput}});
                     if (self->m_isRunning) {
                         if (!loadOk || !started.ok)
-                            self->setAgentUserAlert(
-                                LaunchAgentTexts::runningWithNotes(tool, load.mergedOutput, started.mergedOutput));
+                            self->setAgentUserAlert(LaunchAgentTexts::runningWithNotes(tool), details);
                         return;
                     }
-                    self->setAgentUserAlert(LaunchAgentTexts::notRunning(
-                        self->serviceControl().loadCommand(),
-                        loadOk ? std::nullopt : std::optional<QString>(load.mergedOutput),
-                        started.ok ? std::nullopt : std::optional<QString>(started.mergedOutput), self->logFilePath()));
+                    self->setAgentUserAlert(LaunchAgentTexts::notRunning(tool, self->m_socketPath, self->logFilePath()),
+                                            details);
                 });
             });
         });
     };
-    // After the application moved (or the files' places changed) the unit is
-    // written anew before it is loaded.
-    if (serviceControl().definitionMatches(launchJob())) {
-        loadAndStart();
-        return;
-    }
-    unloadAgentLaunchJobRemovingSocket([this, loadAndStart] {
-        if (writeServiceDefinition())
-            loadAndStart();
-        else
+    probeServiceManager([this, loadAndStart](bool reachable, const QString& output) {
+        if (!reachable) {
             setAgentOperationInProgress(false);
+            setAgentUserAlert(serviceManagerProblem(), LaunchAgentTexts::details({{serviceControl().toolName(), output}}));
+            return;
+        }
+        // After the application moved (or the files' places changed) the unit is
+        // written anew before it is loaded.
+        if (serviceControl().definitionMatches(launchJob())) {
+            loadAndStart();
+            return;
+        }
+        unloadAgentLaunchJobRemovingSocket([this, loadAndStart] {
+            if (writeServiceDefinition())
+                loadAndStart();
+            else
+                setAgentOperationInProgress(false);
+        });
     });
 }
 
 void AgentManager::stop()
 {
-    unloadAgentLaunchJobRemovingSocket([this] {
+    const auto afterStop = [this](const std::optional<LaunchctlResult>& stopped) {
+        removeStaleSocketIfNeeded();
         // The service tool answers once the unit has stopped: a daemon that still
         // answers is one the unit did not start, and the user learns so at once.
-        if (agentSocketAlive(m_socketPath))
+        const QString tool = serviceControl().toolName();
+        if (stopped && !stopped->ok && !m_serviceManagerReachable.value_or(true))
+            setAgentUserAlert(serviceManagerProblem(), LaunchAgentTexts::details({{tool, stopped->mergedOutput}}));
+        else if (stopped && !stopped->ok)
+            setAgentUserAlert(LaunchAgentTexts::stopFailed(tool),
+                              LaunchAgentTexts::details({{tool + QStringLiteral(" stop"), stopped->mergedOutput}}));
+        else if (agentSocketAlive(m_socketPath))
             setAgentUserAlert(LaunchAgentTexts::stopLeftOtherDaemon(m_socketPath));
         refreshLater(std::chrono::milliseconds(1000));
+    };
+    if (!QFileInfo::exists(serviceFilePath())) {
+        afterStop(std::nullopt);
+        return;
+    }
+    probeServiceManager([this, afterStop](bool, const QString&) {
+        runService(ServiceVerb::stop, [afterStop](const LaunchctlResult& stopped) { afterStop(stopped); });
     });
 }
 
@@ -485,8 +588,15 @@ void AgentManager::uninstall(QivletBLEManager* bleManager)
 {
     // A hand-over still pending would otherwise bring the daemon back or report on it.
     ++m_handOverGeneration;
-    runService(ServiceVerb::unload, [this, link = QPointer<QivletBLEManager>(bleManager)](const LaunchctlResult&) {
+    const bool hadUnit = QFileInfo::exists(serviceFilePath());
+    runService(ServiceVerb::unload, [this, hadUnit, link = QPointer<QivletBLEManager>(bleManager)](const LaunchctlResult& unloaded) {
         removeAfterUnload(link);
+        // Only a unit that was there and a manager that answered but refused are worth
+        // a word: where no manager answers, nothing ran as a unit.
+        if (hadUnit && !unloaded.ok && m_serviceManagerReachable.value_or(true))
+            setAgentUserAlert(LaunchAgentTexts::unloadFailed(serviceControl().toolName()),
+                              LaunchAgentTexts::details({{serviceControl().toolName() + QStringLiteral(" disable --now"),
+                                                          unloaded.mergedOutput}}));
     });
 }
 
@@ -737,14 +847,35 @@ void AgentManager::takeKeyboardBack(QivletBLEManager* link, bool isLaunch, const
     if (link)
         link->setSuppressAutomaticConnection(false);
     if (!isLaunch && !said)
-        setAgentUserAlert(failedOutput ? BluetoothHandOverTexts::notStartedAlert(serviceControl().toolName(), *failedOutput)
-                                       : BluetoothHandOverTexts::notStartedAlert());
+        setAgentUserAlert(
+            failedOutput && !m_serviceManagerReachable.value_or(true) ? serviceManagerProblem()
+                                                                       : BluetoothHandOverTexts::notStartedAlert(),
+            failedOutput ? LaunchAgentTexts::details({{serviceControl().toolName(), *failedOutput}}) : QString());
     if (link && !link->isConnected() && !link->isScanning())
         link->connectAutomatically();
     refresh();
 }
 
-void AgentManager::setKeyboardLink(QivletBLEManager* bleManager) { m_keyboardLink = bleManager; }
+void AgentManager::setKeyboardLink(QivletBLEManager* bleManager)
+{
+    if (bleManager == m_keyboardLink)
+        return;
+    disconnect(m_linkConnection);
+    m_keyboardLink = bleManager;
+    if (bleManager) {
+        m_linkConnection =
+            connect(bleManager, &QivletBLEManager::isConnectedChanged, this, &AgentManager::updateKeyboardHolder);
+        // A daemon started, stopped or connected elsewhere shows within a period.
+        QPointer<AgentManager> self(this);
+        m_daemonWatch.startRepeating(kDaemonWatchPeriod, [self] {
+            if (self)
+                self->refreshDaemonState();
+        });
+    } else {
+        m_daemonWatch.cancel();
+    }
+    updateKeyboardHolder();
+}
 
 void AgentManager::selectBluetoothConnectionOwner(const QString& owner)
 {
@@ -883,11 +1014,15 @@ void AgentManager::setFlag(bool& field, bool value, void (AgentManager::*changed
     emit(self->*changed)();
 }
 
-void AgentManager::setAgentUserAlert(std::optional<QString> alert)
+void AgentManager::setAgentUserAlert(std::optional<QString> alert, const QString& details)
 {
-    if (alert == m_agentUserAlert)
+    if (alert)
+        alert = AgentAlertText::plain(*alert);
+    const QString shownDetails = alert ? details : QString();
+    if (alert == m_agentUserAlert && shownDetails == m_agentUserAlertDetails)
         return;
     m_agentUserAlert = std::move(alert);
+    m_agentUserAlertDetails = shownDetails;
     emit agentUserAlertChanged();
 }
 

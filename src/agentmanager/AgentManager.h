@@ -1,8 +1,10 @@
 #pragma once
 
 #include "agentmanager/BluetoothConnectionOwner.h"
+#include "agentmanager/KeyboardHolder.h"
 #include "platform/ServiceControl.h"
 #include "agentmanager/KimiCliPatchTargets.h"
+#include "foundation/Scheduler.h"
 
 #include <QFuture>
 #include <QJsonValue>
@@ -22,7 +24,6 @@ class QJSEngine;
 class QQmlEngine;
 class ProcessRunner;
 class QivletBLEManager;
-class Scheduler;
 class StudioKeyboardLease;
 class SwitchOverrideQueue;
 class UserDefaults;
@@ -56,8 +57,17 @@ class AgentManager : public QObject {
     // user made the application the owner (the daemon then stays off the keyboard
     // while the application is closed too).
     Q_PROPERTY(bool isKeyboardLent READ isKeyboardLent NOTIFY keyboardLentChanged)
+    // Who is connected to the keyboard now (KeyboardHolders::text): the one answer
+    // every view gives. Followed within kDaemonWatchPeriod once a link is set.
+    Q_PROPERTY(QString keyboardHolder READ keyboardHolderText NOTIFY keyboardHolderChanged)
     // The message to show after an operation; hasAgentUserAlert false means none.
+    // Plain text: the markup some texts carry is taken out.
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
+    // What the service tool said behind a failure in the alert, shown on request; empty for none.
+    Q_PROPERTY(QString agentUserAlertDetails READ agentUserAlertDetails NOTIFY agentUserAlertChanged)
+    // One sentence while no user service manager answers (nothing can be installed
+    // as a unit then), with what to do instead; empty while it answers or before it did.
+    Q_PROPERTY(QString serviceManagerProblem READ serviceManagerProblem NOTIFY serviceManagerProblemChanged)
     Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY agentUserAlertChanged)
     Q_PROPERTY(bool isAgentOperationInProgress READ isAgentOperationInProgress NOTIFY isAgentOperationInProgressChanged)
     Q_PROPERTY(QString label READ label CONSTANT)
@@ -95,6 +105,9 @@ public:
     };
 
     static constexpr const char* kLabel = "lab.morvu.qivletconfig.agent";
+    // How often the daemon's presence and hold on the keyboard are looked at while
+    // the application's keyboard link is set.
+    static constexpr std::chrono::milliseconds kDaemonWatchPeriod{1000};
     static constexpr const char* kAgentExecutableName = "qivletconfig-agent";
     static constexpr const char* codexHookBlockStart = "# BEGIN Qivlet Codex Hooks";
     static constexpr const char* codexHookBlockEnd = "# END Qivlet Codex Hooks";
@@ -150,9 +163,17 @@ public:
     }
     QString bluetoothHolderText() const { return BluetoothConnectionOwners::text(bluetoothHolder()); }
     bool isKeyboardLent() const { return m_keyboardLent; }
+    KeyboardHolder keyboardHolder() const { return m_keyboardHolder; }
+    QString keyboardHolderText() const { return KeyboardHolders::text(m_keyboardHolder); }
     const std::optional<QString>& agentUserAlert() const { return m_agentUserAlert; }
     QString agentUserAlertText() const { return m_agentUserAlert.value_or(QString()); }
     bool hasAgentUserAlert() const { return m_agentUserAlert.has_value(); }
+    QString agentUserAlertDetails() const { return m_agentUserAlertDetails; }
+    // Nothing until the first probe answered.
+    std::optional<bool> serviceManagerReachable() const { return m_serviceManagerReachable; }
+    QString serviceManagerProblem() const;
+    // The command line that starts the daemon by hand on this socket.
+    QString handStartCommand() const;
     bool isAgentOperationInProgress() const { return m_isAgentOperationInProgress; }
 
     // A view that has shown the alert clears it.
@@ -179,6 +200,10 @@ public:
     // whether it holds the keyboard in the background; isAgentBLEConnected changes
     // when the answer arrives.
     Q_INVOKABLE void refresh();
+    // Only the daemon's part of refresh(): whether it answers on its socket, and (in
+    // the background, one question at a time) whether it holds the keyboard. What the
+    // watch runs every kDaemonWatchPeriod.
+    void refreshDaemonState();
 
     // The daemon socket client (blocking; see AgentSocketClient).
     static bool querySocketBLEConnected(const QString& socketPath);
@@ -282,7 +307,8 @@ public:
     // happens while the application is the owner already.
     void lendKeyboardToStudio(QivletBLEManager& bleManager);
 
-    // The application's keyboard link, for the views' calls below (held weakly).
+    // The application's keyboard link, for the views' calls below (held weakly). Its
+    // connection counts for keyboardHolder, and from then on the daemon is watched.
     void setKeyboardLink(QivletBLEManager* bleManager);
     // setBluetoothConnectionOwner() and uninstall() with that link; an unknown owner
     // text is ignored, and without a link the owner switch does nothing.
@@ -341,10 +367,18 @@ signals:
     void agentStatusAnswered(bool holdsKeyboard);
     void bluetoothHolderChanged();
     void keyboardLentChanged();
+    void keyboardHolderChanged();
+    void serviceManagerProblemChanged();
 
 private:
     static void setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self);
-    void setAgentUserAlert(std::optional<QString> alert);
+    // `details`: the service tool's own words behind a failure.
+    void setAgentUserAlert(std::optional<QString> alert, const QString& details = {});
+    void updateKeyboardHolder();
+    // Asks the service manager whether it answers, publishes the answer and hands it on.
+    void probeServiceManager(std::function<void(bool reachable, const QString& output)> done);
+    // The daemon answers on the socket: a socket file of our own that takes a connection.
+    bool daemonAnswers() const;
     void setAgentOperationInProgress(bool inProgress);
     // Publishes a new owner, and stores it unless it is the lent keyboard's.
     void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner, bool store = true);
@@ -417,5 +451,13 @@ private:
     // brought back.
     bool m_restoreDaemonOnQuit = false;
     std::optional<QString> m_agentUserAlert;
+    QString m_agentUserAlertDetails;
     bool m_isAgentOperationInProgress = false;
+    KeyboardHolder m_keyboardHolder = KeyboardHolder::nobody;
+    QMetaObject::Connection m_linkConnection;
+    ScopedTimer m_daemonWatch;
+    bool m_statusQueryInFlight = false;
+    bool m_statusQueryWanted = false;
+    std::optional<bool> m_serviceManagerReachable;
+    QString m_serviceManagerOutput;
 };

@@ -9,13 +9,10 @@ QString notInstalledAlert()
     return QStringLiteral("尚未安装 Agent，无法切回「键盘控制中」。请先在「Agent → 联动」里点「一键启用联动」安装并启用 Agent。");
 }
 
-QString notStartedAlert(const QString& tool, const QString& output)
+QString notStartedAlert()
 {
-    QString text = QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。");
-    if (!tool.isEmpty())
-        text += QStringLiteral("\n\n") + tool + QStringLiteral(" 输出：\n")
-                + (output.isEmpty() ? QStringLiteral("（无输出，退出非 0）") : output) + QStringLiteral("\n\n");
-    return text + QStringLiteral("请在「Agent → 联动」里点「一键启用联动」重试；仍不行时，在「高级设置」里点「卸载」后重新「安装并启用」。");
+    return QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。"
+                          "请在「Agent → 联动」里点「一键启用联动」重试；仍不行时，在「高级设置」里点「卸载」后重新「安装并启用」。");
 }
 
 QString otherDaemonKeepsKeyboardAlert(const QString& socketPath)

@@ -8,10 +8,10 @@ namespace BluetoothHandOverTexts {
 
 // The keyboard link's log line when the application lets the keyboard go.
 QString released();
-// agentUserAlert: no daemon to hand over to; the daemon did not come up (with the
-// service tool's output when a run of it failed).
+// agentUserAlert: no daemon to hand over to; the daemon did not come up (the service
+// tool's output, when a run of it failed, goes into the alert's details).
 QString notInstalledAlert();
-QString notStartedAlert(const QString& tool = {}, const QString& output = {});
+QString notStartedAlert();
 // A daemon the service manager did not start serves `socketPath` and did not let
 // the keyboard go when asked.
 QString otherDaemonKeepsKeyboardAlert(const QString& socketPath);

@@ -2,6 +2,8 @@
 
 #include "foundation/LinuxWording.h"
 
+#include <QStringList>
+
 namespace LaunchAgentTexts {
 
 using LinuxWording::Text;
@@ -11,13 +13,25 @@ QString agentProgramMissing()
     return LinuxWording::text(Text::agentProgramMissing);
 }
 
-QString loadFailed(const QString& loadCommand, const QString& tool, const QString& output, const QString& label)
+QString serviceManagerMissing(const QString& tool, const QString& handStart)
 {
-    return LinuxWording::text(Text::agentServiceSavedButNotLoaded) + loadCommand
-           + QStringLiteral(" 失败，守护进程未载入。\n\n") + tool + QStringLiteral(" 输出：\n")
-           + (output.isEmpty() ? QStringLiteral("（无输出，退出非 0）") : output) + QStringLiteral("\n\n")
-           + LinuxWording::text(Text::agentServiceLoadFailureCauses) + LinuxWording::text(Text::launchAgentLogHint)
-           + label + QStringLiteral("。");
+    return QStringLiteral("这个会话没有用户级的服务管理器（%1 连不上），守护进程不能作为服务安装或启动："
+                          "请在终端运行 %2 手动启动它（scripts/run 就是这样做的），或换到带 systemd 的会话再试。")
+        .arg(tool, handStart);
+}
+
+QString serviceManagerMissingHandStarted(const QString& tool, const QString& socketPath)
+{
+    return QStringLiteral("这个会话没有用户级的服务管理器（%1 连不上），守护进程不会随登录自动启动；"
+                          "现在由 %2 上手动启动的守护进程接手。")
+        .arg(tool, socketPath);
+}
+
+QString loadFailed(const QString& tool, const QString& handStart)
+{
+    return QStringLiteral("Agent 的 systemd 用户单元已写好，但 %1 没能启动它（输出见「详情」）：可先点「卸载」再装，"
+                          "或在终端运行 %2 手动启动。")
+        .arg(tool, handStart);
 }
 
 QString loadRan(const QString& loadCommand, const QString& logFilePath)
@@ -27,31 +41,32 @@ QString loadRan(const QString& loadCommand, const QString& logFilePath)
 
 QString installDone() { return QStringLiteral("安装完成。"); }
 
-QString definitionNotWritable(const QString& error, const QString& path, const QString& folder)
+QString definitionNotWritable(const QString& path)
 {
-    return LinuxWording::text(Text::agentServiceNotWritable) + error + QStringLiteral("\n\n将写入：") + path
-           + QStringLiteral("\n已尝试创建目录：") + folder + QLatin1Char('\n') + LinuxWording::text(Text::agentServiceWriteHint);
+    return QStringLiteral("没能写入 Agent 的 systemd 用户单元 %1（原因见「详情」）：请检查这个目录是否可写。").arg(path);
 }
 
 QString notInstalled() { return LinuxWording::text(Text::agentServiceNotInstalled); }
 
-QString runningWithNotes(const QString& tool, const QString& loadOutput, const QString& startOutput)
+QString runningWithNotes(const QString& tool)
 {
-    return QStringLiteral("Agent 已运行。附注：") + tool + QStringLiteral(" 输出 — load：") + loadOutput + QStringLiteral(" start：")
-           + startOutput;
+    return QStringLiteral("守护进程已在运行；%1 另有提示，见「详情」。").arg(tool);
 }
 
-QString notRunning(const QString& loadCommand, const std::optional<QString>& loadOutput,
-                   const std::optional<QString>& startOutput, const QString& logFilePath)
+QString notRunning(const QString& tool, const QString& socketPath, const QString& logFilePath)
 {
-    const auto orNone = [](const QString& output) { return output.isEmpty() ? QStringLiteral("（无输出）") : output; };
-    QString text = QStringLiteral("已执行 ") + loadCommand
-                   + QStringLiteral(" / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
-    if (loadOutput)
-        text += QStringLiteral("load：\n") + orNone(*loadOutput) + QStringLiteral("\n\n");
-    if (startOutput)
-        text += QStringLiteral("start：\n") + orNone(*startOutput) + QStringLiteral("\n\n");
-    return text + QStringLiteral("请查看日志 ") + logFilePath + LinuxWording::text(Text::agentBluetoothAccessHint);
+    return QStringLiteral("已请 %1 启动守护进程，但 %2 上还没有它的回应：%1 的输出见「详情」，守护进程自己的日志在 %3。")
+        .arg(tool, socketPath, logFilePath);
+}
+
+QString stopFailed(const QString& tool)
+{
+    return QStringLiteral("%1 没能停止 Agent 的 systemd 用户单元（输出见「详情」）。").arg(tool);
+}
+
+QString unloadFailed(const QString& tool)
+{
+    return QStringLiteral("单元文件与各工具的 Hook 已删除，但 %1 没能停用 Agent 的 systemd 用户单元（输出见「详情」）。").arg(tool);
 }
 
 QString stopLeftOtherDaemon(const QString& socketPath)
@@ -62,5 +77,13 @@ QString stopLeftOtherDaemon(const QString& socketPath)
 }
 
 QString separator() { return QStringLiteral("\n\n——\n\n"); }
+
+QString details(const std::vector<std::pair<QString, QString>>& runs)
+{
+    QStringList parts;
+    for (const auto& [command, output] : runs)
+        parts << command + QStringLiteral("：\n") + (output.isEmpty() ? QStringLiteral("（无输出）") : output);
+    return parts.join(QStringLiteral("\n\n"));
+}
 
 }  // namespace LaunchAgentTexts

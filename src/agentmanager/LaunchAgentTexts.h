@@ -3,27 +3,43 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
-// The messages of the agent service's operations, as the user reads them. `tool`
-// names the service tool that ran (ServiceControl::toolName(): "systemctl --user"),
-// `loadCommand` what a load runs (ServiceControl::loadCommand()).
+// The messages of the agent service's operations, as the user reads them: a failure
+// is one sentence that says what went wrong and what helps, the service tool's own
+// output goes into the alert's details (details()). `tool` names the service tool
+// that ran (ServiceControl::toolName(): "systemctl --user"), `loadCommand` what a
+// load runs (ServiceControl::loadCommand()), `handStart` the command that starts the
+// daemon by hand on the socket in use.
 namespace LaunchAgentTexts {
 
 QString agentProgramMissing();
-// The load failed at install; `output` is the tool's (empty: none).
-QString loadFailed(const QString& loadCommand, const QString& tool, const QString& output, const QString& label);
+// No user service manager answers: nothing runs as a unit in this session.
+QString serviceManagerMissing(const QString& tool, const QString& handStart);
+// The same while a daemon started by hand serves `socketPath`.
+QString serviceManagerMissingHandStarted(const QString& tool, const QString& socketPath);
+// The load failed at install.
+QString loadFailed(const QString& tool, const QString& handStart);
 QString loadRan(const QString& loadCommand, const QString& logFilePath);
 QString installDone();
-QString definitionNotWritable(const QString& error, const QString& path, const QString& folder);
+QString definitionNotWritable(const QString& path);
 QString notInstalled();
-QString runningWithNotes(const QString& tool, const QString& loadOutput, const QString& startOutput);
-// The daemon did not come up; a part is shown only when its output is set.
-QString notRunning(const QString& loadCommand, const std::optional<QString>& loadOutput,
-                   const std::optional<QString>& startOutput, const QString& logFilePath);
+// Started, but the tool had something to say.
+QString runningWithNotes(const QString& tool);
+// The daemon did not come up on `socketPath`.
+QString notRunning(const QString& tool, const QString& socketPath, const QString& logFilePath);
+QString stopFailed(const QString& tool);
+// The uninstall removed the unit's file and the hooks, but the manager did not disable the unit.
+QString unloadFailed(const QString& tool);
 // The stop ended the unit, but a daemon the service manager did not start still
 // serves `socketPath`.
 QString stopLeftOtherDaemon(const QString& socketPath);
 // Put between a failure and the installers' notes.
 QString separator();
+
+// The details of a failure: each run of the tool with its command and output (an
+// empty output reads "（无输出）"), in order.
+QString details(const std::vector<std::pair<QString, QString>>& runs);
 
 }  // namespace LaunchAgentTexts

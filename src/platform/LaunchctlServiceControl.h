@@ -23,6 +23,12 @@ public:
     void stop(const Job& job, QObject* context, Completion done) override { unload(job, context, std::move(done)); }
     void unload(const Job& job, QObject* context, Completion done) override;
     bool startDetached(const Job& job) override;
+    // launchd serves every login session: always reachable.
+    void probe(QObject*, Completion done) override
+    {
+        if (done)
+            done({true, QString()});
+    }
     QString toolName() const override { return QStringLiteral("launchctl"); }
     QString loadCommand() const override { return QStringLiteral("launchctl load"); }
 

@@ -28,15 +28,25 @@ public:
     void unload(const Job& job, QObject*, Completion done) override { answer(Verb::Unload, job, done); }
     // Recorded as a start.
     bool startDetached(const Job& job) override { return run(Verb::Start, job).ok; }
+    // Counted apart from the calls; answers the scripted reachability (reachable by default).
+    void probe(QObject*, Completion done) override
+    {
+        ++m_probes;
+        if (done)
+            done(m_probeResult);
+    }
     QString toolName() const override { return QStringLiteral("systemctl --user"); }
     QString loadCommand() const override { return QStringLiteral("systemctl --user enable --now"); }
 
     void setResult(Verb verb, Result result) { m_results[verb] = std::move(result); }
+    // What probe() answers: {false, output} stands for a session without the manager.
+    void setProbeResult(Result result) { m_probeResult = std::move(result); }
     void setHook(Verb verb, Hook hook) { m_hooks[verb] = std::move(hook); }
     // writeDefinition() fails with this reason while it is set.
     void setWriteError(QString error) { m_writeError = std::move(error); }
 
     const QStringList& calls() const { return m_calls; }
+    int probes() const { return m_probes; }
     void clearCalls() { m_calls.clear(); }
     // The job of the last successful writeDefinition(), if any is in place.
     const std::optional<Job>& definition() const { return m_definition; }
@@ -54,5 +64,7 @@ private:
     std::map<Verb, Result> m_results;
     std::map<Verb, Hook> m_hooks;
     QString m_writeError;
+    Result m_probeResult{true, QString()};
+    int m_probes = 0;
     std::optional<Job> m_definition;
 };

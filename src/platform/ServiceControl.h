@@ -56,6 +56,9 @@ public:
     // Starts the job without waiting for the tool, for a process about to end: false
     // when the tool could not be started.
     virtual bool startDetached(const Job& job) = 0;
+    // Whether the manager answers at all (a session without a user instance of
+    // systemd has none): `ok` when it does, else the tool's output says why.
+    virtual void probe(QObject* context, Completion done) = 0;
 
     // The name the texts for the user give the tool that runs ("systemctl --user"),
     // and the command a load runs ("systemctl --user enable --now").

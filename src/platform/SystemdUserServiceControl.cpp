@@ -170,6 +170,15 @@ bool SystemdUserServiceControl::startDetached(const Job& job)
     return m_runner.startDetached(request);
 }
 
+void SystemdUserServiceControl::probe(QObject* context, Completion done)
+{
+    systemctl({QStringLiteral("show-environment")}, context, [done = std::move(done)](const Result& shown) {
+        // The environment itself is of no interest, only whether the manager answered.
+        if (done)
+            done(shown.ok ? Result{true, QString()} : shown);
+    });
+}
+
 void SystemdUserServiceControl::systemctl(const QStringList& arguments, QObject* context, Completion done)
 {
     runTool(m_runner, QString::fromLatin1(kProgram), QStringList{QStringLiteral("--user")} + arguments, context,

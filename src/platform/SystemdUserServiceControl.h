@@ -29,6 +29,8 @@ public:
     void stop(const Job& job, QObject* context, Completion done) override;
     void unload(const Job& job, QObject* context, Completion done) override;
     bool startDetached(const Job& job) override;
+    // `systemctl --user show-environment`: answers only where the user's manager runs.
+    void probe(QObject* context, Completion done) override;
     QString toolName() const override { return QStringLiteral("systemctl --user"); }
     QString loadCommand() const override { return QStringLiteral("systemctl --user enable --now"); }
 

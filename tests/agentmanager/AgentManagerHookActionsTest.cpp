@@ -98,14 +98,16 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
 
     // Kimi CLI without an installation to patch: the hooks are in, the text says what is missing.
     manager.installKimiHooksOnly();
-    EXPECT_TRUE(manager.agentUserAlertText().startsWith("Kimi Hooks 已写入 ~/.kimi/config.toml，但**未找到可重打补丁的本机 kimi-cli 安装**。"));
+    // The alert is plain text: the installer's emphasis marks are gone.
+    EXPECT_TRUE(manager.agentUserAlertText().startsWith("Kimi Hooks 已写入 ~/.kimi/config.toml，但未找到可重打补丁的本机 kimi-cli 安装。"));
     EXPECT_TRUE(manager.kimiHooksInstalled());
     // An installation that is already patched.
     const QString site = ".local/share/uv/tools/kimi-cli/lib/python3.12/site-packages/kimi_cli/soul/";
     f.home.write(site + "approval.py", "_QIVLET_SOCKET_PATH = \"/tmp/qivlet.sock\"\n");
     f.home.write(site + "slash.py", "from kimi_cli.soul.approval import get_qivlet_approval_override\n");
     manager.installKimiHooksOnly();
-    EXPECT_TRUE(manager.agentUserAlertText().startsWith("Kimi Hooks 已写入 ~/.kimi/config.toml。\n\n**Qivlet 拨杆接管也会一并重打到本机 kimi-cli**。"));
+    EXPECT_TRUE(manager.agentUserAlertText().startsWith("Kimi Hooks 已写入 ~/.kimi/config.toml。\n\nQivlet 拨杆接管也会一并重打到本机 kimi-cli。"));
+    EXPECT_FALSE(manager.agentUserAlertText().contains(QLatin1Char('`')));
     EXPECT_TRUE(manager.agentUserAlertText().endsWith("然后再重开一次 kimi。\n\n安装完成。Hooks 为 Beta，行为以官方文档为准。"));
     manager.removeKimiHooksOnly();
     EXPECT_EQ(manager.agentUserAlert(), "已从 " + f.home.file(".kimi/config.toml") + " 移除 Qivlet Kimi Hooks。");

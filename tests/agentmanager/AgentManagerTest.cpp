@@ -1,8 +1,11 @@
 #include "agentmanager/AgentManager.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "foundation/UserDefaults.h"
+#include "platform/RecordingServiceControl.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
+#include "../keyboard/SimulatedLink.h"
 #include "StubDaemon.h"
 
 #include <QDir>
@@ -114,7 +117,8 @@ TEST(AgentManager, RefreshAsksTheRunningDaemonWhetherItHoldsTheKeyboard)
     EXPECT_FALSE(manager->isAgentBLEConnected());
     ASSERT_TRUE(changed.wait(10000));
     EXPECT_TRUE(manager->isAgentBLEConnected());
-    EXPECT_EQ(daemon->requests().value(0), "{\"cmd\":\"status\"}\n");
+    // The look at whether it answers sends nothing; then the status question.
+    EXPECT_TRUE(daemon->requests().contains("{\"cmd\":\"status\"}\n"));
 
     // A lever that only the software override supplies, with no keyboard reading
     // beside it, does not mean that the daemon holds the keyboard.
@@ -126,12 +130,62 @@ TEST(AgentManager, RefreshAsksTheRunningDaemonWhetherItHoldsTheKeyboard)
     ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
     EXPECT_TRUE(manager->isAgentBLEConnected());
 
-    // The daemon died and left its socket file: still taken as running, but the
-    // query fails and so answers false.
+    // The daemon died and left its socket file: nobody answers there, so it is not
+    // running and holds nothing, at once.
     daemon.reset();
-    ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
-    EXPECT_TRUE(manager->isRunning());
+    manager->refresh();
+    EXPECT_FALSE(manager->isRunning());
     EXPECT_FALSE(manager->isAgentBLEConnected());
+}
+
+// Who is connected to the keyboard is the manager's one answer: the application's
+// link at once, the daemon as its watch sees it, within a period of the manager's
+// clock, whether it starts, connects, lets go or stops.
+TEST(AgentManager, TheKeyboardHolderFollowsTheLinkAndTheDaemonWithinAWatchPeriod)
+{
+    using namespace std::chrono_literals;
+    SimulatedLink sim;
+    QivletBLEManager& link = sim.connected();
+    RecordingServiceControl control;
+    AgentManager::Options options;
+    options.socketPath = sim.home.file("qivlet.sock");
+    options.defaults = sim.defaults.get();
+    options.applicationDir = sim.home.file("bin");
+    options.scheduler = &sim.scheduler;
+    options.serviceControl = &control;
+    AgentManager manager(options);
+    EXPECT_EQ(manager.keyboardHolder(), KeyboardHolder::nobody) << "no link handed over yet";
+    manager.setKeyboardLink(&link);
+    EXPECT_EQ(manager.keyboardHolder(), KeyboardHolder::qivletStudio);
+    EXPECT_EQ(manager.property("keyboardHolder").toString(), "qivletStudio");
+
+    QSignalSpy changed(&manager, &AgentManager::keyboardHolderChanged);
+    link.setSuppressAutomaticConnection(true);
+    link.disconnect();
+    sim.settle();
+    EXPECT_EQ(manager.keyboardHolder(), KeyboardHolder::nobody);
+    EXPECT_EQ(changed.count(), 1);
+
+    // Within a period of the watch, then the answer of its status question.
+    const auto afterAPeriod = [&](KeyboardHolder expected, bool running) {
+        sim.run(AgentManager::kDaemonWatchPeriod);
+        return waitUntil([&] { return manager.keyboardHolder() == expected && manager.isRunning() == running; });
+    };
+    auto daemon = std::make_unique<StubDaemon>(options.socketPath, "{\"switchState\":0,\"lightMode\":3}\n");
+    EXPECT_TRUE(afterAPeriod(KeyboardHolder::agentDaemon, true)) << "a daemon started by hand that connected";
+    daemon->setReply("{\"switchState\":1,\"lightMode\":null}\n");
+    EXPECT_TRUE(afterAPeriod(KeyboardHolder::nobody, true)) << "the daemon let the keyboard go";
+    daemon->setReply("{\"switchState\":0,\"lightMode\":1}\n");
+    EXPECT_TRUE(afterAPeriod(KeyboardHolder::agentDaemon, true)) << "and took it again";
+    daemon.reset();
+    EXPECT_TRUE(afterAPeriod(KeyboardHolder::nobody, false)) << "the daemon was stopped";
+    static_assert(AgentManager::kDaemonWatchPeriod <= 1s, "seen within 2 s, the question included");
+
+    // Without a link nothing is watched.
+    manager.setKeyboardLink(nullptr);
+    daemon = std::make_unique<StubDaemon>(options.socketPath, "{\"switchState\":0,\"lightMode\":3}\n");
+    sim.run(3 * AgentManager::kDaemonWatchPeriod);
+    EXPECT_FALSE(manager.isRunning());
 }
 
 TEST(AgentManager, SwitchOverrideIsSentInTheBackground)

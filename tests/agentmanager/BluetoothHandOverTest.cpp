@@ -311,10 +311,8 @@ TEST(BluetoothHandOver, AFailedLoadGivesTheKeyboardBackAtOnceInTheToolsWords)
     f.run(550ms);
     EXPECT_EQ(f.calls(), QStringList{kLoad});
     EXPECT_FALSE(f.link().suppressAutomaticConnection());
-    EXPECT_EQ(f.manager->agentUserAlertText(),
-              QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。\n\nsystemctl --user 输出：\n"
-                             "Failed to connect to bus: No medium found\n\n")
-                  + kWhatToDo);
+    EXPECT_EQ(f.manager->agentUserAlertText(), kNotStartedAlert);
+    EXPECT_EQ(f.manager->agentUserAlertDetails(), "systemctl --user：\nFailed to connect to bus: No medium found");
     EXPECT_EQ(f.manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
     EXPECT_EQ(f.manager->bluetoothHolder(), BluetoothConnectionOwner::qivletStudio);
     EXPECT_EQ(f.manager->property("bluetoothHolder").toString(), "qivletStudio");

@@ -1,3 +1,4 @@
+#include "agentmanager/AgentAlertText.h"
 #include "agentmanager/AgentManager.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "foundation/FakeProcessRunner.h"
@@ -71,6 +72,15 @@ struct LaunchFixture {
         return std::make_unique<AgentManager>(options);
     }
 
+    // The systemctl runs, less the looks at whether a user manager answers.
+    QStringList runs() const
+    {
+        QStringList lines = runner.commandLines();
+        lines.removeAll(QStringLiteral("systemctl --user show-environment"));
+        return lines;
+    }
+    QString handStart() const { return appDir + QStringLiteral("/qivletconfig-agent --socket ") + socketPath; }
+
     static constexpr const char* kUnitFile = ".config/systemd/user/lab.morvu.qivletconfig.agent.service";
     QString unit() const { return home.file(kUnitFile); }
     QString logFile() const { return home.file(".local/state/QivletConfig/diagnostics/agent.log"); }
@@ -102,20 +112,20 @@ QString m3(const LaunchFixture& f)
            + QStringLiteral("。");
 }
 
-QString m2(const QString& output)
+// The load failed at install: one sentence, the tool's words in the details.
+QString m2(const LaunchFixture& f)
 {
-    return QStringLiteral("Agent 的 systemd 用户单元已保存，但 systemctl --user enable --now 失败，守护进程未载入。\n\n"
-                          "systemctl --user 输出：\n")
-           + output
-           + QStringLiteral("\n\n常见原因：当前会话没有用户级 systemd（systemctl --user 连不上）、单元文件无效。"
-                            "可先点「卸载」再装，或用 journalctl --user 搜索 lab.morvu.qivletconfig.agent。");
+    return QStringLiteral("Agent 的 systemd 用户单元已写好，但 systemctl --user 没能启动它（输出见「详情」）：可先点「卸载」再装，"
+                          "或在终端运行 ")
+           + f.handStart() + QStringLiteral(" 手动启动。");
 }
 
-// What the Kimi CLI installer reports on a machine without a patchable Kimi CLI.
+// What the Kimi CLI installer reports on a machine without a patchable Kimi CLI, as
+// the alert shows it (plain, without the installer's emphasis marks).
 QString kimiNote()
 {
     LaunchFixture f;
-    return f.manager()->installKimiHooks();
+    return AgentAlertText::plain(f.manager()->installKimiHooks());
 }
 
 }  // namespace
@@ -145,22 +155,25 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         ProcessRunner::Result load;
         bool unitExisted;
         QStringList verbs;
-        QString alert;  // "%m3" stands for the load's note
+        QString alert;  // "%m3" stands for the load's note, "%m2" for its failure
+        QString details;
     };
     // Only the Kimi CLI installer has a note here (no Kimi CLI to patch).
     const QString kimi = kimiNote();
     ASSERT_FALSE(kimi.isEmpty());
     const QString daemonNotes = "%m3\n\n" + kimi;
     const Case cases[] = {
-        {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, kimi},
-        {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, kimi},
-        {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, daemonNotes},
+        {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, kimi, {}},
+        {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, kimi, {}},
+        {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, daemonNotes, {}},
         {"loaded before", "agentDaemon", FakeProcessRunner::failure(37, "Load failed: 5: Already LOADED\n"), true,
-         {"stop", "daemon-reload"}, daemonNotes},
+         {"stop", "daemon-reload"}, daemonNotes, {}},
         {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"daemon-reload"},
-         m2("（无输出，退出非 0）") + "\n\n——\n\n" + kimi},
-        {"no user instance", "agentDaemon", FakeProcessRunner::failure(1, "Failed to connect to bus: No medium found\n"), false,
-         {"daemon-reload"}, m2("Failed to connect to bus: No medium found") + "\n\n——\n\n" + kimi},
+         "%m2\n\n——\n\n" + kimi, "systemctl --user enable --now：\n（无输出）"},
+        {"the reload fails", "agentDaemon",
+         FakeProcessRunner::failure(1, "Reload daemon failed: Process org.freedesktop.systemd1 exited with status 1\n"), false,
+         {"daemon-reload"}, "%m2\n\n——\n\n" + kimi,
+         "systemctl --user enable --now：\nReload daemon failed: Process org.freedesktop.systemd1 exited with status 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,8 +186,9 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         QStringList expected;
         for (const QString& verb : c.verbs)
             expected << (verb == "daemon-reload" ? QStringList{"systemctl --user daemon-reload"} : LaunchFixture::systemctl(verb));
-        EXPECT_EQ(f.runner.commandLines(), expected);
-        EXPECT_EQ(manager->agentUserAlertText(), QString(c.alert).replace("%m3", m3(f)));
+        EXPECT_EQ(f.runs(), expected);
+        EXPECT_EQ(manager->agentUserAlertText(), QString(c.alert).replace("%m3", m3(f)).replace("%m2", m2(f)));
+        EXPECT_EQ(manager->agentUserAlertDetails(), c.details);
         EXPECT_EQ(f.home.read(LaunchFixture::kUnitFile), SystemdUserServiceControl::unitText(manager->launchJob()).toUtf8());
         EXPECT_FALSE(f.home.exists("Library"));
         EXPECT_TRUE(manager->isInstalled());
@@ -196,7 +210,8 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
     const QString claude =
         QStringLiteral("Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
     const QString kimi = kimiNote();
-    EXPECT_EQ(manager->agentUserAlert(), m2("bad") + "\n\n——\n\n" + claude + "\n\n" + kimi);
+    EXPECT_EQ(manager->agentUserAlert(), m2(f) + "\n\n——\n\n" + claude + "\n\n" + kimi);
+    EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user enable --now：\nbad");
 
     f.defaults->setString(kLaunchOwnerKey, "qivletStudio");
     const auto studio = f.manager();
@@ -215,7 +230,7 @@ TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
                   "请确认安装时带上了这个程序；仅有主程序时无法安装守护进程。");
         EXPECT_FALSE(QFile::exists(f.unit()));
         EXPECT_FALSE(f.home.exists(".cursor/hooks.json"));
-        EXPECT_TRUE(f.runner.commandLines().isEmpty());
+        EXPECT_TRUE(f.runs().isEmpty());
         EXPECT_FALSE(manager->isAgentOperationInProgress());
     }
     {
@@ -225,11 +240,9 @@ TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
         manager->install();
         ASSERT_TRUE(manager->agentUserAlert());
         const QString alert = *manager->agentUserAlert();
-        EXPECT_TRUE(alert.startsWith("无法写入 Agent 的 systemd 用户单元：")) << alert.toStdString();
-        EXPECT_TRUE(alert.endsWith("\n\n将写入：" + f.unit() + "\n已尝试创建目录：" + f.home.file(".config/systemd/user")
-                                   + "\n若仍失败，请检查对这个目录是否有写权限，或本机管理策略是否禁止用户级 systemd 单元。"))
-            << alert.toStdString();
-        EXPECT_TRUE(f.runner.commandLines().isEmpty());
+        EXPECT_EQ(alert, "没能写入 Agent 的 systemd 用户单元 " + f.unit() + "（原因见「详情」）：请检查这个目录是否可写。");
+        EXPECT_TRUE(manager->agentUserAlertDetails().endsWith("Not a directory")) << manager->agentUserAlertDetails().toStdString();
+        EXPECT_TRUE(f.runs().isEmpty());
         EXPECT_FALSE(f.home.exists(".cursor/hooks.json"));
         EXPECT_FALSE(manager->isAgentOperationInProgress());
     }
@@ -237,27 +250,28 @@ TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
 
 TEST(LaunchAgentControl, StartReportsAfterItsCheck)
 {
-    const QString M8Head =
-        QStringLiteral("已执行 systemctl --user enable --now / start，但尚未检测到 Agent 在运行（未出现 /tmp/qivlet.sock）。\n\n");
-    const auto m8Tail = [](const QString& log) {
-        return QStringLiteral("请查看日志 ") + log
-               + QStringLiteral("；并确认 BlueZ（bluetooth 服务）正在运行、当前用户可以使用蓝牙（Agent 由 systemd 用户单元拉起，与本应用同属当前用户）。");
-    };
+    // The socket in use and the daemon's log, never the Bluetooth stack: a unit that
+    // did not come up is the service manager's business.
+    const QString notRunning = QStringLiteral("已请 systemctl --user 启动守护进程，但 %sock 上还没有它的回应："
+                                              "systemctl --user 的输出见「详情」，守护进程自己的日志在 %log。");
     struct Case {
         const char* name;
         ProcessRunner::Result load;
         ProcessRunner::Result start;
         bool daemonUp;
-        std::optional<QString> alert;  // "%log" stands for the log file
+        std::optional<QString> alert;  // "%log" stands for the log file, "%sock" for the socket
+        QString details;
     };
     const Case cases[] = {
-        {"all well", FakeProcessRunner::success(), FakeProcessRunner::success(), true, std::nullopt},
-        {"loaded before", FakeProcessRunner::failure(1, "already loaded"), FakeProcessRunner::success(), true, std::nullopt},
+        {"all well", FakeProcessRunner::success(), FakeProcessRunner::success(), true, std::nullopt, {}},
+        {"loaded before", FakeProcessRunner::failure(1, "already loaded"), FakeProcessRunner::success(), true, std::nullopt, {}},
         {"running, start failed", FakeProcessRunner::failure(1, "already loaded"), FakeProcessRunner::failure(3, "no such job"),
-         true, QStringLiteral("Agent 已运行。附注：systemctl --user 输出 — load：already loaded start：no such job")},
-        {"not running", FakeProcessRunner::success(), FakeProcessRunner::success(), false, M8Head + "%log"},
+         true, QStringLiteral("守护进程已在运行；systemctl --user 另有提示，见「详情」。"),
+         "systemctl --user enable --now：\nalready loaded\n\nsystemctl --user start：\nno such job"},
+        {"not running", FakeProcessRunner::success(), FakeProcessRunner::success(), false, notRunning,
+         "systemctl --user enable --now：\n（无输出）\n\nsystemctl --user start：\n（无输出）"},
         {"not running, both failed", FakeProcessRunner::failure(1, "Failed to connect to bus"), FakeProcessRunner::failure(3),
-         false, M8Head + "load：\nFailed to connect to bus\n\nstart：\n（无输出）\n\n%log"},
+         false, notRunning, "systemctl --user enable --now：\nFailed to connect to bus\n\nsystemctl --user start：\n（无输出）"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,7 +285,7 @@ TEST(LaunchAgentControl, StartReportsAfterItsCheck)
             daemon = std::make_unique<StubDaemon>(f.socketPath, QByteArray("{\"ok\":true}\n"));
         manager->start();
         const QStringList load = c.load.succeeded() ? LaunchFixture::systemctl("load") : QStringList{"systemctl --user daemon-reload"};
-        EXPECT_EQ(f.runner.commandLines(), load + LaunchFixture::systemctl("start"));
+        EXPECT_EQ(f.runs(), load + LaunchFixture::systemctl("start"));
         EXPECT_TRUE(manager->isAgentOperationInProgress());
         f.scheduler.advance(1249ms);
         EXPECT_TRUE(manager->isAgentOperationInProgress());
@@ -281,8 +295,9 @@ TEST(LaunchAgentControl, StartReportsAfterItsCheck)
         EXPECT_EQ(manager->isRunning(), c.daemonUp);
         std::optional<QString> expected = c.alert;
         if (expected)
-            expected->replace("%log", m8Tail(f.logFile()));
+            expected->replace("%log", f.logFile()).replace("%sock", f.socketPath);
         EXPECT_EQ(manager->agentUserAlert(), expected);
+        EXPECT_EQ(manager->agentUserAlertDetails(), c.details);
     }
 }
 
@@ -295,9 +310,12 @@ TEST(LaunchAgentControl, InstallStaysInProgressWhileTheToolRuns)
     manager->install();
     EXPECT_TRUE(manager->isAgentOperationInProgress());
     EXPECT_FALSE(manager->hasAgentUserAlert());
-    EXPECT_EQ(f.runner.commandLines(), QStringList{"systemctl --user daemon-reload"});
+    // First the look at whether a user manager answers, then the reload.
+    EXPECT_TRUE(f.runs().isEmpty());
     f.scheduler.advance(2000ms);
-    EXPECT_EQ(f.runner.commandLines().value(1), "systemctl --user enable --now lab.morvu.qivletconfig.agent.service");
+    EXPECT_EQ(f.runs(), QStringList{"systemctl --user daemon-reload"});
+    f.scheduler.advance(2000ms);
+    EXPECT_EQ(f.runs().value(1), "systemctl --user enable --now lab.morvu.qivletconfig.agent.service");
     EXPECT_TRUE(manager->isAgentOperationInProgress());
     EXPECT_FALSE(manager->hasAgentUserAlert());
     f.scheduler.advance(2000ms);
@@ -336,7 +354,7 @@ TEST(LaunchAgentControl, StartRewritesTheUnitOfAMovedApplicationAndNeedsAnInstal
     const auto manager = f.manager();
     manager->start();
     EXPECT_EQ(manager->agentUserAlert(), "尚未安装 Agent 的 systemd 用户单元。请先点「安装并启用」。");
-    EXPECT_TRUE(f.runner.commandLines().isEmpty());
+    EXPECT_TRUE(f.runs().isEmpty());
 
     // Installed from elsewhere: the unit is stopped, the stale socket deleted, the unit rewritten.
     const QString oldFolder = f.home.file("old place");
@@ -345,7 +363,7 @@ TEST(LaunchAgentControl, StartRewritesTheUnitOfAMovedApplicationAndNeedsAnInstal
     f.home.write("qivlet.sock", "left behind");
     manager->refresh();
     manager->start();
-    EXPECT_EQ(f.runner.commandLines(),
+    EXPECT_EQ(f.runs(),
               LaunchFixture::systemctl("stop") + LaunchFixture::systemctl("load") + LaunchFixture::systemctl("start"));
     EXPECT_FALSE(QFile::exists(f.socketPath));
     EXPECT_TRUE(f.home.read(LaunchFixture::kUnitFile).contains(("ExecStart=\"" + f.appDir + "/qivletconfig-agent\"").toUtf8()));
@@ -362,7 +380,7 @@ TEST(LaunchAgentControl, StopStopsTheUnitAndLeavesALiveDaemonsSocket)
     f.home.write("qivlet.sock", "left behind");
     manager->refresh();
     manager->stop();
-    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("stop"));
+    EXPECT_EQ(f.runs(), LaunchFixture::systemctl("stop"));
     EXPECT_FALSE(QFile::exists(f.socketPath));
     f.scheduler.advance(1000ms);
     EXPECT_TRUE(manager->isInstalled());
@@ -373,7 +391,7 @@ TEST(LaunchAgentControl, StopStopsTheUnitAndLeavesALiveDaemonsSocket)
     ASSERT_TRUE(manager->isRunning());
     f.runner.clear();
     manager->stop();
-    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("stop"));
+    EXPECT_EQ(f.runs(), LaunchFixture::systemctl("stop"));
     EXPECT_TRUE(QFile::exists(f.socketPath)) << "a live daemon's socket is never removed";
     EXPECT_TRUE(manager->agentUserAlertText().startsWith("已停止 Agent 的 systemd 用户单元，但 " + f.socketPath))
         << manager->agentUserAlertText().toStdString();
@@ -402,7 +420,7 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     f.runner.clear();
 
     manager->uninstall(nullptr);
-    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("unload") + QStringList{"systemctl --user daemon-reload"});
+    EXPECT_EQ(f.runs(), LaunchFixture::systemctl("unload") + QStringList{"systemctl --user daemon-reload"});
     EXPECT_FALSE(QFile::exists(f.unit()));
     EXPECT_FALSE(f.home.exists(".claude/hooks/qivlet-state.sh"));
     EXPECT_FALSE(QFile::exists(f.socketPath));
@@ -422,5 +440,90 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     // Without any file the unload still runs; nothing fails outward.
     f.runner.clear();
     manager->uninstall(nullptr);
-    EXPECT_EQ(f.runner.commandLines(), LaunchFixture::systemctl("unload"));
+    EXPECT_EQ(f.runs(), LaunchFixture::systemctl("unload"));
+}
+
+// Where no user instance of systemd answers, nothing is written that would read as
+// installed and never run: the page knows at once, every operation says so in one
+// sentence that names the socket in use and the way to run the daemon by hand, and
+// the tool's words are only in the details.
+TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSaysWhatRunsTheDaemon)
+{
+    const QString kimi = kimiNote();
+    LaunchFixture f;
+    const QByteArray noBus = "Failed to connect to bus: No medium found\n";
+    f.runner.setResponder([noBus](const ProcessRunner::Request&) { return FakeProcessRunner::failure(1, noBus); });
+    const auto manager = f.manager();
+    const QString sentence = QStringLiteral("这个会话没有用户级的服务管理器（systemctl --user 连不上），守护进程不能作为服务安装或启动："
+                                            "请在终端运行 ")
+                             + f.handStart() + QStringLiteral(" 手动启动它（scripts/run 就是这样做的），或换到带 systemd 的会话再试。");
+    EXPECT_EQ(manager->serviceManagerProblem(), sentence) << "known before any press";
+    const QString details = QStringLiteral("systemctl --user：\nFailed to connect to bus: No medium found");
+    const auto saysItPlainly = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const QString alert = manager->agentUserAlertText();
+        EXPECT_TRUE(alert.startsWith(sentence)) << alert.toStdString();
+        EXPECT_TRUE(alert.contains(f.socketPath));
+        EXPECT_FALSE(alert.contains(QStringLiteral("BlueZ")));
+        EXPECT_FALSE(alert.contains(QStringLiteral("**")));
+        EXPECT_FALSE(alert.contains(QStringLiteral("No medium"))) << "the tool's words are in the details";
+        EXPECT_EQ(manager->agentUserAlertDetails(), details);
+        EXPECT_FALSE(manager->isAgentOperationInProgress());
+    };
+
+    manager->install();
+    saysItPlainly("install");
+    EXPECT_EQ(manager->agentUserAlertText(), sentence + "\n\n——\n\n" + kimi);
+    EXPECT_TRUE(f.runs().isEmpty()) << "no unit to reload or enable";
+    EXPECT_FALSE(QFile::exists(f.unit()));
+    EXPECT_FALSE(manager->isInstalled());
+    EXPECT_TRUE(manager->claudeHooksInstalled() && manager->cursorHooksInstalled() && manager->codexHooksInstalled()
+                && manager->kimiHooksInstalled())
+        << "the hooks serve a daemon started by hand";
+
+    // A unit left from a session that had a manager: start and stop say the same.
+    ASSERT_TRUE(manager->writeServiceDefinition());
+    manager->refresh();
+    manager->dismissAgentUserAlert();
+    manager->start();
+    saysItPlainly("start");
+    EXPECT_TRUE(f.runs().isEmpty());
+    manager->dismissAgentUserAlert();
+    manager->stop();
+    saysItPlainly("stop");
+
+    // With a daemon started by hand on the socket, the install says that it serves.
+    QFile::remove(f.unit());
+    StubDaemon daemon(f.socketPath, QByteArray("{}\n"));
+    manager->refresh();
+    manager->install();
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith(
+        "这个会话没有用户级的服务管理器（systemctl --user 连不上），守护进程不会随登录自动启动；现在由 " + f.socketPath
+        + " 上手动启动的守护进程接手。"))
+        << manager->agentUserAlertText().toStdString();
+    EXPECT_FALSE(manager->isInstalled());
+}
+
+// Failures of a manager that answers are one sentence too, the tool's words in the details.
+TEST(LaunchAgentControl, AStopOrUninstallTheManagerRefusesIsSaidInOneSentence)
+{
+    LaunchFixture f;
+    const auto manager = f.manager();
+    ASSERT_TRUE(manager->writeServiceDefinition());
+    manager->refresh();
+    f.runner.setResponder([](const ProcessRunner::Request& request) {
+        return request.arguments.value(1) == QLatin1String("show-environment") ? FakeProcessRunner::success()
+                                                                                : FakeProcessRunner::failure(1, "Access denied");
+    });
+    manager->stop();
+    EXPECT_EQ(manager->agentUserAlertText(), "systemctl --user 没能停止 Agent 的 systemd 用户单元（输出见「详情」）。");
+    EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user stop：\nAccess denied");
+    manager->dismissAgentUserAlert();
+    EXPECT_TRUE(manager->agentUserAlertDetails().isEmpty()) << "the details go with their alert";
+
+    manager->uninstall(nullptr);
+    EXPECT_FALSE(QFile::exists(f.unit()));
+    EXPECT_EQ(manager->agentUserAlertText(),
+              "单元文件与各工具的 Hook 已删除，但 systemctl --user 没能停用 Agent 的 systemd 用户单元（输出见「详情」）。");
+    EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user disable --now：\nAccess denied");
 }

@@ -219,9 +219,12 @@ TEST_F(AgentAssistantToolsTest, StatusSummaryReadsTheLinkAndTheKnownLever)
          "守护进程：已安装，运行中。\n蓝牙占用：Qivlet Studio；键盘未连接。\nHook：Codex。\n"
          "拨杆语义：未知（只读上报）。\n建议：可以说「一键启用联动」。"},
     };
+    control.serviceProblem.clear();
     for (const Case& c : cases) {
         setState(c.installed, c.running, c.owner);
         control.agentBLEConnected = c.agentHolds;
+        // Who is connected is the agent link's answer, as on every view.
+        control.keyboard = c.link == Case::connected && !c.agentHolds ? std::optional(KeyboardHolder::qivletStudio) : std::nullopt;
         control.claudeHooks = c.claude;
         control.cursorHooks = c.cursor;
         control.codexHooks = c.codex;
@@ -240,6 +243,14 @@ TEST_F(AgentAssistantToolsTest, StatusSummaryReadsTheLinkAndTheKnownLever)
         }
         EXPECT_EQ(run({I::status}, link), c.summary) << c.name;
     }
+
+    // Where no unit can run and no daemon answers, the summary ends with what to do.
+    setState(false, false, Owner::agentDaemon);
+    control.agentBLEConnected = false;
+    control.keyboard.reset();
+    control.serviceProblem = "没有用户级 systemd：请手动运行守护进程。";
+    EXPECT_TRUE(run({I::status}, nullptr).endsWith("。\n没有用户级 systemd：请手动运行守护进程。"));
+    control.serviceProblem.clear();
 }
 
 }  // namespace

@@ -57,29 +57,43 @@ TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndH
         bool installed, running;
         Owner owner;
         bool cursorHook;
+        bool holds;      // the daemon is connected to the keyboard
+        bool unitless;   // no user service manager answers
         bool ready;
         const char* detail;
     };
     const Owner app = Owner::qivletStudio, daemon = Owner::agentDaemon;
+    const char* noManager = "这个会话没有用户级 systemd……";
     const Case cases[] = {
-        {false, false, daemon, false, false, "未安装守护进程"},
-        {false, true, daemon, true, false, "未安装守护进程"},
-        {false, true, app, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
-        {false, false, app, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
-        {true, false, daemon, false, false, "守护进程未运行"},
-        {true, false, app, true, false, "守护进程未运行 · 蓝牙未交给 Agent"},
-        {true, true, app, false, false, "蓝牙未交给 Agent"},
-        {true, true, daemon, false, true, "守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。"},
-        {true, true, daemon, true, true, "守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。"},
+        {false, false, daemon, false, false, false, false, "未安装守护进程"},
+        {false, true, daemon, true, false, false, false, "未安装守护进程"},
+        {false, true, app, false, false, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
+        {false, false, app, false, false, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
+        {true, false, daemon, false, false, false, false, "守护进程未运行"},
+        {true, false, app, true, false, false, false, "守护进程未运行 · 蓝牙未交给 Agent"},
+        {true, true, app, false, false, false, false, "蓝牙未交给 Agent"},
+        {true, true, daemon, false, true, false, true, "守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。"},
+        {true, true, daemon, true, true, false, true, "守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。"},
+        // Given the keyboard but not connected to it: never "由 Agent 占用".
+        {true, true, daemon, true, false, false, true, "守护进程运行中，蓝牙已交给 Agent，但它还没连上键盘：请确认键盘已开机、就在附近。"},
+        // No unit can run: what to do instead, alone, until a daemon started by hand answers.
+        {false, false, daemon, false, false, true, false, noManager},
+        {true, false, app, true, false, true, false, noManager},
+        {false, true, app, true, false, true, false, "蓝牙未交给 Agent"},
+        {false, true, daemon, true, true, true, true, "守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。"},
     };
     for (const Case& c : cases) {
         control.cursorHooks = c.cursorHook;
+        control.agentBLEConnected = c.holds;
+        control.serviceProblem = c.unitless ? QString::fromUtf8(noManager) : QString();
         setState(c.installed, c.running, c.owner);
         const QString label = QString::fromUtf8(c.detail);
         EXPECT_EQ(model.isLinkageReady(), c.ready) << label.toStdString();
         EXPECT_EQ(model.readinessTitle(), c.ready ? "已就绪" : "未就绪") << label.toStdString();
         EXPECT_EQ(model.readinessDetail(), label);
     }
+    control.agentBLEConnected = false;
+    control.serviceProblem.clear();
     // The separator is a middle dot between blanks.
     setState(false, false, app);
     EXPECT_EQ(model.readinessDetail().mid(7, 3), QString::fromUtf8(" \u00B7 "));
@@ -121,25 +135,36 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
         bool installed;
         Owner owner;
         bool running;
+        bool unitless;  // no user service manager answers (the hooks are in)
         QStringList calls;
     };
     const QString handOver = "setBluetoothConnectionOwner:agentDaemon";
     // The hand-over loads and starts the daemon itself; a start is only for a daemon
-    // that holds the keyboard already and is not running.
+    // that holds the keyboard already and is not running. A daemon that already runs
+    // is handed Bluetooth in the same click as the install.
     const Case cases[] = {
-        {false, Owner::qivletStudio, false, {"refresh", "install"}},
-        {false, Owner::agentDaemon, true, {"refresh", "install"}},
-        {true, Owner::qivletStudio, false, {"refresh", handOver}},
-        {true, Owner::qivletStudio, true, {"refresh", handOver}},
-        {true, Owner::agentDaemon, false, {"refresh", "start"}},
-        {true, Owner::agentDaemon, true, {"refresh"}},
+        {false, Owner::qivletStudio, false, false, {"refresh", "install"}},
+        {false, Owner::qivletStudio, true, false, {"refresh", "install", handOver}},
+        {false, Owner::agentDaemon, true, false, {"refresh", "install"}},
+        {true, Owner::qivletStudio, false, false, {"refresh", handOver}},
+        {true, Owner::qivletStudio, true, false, {"refresh", handOver}},
+        {true, Owner::agentDaemon, false, false, {"refresh", "start"}},
+        {true, Owner::agentDaemon, true, false, {"refresh"}},
+        // No unit can run: the install says what to do, until a daemon started by hand serves.
+        {false, Owner::agentDaemon, false, true, {"refresh", "install"}},
+        {false, Owner::qivletStudio, true, true, {"refresh", handOver}},
+        {false, Owner::agentDaemon, true, true, {"refresh"}},
     };
     for (const Case& c : cases) {
+        control.cursorHooks = c.unitless;
+        control.serviceProblem = c.unitless ? QStringLiteral("no manager") : QString();
         setState(c.installed, c.running, c.owner);
         control.calls.clear();
         model.enableLinkage();
-        EXPECT_EQ(control.calls, c.calls) << c.installed << c.running << int(c.owner);
+        EXPECT_EQ(control.calls, c.calls) << c.installed << c.running << int(c.owner) << c.unitless;
     }
+    control.cursorHooks = false;
+    control.serviceProblem.clear();
     // The flags are read after the refresh: one that finds the daemon running starts nothing.
     setState(true, false, Owner::agentDaemon);
     control.onCall = [this](const QString& name) {
@@ -193,9 +218,45 @@ TEST_F(AgentStatusPaneModelTest, DaemonCardRowsAndItsButtons)
     model.toggleDaemon();
     control.running = true;
     model.toggleDaemon();
-    model.uninstallDaemon();
     model.installDaemon();
-    EXPECT_EQ(control.calls, (QStringList{"start", "stop", "uninstall", "install"}));
+    EXPECT_EQ(control.calls, (QStringList{"start", "stop", "install"}));
+
+    // Where no unit can run, an installed unit is not reported as one that works.
+    control.serviceProblem = "no manager";
+    control.publish();
+    EXPECT_EQ(model.installedValue(), "已写入 · 本会话无法运行");
+    EXPECT_FALSE(model.installedOk());
+    control.installed = false;
+    EXPECT_EQ(model.installedValue(), "无法安装 · 本会话无 systemd");
+    control.serviceProblem.clear();
+}
+
+// "卸载" asks first, saying that the tools' hooks go too; only a yes uninstalls.
+TEST_F(AgentStatusPaneModelTest, UninstallAsksFirstAndOnlyAYesUninstalls)
+{
+    setState(true, true, Owner::agentDaemon);
+    QSignalSpy changed(&model, &QivletAgentStatusPaneModel::changed);
+    control.calls.clear();
+    model.uninstallDaemon();
+    EXPECT_TRUE(model.confirmingUninstall());
+    EXPECT_TRUE(control.calls.isEmpty()) << "nothing is removed before the answer";
+    EXPECT_EQ(changed.count(), 1);
+    for (const char* tool : {"Claude", "Cursor", "Codex", "Kimi"})
+        EXPECT_TRUE(model.uninstallConfirmationMessage().contains(QLatin1String(tool))) << tool;
+    EXPECT_TRUE(model.uninstallConfirmationMessage().contains("Hook"));
+    EXPECT_EQ(model.uninstallConfirmationTitle(), "卸载 Agent？");
+
+    model.answerUninstall(false);
+    EXPECT_FALSE(model.confirmingUninstall());
+    EXPECT_TRUE(control.calls.isEmpty());
+    model.answerUninstall(true);
+    EXPECT_TRUE(control.calls.isEmpty()) << "an answer without a question does nothing";
+
+    model.uninstallDaemon();
+    model.uninstallDaemon();
+    model.answerUninstall(true);
+    EXPECT_FALSE(model.confirmingUninstall());
+    EXPECT_EQ(control.calls, QStringList{"uninstall"});
 }
 
 TEST_F(AgentStatusPaneModelTest, OwnerPickerAndHookButtonsCallTheManager)

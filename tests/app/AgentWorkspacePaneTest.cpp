@@ -168,12 +168,22 @@ TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
     click("linkageButton");
     EXPECT_EQ(control.calls, (QStringList{"refresh", "install"}));
 
-    // Installed and running: stop and uninstall, which asks nothing.
+    // Installed and running: stop, and uninstall, which asks first and says that
+    // the tools' hooks go too.
     setState(true, true, BluetoothConnectionOwner::qivletStudio);
     EXPECT_FALSE(item("installButton"));
     control.calls.clear();
     click("startStopButton");
     click("uninstallButton");
+    EXPECT_EQ(control.calls, QStringList{"stop"});
+    ASSERT_TRUE(item("alertMessage"));
+    EXPECT_TRUE(item("alertMessage")->property("text").toString().contains("Hook"));
+    click("alertButton_取消");
+    EXPECT_FALSE(item("alertMessage"));
+    EXPECT_EQ(control.calls, QStringList{"stop"});
+    click("uninstallButton");
+    click("alertButton_卸载");
+    EXPECT_FALSE(item("alertMessage"));
     EXPECT_EQ(control.calls, (QStringList{"stop", "uninstall"}));
 
     // The daemon's owner segment hands Bluetooth over.
@@ -338,6 +348,7 @@ TEST_F(AgentWorkspacePaneTest, TheAgentsReportShowsAtOnceInOneAlert)
     scene.settle();
     ASSERT_TRUE(item("alertButton_好"));
     EXPECT_EQ(item("alertMessage")->property("text").toString(), report);
+    EXPECT_FALSE(item("alertDetailsButton")) << "no details, no disclosure";
     click("alertButton_好");
     EXPECT_EQ(control.calls.count("dismissAgentUserAlert"), 1);
     scene.settle();
@@ -349,4 +360,24 @@ TEST_F(AgentWorkspacePaneTest, TheAgentsReportShowsAtOnceInOneAlert)
     control.publish();
     scene.settle();
     EXPECT_TRUE(item("alertButton_好"));
+    click("alertButton_好");
+    scene.settle();
+
+    // The tool's own words stay behind "详情" until asked for, and closed at the next alert.
+    control.alert = report;
+    control.alertDetails = QStringLiteral("systemctl --user：\nFailed to connect to bus: No medium found");
+    control.publish();
+    scene.settle();
+    ASSERT_TRUE(item("alertDetailsButton"));
+    EXPECT_FALSE(item("alertDetailsText"));
+    click("alertDetailsButton");
+    ASSERT_TRUE(item("alertDetailsText"));
+    EXPECT_EQ(item("alertDetailsText")->property("text").toString(), control.alertDetails);
+    EXPECT_FALSE(item("alertMessage")->property("text").toString().contains("No medium"));
+    click("alertButton_好");
+    scene.settle();
+    control.alert = report;
+    control.publish();
+    scene.settle();
+    EXPECT_FALSE(item("alertDetailsText")) << "a new alert opens with its details closed";
 }

@@ -1,5 +1,6 @@
 #include "app/devices/DeviceInfoLabels.h"
 #include "app/devices/DeviceInfoViewModel.h"
+#include "app/agent/QivletAgentStatusPaneModel.h"
 
 #include "RecordingAgentLinkControl.h"
 #include "keyboard/SimulatedLink.h"
@@ -23,12 +24,14 @@ QStringList framesSince(const SimulatedKeyboard& keyboard, qsizetype mark)
     return frames;
 }
 
-// A page on the simulated keyboard, connected and ready, over a recorded agent link.
+// A page on the simulated keyboard, connected and ready, over a recorded agent link
+// that knows the application holds it.
 struct InfoPage {
     SimulatedLink sim;
     RecordingAgentLinkControl agent;
     QivletBLEManager& link = sim.connected();
     DeviceInfoViewModel model{&link, &agent, DeviceInfoChrome::settingsCards};
+    InfoPage() { agent.keyboard = KeyboardHolder::qivletStudio; }
 };
 
 }  // namespace
@@ -342,6 +345,13 @@ TEST(DeviceInfoViewModel, AgentActionsReadTheStateAtThePress)
     page.agent.running = true;
     page.model.toggleAgentRunning();
     page.model.uninstallAgent();
+    EXPECT_TRUE(page.model.confirmingUninstall()) << "卸载 asks first";
+    EXPECT_EQ(page.model.uninstallConfirmationMessage(), QivletAgentStatusPaneModel::uninstallConfirmationMessage())
+        << "the same question as on the linkage page";
+    page.model.answerUninstall(true);
+    EXPECT_FALSE(page.model.confirmingUninstall());
+    page.model.uninstallAgent();
+    page.model.answerUninstall(false);
     page.model.installAgent();
     page.agent.claudeHooks = true;
     page.model.toggleHooks(QStringLiteral("claude"));
@@ -451,10 +461,26 @@ TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
     sim.keyboard.setBattery(80);
     sim.keyboard.setRssi(-67);
     RecordingAgentLinkControl agent;
+    agent.keyboard = KeyboardHolder::qivletStudio;
     DeviceInfoViewModel form(&sim.connected(), &agent, DeviceInfoChrome::systemForm);
     ASSERT_TRUE(form.isConnected());
     EXPECT_EQ(form.batteryText(), "80%");
     EXPECT_EQ(form.signalText(), "-67 dBm");
     EXPECT_EQ(form.deviceNameText(), sim.keyboard.name());
     EXPECT_EQ(form.holderLine(), "本 App 已连接蓝牙·Agent 未安装");
+}
+
+// The owner chosen on the page, not who holds the keyboard now: with Qivlet Studio
+// chosen nothing serves the AI tools once it is closed, and the page says so.
+TEST(DeviceInfoViewModel, StudioChosenAsOwnerSaysTheToolsReachNoKeyboardWhileItIsClosed)
+{
+    InfoPage page;
+    page.agent.owner = BluetoothConnectionOwner::qivletStudio;
+    page.agent.publish();
+    EXPECT_EQ(page.model.studioOwnerNote(),
+              "选了 Qivlet Studio：它关着的时候没有谁连着键盘，AI 工具的事件到不了键盘（灯条不亮、拨杆不起作用）。");
+    page.agent.owner = BluetoothConnectionOwner::agentDaemon;
+    page.agent.holder = BluetoothConnectionOwner::qivletStudio;  // a hand-over that fell back
+    page.agent.publish();
+    EXPECT_EQ(page.model.studioOwnerNote(), "") << "the daemon is the choice; it serves once it runs";
 }

@@ -39,7 +39,18 @@ TEST(DeviceManagementPaneModel, CardTextsAndTheConnectTipFollowTheLink)
     apart.model.setShowsDetail(true);
     EXPECT_FALSE(apart.model.connectTipActive()) << "the device page has no such button";
 
+    // The daemon connected to the keyboard: connected as every view says it, no hint, no tip.
+    apart.model.setShowsDetail(false);
+    apart.agent.keyboard = KeyboardHolder::agentDaemon;
+    apart.agent.publish();
+    EXPECT_EQ(apart.model.statusText(), "已连接 · 由 Agent 占用");
+    EXPECT_TRUE(apart.model.anyoneConnected());
+    EXPECT_FALSE(apart.model.showsHint());
+    EXPECT_FALSE(apart.model.connectTipActive()) << "the daemon holds it: nothing to connect";
+    EXPECT_EQ(apart.model.batteryText(), "") << "only the application's link hears the battery";
+
     Pane connected;
+    connected.agent.keyboard = KeyboardHolder::qivletStudio;
     connected.sim.keyboard.setBattery(0);
     connected.attach(connected.sim.connected());
     ASSERT_TRUE(connected.model.isConnected());

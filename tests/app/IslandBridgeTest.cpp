@@ -34,17 +34,22 @@ const QString kAppearanceDidChange = QString::fromLatin1(NimboBarIslandAppearanc
 
 // Leaves a socket file at `path` with nothing behind it: a daemon that is taken for
 // running, and whose status query fails at once.
-void leaveSocketFile(const QString& path)
+// A daemon's socket that takes connections (and answers none) while the returned
+// descriptor stays open; -1 when it could not be made.
+int listenOnSocket(const QString& path)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const QByteArray encoded = QFile::encodeName(path);
-    ASSERT_LT(size_t(encoded.size()), sizeof(address.sun_path));
+    if (fd < 0 || size_t(encoded.size()) >= sizeof(address.sun_path))
+        return -1;
     std::copy(encoded.begin(), encoded.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // The bridge over the application's link on the simulated keyboard, fake voice
@@ -278,8 +283,10 @@ TEST(IslandBridge, TheWorkModeNamesTheCapsuleAndTheAgentsRunningFlagIsFollowed)
     // The daemon's socket appears: the agent runs.
     QivletModeNameStore().save({{2, QStringLiteral("Codex 工作")}});
     f.receiveWorkMode(2);
-    leaveSocketFile(f.sim.home.file("qivlet.sock"));
+    const int daemon = listenOnSocket(f.sim.home.file("qivlet.sock"));
+    ASSERT_GE(daemon, 0);
     f.agents->refresh();
+    ::close(daemon);
     ASSERT_TRUE(f.agents->isRunning());
     EXPECT_FALSE(f.state().agentRunning());
     f.turn();

@@ -21,6 +21,10 @@ public:
     BluetoothConnectionOwner owner = BluetoothConnectionOwner::qivletStudio;
     // Who holds the keyboard; nothing: the owner.
     std::optional<BluetoothConnectionOwner> holder;
+    // Who is connected to the keyboard; nothing: the daemon while agentBLEConnected, else nobody.
+    std::optional<KeyboardHolder> keyboard;
+    QString serviceProblem;
+    QString alertDetails;
     bool operationInProgress = false;
     bool executablePresent = true;
     std::optional<QString> alert;
@@ -48,6 +52,12 @@ public:
     bool kimiHooksInstalled() const override { return kimiHooks; }
     BluetoothConnectionOwner bluetoothConnectionOwner() const override { return owner; }
     BluetoothConnectionOwner bluetoothHolder() const override { return holder.value_or(owner); }
+    KeyboardHolder keyboardHolder() const override
+    {
+        return keyboard.value_or(agentBLEConnected ? KeyboardHolder::agentDaemon : KeyboardHolder::nobody);
+    }
+    QString serviceManagerProblem() const override { return serviceProblem; }
+    QString agentUserAlertDetails() const override { return alertDetails; }
     bool isAgentOperationInProgress() const override { return operationInProgress; }
     bool agentExecutablePresent() const override { return executablePresent; }
     std::optional<QString> agentUserAlert() const override { return alert; }

@@ -48,24 +48,26 @@ TEST(SidebarDeviceCard, ShowsNameConnectionAndBatteryOfTheLink)
         bool connected;
         std::optional<QString> name;
         int battery;
-        bool daemonHolds;
+        const char* holder;  // the agent manager's answer; "": none given
         QString expected;
     };
     const Case cases[] = {
-        {"never connected", false, std::nullopt, 0, false, "Qivlet Mini|orange|未连接|battery.75percent|—"},
-        {"connected, no battery report yet", true, "Qivlet K1", 0, false, "Qivlet K1|green|已连接|battery.75percent|0%"},
-        {"full battery, same symbol", true, "Qivlet K1", 100, false, "Qivlet K1|green|已连接|battery.75percent|100%"},
-        {"low battery", true, "Qivlet K1", 5, false, "Qivlet K1|green|已连接|battery.75percent|5%"},
-        {"after a disconnection the name stays", false, "Qivlet K1", 80, false, "Qivlet K1|orange|未连接|battery.75percent|—"},
-        {"empty name is shown empty", true, QString(""), 42, false, "|green|已连接|battery.75percent|42%"},
-        {"the daemon holds the keyboard", false, std::nullopt, 0, true, "Qivlet Mini|green|已连接|battery.75percent|—"},
+        {"never connected", false, std::nullopt, 0, "", "Qivlet Mini|orange|未连接|battery.75percent|—"},
+        {"connected, no battery report yet", true, "Qivlet K1", 0, "", "Qivlet K1|green|已连接|battery.75percent|0%"},
+        {"full battery, same symbol", true, "Qivlet K1", 100, "", "Qivlet K1|green|已连接|battery.75percent|100%"},
+        {"low battery", true, "Qivlet K1", 5, "", "Qivlet K1|green|已连接|battery.75percent|5%"},
+        {"after a disconnection the name stays", false, "Qivlet K1", 80, "", "Qivlet K1|orange|未连接|battery.75percent|—"},
+        {"empty name is shown empty", true, QString(""), 42, "", "|green|已连接|battery.75percent|42%"},
+        {"the daemon holds the keyboard", false, std::nullopt, 0, "agentDaemon", "Qivlet Mini|green|Agent 已连接|battery.75percent|—"},
+        {"the studio holds it", true, "Qivlet K1", 60, "qivletStudio", "Qivlet K1|green|已连接|battery.75percent|60%"},
+        {"nobody, whatever the link last said", true, "Qivlet K1", 60, "nobody", "Qivlet K1|orange|未连接|battery.75percent|—"},
     };
     for (const Case& c : cases) {
         FakeLink link;
         link.set(c.connected, c.name, c.battery);
         QivletSettingsSidebarDeviceCardModel model;
         model.setLink(&link);
-        model.setDaemonHoldsKeyboard(c.daemonHolds);
+        model.setKeyboardHolderText(QString::fromLatin1(c.holder));
         EXPECT_EQ(shown(model), c.expected) << c.what;
     }
 }

@@ -134,6 +134,26 @@ TEST(SystemdUserServiceControl, LoadStartStopAndUnloadRunSystemctlForTheUserInst
     EXPECT_EQ(runner.commandLines().size(), 1);
 }
 
+// Whether the user's manager answers at all: its environment is asked for and
+// thrown away; without one the tool's words say why.
+TEST(SystemdUserServiceControl, ProbeAsksTheUserInstanceForItsEnvironment)
+{
+    TempHome home;
+    FakeProcessRunner runner;
+    SystemdUserServiceControl control(runner);
+    runner.setResult(QStringLiteral("systemctl"), FakeProcessRunner::success("HOME=/home/u\nPATH=/usr/bin\n"));
+    ServiceControl::Result probed;
+    control.probe(nullptr, [&probed](const ServiceControl::Result& result) { probed = result; });
+    EXPECT_TRUE(probed.ok);
+    EXPECT_TRUE(probed.mergedOutput.isEmpty());
+    EXPECT_EQ(runner.commandLines(), QStringList{"systemctl --user show-environment"});
+
+    runner.setResult(QStringLiteral("systemctl"), FakeProcessRunner::failure(1, "Failed to connect to bus: No medium found\n"));
+    control.probe(nullptr, [&probed](const ServiceControl::Result& result) { probed = result; });
+    EXPECT_FALSE(probed.ok);
+    EXPECT_EQ(probed.mergedOutput, QStringLiteral("Failed to connect to bus: No medium found"));
+}
+
 // The macOS tool: its definition is the launch-agent file, a fixed template with its
 // values escaped, written only when that tool is the service manager.
 TEST(LaunchctlServiceControl, WritesTheLaunchAgentFileAndRunsLaunchctlWithItOrTheLabel)

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "agentmanager/BluetoothHandOverTexts.h"
+#include "agentmanager/LaunchAgentTexts.h"
 #include "app/agent/AgentLinkControl.h"
 
 #include <QStringList>
 
 // A still agent link for screenshots: its flags come from a list of words
-// ("installed", "running", "ble", "daemon", "busy", "missing", "claude", "cursor",
-// "codex", "kimi", "alert"; "fellback": the daemon is the owner but the application
-// holds the keyboard; "startFailed": the alert of a hand-over whose systemctl run
-// failed); every operation does nothing.
+// ("installed", "running", "ble": the daemon is connected to the keyboard, "studio":
+// the application is, "daemon", "busy", "missing", "claude", "cursor", "codex", "kimi",
+// "alert"; "fellback": the daemon is the owner but the application holds the keyboard;
+// "nosystemd": no user service manager answers; "startFailed": the alert of a start
+// whose daemon did not come up, with the tool's output as its details); every
+// operation does nothing.
 class ScreenshotAgentLink final : public AgentLinkControl {
 public:
     explicit ScreenshotAgentLink(const QStringList& words)
@@ -32,14 +34,31 @@ public:
     {
         return has("fellback") ? BluetoothConnectionOwner::qivletStudio : bluetoothConnectionOwner();
     }
+    KeyboardHolder keyboardHolder() const override
+    {
+        return has("studio") ? KeyboardHolder::qivletStudio : has("ble") ? KeyboardHolder::agentDaemon : KeyboardHolder::nobody;
+    }
+    QString serviceManagerProblem() const override
+    {
+        return has("nosystemd") ? LaunchAgentTexts::serviceManagerMissing(QStringLiteral("systemctl --user"), kHandStart)
+                                : QString();
+    }
     bool isAgentOperationInProgress() const override { return has("busy"); }
     bool agentExecutablePresent() const override { return !has("missing"); }
     std::optional<QString> agentUserAlert() const override
     {
         if (has("startFailed"))
-            return BluetoothHandOverTexts::notStartedAlert(QStringLiteral("systemctl --user"),
-                                                           QStringLiteral("Failed to connect to bus: No medium found"));
+            return LaunchAgentTexts::notRunning(QStringLiteral("systemctl --user"), QStringLiteral("/run/user/1000/qivlet.sock"),
+                                                logFilePath());
         return has("alert") ? std::optional<QString>(QStringLiteral("已安装 Cursor Hooks。")) : std::nullopt;
+    }
+    QString agentUserAlertDetails() const override
+    {
+        if (!has("startFailed"))
+            return {};
+        return LaunchAgentTexts::details(
+            {{QStringLiteral("systemctl --user enable --now"), QStringLiteral("Failed to enable unit: Unit file lab.morvu.qivletconfig.agent.service does not exist.")},
+             {QStringLiteral("systemctl --user start"), QStringLiteral("Job for lab.morvu.qivletconfig.agent.service failed because the control process exited with error code.")}});
     }
     QString agentBinaryPath() const override { return QStringLiteral("/opt/qivlet/qivletconfig-agent"); }
     QString logFilePath() const override { return QStringLiteral("/tmp/agent.log"); }
@@ -64,6 +83,7 @@ public:
     QString mergeUserCursorPermissionsJsonForAgentTUI() override { return {}; }
 
 private:
+    static inline const QString kHandStart = QStringLiteral("/opt/qivlet/qivletconfig-agent --socket /run/user/1000/qivlet.sock");
     bool has(const char* word) const { return m_words.contains(QLatin1String(word)); }
     QStringList m_words;
 };

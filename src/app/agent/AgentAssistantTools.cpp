@@ -103,15 +103,15 @@ QString AgentAssistantTools::statusSummary() const
     QString text = QStringLiteral("守护进程：") + (c.isInstalled() ? QStringLiteral("已安装") : QStringLiteral("未安装"))
                    + QStringLiteral("，") + (c.isRunning() ? QStringLiteral("运行中") : QStringLiteral("未运行"));
     text += QStringLiteral("。\n蓝牙占用：")
-            + (c.bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon ? QStringLiteral("qivletconfig-agent")
+            + (c.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon ? QStringLiteral("qivletconfig-agent")
                                                                                       : QStringLiteral("Qivlet Studio"))
             + QStringLiteral("；");
-    if (c.isAgentBLEConnected())
-        text += QStringLiteral("Agent 已连键盘");
-    else if (m_link && m_link->isConnected())
-        text += QStringLiteral("Studio 正连着键盘");
-    else
-        text += QStringLiteral("键盘未连接");
+    // Who is connected, as every view says it.
+    switch (c.keyboardHolder()) {
+    case KeyboardHolder::agentDaemon: text += QStringLiteral("Agent 已连键盘"); break;
+    case KeyboardHolder::qivletStudio: text += QStringLiteral("Studio 正连着键盘"); break;
+    case KeyboardHolder::nobody: text += QStringLiteral("键盘未连接"); break;
+    }
 
     QStringList hooks;
     const std::pair<bool, const char*> tools[] = {{c.claudeHooksInstalled(), "Claude"},
@@ -130,7 +130,9 @@ QString AgentAssistantTools::statusSummary() const
     text += QStringLiteral("。\n拨杆语义：")
             + (!lever ? QStringLiteral("未知") : *lever == 0 ? QStringLiteral("自动批准") : QStringLiteral("手动批准"))
             + QStringLiteral("（只读上报）。");
-    if (!AgentLinkage::isReady(c))
+    if (!c.serviceManagerProblem().isEmpty() && !c.isRunning())
+        text += QStringLiteral("\n") + c.serviceManagerProblem();
+    else if (!AgentLinkage::isReady(c))
         text += QStringLiteral("\n建议：可以说「一键启用联动」。");
     return text;
 }

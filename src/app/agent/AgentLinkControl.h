@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agentmanager/BluetoothConnectionOwner.h"
+#include "agentmanager/KeyboardHolder.h"
 
 #include <QObject>
 #include <QString>
@@ -31,11 +32,18 @@ class AgentLinkControl : public QObject {
     // Who holds the keyboard now: the owner, or the application after a hand-over to
     // the daemon fell back.
     Q_PROPERTY(QString bluetoothHolder READ bluetoothHolderText NOTIFY changed)
+    // Who is connected to the keyboard now: "qivletStudio", "agentDaemon" or "nobody"
+    // (KeyboardHolders). What every view says about the connection comes from it.
+    Q_PROPERTY(QString keyboardHolder READ keyboardHolderText NOTIFY changed)
+    // Empty while the user's service manager answers (or before it did).
+    Q_PROPERTY(QString serviceManagerProblem READ serviceManagerProblem NOTIFY changed)
     Q_PROPERTY(bool isAgentOperationInProgress READ isAgentOperationInProgress NOTIFY changed)
     Q_PROPERTY(bool agentExecutablePresent READ agentExecutablePresent NOTIFY changed)
     // The empty text while hasAgentUserAlert is false.
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY changed)
     Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY changed)
+    // The service tool's output behind the alert, for its "详情"; empty for none.
+    Q_PROPERTY(QString agentUserAlertDetails READ agentUserAlertDetails NOTIFY changed)
     Q_PROPERTY(QString agentBinaryPath READ agentBinaryPath CONSTANT)
     Q_PROPERTY(QString logFilePath READ logFilePath CONSTANT)
 public:
@@ -58,6 +66,10 @@ public:
     QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(bluetoothConnectionOwner()); }
     virtual BluetoothConnectionOwner bluetoothHolder() const { return bluetoothConnectionOwner(); }
     QString bluetoothHolderText() const { return BluetoothConnectionOwners::text(bluetoothHolder()); }
+    virtual KeyboardHolder keyboardHolder() const = 0;
+    QString keyboardHolderText() const { return KeyboardHolders::text(keyboardHolder()); }
+    // One sentence while no user service manager answers, with what to do instead.
+    virtual QString serviceManagerProblem() const = 0;
     // An install, a start or a single-tool hook action is running.
     virtual bool isAgentOperationInProgress() const = 0;
     // agentBinaryPath is an executable file; tested when the control is made and at
@@ -66,6 +78,7 @@ public:
     virtual std::optional<QString> agentUserAlert() const = 0;
     QString agentUserAlertText() const { return agentUserAlert().value_or(QString()); }
     bool hasAgentUserAlert() const { return agentUserAlert().has_value(); }
+    virtual QString agentUserAlertDetails() const = 0;
     virtual QString agentBinaryPath() const = 0;
     // diagnostics/agent.log (its folder is created on each read).
     virtual QString logFilePath() const = 0;

@@ -12,7 +12,8 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
                         &AgentManager::isAgentBLEConnectedChanged, &AgentManager::claudeHooksInstalledChanged,
                         &AgentManager::cursorHooksInstalledChanged, &AgentManager::codexHooksInstalledChanged,
                         &AgentManager::kimiHooksInstalledChanged, &AgentManager::bluetoothConnectionOwnerChanged,
-                        &AgentManager::bluetoothHolderChanged,
+                        &AgentManager::bluetoothHolderChanged, &AgentManager::keyboardHolderChanged,
+                        &AgentManager::serviceManagerProblemChanged,
                         &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged})
         connect(&m_manager, signal, this, &AgentLinkControl::changed);
     testExecutable();
@@ -32,9 +33,12 @@ BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() con
 }
 
 BluetoothConnectionOwner AgentManagerLinkControl::bluetoothHolder() const { return m_manager.bluetoothHolder(); }
+KeyboardHolder AgentManagerLinkControl::keyboardHolder() const { return m_manager.keyboardHolder(); }
+QString AgentManagerLinkControl::serviceManagerProblem() const { return m_manager.serviceManagerProblem(); }
 
 bool AgentManagerLinkControl::isAgentOperationInProgress() const { return m_manager.isAgentOperationInProgress(); }
 std::optional<QString> AgentManagerLinkControl::agentUserAlert() const { return m_manager.agentUserAlert(); }
+QString AgentManagerLinkControl::agentUserAlertDetails() const { return m_manager.agentUserAlertDetails(); }
 QString AgentManagerLinkControl::agentBinaryPath() const { return m_manager.agentBinaryPath(); }
 QString AgentManagerLinkControl::logFilePath() const { return m_manager.logFilePath(); }
 

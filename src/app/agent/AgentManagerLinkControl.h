@@ -24,9 +24,12 @@ public:
     bool kimiHooksInstalled() const override;
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;
     BluetoothConnectionOwner bluetoothHolder() const override;
+    KeyboardHolder keyboardHolder() const override;
+    QString serviceManagerProblem() const override;
     bool isAgentOperationInProgress() const override;
     bool agentExecutablePresent() const override { return m_executablePresent; }
     std::optional<QString> agentUserAlert() const override;
+    QString agentUserAlertDetails() const override;
     QString agentBinaryPath() const override;
     QString logFilePath() const override;
 

@@ -31,6 +31,22 @@ ColumnLayout {
     }
     Component.onCompleted: linkage.appeared()
 
+    // "卸载" asks first, saying what else goes with it.
+    QivletStudioAlert {
+        id: uninstallConfirmation
+        objectName: "uninstallConfirmation"
+        title: linkage.uninstallConfirmationTitle
+        message: linkage.uninstallConfirmationMessage
+        buttons: [{ text: "取消", role: "cancel" }, { text: "卸载", role: "destructive" }]
+        onButtonClicked: index => linkage.answerUninstall(index === 1)
+    }
+    Connections {
+        target: linkage
+        function onChanged() {
+            if (linkage.confirmingUninstall) uninstallConfirmation.open(); else uninstallConfirmation.close()
+        }
+    }
+
     // A filled dot: standard green when ok, else orange.
     component StatusDot: Rectangle {
         property bool ok
@@ -392,7 +408,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 sectionTitle: "守护进程"
 
-                StatusRow { objectName: "installedRow"; title: "安装"; value: linkage.installedValue; ok: linkage.isInstalled }
+                StatusRow { objectName: "installedRow"; title: "安装"; value: linkage.installedValue; ok: linkage.installedOk }
                 QivletSettingsCardDivider {}
                 StatusRow { objectName: "runningRow"; title: "运行"; value: linkage.runningValue; ok: linkage.isRunning }
                 QivletSettingsCardDivider {}

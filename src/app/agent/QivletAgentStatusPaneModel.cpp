@@ -2,6 +2,7 @@
 
 #include "app/agent/AgentLinkObservation.h"
 #include "app/agent/AgentLinkage.h"
+#include "app/agent/AgentUninstallConfirmation.h"
 #include "keyboard/QivletLiveState.h"
 #include "navigation/StudioNavigationRouter.h"
 
@@ -62,11 +63,19 @@ QString QivletAgentStatusPaneModel::readinessTitle() const
 
 QString QivletAgentStatusPaneModel::readinessDetail() const
 {
-    if (isLinkageReady())
+    if (isLinkageReady()) {
+        // Given the keyboard is not holding it: said as it is, like every other view.
+        if (!isAgentBLEConnected())
+            return QStringLiteral("守护进程运行中，蓝牙已交给 Agent，但它还没连上键盘：请确认键盘已开机、就在附近。");
         return hasAnyHook() ? QStringLiteral("守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。")
                             : QStringLiteral("守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。");
+    }
+    // Where no unit can run, what to do instead comes first and alone.
+    if (m_control && !m_control->serviceManagerProblem().isEmpty() && !isRunning())
+        return m_control->serviceManagerProblem();
+    const bool unitless = m_control && !m_control->serviceManagerProblem().isEmpty();
     QStringList problems;
-    if (!isInstalled())
+    if (!isInstalled() && !unitless)
         problems << QStringLiteral("未安装守护进程");
     else if (!isRunning())
         problems << QStringLiteral("守护进程未运行");
@@ -114,12 +123,27 @@ QString QivletAgentStatusPaneModel::kimiHookTitle() const
 
 bool QivletAgentStatusPaneModel::isInstalled() const { return flag(&AgentLinkControl::isInstalled); }
 bool QivletAgentStatusPaneModel::isRunning() const { return flag(&AgentLinkControl::isRunning); }
-bool QivletAgentStatusPaneModel::isAgentBLEConnected() const { return flag(&AgentLinkControl::isAgentBLEConnected); }
+bool QivletAgentStatusPaneModel::isAgentBLEConnected() const
+{
+    return m_control && m_control->keyboardHolder() == KeyboardHolder::agentDaemon;
+}
 
 QString QivletAgentStatusPaneModel::installedValue() const
 {
+    // A unit without a service manager to run it is not reported as installed.
+    if (m_control && !m_control->serviceManagerProblem().isEmpty())
+        return isInstalled() ? QStringLiteral("已写入 · 本会话无法运行") : QStringLiteral("无法安装 · 本会话无 systemd");
     return isInstalled() ? QStringLiteral("已安装") : QStringLiteral("未安装");
 }
+bool QivletAgentStatusPaneModel::installedOk() const
+{
+    return isInstalled() && m_control->serviceManagerProblem().isEmpty();
+}
+
+QString QivletAgentStatusPaneModel::uninstallConfirmationTitle() { return AgentUninstallConfirmation::title(); }
+
+QString QivletAgentStatusPaneModel::uninstallConfirmationMessage() { return AgentUninstallConfirmation::message(); }
+
 QString QivletAgentStatusPaneModel::runningValue() const
 {
     return isRunning() ? QStringLiteral("运行中") : QStringLiteral("未运行");
@@ -215,7 +239,19 @@ void QivletAgentStatusPaneModel::toggleDaemon()
 
 void QivletAgentStatusPaneModel::uninstallDaemon()
 {
-    if (m_control)
+    if (!m_control || m_confirmingUninstall)
+        return;
+    m_confirmingUninstall = true;
+    emit changed();
+}
+
+void QivletAgentStatusPaneModel::answerUninstall(bool confirmed)
+{
+    if (!m_confirmingUninstall)
+        return;
+    m_confirmingUninstall = false;
+    emit changed();
+    if (confirmed && m_control)
         m_control->uninstall();
 }
 

@@ -43,9 +43,15 @@ class QivletAgentStatusPaneModel : public QObject {
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
     Q_PROPERTY(bool isAgentBLEConnected READ isAgentBLEConnected NOTIFY changed)
     Q_PROPERTY(QString installedValue READ installedValue NOTIFY changed)
+    // The unit is installed and a service manager can run it.
+    Q_PROPERTY(bool installedOk READ installedOk NOTIFY changed)
     Q_PROPERTY(QString runningValue READ runningValue NOTIFY changed)
     Q_PROPERTY(QString agentBLEValue READ agentBLEValue NOTIFY changed)
     Q_PROPERTY(QString startStopTitle READ startStopTitle NOTIFY changed)
+    // "卸载" asks first: the question is shown while this holds.
+    Q_PROPERTY(bool confirmingUninstall READ confirmingUninstall NOTIFY changed)
+    Q_PROPERTY(QString uninstallConfirmationTitle READ uninstallConfirmationTitle CONSTANT)
+    Q_PROPERTY(QString uninstallConfirmationMessage READ uninstallConfirmationMessage CONSTANT)
 
     Q_PROPERTY(QString workModeText READ workModeText NOTIFY changed)
     Q_PROPERTY(QString leverText READ leverText NOTIFY changed)
@@ -85,9 +91,13 @@ public:
     bool isRunning() const;
     bool isAgentBLEConnected() const;
     QString installedValue() const;
+    bool installedOk() const;
     QString runningValue() const;
     QString agentBLEValue() const;
     QString startStopTitle() const;
+    bool confirmingUninstall() const { return m_confirmingUninstall; }
+    static QString uninstallConfirmationTitle();
+    static QString uninstallConfirmationMessage();
 
     // "Mode " and the keyboard link's work mode as published (0 without a link).
     QString workModeText() const;
@@ -108,8 +118,9 @@ public:
     Q_INVOKABLE void installDaemon();
     // Stops a running daemon, starts one that is not, on the flag read at the press.
     Q_INVOKABLE void toggleDaemon();
-    // At once, without asking.
+    // "卸载": asks first (confirmingUninstall); the answer uninstalls or leaves all as it is.
     Q_INVOKABLE void uninstallDaemon();
+    Q_INVOKABLE void answerUninstall(bool confirmed);
     Q_INVOKABLE void showLeverInHardware();
     Q_INVOKABLE void openMyDevice();
     // Refreshes and makes sure the diagnostics folder exists before opening.
@@ -125,4 +136,5 @@ private:
 
     QPointer<AgentLinkControl> m_control;
     QPointer<QivletBLEManager> m_bleManager;
+    bool m_confirmingUninstall = false;
 };

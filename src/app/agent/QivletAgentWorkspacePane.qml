@@ -112,6 +112,7 @@ Rectangle {
         objectName: "agentUserAlert"
         title: "Agent"
         message: workspace.agentLink ? workspace.agentLink.agentUserAlert : ""
+        details: workspace.agentLink ? workspace.agentLink.agentUserAlertDetails : ""
         onButtonClicked: if (workspace.agentLink) workspace.agentLink.dismissAgentUserAlert()
     }
     // The alert follows the agent link, also when it was raised before the tab showed.

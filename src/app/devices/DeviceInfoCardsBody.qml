@@ -77,6 +77,16 @@ Item {
                 font: QivletUI.systemFont(12)
                 color: QivletSettingsTheme.tertiaryText
             }
+            Text {
+                objectName: "studioOwnerNote"
+                visible: text.length > 0
+                Layout.fillWidth: true
+                text: body.model ? body.model.studioOwnerNote : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletUI.systemFont(12)
+                color: QivletSettingsTheme.secondaryText
+            }
         }
 
         DeviceSettingsCard {

@@ -133,6 +133,16 @@ ScrollView {
                     }
                 }
             }
+            Text {
+                objectName: "studioOwnerNote"
+                visible: text.length > 0
+                Layout.fillWidth: true
+                text: form.model ? form.model.studioOwnerNote : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: QivletUI.font.footnote
+                color: QivletSystemColors.secondaryLabel
+            }
         }
 
         DeviceFormSection {

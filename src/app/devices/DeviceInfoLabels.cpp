@@ -60,15 +60,16 @@ QString leverTone(std::optional<int> switchState)
 
 QString agentBluetoothStatusText(const AgentLinkControl& agent)
 {
+    const bool holds = agent.keyboardHolder() == KeyboardHolder::agentDaemon;
     if (agent.isRunning())
-        return agent.isAgentBLEConnected() ? QStringLiteral("Agent 已连接蓝牙") : QStringLiteral("Agent 运行中（BLE 未连接）");
+        return holds ? QStringLiteral("Agent 已连接蓝牙") : QStringLiteral("Agent 运行中（BLE 未连接）");
     return agent.isInstalled() ? QStringLiteral("Agent 未运行") : QStringLiteral("Agent 未安装");
 }
 
 QString agentBluetoothShortLabel(const AgentLinkControl& agent)
 {
     if (agent.isRunning())
-        return agent.isAgentBLEConnected() ? QStringLiteral("已连蓝牙") : QStringLiteral("BLE 未连接");
+        return agent.keyboardHolder() == KeyboardHolder::agentDaemon ? QStringLiteral("已连蓝牙") : QStringLiteral("BLE 未连接");
     return agent.isInstalled() ? QStringLiteral("未运行") : QStringLiteral("未装 Agent");
 }
 

@@ -68,7 +68,17 @@ Item {
         objectName: "agentUserAlert"
         title: "Agent"
         message: pageModel.agentUserAlertText
+        details: pageModel.agentUserAlertDetails
         onButtonClicked: pageModel.dismissAgentUserAlert()
+    }
+    // "卸载" asks first, saying what else goes with it.
+    QivletStudioAlert {
+        id: uninstallConfirmation
+        objectName: "uninstallConfirmation"
+        title: pageModel.uninstallConfirmationTitle
+        message: pageModel.uninstallConfirmationMessage
+        buttons: [{ text: "取消", role: "cancel" }, { text: "卸载", role: "destructive" }]
+        onButtonClicked: index => pageModel.answerUninstall(index === 1)
     }
     Popup {
         id: logSheet
@@ -103,6 +113,7 @@ Item {
             return
         if (pageModel.showAgentRequiredForAgentBLE) agentRequiredAlert.open(); else agentRequiredAlert.close()
         if (pageModel.hasAgentUserAlert) agentAlert.open(); else agentAlert.close()
+        if (pageModel.confirmingUninstall) uninstallConfirmation.open(); else uninstallConfirmation.close()
         if (pageModel.showAgentLog) logSheet.open(); else logSheet.close()
     }
     Connections {

@@ -1,6 +1,7 @@
 #include "app/devices/DeviceInfoViewModel.h"
 
 #include "app/agent/AgentLinkObservation.h"
+#include "app/agent/AgentUninstallConfirmation.h"
 #include "app/devices/AgentLogPanels.h"
 #include "app/devices/DeviceInfoChromeTexts.h"
 #include "app/devices/DeviceInfoLabels.h"
@@ -268,13 +269,23 @@ QVariantList DeviceInfoViewModel::ownerChoices() const
 
 QString DeviceInfoViewModel::appHolderText() const
 {
+    // Who is connected, as every view says it: the daemon's hold and the
+    // application's never both read connected.
     const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
-    return isConnected() ? texts.appConnected : texts.appDisconnected;
+    const bool appHolds = m_agent ? m_agent->keyboardHolder() == KeyboardHolder::qivletStudio : isConnected();
+    return appHolds ? texts.appConnected : texts.appDisconnected;
 }
 
 QString DeviceInfoViewModel::holderLine() const
 {
     return appHolderText() + DeviceInfoChromeTexts::of(m_chrome).holderSeparator + agentBluetoothStatusText();
+}
+
+QString DeviceInfoViewModel::studioOwnerNote() const
+{
+    if (!m_agent || m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::qivletStudio)
+        return {};
+    return QStringLiteral("选了 Qivlet Studio：它关着的时候没有谁连着键盘，AI 工具的事件到不了键盘（灯条不亮、拨杆不起作用）。");
 }
 
 QString DeviceInfoViewModel::agentBluetoothStatusText() const
@@ -366,6 +377,15 @@ QString DeviceInfoViewModel::agentUserAlertText() const
 {
     return m_agent ? m_agent->agentUserAlertText() : QString();
 }
+
+QString DeviceInfoViewModel::agentUserAlertDetails() const
+{
+    return m_agent ? m_agent->agentUserAlertDetails() : QString();
+}
+
+QString DeviceInfoViewModel::uninstallConfirmationTitle() { return AgentUninstallConfirmation::title(); }
+
+QString DeviceInfoViewModel::uninstallConfirmationMessage() { return AgentUninstallConfirmation::message(); }
 
 QString DeviceInfoViewModel::agentRequiredTitle()
 {
@@ -490,7 +510,19 @@ void DeviceInfoViewModel::toggleAgentRunning()
 
 void DeviceInfoViewModel::uninstallAgent()
 {
-    if (m_agent)
+    if (!m_agent || m_confirmingUninstall)
+        return;
+    m_confirmingUninstall = true;
+    emit changed();
+}
+
+void DeviceInfoViewModel::answerUninstall(bool confirmed)
+{
+    if (!m_confirmingUninstall)
+        return;
+    m_confirmingUninstall = false;
+    emit changed();
+    if (confirmed && m_agent)
         m_agent->uninstall();
 }
 

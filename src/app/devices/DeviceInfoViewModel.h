@@ -69,6 +69,8 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(QVariantList ownerChoices READ ownerChoices NOTIFY changed)
     Q_PROPERTY(QString appHolderText READ appHolderText NOTIFY changed)
     Q_PROPERTY(QString holderLine READ holderLine NOTIFY changed)
+    // While Qivlet Studio is the chosen owner: what that means once it is closed; else empty.
+    Q_PROPERTY(QString studioOwnerNote READ studioOwnerNote NOTIFY changed)
     Q_PROPERTY(QString agentBluetoothStatusText READ agentBluetoothStatusText NOTIFY changed)
     Q_PROPERTY(QString agentBluetoothShortLabel READ agentBluetoothShortLabel NOTIFY changed)
     Q_PROPERTY(bool isAgentInstalled READ isAgentInstalled NOTIFY changed)
@@ -89,6 +91,11 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(QString agentRequiredTitle READ agentRequiredTitle CONSTANT)
     Q_PROPERTY(QString agentRequiredMessage READ agentRequiredMessage CONSTANT)
     Q_PROPERTY(QString agentUserAlertText READ agentUserAlertText NOTIFY changed)
+    Q_PROPERTY(QString agentUserAlertDetails READ agentUserAlertDetails NOTIFY changed)
+    // "卸载" asks first: the question is shown while this holds.
+    Q_PROPERTY(bool confirmingUninstall READ confirmingUninstall NOTIFY changed)
+    Q_PROPERTY(QString uninstallConfirmationTitle READ uninstallConfirmationTitle CONSTANT)
+    Q_PROPERTY(QString uninstallConfirmationMessage READ uninstallConfirmationMessage CONSTANT)
 
     // The log sheet: the panels' titles in picker order, the diagnostics source of
     // the selected panel while the sheet is shown (empty while it is not), and the
@@ -153,6 +160,7 @@ public:
     QVariantList ownerChoices() const;
     QString appHolderText() const;
     QString holderLine() const;
+    QString studioOwnerNote() const;
     QString agentBluetoothStatusText() const;
     QString agentBluetoothShortLabel() const;
     bool isAgentInstalled() const;
@@ -167,6 +175,10 @@ public:
     bool agentFooterIsWarning() const;
     bool hasAgentUserAlert() const;
     QString agentUserAlertText() const;
+    QString agentUserAlertDetails() const;
+    bool confirmingUninstall() const { return m_confirmingUninstall; }
+    static QString uninstallConfirmationTitle();
+    static QString uninstallConfirmationMessage();
     static QString agentRequiredTitle();
     static QString agentRequiredMessage();
     static QStringList logPanelTitles();
@@ -191,7 +203,9 @@ public:
     Q_INVOKABLE void selectBluetoothOwner(const QString& owner);
     Q_INVOKABLE void installAgent();
     Q_INVOKABLE void toggleAgentRunning();
+    // "卸载": asks first (confirmingUninstall); the answer uninstalls or leaves all as it is.
     Q_INVOKABLE void uninstallAgent();
+    Q_INVOKABLE void answerUninstall(bool confirmed);
     // "claude", "cursor", "codex" or "kimi": installs that tool's hooks, or removes them when installed.
     Q_INVOKABLE void toggleHooks(const QString& tool);
     // The cards' "查看诊断日志" opens the sheet; the form's "查看日志" toggles it.
@@ -222,4 +236,5 @@ private:
     int m_logPanelContentTick = 0;
     bool m_showAgentRequired = false;
     bool m_showDiagnosticsExpanded = false;
+    bool m_confirmingUninstall = false;
 };

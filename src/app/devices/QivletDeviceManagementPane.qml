@@ -151,7 +151,7 @@ Rectangle {
                                         implicitWidth: 7
                                         implicitHeight: 7
                                         radius: 3.5
-                                        color: paneModel.isConnected ? QivletSystemColors.green : QivletSystemColors.orange
+                                        color: paneModel.anyoneConnected ? QivletSystemColors.green : QivletSystemColors.orange
                                     }
                                     Text {
                                         objectName: "statusText"

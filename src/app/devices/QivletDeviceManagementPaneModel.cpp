@@ -86,9 +86,19 @@ bool QivletDeviceManagementPaneModel::isConnected() const
     return m_link && m_link->isConnected();
 }
 
+KeyboardHolder QivletDeviceManagementPaneModel::holder() const
+{
+    return m_agent ? m_agent->keyboardHolder() : KeyboardHolders::of(isConnected(), false);
+}
+
 QString QivletDeviceManagementPaneModel::statusText() const
 {
-    return isConnected() ? QStringLiteral("已连接") : QStringLiteral("未连接");
+    switch (holder()) {
+    case KeyboardHolder::qivletStudio: return QStringLiteral("已连接");
+    case KeyboardHolder::agentDaemon: return QStringLiteral("已连接 · 由 Agent 占用");
+    case KeyboardHolder::nobody: break;
+    }
+    return QStringLiteral("未连接");
 }
 
 QString QivletDeviceManagementPaneModel::batteryText() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agentmanager/KeyboardHolder.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -30,9 +32,11 @@ class QivletDeviceManagementPaneModel : public QObject {
     Q_PROPERTY(QString hintTitle READ hintTitle CONSTANT)
     Q_PROPERTY(QString hintMessage READ hintMessage CONSTANT)
     Q_PROPERTY(QString pointerBadge READ pointerBadge CONSTANT)
-    // The card and the device page's header.
+    // The card and the device page's header. isConnected is the application's own
+    // link; who is connected (the status and the hint) is the agent link's answer.
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY changed)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY changed)
+    Q_PROPERTY(bool anyoneConnected READ anyoneConnected NOTIFY changed)
     Q_PROPERTY(QString statusText READ statusText NOTIFY changed)
     // "电量 N%" while connected, else empty.
     Q_PROPERTY(QString batteryText READ batteryText NOTIFY changed)
@@ -66,7 +70,8 @@ public:
     bool isConnected() const;
     QString statusText() const;
     QString batteryText() const;
-    bool showsHint() const { return !isConnected(); }
+    bool anyoneConnected() const { return holder() != KeyboardHolder::nobody; }
+    bool showsHint() const { return !anyoneConnected(); }
     bool connectTipActive() const { return showsHint() && !m_showsDetail; }
     QString connectButtonTitle() const;
     bool connectEnabled() const;
@@ -91,6 +96,7 @@ signals:
 private:
     void editShowsDetail(bool shows);
     bool agentHoldsKeyboard() const;
+    KeyboardHolder holder() const;
 
     QPointer<QivletBLEManager> m_link;
     QPointer<AgentLinkControl> m_agent;

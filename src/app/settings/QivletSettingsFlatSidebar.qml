@@ -15,7 +15,7 @@ Item {
     property string selection
     property KeyboardLinkStatus link: null
     property CloudAccountSummary account: null
-    property bool daemonHoldsKeyboard: false
+    property string keyboardHolder: ""
     property var userTapAction: null
     property var deviceTapAction: null
     signal tabClicked(string tab)
@@ -72,7 +72,7 @@ Item {
                 objectName: "deviceCard"
                 Layout.fillWidth: true
                 link: sidebar.link
-                daemonHoldsKeyboard: sidebar.daemonHoldsKeyboard
+                keyboardHolder: sidebar.keyboardHolder
                 tapAction: sidebar.deviceTapAction
             }
         }

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QivletConfig
 import QivletConfigUI
-import QivletAgentManager
 
 // The main window's workspace: the sidebar with the four tabs, the top bar over the
 // detail area (the selected tab's workspace, the plug-in market or my devices) and
@@ -42,7 +41,7 @@ Item {
             selection: root.sidebarSelection
             link: rootView.link
             account: rootView.account
-            daemonHoldsKeyboard: AgentManager.isAgentBLEConnected
+            keyboardHolder: rootView.agentLink ? rootView.agentLink.keyboardHolder : ""
             onTabClicked: tab => root.selectTab(tab)
             userTapAction: () => root.openUserCenterFromSidebar()
             deviceTapAction: () => root.openMyDevices(true)

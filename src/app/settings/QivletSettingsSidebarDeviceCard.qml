@@ -10,14 +10,15 @@ T.AbstractButton {
     id: card
 
     property KeyboardLinkStatus link: null
-    property bool daemonHoldsKeyboard: false
+    // Who is connected (the agent link's keyboardHolder); empty: the link's own connection.
+    property string keyboardHolder: ""
     property var tapAction: null
     readonly property alias model: cardModel
 
     QivletSettingsSidebarDeviceCardModel {
         id: cardModel
         link: card.link
-        daemonHoldsKeyboard: card.daemonHoldsKeyboard
+        keyboardHolder: card.keyboardHolder
     }
 
     enabled: typeof tapAction === "function"

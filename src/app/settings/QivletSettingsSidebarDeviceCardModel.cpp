@@ -14,17 +14,22 @@ void QivletSettingsSidebarDeviceCardModel::setLink(KeyboardLinkStatus* link)
     emit changed();
 }
 
-void QivletSettingsSidebarDeviceCardModel::setDaemonHoldsKeyboard(bool holds)
+void QivletSettingsSidebarDeviceCardModel::setKeyboardHolderText(const QString& holder)
 {
-    if (m_daemonHoldsKeyboard == holds)
+    if (m_keyboardHolder == holder)
         return;
-    m_daemonHoldsKeyboard = holds;
+    m_keyboardHolder = holder;
     emit changed();
 }
 
 bool QivletSettingsSidebarDeviceCardModel::linkConnected() const { return m_link && m_link->isConnected(); }
 
-bool QivletSettingsSidebarDeviceCardModel::connected() const { return linkConnected() || m_daemonHoldsKeyboard; }
+KeyboardHolder QivletSettingsSidebarDeviceCardModel::holder() const
+{
+    return KeyboardHolders::fromText(m_keyboardHolder).value_or(KeyboardHolders::of(linkConnected(), false));
+}
+
+bool QivletSettingsSidebarDeviceCardModel::connected() const { return holder() != KeyboardHolder::nobody; }
 
 QString QivletSettingsSidebarDeviceCardModel::nameText() const
 {
@@ -34,13 +39,18 @@ QString QivletSettingsSidebarDeviceCardModel::nameText() const
 
 QString QivletSettingsSidebarDeviceCardModel::connectionText() const
 {
-    return connected() ? QStringLiteral("已连接") : QStringLiteral("未连接");
+    switch (holder()) {
+    case KeyboardHolder::qivletStudio: return QStringLiteral("已连接");
+    case KeyboardHolder::agentDaemon: return QStringLiteral("Agent 已连接");
+    case KeyboardHolder::nobody: break;
+    }
+    return QStringLiteral("未连接");
 }
 
 QString QivletSettingsSidebarDeviceCardModel::batteryText() const
 {
     // Only the application's own link hears the keyboard's battery reports.
-    if (!linkConnected())
+    if (holder() != KeyboardHolder::qivletStudio || !linkConnected())
         return QStringLiteral("—");
     return QString::number(m_link->batteryLevel()) + QLatin1Char('%');
 }

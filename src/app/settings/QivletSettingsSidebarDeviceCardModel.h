@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agentmanager/KeyboardHolder.h"
 #include "app/settings/KeyboardLinkStatus.h"
 
 #include <QMetaObject>
@@ -9,13 +10,16 @@
 #include <QtQml/qqmlregistration.h>
 
 // The texts and state of the sidebar's device card, read from the keyboard link at
-// each change. Without a link the card shows a keyboard that never connected.
+// each change. Who is connected is the agent manager's answer, as on every other
+// view; without one the link's own connection counts. Without a link the card shows
+// a keyboard that never connected.
 class QivletSettingsSidebarDeviceCardModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(KeyboardLinkStatus* link READ link WRITE setLink NOTIFY linkChanged)
-    // The daemon holds the keyboard (the agent manager's isAgentBLEConnected).
-    Q_PROPERTY(bool daemonHoldsKeyboard READ daemonHoldsKeyboard WRITE setDaemonHoldsKeyboard NOTIFY changed)
+    // Who is connected to the keyboard (KeyboardHolders' text, the agent manager's
+    // keyboardHolder); empty or unknown: the link's own connection.
+    Q_PROPERTY(QString keyboardHolder READ keyboardHolderText WRITE setKeyboardHolderText NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
     Q_PROPERTY(QString nameText READ nameText NOTIFY changed)
     Q_PROPERTY(QString connectionText READ connectionText NOTIFY changed)
@@ -27,10 +31,11 @@ public:
 
     KeyboardLinkStatus* link() const { return m_link; }
     void setLink(KeyboardLinkStatus* link);
-    bool daemonHoldsKeyboard() const { return m_daemonHoldsKeyboard; }
-    void setDaemonHoldsKeyboard(bool holds);
+    QString keyboardHolderText() const { return m_keyboardHolder; }
+    void setKeyboardHolderText(const QString& holder);
+    KeyboardHolder holder() const;
 
-    // The keyboard is reachable: through the application's link or through the daemon.
+    // Somebody is connected to the keyboard: the application's link or the daemon.
     bool connected() const;
     QString nameText() const;
     QString connectionText() const;
@@ -47,5 +52,5 @@ private:
 
     QPointer<KeyboardLinkStatus> m_link;
     QMetaObject::Connection m_linkConnection;
-    bool m_daemonHoldsKeyboard = false;
+    QString m_keyboardHolder;
 };

@@ -6,7 +6,9 @@ import QivletConfigUI
 // A modal alert of the studio: a title, a plain-text message and a row of buttons.
 // Each button is {text, role}: "cancel" closes on Escape, "default" answers Return,
 // "destructive" is drawn in red and answers neither.
-// Every way of closing reports the index of the button that closed it.
+// Every way of closing reports the index of the button that closed it. With
+// `details` (a tool's own output) a "详情" disclosure shows them under the message,
+// closed at each opening.
 Popup {
     id: alert
 
@@ -15,6 +17,10 @@ Popup {
     // Text.StyledText for a fixed message with inline markup; data stays plain.
     property int messageFormat: Text.PlainText
     property var buttons: [{ text: "好", role: "cancel" }]
+    // Plain text behind the "详情" disclosure; empty: no disclosure.
+    property string details
+    property bool detailsShown: false
+    onAboutToShow: detailsShown = false
 
     signal buttonClicked(int index)
 
@@ -87,6 +93,33 @@ Popup {
             wrapMode: Text.Wrap
             font: QivletUI.font.callout
             color: QivletSettingsTheme.secondaryText
+        }
+        QivletSecondaryButton {
+            objectName: "alertDetailsButton"
+            visible: alert.details.length > 0
+            Layout.alignment: Qt.AlignHCenter
+            text: alert.detailsShown ? "收起详情" : "详情"
+            onClicked: alert.detailsShown = !alert.detailsShown
+        }
+        ScrollView {
+            objectName: "alertDetails"
+            visible: alert.detailsShown && alert.details.length > 0
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(detailsText.implicitHeight, 160)
+            clip: true
+            contentWidth: availableWidth
+            TextEdit {
+                id: detailsText
+                objectName: "alertDetailsText"
+                width: parent ? parent.width : 0
+                text: alert.details
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+                wrapMode: TextEdit.WrapAnywhere
+                font: QivletUI.monospacedFont(11)
+                color: QivletSettingsTheme.secondaryText
+            }
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter

@@ -100,7 +100,9 @@ Rectangle {
                 FeatureCoachTipAnchor {
                     objectName: "deviceConnectTip"
                     tipId: "tip.device.connect"
+                    // Only while nobody is connected: the daemon's hold counts too.
                     isActive: view.isEmbedded && !view.linkConnected
+                              && (!view.agentLink || view.agentLink.keyboardHolder === "nobody")
                     alignment: Qt.AlignTop | Qt.AlignRight
                     enablePrimaryAction: true
                 }

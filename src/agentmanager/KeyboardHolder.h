@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Who is connected to the keyboard right now, as opposed to whom the user gave it
+// (BluetoothConnectionOwner): the application's own link, the daemon, or nobody.
+// The text value of a case is its name.
+enum class KeyboardHolder {
+    nobody,
+    qivletStudio,
+    agentDaemon,
+};
+
+namespace KeyboardHolders {
+
+QString text(KeyboardHolder holder);
+// The case whose text value is exactly `text`; nothing otherwise.
+std::optional<KeyboardHolder> fromText(const QString& text);
+
+// The application's link counts first: it knows at once, while the daemon's hold is
+// the last answer of its status. Both at once only pass by in a hand-over.
+KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard);
+
+}  // namespace KeyboardHolders

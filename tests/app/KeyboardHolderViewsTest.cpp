@@ -1,0 +1,134 @@
+#include "agentmanager/AgentManager.h"
+#include "app/agent/AgentAssistantTools.h"
+#include "app/agent/AgentManagerLinkControl.h"
+#include "app/agent/QivletAgentStatusPaneModel.h"
+#include "app/devices/DeviceInfoViewModel.h"
+#include "app/devices/QivletDeviceManagementPaneModel.h"
+#include "app/settings/QivletSettingsSidebarDeviceCardModel.h"
+#include "app/settings/BleKeyboardLinkStatus.h"
+#include "platform/RecordingServiceControl.h"
+#include "support/WaitUntil.h"
+
+#include "../agentmanager/StubDaemon.h"
+#include "keyboard/SimulatedLink.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Every view that says who is connected to the keyboard, over one real agent
+// manager that watches a daemon on its socket, and the application's link on the
+// simulated keyboard: the linkage page with its advanced rows, the assistant's
+// status answer, the device page, the keyboard card, the my-devices pane and its
+// connect tip.
+struct EveryView {
+    SimulatedLink sim{QStringLiteral("qivletStudio")};
+    RecordingServiceControl services;
+    QivletBLEManager& link = sim.connected();
+    std::unique_ptr<AgentManager> manager;
+    std::unique_ptr<AgentManagerLinkControl> control;
+    std::unique_ptr<StubDaemon> daemon;
+    BleKeyboardLinkStatus linkStatus{link};
+    QivletSettingsSidebarDeviceCardModel card;
+    std::unique_ptr<QivletAgentStatusPaneModel> linkage;
+    std::unique_ptr<DeviceInfoViewModel> devicePage;
+    QivletDeviceManagementPaneModel myDevices;
+
+    EveryView()
+    {
+        AgentManager::Options options;
+        options.socketPath = sim.home.file("qivlet.sock");
+        options.defaults = sim.defaults.get();
+        options.applicationDir = sim.home.file("bin");
+        options.scheduler = &sim.scheduler;
+        options.serviceControl = &services;
+        manager = std::make_unique<AgentManager>(options);
+        manager->setKeyboardLink(&link);
+        control = std::make_unique<AgentManagerLinkControl>(*manager, &link);
+        linkage = std::make_unique<QivletAgentStatusPaneModel>(control.get(), &link);
+        devicePage = std::make_unique<DeviceInfoViewModel>(&link, control.get(), DeviceInfoChrome::settingsCards);
+        myDevices.setBleManager(&link);
+        myDevices.setAgentLink(control.get());
+        card.setLink(&linkStatus);
+        // As the root view binds it.
+        QObject::connect(control.get(), &AgentLinkControl::changed,
+                         [this] { card.setKeyboardHolderText(control->keyboardHolderText()); });
+        card.setKeyboardHolderText(control->keyboardHolderText());
+    }
+
+    QString socket() const { return sim.home.file("qivlet.sock"); }
+    // Lets the watch look once and its question be answered.
+    bool settlesOn(KeyboardHolder holder)
+    {
+        sim.run(AgentManager::kDaemonWatchPeriod);
+        return waitUntil([&] { return manager->keyboardHolder() == holder; }) && (sim.settle(), true);
+    }
+    QString assistantSays() const
+    {
+        // The status answer's second line ends with who is connected.
+        const QString line = AgentAssistantTools(*control, &link).run(AgentAssistantIntent::status).split('\n').value(1);
+        return line.section(QStringLiteral("；"), 1);
+    }
+};
+
+}  // namespace
+
+// One table of states and views: in each state every view names the same holder.
+TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
+{
+    struct Row {
+        const char* state;
+        KeyboardHolder holder;
+        // The advanced section's "Agent 蓝牙" row, the assistant, the device page,
+        // the keyboard card, the my-devices card and whether the connect tip is wanted.
+        const char* advancedRow;
+        const char* assistant;
+        const char* devicePage;
+        const char* card;
+        const char* myDevices;
+        bool connectTip;
+    };
+    const Row rows[] = {
+        {"the studio holds it", KeyboardHolder::qivletStudio, "未连接", "Studio 正连着键盘。", "本 App 已连接 · Agent 未安装",
+         "已连接", "已连接", false},
+        {"a daemon started by hand holds it", KeyboardHolder::agentDaemon, "已连接键盘", "Agent 已连键盘。",
+         "本 App 未连接 · Agent 已连接蓝牙", "Agent 已连接", "已连接 · 由 Agent 占用", false},
+        {"the daemon runs without the keyboard", KeyboardHolder::nobody, "未连接", "键盘未连接。",
+         "本 App 未连接 · Agent 运行中（BLE 未连接）", "未连接", "未连接", true},
+        {"the daemon stopped", KeyboardHolder::nobody, "未连接", "键盘未连接。", "本 App 未连接 · Agent 未安装", "未连接",
+         "未连接", true},
+    };
+    EveryView views;
+    const auto enter = [&](const Row& row) {
+        const QString state = QString::fromUtf8(row.state);
+        if (state == "the studio holds it")
+            return views.settlesOn(KeyboardHolder::qivletStudio);
+        if (state == "a daemon started by hand holds it") {
+            views.link.setSuppressAutomaticConnection(true);
+            views.link.disconnect();
+            views.daemon = std::make_unique<StubDaemon>(views.socket(), "{\"switchState\":0,\"lightMode\":3}\n");
+        } else if (state == "the daemon runs without the keyboard") {
+            views.daemon->setReply("{\"switchState\":1,\"lightMode\":null}\n");
+        } else {
+            views.daemon.reset();
+        }
+        return views.settlesOn(row.holder) && views.manager->isRunning() == (views.daemon != nullptr);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        ASSERT_TRUE(enter(row));
+        EXPECT_EQ(views.control->keyboardHolder(), row.holder);
+        EXPECT_EQ(views.linkage->agentBLEValue(), QString::fromUtf8(row.advancedRow));
+        EXPECT_EQ(views.linkage->isAgentBLEConnected(), row.holder == KeyboardHolder::agentDaemon);
+        EXPECT_EQ(views.assistantSays(), QString::fromUtf8(row.assistant));
+        EXPECT_EQ(views.devicePage->holderLine(), QString::fromUtf8(row.devicePage));
+        EXPECT_EQ(views.card.connectionText(), QString::fromUtf8(row.card));
+        EXPECT_EQ(views.card.connected(), row.holder != KeyboardHolder::nobody);
+        EXPECT_EQ(views.myDevices.statusText(), QString::fromUtf8(row.myDevices));
+        EXPECT_EQ(views.myDevices.connectTipActive(), row.connectTip);
+        // The page that says the daemon runs is the page whose rows say so.
+        EXPECT_EQ(views.linkage->runningValue(), views.daemon ? "运行中" : "未运行");
+    }
+}

@@ -452,7 +452,7 @@ void AgentManager::install()
     // runs the daemon instead.
     probeServiceManager([this](bool reachable, const QString& output) {
         if (!reachable) {
-            qCWarning(lcAgentManager).noquote() << "no user service manager:" << output;
+            qCInfo(lcAgentManager).noquote() << "no user service manager:" << output;
             setAgentUserAlert(daemonAnswers() ? LaunchAgentTexts::serviceManagerMissingHandStarted(
                                                     serviceControl().toolName(), m_socketPath)
                                               : serviceManagerProblem(),

@@ -46,10 +46,8 @@ enum class Text {
     bluetoothOffHelp,
     bluetoothUnauthorizedHelp,
     bluetoothSettingsPath,
-    agentBluetoothAccessHint,
     agentBinaryMissing,
     agentProgramMissing,
-    launchAgentLogHint,
     relayPermissionsMissing,
     relayPermissionSummary,  // %1 listening, %2 posting, %3 the time checked
     relayListening,
@@ -120,10 +118,6 @@ enum class Text {
     // its unit file in $XDG_CONFIG_HOME/systemd/user, its messages in
     // `journalctl --user`.
     agentServiceNotInstalled,
-    agentServiceSavedButNotLoaded,  // the head of the install's load failure; the load command follows
-    agentServiceLoadFailureCauses,
-    agentServiceNotWritable,        // the error follows
-    agentServiceWriteHint,
     agentServiceStartStopHelp,
     agentServiceInstalledRow,
     agentServiceStartHelp,

@@ -1,11 +1,10 @@
 #include "agentmanager/AgentManager.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "foundation/UserDefaults.h"
-#include "platform/RecordingServiceControl.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
 
-#include "../keyboard/SimulatedLink.h"
+#include "ManagerOnSimulatedLink.h"
 #include "StubDaemon.h"
 
 #include <QDir>
@@ -144,15 +143,8 @@ TEST(AgentManager, RefreshAsksTheRunningDaemonWhetherItHoldsTheKeyboard)
 TEST(AgentManager, TheKeyboardHolderFollowsTheLinkAndTheDaemonWithinAWatchPeriod)
 {
     using namespace std::chrono_literals;
-    SimulatedLink sim;
-    QivletBLEManager& link = sim.connected();
-    RecordingServiceControl control;
-    AgentManager::Options options;
-    options.socketPath = sim.home.file("qivlet.sock");
-    options.defaults = sim.defaults.get();
-    options.applicationDir = sim.home.file("bin");
-    options.scheduler = &sim.scheduler;
-    options.serviceControl = &control;
+    ManagerOnSimulatedLink f;
+    auto& [sim, services, link, options] = f;
     AgentManager manager(options);
     EXPECT_EQ(manager.keyboardHolder(), KeyboardHolder::nobody) << "no link handed over yet";
     manager.setKeyboardLink(&link);

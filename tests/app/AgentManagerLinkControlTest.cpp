@@ -3,34 +3,13 @@
 #include "app/studio/AgentManagerStudioControl.h"
 #include "platform/RecordingServiceControl.h"
 
-#include "keyboard/SimulatedLink.h"
+#include "../agentmanager/ManagerOnSimulatedLink.h"
 
 #include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A real agent manager (nothing installed, the service manager recorded) and the
-// application's link on the simulated keyboard.
-struct ManagerOnSimulatedLink {
-    ManagerOnSimulatedLink()
-    {
-        options.socketPath = sim.home.file("qivlet.sock");
-        options.defaults = sim.defaults.get();
-        options.applicationDir = sim.home.file("bin");
-        options.scheduler = &sim.scheduler;
-        options.serviceControl = &services;
-    }
-
-    SimulatedLink sim{QStringLiteral("qivletStudio")};
-    RecordingServiceControl services;
-    QivletBLEManager& link = sim.connected();
-    AgentManager::Options options;
-};
-
-}  // namespace
 
 // The application's agent link over the manager.
 TEST(AgentManagerLinkControl, HandsOverWithTheApplicationsLinkAndTestsTheExecutableAtRefresh)

@@ -6,11 +6,10 @@
 #include "app/devices/QivletDeviceManagementPaneModel.h"
 #include "app/settings/QivletSettingsSidebarDeviceCardModel.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
-#include "platform/RecordingServiceControl.h"
 #include "support/WaitUntil.h"
 
+#include "../agentmanager/ManagerOnSimulatedLink.h"
 #include "../agentmanager/StubDaemon.h"
-#include "keyboard/SimulatedLink.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +22,7 @@ namespace {
 // simulated keyboard: the linkage page with its advanced rows, the assistant's
 // status answer, the device page, the keyboard card, the my-devices pane and its
 // connect tip.
-struct EveryView {
-    SimulatedLink sim{QStringLiteral("qivletStudio")};
-    RecordingServiceControl services;
-    QivletBLEManager& link = sim.connected();
+struct EveryView : ManagerOnSimulatedLink {
     std::unique_ptr<AgentManager> manager;
     std::unique_ptr<AgentManagerLinkControl> control;
     std::unique_ptr<StubDaemon> daemon;
@@ -38,12 +34,6 @@ struct EveryView {
 
     EveryView()
     {
-        AgentManager::Options options;
-        options.socketPath = sim.home.file("qivlet.sock");
-        options.defaults = sim.defaults.get();
-        options.applicationDir = sim.home.file("bin");
-        options.scheduler = &sim.scheduler;
-        options.serviceControl = &services;
         manager = std::make_unique<AgentManager>(options);
         manager->setKeyboardLink(&link);
         control = std::make_unique<AgentManagerLinkControl>(*manager, &link);

@@ -10,6 +10,7 @@
 
 #include "keyboard/QivletCommand.h"
 #include "studio/QivletStudioViewModel.h"
+#include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
 #include "support/SpokenAudio.h"
 
@@ -128,15 +129,33 @@ TEST_F(UserRoad, ARenamedKeyboardIsFoundAgainAfterARestartAndItsLeverMovesOpenNo
     takeJourney(session, QStringLiteral("keyboard-found-again"));
 }
 
-// A desktop without a user instance of systemd: the linkage says why at once, where
-// it was pressed, and the keyboard, shown so, stays with the application.
+// A desktop without a user instance of systemd: the linkage says why at once, and
+// what to do; a press installs the hooks and no unit, and the keyboard, shown so,
+// stays with the application.
 TEST_F(UserRoad, WithoutAUserSystemdTheLinkageSaysWhyAtOnceAndTheKeyboardStaysWithTheApplication)
 {
     session.setServiceManager(DesktopSession::ServiceManager::unreachable);
     returningUser(session);
     takeJourney(session, QStringLiteral("agent-linkage-without-systemd"));
     const QStringList calls = session.serviceCalls();
-    EXPECT_TRUE(calls.contains(QStringLiteral("--user daemon-reload"))) << qPrintable(calls.join(QLatin1Char('\n')));
+    EXPECT_TRUE(calls.contains(QStringLiteral("--user show-environment"))) << qPrintable(calls.join(QLatin1Char('\n')));
+    EXPECT_FALSE(calls.contains(QStringLiteral("--user daemon-reload"))) << "no unit to reload";
+    EXPECT_FALSE(session.home.exists(QStringLiteral(".config/systemd/user/lab.morvu.qivletconfig.agent.service")));
+}
+
+// The same desktop with the daemon started by hand, as scripts/run does: one press
+// of 一键启用联动 is enough for that daemon to hold the keyboard.
+TEST_F(UserRoad, WithoutAUserSystemdOnePressHandsTheKeyboardToADaemonStartedByHand)
+{
+    session.setServiceManager(DesktopSession::ServiceManager::unreachable);
+    returningUser(session);
+    session.home.write(QStringLiteral(".claude/settings.json"), "{}");
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    takeJourney(session, QStringLiteral("agent-linkage-hand-started"));
+    EXPECT_TRUE(daemon.running()) << daemon.output().right(4000).constData();
+    EXPECT_FALSE(session.home.exists(QStringLiteral(".config/systemd/user/lab.morvu.qivletconfig.agent.service")));
 }
 
 TEST_F(UserRoad, TheVoiceKeyDictatesIntoTheFocusedFieldAndTheHistoryListsIt)

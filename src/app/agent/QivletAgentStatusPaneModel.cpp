@@ -239,20 +239,14 @@ void QivletAgentStatusPaneModel::toggleDaemon()
 
 void QivletAgentStatusPaneModel::uninstallDaemon()
 {
-    if (!m_control || m_confirmingUninstall)
-        return;
-    m_confirmingUninstall = true;
-    emit changed();
+    if (m_uninstall.ask(m_control))
+        emit changed();
 }
 
 void QivletAgentStatusPaneModel::answerUninstall(bool confirmed)
 {
-    if (!m_confirmingUninstall)
-        return;
-    m_confirmingUninstall = false;
-    emit changed();
-    if (confirmed && m_control)
-        m_control->uninstall();
+    if (m_uninstall.answer(confirmed, m_control))
+        emit changed();
 }
 
 void QivletAgentStatusPaneModel::showLeverInHardware() { StudioNavigationRouter::openHardwarePart(QStringLiteral("toggleSwitch")); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/agent/AgentLinkControl.h"
+#include "app/agent/AgentUninstallConfirmation.h"
 #include "keyboard/QivletBLEManager.h"
 
 #include <QObject>
@@ -95,7 +96,7 @@ public:
     QString runningValue() const;
     QString agentBLEValue() const;
     QString startStopTitle() const;
-    bool confirmingUninstall() const { return m_confirmingUninstall; }
+    bool confirmingUninstall() const { return m_uninstall.isOpen(); }
     static QString uninstallConfirmationTitle();
     static QString uninstallConfirmationMessage();
 
@@ -136,5 +137,5 @@ private:
 
     QPointer<AgentLinkControl> m_control;
     QPointer<QivletBLEManager> m_bleManager;
-    bool m_confirmingUninstall = false;
+    AgentUninstallConfirmation m_uninstall;
 };

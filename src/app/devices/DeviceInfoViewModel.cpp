@@ -510,20 +510,14 @@ void DeviceInfoViewModel::toggleAgentRunning()
 
 void DeviceInfoViewModel::uninstallAgent()
 {
-    if (!m_agent || m_confirmingUninstall)
-        return;
-    m_confirmingUninstall = true;
-    emit changed();
+    if (m_uninstall.ask(m_agent))
+        emit changed();
 }
 
 void DeviceInfoViewModel::answerUninstall(bool confirmed)
 {
-    if (!m_confirmingUninstall)
-        return;
-    m_confirmingUninstall = false;
-    emit changed();
-    if (confirmed && m_agent)
-        m_agent->uninstall();
+    if (m_uninstall.answer(confirmed, m_agent))
+        emit changed();
 }
 
 void DeviceInfoViewModel::toggleHooks(const QString& tool)

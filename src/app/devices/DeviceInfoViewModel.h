@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/agent/AgentLinkControl.h"
+#include "app/agent/AgentUninstallConfirmation.h"
 #include "app/devices/DeviceInfoChrome.h"
 #include "keyboard/QivletBLEManager.h"
 
@@ -176,7 +177,7 @@ public:
     bool hasAgentUserAlert() const;
     QString agentUserAlertText() const;
     QString agentUserAlertDetails() const;
-    bool confirmingUninstall() const { return m_confirmingUninstall; }
+    bool confirmingUninstall() const { return m_uninstall.isOpen(); }
     static QString uninstallConfirmationTitle();
     static QString uninstallConfirmationMessage();
     static QString agentRequiredTitle();
@@ -236,5 +237,5 @@ private:
     int m_logPanelContentTick = 0;
     bool m_showAgentRequired = false;
     bool m_showDiagnosticsExpanded = false;
-    bool m_confirmingUninstall = false;
+    AgentUninstallConfirmation m_uninstall;
 };

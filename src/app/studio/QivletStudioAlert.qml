@@ -21,6 +21,8 @@ Popup {
     property string details
     property bool detailsShown: false
     onAboutToShow: detailsShown = false
+    // What the message may take of the window's height, beside the title, the details and the buttons.
+    readonly property real roomForMessage: Math.max(80, (parent ? parent.height : 600) - 200 - (detailsShown ? 160 : 0))
 
     signal buttonClicked(int index)
 
@@ -84,15 +86,24 @@ Popup {
             font: QivletUI.withWeight(QivletUI.font.body, Font.DemiBold)
             color: QivletSettingsTheme.primaryText
         }
-        Text {
-            objectName: "alertMessage"
+        // A long report scrolls, so that the buttons stay in the window.
+        ScrollView {
+            id: messageScroll
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: alert.message
-            textFormat: alert.messageFormat
-            wrapMode: Text.Wrap
-            font: QivletUI.font.callout
-            color: QivletSettingsTheme.secondaryText
+            Layout.preferredHeight: Math.min(messageText.implicitHeight, alert.roomForMessage)
+            contentWidth: availableWidth
+            clip: true
+            Text {
+                id: messageText
+                objectName: "alertMessage"
+                width: messageScroll.availableWidth
+                horizontalAlignment: Text.AlignHCenter
+                text: alert.message
+                textFormat: alert.messageFormat
+                wrapMode: Text.Wrap
+                font: QivletUI.font.callout
+                color: QivletSettingsTheme.secondaryText
+            }
         }
         QivletSecondaryButton {
             objectName: "alertDetailsButton"

@@ -120,42 +120,82 @@ void Journeys::agentLinkageWithoutSystemd(JourneyUser& user)
 {
     QObject* link = user.windowObject("bleManager");
     QObject* agentLink = user.windowObject("agentLink");
+    const QString noManager = QStringLiteral("这个会话没有用户级的服务管理器（systemctl --user 连不上）");
     const auto applicationShown = [&] {
         QQuickItem* segment = user.scene().find(QStringLiteral("ownerSegment_0"));
         return segment && segment->property("selected").toBool();
     };
-    user.step(QStringLiteral("the agent tab's linkage pane shows the application holding the keyboard"));
+    user.step(QStringLiteral("the linkage pane says at once that nothing runs as a service, and what to do"));
     if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("agentSegment_status"))
         || !user.item(QStringLiteral("linkageButton")))
         return;
+    user.waitUntil([&] { return user.textOf(QStringLiteral("readinessDetail")).startsWith(noManager); },
+                   QStringLiteral("the linkage reads \"%1\"").arg(user.textOf(QStringLiteral("readinessDetail"))));
+    user.check(user.textOf(QStringLiteral("readinessDetail")).contains(QStringLiteral("qivletconfig-agent --socket ")),
+               QStringLiteral("the linkage names no way to start the daemon by hand"));
     user.waitUntil(applicationShown, QStringLiteral("the owner shown is not the application, which holds the keyboard"));
 
-    // Each press says what went wrong where it was pressed, at once, in one alert.
-    const auto pressAndRead = [&](const QString& what) -> QString {
-        if (!user.click(QStringLiteral("linkageButton"))
-            || !user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, what))
-            return {};
-        user.check(user.scene().openPopups().size() == 1, QStringLiteral("more than one alert opens"));
-        const QString text = user.textOf(QStringLiteral("alertMessage"));
-        if (user.click(QStringLiteral("alertButton_好")))
-            user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
-        return text;
-    };
-    // The studio holds the keyboard: the install writes the unit and the hooks and
-    // loads nothing yet.
-    user.step(QStringLiteral("一键启用联动 installs the unit and the hooks"));
-    pressAndRead(QStringLiteral("the install reports nothing"));
-    user.waitUntil([&] { return agentLink->property("isInstalled").toBool() && !agentLink->property("isAgentOperationInProgress").toBool(); },
-                   QStringLiteral("the daemon's unit is not installed"));
+    user.step(QStringLiteral("一键启用联动 installs the hooks, no unit, and says why in one alert with the tool's words behind 详情"));
+    if (!user.click(QStringLiteral("linkageButton"))
+        || !user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install says nothing")))
+        return;
+    user.check(user.scene().openPopups().size() == 1, QStringLiteral("more than one alert opens"));
+    const QString said = user.textOf(QStringLiteral("alertMessage"));
+    user.check(said.startsWith(noManager) && !said.contains(QStringLiteral("Failed to connect")) && !said.contains(QStringLiteral("BlueZ"))
+                   && !said.contains(QStringLiteral("**")),
+               QStringLiteral("the install says \"%1\"").arg(said));
+    if (user.click(QStringLiteral("alertDetailsButton")) && user.item(QStringLiteral("alertDetailsText")))
+        user.check(user.textOf(QStringLiteral("alertDetailsText")).contains(QStringLiteral("Failed to connect to bus")),
+                   QStringLiteral("the details hold \"%1\"").arg(user.textOf(QStringLiteral("alertDetailsText"))));
+    if (user.click(QStringLiteral("alertButton_好")))
+        user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
+    user.waitUntil([&] { return agentLink->property("hooksInstalled").toBool() && !agentLink->property("isAgentOperationInProgress").toBool(); },
+                   QStringLiteral("the hooks are not installed"));
+    user.check(!agentLink->property("isInstalled").toBool(), QStringLiteral("a unit that cannot run reads as installed"));
 
-    user.step(QStringLiteral("一键启用联动 again: the hand-over fails at once, and the keyboard stays with the application"));
-    const QString handOver = pressAndRead(QStringLiteral("the failed hand-over says nothing"));
-    user.check(handOver.startsWith(QStringLiteral("Agent 已安装但未能启动，已临时由 App 直接连接键盘。"))
-                   && handOver.contains(QStringLiteral("Failed to connect to bus")) && handOver.contains(QStringLiteral("「一键启用联动」")),
-               QStringLiteral("the hand-over says \"%1\"").arg(handOver));
+    user.step(QStringLiteral("the keyboard stays with the application, and every view says so"));
     user.waitUntil(applicationShown, QStringLiteral("the owner shown is not the application, which holds the keyboard"));
     user.waitUntil([&] { return link && link->property("isConnected").toBool(); },
-                   QStringLiteral("the application did not take the keyboard back"));
+                   QStringLiteral("the application does not hold the keyboard"));
+    user.check(agentLink->property("keyboardHolder").toString() == QStringLiteral("qivletStudio"),
+               QStringLiteral("the holder reads \"%1\"").arg(agentLink->property("keyboardHolder").toString()));
     user.check(user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("未就绪"),
                QStringLiteral("the linkage reads \"%1\"").arg(user.textOf(QStringLiteral("readinessTitle"))));
+    user.check(user.textOf(QStringLiteral("connectionText")) == QStringLiteral("已连接"),
+               QStringLiteral("the keyboard card reads \"%1\"").arg(user.textOf(QStringLiteral("connectionText"))));
+}
+
+void Journeys::agentLinkageHandStarted(JourneyUser& user)
+{
+    QObject* agentLink = user.windowObject("agentLink");
+    user.step(QStringLiteral("the linkage pane finds the daemon started by hand"));
+    if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("agentSegment_status"))
+        || !user.item(QStringLiteral("linkageButton")))
+        return;
+    user.waitUntil([&] { return agentLink->property("isRunning").toBool(); }, QStringLiteral("the daemon started by hand is not seen"));
+
+    user.step(QStringLiteral("one press of 一键启用联动 installs the hooks and hands the daemon the keyboard"));
+    if (!user.click(QStringLiteral("linkageButton")))
+        return;
+    if (user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install says nothing"))) {
+        const QString said = user.textOf(QStringLiteral("alertMessage"));
+        user.check(said.contains(QStringLiteral("手动启动的守护进程接手")), QStringLiteral("the install says \"%1\"").arg(said));
+        if (user.click(QStringLiteral("alertButton_好")))
+            user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
+    }
+    if (!user.waitUntil([&] { return agentLink->property("keyboardHolder").toString() == QStringLiteral("agentDaemon"); },
+                        QStringLiteral("the daemon does not hold the keyboard: \"%1\"").arg(agentLink->property("keyboardHolder").toString()),
+                        60s))
+        return;
+    user.check(user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("已就绪"),
+               QStringLiteral("the linkage reads \"%1\"").arg(user.textOf(QStringLiteral("readinessDetail"))));
+    user.waitUntil([&] { return user.textOf(QStringLiteral("connectionText")) == QStringLiteral("Agent 已连接"); },
+                   QStringLiteral("the keyboard card reads \"%1\"").arg(user.textOf(QStringLiteral("connectionText"))));
+
+    user.step(QStringLiteral("Claude Code's PreToolUse lights the keyboard through that daemon"));
+    const std::optional<QByteArray> preToolUse =
+        claudeHook(user, QStringLiteral("PreToolUse"), R"({"hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"ls"}})");
+    if (preToolUse)
+        user.waitUntil([&] { return user.keyboard({QStringLiteral("frames")}).standardOutput.contains("AA BB 90 03 CC DD"); },
+                       QStringLiteral("the keyboard is not lit for a tool's use"));
 }

@@ -12,6 +12,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"studio-write-after-restart", Journeys::studioWriteAfterRestart},
     {"agent-linkage", Journeys::agentLinkage},
     {"agent-linkage-without-systemd", Journeys::agentLinkageWithoutSystemd},
+    {"agent-linkage-hand-started", Journeys::agentLinkageHandStarted},
     {"voice-dictation", Journeys::voiceDictation},
     {"plugins", Journeys::plugins},
     {"account", Journeys::account},

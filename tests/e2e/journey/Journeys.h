@@ -39,9 +39,13 @@ void studioWriteAfterRestart(JourneyUser& user);
 // island, a permission request is answered as the keyboard's lever says.
 void agentLinkage(JourneyUser& user);
 // The same on a desktop whose systemctl --user cannot reach a user instance: the
-// hand-over says why at once where it was pressed, and the keyboard, shown so, stays
+// linkage pane says so at once with what to do, the press installs the hooks and no
+// unit and says why (the tool's words behind 详情), and the keyboard, shown so, stays
 // with the application.
 void agentLinkageWithoutSystemd(JourneyUser& user);
+// The same desktop with the daemon started by hand: one press installs the hooks and
+// hands that daemon the keyboard, every view says so, and a tool's event lights it.
+void agentLinkageHandStarted(JourneyUser& user);
 // Dictation from the keyboard's voice key into another application's focused text
 // field, with a spoken phrase for the microphone: the text lands there and in the
 // voice tab's history.

@@ -4,9 +4,13 @@
 #include "RoadScene.h"
 #include "RoadWalker.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQuickItem>
 
 #include <X11/keysym.h>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -118,9 +122,95 @@ void generalSteps(RoadWalker& road)
     }
 }
 
+// The alert's control of that name, waited for in the open popups.
+QQuickItem* inAlert(RoadWalker& road, const QString& name)
+{
+    QQuickItem* found = nullptr;
+    RoadScene::waitFor([&] {
+        for (QObject* popup : road.scene().openPopups())
+            if (QQuickItem* item = RoadScene::popupItem(popup); item && (found = road.scene().find(name, item)))
+                return true;
+        return false;
+    });
+    return found;
+}
+
+bool clickInAlert(RoadWalker& road, const QString& name)
+{
+    QQuickItem* item = inAlert(road, name);
+    if (!item || !road.clickAt(item)) {
+        road.fail(QStringLiteral("no alert shows %1").arg(name));
+        return false;
+    }
+    return RoadScene::waitFor([&] { return road.scene().openPopups().isEmpty(); });
+}
+
+// The desktop's service manager of the road's session (a stand-in first on PATH).
+QString serviceManagerPath() { return QDir::home().filePath(QStringLiteral("bin/systemctl")); }
+
+// With 高级设置 open and the daemon's unit installed: a stop the service manager
+// cannot run says why with the tool's words behind "详情", which opens; "卸载" asks
+// first, "取消" keeps everything, and "卸载" in the question uninstalls.
+void statusSteps(RoadWalker& road)
+{
+    if (!road.scene().find(QStringLiteral("startStopButton")) && !road.scene().find(QStringLiteral("installButton"))
+        && !road.clickNamed(QStringLiteral("disclosureHeader")))
+        return;
+    if (RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("installButton")) != nullptr; }, 2s)) {
+        if (!road.clickNamed(QStringLiteral("installButton")) || !clickInAlert(road, QStringLiteral("alertButton_好")))
+            return;
+    }
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("uninstallButton")) != nullptr; })) {
+        road.fail(QStringLiteral("the daemon's unit does not install"));
+        return;
+    }
+
+    // The service manager stops answering for one stop (the daemon started by hand
+    // runs on, so the button reads 停止).
+    QFile manager(serviceManagerPath());
+    if (!manager.open(QIODevice::ReadOnly)) {
+        road.fail(QStringLiteral("the session has no service manager to take away"));
+        return;
+    }
+    const QByteArray acting = manager.readAll();
+    manager.close();
+    const auto writeManager = [](const QByteArray& script) {
+        QFile file(serviceManagerPath());
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(script) == script.size();
+    };
+    if (!writeManager("#!/bin/sh\necho 'Failed to connect to bus: No medium found' >&2\nexit 1\n")) {
+        road.fail(QStringLiteral("the service manager cannot be taken away"));
+        return;
+    }
+    const bool clicked = road.clickNamed(QStringLiteral("startStopButton"));
+    QQuickItem* details = clicked ? inAlert(road, QStringLiteral("alertDetailsButton")) : nullptr;
+    if (!details || !road.clickAt(details))
+        road.fail(QStringLiteral("a stop the service manager could not run shows no 详情"));
+    else if (!inAlert(road, QStringLiteral("alertDetailsText")))
+        road.fail(QStringLiteral("详情 does not show the tool's words"));
+    clickInAlert(road, QStringLiteral("alertButton_好"));
+    writeManager(acting);
+
+    if (!road.clickNamed(QStringLiteral("uninstallButton")) || !clickInAlert(road, QStringLiteral("alertButton_取消")))
+        return;
+    if (!road.scene().find(QStringLiteral("uninstallButton"))) {
+        road.fail(QStringLiteral("取消 in the uninstall's question uninstalled"));
+        return;
+    }
+    if (!road.clickNamed(QStringLiteral("uninstallButton")) || !clickInAlert(road, QStringLiteral("alertButton_卸载")))
+        return;
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("installButton")) != nullptr; }))
+        road.fail(QStringLiteral("卸载 in the uninstall's question does not uninstall"));
+}
+
 }  // namespace
 
 namespace RoadAgentPlaces {
+
+RoadPlace status(const QStringList& route)
+{
+    return {QStringLiteral("agent: status"), route, QStringLiteral("agentSectionLoader"), {}, statusSteps};
+}
 
 RoadPlace assistant(const QStringList& route)
 {

@@ -798,8 +798,7 @@ QList<RoadPlace> all()
         {QStringLiteral("voice input: general"), viaTab("voiceInput", {QStringLiteral("voiceSegment_general")}),
          QStringLiteral("voiceSectionLoader"), {QStringLiteral("userCenterRow")}, userCenterSettingsFromVoice},
         RoadAgentPlaces::assistant(viaTab("agent", {QStringLiteral("agentSegment_assistant")})),
-        {QStringLiteral("agent: status"), viaTab("agent", {QStringLiteral("agentSegment_status")}),
-         QStringLiteral("agentSectionLoader"), {}, {}},
+        RoadAgentPlaces::status(viaTab("agent", {QStringLiteral("agentSegment_status")})),
         RoadAgentPlaces::general(viaTab("agent", {QStringLiteral("agentSegment_general")})),
         // The island tab: its section picker and first section, then the other sections and the sub-pages.
         {QStringLiteral("island"), viaTab("dynamicIsland"), QStringLiteral("detailLoader"), {QStringLiteral("islandSectionLoader")}, {}},

@@ -206,7 +206,6 @@ void AgentManager::probeServiceManager(std::function<void(bool, const QString&)>
             return;
         const QString before = self->serviceManagerProblem();
         self->m_serviceManagerReachable = answer.ok;
-        self->m_serviceManagerOutput = answer.mergedOutput;
         if (self->serviceManagerProblem() != before)
             emit self->serviceManagerProblemChanged();
         if (done)

@@ -258,7 +258,11 @@ public:
     // agentUserAlert. Start loads and starts the unit and reports 1.25 s later unless
     // all went well; stop stops it (the unit stays, and still starts at the next
     // login; a daemon that the unit did not start is told of, not stopped).
-    // Each returns at once and goes on as the service tool answers.
+    // Each returns at once and goes on as the service tool answers. Install, start
+    // and stop first ask whether a user service manager answers: without one no unit
+    // is written or run (the install still installs the hooks) and the alert says
+    // what runs the daemon instead. A failure is one sentence in the alert, the
+    // tool's output in agentUserAlertDetails.
     Q_INVOKABLE void install();
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
@@ -266,7 +270,8 @@ public:
     // leaves the tools as the manual lever position leaves them, and gives the
     // keyboard back to the application (the link, when given, may connect again on
     // its own; a daemon the unit did not start is asked to let it go), once the
-    // unload has answered. Silent.
+    // unload has answered. Silent, unless a service manager that answers did not
+    // disable the unit that was there.
     void uninstall(QivletBLEManager* bleManager);
     // Writes the unit (false: M5 is published).
     bool writeServiceDefinition();
@@ -459,5 +464,4 @@ private:
     bool m_statusQueryInFlight = false;
     bool m_statusQueryWanted = false;
     std::optional<bool> m_serviceManagerReachable;
-    QString m_serviceManagerOutput;
 };

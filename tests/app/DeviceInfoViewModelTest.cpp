@@ -479,6 +479,10 @@ TEST(DeviceInfoViewModel, StudioChosenAsOwnerSaysTheToolsReachNoKeyboardWhileItI
     page.agent.publish();
     EXPECT_EQ(page.model.studioOwnerNote(),
               "选了 Qivlet Studio：它关着的时候没有谁连着键盘，AI 工具的事件到不了键盘（灯条不亮、拨杆不起作用）。");
+    page.agent.lent = true;
+    page.agent.publish();
+    EXPECT_EQ(page.model.studioOwnerNote(), "") << "lent for an edit, it goes back to the daemon on its own";
+    page.agent.lent = false;
     page.agent.owner = BluetoothConnectionOwner::agentDaemon;
     page.agent.holder = BluetoothConnectionOwner::qivletStudio;  // a hand-over that fell back
     page.agent.publish();

@@ -24,6 +24,7 @@ public:
     // Who is connected to the keyboard; nothing: the daemon while agentBLEConnected, else nobody.
     std::optional<KeyboardHolder> keyboard;
     QString serviceProblem;
+    bool lent = false;
     QString alertDetails;
     bool operationInProgress = false;
     bool executablePresent = true;
@@ -57,6 +58,7 @@ public:
         return keyboard.value_or(agentBLEConnected ? KeyboardHolder::agentDaemon : KeyboardHolder::nobody);
     }
     QString serviceManagerProblem() const override { return serviceProblem; }
+    bool isKeyboardLent() const override { return lent; }
     QString agentUserAlertDetails() const override { return alertDetails; }
     bool isAgentOperationInProgress() const override { return operationInProgress; }
     bool agentExecutablePresent() const override { return executablePresent; }

@@ -9,7 +9,7 @@
 // ("installed", "running", "ble": the daemon is connected to the keyboard, "studio":
 // the application is, "daemon", "busy", "missing", "claude", "cursor", "codex", "kimi",
 // "alert"; "fellback": the daemon is the owner but the application holds the keyboard;
-// "nosystemd": no user service manager answers; "startFailed": the alert of a start
+// "nosystemd": no user service manager answers; "lent": the keyboard lent for an edit; "startFailed": the alert of a start
 // whose daemon did not come up, with the tool's output as its details); every
 // operation does nothing.
 class ScreenshotAgentLink final : public AgentLinkControl {
@@ -38,6 +38,7 @@ public:
     {
         return has("studio") ? KeyboardHolder::qivletStudio : has("ble") ? KeyboardHolder::agentDaemon : KeyboardHolder::nobody;
     }
+    bool isKeyboardLent() const override { return has("lent"); }
     QString serviceManagerProblem() const override
     {
         return has("nosystemd") ? LaunchAgentTexts::serviceManagerMissing(QStringLiteral("systemctl --user"), kHandStart)

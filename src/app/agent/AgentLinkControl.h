@@ -35,6 +35,9 @@ class AgentLinkControl : public QObject {
     // Who is connected to the keyboard now: "qivletStudio", "agentDaemon" or "nobody"
     // (KeyboardHolders). What every view says about the connection comes from it.
     Q_PROPERTY(QString keyboardHolder READ keyboardHolderText NOTIFY changed)
+    // The application holds the keyboard lent for the studio's edit: the daemon takes
+    // it back when the application ends. The owner reads "qivletStudio" meanwhile.
+    Q_PROPERTY(bool isKeyboardLent READ isKeyboardLent NOTIFY changed)
     // Empty while the user's service manager answers (or before it did).
     Q_PROPERTY(QString serviceManagerProblem READ serviceManagerProblem NOTIFY changed)
     Q_PROPERTY(bool isAgentOperationInProgress READ isAgentOperationInProgress NOTIFY changed)
@@ -67,6 +70,7 @@ public:
     virtual BluetoothConnectionOwner bluetoothHolder() const { return bluetoothConnectionOwner(); }
     QString bluetoothHolderText() const { return BluetoothConnectionOwners::text(bluetoothHolder()); }
     virtual KeyboardHolder keyboardHolder() const = 0;
+    virtual bool isKeyboardLent() const = 0;
     QString keyboardHolderText() const { return KeyboardHolders::text(keyboardHolder()); }
     // One sentence while no user service manager answers, with what to do instead.
     virtual QString serviceManagerProblem() const = 0;

@@ -13,7 +13,7 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
                         &AgentManager::cursorHooksInstalledChanged, &AgentManager::codexHooksInstalledChanged,
                         &AgentManager::kimiHooksInstalledChanged, &AgentManager::bluetoothConnectionOwnerChanged,
                         &AgentManager::bluetoothHolderChanged, &AgentManager::keyboardHolderChanged,
-                        &AgentManager::serviceManagerProblemChanged,
+                        &AgentManager::serviceManagerProblemChanged, &AgentManager::keyboardLentChanged,
                         &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged})
         connect(&m_manager, signal, this, &AgentLinkControl::changed);
     testExecutable();
@@ -34,6 +34,7 @@ BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() con
 
 BluetoothConnectionOwner AgentManagerLinkControl::bluetoothHolder() const { return m_manager.bluetoothHolder(); }
 KeyboardHolder AgentManagerLinkControl::keyboardHolder() const { return m_manager.keyboardHolder(); }
+bool AgentManagerLinkControl::isKeyboardLent() const { return m_manager.isKeyboardLent(); }
 QString AgentManagerLinkControl::serviceManagerProblem() const { return m_manager.serviceManagerProblem(); }
 
 bool AgentManagerLinkControl::isAgentOperationInProgress() const { return m_manager.isAgentOperationInProgress(); }

@@ -283,7 +283,8 @@ QString DeviceInfoViewModel::holderLine() const
 
 QString DeviceInfoViewModel::studioOwnerNote() const
 {
-    if (!m_agent || m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::qivletStudio)
+    // The keyboard lent for an edit goes back to the daemon on its own.
+    if (!m_agent || m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::qivletStudio || m_agent->isKeyboardLent())
         return {};
     return QStringLiteral("选了 Qivlet Studio：它关着的时候没有谁连着键盘，AI 工具的事件到不了键盘（灯条不亮、拨杆不起作用）。");
 }

@@ -61,9 +61,11 @@ void DaemonKeyboardHandOver::onReadable(QSocketNotifier* notifier)
     const auto it = std::find_if(m_leases.begin(), m_leases.end(), [notifier](const Lease& lease) { return lease.notifier.get() == notifier; });
     if (it == m_leases.end() || !drainUntilClosed(static_cast<int>(notifier->socket())))
         return;
-    // Not deleted from within its own signal.
-    it->notifier->setEnabled(false);
-    it->notifier.release()->deleteLater();
+    // Not deleted from within its own signal; a child, so that it goes with us at the latest.
+    QSocketNotifier* const done = it->notifier.release();
+    done->setEnabled(false);
+    done->setParent(this);
+    done->deleteLater();
     m_leases.erase(it);
     if (!m_leases.empty() || m_releasedForGood)
         return;

@@ -16,7 +16,12 @@ StudioKeyboardLease::StudioKeyboardLease(QString socketPath, QObject* parent)
 {
 }
 
-StudioKeyboardLease::~StudioKeyboardLease() { closeHeld(); }
+StudioKeyboardLease::~StudioKeyboardLease()
+{
+    m_notifier.reset();
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
 
 void StudioKeyboardLease::take(std::function<void(Outcome)> done)
 {
@@ -64,9 +69,11 @@ void StudioKeyboardLease::closeHeld()
     if (m_descriptor < 0)
         return;
     if (m_notifier) {
-        m_notifier->setEnabled(false);
-        // Not deleted from within its own signal.
-        m_notifier.release()->deleteLater();
+        // Not deleted from within its own signal; a child, so that it goes with us at the latest.
+        QSocketNotifier* const done = m_notifier.release();
+        done->setEnabled(false);
+        done->setParent(this);
+        done->deleteLater();
     }
     ::close(m_descriptor);
     m_descriptor = -1;

@@ -97,6 +97,27 @@ TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHa
     EXPECT_TRUE(studio->isTransitioningToKeyboardControl());
 }
 
+// The connect tip is wanted only while nobody holds the keyboard: the daemon's hold,
+// as the agent link says it, counts as connected.
+TEST_F(HardwareStudioHostTest, TheConnectTipIsWantedOnlyWhileNobodyHoldsTheKeyboard)
+{
+    RecordingAgentLinkControl agentLink;
+    agentLink.keyboard = KeyboardHolder::agentDaemon;
+    scene.root->setProperty("agentLink", QVariant::fromValue<QObject*>(&agentLink));
+    sim.link->setSuppressAutomaticConnection(true);
+    sim.link->disconnect();
+    sim.settle();
+    settle();
+    ASSERT_FALSE(sim.link->isConnected());
+    ASSERT_TRUE(item(QStringLiteral("deviceConnectTip")));
+    EXPECT_FALSE(item(QStringLiteral("deviceConnectTip"))->property("isActive").toBool()) << "the daemon holds the keyboard";
+    agentLink.keyboard = KeyboardHolder::nobody;
+    agentLink.publish();
+    settle();
+    EXPECT_TRUE(item(QStringLiteral("deviceConnectTip"))->property("isActive").toBool());
+    scene.root->setProperty("agentLink", QVariant::fromValue<QObject*>(nullptr));
+}
+
 TEST_F(HardwareStudioHostTest, TheStudiosDevicePageHasTheRootsKeyboardLinkAndAgent)
 {
     RecordingAgentLinkControl agentLink;

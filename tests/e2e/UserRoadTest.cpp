@@ -170,4 +170,31 @@ TEST_F(UserRoad, TheVoiceKeyDictatesIntoTheFocusedFieldAndTheHistoryListsIt)
     takeJourney(session, QStringLiteral("voice-dictation"));
 }
 
+// The program runs until the user quits it: a failed write, the main window closed and
+// opened again, the keyboard dropping, 完成编辑 and a refused write leave it running,
+// however many copies other desktops of the account start.
+TEST_F(UserRoad, AFailedWriteAfterTheMainWindowWasClosedAndReopenedLeavesTheProgramRunning)
+{
+    returningUser(session);
+    takeJourney(session, QStringLiteral("write-fails-after-reopen"));
+}
+
+TEST_F(UserRoad, EndingTheEditingAfterAFailedWriteLeavesTheProgramRunning)
+{
+    returningUser(session);
+    takeJourney(session, QStringLiteral("write-fails-then-editing-ends"));
+}
+
+TEST_F(UserRoad, AWriteRefusedWhileADaemonStartedByHandHoldsTheKeyboardLeavesTheProgramRunning)
+{
+    // The daemon started by hand on the session's socket; the service manager runs nothing.
+    session.setServiceManager(DesktopSession::ServiceManager::inert);
+    returningUser(session);
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    takeJourney(session, QStringLiteral("write-refused-while-the-agent-holds"));
+    EXPECT_TRUE(daemon.running()) << daemon.output().right(4000).constData();
+}
+
 }  // namespace

@@ -73,8 +73,12 @@ bool JourneyUser::click(const QString& name, QQuickItem* under)
 
 bool JourneyUser::click(QQuickItem* target, const QString& what)
 {
-    if (!check(m_scene.bringIntoView(target), what + QStringLiteral(" cannot be brought into view")))
-        return false;
+    return check(m_scene.bringIntoView(target), what + QStringLiteral(" cannot be brought into view"))
+           && clickWhereItShows(target, what);
+}
+
+bool JourneyUser::clickWhereItShows(QQuickItem* target, const QString& what)
+{
     // Where it comes to rest, should its view still be scrolling or unfolding.
     QPoint at = m_scene.globalCenter(target);
     for (int frame = 0; frame < 30; ++frame) {

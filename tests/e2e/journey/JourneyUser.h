@@ -47,6 +47,9 @@ public:
     // A left click on the item of that name, which must reach the window.
     bool click(const QString& name, QQuickItem* under = nullptr);
     bool click(QQuickItem* item, const QString& what);
+    // A left click on the item's centre as it shows, even where it takes none (a disabled
+    // control), which must reach the window.
+    bool clickWhereItShows(QQuickItem* item, const QString& what);
     // Clicks into the text field of that name, selects what it holds and types `text`
     // over it, key by key.
     bool typeInto(const QString& name, const QString& text);

@@ -21,6 +21,9 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"keyboard-found-again", Journeys::keyboardFoundAgain},
     {"studio-borrows-the-keyboard", Journeys::studioBorrowsTheKeyboard},
     {"studio-hands-the-keyboard-back", Journeys::studioHandsTheKeyboardBack},
+    {"write-fails-after-reopen", Journeys::writeFailsAfterReopen},
+    {"write-fails-then-editing-ends", Journeys::writeFailsThenEditingEnds},
+    {"write-refused-while-the-agent-holds", Journeys::writeRefusedWhileTheAgentHolds},
 };
 
 }  // namespace

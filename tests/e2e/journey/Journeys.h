@@ -66,6 +66,18 @@ void keyboardRename(JourneyUser& user);
 // without a notification service: each move once in the window and the island, no
 // window of its own.
 void keyboardFoundAgain(JourneyUser& user);
+// A failed write (the keyboard answers no command), the main window closed with its × and
+// opened again from the island's gear, the keyboard dropping and coming back, and another
+// failed write while the program starts on another desktop: the alert says why, the
+// program runs on.
+void writeFailsAfterReopen(JourneyUser& user);
+// A failed write, the keyboard answering again, 完成编辑 in the failure's alert and the
+// program started on another desktop: the program runs on, and the next write reaches the keyboard.
+void writeFailsThenEditingEnds(JourneyUser& user);
+// With a daemon started by hand: a write, 完成编辑 hands the keyboard to it, the keyboard
+// drops and the daemon connects it again, "Yes4" typed into the key's description, Tab,
+// the disabled 写入键盘 clicked while the program starts on another desktop: it runs on.
+void writeRefusedWhileTheAgentHolds(JourneyUser& user);
 
 // With a daemon beside the application: the studio shown borrows the keyboard from
 // it (the journey's end then quits the application as its menu does).

@@ -2,12 +2,20 @@
 #include "Journeys.h"
 #include "StudioEdits.h"
 
+#include "../road/RoadInput.h"
+#include "../road/RoadIsland.h"
 #include "../road/RoadScene.h"
 
+#include "keyboard/QivletCommand.h"
+
+#include <QProcess>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -69,6 +77,116 @@ bool writeEnds(JourneyUser& user)
     return user.click(QStringLiteral("writeButton"))
            && user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
                              QStringLiteral("the write does not end: ") + studioText(user, "syncStatusMessage"), 90s);
+}
+
+// The write of the changed configuration, its end awaited: the result alert's message.
+QString writeAndAwaitTheResult(JourneyUser& user)
+{
+    return writeEnds(user) ? studioText(user, "writeResultAlertMessage") : QString();
+}
+
+// How the alert of a write that timed out begins (what to do next follows it).
+const QString kWriteTimedOut = QStringLiteral("写入键盘失败：等待设备响应超时: 0x73");
+const QString kWritten = QStringLiteral("配置已成功写入键盘，并收到固件确认。");
+
+// The keyboard answers no command from now on, or again.
+void keyboardAnswers(JourneyUser& user, bool answers)
+{
+    const QStringList fault = answers ? QStringList{QStringLiteral("fault"), QStringLiteral("clear")}
+                                      : QStringList{QStringLiteral("fault"), QStringLiteral("drop"), QStringLiteral("all")};
+    user.check(user.keyboard(fault).exitCode == 0, QStringLiteral("the simulated keyboard does not take the fault"));
+}
+
+bool writeResultIs(JourneyUser& user, const QString& message, const QString& expected)
+{
+    return user.check(message.startsWith(expected), QStringLiteral("the write's alert says \"%1\"").arg(message));
+}
+
+// The studio on key 2, its description typed over and written while the keyboard answers
+// no command: the write fails and says why, and the keyboard answers again.
+bool aWriteTheKeyboardDoesNotAnswer(JourneyUser& user, const QString& description)
+{
+    user.step(QStringLiteral("a write the keyboard does not answer fails and says so"));
+    if (!selectTheKey(user))
+        return false;
+    keyboardAnswers(user, false);
+    if (!user.typeInto(QStringLiteral("descriptionField"), description))
+        return false;
+    const bool failed = writeResultIs(user, writeAndAwaitTheResult(user), kWriteTimedOut);
+    keyboardAnswers(user, true);
+    return failed;
+}
+
+// The program started on another desktop of the same account (another display and home,
+// the same runtime folder), as on a machine whose users share one account: it runs as that
+// desktop's copy and leaves the user's alone. Ended when it goes.
+class AnotherDesktopsCopy {
+public:
+    explicit AnotherDesktopsCopy(JourneyUser& user)
+    {
+        user.step(QStringLiteral("the program starts on another desktop"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4242"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + m_home.filePath(QStringLiteral("kb.sock")));
+        env.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), m_home.filePath(QStringLiteral("agent.sock")));
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        m_copy.setProcessEnvironment(env);
+        m_copy.setProcessChannelMode(QProcess::MergedChannels);
+        m_copy.start(QCoreApplication::applicationDirPath() + QStringLiteral("/QivletConfig"), {});
+        // Its launch has passed the one-copy check once it applies the keyboard's owner.
+        user.waitUntil(
+            [&] {
+                m_log += m_copy.readAll();
+                return m_log.contains("lab.morvu.qivletconfig.AgentManager") || m_copy.state() == QProcess::NotRunning;
+            },
+            QStringLiteral("the copy on another desktop does not start"), 90s);
+        user.check(m_copy.state() == QProcess::Running,
+                   QStringLiteral("the copy on another desktop ended: ") + QString::fromUtf8(m_log.right(2000)));
+    }
+    ~AnotherDesktopsCopy()
+    {
+        if (m_copy.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_copy.processId()), SIGTERM);
+        if (!RoadScene::waitFor([&] { return m_copy.state() == QProcess::NotRunning; }, 60s)) {
+            m_copy.kill();
+            m_copy.waitForFinished();
+        }
+    }
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_copy;
+    QByteArray m_log;
+};
+
+// The main window closed with its × (as a window manager's close button asks) and opened
+// again from the island's gear.
+bool closeAndReopenFromTheIsland(JourneyUser& user)
+{
+    user.step(QStringLiteral("the main window closed with its ×: the program stays in the island"));
+    QQuickWindow& window = user.scene().window();
+    const QPoint rest = user.scene().restPoint();
+    user.input().closeWindow(window.winId());
+    if (!user.waitUntil([&] { return !window.isVisible(); }, QStringLiteral("the main window stays open on its ×"))
+        || !user.check(RoadIsland::notch() != nullptr, QStringLiteral("the island went with the main window")))
+        return false;
+
+    user.step(QStringLiteral("the island's gear opens the main window again"));
+    RoadIsland island(user.scene(), user.input());
+    QString fault = island.expand(rest);
+    if (fault.isEmpty())
+        fault = island.click(QStringLiteral("islandMenuButton_1"));
+    if (!user.check(fault.isEmpty(), fault)
+        || !user.waitUntil([&] { return window.isVisible() && window.isExposed(); },
+                           QStringLiteral("the island's gear does not open the main window again")))
+        return false;
+    window.setY(std::max(window.y(), 80));
+    user.scene().activate();
+    user.input().moveTo(user.scene().restPoint());
+    return true;
 }
 
 }  // namespace
@@ -211,4 +329,89 @@ void Journeys::studioReopen(JourneyUser& user)
     user.waitUntil([&] { return pickerText(user, picker) == effect; },
                    QStringLiteral("the permission request's light reads \"%1\"").arg(pickerText(user, picker)));
     nothingIsDirty(user);
+}
+
+
+void Journeys::writeFailsAfterReopen(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    if (!aWriteTheKeyboardDoesNotAnswer(user, QStringLiteral("Drop")) || !user.click(QStringLiteral("alertButton_继续编辑"))
+        || !closeAndReopenFromTheIsland(user))
+        return;
+
+    user.step(QStringLiteral("the keyboard drops and comes back by itself"));
+    user.keyboard({QStringLiteral("disconnect")});
+    RoadScene::waitFor([&] { return !studio->property("isLinkConnected").toBool(); }, 5s);
+    if (!selectTheKey(user))
+        return;
+
+    user.step(QStringLiteral("another change, written while the keyboard does not answer"));
+    keyboardAnswers(user, false);
+    if (!user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("Again")) || !user.click(QStringLiteral("writeButton")))
+        return;
+    {
+        AnotherDesktopsCopy other(user);
+        user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
+                       QStringLiteral("the write does not end: ") + studioText(user, "syncStatusMessage"), 90s);
+        writeResultIs(user, studioText(user, "writeResultAlertMessage"), kWriteTimedOut);
+    }
+    keyboardAnswers(user, true);
+    user.step(QStringLiteral("继续编辑: the studio goes on"));
+    if (user.click(QStringLiteral("alertButton_继续编辑")))
+        user.waitUntil([&] { return !studio->property("showsWriteResultAlert").toBool(); }, QStringLiteral("the write's alert stays"));
+}
+
+void Journeys::writeFailsThenEditingEnds(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    if (!aWriteTheKeyboardDoesNotAnswer(user, QStringLiteral("Fail")))
+        return;
+
+    user.step(QStringLiteral("完成编辑 in the failure's alert"));
+    if (!user.click(QStringLiteral("alertButton_完成编辑"))
+        || !user.waitUntil([&] { return !studio->property("showsWriteResultAlert").toBool() && user.scene().openPopups().isEmpty(); },
+                           QStringLiteral("the write's alert stays")))
+        return;
+    { AnotherDesktopsCopy other(user); }
+
+    user.step(QStringLiteral("the change, still marked, written again reaches the keyboard"));
+    if (!selectTheKey(user))
+        return;
+    writeResultIs(user, writeAndAwaitTheResult(user), kWritten);
+    if (user.click(QStringLiteral("alertButton_继续编辑")))
+        nothingIsDirty(user);
+}
+
+void Journeys::writeRefusedWhileTheAgentHolds(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    user.step(QStringLiteral("a change written, then 完成编辑 hands the keyboard to the agent"));
+    if (!selectTheKey(user) || !user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("Yes")))
+        return;
+    writeResultIs(user, writeAndAwaitTheResult(user), kWritten);
+    if (!user.click(QStringLiteral("alertButton_完成编辑"))
+        || !user.waitUntil([&] { return !studio->property("isLinkConnected").toBool(); },
+                           QStringLiteral("the application keeps the keyboard: ") + studioText(user, "syncStatusMessage")))
+        return;
+
+    user.step(QStringLiteral("the keyboard drops and the agent connects it again"));
+    const QByteArray statusQuery = QivletCommand::queryDeviceStatus().toHex(' ').toUpper();
+    const auto queries = [&] { return user.keyboard({QStringLiteral("frames")}).standardOutput.count(statusQuery); };
+    const qsizetype before = queries();
+    user.keyboard({QStringLiteral("disconnect")});
+    user.waitUntil([&] { return queries() > before; }, QStringLiteral("the agent does not connect the keyboard again"), 30s);
+
+    user.step(QStringLiteral("Yes4 typed into the key's description, Tab, the disabled 写入键盘 clicked"));
+    if (!user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("Yes4")))
+        return;
+    user.pressKey(XK_Tab);
+    QQuickItem* write = user.item(QStringLiteral("writeButton"));
+    if (!write)
+        return;
+    user.check(!studio->property("isLinkConnected").toBool(), QStringLiteral("the application took the keyboard back"));
+    AnotherDesktopsCopy other(user);
+    user.check(!write->isEnabled(), QStringLiteral("写入键盘 takes a click while the agent holds the keyboard"));
+    user.clickWhereItShows(write, QStringLiteral("the disabled writeButton"));
+    user.check(user.textOf(QStringLiteral("descriptionField")) == QStringLiteral("Yes4"),
+               QStringLiteral("the description reads \"%1\"").arg(user.textOf(QStringLiteral("descriptionField"))));
 }

@@ -27,6 +27,19 @@ void RoadInput::moveTo(QPoint global)
     flush();
 }
 
+void RoadInput::closeWindow(unsigned long window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    flush();
+}
+
 void RoadInput::pressLeft()
 {
     XTestFakeButtonEvent(m_display, 1, True, CurrentTime);

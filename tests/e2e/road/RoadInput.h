@@ -30,6 +30,10 @@ public:
     // false (nothing typed) when the display's keyboard map lacks a character.
     bool type(const QString& text);
 
+    // Asks the X window `window` to close as a window manager's close button does
+    // (WM_DELETE_WINDOW), which works on a display without one as well.
+    void closeWindow(unsigned long window);
+
     // Whether the X window `window` is the topmost shown child of the root at
     // `global`, so that a click there reaches it.
     bool isTopmostAt(QPoint global, unsigned long window) const;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -26,6 +27,39 @@ QQuickWindow* mainWindow()
             return qobject_cast<QQuickWindow*>(window);
     return nullptr;
 }
+
+// The application quitting while it is walked: the walk runs inside one turn of the
+// event loop, which would end only after it, so such a quit would pass unseen but for
+// the windows closing under the walk. Each is noted as a fault, once.
+class QuitWatch final : public QObject {
+public:
+    QuitWatch(AppDelegate* delegate, RoadLaunch::Note note) : m_note(note)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        if (delegate)
+            connect(delegate, &AppDelegate::quitConfirmed, this, [this] { quits(QStringLiteral("its two-phase quit ended")); });
+    }
+    ~QuitWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool quit() const { return m_quit; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance())
+            quits(QStringLiteral("a quit reached it"));
+        return false;
+    }
+
+private:
+    void quits(const QString& how)
+    {
+        if (std::exchange(m_quit, true))
+            return;
+        m_note(QStringLiteral("FAIL the application quits while it is walked (%1); the log says why").arg(how));
+    }
+    RoadLaunch::Note m_note;
+    bool m_quit = false;
+};
 
 }  // namespace
 
@@ -52,7 +86,8 @@ int run(int argc, char* argv[], Note note, const Drive& drive)
             RoadScene scene(*window);
             scene.activate();
             scene.settle();
-            faults = drive(app, scene, input);
+            QuitWatch quits(&app.delegate(), note);
+            faults = drive(app, scene, input) + (quits.quit() ? 1 : 0);
         }
         keepGraphicsDriversLoaded();
         note(QStringLiteral("done, %1 faults").arg(faults));

@@ -3,6 +3,7 @@
 #include "RoadAgentPlaces.h"
 #include "RoadInput.h"
 #include "RoadIslandExpanded.h"
+#include "RoadIsland.h"
 #include "RoadIslandGeneral.h"
 #include "RoadKeyboardWalk.h"
 #include "RoadScene.h"
@@ -35,6 +36,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -387,20 +389,6 @@ void pageLeftForTheList(RoadWalker& road)
         road.fail(QStringLiteral("the plug-in's page stays after its move to the Trash"));
 }
 
-// Counts the clicks a window takes.
-class ReleaseCount final : public QObject {
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonRelease)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // Notes the texts of the message boxes shown (the walker answers them).
 class MessageBoxLog final : public QObject {
 public:
@@ -437,48 +425,20 @@ void notchIsland(RoadWalker& road)
         return;
     }
     RoadInput hands;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    RoadIsland islandHands(road.scene(), hands);
     const auto expand = [&] {
-        hands.moveTo(road.scene().restPoint());
-        RoadScene::waitFor([&] { return !island.isExpandHoverActive(); }, 2s);
-        hands.moveTo(QPoint(screen.center().x(), screen.top() + 4));
-        if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Expanded; })) {
-            road.fail(QStringLiteral("the pointer at the top centre does not expand the island"));
-            return false;
-        }
-        RoadScene::waitFor([] { return false; }, 800ms);  // the panel's transition
-        return true;
+        const QString fault = islandHands.expand(road.scene().restPoint());
+        if (!fault.isEmpty())
+            road.fail(fault);
+        return fault.isEmpty();
     };
     if (!expand())
         return;
-    ReleaseCount releases;
     const auto click = [&](const QString& name) {
-        // The panel may rebuild its content while the pointer travels: past this
-        // point only its window, held weakly, and the point are used.
-        QPointer<QQuickItem> control = road.scene().find(name, notch->expandedContent());
-        if (!control || !control->isVisible() || !control->window()) {
-            road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" does not show"));
-            return false;
-        }
-        QPointer<QQuickWindow> window = control->window();
-        window->installEventFilter(&releases);
-        const int before = releases.count;
-        const QPoint at = window->mapToGlobal(control->mapToScene(control->boundingRect().center())).toPoint();
-        hands.moveTo(at);
-        RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
-        // A window the last key raised gives way to the island within a few turns.
-        if (!RoadScene::waitFor([&] { return window && hands.isTopmostAt(at, window->winId()); }, 2s)) {
-            road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" is under another window"));
-            return false;
-        }
-        hands.pressLeft();
-        hands.releaseLeft();
-        if (!RoadScene::waitFor([&] { return releases.count > before; })) {
-            road.fail(QStringLiteral("a click on the island's ") + name + QStringLiteral(" does not reach it"));
-            return false;
-        }
-        RoadScene::waitFor([] { return false; }, 100ms);
-        return true;
+        const QString fault = islandHands.click(name);
+        if (!fault.isEmpty())
+            road.fail(fault);
+        return fault.isEmpty();
     };
     const auto clickTwice = [&](const QString& name, const std::function<bool()>& changed, const QString& what) {
         const bool first = click(name) && changed();
@@ -541,12 +501,29 @@ void notchIsland(RoadWalker& road)
         road.fail(QStringLiteral("the island's quit asks nothing"));
     QCoreApplication::instance()->removeEventFilter(&boxes);
 
-    // The gear: the main window, the island compacted, then the hardware tab.
-    if (!expand())
+    // The main window closed with its ×: the program runs on in the island. The gear opens
+    // the window again, compacts the island and selects the hardware tab; the road walks on.
+    QQuickWindow& window = road.scene().window();
+    const QPoint rest = road.scene().restPoint();
+    hands.closeWindow(window.winId());
+    if (!RoadScene::waitFor([&] { return !window.isVisible(); }))
+        road.fail(QStringLiteral("the main window stays open on its ×"));
+    const QString fault = islandHands.expand(rest);
+    if (!fault.isEmpty()) {
+        road.fail(fault);
         return;
+    }
     tabs.clear();
     if (!click(QStringLiteral("islandMenuButton_1")))
         return;
+    if (!RoadScene::waitFor([&] { return window.isVisible() && window.isExposed(); })) {
+        road.fail(QStringLiteral("the island's gear does not open the closed main window again"));
+        return;
+    }
+    window.setY(std::max(window.y(), 80));
+    if (!RoadScene::waitFor([&] { return hands.isTopmostAt(road.scene().restPoint(), window.winId()); }, 5s))
+        road.fail(QStringLiteral("the main window opened again lies under another window"));
+    road.scene().activate();
     if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Compact; }))
         road.fail(QStringLiteral("the island's gear does not compact it"));
     if (!RoadScene::waitFor([&] { return tabs.contains(QStringLiteral("hardware")); }, 2s))

@@ -281,7 +281,7 @@ TEST_F(AgentStatusPaneModelTest, OwnerPickerAndHookButtonsCallTheManager)
 TEST_F(AgentStatusPaneModelTest, ModeAndLeverShowWhatTheKeyboardReported)
 {
     // No link: the initial work mode, and a lever that is not known is not automatic.
-    EXPECT_EQ(model.workModeText(), "Mode 0");
+    EXPECT_EQ(model.workModeText(), "Mode 1");
     EXPECT_EQ(model.leverText(), "未知");
     EXPECT_FALSE(model.leverOk());
 
@@ -291,8 +291,8 @@ TEST_F(AgentStatusPaneModelTest, ModeAndLeverShowWhatTheKeyboardReported)
         const char* leverText;
         bool ok;
     };
-    for (const Case& c : {Case{2, 1, "Mode 2", "手动批准", false}, Case{0, 0, "Mode 0", "自动批准", true},
-                          Case{3, 2, "Mode 3", "手动批准", false}}) {
+    for (const Case& c : {Case{2, 1, "Mode 3", "手动批准", false}, Case{0, 0, "Mode 1", "自动批准", true},
+                          Case{3, 2, "Mode 4", "手动批准", false}}) {
         SimulatedLink sim(QStringLiteral("qivletStudio"));
         sim.keyboard.pressModeKey(c.mode);
         sim.keyboard.moveLever(c.lever);

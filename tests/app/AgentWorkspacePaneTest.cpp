@@ -138,7 +138,7 @@ TEST_F(AgentWorkspacePaneTest, EachShowingOfTheStatusPaneRefreshesOnceAndStartsC
     expandAdvanced();
     EXPECT_TRUE(statusPane()->property("showAdvanced").toBool());
     ASSERT_TRUE(item("installedRow"));
-    EXPECT_EQ(item("workModeRow")->findChild<QQuickItem*>("statusRowValue")->property("text").toString(), "Mode 0");
+    EXPECT_EQ(item("workModeRow")->findChild<QQuickItem*>("statusRowValue")->property("text").toString(), "Mode 1");
 
     click("agentSegment_assistant");
     click("agentSegment_status");

@@ -159,7 +159,8 @@ QString QivletAgentStatusPaneModel::startStopTitle() const
 
 QString QivletAgentStatusPaneModel::workModeText() const
 {
-    return QStringLiteral("Mode ") + QString::number(m_bleManager ? m_bleManager->workMode() : 0);
+    // Counted from 1, as the studio, the help and the device page name the modes.
+    return QStringLiteral("Mode %1").arg((m_bleManager ? m_bleManager->workMode() : 0) + 1);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,10 +105,15 @@ void KeyboardSimServer::accept()
             if (Client* c = find(socket))
                 readFrom(c);
         });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            if (Client* c = find(socket))
-                drop(c);
-        });
+        // A write to a client that died unnoticed ends its socket inside send(), in the
+        // midst of a walk over the clients: it goes from the event loop, never there.
+        connect(
+            socket, &QLocalSocket::disconnected, this,
+            [this, socket = QPointer<QLocalSocket>(socket)] {
+                if (Client* c = socket ? find(socket) : nullptr)
+                    drop(c);
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -308,6 +314,8 @@ void KeyboardSimServer::completePendingConnects()
 
 void KeyboardSimServer::send(Client* client, const QJsonObject& message)
 {
+    if (client->socket->state() != QLocalSocket::ConnectedState)
+        return;  // gone, and dropped soon
     client->socket->write(KeyboardSimWire::encode(message));
     client->socket->flush();
 }

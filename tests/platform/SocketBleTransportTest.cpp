@@ -4,6 +4,7 @@
 #include "platform/BleTransport.h"
 #include "platform/KeyboardGatt.h"
 #include "platform/KeyboardSimServer.h"
+#include "platform/KeyboardSimWire.h"
 #include "platform/SimulatedBleTransport.h"
 #include "platform/SimulatedKeyboard.h"
 #include "platform/SocketBleTransport.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 
 #include <sys/stat.h>
@@ -105,6 +107,42 @@ struct Client {
     }
 };
 
+
+// A client that speaks the simulator's line protocol itself, so that the test
+// decides what lies in the socket before the simulator reads it.
+struct WireClient {
+    QLocalSocket socket;
+    QByteArray buffer;
+    QStringList events;
+
+    bool open(ManualScheduler& scheduler, const QString& path)
+    {
+        socket.connectToServer(path);
+        return socket.waitForConnected(5000) && ask(scheduler, {{"op", "hello"}}, "hello");
+    }
+    void send(const QJsonObject& message)
+    {
+        socket.write(KeyboardSimWire::encode(message));
+        socket.flush();
+    }
+    // Sends `message` and waits for one more event `ev`.
+    bool ask(ManualScheduler& scheduler, const QJsonObject& message, const QString& ev)
+    {
+        const auto before = events.count(ev);
+        send(message);
+        return waitUntil(scheduler, [&] {
+            buffer.append(socket.readAll());
+            qsizetype newline;
+            while ((newline = buffer.indexOf('\n')) >= 0) {
+                if (const auto line = KeyboardSimWire::decode(buffer.left(newline)))
+                    events << line->value("ev").toString();
+                buffer.remove(0, newline + 1);
+            }
+            return events.count(ev) > before;
+        });
+    }
+};
+
 }  // namespace
 
 TEST(SocketBleTransport, TwoClientsTakeTurnsOnOneSimulatedKeyboard)
@@ -159,6 +197,31 @@ TEST(SocketBleTransport, TwoClientsTakeTurnsOnOneSimulatedKeyboard)
                && daemon.peripheral->state() == BlePeripheral::State::Disconnected;
     }));
     EXPECT_EQ(daemon.events.last(), "disconnected The connection timed out unexpectedly.");
+}
+
+// A client killed while linked (the application, SIGKILLed) is noticed by the
+// simulator only when it writes to it: here while it links the daemon, whose
+// connect was read first. The simulator must go on serving the others: going down
+// there would leave the daemon without a keyboard for good.
+TEST(SocketBleTransport, AClientKilledUnnoticedLeavesTheOthersServed)
+{
+    TempHome home;
+    ManualScheduler scheduler;
+    SimulatedKeyboard keyboard;
+    KeyboardSimServer server(keyboard);
+    QString error;
+    ASSERT_TRUE(server.listen(home.file("sim.sock"), &error)) << error.toStdString();
+    WireClient daemon, app;
+    ASSERT_TRUE(daemon.open(scheduler, home.file("sim.sock")));
+    ASSERT_TRUE(app.open(scheduler, home.file("sim.sock")));
+    ASSERT_TRUE(app.ask(scheduler, {{"op", "connect"}}, "connected"));
+
+    app.socket.abort();
+    ASSERT_TRUE(daemon.ask(scheduler, {{"op", "connect"}}, "connected"));
+    ASSERT_TRUE(daemon.ask(scheduler, {{"op", "discover"}}, "services"));
+    EXPECT_TRUE(waitUntil(scheduler, [&] { return keyboard.connectedClients() == 1; }));
+    WireClient next;
+    EXPECT_TRUE(next.open(scheduler, home.file("sim.sock")));
 }
 
 TEST(SocketBleTransport, WithoutASimulatorTheCentralIsOffAndRetries)

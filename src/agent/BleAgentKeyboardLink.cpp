@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 const QBluetoothUuid kService = KeyboardGatt::uuid(KeyboardGatt::kConfigService);
@@ -83,6 +85,18 @@ void BleAgentKeyboardLink::connectAutomatically()
         return;  // the next power-on report starts again
     if (m_peripheral || m_central->isScanning())
         return;  // an attempt is already under way
+    if (m_ending) {
+        // A connection cancelled last has not reported its end: a new one on the same
+        // peripheral would take that end for its own. Its end starts the next attempt,
+        // or the delay does if the end never comes.
+        m_connectWhenEnded = true;
+        m_reconnect.startSingleShot(kReconnectDelay, [this] {
+            m_ending = nullptr;
+            connectAutomatically();
+        });
+        return;
+    }
+    m_connectWhenEnded = false;
     m_reconnect.cancel();
 
     if (!m_lastIdentifier.isEmpty()) {
@@ -146,7 +160,7 @@ void BleAgentKeyboardLink::onConnected(BlePeripheral* peripheral)
 {
     if (peripheral != m_peripheral) {
         // An attempt given up meanwhile came through after all.
-        m_central->cancelPeripheralConnection(peripheral);
+        cancel(peripheral);
         return;
     }
     m_lastIdentifier = peripheral->identifier();
@@ -170,11 +184,26 @@ void BleAgentKeyboardLink::onAttemptTimedOut()
     BlePeripheral* peripheral = m_peripheral;
     dropAndReconnect(QStringLiteral("连接 %1s 未就绪，已取消，2s 后重连")
                          .arg(std::chrono::duration_cast<std::chrono::seconds>(kConnectTimeout).count()));
+    cancel(peripheral);
+}
+
+void BleAgentKeyboardLink::cancel(BlePeripheral* peripheral)
+{
+    m_ending = peripheral;
     m_central->cancelPeripheralConnection(peripheral);
 }
 
 void BleAgentKeyboardLink::onDisconnected(BlePeripheral* peripheral)
 {
+    if (peripheral == m_ending) {
+        // The end of the connection cancelled last, never of the current one.
+        m_ending = nullptr;
+        if (std::exchange(m_connectWhenEnded, false)) {
+            m_reconnect.cancel();
+            connectAutomatically();
+        }
+        return;
+    }
     if (!m_peripheral || peripheral != m_peripheral)
         return;
     dropAndReconnect(QStringLiteral("已断开，2s 后重连"));
@@ -203,12 +232,13 @@ void BleAgentKeyboardLink::release()
         return;
     m_released = true;
     m_reconnect.cancel();
+    m_connectWhenEnded = false;
     if (m_central && m_central->isScanning())
         m_central->stopScan();
     BlePeripheral* const peripheral = m_peripheral;
     drop();
     if (peripheral && m_central)
-        m_central->cancelPeripheralConnection(peripheral);
+        cancel(peripheral);
     log(QStringLiteral("已把键盘交给 Qivlet Studio，暂不连接"));
 }
 

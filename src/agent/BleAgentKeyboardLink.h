@@ -24,7 +24,9 @@ struct BleGattService;
 // writes the light-state and status-query frames to its command channel, reads
 // status frames, and reconnects 2 s after a disconnect (unless released). A connection attempt
 // that fails, or is not ready within kConnectTimeout, is dropped and retried
-// the same way, so the link never stays "connecting" for good.
+// the same way, so the link never stays "connecting" for good. No attempt starts
+// before the connection cancelled last has reported its end, so that end never
+// reaches the attempt after it.
 class BleAgentKeyboardLink final : public AgentKeyboardLink {
     Q_OBJECT
 public:
@@ -68,6 +70,8 @@ private:
     void dropAndReconnect(const QString& reason);
     // Forgets the peripheral and its connection; answers waiting requests with none.
     void drop();
+    // Cancels the peripheral's connection and awaits its end before the next attempt.
+    void cancel(BlePeripheral* peripheral);
     void write(const QByteArray& frame);
     void answerAll(const std::optional<AgentDeviceStatus>& status);
     void log(const QString& text) { emit message(text); }
@@ -85,5 +89,7 @@ private:
     ScopedTimer m_reconnect;
     ScopedTimer m_attemptTimeout;
     QList<QPointer<BlePeripheral>> m_followed;
+    QPointer<BlePeripheral> m_ending;  // cancelled, its end not yet reported
+    bool m_connectWhenEnded = false;
     bool m_released = false;
 };

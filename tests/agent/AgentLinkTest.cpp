@@ -321,4 +321,22 @@ TEST_F(AgentLinkFixture, WaitsForPowerBeforeConnectingAgain)
     EXPECT_EQ(log.count(QStringLiteral("直连已知设备: C0:DE:51…")), 1);
 }
 
+// Held again before the cancelled connection's end has come in (a lease whose
+// application died at once): that late end belongs to the old connection and
+// leaves the new one alone; however the events fall, the link ends up connected.
+TEST_F(AgentLinkFixture, HeldAgainAtOnceTheOldConnectionsEndLeavesTheNewOneAlone)
+{
+    startLink();
+    log.clear();
+    link->release();
+    link->hold();
+    settle();
+    EXPECT_TRUE(link->isConnected()) << log.join('\n').toStdString();
+    EXPECT_EQ(keyboard.connectedClients(), 1);
+    EXPECT_FALSE(log.contains(QStringLiteral("已断开，2s 后重连"))) << log.join('\n').toStdString();
+    advance(30s);
+    EXPECT_TRUE(link->isConnected()) << log.join('\n').toStdString();
+    EXPECT_EQ(keyboard.connectedClients(), 1);
+}
+
 }  // namespace

@@ -189,7 +189,8 @@ void BleAgentKeyboardLink::onAttemptTimedOut()
 
 void BleAgentKeyboardLink::cancel(BlePeripheral* peripheral)
 {
-    m_ending = peripheral;
+    // A peripheral already disconnected reports no end.
+    m_ending = peripheral->state() == BlePeripheral::State::Disconnected ? nullptr : peripheral;
     m_central->cancelPeripheralConnection(peripheral);
 }
 

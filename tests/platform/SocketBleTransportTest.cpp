@@ -143,21 +143,30 @@ struct WireClient {
     }
 };
 
+// A simulated keyboard served on a socket of a fresh home.
+struct ServedKeyboard {
+    TempHome home;
+    ManualScheduler scheduler;
+    SimulatedKeyboard keyboard;
+    KeyboardSimServer server{keyboard};
+    const QString path = home.file("sim.sock");
+    QString error;
+    const bool listening = server.listen(path, &error);
+};
+
 }  // namespace
 
 TEST(SocketBleTransport, TwoClientsTakeTurnsOnOneSimulatedKeyboard)
 {
-    TempHome home;
-    ManualScheduler scheduler;
-    SimulatedKeyboard keyboard;
-    KeyboardSimServer server(keyboard);
-    QString error;
-    ASSERT_TRUE(server.listen(home.file("sim.sock"), &error)) << error.toStdString();
+    ServedKeyboard served;
+    ASSERT_TRUE(served.listening) << served.error.toStdString();
+    ManualScheduler& scheduler = served.scheduler;
+    SimulatedKeyboard& keyboard = served.keyboard;
     struct stat info {};
-    ASSERT_EQ(::stat(QFile::encodeName(home.file("sim.sock")).constData(), &info), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(served.path).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    SocketBleTransport transport(home.file("sim.sock"), scheduler);
+    SocketBleTransport transport(served.path, scheduler);
     Client app(transport), daemon(transport);
     app.linkUp(scheduler);
     EXPECT_EQ(app.events.first(), "discovered Qivlet Keyboard");
@@ -205,23 +214,20 @@ TEST(SocketBleTransport, TwoClientsTakeTurnsOnOneSimulatedKeyboard)
 // there would leave the daemon without a keyboard for good.
 TEST(SocketBleTransport, AClientKilledUnnoticedLeavesTheOthersServed)
 {
-    TempHome home;
-    ManualScheduler scheduler;
-    SimulatedKeyboard keyboard;
-    KeyboardSimServer server(keyboard);
-    QString error;
-    ASSERT_TRUE(server.listen(home.file("sim.sock"), &error)) << error.toStdString();
+    ServedKeyboard served;
+    ASSERT_TRUE(served.listening) << served.error.toStdString();
+    ManualScheduler& scheduler = served.scheduler;
     WireClient daemon, app;
-    ASSERT_TRUE(daemon.open(scheduler, home.file("sim.sock")));
-    ASSERT_TRUE(app.open(scheduler, home.file("sim.sock")));
+    ASSERT_TRUE(daemon.open(scheduler, served.path));
+    ASSERT_TRUE(app.open(scheduler, served.path));
     ASSERT_TRUE(app.ask(scheduler, {{"op", "connect"}}, "connected"));
 
     app.socket.abort();
     ASSERT_TRUE(daemon.ask(scheduler, {{"op", "connect"}}, "connected"));
     ASSERT_TRUE(daemon.ask(scheduler, {{"op", "discover"}}, "services"));
-    EXPECT_TRUE(waitUntil(scheduler, [&] { return keyboard.connectedClients() == 1; }));
+    EXPECT_TRUE(waitUntil(scheduler, [&] { return served.keyboard.connectedClients() == 1; }));
     WireClient next;
-    EXPECT_TRUE(next.open(scheduler, home.file("sim.sock")));
+    EXPECT_TRUE(next.open(scheduler, served.path));
 }
 
 TEST(SocketBleTransport, WithoutASimulatorTheCentralIsOffAndRetries)

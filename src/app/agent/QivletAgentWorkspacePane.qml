@@ -115,16 +115,18 @@ Rectangle {
         details: workspace.agentLink ? workspace.agentLink.agentUserAlertDetails : ""
         onButtonClicked: if (workspace.agentLink) workspace.agentLink.dismissAgentUserAlert()
     }
-    // The alert follows the agent link, also when it was raised before the tab showed.
+    // The alert follows the agent link, also when it was raised before the tab showed,
+    // and only while the tab shows: the studio's own view presents the same alert.
     function syncAlert() {
         if (!workspace.Window.window)
             return
-        if (workspace.agentLink && workspace.agentLink.hasAgentUserAlert) agentAlert.open(); else agentAlert.close()
+        if (workspace.agentLink && workspace.agentLink.hasAgentUserAlert && workspace.visible) { if (!agentAlert.visible) agentAlert.open() } else agentAlert.close()
     }
     Connections {
         target: workspace.agentLink
         function onChanged() { workspace.syncAlert() }
     }
     Window.onWindowChanged: Qt.callLater(syncAlert)
+    onVisibleChanged: syncAlert()
     Component.onCompleted: syncAlert()
 }

@@ -112,7 +112,7 @@ Item {
         if (!view.Window.window)
             return
         if (pageModel.showAgentRequiredForAgentBLE) agentRequiredAlert.open(); else agentRequiredAlert.close()
-        if (pageModel.hasAgentUserAlert) agentAlert.open(); else agentAlert.close()
+        if (pageModel.hasAgentUserAlert) { if (!agentAlert.visible) agentAlert.open() } else agentAlert.close()
         if (pageModel.confirmingUninstall) uninstallConfirmation.open(); else uninstallConfirmation.close()
         if (pageModel.showAgentLog) logSheet.open(); else logSheet.close()
     }

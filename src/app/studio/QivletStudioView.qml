@@ -224,11 +224,13 @@ Rectangle {
     }
 
     // Alerts follow the studio's flags, also when they were raised before the view
-    // existed. While the device page shows, it presents the agent's alert itself.
+    // existed. While the device page shows, it presents the agent's alert itself; while
+    // the studio is hidden behind another tab, that tab's view does (the alert opens on
+    // the window's overlay, over whatever shows).
     function syncAlerts() {
         if (!studio)
             return
-        if (studio.hasAgentUserAlert && !studio.showsDeviceInfo) agentAlert.open(); else agentAlert.close()
+        if (studio.hasAgentUserAlert && !studio.showsDeviceInfo && view.visible) { if (!agentAlert.visible) agentAlert.open() } else agentAlert.close()
         if (studio.showsQivTypeLoginRequiredToast) loginAlert.open(); else loginAlert.close()
     }
     Connections {
@@ -237,5 +239,6 @@ Rectangle {
         function onShowsQivTypeLoginRequiredToastChanged() { view.syncAlerts() }
         function onShowsDeviceInfoChanged() { view.syncAlerts() }
     }
+    onVisibleChanged: syncAlerts()
     Component.onCompleted: syncAlerts()
 }

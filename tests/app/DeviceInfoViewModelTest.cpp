@@ -289,6 +289,32 @@ TEST(DeviceInfoViewModel, DaemonChosenWhileNotInstalledRaisesTheAlertOnly)
     EXPECT_EQ(page.agent.calls, QStringList({"setBluetoothConnectionOwner:agentDaemon"}));
 }
 
+// The owner choice goes both ways as the linkage page's does, also with a daemon run
+// by hand and no unit installed.
+TEST(DeviceInfoViewModel, OwnerChoiceGoesBothWaysWithADaemonRunByHand)
+{
+    InfoPage page;
+    page.agent.running = true;
+    page.agent.onCall = [&](const QString& call) {
+        if (call == QLatin1String("setBluetoothConnectionOwner:agentDaemon"))
+            page.agent.owner = BluetoothConnectionOwner::agentDaemon;
+        else if (call == QLatin1String("setBluetoothConnectionOwner:qivletStudio"))
+            page.agent.owner = BluetoothConnectionOwner::qivletStudio;
+        page.agent.publish();
+    };
+    const auto selected = [&](int index) { return page.model.ownerChoices().at(index).toMap().value("selected").toBool(); };
+    for (const char* owner : {"qivletStudio", "agentDaemon", "qivletStudio", "agentDaemon"}) {
+        SCOPED_TRACE(owner);
+        const bool toDaemon = QLatin1String(owner) == QLatin1String("agentDaemon");
+        EXPECT_TRUE(page.model.ownerChoices().at(toDaemon ? 1 : 0).toMap().value("enabled").toBool());
+        page.model.selectBluetoothOwner(QLatin1String(owner));
+        EXPECT_FALSE(page.model.showAgentRequiredForAgentBLE());
+        EXPECT_EQ(selected(1), toDaemon);
+        EXPECT_EQ(selected(0), !toDaemon);
+    }
+    EXPECT_EQ(page.agent.calls.size(), 4) << page.agent.calls.join(' ').toStdString();
+}
+
 TEST(DeviceInfoViewModel, ConnectButtonByOwnerAndScanPerLayout)
 {
     const QString cardsHelp = QStringLiteral("当前由 Agent 占用蓝牙。请先在「蓝牙连接」切到 Qivlet Studio。");

@@ -261,7 +261,7 @@ QVariantList DeviceInfoViewModel::ownerChoices() const
             {QStringLiteral("description"), texts.ownerDescription(owner)},
             // Who holds the keyboard now (the application after a fallen-back hand-over).
             {QStringLiteral("selected"), m_agent && m_agent->bluetoothHolder() == owner},
-            {QStringLiteral("enabled"), isStudio || isAgentInstalled()},
+            {QStringLiteral("enabled"), isStudio || canHandToDaemon()},
         };
     }
     return choices;
@@ -302,6 +302,12 @@ QString DeviceInfoViewModel::agentBluetoothShortLabel() const
 bool DeviceInfoViewModel::isAgentInstalled() const
 {
     return m_agent && m_agent->isInstalled();
+}
+
+bool DeviceInfoViewModel::canHandToDaemon() const
+{
+    // A daemon that answers (one run by hand, without a unit) can take the keyboard too.
+    return m_agent && (m_agent->isInstalled() || m_agent->isRunning());
 }
 
 bool DeviceInfoViewModel::isAgentRunning() const
@@ -486,10 +492,11 @@ void DeviceInfoViewModel::selectBluetoothOwner(const QString& owner)
     const auto known = BluetoothConnectionOwners::fromText(owner);
     if (!known || !m_agent)
         return;
-    if (*known == BluetoothConnectionOwner::agentDaemon && !m_agent->isInstalled()) {
+    if (*known == BluetoothConnectionOwner::agentDaemon && !canHandToDaemon()) {
         setShowAgentRequiredForAgentBLE(true);
         return;
     }
+    // The linkage page's own path: a daemon run by hand takes the keyboard as the unit's does.
     m_agent->setBluetoothConnectionOwner(*known);
 }
 

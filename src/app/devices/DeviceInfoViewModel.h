@@ -166,6 +166,8 @@ public:
     QString agentBluetoothShortLabel() const;
     bool isAgentInstalled() const;
     bool isAgentRunning() const;
+    // The daemon's choice can be made: the agent is installed, or a daemon answers.
+    bool canHandToDaemon() const;
     bool installEnabled() const;
     QString startStopTitle() const;
     bool startStopEnabled() const;

@@ -6,7 +6,7 @@ import QivletConfigUI
 
 // One Bluetooth owner choice, a card-like button: the owner's title (semibold while
 // selected) over its description. A press asks the page to select that owner; the
-// daemon's choice is disabled while the agent is not installed.
+// daemon's choice is disabled while no daemon can take it (none installed, none running).
 T.Button {
     id: choice
 

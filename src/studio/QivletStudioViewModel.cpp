@@ -422,21 +422,24 @@ QList<QivletStudioPart> QivletStudioViewModel::visibleParts() const
     return QivletStudioParts::visibleParts(isFirstGeneration() ? DeviceGeneration::zv1 : DeviceGeneration::zv2);
 }
 
+StudioDirtyRules QivletStudioViewModel::dirtyRules() const
+{
+    return StudioDirtyRules(
+        m_studioDraft, lastSyncedDraft(),
+        StudioDirtyRules::lightPresetDiffers(isFirstGeneration(), oceanLightConfig(), lastSyncedOceanLightConfig()));
+}
+
 bool QivletStudioViewModel::partIsDirty(QivletStudioPart part) const
 {
-    return StudioDirtyRules(m_studioDraft, lastSyncedDraft()).partIsDirty(m_selectedMode, part);
+    return dirtyRules().partIsDirty(m_selectedMode, part);
 }
 
 QList<QivletStudioPart> QivletStudioViewModel::dirtyPartsForCurrentMode() const
 {
-    return StudioDirtyRules(m_studioDraft, lastSyncedDraft()).dirtyParts(m_selectedMode);
+    return dirtyRules().dirtyParts(m_selectedMode);
 }
 
-int QivletStudioViewModel::dirtyCount() const
-{
-    return StudioDirtyRules(m_studioDraft, lastSyncedDraft())
-        .dirtyCount(isFirstGeneration(), oceanLightConfig(), lastSyncedOceanLightConfig());
-}
+int QivletStudioViewModel::dirtyCount() const { return dirtyRules().dirtyCount(); }
 
 namespace {
 

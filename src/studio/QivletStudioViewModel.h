@@ -37,6 +37,7 @@ class NotificationCenter;
 class QivletBLEManager;
 class StudioAgentControl;
 class StudioCanvasInputs;
+class StudioDirtyRules;
 class StudioKeyboardHandover;
 class StudioLeverInspector;
 class StudioKeyInspector;
@@ -362,6 +363,7 @@ public:
     QString oledPreviewAssetPath() const;
     QStringList visiblePartsText() const;
     QStringList dirtyPartsText() const;
+    StudioDirtyRules dirtyRules() const;
     bool selectedPartIsDirty() const { return partIsDirty(m_selectedPart); }
     QString selectedPartName() const;
     QString selectedPartSymbol() const;

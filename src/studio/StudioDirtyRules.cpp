@@ -2,13 +2,19 @@
 
 #include "studio/StudioPartTable.h"
 
+bool StudioDirtyRules::lightPresetDiffers(bool firstGeneration, const OceanLightConfig& ocean,
+                                          const OceanLightConfig& syncedOcean)
+{
+    return !firstGeneration && ocean != syncedOcean;
+}
+
 bool StudioDirtyRules::partIsDirty(QivletModeSlot mode, QivletStudioPart part) const
 {
     const QivletModeDraft now = m_draft.draft(mode);
     const QivletModeDraft then = m_synced.draft(mode);
     switch (part) {
     case QivletStudioPart::lightBar:
-        return now.lightBar != then.lightBar;
+        return m_lightPresetChanged || now.lightBar != then.lightBar;
     case QivletStudioPart::oledDisplay:
         return now.oled != then.oled;
     case QivletStudioPart::toggleSwitch:
@@ -30,8 +36,7 @@ QList<QivletStudioPart> StudioDirtyRules::dirtyParts(QivletModeSlot mode) const
     return parts;
 }
 
-int StudioDirtyRules::dirtyCount(bool firstGeneration, const OceanLightConfig& ocean,
-                                 const OceanLightConfig& syncedOcean) const
+int StudioDirtyRules::dirtyCount() const
 {
     int count = 0;
     for (QivletModeSlot slot : QivletModeSlots::allCases) {
@@ -42,7 +47,5 @@ int StudioDirtyRules::dirtyCount(bool firstGeneration, const OceanLightConfig& o
         count += now.oled != then.oled;
         count += now.lightBar != then.lightBar;
     }
-    if (!firstGeneration)
-        count += ocean != syncedOcean;
-    return count;
+    return count + int(m_lightPresetChanged);
 }

@@ -12,19 +12,25 @@
 // list or a macro with new step identities counts as changed).
 class StudioDirtyRules {
 public:
-    StudioDirtyRules(const QivletStudioDraft& draft, const QivletStudioDraft& synced)
-        : m_draft(draft), m_synced(synced) {}
+    // `lightPresetChanged`: the light preset differs from the one last written (see
+    // lightPresetDiffers); it marks the light bar of every mode.
+    StudioDirtyRules(const QivletStudioDraft& draft, const QivletStudioDraft& synced, bool lightPresetChanged = false)
+        : m_draft(draft), m_synced(synced), m_lightPresetChanged(lightPresetChanged) {}
 
-    // One part of one mode; the lever and the magnetic port are never dirty, and the
-    // light preset plays no part in the light bar's mark.
+    // The light preset counts only on the second generation, which writes it.
+    static bool lightPresetDiffers(bool firstGeneration, const OceanLightConfig& ocean,
+                                   const OceanLightConfig& syncedOcean);
+
+    // One part of one mode; the lever and the magnetic port are never dirty.
     bool partIsDirty(QivletModeSlot mode, QivletStudioPart part) const;
     // The dirty parts of a mode, in the parts' order.
     QList<QivletStudioPart> dirtyParts(QivletModeSlot mode) const;
     // Each differing key, display and light bar of the four modes, plus one for a
-    // changed light preset on the second generation: 0 to 25.
-    int dirtyCount(bool firstGeneration, const OceanLightConfig& ocean, const OceanLightConfig& syncedOcean) const;
+    // changed light preset: 0 to 25.
+    int dirtyCount() const;
 
 private:
     const QivletStudioDraft& m_draft;
     const QivletStudioDraft& m_synced;
+    bool m_lightPresetChanged;
 };

@@ -29,6 +29,8 @@ const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图�
 const QString kUnwrittenNote =
     QStringLiteral("\n\n未写入的更改仍标为未同步。点「继续编辑」可再次写入；点「完成编辑」结束编辑并交还键盘。");
 const QString kKeptWhileWriting = QStringLiteral("写入还在进行，键盘暂不交还 Agent；请等写入结束后再点「完成编辑」。");
+const QString kLeftByThePreset =
+    QStringLiteral(" 项更改未写入：选中灯条时只写入海洋预设；选中其他部件后点「写入键盘」写入全部。");
 const QString kUnsentDisplays = QStringLiteral(" 没有动图，显示屏的更改未写入；选好动图后随写入发送。");
 
 QString effectText(const OceanLightCompatibilityResult& result)
@@ -350,17 +352,24 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
     m_uploadedSinceSync.clear();
     storeSyncRecord();
     setLastSyncDate(m_scheduler.clock().now());
-    QString status = job->ocean ? QStringLiteral("已全部写入；海洋预设使用 ") + effectText(*job->ocean) + QStringLiteral("兼容保存。")
-                                : QStringLiteral("已全部写入设备并保存（所有命令已确认）。");
-    if (!unsent.isEmpty()) {
+    const QString done = job->ocean
+                                ? QStringLiteral("写入；海洋预设使用 ") + effectText(*job->ocean) + QStringLiteral("兼容保存。")
+                                : QStringLiteral("写入设备并保存（所有命令已确认）。");
+    if (unsent.isEmpty()) {
+        m_studio.setSyncStatusMessage(QStringLiteral("已全部") + done);
+        if (job->showResultAlert)
+            showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
+    } else {
+        // Not everything went: the alert says what stayed behind and why, as the
+        // status line does.
         QStringList titles;
         for (QivletModeSlot slot : unsent)
             titles << StudioCommandList::modeTitle(slot);
-        status += titles.join(QStringLiteral("、")) + kUnsentDisplays;
+        const QString status = titles.join(QStringLiteral("、")) + kUnsentDisplays + QStringLiteral("其余更改已") + done;
+        m_studio.setSyncStatusMessage(status);
+        if (job->showResultAlert)
+            showWriteResult(status + kUnwrittenNote);
     }
-    m_studio.setSyncStatusMessage(status);
-    if (job->showResultAlert)
-        showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
     if (job->returnToKeyboardControlWhenDone)
         m_studio.returnToKeyboardControl();
 }
@@ -416,8 +425,11 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
         self->recordOceanWritten(config, applied);
         self->storeSyncRecord();
         self->setLastSyncDate(self->m_scheduler.clock().now());
-        const QString status = applied.presetName + QStringLiteral(" 已写入为 ") + effectText(applied)
-                             + QStringLiteral("，亮度 ") + QString::number(applied.brightness) + QStringLiteral("%，并已保存到键盘。");
+        QString status = applied.presetName + QStringLiteral(" 已写入为 ") + effectText(applied)
+                       + QStringLiteral("，亮度 ") + QString::number(applied.brightness) + QStringLiteral("%，并已保存到键盘。");
+        // The preset goes alone: what else was changed is still to be written.
+        if (const int left = self->m_studio.dirtyCount(); left > 0)
+            status += QStringLiteral("其余 ") + QString::number(left) + kLeftByThePreset;
         self->m_studio.setSyncStatusMessage(status);
         if (showResultAlert)
             self->showWriteResult(QStringLiteral("兼容灯效已成功写入键盘。\n\n") + status);

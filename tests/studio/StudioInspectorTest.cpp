@@ -43,7 +43,7 @@ TEST(StudioDirtyRules, CountsEveryDifferingRecordOfAllModesAndMarksTheSelectedMo
          withKey(withKey(base, QivletModeSlot::mode0, QivletKeyRole::approve, describe), QivletModeSlot::mode3,
                  QivletKeyRole::approve, describe),
          {}, true, 2, {P::key2}},
-        {"light preset, second generation", base, otherPreset, false, 1, {}},
+        {"light preset, second generation", base, otherPreset, false, 1, {P::lightBar}},
         {"light preset, first generation", base, otherPreset, true, 0, {}},
         {"reordered light mappings",
          withMode(base, QivletModeSlot::mode0, [](QivletModeDraft& m) { m.lightBar.stateMappings.swapItemsAt(0, 1); }),
@@ -63,8 +63,9 @@ TEST(StudioDirtyRules, CountsEveryDifferingRecordOfAllModesAndMarksTheSelectedMo
          {}, true, 2, {}},
     };
     for (const Case& c : cases) {
-        const StudioDirtyRules rules(c.draft, base);
-        EXPECT_EQ(rules.dirtyCount(c.firstGeneration, c.ocean, OceanLightConfig{}), c.count) << c.what;
+        const StudioDirtyRules rules(c.draft, base,
+                                     StudioDirtyRules::lightPresetDiffers(c.firstGeneration, c.ocean, OceanLightConfig{}));
+        EXPECT_EQ(rules.dirtyCount(), c.count) << c.what;
         EXPECT_EQ(rules.dirtyParts(QivletModeSlot::mode0), c.dirtyInMode0) << c.what;
         // The lever and the magnetic port are never dirty.
         EXPECT_FALSE(rules.partIsDirty(QivletModeSlot::mode0, P::toggleSwitch)) << c.what;

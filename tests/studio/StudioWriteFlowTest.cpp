@@ -266,6 +266,36 @@ TEST_F(StudioWriteFlowTest, AnEditOfAConfigurationNeverWrittenStaysUnwrittenAfte
     EXPECT_EQ(again.dirtyCount(), 0);
 }
 
+// A light preset chosen but not yet written marks the light bar like any other
+// unwritten change, in every mode, also once the application has started again;
+// writing the preset takes the mark away.
+TEST_F(StudioWriteFlowTest, AnUnwrittenLightPresetMarksTheLightBarAlsoAfterARestart)
+{
+    auto& first = connectedStudio(QStringLiteral("zv2"));
+    OceanLightConfig chosen = first.oceanLightConfig();
+    chosen.selectedPresetId = 6;
+    first.setOceanLightConfig(chosen);
+    first.setSelectedPart(QivletStudioPart::lightBar);
+    const QList<QivletStudioPart> marked{QivletStudioPart::lightBar};
+    EXPECT_EQ(first.dirtyPartsForCurrentMode(), marked);
+    EXPECT_TRUE(first.selectedPartIsDirty());
+    EXPECT_EQ(first.dirtyCount(), 1);
+
+    studio.reset();
+    auto& again = makeStudio();
+    for (QivletModeSlot slot : {QivletModeSlot::mode0, QivletModeSlot::mode3}) {
+        again.setSelectedMode(slot);
+        EXPECT_EQ(again.dirtyPartsForCurrentMode(), marked);
+    }
+    EXPECT_EQ(again.dirtyCount(), 1) << "one preset, one change";
+
+    again.setSelectedPart(QivletStudioPart::lightBar);
+    again.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(again.dirtyPartsForCurrentMode().isEmpty()) << again.syncStatusMessage().toStdString();
+    EXPECT_EQ(again.dirtyCount(), 0);
+}
+
 // A display change that nothing carries to the keyboard (a speed for a mode without an
 // animation) keeps its mark through a write that succeeds, and the studio says why;
 // once the mode has an animation, the next write sends it at that speed.
@@ -281,7 +311,12 @@ TEST_F(StudioWriteFlowTest, ADisplayChangeWithoutAnAnimationKeepsItsMarkAndSaysW
 
     studio.writeToKeyboard();
     ASSERT_TRUE(settleWrite());
-    EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。Mode 4 没有动图，显示屏的更改未写入；选好动图后随写入发送。"));
+    const QString unsent = QStringLiteral("Mode 4 没有动图，显示屏的更改未写入；选好动图后随写入发送。其余更改已写入设备并保存（所有命令已确认）。");
+    EXPECT_EQ(studio.syncStatusMessage(), unsent);
+    // The alert says the same, never that all went.
+    EXPECT_TRUE(studio.showsWriteResultAlert());
+    EXPECT_TRUE(studio.writeResultAlertMessage().startsWith(unsent)) << studio.writeResultAlertMessage().toStdString();
+    EXPECT_FALSE(studio.writeResultAlertMessage().contains(QStringLiteral("成功")));
     EXPECT_EQ(studio.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::oledDisplay});
     EXPECT_EQ(studio.dirtyCount(), 1);
     EXPECT_EQ(display.unsentNote(), QStringLiteral("没有动图：显示屏的更改要等选好动图后才能写入键盘。"));
@@ -362,6 +397,18 @@ TEST_F(StudioWriteFlowTest, LightBarOnTheSecondGenerationWritesThePresetAlone)
     EXPECT_EQ(studio.lastSyncedOceanLightConfig(), config);
     EXPECT_TRUE(studio.lastSyncDate().has_value());
     EXPECT_FALSE(studio.isTransitioningToKeyboardControl());
+
+    // A key changed too stays behind, and both texts say so.
+    studio.setStudioDraft(withKey(studio.studioDraft(), QivletModeSlot::mode1, QivletKeyRole::approve,
+                                  [](QivletKeyDraft& key) { key.description = QStringLiteral("Go"); }));
+    config.selectedPresetId = 7;
+    studio.setOceanLightConfig(config);
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    const QString left = QStringLiteral("，并已保存到键盘。其余 1 项更改未写入：选中灯条时只写入海洋预设；选中其他部件后点「写入键盘」写入全部。");
+    EXPECT_TRUE(studio.syncStatusMessage().endsWith(left)) << studio.syncStatusMessage().toStdString();
+    EXPECT_EQ(studio.writeResultAlertMessage(), QStringLiteral("兼容灯效已成功写入键盘。\n\n") + studio.syncStatusMessage());
+    EXPECT_EQ(studio.dirtyCount(), 1);
 
     // With the first generation the same selection writes everything, without the preset.
     setGeneration(QStringLiteral("zv1"));

@@ -36,6 +36,7 @@
 #include "platform/SimulatedKeyboard.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/MagneticModuleInspectorViewModel.h"
+#include "studio/StudioDisplayInspector.h"
 #include "ui/FakeDesktopColorScheme.h"
 #include "ui/QivletAppearance.h"
 #include "ui/QivletSettingsTheme.h"
@@ -156,8 +157,13 @@ int main(int argc, char** argv)
                                     QStringLiteral("PX"));
     const QCommandLineOption infoPresenters(QStringLiteral("presenters"),
                                             QStringLiteral("Hand the root a maker of the notch kit's info presenters (presenters)."));
+    const QCommandLineOption preset(QStringLiteral("preset"), QStringLiteral("The studio's light preset N chosen, not written."),
+                                    QStringLiteral("N"));
+    const QCommandLineOption fps(QStringLiteral("fps"), QStringLiteral("The selected mode's display at N frames a second, not written."),
+                                 QStringLiteral("N"));
+    const QCommandLineOption write(QStringLiteral("write"), QStringLiteral("The studio writes to the keyboard and shows its result."));
     parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
-                       accountState, onboarding, topic, scroll, infoPresenters});
+                       accountState, onboarding, topic, scroll, infoPresenters, preset, fps, write});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -272,6 +278,13 @@ int main(int argc, char** argv)
             studioModel->beginModeNameEdit(value.section(u':', 0, 0).toInt());
             studioModel->setEditingModeName(value.section(u':', 1));
         }
+        if (parser.isSet(preset)) {
+            OceanLightConfig config = studioModel->oceanLightConfig();
+            config.selectedPresetId = parser.value(preset).toInt();
+            studioModel->setOceanLightConfig(config);
+        }
+        if (parser.isSet(fps))
+            studioModel->displayInspector()->setOLEDFramesPerSecond(parser.value(fps).toInt());
         if (parser.isSet(sheet)) {
             const QByteArray flag = parser.value(sheet).toLatin1();
             if (!flag.startsWith("shows") || studioModel->property(flag.constData()).metaType() != QMetaType::fromType<bool>())
@@ -337,6 +350,13 @@ int main(int argc, char** argv)
         QObject::connect(item, &QQuickItem::heightChanged, window, [window, item] { window->setHeight(qCeil(item->height())); });
     }
     window->show();
+    if (studioModel && parser.isSet(write)) {
+        studioModel->writeToKeyboard();
+        QElapsedTimer waited;
+        waited.start();
+        while (studioModel->isSyncing() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     if (parser.isSet(topic)) {
         QCoreApplication::processEvents();
         auto* help = findShown<HelpCenterSheetModel>(window->contentItem(), QStringLiteral("helpCenterModel"));

@@ -49,8 +49,10 @@ QivletStudioDraft QivletStudioStore::withEveryMode(QivletStudioDraft draft)
     return draft;
 }
 
-std::optional<StudioSyncRecord> QivletStudioStore::loadSyncRecord() const
+std::optional<StudioSyncRecord> QivletStudioStore::loadSyncRecord(bool* unreadable) const
 {
+    if (unreadable)
+        *unreadable = false;
     if (!m_defaults.contains(kSyncRecordKey))
         return std::nullopt;
     QString error = QStringLiteral("not a data value");
@@ -58,6 +60,8 @@ std::optional<StudioSyncRecord> QivletStudioStore::loadSyncRecord() const
     std::optional<StudioSyncRecord> record = bytes ? StudioSyncRecord::fromJsonBytes(*bytes, &error) : std::nullopt;
     if (!record) {
         UnreadableValueBackup::keep(m_defaults, kSyncRecordKey, error);
+        if (unreadable)
+            *unreadable = true;
         return std::nullopt;
     }
     record->draft = migratedDraft(withEveryMode(record->draft));

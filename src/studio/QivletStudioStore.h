@@ -34,8 +34,9 @@ public:
 
     // What the last write left on the keyboard, its configuration completed and
     // migrated as load() does; nothing when none is stored (written before the record
-    // was kept) or it cannot be read, which is kept under its backup key.
-    std::optional<StudioSyncRecord> loadSyncRecord() const;
+    // was kept) or it cannot be read, which is kept under its backup key (and
+    // `unreadable`, when given, set).
+    std::optional<StudioSyncRecord> loadSyncRecord(bool* unreadable = nullptr) const;
     void saveSyncRecord(const StudioSyncRecord& record) const;
 
     static QivletStudioDraft migratedDraft(const QivletStudioDraft& draft);

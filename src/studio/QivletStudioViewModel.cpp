@@ -424,9 +424,13 @@ QList<QivletStudioPart> QivletStudioViewModel::visibleParts() const
 
 StudioDirtyRules QivletStudioViewModel::dirtyRules() const
 {
+    // Nothing known of the keyboard: the second generation's light preset is unwritten too.
+    const bool unknown = m_writeFlow->syncRecordUnknown();
     return StudioDirtyRules(
         m_studioDraft, lastSyncedDraft(),
-        StudioDirtyRules::lightPresetDiffers(isFirstGeneration(), oceanLightConfig(), lastSyncedOceanLightConfig()));
+        (unknown && !isFirstGeneration())
+            || StudioDirtyRules::lightPresetDiffers(isFirstGeneration(), oceanLightConfig(), lastSyncedOceanLightConfig()),
+        !unknown);
 }
 
 bool QivletStudioViewModel::partIsDirty(QivletStudioPart part) const

@@ -210,6 +210,8 @@ public:
     const OceanLightConfig& oceanLightConfig() const;
     void setOceanLightConfig(const OceanLightConfig& config);
     const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_writeFlow->lastSyncedOceanLightConfig(); }
+    // What the keyboard holds is unknown (its stored record could not be read): every part counts as unwritten.
+    bool syncRecordUnknown() const { return m_writeFlow->syncRecordUnknown(); }
 
     std::optional<QDateTime> lastSyncDate() const { return m_writeFlow->lastSyncDate(); }
 

@@ -14,15 +14,15 @@ bool StudioDirtyRules::partIsDirty(QivletModeSlot mode, QivletStudioPart part) c
     const QivletModeDraft then = m_synced.draft(mode);
     switch (part) {
     case QivletStudioPart::lightBar:
-        return m_lightPresetChanged || now.lightBar != then.lightBar;
+        return !m_syncedKnown || m_lightPresetChanged || now.lightBar != then.lightBar;
     case QivletStudioPart::oledDisplay:
-        return now.oled != then.oled;
+        return !m_syncedKnown || now.oled != then.oled;
     case QivletStudioPart::toggleSwitch:
     case QivletStudioPart::magneticPort:
         return false;
     default: {
         const QivletKeyRole role = *StudioPartTable::keyRole(part);
-        return now.key(role) != then.key(role);
+        return !m_syncedKnown || now.key(role) != then.key(role);
     }
     }
 }
@@ -43,9 +43,9 @@ int StudioDirtyRules::dirtyCount() const
         const QivletModeDraft now = m_draft.draft(slot);
         const QivletModeDraft then = m_synced.draft(slot);
         for (QivletKeyRole role : QivletKeyRoles::allCases)
-            count += now.key(role) != then.key(role);
-        count += now.oled != then.oled;
-        count += now.lightBar != then.lightBar;
+            count += !m_syncedKnown || now.key(role) != then.key(role);
+        count += !m_syncedKnown || now.oled != then.oled;
+        count += !m_syncedKnown || now.lightBar != then.lightBar;
     }
     return count + int(m_lightPresetChanged);
 }

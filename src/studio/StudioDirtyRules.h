@@ -14,8 +14,11 @@ class StudioDirtyRules {
 public:
     // `lightPresetChanged`: the light preset differs from the one last written (see
     // lightPresetDiffers); it marks the light bar of every mode.
-    StudioDirtyRules(const QivletStudioDraft& draft, const QivletStudioDraft& synced, bool lightPresetChanged = false)
-        : m_draft(draft), m_synced(synced), m_lightPresetChanged(lightPresetChanged) {}
+    // `syncedKnown` false: nobody knows what the keyboard holds, and every part that
+    // can be dirty is.
+    StudioDirtyRules(const QivletStudioDraft& draft, const QivletStudioDraft& synced, bool lightPresetChanged = false,
+                     bool syncedKnown = true)
+        : m_draft(draft), m_synced(synced), m_lightPresetChanged(lightPresetChanged), m_syncedKnown(syncedKnown) {}
 
     // The light preset counts only on the second generation, which writes it.
     static bool lightPresetDiffers(bool firstGeneration, const OceanLightConfig& ocean,
@@ -33,4 +36,5 @@ private:
     const QivletStudioDraft& m_draft;
     const QivletStudioDraft& m_synced;
     bool m_lightPresetChanged;
+    bool m_syncedKnown;
 };

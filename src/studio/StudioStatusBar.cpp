@@ -34,6 +34,8 @@ QString StudioStatusBar::dirtyAccessibilityLabel() const
 QString StudioStatusBar::lastSyncText() const
 {
     const std::optional<QDateTime> date = m_studio.lastSyncDate();
+    if (!date && m_studio.syncRecordUnknown())
+        return QStringLiteral("上次写入键盘的记录读不出来，已全部标为未同步；下次写入会全部重新发送。");
     return date ? QStringLiteral("最近同步 ") + timeText(*date) : QString();
 }
 

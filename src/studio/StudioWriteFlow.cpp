@@ -88,11 +88,17 @@ StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& sched
     , m_lastSyncedDraft(studio.studioDraft())
     , m_lastSyncedOceanLightConfig(studio.oceanLightConfig())
 {
-    if (std::optional<StudioSyncRecord> record = QivletStudioStore(m_defaults).loadSyncRecord()) {
+    bool unreadable = false;
+    if (std::optional<StudioSyncRecord> record = QivletStudioStore(m_defaults).loadSyncRecord(&unreadable)) {
         m_lastSyncedDraft = std::move(record->draft);
         m_lastSyncedOceanLightConfig = record->oceanLightConfig;
         m_uploadedSinceSync = std::move(record->uploadedSinceSync);
         m_syncRecordStored = true;
+    } else if (unreadable) {
+        m_syncRecordUnknown = true;
+        m_syncRecordStored = true;  // what is there stays until a write replaces it
+        for (QivletModeSlot slot : QivletModeSlots::allCases)
+            m_uploadedSinceSync.recordUnknownContents(slot);
     }
     connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
 }
@@ -144,6 +150,8 @@ void StudioWriteFlow::recordOceanWritten(const OceanLightConfig& config, const O
 
 void StudioWriteFlow::storeSyncRecord()
 {
+    if (m_syncRecordUnknown)
+        return;  // a record now would claim what nobody knows
     QivletStudioStore(m_defaults).saveSyncRecord({m_lastSyncedDraft, m_lastSyncedOceanLightConfig, m_uploadedSinceSync});
     m_syncRecordStored = true;
 }
@@ -348,7 +356,10 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
         written = withOceanTaken(written, *job->ocean).value_or(written);
         recordOceanWritten(*job->oceanConfig, *job->ocean);
     }
+    const bool wasUnknown = std::exchange(m_syncRecordUnknown, false);
     setLastSyncedDraft(written);
+    if (wasUnknown)
+        emit lastSyncedDraftChanged();
     m_uploadedSinceSync.clear();
     storeSyncRecord();
     setLastSyncDate(m_scheduler.clock().now());

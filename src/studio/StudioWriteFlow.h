@@ -55,6 +55,10 @@ public:
     bool oledAutoSyncDoneForConnection() const { return m_oledAutoSyncDone; }
     const QivletStudioDraft& lastSyncedDraft() const { return m_lastSyncedDraft; }
     const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_lastSyncedOceanLightConfig; }
+    // The stored record of what the keyboard holds could not be read: nothing counts
+    // as written, the next write sends everything, and nothing is stored over the
+    // damaged value until that write has gone through.
+    bool syncRecordUnknown() const { return m_syncRecordUnknown; }
     std::optional<QDateTime> lastSyncDate() const { return m_lastSyncDate; }
     // Mode slot to that mode's latest upload outcome.
     const QMap<int, QString>& uploadStatusLines() const { return m_uploadStatusLines; }
@@ -159,6 +163,7 @@ private:
     QivletStudioDraft m_lastSyncedDraft;
     OceanLightConfig m_lastSyncedOceanLightConfig;
     bool m_syncRecordStored = false;
+    bool m_syncRecordUnknown = false;
     std::optional<QDateTime> m_lastSyncDate;
     bool m_isSyncing = false;
     bool m_isAutoSyncing = false;

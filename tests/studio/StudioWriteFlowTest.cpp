@@ -822,3 +822,58 @@ TEST_F(StudioWriteFlowTest, AutoSyncLeavesOwnAnimationsAndReportsFailuresPerMode
     EXPECT_TRUE(studio.syncStatusMessage().startsWith(QStringLiteral("Mode 3 默认动图自动同步失败: ")))
         << studio.syncStatusMessage().toStdString();
 }
+
+// A stored record of what the keyboard holds that cannot be read tells nothing: every
+// part counts as unwritten and the status bar says so in one notice; the damaged value
+// stays (and its backup) until a write has gone through, which sends everything.
+TEST_F(StudioWriteFlowTest, AnUnreadableRecordOfTheKeyboardMarksEverythingUnwrittenUntilAWrite)
+{
+    const QString backup = QivletStudioStore::kSyncRecordKey + QStringLiteral(".backup");
+    const struct {
+        const char* what;
+        std::function<void(UserDefaults&)> damage;
+    } cases[] = {
+        {"a text value", [](UserDefaults& d) { d.setString(QivletStudioStore::kSyncRecordKey, QStringLiteral("{\"draft\":{}}")); }},
+        {"data that is not JSON", [](UserDefaults& d) { d.setData(QivletStudioStore::kSyncRecordKey, "not json"); }},
+        {"a number", [](UserDefaults& d) { d.setInteger(QivletStudioStore::kSyncRecordKey, 7); }},
+    };
+    // What the keyboard holds is written and recorded; then an edit that is not.
+    auto& first = connectedStudio(QStringLiteral("zv1"));
+    first.setStudioDraft(withKey(first.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::voice,
+                                 [](QivletKeyDraft& key) { key.description = QStringLiteral("Ok6"); }));
+    first.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    first.setStudioDraft(withKey(first.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::voice,
+                                 [](QivletKeyDraft& key) { key.description = QStringLiteral("Ok8"); }));
+    ASSERT_EQ(first.dirtyCount(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        studio.reset();
+        sim.defaults->remove(backup);
+        sim.keyboard.clearReceived();
+        c.damage(*sim.defaults);
+        const QVariant damaged = sim.defaults->value(QivletStudioStore::kSyncRecordKey);
+        auto& again = makeStudio();
+        EXPECT_EQ(again.dirtyCount(), 24) << "four modes of four keys, a display and a light bar";
+        EXPECT_EQ(again.dirtyPartsForCurrentMode(),
+                  (QList<QivletStudioPart>{QivletStudioPart::lightBar, QivletStudioPart::oledDisplay, QivletStudioPart::key1,
+                                           QivletStudioPart::key2, QivletStudioPart::key3, QivletStudioPart::key4}));
+        EXPECT_EQ(again.statusBar()->lastSyncText(),
+                  QStringLiteral("上次写入键盘的记录读不出来，已全部标为未同步；下次写入会全部重新发送。"));
+        EXPECT_EQ(sim.defaults->value(backup), damaged);
+
+        // An edit meanwhile stores no record over the damaged one.
+        again.setStudioDraft(withKey(again.studioDraft(), QivletModeSlot::mode1, QivletKeyRole::voice,
+                                     [](QivletKeyDraft& key) { key.description = QStringLiteral("M2"); }));
+        EXPECT_EQ(sim.defaults->value(QivletStudioStore::kSyncRecordKey), damaged);
+        EXPECT_EQ(again.dirtyCount(), 24);
+
+        again.writeToKeyboard();
+        ASSERT_TRUE(settleWrite());
+        EXPECT_EQ(sim.keyboard.keyBinding(0, 0).description, QByteArray("Ok8"));
+        EXPECT_EQ(sim.keyboard.keyBinding(1, 0).description, QByteArray("M2"));
+        EXPECT_EQ(again.dirtyCount(), 0);
+        EXPECT_TRUE(again.statusBar()->lastSyncText().startsWith(QStringLiteral("最近同步 ")));
+        EXPECT_TRUE(QivletStudioStore(*sim.defaults).loadSyncRecord().has_value());
+    }
+}

@@ -130,9 +130,27 @@ void PluginClient::shutDown()
     closeOutput();
     m_process->disconnect(this);
     if (m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
+        kill();
         m_process->waitForFinished(int(kEscalationWait.count()));
     }
+    endProcessGroup();
+}
+
+void PluginClient::signalProcessGroup(int signal)
+{
+    if (m_processGroup > 0)
+        ::kill(-pid_t(m_processGroup), signal);
+}
+
+void PluginClient::endProcessGroup()
+{
+    signalProcessGroup(SIGKILL);
+    m_processGroup = 0;
+}
+
+void PluginClient::kill()
+{
+    signalProcessGroup(SIGKILL);
 }
 
 bool PluginClient::isProcessRunning() const
@@ -178,6 +196,8 @@ bool PluginClient::start(QString* error)
     const int outputWriter = output[1];
     m_process->setChildProcessModifier([host, outputWriter] {
         // Runs in the child between fork and exec: only async-signal-safe calls.
+        if (::setpgid(0, 0) != 0)
+            ::_exit(127);
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != host)
             ::_exit(127);  // the host died before the line above took effect
@@ -194,6 +214,7 @@ bool PluginClient::start(QString* error)
             *error = m_process->errorString();
         return false;
     }
+    m_processGroup = m_process->processId();
     m_outputFd = output[0];
     ::fcntl(m_outputFd, F_SETFL, ::fcntl(m_outputFd, F_GETFL) | O_NONBLOCK);
     m_outputNotifier = new QSocketNotifier(qintptr(m_outputFd), QSocketNotifier::Read, this);
@@ -207,7 +228,7 @@ bool PluginClient::start(QString* error)
 void PluginClient::terminate()
 {
     if (m_started)
-        m_process->terminate();
+        signalProcessGroup(SIGTERM);
 }
 
 void PluginClient::setRequestHandler(const QString& method, RequestHandler handler)
@@ -540,6 +561,8 @@ void PluginClient::handleProcessTermination(std::optional<qint32> status)
 
 void PluginClient::handleProcessFinished()
 {
+    // What the plug-in started ends with it.
+    endProcessGroup();
     // Output read before the exit is handled first.
     QPointer<PluginClient> self(this);
     readStandardOutput();
@@ -587,7 +610,7 @@ void PluginClient::rejectOversizedFrame()
     QPointer<PluginClient> self(this);
     failAllPending(PluginCallError(PluginClientError::frameTooLarge()));
     if (self)
-        m_process->terminate();
+        signalProcessGroup(SIGTERM);
 }
 
 // --- stop ------------------------------------------------------------------------
@@ -620,10 +643,7 @@ void PluginClient::escalateStop(int stage)
         finishStop();
         return;
     }
-    if (stage == 1)
-        m_process->terminate();
-    else
-        m_process->kill();
+    signalProcessGroup(stage == 1 ? SIGTERM : SIGKILL);
     m_stopTimer = m_scheduler.singleShot(kEscalationWait, [this, stage] { escalateStop(stage + 1); });
 }
 

@@ -91,8 +91,10 @@ public:
     // called once the process is gone or the sequence has ended, at once when no
     // process runs. A stop while one is under way joins it.
     void stop(double gracePeriod, std::function<void()> done = {});
-    // SIGTERM when started.
+    // SIGTERM when started, to the plug-in and every process it started.
     void terminate();
+    // SIGKILL at once to the plug-in and every process it started.
+    void kill();
 
     void setRequestHandler(const QString& method, RequestHandler handler);
     void setNotificationHandler(const QString& method, NotificationHandler handler);
@@ -140,6 +142,9 @@ private:
         Scheduler::TimerId timer = 0;
     };
 
+    void signalProcessGroup(int signal);
+    // Kills what is left of the group once; after this nothing is signalled again.
+    void endProcessGroup();
     std::optional<PluginCallError> sendFramed(const JSONRPCRequest& request);
     std::optional<QString> writeFrame(QByteArray frame);
     void sendReply(const JSONRPCID& id, PluginRequestReply::Outcome outcome);
@@ -182,6 +187,9 @@ private:
 
     QProcess* m_process;
     int m_outputFd = -1;
+    // The plug-in runs in a process group of its own, which holds what it starts;
+    // 0 once the group has been ended.
+    qint64 m_processGroup = 0;
     QSocketNotifier* m_outputNotifier = nullptr;
     Scheduler::TimerId m_outputEndTimer = 0;
     bool m_started = false;

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -162,8 +161,8 @@ void PluginRuntime::killRemaining()
     for (const LoadedPlugin& plugin : m_manager->allLoaded())
         clients.push_back(plugin.host->client());
     for (const auto& client : clients) {
-        if (client->isProcessRunning() && client->processId() > 0)
-            ::kill(pid_t(client->processId()), SIGKILL);
+        if (client->isProcessRunning())
+            client->kill();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent>
 
@@ -514,6 +515,53 @@ TEST_F(PluginClientTest, DestroyingTheClientKillsAndReapsItsProcess)
     client.reset();
     EXPECT_EQ(::kill(pid_t(pid), 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+// A plug-in that started a process of its own (here a shell that leaves a `sleep`
+// behind) takes it along however it ends: a stop it obeys, or the client's end.
+TEST_F(PluginClientTest, WhatAPluginStartedEndsWithIt)
+{
+    const auto gone = [](qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return true;
+        const QByteArray fields = stat.readAll();
+        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<PluginClient>&)> end;
+    };
+    const Case cases[] = {
+        {"stopped",
+         [](std::unique_ptr<PluginClient>& client) {
+             bool stopped = false;
+             client->stop(2.0, [&] { stopped = true; });
+             ASSERT_TRUE(waitFor([&] { return stopped; }));
+         }},
+        {"client destroyed", [](std::unique_ptr<PluginClient>& client) { client.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString pidFile = folder.filePath(QStringLiteral("child.pid"));
+        client = std::make_unique<PluginClient>(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("sleep 300 </dev/null >/dev/null 2>&1 & echo $! > \"$0\"; while read line; do :; done"),
+                        pidFile},
+            std::nullopt, std::nullopt, scheduler);
+        QString error;
+        ASSERT_TRUE(client->start(&error)) << error.toStdString();
+        qint64 child = 0;
+        ASSERT_TRUE(waitFor([&] {
+            QFile file(pidFile);
+            return file.open(QIODevice::ReadOnly) && (child = file.readAll().trimmed().toLongLong()) > 0;
+        }));
+        ASSERT_FALSE(gone(child));
+        c.end(client);
+        EXPECT_TRUE(waitFor([&] { return gone(child); })) << "sleep " << child << " still runs";
+    }
 }
 
 TEST_F(PluginClientTest, PluginsDieWithAHostThatEndsWithoutCleaningUp)

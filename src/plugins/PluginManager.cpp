@@ -291,6 +291,13 @@ std::optional<PluginLoadFailure> PluginManager::failure(const QString& id) const
     return std::nullopt;
 }
 
+void PluginManager::forgetFailuresOf(const QString& manifestDirectory)
+{
+    m_failures.removeIf([&](const PluginLoadFailure& f) {
+        return QDir::cleanPath(f.manifestDirectory) == QDir::cleanPath(manifestDirectory);
+    });
+}
+
 void PluginManager::recordFailure(const PluginLoadFailure& failure)
 {
     if (!m_failures.contains(failure))

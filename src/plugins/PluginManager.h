@@ -54,6 +54,8 @@ public:
     std::optional<LoadedPlugin> plugin(const QString& id) const;
     std::optional<PluginLoadFailure> failure(const QString& id) const;
     const QList<PluginLoadFailure>& failures() const { return m_failures; }
+    // Drops the failures recorded for a folder that is gone.
+    void forgetFailuresOf(const QString& manifestDirectory);
     bool isLoading(const QString& id) const { return m_loading.contains(id); }
 
     static constexpr double initializeTimeout = 5.0;

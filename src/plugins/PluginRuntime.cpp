@@ -258,6 +258,30 @@ void PluginRuntime::uninstall(const QString& id, Completion done)
     });
 }
 
+void PluginRuntime::trashUnreadable(const QString& directory, Completion done)
+{
+    // Only a folder the manager could not read, directly in the plug-in root.
+    const QString folder = standardizedPath(directory);
+    const QList<PluginLoadFailure> failures = m_manager->failures();
+    const bool unreadable = std::any_of(failures.begin(), failures.end(), [&](const PluginLoadFailure& f) {
+        return !f.pluginID && standardizedPath(f.manifestDirectory) == folder;
+    });
+    if (!unreadable || QFileInfo(folder).path() != standardizedPath(m_manager->pluginsRoot())) {
+        done(PluginManifestError::invalid(QStringLiteral("refusing to remove a plugin outside the plugin root")).description());
+        return;
+    }
+    // The Trash is made inside the data folder, which must exist for it to be found.
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash"));
+    QFile trashed(folder);
+    if (!trashed.moveToTrash()) {
+        done(trashed.errorString());
+        return;
+    }
+    m_manager->forgetFailuresOf(folder);
+    post();
+    done(std::nullopt);
+}
+
 void PluginRuntime::call(const QString& pluginID, const QString& method, std::optional<JSONValue> params, double timeout,
                          PluginClient::CallCompletion done)
 {
@@ -309,8 +333,10 @@ PluginRuntimeSnapshot PluginRuntime::snapshot()
                          return collator.compare(a.name, b.name) < 0;
                      });
     for (const PluginLoadFailure& failure : failures) {
-        if (!failure.pluginID)
+        if (!failure.pluginID) {
             snapshot.discoveryErrors.append(QFileInfo(failure.manifestDirectory).fileName() + QStringLiteral(": ") + failure.error);
+            snapshot.unreadable.append({failure.manifestDirectory, failure.error});
+        }
     }
     return snapshot;
 }

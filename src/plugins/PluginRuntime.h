@@ -55,6 +55,9 @@ public:
     void setEnabled(bool enabled, const QString& id, std::function<void()> done = {});
     void reload(const QString& id, Completion done);
     void uninstall(const QString& id, Completion done);
+    // Moves a folder of the plug-in root whose manifest could not be read (one of
+    // the snapshot's `unreadable`) to the Trash; anything else is refused.
+    void trashUnreadable(const QString& directory, Completion done);
     // Calls a method the plug-in declared at initialisation.
     void call(const QString& pluginID, const QString& method, std::optional<JSONValue> params, double timeout,
               PluginClient::CallCompletion done);

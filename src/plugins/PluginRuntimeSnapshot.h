@@ -22,8 +22,17 @@ struct PluginRuntimeSnapshot {
         bool operator==(const Plugin&) const = default;
     };
 
+    // A folder of the plug-in root whose manifest could not be read.
+    struct Unreadable {
+        QString directory;
+        QString error;
+
+        bool operator==(const Unreadable&) const = default;
+    };
+
     QList<Plugin> plugins;
     QStringList discoveryErrors;  // "<folder name>: <error>" for failures without an id
+    QList<Unreadable> unreadable;  // the same failures, with their folders
 
     bool operator==(const PluginRuntimeSnapshot&) const = default;
 };

@@ -89,16 +89,22 @@ TEST(InstalledPluginsStore, MapsEverySnapshotEntryInOrderWithPlainPaths)
         {"dev.a", "alpha", "1.0.0", "/p/dev.a", {}, true, true, {"tool/run", "tool/stop"}, std::nullopt},
     };
     snapshot.discoveryErrors = {"broken: Invalid plugin manifest: missing id", "other: no plugin.json"};
+    snapshot.unreadable = {{"/p/broken", "Invalid plugin manifest: missing id"}, {"/p/other", "no plugin.json"}};
     const QivletInstalledPluginsStore::Discovery d = QivletInstalledPluginsStore::fromSnapshot(snapshot);
     ASSERT_EQ(d.plugins.size(), 2);
     EXPECT_EQ(d.plugins[0], (InstalledPlugin{"dev.b", "Beta", "2.0.0", {"host/log", "host/getInfo"},
                                              "/home/u/.local/share/QivletConfig/plugins/插件 b", false, false, {},
-                                             QString("插件「Beta」在运行中退出（退出码 3）。点「重新加载」再启动它；反复退出时请检查插件。")}));
+                                             QString("插件「Beta」在运行中退出（退出码 3）。点「刷新」再启动它；反复退出时请检查插件。"),
+                                             // Its page has "启用" while it is disabled.
+                                             QString("插件「Beta」在运行中退出（退出码 3）。点「启用」再启动它；反复退出时请检查插件。")}));
     EXPECT_EQ(d.plugins[1].methods, (QStringList{"tool/run", "tool/stop"}));
     EXPECT_FALSE(d.plugins[1].error);
     // The runtime's texts as the market tells them: in Chinese, naming the plug-in or its folder.
-    EXPECT_EQ(d.errors, (QStringList{"插件「broken」的清单 plugin.json 有误：missing id。修正后点「重新加载」。",
+    EXPECT_EQ(d.errors, (QStringList{"插件「broken」的清单 plugin.json 有误：missing id。修正后点「刷新」。",
                                      "插件「other」出错：no plugin.json"}));
+    // Each is listed by its folder, to be fixed or removed.
+    EXPECT_EQ(d.unreadable, (QList<QivletInstalledPluginsStore::UnreadableFolder>{
+                                {"broken", "/p/broken", d.errors[0]}, {"other", "/p/other", d.errors[1]}}));
     // An absent error differs from an empty one.
     InstalledPlugin withEmptyError = d.plugins[1];
     withEmptyError.error = QString();

@@ -239,9 +239,25 @@ TEST_F(PluginMarketPaneModelTest, FailuresOfRealPluginsReadInTheInterfacesLangua
     ASSERT_TRUE(idle());
     ASSERT_TRUE(installed("dev.test.quits"));
     EXPECT_EQ(installed("dev.test.quits")->error,
+              "插件「Package」启动后立即退出（退出码 1）。请检查它的入口程序能否单独运行，修正后点「刷新」。");
+    EXPECT_EQ(installed("dev.test.quits")->pageError,
               "插件「Package」启动后立即退出（退出码 1）。请检查它的入口程序能否单独运行，修正后点「重新加载」。");
-    EXPECT_EQ(model->discoveryErrors(),
-              QStringList{"插件「broken」的清单 plugin.json 有误：「id」必须是字符串。修正后点「重新加载」。"});
+    const QString broken = "插件「broken」的清单 plugin.json 有误：「id」必须是字符串。修正后点「刷新」。";
+    EXPECT_EQ(model->discoveryErrors(), QStringList{broken});
+
+    // The folder that could not be read is listed, and can be removed.
+    ASSERT_EQ(model->unreadableFolders().size(), 1);
+    EXPECT_EQ(model->unreadableFolders()[0], (QivletInstalledPluginsStore::UnreadableFolder{"broken", root("broken"), broken}));
+    model->trashUnreadableFolder(root("dev.test.quits"));
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(QDir(root("dev.test.quits")).exists()) << "only a folder that could not be read";
+    EXPECT_FALSE(model->operationError().isEmpty());
+    model->trashUnreadableFolder(root("broken"));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->operationError(), "");
+    EXPECT_FALSE(QDir(root("broken")).exists());
+    EXPECT_TRUE(model->unreadableFolders().isEmpty());
+    EXPECT_TRUE(model->discoveryErrors().isEmpty());
 }
 
 TEST_F(PluginMarketPaneModelTest, EnableReloadAndUninstallFollowTheRuntime)
@@ -342,7 +358,7 @@ TEST_F(PluginMarketPaneModelTest, TheInstalledPageFollowsTheRecordTheBusyStateAn
     model->reloadPlugin("dev.test.nope");
     ASSERT_TRUE(idle());
     ASSERT_TRUE(installed("dev.test.a")->error.has_value());
-    EXPECT_EQ(model->installedPageError(), *installed("dev.test.a")->error);
+    EXPECT_EQ(model->installedPageError(), *installed("dev.test.a")->pageError);
     EXPECT_NE(model->installedPageError(), model->operationError());
 
     // "在文件管理器中显示" reveals the record's folder, whether or not it still exists.

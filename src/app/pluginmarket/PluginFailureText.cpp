@@ -10,7 +10,9 @@ namespace PluginFailureText {
 
 namespace {
 
-const QString kFixThenReload = QStringLiteral("修正后点「重新加载」。");
+// What to do after a fix: `reload` names the control that starts the plug-in again
+// where the text shows.
+QString fixThen(const QString& reload) { return QStringLiteral("修正后点") + reload + QStringLiteral("。"); }
 
 QString quoted(const QString& text) { return QStringLiteral("「") + text + QStringLiteral("」"); }
 
@@ -22,7 +24,7 @@ bool hasChinese(const QString& text)
 // One known form: a pattern matched whole, and the text made of its captures.
 struct Form {
     QRegularExpression pattern;
-    std::function<QString(const QString& name, const QRegularExpressionMatch& match)> text;
+    std::function<QString(const QString& name, const QRegularExpressionMatch& match, const QString& reload)> text;
 };
 
 QRegularExpression whole(const char* pattern)
@@ -31,18 +33,18 @@ QRegularExpression whole(const char* pattern)
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
-QString exitedAtStart(const QString& name, const QString& status)
+QString exitedAtStart(const QString& name, const QString& status, const QString& reload)
 {
     const QString code = status.isEmpty() || status == QLatin1String("nil") ? QString()
                                                                              : QStringLiteral("（退出码 ") + status + QStringLiteral("）");
     return QStringLiteral("插件") + quoted(name) + QStringLiteral("启动后立即退出") + code
-           + QStringLiteral("。请检查它的入口程序能否单独运行，") + kFixThenReload;
+           + QStringLiteral("。请检查它的入口程序能否单独运行，") + fixThen(reload);
 }
 
-QString manifestInvalid(const QString& name, const QString& fault)
+QString manifestInvalid(const QString& name, const QString& fault, const QString& reload)
 {
     return QStringLiteral("插件") + quoted(name) + QStringLiteral("的清单 plugin.json 有误：") + manifestFault(fault)
-           + QStringLiteral("。") + kFixThenReload;
+           + QStringLiteral("。") + fixThen(reload);
 }
 
 const QList<Form>& forms()
@@ -50,94 +52,94 @@ const QList<Form>& forms()
     static const QList<Form> table{
         // The process ended before it answered, or while it ran.
         {whole(R"re(processTerminated\(status: (-?\d+|nil)\))re"),
-         [](const QString& name, const QRegularExpressionMatch& m) { return exitedAtStart(name, m.captured(1)); }},
-        {whole("notRunning"), [](const QString& name, const QRegularExpressionMatch&) { return exitedAtStart(name, {}); }},
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) { return exitedAtStart(name, m.captured(1), reload); }},
+        {whole("notRunning"), [](const QString& name, const QRegularExpressionMatch&, const QString& reload) { return exitedAtStart(name, {}, reload); }},
         {whole(R"re(Plugin process exited with status (-?\d+))re"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("在运行中退出（退出码 ") + m.captured(1)
-                    + QStringLiteral("）。点「重新加载」再启动它；反复退出时请检查插件。");
+                    + QStringLiteral("）。点") + reload + QStringLiteral("再启动它；反复退出时请检查插件。");
          }},
         {whole("Plugin process closed its output"),
-         [](const QString& name, const QRegularExpressionMatch&) {
-             return QStringLiteral("插件") + quoted(name) + QStringLiteral("关闭了它的输出，已停止。点「重新加载」再启动它；反复出现时请检查插件。");
+         [](const QString& name, const QRegularExpressionMatch&, const QString& reload) {
+             return QStringLiteral("插件") + quoted(name) + QStringLiteral("关闭了它的输出，已停止。点") + reload + QStringLiteral("再启动它；反复出现时请检查插件。");
          }},
         // Silent, or printing what is no message of the protocol (such lines are dropped).
         {whole("timeout"),
-         [](const QString& name, const QRegularExpressionMatch&) {
+         [](const QString& name, const QRegularExpressionMatch&, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("在 %1 秒内没有按协议应答：它可能卡住了，或输出的不是 JSON-RPC 消息。请检查它的输出，")
                         .arg(PluginManager::initializeTimeout)
-                    + kFixThenReload;
+                    + fixThen(reload);
          }},
         {whole("frameTooLarge"),
-         [](const QString& name, const QRegularExpressionMatch&) {
-             return QStringLiteral("插件") + quoted(name) + QStringLiteral("发来的一条消息超过了大小上限，已停止。请检查插件后点「重新加载」。");
+         [](const QString& name, const QRegularExpressionMatch&, const QString& reload) {
+             return QStringLiteral("插件") + quoted(name) + QStringLiteral("发来的一条消息超过了大小上限，已停止。请检查插件后点") + reload + QStringLiteral("。");
          }},
         {whole(R"re(decodingFailed\((.*)\))re"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("的应答无法解析（") + m.captured(1)
-                    + QStringLiteral("）。请检查插件后点「重新加载」。");
+                    + QStringLiteral("）。请检查插件后点") + reload + QStringLiteral("。");
          }},
         {whole("Plugin process failed to start: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("的程序无法启动（") + m.captured(1)
-                    + QStringLiteral("）。请确认入口文件存在且可以执行，") + kFixThenReload;
+                    + QStringLiteral("）。请确认入口文件存在且可以执行，") + fixThen(reload);
          }},
         {whole("Plugin is already loading: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch&) {
+         [](const QString& name, const QRegularExpressionMatch&, const QString&) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("正在启动，请稍候再试。");
          }},
         {whole("Duplicate plugin id: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString&) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("与另一个已安装的插件使用同一个 id") + quoted(m.captured(1))
                     + QStringLiteral("，未加载。请移除其中一个后点「刷新」。");
          }},
         // The manifest and the host.
         {whole("Plugin requires API v(-?\\d+), but this host supports v(-?\\d+)"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString&) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("需要插件接口 v") + m.captured(1)
                     + QStringLiteral("，本机只支持 v") + m.captured(2) + QStringLiteral("。请安装适合本版本的插件。");
          }},
         {whole(R"re(Plugin runtime is unavailable: (.*) \(install it or use an absolute executable path\))re"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("需要的程序") + quoted(m.captured(1))
-                    + QStringLiteral("在这台电脑上找不到。请安装它，或在 plugin.json 中写明它的完整路径，然后点「重新加载」。");
+                    + QStringLiteral("在这台电脑上找不到。请安装它，或在 plugin.json 中写明它的完整路径，然后点") + reload + QStringLiteral("。");
          }},
         {whole("Plugin runtime is unavailable: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("的入口程序") + quoted(m.captured(1))
-                    + QStringLiteral("不存在或不可执行。请检查插件文件夹，") + kFixThenReload;
+                    + QStringLiteral("不存在或不可执行。请检查插件文件夹，") + fixThen(reload);
          }},
         {whole("Plugin manifest not found: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString&) {
              return quoted(name) + QStringLiteral("中没有插件清单 plugin.json（") + m.captured(1)
                     + QStringLiteral("）。请确认选择的是插件的文件夹。");
          }},
         {whole("Invalid plugin manifest at (.*): (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) { return manifestInvalid(name, m.captured(2)); }},
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) { return manifestInvalid(name, m.captured(2), reload); }},
         {whole("Invalid plugin manifest: unsupported permissions: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString&) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("申请了本机不提供的权限：") + m.captured(1)
                     + QStringLiteral("。请从 plugin.json 中去掉它们，或更新本应用。");
          }},
         {whole("Invalid plugin manifest: plugin is not installed: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch&) {
+         [](const QString& name, const QRegularExpressionMatch&, const QString&) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("已不在插件目录中。点「刷新」更新列表。");
          }},
         {whole("Invalid plugin manifest: refusing to remove a plugin outside the plugin root"),
-         [](const QString& name, const QRegularExpressionMatch&) {
+         [](const QString& name, const QRegularExpressionMatch&, const QString&) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("不在本应用的插件目录中，不会被移除。请在文件管理器中自行处理。");
          }},
         {whole("Invalid plugin manifest: plugin is already in the install directory"),
-         [](const QString& name, const QRegularExpressionMatch&) {
+         [](const QString& name, const QRegularExpressionMatch&, const QString&) {
              return QStringLiteral("所选文件夹就是已安装的插件") + quoted(name) + QStringLiteral("本身。请选择插件的源文件夹或安装包。");
          }},
         {whole("Invalid plugin manifest: the install folder holds another plugin: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) {
+         [](const QString& name, const QRegularExpressionMatch& m, const QString&) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("的安装位置已被另一个插件") + quoted(m.captured(1))
                     + QStringLiteral("占用。请先移除那个插件。");
          }},
         {whole("Invalid plugin manifest: (.*)"),
-         [](const QString& name, const QRegularExpressionMatch& m) { return manifestInvalid(name, m.captured(1)); }},
+         [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) { return manifestInvalid(name, m.captured(1), reload); }},
     };
     return table;
 }
@@ -193,14 +195,18 @@ QString manifestFault(const QString& message)
     return message;
 }
 
-QString forPlugin(const QString& name, const QString& runtimeError)
+QString forPlugin(const QString& name, const QString& runtimeError, Place place)
 {
     const QString error = runtimeError.trimmed();
     if (error.isEmpty())
         return {};
+    const QString reload = place == Place::enabledPluginPage    ? QStringLiteral("「重新加载」")
+                           : place == Place::disabledPluginPage ? QStringLiteral("「启用」")
+                           : place == Place::install            ? QStringLiteral("「从文件安装」或「从文件夹安装」")
+                                                                : QStringLiteral("「刷新」");
     for (const Form& form : forms())
         if (const QRegularExpressionMatch match = form.pattern.match(error); match.hasMatch())
-            return form.text(name, match);
+            return form.text(name, match, reload);
     if (hasChinese(error))
         return error;
     return QStringLiteral("插件") + quoted(name) + QStringLiteral("出错：") + error;
@@ -212,6 +218,12 @@ QString forDiscovery(const QString& discoveryError)
     if (colon <= 0)
         return forPlugin(QStringLiteral("未知文件夹"), discoveryError);
     return forPlugin(discoveryError.left(colon), discoveryError.mid(colon + 2));
+}
+
+QString forPackage(const QString& name, const QString& error)
+{
+    const QString text = forPlugin(name, error, Place::install);
+    return text.isEmpty() || text.contains(name) ? text : quoted(name) + QStringLiteral("未安装：") + text;
 }
 
 }  // namespace PluginFailureText

@@ -10,8 +10,16 @@
 // plug-in.
 namespace PluginFailureText {
 
+// Where a text shows, which decides the control it names for trying again: the
+// library's "刷新", on the plug-in's own page its "重新加载" (or "启用" while it is
+// disabled), and for an install the library's two install buttons.
+enum class Place { library, enabledPluginPage, disabledPluginPage, install };
+
 // A failure of the plug-in called `name` (its id or folder name when it has none).
-QString forPlugin(const QString& name, const QString& runtimeError);
+QString forPlugin(const QString& name, const QString& runtimeError, Place place = Place::library);
+// A refused package or folder install, named by `name` (the file chosen, or the
+// manifest's name once it was read) when the text does not name it already.
+QString forPackage(const QString& name, const QString& error);
 // A discovery error of the runtime, "<folder>: <error>": a folder whose manifest
 // could not be read, named by its folder.
 QString forDiscovery(const QString& discoveryError);

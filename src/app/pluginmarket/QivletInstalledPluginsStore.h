@@ -24,19 +24,33 @@ struct InstalledPlugin {
     bool enabled = true;
     bool loaded = false;
     QStringList methods;  // announced by the running plug-in
-    std::optional<QString> error;  // its last failure, as PluginFailureText tells it
+    std::optional<QString> error;  // its last failure, as PluginFailureText tells it in the library
+    std::optional<QString> pageError;  // the same, as its own page tells it
 
     bool operator==(const InstalledPlugin&) const = default;
 
     // Every field for QML (`error` empty when absent), with the status pill as
     // `statusTitle` and `statusTint`, and the meta lines of its row ("v1.0.0 · id",
-    // `rowMeta`) and of its page ("id · v1.0.0", `pageMeta`).
+    // `rowMeta`) and of its page ("id · v1.0.0", `pageMeta`), and `rowError`, the
+    // failure its row shows while it failed to load.
+    QVariantMap toVariant() const;
+};
+
+// A folder of the plug-in root whose manifest could not be read: listed by its
+// folder name with its failure, so that it can be fixed or removed.
+struct UnreadableFolder {
+    QString name;
+    QString directory;
+    QString error;  // as PluginFailureText tells it
+
+    bool operator==(const UnreadableFolder&) const = default;
     QVariantMap toVariant() const;
 };
 
 struct Discovery {
     QList<InstalledPlugin> plugins;  // in the snapshot's order, nothing left out
     QStringList errors;              // the runtime's discovery errors, as PluginFailureText tells them
+    QList<UnreadableFolder> unreadable;  // the same failures, with their folders
 
     bool operator==(const Discovery&) const = default;
 };

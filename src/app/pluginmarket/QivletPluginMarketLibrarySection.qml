@@ -5,8 +5,9 @@ import QtQuick.Templates as T
 import QivletConfig
 import QivletConfigUI
 
-// The library of installed plug-ins: the header with its three buttons, the error
-// lines, the rows or the empty tile, then the collapsible install guide. It reads
+// The library of installed plug-ins: the header with its three buttons, the last
+// operation's error, the folders that failed to load, the rows or the empty tile,
+// then the collapsible install guide. It reads
 // and writes only the pane's model.
 ColumnLayout {
     id: library
@@ -81,14 +82,69 @@ ColumnLayout {
             text: library.market?.operationError ?? ""
             color: QivletSystemColors.red
         }
+        // A folder whose manifest could not be read: its name, its failure and what helps.
         Repeater {
-            model: library.market?.discoveryErrors ?? []
-            delegate: QivletPluginMarketSelectableText {
-                required property string modelData
-                objectName: "libraryDiscoveryError"
+            model: library.market?.unreadableFolders ?? []
+            delegate: QivletPluginMarketTile {
+                id: unreadable
+                required property var modelData
+                objectName: "libraryUnreadable_" + modelData.name
                 Layout.fillWidth: true
-                text: modelData
-                color: QivletSystemColors.red
+                spacing: 8
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 14
+                    QivletPluginMarketIconTile {
+                        systemImage: "exclamationmark.triangle"
+                        tint: QivletSystemColors.red
+                        fill: QivletUI.withOpacity(QivletSystemColors.red, 0.12)
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        RowLayout {
+                            spacing: 8
+                            Text {
+                                objectName: "libraryUnreadableName"
+                                text: unreadable.modelData.name
+                                textFormat: Text.PlainText
+                                elide: Text.ElideMiddle
+                                Layout.maximumWidth: 360
+                                font: QivletPluginMarketTheme.tileTitleFont
+                                color: QivletPluginMarketTheme.primaryText
+                            }
+                            QivletPluginMarketStatusPill {
+                                title: "加载失败"
+                                tint: "red"
+                            }
+                        }
+                        QivletPluginMarketSelectableText {
+                            objectName: "libraryDiscoveryError"
+                            Layout.fillWidth: true
+                            text: unreadable.modelData.error
+                            color: QivletSystemColors.red
+                        }
+                    }
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Item { Layout.fillWidth: true }
+                    DeviceButton {
+                        objectName: "libraryUnreadableRefreshButton"
+                        text: "刷新"
+                        actionEnabled: !(library.market?.busy ?? true)
+                        onClicked: library.market?.reloadAllPlugins()
+                    }
+                    DeviceButton {
+                        objectName: "libraryUnreadableTrashButton"
+                        text: "移到废纸篓"
+                        destructive: true
+                        actionEnabled: !(library.market?.busy ?? true)
+                        onClicked: library.market?.trashUnreadableFolder(unreadable.modelData.directory)
+                    }
+                }
             }
         }
 
@@ -142,6 +198,18 @@ ColumnLayout {
                                 elide: Text.ElideRight
                                 font: QivletPluginMarketTheme.metaFont
                                 color: QivletPluginMarketTheme.tertiaryText
+                            }
+                            Text {
+                                objectName: "libraryRowError"
+                                Layout.fillWidth: true
+                                visible: text.length > 0
+                                text: row.modelData.rowError
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 3
+                                elide: Text.ElideRight
+                                font: QivletPluginMarketTheme.captionFont
+                                color: QivletSystemColors.red
                             }
                         }
                         QivletSymbol {

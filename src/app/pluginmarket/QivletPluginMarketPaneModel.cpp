@@ -70,6 +70,14 @@ QVariantList QivletPluginMarketPaneModel::installedList() const
     return list;
 }
 
+QVariantList QivletPluginMarketPaneModel::unreadableFolderList() const
+{
+    QVariantList list;
+    for (const QivletInstalledPluginsStore::UnreadableFolder& folder : m_unreadable)
+        list << folder.toVariant();
+    return list;
+}
+
 void QivletPluginMarketPaneModel::setShowInstallGuide(bool shows)
 {
     if (shows == m_showInstallGuide)
@@ -221,7 +229,7 @@ QString QivletPluginMarketPaneModel::installedPageError() const
     const InstalledPlugin* plugin = findInstalled(m_selectedInstalledId);
     if (!plugin)
         return {};
-    return plugin->error.value_or(m_operationError);
+    return plugin->pageError.value_or(m_operationPageError);
 }
 
 bool QivletPluginMarketPaneModel::installedPageBusy() const
@@ -358,6 +366,7 @@ void QivletPluginMarketPaneModel::apply(const QivletInstalledPluginsStore::Disco
 {
     m_installed = discovery.plugins;
     m_discoveryErrors = discovery.errors;
+    m_unreadable = discovery.unreadable;
     if (!m_selectedInstalledId.isEmpty() && !findInstalled(m_selectedInstalledId))
         m_selectedInstalledId.clear();
     emit changed();
@@ -369,6 +378,7 @@ void QivletPluginMarketPaneModel::begin(const QString& busy, const QString& text
     m_busyText = text;
     m_busyName = name;
     m_operationError.clear();
+    m_operationPageError.clear();
     emit changed();
 }
 
@@ -379,10 +389,15 @@ QString QivletPluginMarketPaneModel::nameOf(const QString& id) const
 }
 
 // Operations are not serialised: the first to finish clears what the last one set.
-void QivletPluginMarketPaneModel::finish(const std::optional<QString>& error)
+void QivletPluginMarketPaneModel::finish(const std::optional<QString>& error, bool install)
 {
     if (error) {
-        m_operationError = PluginFailureText::forPlugin(m_busyName, *error);
+        using PluginFailureText::Place;
+        const InstalledPlugin* plugin = findInstalled(m_busyPluginID);
+        m_operationError = install ? PluginFailureText::forPackage(m_busyName, *error)
+                                   : PluginFailureText::forPlugin(m_busyName, *error);
+        m_operationPageError = PluginFailureText::forPlugin(
+            m_busyName, *error, plugin && !plugin->enabled ? Place::disabledPluginPage : Place::enabledPluginPage);
         emit changed();
     }
     refresh([this] {
@@ -406,7 +421,7 @@ void QivletPluginMarketPaneModel::preparePluginInstall(const QString& path)
             if (preview)
                 m_pendingInstall = std::move(preview);
             else
-                m_operationError = PluginFailureText::forPlugin(m_busyName, error.value_or(QString()));
+                m_operationError = PluginFailureText::forPackage(m_busyName, error.value_or(QString()));
             m_busyPluginID.clear();
             emit changed();
         }));
@@ -482,6 +497,13 @@ void QivletPluginMarketPaneModel::reloadPlugin(const QString& id)
     const QString name = nameOf(id);
     begin(id, QStringLiteral("正在启动「") + name + QStringLiteral("」…"), name);
     m_runtime.reload(id, guarded([this](std::optional<QString> error) { finish(error); }));
+}
+
+void QivletPluginMarketPaneModel::trashUnreadableFolder(const QString& directory)
+{
+    const QString name = QFileInfo(directory).fileName();
+    begin(kAllPlugins, QStringLiteral("正在把「") + name + QStringLiteral("」移到废纸篓…"), name);
+    m_runtime.trashUnreadable(directory, guarded([this](std::optional<QString> error) { finish(error); }));
 }
 
 void QivletPluginMarketPaneModel::uninstallPlugin(const QString& id)

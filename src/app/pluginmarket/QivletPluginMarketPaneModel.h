@@ -36,6 +36,8 @@ class QivletPluginMarketPaneModel : public QObject {
     // The installed plug-ins in runtime order, as maps with their status pill.
     Q_PROPERTY(QVariantList installed READ installedList NOTIFY changed)
     Q_PROPERTY(QStringList discoveryErrors READ discoveryErrors NOTIFY changed)
+    // The folders whose manifest could not be read: {name, directory, error}.
+    Q_PROPERTY(QVariantList unreadableFolders READ unreadableFolderList NOTIFY changed)
     Q_PROPERTY(bool showInstallGuide READ showInstallGuide WRITE setShowInstallGuide NOTIFY changed)
     // Empty when absent.
     Q_PROPERTY(QString selectedInstalledId READ selectedInstalledId WRITE setSelectedInstalledId NOTIFY changed)
@@ -112,6 +114,8 @@ public:
     const QList<InstalledPlugin>& installed() const { return m_installed; }
     QVariantList installedList() const;
     QStringList discoveryErrors() const { return m_discoveryErrors; }
+    const QList<QivletInstalledPluginsStore::UnreadableFolder>& unreadableFolders() const { return m_unreadable; }
+    QVariantList unreadableFolderList() const;
     bool showInstallGuide() const { return m_showInstallGuide; }
     void setShowInstallGuide(bool shows);
     QString selectedInstalledId() const { return m_selectedInstalledId; }
@@ -198,6 +202,8 @@ public:
     Q_INVOKABLE void setPluginEnabled(bool enabled, const QString& id);
     Q_INVOKABLE void reloadPlugin(const QString& id);
     Q_INVOKABLE void uninstallPlugin(const QString& id);
+    // A folder whose manifest could not be read, to the Trash.
+    Q_INVOKABLE void trashUnreadableFolder(const QString& directory);
 
 signals:
     void changed();
@@ -221,7 +227,8 @@ private:
     void begin(const QString& busy, const QString& text, const QString& name);
     // The name of an installed plug-in, else its id.
     QString nameOf(const QString& id) const;
-    void finish(const std::optional<QString>& error);
+    // `install`: the failure of an install, which names what was chosen.
+    void finish(const std::optional<QString>& error, bool install = false);
     void installPlugin(const PluginInstallPreview& preview);
     const InstalledPlugin* findInstalled(const QString& id) const;
     const QivletPluginMarketItem* findShelfItem(const QString& id) const;
@@ -236,6 +243,7 @@ private:
     QString m_section = QStringLiteral("mine");
     QList<InstalledPlugin> m_installed;
     QStringList m_discoveryErrors;
+    QList<QivletInstalledPluginsStore::UnreadableFolder> m_unreadable;
     bool m_showInstallGuide = false;
     QString m_selectedInstalledId;
     QString m_selectedShelfId;
@@ -243,5 +251,6 @@ private:
     QString m_busyText;
     QString m_busyName;
     QString m_operationError;
+    QString m_operationPageError;  // the same, as the plug-in's page tells it
     std::optional<PluginInstallPreview> m_pendingInstall;
 };

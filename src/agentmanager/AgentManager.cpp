@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
+#include <QStandardPaths>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -269,7 +270,12 @@ bool AgentManager::detectKimiHooksInstalled() const
 
 QString AgentManager::installClaudeHooks() const
 {
-    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).install();
+    // Claude Code's own installer puts its command in ~/.local/bin, which a desktop
+    // session's search path may lack.
+    QString claude = QStandardPaths::findExecutable(QStringLiteral("claude"));
+    if (claude.isEmpty())
+        claude = QStandardPaths::findExecutable(QStringLiteral("claude"), {QDir::homePath() + QStringLiteral("/.local/bin")});
+    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings(), claude).install();
 }
 
 void AgentManager::removeClaudeHooks()
@@ -887,8 +893,7 @@ void AgentManager::uninstallAgent() { uninstall(m_keyboardLink.data()); }
 
 void AgentManager::installCodexHooksOnly()
 {
-    runHookAction([this](TextCompletion done) { installCodexHooks(std::move(done)); },
-                  QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n安装完成。请重启 Codex 终端或客户端后再使用。"));
+    runHookAction([this](TextCompletion done) { installCodexHooks(std::move(done)); }, QString());
 }
 
 void AgentManager::removeCodexHooksOnly()
@@ -913,12 +918,13 @@ void AgentManager::removeKimiHooksOnly()
 
 namespace {
 
+// Never empty: the user must trust the hooks once in Codex, whatever else happened.
 QString codexInstallText(const QString& repairNote)
 {
-    if (repairNote.isEmpty())
-        return {};
-    return QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n") + repairNote
-           + QStringLiteral("\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+    QString text = QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。") + CodexHookInstaller::trustOnceText();
+    if (!repairNote.isEmpty())
+        text += QStringLiteral("\n\n") + repairNote;
+    return text;
 }
 
 }  // namespace

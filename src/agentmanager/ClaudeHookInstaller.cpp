@@ -4,8 +4,11 @@
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/JsonTypeMismatch.h"
 #include "agentmanager/OwnHookEntries.h"
+#include "agentmanager/ToolFolder.h"
 #include "agentmanager/ToolJsonFile.h"
+#include "foundation/JsonObjectFile.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 
 namespace {
@@ -40,8 +43,12 @@ qsizetype firstEmptyMatcherGroup(const QJsonArray& groups)
 
 }  // namespace
 
-ClaudeHookInstaller::ClaudeHookInstaller(QString agentBinaryPath, QStringList events, QString settingsPath)
-    : m_agentBinaryPath(std::move(agentBinaryPath)), m_events(std::move(events)), m_settingsPath(std::move(settingsPath))
+ClaudeHookInstaller::ClaudeHookInstaller(QString agentBinaryPath, QStringList events, QString settingsPath,
+                                         QString claudeCommand)
+    : m_agentBinaryPath(std::move(agentBinaryPath))
+    , m_events(std::move(events))
+    , m_settingsPath(std::move(settingsPath))
+    , m_claudeCommand(std::move(claudeCommand))
 {
 }
 
@@ -54,9 +61,25 @@ bool ClaudeHookInstaller::saveSettings(const QJsonObject& settings) const
 
 QString ClaudeHookInstaller::install() const
 {
-    std::optional<QJsonObject> settings = loadSettings();
-    if (!settings)
-        return QStringLiteral("Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+    const JsonObjectFile::Contents contents = JsonObjectFile::load(m_settingsPath);
+    std::optional<QJsonObject> settings;
+    if (contents.loaded()) {
+        settings = contents.object;
+    } else if (contents.status == JsonObjectFile::Status::Missing) {
+        const QString folder = QFileInfo(m_settingsPath).absolutePath();
+        if (!QFileInfo(folder).isDir() && m_claudeCommand.isEmpty())
+            return QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；"
+                                  "装好 Claude Code 后可再点「安装 Claude Hooks」。");
+        QString error;
+        if (!ToolFolder::create(folder, &error))
+            return QStringLiteral("Claude Hooks：无法创建目录 ") + folder + QStringLiteral("：") + error;
+        settings = QJsonObject();  // Claude Code's first run makes none
+    } else {
+        return QStringLiteral("Claude Hooks：") + m_settingsPath + QStringLiteral(" 已存在，但")
+               + (contents.status == JsonObjectFile::Status::Unreadable ? QStringLiteral("无法读取")
+                                                                        : QStringLiteral("不是一个 JSON 对象"))
+               + QStringLiteral("，为免丢失其中的设置未作改动；请修正或移走它后再点「安装 Claude Hooks」。");
+    }
     const auto mismatch = [this](const QString& where, JsonTypeMismatch::Expected expected) {
         return QStringLiteral("Claude Hooks：") + JsonTypeMismatch::text(m_settingsPath, where, expected);
     };

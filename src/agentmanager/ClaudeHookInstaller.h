@@ -8,10 +8,14 @@
 
 // The system's hook entries in Claude Code's settings file ~/.claude/settings.json:
 // one entry per event of AgentManager::hookEvents(), in the first matcher group with
-// the empty matcher. Touches nothing but its own entries; never creates the file.
+// the empty matcher. Touches nothing but its own entries. Claude Code's first run
+// makes no settings file, so an install creates it when Claude Code is there (its
+// folder or its command); a file that is there but cannot be read as a JSON object
+// is never written over.
 class ClaudeHookInstaller {
 public:
-    ClaudeHookInstaller(QString agentBinaryPath, QStringList events, QString settingsPath);
+    // `claudeCommand`: the claude command found on the search path, empty for none.
+    ClaudeHookInstaller(QString agentBinaryPath, QStringList events, QString settingsPath, QString claudeCommand = {});
 
     // The empty text on success, else the text for the user; on failure the file is
     // left as it was.
@@ -30,4 +34,5 @@ private:
     QString m_agentBinaryPath;
     QStringList m_events;
     QString m_settingsPath;
+    QString m_claudeCommand;
 };

@@ -4,6 +4,7 @@
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/CodexHooksFeature.h"
 #include "agentmanager/HookCommandLine.h"
+#include "agentmanager/ManualLeverSettings.h"
 #include "agentmanager/TomlMarkedBlock.h"
 #include "agentmanager/ToolTextFile.h"
 
@@ -45,6 +46,12 @@ QStringList CodexHookInstaller::blockLines() const
     return lines;
 }
 
+QString CodexHookInstaller::trustOnceText()
+{
+    return QStringLiteral("Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的「Hooks need review」中选「Trust all and continue」"
+                          "信任一次，之后键盘才会亮灯、拨杆才会接管审批。");
+}
+
 QString CodexHookInstaller::buildBlock() const { return blockLines().join(QLatin1Char('\n')); }
 
 QString CodexHookInstaller::install() const
@@ -52,11 +59,16 @@ QString CodexHookInstaller::install() const
     const QString failure = ToolTextFile::installOwnLines(
         m_configPath, QStringLiteral("Codex"),
         [this](const QByteArray& text) -> ToolTextFile::Edited {
-            const CodexHooksFeature::Result feature = CodexHooksFeature::enable(TomlMarkedBlock::remove(text, kCodexStart, kCodexEnd));
+            const QStringList block = blockLines();
+            const CodexHooksFeature::Result feature =
+                CodexHooksFeature::enable(TomlMarkedBlock::removeOwn(text, kCodexStart, kCodexEnd, block));
             if (!feature.text)
                 return {std::nullopt, QStringLiteral("无法在 ") + m_configPath + QStringLiteral(" 中打开 hooks 功能：")
                                           + feature.problem + QStringLiteral("。文件未修改，请手动检查后再试。")};
-            return {TomlMarkedBlock::append(*feature.text, blockLines()), {}};
+            // Codex asks before what needs approval, so the PermissionRequest hook
+            // can follow the lever in the running session.
+            const QByteArray asking = ManualLeverSettings::codexEdited(*feature.text).value_or(*feature.text);
+            return {TomlMarkedBlock::append(asking, block), {}};
         },
         "installCodexHooks");
     if (!failure.isEmpty())
@@ -75,7 +87,8 @@ QString CodexHookInstaller::install() const
 QString CodexHookInstaller::remove() const
 {
     return ToolTextFile::removeOwnLines(
-        m_configPath, [](const QByteArray& text) { return TomlMarkedBlock::remove(text, kCodexStart, kCodexEnd); },
+        m_configPath,
+        [block = blockLines()](const QByteArray& text) { return TomlMarkedBlock::removeOwn(text, kCodexStart, kCodexEnd, block); },
         {QStringLiteral("未找到 %1，无需移除 Codex Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Codex hook 标记块。"),
          QStringLiteral("已从 %1 移除 Qivlet Codex Hooks。"), "Codex hooks 中 Qivlet 标记块已移除"});
 }

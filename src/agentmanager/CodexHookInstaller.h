@@ -6,8 +6,10 @@
 // The system's hook block in Codex's configuration ~/.codex/config.toml: one
 // [[hooks.<Event>]] entry per row of AgentManager::codexHookEvents, each running the
 // agent through a login zsh, fenced by the Codex marker lines and kept last in the
-// file; an install also switches the hooks feature on. Every other line of the
-// user's file keeps its bytes. Changes are made under the lock of the file's folder.
+// file; an install also switches the hooks feature on and sets the top-level
+// approval_policy to "on-request". Every other line of the user's file keeps its
+// bytes, the tables Codex writes inside the block (its hook trust records, [tui])
+// included. Changes are made under the lock of the file's folder.
 class CodexHookInstaller {
 public:
     CodexHookInstaller(QString agentBinaryPath, QString configPath);
@@ -15,6 +17,9 @@ public:
     // command = "<the login-shell command, escaped for TOML>"
     static QString commandLine(const QString& agentBinaryPath, const QString& agentEvent);
     QStringList blockLines() const;
+    // The one sentence after an install: Codex runs new or changed hooks only once
+    // the user has trusted them in its own review.
+    static QString trustOnceText();
     // The block's lines joined with line feeds, without a break after the end marker.
     QString buildBlock() const;
 

@@ -1,5 +1,7 @@
 #include "agentmanager/TomlMarkedBlock.h"
 
+#include <QSet>
+
 namespace TomlMarkedBlock {
 
 namespace {
@@ -64,20 +66,65 @@ QList<LineRange> find(const TomlLines& doc, const QString& startMarker, const QS
     return ranges;
 }
 
-QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges)
+namespace {
+
+// Marks the lines of the block that the system wrote; answers whether anything
+// else stands inside it.
+bool markOwnLines(const TomlLines& doc, const LineRange& range, const QSet<QByteArray>& own, QList<bool>& removed)
+{
+    using Kind = TomlLines::Statement::Kind;
+    bool foreign = false;
+    bool inOwnTable = false;  // keys before the block's first header belong to the table above it
+    bool previousMine = true;  // the start marker
+    QList<int> pendingBlanks;
+    for (const TomlLines::Statement& s : doc.statements()) {
+        if (s.lastLine < range.first || s.firstLine > range.last)
+            continue;
+        bool mine = false;
+        if (s.kind == Kind::Blank) {
+            pendingBlanks.append(s.firstLine);
+            continue;
+        }
+        if (s.isHeader()) {
+            inOwnTable = own.contains(trimmedLine(doc, s.firstLine));
+            mine = inOwnTable;
+        } else if (s.kind == Kind::Comment) {
+            mine = own.contains(trimmedLine(doc, s.firstLine));
+        } else {
+            mine = inOwnTable;
+        }
+        // Blank lines go with what follows them, and with what the system wrote
+        // before them.
+        for (const int blank : std::as_const(pendingBlanks))
+            removed[blank] = mine || previousMine;
+        pendingBlanks.clear();
+        previousMine = mine;
+        for (int i = s.firstLine; i <= s.lastLine; ++i)
+            removed[i] = mine;
+        foreign = foreign || !mine;
+    }
+    for (const int blank : std::as_const(pendingBlanks))
+        removed[blank] = true;
+    return foreign;
+}
+
+// A block goes whole, with one blank line next to it: the one above, else the one below.
+void markWholeBlock(const TomlLines& doc, const LineRange& range, QList<bool>& removed)
+{
+    for (int i = range.first; i <= range.last; ++i)
+        removed[i] = true;
+    if (isBlank(doc, range.first - 1) && !removed[range.first - 1])
+        removed[range.first - 1] = true;
+    else if (isBlank(doc, range.last + 1))
+        removed[range.last + 1] = true;
+}
+
+// The text of the lines not removed. When the last line goes, the line left last
+// loses its break too, as it had none before the lines were added.
+QByteArray keptLines(const TomlLines& doc, const QList<bool>& removed)
 {
     const auto& lines = doc.lines();
     const int count = static_cast<int>(lines.size());
-    QList<bool> removed(count, false);
-    for (const LineRange& range : ranges) {
-        for (int i = range.first; i <= range.last; ++i)
-            removed[i] = true;
-        if (isBlank(doc, range.first - 1) && !removed[range.first - 1])
-            removed[range.first - 1] = true;
-        else if (isBlank(doc, range.last + 1))
-            removed[range.last + 1] = true;
-    }
-
     QByteArray out = removed.value(0) ? lines[0].text.left(doc.bomLength()) : QByteArray();
     qsizetype lastKeptEnding = -1;  // where the last kept line's break starts in `out`
     for (int i = 0; i < count; ++i) {
@@ -90,6 +137,45 @@ QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges)
     if (count > 0 && removed[count - 1] && lastKeptEnding >= 0)
         out.truncate(lastKeptEnding);
     return out;
+}
+
+}  // namespace
+
+QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges)
+{
+    QList<bool> removed(doc.lines().size(), false);
+    for (const LineRange& range : ranges)
+        markWholeBlock(doc, range, removed);
+    return keptLines(doc, removed);
+}
+
+QByteArray removeOwn(const QByteArray& text, const QString& startMarker, const QString& endMarker,
+                     const QStringList& ownLines)
+{
+    const TomlLines doc = TomlLines::parse(text);
+    const QList<LineRange> ranges = find(doc, startMarker, endMarker);
+    if (ranges.isEmpty())
+        return text;
+    QSet<QByteArray> own;
+    for (const QString& line : ownLines)
+        own.insert(trimmedSpaces(line.toUtf8()));
+    own.insert(trimmedSpaces(startMarker.toUtf8()));
+    own.insert(trimmedSpaces(endMarker.toUtf8()));
+
+    QList<LineRange> whole;
+    QList<bool> removed(doc.lines().size(), false);
+    for (const LineRange& range : ranges) {
+        QList<bool> marks(doc.lines().size(), false);
+        if (!markOwnLines(doc, range, own, marks)) {
+            whole.append(range);
+            continue;
+        }
+        for (int i = range.first; i <= range.last; ++i)
+            removed[i] = marks[i];
+    }
+    for (const LineRange& range : std::as_const(whole))
+        markWholeBlock(doc, range, removed);
+    return keptLines(doc, removed);
 }
 
 QByteArray remove(const QByteArray& text, const QString& startMarker, const QString& endMarker)

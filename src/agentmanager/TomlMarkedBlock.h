@@ -34,6 +34,15 @@ QByteArray trimmedSpaces(const QByteArray& line);
 
 QByteArray remove(const QByteArray& text, const QString& startMarker, const QString& endMarker);
 
+// The text without what the system wrote inside its blocks, for a tool that puts
+// tables of its own where its editor places them, which can be inside the block:
+// the markers and the other comment lines of `ownLines`, each table whose header
+// line is one of `ownLines` with every key it holds, and the blank lines before
+// them. Every other table, key and comment inside a block keeps its bytes and
+// its place; a block that held nothing else goes as remove() takes it.
+QByteArray removeOwn(const QByteArray& text, const QString& startMarker, const QString& endMarker,
+                     const QStringList& ownLines);
+
 // The text, a blank line when it is not empty, then `lines`. The last line gets a
 // break exactly when the text ended with one (an empty text counts as ending so).
 QByteArray append(const QByteArray& text, const QStringList& lines);

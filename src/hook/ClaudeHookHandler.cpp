@@ -15,7 +15,11 @@ namespace ClaudeHookHandler {
 
 std::string answer(const HookLeverReading& lever)
 {
-    const HookJson inner{{"hookEventName", kClaudeHookEvent}, {"decision", {{"behavior", behavior(lever)}}}};
+    // Claude Code takes "allow" or "deny" only; with no answer at all it shows its
+    // own dialog, which is what the manual lever (and a missing daemon) wants.
+    if (!lever.isAuto())
+        return {};
+    const HookJson inner{{"hookEventName", kClaudeHookEvent}, {"decision", {{"behavior", "allow"}}}};
     return HookJsonText::compact(HookJson{{"hookSpecificOutput", inner}}) + '\n';
 }
 
@@ -27,7 +31,8 @@ void handlePermissionRequest(const HookDeadline& deadline)
 
     if (!lever.isAuto())
         HookSupport::emitPermissionStderr("Claude", kClaudeHookEvent, lever);
-    HookSupport::writeStandardOutput(answer(lever));
+    if (const std::string text = answer(lever); !text.empty())
+        HookSupport::writeStandardOutput(text);
 
     HookJson record = HookSupport::permissionRecord("claude", kClaudeHookEvent, lever, tool);
     record["claudeBehavior"] = behavior(lever);

@@ -5,8 +5,9 @@
 
 #include <string>
 
-// Claude Code's permission request: "allow" when the lever is automatic, "ask"
-// otherwise; one record in "permission-request.log".
+// Claude Code's permission request: "allow" when the lever is automatic; otherwise
+// no answer, so Claude Code asks in its own dialog ("ask" fails its schema). One
+// record in "permission-request.log".
 namespace ClaudeHookHandler {
 
 // The whole hook call: reads the event body from standard input, asks the daemon,
@@ -14,7 +15,7 @@ namespace ClaudeHookHandler {
 // and logs, all by the call's deadline.
 void handlePermissionRequest(const HookDeadline& deadline);
 
-// The answer line for a lever reading, line feed included.
+// The answer line for a lever reading, line feed included; empty when there is none.
 std::string answer(const HookLeverReading& lever);
 
 }  // namespace ClaudeHookHandler

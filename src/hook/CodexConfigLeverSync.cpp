@@ -25,14 +25,11 @@ std::string trimmed(const std::string& line)
 
 }  // namespace
 
-std::string policyLine(bool switchStateAuto)
-{
-    return switchStateAuto ? R"(approval_policy = "never")" : R"(approval_policy = "untrusted")";
-}
+std::string policyLine() { return R"(approval_policy = "on-request")"; }
 
-std::optional<std::string> edited(const std::string& text, bool switchStateAuto)
+std::optional<std::string> edited(const std::string& text)
 {
-    const std::string line = policyLine(switchStateAuto);
+    const std::string line = policyLine();
     TomlTextEditor editor(text);
     const TomlText& doc = editor.document();
     const std::vector<int> settings = doc.topLevelSettings(kKey);
@@ -51,14 +48,14 @@ std::optional<std::string> edited(const std::string& text, bool switchStateAuto)
     return editor.text();
 }
 
-void apply(bool switchStateAuto)
+void apply()
 {
     const std::string path = PathNames::codexConfig();
     const LeverConfigFile::Read current = LeverConfigFile::read(path);
     if (current.status != LeverConfigFile::Read::Status::Ok)
         return;
     LeverConfigFile::rewrite(path, current.bytes,
-                             [switchStateAuto](const std::string& text) { return edited(text, switchStateAuto); });
+                             [](const std::string& text) { return edited(text); });
 }
 
 }  // namespace CodexConfigLeverSync

@@ -3,19 +3,24 @@
 #include <optional>
 #include <string>
 
-// Keeps the top-level approval_policy of ~/.codex/config.toml in line with the
-// lever: "never" while it is automatic, "untrusted" otherwise.
+// Keeps Codex asking before what needs approval, whatever the lever says: the
+// top-level approval_policy of ~/.codex/config.toml reads "on-request", so every
+// such request reaches the PermissionRequest hook, which approves it at the
+// automatic lever and leaves it to Codex's own dialog at the manual one. Codex
+// reads the file once, at its start, so this mends the next session: "never"
+// (written by earlier versions at the automatic lever) would refuse every request
+// without asking, and "untrusted" keeps current releases from starting at all.
 namespace CodexConfigLeverSync {
 
-// approval_policy = "never" / "untrusted"
-std::string policyLine(bool switchStateAuto);
+// approval_policy = "on-request"
+std::string policyLine();
 
 // The text with the policy line in place, or nothing when it already reads so or
 // has no safe place for it (the text ends inside an unclosed multi-line value).
-std::optional<std::string> edited(const std::string& text, bool switchStateAuto);
+std::optional<std::string> edited(const std::string& text);
 
 // Rewrites the file when it exists, can be read and differs; never creates it and
 // never fails outward.
-void apply(bool switchStateAuto);
+void apply();
 
 }  // namespace CodexConfigLeverSync

@@ -44,12 +44,10 @@ void handleState(std::uint8_t stateValue, const HookDeadline& deadline)
     const HookJson tool = readContext(deadline);
     const HookLeverReading state = HookLeverReading::fromReply(HookSupport::sendState(stateValue, deadline));
 
-    if (stateValue == kSessionStart) {
-        const HookLeverReading status = HookLeverReading::fromReply(
-            HookSupport::sendJsonRequest(HookJson{{"cmd", "status"}}, HookSupport::kStateTimeout, deadline.end()));
-        if (status.switchState)
-            CodexConfigLeverSync::apply(status.isAuto());
-    }
+    // The policy no longer follows the lever (the PermissionRequest hook does), so
+    // no lever is asked for: the file is only mended for the next session.
+    if (stateValue == kSessionStart)
+        CodexConfigLeverSync::apply();
 
     const auto hookEvent = HookJsonText::stringMember(tool, "hook_event_name");
     HookSupport::appendRecord(PathNames::codexHookLog(),
@@ -70,9 +68,6 @@ void handlePermissionRequest(const HookDeadline& deadline)
     const HookJson tool = readContext(deadline);
     const HookLeverReading lever = HookSupport::requestPermission(deadline);
 
-    // The policy on disk is in line before Codex reads the answer.
-    if (lever.switchState)
-        CodexConfigLeverSync::apply(lever.isAuto());
     if (!lever.isAuto())
         HookSupport::emitPermissionStderr(kLabel, kCodexHookEvent, lever);
 

@@ -91,7 +91,7 @@ std::string permissionExplanation(const std::string& ide, const std::string& hoo
     } else if (lever.agentReply()) {
         line += ": 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。";
     } else {
-        line += ": agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。";
+        line += ": agent 无回包或 Unix socket 失败（" + socketPath() + " 连不上/超时，超时 5s）。";
         line += HookAgentWording::agentNotAnswering;
     }
     return line + '\n';

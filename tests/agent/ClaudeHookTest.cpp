@@ -13,7 +13,17 @@ namespace {
 
 const QByteArray kClaudeDebugLine = "[qivlet-hook] DEBUG: received event: 'PermissionRequest'\n";
 const QByteArray kClaudeAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
-const QByteArray kClaudeAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
+// Claude Code takes "allow" or "deny" only: without a decision the hook says
+// nothing at all, and Claude Code shows its own dialog.
+const QByteArray kClaudeAsk;
+
+// The explanation when the daemon did not answer on `socket`.
+QByteArray noReply(const QString& socket)
+{
+    return "[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（" + socket.toUtf8()
+           + " 连不上/超时，超时 5s）。请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
+             "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n";
+}
 
 QList<QJsonObject> logRecords(const TempHome& home)
 {
@@ -61,10 +71,6 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
         {"reply", "[0]", kClaudeAsk, "", QJsonValue::Null, false, "no_agent_reply"},
         {"close", {}, kClaudeAsk, "", QJsonValue::Null, false, "no_agent_reply"},
     };
-    const QByteArray noReply =
-        "[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
-        "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
-        "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n";
 
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.reply.toStdString());
@@ -76,7 +82,7 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, c.stdoutText);
-        EXPECT_EQ(run.standardError, kClaudeDebugLine + (c.agentReply || !c.explanation.isEmpty() ? c.explanation : noReply));
+        EXPECT_EQ(run.standardError, kClaudeDebugLine + (c.agentReply || !c.explanation.isEmpty() ? c.explanation : noReply(daemon.socketPath())));
         EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
 
         const QList<QJsonObject> records = logRecords(home);
@@ -112,6 +118,7 @@ TEST(ClaudeHook, NoDaemonOrBadInputStillAnswersAskAndAppendsToAPrivateLog)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, kClaudeAsk);
+        EXPECT_EQ(run.standardError, kClaudeDebugLine + noReply(noSocket));
     }
     const QList<QJsonObject> records = logRecords(home);
     ASSERT_EQ(records.size(), 2);  // the second line was appended after the first

@@ -28,33 +28,32 @@ QList<QJsonObject> records(const TempHome& home, const char* log)
 
 }  // namespace
 
-TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
+TEST(CodexHook, PermissionRequestAnswersFromTheLeverAndLeavesThePolicyAsking)
 {
     const QByteArray config = fixture("codex-multiline.toml");
-    const QByteArray mine = R"(approval_policy = "on-request"  # mine)";
     const QByteArray explanation1 = "[qivlet-hook] Codex PermissionRequest: 拨杆 switchState=1（非 0），不自动批准。\n";
     const QByteArray explanationNull =
         "[qivlet-hook] Codex PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。\n";
+    // Codex asks (approval_policy = "on-request"), so the answer alone follows the
+    // lever, in the session it was moved in; the file is left as it is.
+    TempHome socketFolder;
+    const QString absent = socketFolder.file(QStringLiteral("absent.sock"));
     const QByteArray explanationNone =
-        "[qivlet-hook] Codex PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
+        "[qivlet-hook] Codex PermissionRequest: agent 无回包或 Unix socket 失败（" + absent.toUtf8() + " 连不上/超时，超时 5s）。"
         "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
         "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n";
     const struct {
         const char* reply;  // nullptr: no daemon
         QByteArray stdoutText;
         QByteArray explanation;
-        QByteArray configAfter;
         const char* decision;
         const char* diagnostic;
         QJsonValue switchState;
     } cases[] = {
-        {R"({"switchState":0,"lightMode":1})", kCodexAllow, "", QByteArray(config).replace(mine, R"(approval_policy = "never")"),
-         "allow", "allow", 0},
-        {R"({"switchState":1})", kPassThrough, explanation1,
-         QByteArray(config).replace(mine, R"(approval_policy = "untrusted")"), "pass_through", "ask", 1},
-        {R"({"switchState":null})", kPassThrough, explanationNull, config, "pass_through", "no_switch_in_reply",
-         QJsonValue::Null},
-        {nullptr, kPassThrough, explanationNone, config, "pass_through", "no_agent_reply", QJsonValue::Null},
+        {R"({"switchState":0,"lightMode":1})", kCodexAllow, "", "allow", "allow", 0},
+        {R"({"switchState":1})", kPassThrough, explanation1, "pass_through", "ask", 1},
+        {R"({"switchState":null})", kPassThrough, explanationNull, "pass_through", "no_switch_in_reply", QJsonValue::Null},
+        {nullptr, kPassThrough, explanationNone, "pass_through", "no_agent_reply", QJsonValue::Null},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply ? c.reply : "no daemon");
@@ -68,13 +67,13 @@ TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
             run = daemon.runHook(QStringLiteral("CodexPermissionRequest"), kCodexBody);
             EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
         } else {
-            run = HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")), QStringLiteral("CodexPermissionRequest"), kCodexBody);
+            run = HookStubDaemon::runHookAt(absent, QStringLiteral("CodexPermissionRequest"), kCodexBody);
         }
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, c.stdoutText);
         EXPECT_EQ(run.standardError, "[qivlet-hook] DEBUG: received event: 'CodexPermissionRequest'\n" + c.explanation);
-        EXPECT_EQ(home.read(kCodexConfig), c.configAfter);
+        EXPECT_EQ(home.read(kCodexConfig), config);
         EXPECT_EQ(modeOf(home.file(kCodexConfig)), 0640u);
 
         const QList<QJsonObject> codex = records(home, kCodexLog);
@@ -95,17 +94,19 @@ TEST(CodexHook, PermissionRequestAnswersAndSyncsThePolicyFromTheLever)
     }
 }
 
-TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartSyncs)
+TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartMendsThePolicy)
 {
+    // Session start leaves Codex asking for the next session whatever the lever
+    // (and whether a daemon answers): no lever is asked for.
     const QByteArray config = fixture("codex-crlf.toml");
-    const QByteArray synced = "model = \"o3\"\r\napproval_policy = \"never\"\r\n\r\n[features]\r\nhooks = true\r\n";
+    const QByteArray synced = "model = \"o3\"\r\napproval_policy = \"on-request\"\r\n\r\n[features]\r\nhooks = true\r\n";
     const struct {
         const char* event;
         QByteArrayList requests;
         QByteArray configAfter;
         int stateValue;
     } cases[] = {
-        {"CodexSessionStart", {R"({"cmd":"state","value":4})", R"({"cmd":"status"})"}, synced, 4},
+        {"CodexSessionStart", {R"({"cmd":"state","value":4})"}, synced, 4},
         {"CodexStop", {R"({"cmd":"state","value":5})"}, config, 5},
         {"CodexPreToolUse", {R"({"cmd":"state","value":3})"}, config, 3},
     };
@@ -131,13 +132,13 @@ TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartSyncs)
         EXPECT_EQ(codex[0].value(QLatin1String("switchState")), 0);
     }
 
-    // No daemon: {} all the same, a record without a reply, and the file untouched.
+    // No daemon: {} all the same, a record without a reply, and the policy mended.
     TempHome home;
     home.write(kCodexConfig, config);
     const BuiltProgram::Run run = HookStubDaemon::runHookAt(home.file(QStringLiteral("absent.sock")),
                                                             QStringLiteral("CodexSessionStart"));
     EXPECT_EQ(run.standardOutput, "{}\n");
-    EXPECT_EQ(home.read(kCodexConfig), config);
+    EXPECT_EQ(home.read(kCodexConfig), synced);
     const QList<QJsonObject> codex = records(home, kCodexLog);
     ASSERT_EQ(codex.size(), 1);
     EXPECT_EQ(codex[0].value(QLatin1String("hookEvent")), QJsonValue(QJsonValue::Null));

@@ -65,7 +65,7 @@ TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown
          "[qivlet-hook] Cursor beforeShellExecution: 拨杆 switchState=1（非 0），不自动批准。\n", "ask", false},
         {"beforeMCPExecution", R"({"switchState":"0"})", kCursorAllow, "", "allow", true},
         {"preToolUse", "", kCursorDeny,
-         "[qivlet-hook] Cursor preToolUse: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
+         "[qivlet-hook] Cursor preToolUse: agent 无回包或 Unix socket 失败（<socket> 连不上/超时，超时 5s）。"
          "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
          "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n",
          "no_agent_reply", true},
@@ -81,7 +81,9 @@ TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, step.stdoutText);
-        EXPECT_EQ(run.standardError, cursorDebugLine(step.event) + step.explanation);
+        // The explanation names the socket the hook tried.
+        EXPECT_EQ(run.standardError, cursorDebugLine(step.event)
+                                         + QByteArray(step.explanation).replace("<socket>", home.file(QStringLiteral("absent.sock")).toUtf8()));
         EXPECT_EQ(relaxed(home), step.relaxedAfter);
         if (!step.relaxedAfter) {
             EXPECT_EQ(home.read(CursorTestFiles::cli), kUserCli);

@@ -101,7 +101,7 @@ TEST(HookCommand, AToolThatNeverClosesStandardInputDoesNotHangThePermissionHook)
     hook.write(R"({"tool_name":"Bash"})");  // the write end stays open
     ASSERT_TRUE(hook.waitForFinished(15000));
     EXPECT_EQ(hook.exitCode(), 0);
-    EXPECT_TRUE(hook.readAllStandardOutput().contains("\"ask\""));
+    EXPECT_EQ(hook.readAllStandardOutput(), QByteArray());  // no decision: Claude Code asks
     EXPECT_TRUE(home.read(QStringLiteral(".local/state/QivletConfig/diagnostics/permission-request.log"))
                     .contains(R"("tool_name":"Bash")"));
 }
@@ -117,9 +117,7 @@ TEST(HookCommand, AStandardInputThatTricklesWithoutEndIsCutOffAtTheCallsDeadline
         const char* log;
         const char* parser;
     } cases[] = {
-        {"PermissionRequest", nullptr,
-         R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n",
-         kPermissionRequestLog, "Claude"},
+        {"PermissionRequest", nullptr, QByteArray(), kPermissionRequestLog, "Claude"},
         {"CodexSessionStart", "silent", "{}\n", ".local/state/QivletConfig/diagnostics/codex-hook.log", "Codex"},
     };
     for (const auto& c : cases) {

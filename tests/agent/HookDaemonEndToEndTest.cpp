@@ -15,7 +15,8 @@
 namespace {
 
 const QByteArray kClaudeAllowReply = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
-const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
+// No decision: Claude Code shows its own dialog ("ask" fails its schema).
+const QByteArray kAsk;
 
 QJsonObject lastPermissionRecord(const TempHome& home)
 {

@@ -181,8 +181,16 @@ TEST(HookSupport, ExplanationNamesWhyNothingWasApproved)
     EXPECT_EQ(line(QJsonObject{}),
               QStringLiteral("[qivlet-hook] Claude PermissionRequest: 回包无有效 switchState（需 BLE 已连且能读到拨杆 "
                              "0=自动批准），将按交回用户/终端处理。\n"));
-    EXPECT_EQ(line(std::nullopt),
-              QStringLiteral("[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock "
+    // It names the socket in use.
+    const QByteArray socketBefore = qgetenv("QIVLET_AGENT_SOCKET");
+    qputenv("QIVLET_AGENT_SOCKET", "/run/user/7/q.sock");
+    const QString noReply = line(std::nullopt);
+    if (socketBefore.isNull())
+        qunsetenv("QIVLET_AGENT_SOCKET");
+    else
+        qputenv("QIVLET_AGENT_SOCKET", socketBefore);
+    EXPECT_EQ(noReply,
+              QStringLiteral("[qivlet-hook] Claude PermissionRequest: agent 无回包或 Unix socket 失败（/run/user/7/q.sock "
                              "连不上/超时，超时 5s）。请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 "
                              "qivletconfig-agent 在跑（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选"
                              "「由 Agent 占用」并连上键盘。\n"));

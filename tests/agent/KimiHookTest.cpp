@@ -138,7 +138,7 @@ TEST(KimiHook, WithoutALeverNothingChanges)
 {
     const QByteArray original = "default_yolo = true\n";
     const QByteArray noReply =
-        "[qivlet-hook] Kimi PreToolUse: agent 无回包或 Unix socket 失败（/tmp/qivlet.sock 连不上/超时，超时 5s）。"
+        "[qivlet-hook] Kimi PreToolUse: agent 无回包或 Unix socket 失败（<socket> 连不上/超时，超时 5s）。"
         "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
         "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。\n";
     const QByteArray noSwitch =
@@ -169,7 +169,8 @@ TEST(KimiHook, WithoutALeverNothingChanges)
         const QByteArray log = QFileInfo(home.path()).canonicalFilePath().toUtf8() + "/kimi-hook-debug.log";
         EXPECT_EQ(run.standardError,
                   kKimiDebugLine + "[qiv-kimi] PreToolUse hook start bytes=0; full log=" + log + "\n"
-                      "[qiv-kimi] agent socket reply: switchState=nil isAuto=false\n" + c.explanation
+                      "[qiv-kimi] agent socket reply: switchState=nil isAuto=false\n"
+                      + QByteArray(c.explanation).replace("<socket>", socket.toUtf8())
                       + "[qiv-kimi] no switchState from agent → skipped default_yolo sync; kimiPreTool=manual_lever_no_stdout; check BLE/agent\n"
                         "[qiv-kimi] stdout chars=0 decision=manual_lever_no_stdout\n");
         EXPECT_EQ(home.read(kKimiConfig), original);

@@ -15,6 +15,7 @@ using CodexKimiTestFiles::fixture;
 
 const QByteArray kNever = R"(approval_policy = "never")";
 const QByteArray kUntrusted = R"(approval_policy = "untrusted")";
+const QByteArray kOnRequest = R"(approval_policy = "on-request")";
 const QByteArray kAuto = KimiConfigLeverSync::kAutoLine;
 const QByteArray kManual = KimiConfigLeverSync::kManualLine;
 
@@ -55,34 +56,34 @@ TEST(TomlEdit, CodexApprovalPolicy)
     const struct {
         const char* name;
         QByteArray text;
-        bool automatic;
         std::optional<QByteArray> expected;  // nothing: the file stays unwritten
     } cases[] = {
-        {"insert before the first table, after the last setting", fixture("codex-crlf.toml"), true,
-         "model = \"o3\"\r\n" + kNever + "\r\n\r\n[features]\r\nhooks = true\r\n"},
+        {"insert before the first table, after the last setting", fixture("codex-crlf.toml"),
+         "model = \"o3\"\r\n" + kOnRequest + "\r\n\r\n[features]\r\nhooks = true\r\n"},
         {"a table header inside a string or array is no header; the top-level line is replaced",
-         fixture("codex-multiline.toml"), false,
-         fixture("codex-multiline.toml").replace(R"(approval_policy = "on-request"  # mine)", kUntrusted)},
+         fixture("codex-multiline.toml"),
+         fixture("codex-multiline.toml").replace(R"(approval_policy = "on-request"  # mine)", kOnRequest)},
         {"a setting only in a profile table: a top-level line above the table's comments", fixture("codex-profile.toml"),
-         false, fixture("codex-profile.toml").replace("'''\n\n# Profiles", "'''\n" + kUntrusted + "\n\n# Profiles")},
-        {"first line a header", "[features]\nhooks = true\n", true, kNever + "\n[features]\nhooks = true\n"},
-        {"no table, final line feed", "a = 1\n", true, "a = 1\n\n" + kNever},
-        {"no table, CR line ends", "a = 1\rb = 2\r", false, "a = 1\rb = 2\r\r" + kUntrusted},
-        {"no table, empty: after the one empty line", "", true, "\n" + kNever},
-        {"already in line, with blanks", "  " + kUntrusted + "\t\n[t]\n", false, std::nullopt},
-        {"canonical spacing", "approval_policy=\"never\"\n", true, kNever + "\n"},
-        {"quoted key", "\"approval_policy\" = \"never\"\r\n", false, kUntrusted + "\r\n"},
-        {"a multi-line value is replaced whole", "approval_policy = \"\"\"\nnever\n\"\"\"\nx = 1\n", false,
-         kUntrusted + "\nx = 1\n"},
-        {"only the first top-level line", "approval_policy = \"a\"\napproval_policy = \"b\"\n", true,
-         kNever + "\napproval_policy = \"b\"\n"},
-        {"commented out", "# approval_policy = \"never\"\n[t]\n", true, kNever + "\n# approval_policy = \"never\"\n[t]\n"},
-        {"byte order mark stays first", "\xEF\xBB\xBF[t]\n", true, "\xEF\xBB\xBF" + kNever + "\n[t]\n"},
-        {"text ends inside a multi-line string", "a = \"\"\"\nopen\n", true, std::nullopt},
+         fixture("codex-profile.toml").replace("'''\n\n# Profiles", "'''\n" + kOnRequest + "\n\n# Profiles")},
+        {"the retired value that stops Codex at start", kUntrusted + "\n[t]\n", kOnRequest + "\n[t]\n"},
+        {"never: Codex would refuse without asking", kNever + "\n", kOnRequest + "\n"},
+        {"first line a header", "[features]\nhooks = true\n", kOnRequest + "\n[features]\nhooks = true\n"},
+        {"no table, final line feed", "a = 1\n", "a = 1\n\n" + kOnRequest},
+        {"no table, CR line ends", "a = 1\rb = 2\r", "a = 1\rb = 2\r\r" + kOnRequest},
+        {"no table, empty: after the one empty line", "", "\n" + kOnRequest},
+        {"already in line, with blanks", "  " + kOnRequest + "\t\n[t]\n", std::nullopt},
+        {"canonical spacing", "approval_policy=\"on-request\"\n", kOnRequest + "\n"},
+        {"quoted key", "\"approval_policy\" = \"never\"\r\n", kOnRequest + "\r\n"},
+        {"a multi-line value is replaced whole", "approval_policy = \"\"\"\nnever\n\"\"\"\nx = 1\n", kOnRequest + "\nx = 1\n"},
+        {"only the first top-level line", "approval_policy = \"a\"\napproval_policy = \"b\"\n",
+         kOnRequest + "\napproval_policy = \"b\"\n"},
+        {"commented out", "# approval_policy = \"never\"\n[t]\n", kOnRequest + "\n# approval_policy = \"never\"\n[t]\n"},
+        {"byte order mark stays first", "\xEF\xBB\xBF[t]\n", "\xEF\xBB\xBF" + kOnRequest + "\n[t]\n"},
+        {"text ends inside a multi-line string", "a = \"\"\"\nopen\n", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<std::string> edited = CodexConfigLeverSync::edited(c.text.toStdString(), c.automatic);
+        const std::optional<std::string> edited = CodexConfigLeverSync::edited(c.text.toStdString());
         EXPECT_EQ(edited ? std::optional(QByteArray::fromStdString(*edited)) : std::nullopt, c.expected);
     }
 }

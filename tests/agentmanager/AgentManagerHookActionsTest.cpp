@@ -25,7 +25,7 @@ TEST(AgentManagerHookActions, AlertsAndFlagsFollowEachAction)
 
     manager.installClaudeHooksOnly();
     EXPECT_EQ(manager.agentUserAlert(),
-              "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+              "Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；装好 Claude Code 后可再点「安装 Claude Hooks」。");
     EXPECT_FALSE(manager.claudeHooksInstalled());
     EXPECT_EQ(progress.count(), 2);
     EXPECT_FALSE(manager.isAgentOperationInProgress());
@@ -82,7 +82,8 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
     CodexKimiManager f;
     AgentManager& manager = *f.manager;
     manager.installCodexHooksOnly();
-    EXPECT_EQ(manager.agentUserAlert(), "Codex Hooks 已写入 ~/.codex/config.toml。\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+    // Codex runs the hooks only once the user has trusted them: the text says how.
+    EXPECT_EQ(manager.agentUserAlert(), "Codex Hooks 已写入 ~/.codex/config.toml。Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的「Hooks need review」中选「Trust all and continue」信任一次，之后键盘才会亮灯、拨杆才会接管审批。");
     EXPECT_TRUE(manager.codexHooksInstalled());
     EXPECT_TRUE(manager.hooksInstalled());
     EXPECT_FALSE(manager.isAgentOperationInProgress());
@@ -93,8 +94,8 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
     // No codex anywhere: the repair's note goes into the text.
     QFile::remove(f.home.file("bin/codex"));
     EXPECT_EQ(manager.installCodexHooks(),
-              "Codex Hooks 已写入 ~/.codex/config.toml。\n\n未在 PATH 中找到 `codex` 命令。Hook 配置已安装；若需在终端使用 Codex，"
-              "请先安装 Codex CLI，并确认 `codex` 在 PATH 中。\n\n安装完成。请重启 Codex 终端或客户端后再使用。");
+              "Codex Hooks 已写入 ~/.codex/config.toml。Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的「Hooks need review」中选「Trust all and continue」信任一次，之后键盘才会亮灯、拨杆才会接管审批。\n\n未在 PATH 中找到 `codex` 命令。"
+              "Hook 配置已安装；若需在终端使用 Codex，请先安装 Codex CLI，并确认 `codex` 在 PATH 中。");
 
     // Kimi CLI without an installation to patch: the hooks are in, the text says what is missing.
     manager.installKimiHooksOnly();
@@ -126,10 +127,12 @@ TEST(AgentManagerHookActions, ManualLeverValuesForCodexAndKimi)
     EXPECT_FALSE(f.home.exists(".kimi/config.toml"));
 
     const std::pair<QByteArray, QByteArray> codex[] = {
-        {"model = 1\napproval_policy = \"never\" # auto\n[tui]\n", "model = 1\napproval_policy = \"untrusted\"\n[tui]\n"},
-        {"model = 1\r\n", "model = 1\r\napproval_policy = \"untrusted\"\r\n"},
-        {"[profiles.x]\napproval_policy = \"never\"\n", "approval_policy = \"untrusted\"\n[profiles.x]\napproval_policy = \"never\"\n"},
-        {"  approval_policy = \"untrusted\"\n", "  approval_policy = \"untrusted\"\n"},
+        {"model = 1\napproval_policy = \"never\" # auto\n[tui]\n", "model = 1\napproval_policy = \"on-request\"\n[tui]\n"},
+        {"model = 1\r\n", "model = 1\r\napproval_policy = \"on-request\"\r\n"},
+        {"[profiles.x]\napproval_policy = \"never\"\n", "approval_policy = \"on-request\"\n[profiles.x]\napproval_policy = \"never\"\n"},
+        {"  approval_policy = \"on-request\"\n", "  approval_policy = \"on-request\"\n"},
+        // The retired value would keep Codex from starting at all.
+        {"approval_policy = \"untrusted\"\n", "approval_policy = \"on-request\"\n"},
     };
     for (const auto& [before, after] : codex) {
         f.home.write(".codex/config.toml", before);

@@ -105,8 +105,9 @@ TEST(ClaudeHookInstaller, AQuoteInTheAgentPathIsWrittenForTheShell)
 
 TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
 {
-    const QString skipped = QStringLiteral(
-        "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
+    const QString skipped = QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；"
+                                           "装好 Claude Code 后可再点「安装 Claude Hooks」。");
+    const QString notObject = QStringLiteral(" 已存在，但不是一个 JSON 对象，为免丢失其中的设置未作改动；");
     struct Case {
         const char* name;
         std::optional<QByteArray> file;
@@ -115,9 +116,9 @@ TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
     const QString mismatch = QStringLiteral("」不是JSON ");
     const Case cases[] = {
         {"no file", std::nullopt, skipped},
-        {"empty file", QByteArray(), skipped},
-        {"not JSON", QByteArray("{\"hooks\": {"), skipped},
-        {"an array", QByteArray("[{\"hooks\":{}}]"), skipped},
+        {"empty file", QByteArray(), notObject},
+        {"not JSON", QByteArray("{\"hooks\": {"), notObject},
+        {"an array", QByteArray("[{\"hooks\":{}}]"), notObject},
         {"hooks not an object", QByteArray(R"({"hooks":"later"})"), "hooks" + mismatch + "对象"},
         {"an event not an array", QByteArray(R"({"hooks":{"Stop":{"matcher":""}}})"), "hooks.Stop" + mismatch + "数组"},
         {"hooks of the empty-matcher group not an array",
@@ -138,6 +139,24 @@ TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
         f.installer.remove();
         EXPECT_EQ(QJsonDocument::fromJson(f.home.read(kSettings)), QJsonDocument::fromJson(c.file.value_or(QByteArray())));
         EXPECT_FALSE(f.installer.detect());
+    }
+}
+
+// Claude Code's first run makes ~/.claude but no settings file: the install makes
+// it, whether Claude Code is known by its folder or only by its command.
+TEST(ClaudeHookInstaller, ClaudeCodeThereWithoutSettingsGetsTheFileMade)
+{
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "folder" : "command only");
+        ClaudeFixture f;
+        if (folder)
+            f.home.write(".claude/projects/.keep", "");
+        const ClaudeHookInstaller installer(kAgent, AgentManager::hookEvents(), f.home.file(kSettings),
+                                            folder ? QString() : QStringLiteral("/usr/local/bin/claude"));
+        ASSERT_EQ(installer.install(), QString());
+        EXPECT_EQ(f.event("Stop"), (QJsonArray{QJsonObject{{"matcher", ""}, {"hooks", QJsonArray{ownEntry("Stop")}}}}));
+        EXPECT_EQ(f.settings().keys(), QStringList{"hooks"});
+        EXPECT_TRUE(installer.detect());
     }
 }
 

@@ -58,26 +58,31 @@ TEST(CodexHookInstaller, CommandSurvivesTheShellForAnyPath)
     EXPECT_EQ(HookCommandLine::tomlEscaped(R"(a\b"c)"), R"(a\\b\"c)");
 }
 
-// Install keeps the user's bytes: it only switches the feature on and adds the codexBlock
-// (after a blank line) in the file's own line endings; removal takes back exactly the
-// codexBlock and that blank line.
+// Install keeps the user's bytes: it only switches the feature on, leaves Codex
+// asking (the top-level approval_policy) and adds the block (after a blank line)
+// in the file's own line endings; removal takes back exactly the block and that
+// blank line.
 TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
 {
     struct Case {
         const char* name;
         QByteArray before;
-        QByteArray featured;  // the user's text once the feature is on
+        QByteArray featured;  // the user's text once the feature is on and Codex asks
     };
     const QByteArray old = "# BEGIN Qivlet Codex Hooks\n[[hooks.Stop]]\ncommand = \"old\"\n# END Qivlet Codex Hooks\n";
+    const QByteArray asks = "approval_policy = \"on-request\"\n";
     const Case cases[] = {
-        {"empty", "", kFeatureOn},
-        {"settings", "model = \"o3\"\n", "model = \"o3\"\n\n" + kFeatureOn},
-        {"no final break", "model = \"o3\"", "model = \"o3\"\n\n[features]\nhooks = true"},
-        {"crlf", "model = 1\r\n[features]\r\nhooks = false # off\r\n", "model = 1\r\n[features]\r\nhooks = true\r\n"},
-        {"blank runs and comments stay", "\n# mine\n\n\n\nmodel = 1  \n\n\n", "\n# mine\n\n\n\nmodel = 1  \n\n\n\n" + kFeatureOn},
-        {"old block in the middle", "a = 1\n\n" + old + "\n[tui]\nx = 2\n", "a = 1\n\n[tui]\nx = 2\n\n" + kFeatureOn},
-        {"indented markers", "  # BEGIN Qivlet Codex Hooks\t\nx = 1\n\t# END Qivlet Codex Hooks  \n" + kFeatureOn, kFeatureOn},
-        {"two old blocks", old + "a = 1\n" + old, "a = 1\n\n" + kFeatureOn},
+        {"empty", "", asks + kFeatureOn},
+        {"settings", "model = \"o3\"\n", "model = \"o3\"\n" + asks + "\n" + kFeatureOn},
+        {"no final break", "model = \"o3\"", "model = \"o3\"\n" + asks + "\n[features]\nhooks = true"},
+        {"crlf", "model = 1\r\n[features]\r\nhooks = false # off\r\n",
+         "model = 1\r\napproval_policy = \"on-request\"\r\n[features]\r\nhooks = true\r\n"},
+        {"blank runs and comments stay", "\n# mine\n\n\n\nmodel = 1  \n\n\n", "\n# mine\n\n\n\nmodel = 1  \n" + asks + "\n\n\n" + kFeatureOn},
+        {"old block in the middle", "a = 1\n\n" + old + "\n[tui]\nx = 2\n", "a = 1\n" + asks + "\n[tui]\nx = 2\n\n" + kFeatureOn},
+        {"indented markers", "  # BEGIN Qivlet Codex Hooks\t\n[[hooks.Stop]]\nx = 1\n\t# END Qivlet Codex Hooks  \n" + kFeatureOn,
+         asks + kFeatureOn},
+        {"two old blocks", old + "a = 1\n" + old, "a = 1\n" + asks + "\n" + kFeatureOn},
+        {"the retired policy that stops Codex", "approval_policy = \"untrusted\"\n", asks + "\n" + kFeatureOn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,4 +184,43 @@ TEST(CodexHookInstaller, RemovalAndDetectionReportWhatTheyFound)
         f.home.write(".codex/config.toml", text);
         EXPECT_EQ(f.installer.detect(), installed) << text.constData();
     }
+}
+
+// Codex writes its hook trust records and its [tui] tables where its TOML editor
+// puts them, which is inside the block (before the end marker, the document's last
+// comment). A reinstall or a removal takes only the system's own lines: every
+// foreign table, key and comment keeps its bytes, so the trust stays with hooks
+// whose command did not change.
+TEST(CodexHookInstaller, TablesCodexWroteInsideTheBlockSurvive)
+{
+    const QByteArray foreign =
+        "[hooks.state]\n\n"
+        "[hooks.state.\"/home/u/.codex/config.toml:stop:0:0\"]\n"
+        "trusted_hash = \"sha256:1460cd02f3609ef3ab8585975c3fe1e96ff1a21062e6f1a9f335554bc6e5c1ed\"\n\n"
+        "# a note of the user's\n"
+        "[tui]\nscreen_reader_detection_done = true\n\n"
+        "[tui.model_availability_nux]\n\"gpt-6.1-sol\" = 1\n\n";
+    const QByteArray head = "approval_policy = \"on-request\"\n" + kFeatureOn + "\n";
+    const QByteArray block = codexBlock();
+    const QByteArray end = "# END Qivlet Codex Hooks";
+    const QByteArray trusted = QByteArray(block).replace(end, foreign + end) + "\n";
+
+    CodexInstalled f;
+    f.home.write(".codex/config.toml", head + trusted);
+    ASSERT_EQ(f.installer.install(), "");
+    const QByteArray reinstalled = f.home.read(".codex/config.toml");
+    EXPECT_EQ(reinstalled, head + foreign + block + "\n");  // our lines last again, theirs untouched
+    ASSERT_EQ(f.installer.install(), "");
+    EXPECT_EQ(f.home.read(".codex/config.toml"), reinstalled);
+
+    f.home.write(".codex/config.toml", head + trusted);
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+    EXPECT_EQ(f.home.read(".codex/config.toml"), head + foreign.chopped(1));
+
+    // A key of Codex's inside one of our tables goes with that table; nothing else
+    // of the block is touched.
+    const QByteArray inTable = QByteArray(block).replace("timeout = 10\n\n[[hooks.Stop]]", "timeout = 10\nextra = 1\n\n[[hooks.Stop]]");
+    f.home.write(".codex/config.toml", head + inTable + "\n");
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+    EXPECT_EQ(f.home.read(".codex/config.toml"), head.chopped(1));
 }

@@ -128,6 +128,14 @@ QString kimiNote()
     return AgentAlertText::plain(f.manager()->installKimiHooks());
 }
 
+// What the Codex and Kimi CLI installers report after the others succeed: Codex's
+// sentence on trusting the hooks once, then the Kimi CLI note.
+QString toolNotes()
+{
+    LaunchFixture f;
+    return AgentAlertText::plain(f.manager()->installCodexHooks()) + QStringLiteral("\n\n") + kimiNote();
+}
+
 }  // namespace
 
 TEST(LaunchAgentControl, TheServiceIsTheUnitAloneAndInstalledFollowsIt)
@@ -158,8 +166,9 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         QString alert;  // "%m3" stands for the load's note, "%m2" for its failure
         QString details;
     };
-    // Only the Kimi CLI installer has a note here (no Kimi CLI to patch).
-    const QString kimi = kimiNote();
+    // Only the Codex installer (trust the hooks once) and the Kimi CLI installer (no
+    // Kimi CLI to patch) have a note here.
+    const QString kimi = toolNotes();
     ASSERT_FALSE(kimi.isEmpty());
     const QString daemonNotes = "%m3\n\n" + kimi;
     const Case cases[] = {
@@ -203,13 +212,13 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
 TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
 {
     LaunchFixture f;
-    QFile::remove(f.home.file(".claude/settings.json"));
+    QDir(f.home.file(".claude")).removeRecursively();  // no Claude Code at all
     f.loadAnswers(FakeProcessRunner::failure(5, "bad"));
     const auto manager = f.manager();
     manager->install();
     const QString claude =
-        QStringLiteral("Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。");
-    const QString kimi = kimiNote();
+        QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；装好 Claude Code 后可再点「安装 Claude Hooks」。");
+    const QString kimi = toolNotes();
     EXPECT_EQ(manager->agentUserAlert(), m2(f) + "\n\n——\n\n" + claude + "\n\n" + kimi);
     EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user enable --now：\nbad");
 
@@ -430,7 +439,7 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     EXPECT_FALSE(f.home.exists(".cursor/cli-config.json.qivlet.lever0.bak"));
     EXPECT_FALSE(f.home.exists(".cursor/permissions.json"));
     EXPECT_FALSE(f.home.exists(".cursor/.qivlet_had_no_permissions_json"));
-    EXPECT_TRUE(f.home.read(".codex/config.toml").startsWith("approval_policy = \"untrusted\"\n"));
+    EXPECT_TRUE(f.home.read(".codex/config.toml").startsWith("approval_policy = \"on-request\"\n"));
     EXPECT_TRUE(f.home.read(".kimi/config.toml").startsWith("default_yolo = false"));
     EXPECT_FALSE(f.home.exists(".kimi/config.toml.qivlet.lever0.bak"));
     EXPECT_EQ(manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
@@ -449,7 +458,7 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
 // the tool's words are only in the details.
 TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSaysWhatRunsTheDaemon)
 {
-    const QString kimi = kimiNote();
+    const QString kimi = toolNotes();
     LaunchFixture f;
     const QByteArray noBus = "Failed to connect to bus: No medium found\n";
     f.runner.setResponder([noBus](const ProcessRunner::Request&) { return FakeProcessRunner::failure(1, noBus); });

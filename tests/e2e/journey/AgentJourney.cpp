@@ -51,7 +51,8 @@ std::optional<QByteArray> claudeHook(JourneyUser& user, const QString& event, co
 }
 
 const QByteArray kAllow = R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
-const QByteArray kAsk = R"({"hookSpecificOutput":{"decision":{"behavior":"ask"},"hookEventName":"PermissionRequest"}})" "\n";
+// No decision: Claude Code shows its own dialog ("ask" fails its schema).
+const QByteArray kAsk;
 
 }  // namespace
 

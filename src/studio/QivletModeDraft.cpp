@@ -32,11 +32,8 @@ QivletModeDraft QivletModeDraft::defaultFor(QivletModeSlot slot)
 {
     using R = QivletKeyRole;
     const bool claude = slot == QivletModeSlot::mode0;
-    QivletKeyDraft reject;
-    if (claude)
-        reject = makeKey(R::reject, 0, "No", claudeNoMacroSteps());
-    else
-        reject = makeKey(R::reject, slot == QivletModeSlot::mode1 ? HIDUsage::backspace : HIDUsage::escape, "Reject");
+    const QivletKeyDraft reject =
+        makeKey(R::reject, slot == QivletModeSlot::mode1 ? HIDUsage::backspace : HIDUsage::escape, claude ? "No" : "Reject");
 
     QivletModeDraft draft;
     draft.mode = slot;

@@ -26,7 +26,10 @@ struct QivletModeDraft {
     // light bar.
     static QivletModeDraft defaultFor(QivletModeSlot slot);
 
-    // The Claude Code mode's reject macro: Down, Down, Enter with 15 ms pauses. Built
+    // The Claude Code mode's reject macro of earlier versions: Down, Down, Enter with
+    // 15 ms pauses. It picks the third choice of Claude Code's permission dialog,
+    // which now approves, so the default reject key is Escape (which refuses in the
+    // current dialog and the older one) and the migration mends this macro. Built
     // once per run, so its step identities stay the same for the whole run.
     static const QList<MacroStep>& claudeNoMacroSteps();
 

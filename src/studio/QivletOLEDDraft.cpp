@@ -10,7 +10,7 @@
 QivletOLEDDraft QivletOLEDDraft::defaultFor(QivletModeSlot slot)
 {
     static const std::array<const char*, 4> kStatusLines{
-        "Claude Code · 终端权限菜单 Y/N。",
+        "Claude Code · 权限 ↵ / Esc。",
         "Cursor · ↵ 接受改动 / ⌫ 拒绝改动。",
         "Codex · 审批 ↵ / Esc。",
         "自定义模式。",

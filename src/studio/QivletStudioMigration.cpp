@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace QivletStudioMigration {
@@ -229,22 +230,23 @@ void updateApproveReject(QivletKeyDraft& approve, QivletKeyDraft& reject, const 
     }
 }
 
-// Mode 0: the Y/N keys of the terminal menu become Enter and the Down-Down-Enter macro.
-void updateClaudeKeys(QivletKeyDraft& approve, QivletKeyDraft& reject)
+// Mode 0: the Y/N keys of the terminal menu become Enter and the factory reject key.
+void updateClaudeKeys(QivletKeyDraft& approve, QivletKeyDraft& reject, const QivletModeDraft& factory)
 {
+    const QivletKeyDraft factoryReject = factory.key(Role::reject);
     if (isBare(approve, HIDUsage::y) && !approve.sendsMacro() && describedAs(approve, {"Yes", ""})) {
         approve.shortcut = bare(HIDUsage::enter);
         approve.description = QStringLiteral("Yes");
     }
     if ((isBare(reject, HIDUsage::n) || isBare(reject, HIDUsage::f20)) && !reject.sendsMacro() && describedAs(reject, {"No", ""})) {
-        reject.shortcut = ShortcutBinding();
-        reject.macro = QivletModeDraft::claudeNoMacroSteps();
-        reject.description = QStringLiteral("No");
+        reject.shortcut = factoryReject.shortcut;
+        reject.macro = factoryReject.macro;
+        reject.description = factoryReject.description;
     }
     if (reject.description == QLatin1StringView("No") && !reject.sendsMacro()
         && (isBare(reject, 0) || isBare(reject, HIDUsage::enter))) {
-        reject.shortcut = ShortcutBinding();
-        reject.macro = QivletModeDraft::claudeNoMacroSteps();
+        reject.shortcut = factoryReject.shortcut;
+        reject.macro = factoryReject.macro;
     }
 }
 
@@ -277,7 +279,7 @@ void updateMode(QivletStudioDraft& draft, Slot slot)
     } else {
         updateApproveReject(approve, reject, factory);
         if (slot == Slot::mode0)
-            updateClaudeKeys(approve, reject);
+            updateClaudeKeys(approve, reject, factory);
     }
     edit.put(approve, approveBefore);
     edit.put(reject, rejectBefore);
@@ -285,6 +287,25 @@ void updateMode(QivletStudioDraft& draft, Slot slot)
 }
 
 }  // namespace
+
+QivletStudioDraft withEscapeClaudeReject(QivletStudioDraft draft)
+{
+    ModeEdit edit(draft, Slot::mode0);
+    const QivletKeyDraft before = edit.key(Role::reject);
+    const QList<MacroStep>& old = QivletModeDraft::claudeNoMacroSteps();
+    const bool oldMacro = before.macro.size() == old.size()
+                          && std::equal(old.cbegin(), old.cend(), before.macro.cbegin(), [](const MacroStep& a, const MacroStep& b) {
+                                 return a.action == b.action && a.param == b.param;
+                             });
+    if (oldMacro && isBare(before, 0)) {
+        QivletKeyDraft reject = before;
+        reject.shortcut = bare(HIDUsage::escape);
+        reject.macro.clear();
+        edit.put(reject, before);
+        edit.commit();
+    }
+    return draft;
+}
 
 QivletStudioDraft migratedDraft(QivletStudioDraft draft)
 {

@@ -10,4 +10,11 @@ namespace QivletStudioMigration {
 
 QivletStudioDraft migratedDraft(QivletStudioDraft draft);
 
+// Mode 0's reject key that still plays the earlier default macro (Down, Down,
+// Enter, which now approves in Claude Code's dialog) becomes bare Escape, keeping
+// its description. Only for the configuration, never for the record of what the
+// keyboard last got: the keyboard still plays the old macro until the next write,
+// so the studio shows the key as not yet written.
+QivletStudioDraft withEscapeClaudeReject(QivletStudioDraft draft);
+
 }  // namespace QivletStudioMigration

@@ -32,7 +32,7 @@ std::optional<QivletStudioDraft> QivletStudioStore::load() const
     }
 
     const QivletStudioDraft completed = withEveryMode(*draft);
-    QivletStudioDraft migrated = migratedDraft(completed);
+    QivletStudioDraft migrated = QivletStudioMigration::withEscapeClaudeReject(migratedDraft(completed));
     if (migrated != completed)
         save(migrated);
     return migrated;

@@ -178,7 +178,7 @@ QString StudioCanvasInputs::modeGuidanceText() const
 {
     switch (m_studio.selectedMode()) {
     case QivletModeSlot::mode0:
-        return QStringLiteral("针对 Claude Code 终端权限菜单：Key2 直接输入 Y（同意），Key3 直接输入 N（拒绝）。");
+        return QStringLiteral("针对 Claude Code 权限对话框：Key2 发送 ↵ 确认当前选项（同意），Key3 发送 Esc 拒绝（新旧对话框都适用）。");
     case QivletModeSlot::mode1:
         return QStringLiteral("针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。");
     case QivletModeSlot::mode2:

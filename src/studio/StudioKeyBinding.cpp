@@ -48,13 +48,8 @@ std::optional<QivletStudioDraft> StudioKeyBinding::withBindingMode(Mode mode) co
     if (mode == Mode::shortcut) {
         key.macro.clear();
     } else if (key.macro.isEmpty()) {
-        if (m_mode == QivletModeSlot::mode0 && key.role == QivletKeyRole::reject) {
-            for (const MacroStep& step : QivletModeDraft::claudeNoMacroSteps())
-                key.macro.append(MacroStep(step.action, step.param));
-        } else {
-            const quint8 usage = key.shortcut.keyCode ? key.shortcut.keyCode : HIDUsage::enter;
-            key.macro = {MacroStep(MacroAction::downKey, usage), MacroStep(MacroAction::upKey, usage)};
-        }
+        const quint8 usage = key.shortcut.keyCode ? key.shortcut.keyCode : HIDUsage::enter;
+        key.macro = {MacroStep(MacroAction::downKey, usage), MacroStep(MacroAction::upKey, usage)};
     }
     return withKey(key);
 }

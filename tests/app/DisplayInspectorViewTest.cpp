@@ -33,7 +33,7 @@ TEST_F(DisplayInspectorView, ButtonsAndStepperActOnTheSelectedMode)
 {
     EXPECT_EQ(text("oledTargetTitle"), "当前目标：Mode 1");
     EXPECT_EQ(text("oledSpeedTitle"), "播放速度 12 FPS");
-    EXPECT_EQ(text("oledStatusLine"), "Claude Code · 终端权限菜单 Y/N。");
+    EXPECT_EQ(text("oledStatusLine"), "Claude Code · 权限 ↵ / Esc。");
     EXPECT_TRUE(item("oledPreviewButton")->isEnabled());
 
     scene.click(item("oledClearButton"));

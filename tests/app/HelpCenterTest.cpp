@@ -91,7 +91,7 @@ TEST(ModesTopicViewModel, CardsNameTheModesFromTheStoreAndMarkTheSelectedOne)
     };
     const QStringList numbers{"Mode 1", "Mode 2", "Mode 3", "Mode 4"};
     const QStringList colours{"orange", "purple", "green", "blue"};
-    const QStringList lines{"Claude Code · 终端权限 Y/N", "Cursor · Composer Accept/Reject", "Codex · ↵ / Esc", "custom · 自定义模式"};
+    const QStringList lines{"Claude Code · 权限 ↵ / Esc", "Cursor · Composer Accept/Reject", "Codex · ↵ / Esc", "custom · 自定义模式"};
     for (const Case& c : cases) {
         QTemporaryDir dir;
         std::unique_ptr<UserDefaults> defaults(UserDefaults::atPath(dir.filePath(QStringLiteral("defaults.json"))));
@@ -179,8 +179,8 @@ TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
           "首次连接，可以先打开「权限诊断」过一遍权限项；任何 Hook 不生效的问题大多在权限里。"}},
         {1,
          {"四个 Mode", "硬件物理键码 + 软件配置同步切换", "Mode 1", "Mode 2", "Mode 3", "Mode 4", "Claude", "Cursor", "Codex",
-          "custom", "当前", "Claude Code · 终端权限 Y/N", "Cursor · Composer Accept/Reject", "Codex · ↵ / Esc",
-          "custom · 自定义模式", "针对 Claude Code 终端权限菜单：Key2 直接输入 Y（同意），Key3 直接输入 N（拒绝）。",
+          "custom", "当前", "Claude Code · 权限 ↵ / Esc", "Cursor · Composer Accept/Reject", "Codex · ↵ / Esc",
+          "custom · 自定义模式", "针对 Claude Code 权限对话框：Key2 发送 ↵ 确认当前选项（同意），Key3 发送 Esc 拒绝（新旧对话框都适用）。",
           "针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。",
           "针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。", "自定义模式：可自由配置所有按键和灯效。",
           "切换方式：键盘上的 Mode 拨杆，或主 App 顶部 Picker，或点画布上的 Mode 按钮。三处任一改动会同步另外两个。"}},

@@ -36,16 +36,10 @@ inline QList<QByteArray> defaultConfigurationFrames()
         key("01", "74");
         key("01", "7328");
         key("01", "75" + ascii(m == 0 ? "Yes" : "Accept"));
-        // Reject: the Claude Code mode's macro, Backspace in Cursor, Escape elsewhere.
-        if (m == 0) {
-            key("02", "73");
-            key("02", "74" + QByteArray("0151025103050151025103050128") + "0228");
-            key("02", "75" + ascii("No"));
-        } else {
-            key("02", "74");
-            key("02", m == 1 ? "732A" : "7329");
-            key("02", "75" + ascii("Reject"));
-        }
+        // Reject: Backspace in Cursor, Escape elsewhere ("No" in the Claude Code mode).
+        key("02", "74");
+        key("02", m == 1 ? "732A" : "7329");
+        key("02", "75" + ascii(m == 0 ? "No" : "Reject"));
         // Submit: Backspace.
         key("03", "74");
         key("03", "732A");

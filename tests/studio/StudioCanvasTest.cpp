@@ -304,7 +304,7 @@ TEST_F(StudioCanvasTest, GuidanceAndItsHelpFollowTheMode)
 {
     auto& studio = offlineStudio();
     const std::pair<int, QString> guidance[] = {
-        {0, QStringLiteral("针对 Claude Code 终端权限菜单：Key2 直接输入 Y（同意），Key3 直接输入 N（拒绝）。")},
+        {0, QStringLiteral("针对 Claude Code 权限对话框：Key2 发送 ↵ 确认当前选项（同意），Key3 发送 Esc 拒绝（新旧对话框都适用）。")},
         {1, QStringLiteral("针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。")},
         {2, QStringLiteral("针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。")},
         {3, QStringLiteral("自定义模式：可自由配置所有按键和灯效。")},

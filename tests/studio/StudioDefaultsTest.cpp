@@ -19,12 +19,12 @@ TEST(StudioDefaults, EachSlotsKeysDisplayAndLightBar)
     ShareFolder share(false);
     // voice, approve, reject, submit of each slot.
     const KeyRow rows[4][4] = {
-        {{0x6D, "Record", false}, {0x28, "Yes", false}, {0x00, "No", true}, {0x2A, "Backspace", false}},
+        {{0x6D, "Record", false}, {0x28, "Yes", false}, {0x29, "No", false}, {0x2A, "Backspace", false}},
         {{0x6D, "Record", false}, {0x28, "Accept", false}, {0x2A, "Reject", false}, {0x2A, "Backspace", false}},
         {{0x6D, "Record", false}, {0x28, "Accept", false}, {0x29, "Reject", false}, {0x2A, "Backspace", false}},
         {{0x6D, "Record", false}, {0x28, "Accept", false}, {0x29, "Reject", false}, {0x2A, "Backspace", false}},
     };
-    const char* const statusLines[] = {"Claude Code · 终端权限菜单 Y/N。", "Cursor · ↵ 接受改动 / ⌫ 拒绝改动。",
+    const char* const statusLines[] = {"Claude Code · 权限 ↵ / Esc。", "Cursor · ↵ 接受改动 / ⌫ 拒绝改动。",
                                        "Codex · 审批 ↵ / Esc。", "自定义模式。"};
     for (QivletModeSlot slot : QivletModeSlots::allCases) {
         const int s = QivletModeSlots::rawValue(slot);

@@ -144,7 +144,7 @@ TEST_F(DisplayInspector, ClearAndRestoreTheFactoryAnimation)
         QString clearLine, restoreMessage;
         std::optional<QString> restored;
     } cases[] = {
-        {S::mode0, "Claude Code · 终端权限菜单 Y/N。", "Mode 1 LCD 已恢复默认（claude_0.gif，12 FPS）；请点「写入键盘」同步到设备。",
+        {S::mode0, "Claude Code · 权限 ↵ / Esc。", "Mode 1 LCD 已恢复默认（claude_0.gif，12 FPS）；请点「写入键盘」同步到设备。",
          defaultAsset("claude_0")},
         {S::mode3, "自定义模式。", "Mode 4 LCD 已恢复默认（固件默认，12 FPS）；请点「写入键盘」同步到设备。", std::nullopt},
     };

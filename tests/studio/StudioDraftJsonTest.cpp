@@ -148,7 +148,7 @@ TEST(StudioDraftJson, MissingDisplayAndLightBarComeFromTheSlot)
         EXPECT_EQ(draft->modes[0].oled.statusLine, QStringLiteral("自定义模式。"));
         EXPECT_FALSE(draft->modes[0].oled.localAssetPath);
         EXPECT_FALSE(draft->modes[1].oled.localAssetPath);
-        EXPECT_EQ(draft->modes[1].oled.statusLine, QStringLiteral("Claude Code · 终端权限菜单 Y/N。"));
+        EXPECT_EQ(draft->modes[1].oled.statusLine, QStringLiteral("Claude Code · 权限 ↵ / Esc。"));
         EXPECT_EQ(draft->modes[1].lightBar, QivletLightBarDraft::defaultLightBar());
         EXPECT_TRUE(draft->modes[1].keys.isEmpty());  // missing keys are not added on reading
     }

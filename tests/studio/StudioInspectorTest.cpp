@@ -48,12 +48,6 @@ TEST(StudioDirtyRules, CountsEveryDifferingRecordOfAllModesAndMarksTheSelectedMo
         {"reordered light mappings",
          withMode(base, QivletModeSlot::mode0, [](QivletModeDraft& m) { m.lightBar.stateMappings.swapItemsAt(0, 1); }),
          {}, true, 1, {P::lightBar}},
-        {"same macro with new step identities", withKey(base, QivletModeSlot::mode0, QivletKeyRole::reject,
-                                                         [](QivletKeyDraft& k) {
-                                                             for (MacroStep& step : k.macro)
-                                                                 step.id = QUuid::createUuid();
-                                                         }),
-         {}, true, 1, {P::key3}},
         {"display and brightness of another mode",
          withMode(base, QivletModeSlot::mode2,
                   [](QivletModeDraft& m) {
@@ -71,6 +65,17 @@ TEST(StudioDirtyRules, CountsEveryDifferingRecordOfAllModesAndMarksTheSelectedMo
         EXPECT_FALSE(rules.partIsDirty(QivletModeSlot::mode0, P::toggleSwitch)) << c.what;
         EXPECT_FALSE(rules.partIsDirty(QivletModeSlot::mode0, P::magneticPort)) << c.what;
     }
+
+    // A macro whose steps only got new identities is a change to write.
+    const QivletStudioDraft withMacro = withKey(base, QivletModeSlot::mode0, QivletKeyRole::reject,
+                                                [](QivletKeyDraft& k) { k.macro = QivletModeDraft::claudeNoMacroSteps(); });
+    const QivletStudioDraft renewedIds = withKey(withMacro, QivletModeSlot::mode0, QivletKeyRole::reject, [](QivletKeyDraft& k) {
+        for (MacroStep& step : k.macro)
+            step.id = QUuid::createUuid();
+    });
+    const StudioDirtyRules renewed(renewedIds, withMacro);
+    EXPECT_EQ(renewed.dirtyCount(true, {}, OceanLightConfig{}), 1);
+    EXPECT_EQ(renewed.dirtyParts(QivletModeSlot::mode0), QList<P>{P::key3});
 }
 
 TEST(InspectorHelpLines, KeyLinesFollowTheRoleTheModeAndTheWrittenDescription)
@@ -244,18 +249,14 @@ TEST_F(StudioInspectorTest, KeyBindingModeAndShortcutEditTheSelectedKeyOnly)
     studio.setSelectedKeyBindingMode(StudioKeyBinding::Mode::shortcut);
     EXPECT_TRUE(studio.currentSelectedKey().macro.isEmpty());
 
-    // The first mode's reject key gets fresh copies of the built-in steps.
+    // The first mode's reject key seeds its own key, Escape, as every key does.
     studio.setSelectedPart(P::key3);
     studio.setSelectedKeyBindingMode(StudioKeyBinding::Mode::shortcut);
     studio.setSelectedKeyBindingMode(StudioKeyBinding::Mode::macro);
-    const QList<MacroStep> builtIn = QivletModeDraft::claudeNoMacroSteps();
-    const QList<MacroStep> copied = studio.currentSelectedKey().macro;
-    ASSERT_EQ(copied.size(), builtIn.size());
-    for (qsizetype i = 0; i < copied.size(); ++i) {
-        EXPECT_EQ(copied[i].action, builtIn[i].action);
-        EXPECT_EQ(copied[i].param, builtIn[i].param);
-        EXPECT_NE(copied[i].id, builtIn[i].id);
-    }
+    const QList<MacroStep> seeded = studio.currentSelectedKey().macro;
+    ASSERT_EQ(seeded.size(), 2);
+    EXPECT_EQ(seeded[0].action, MacroAction::downKey);
+    EXPECT_EQ(seeded[0].param, 0x29);
 
     studio.setSelectedKeyShortcutBinding(ShortcutBinding({ShortcutModifier::command}, 0x04));
     EXPECT_EQ(studio.currentSelectedKey().shortcut.keyCode, 0x04);

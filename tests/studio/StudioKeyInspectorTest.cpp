@@ -50,8 +50,7 @@ TEST(StudioKeyBinding, BindingModeSeedsAFreshMacroAndShortcutDiscardsIt)
         {"submit with Enter", QivletModeSlot::mode2, P::key4, 0x28, "01 28 02 28"},
         {"no key code", QivletModeSlot::mode3, P::key2, 0, "01 28 02 28"},
         {"reject of another mode", QivletModeSlot::mode1, P::key3, 0x2A, "01 2a 02 2a"},
-        {"reject of the first mode", QivletModeSlot::mode0, P::key3, 0x2A,
-         "01 51 02 51 03 05 01 51 02 51 03 05 01 28 02 28"},
+        {"reject of the first mode", QivletModeSlot::mode0, P::key3, 0x29, "01 29 02 29"},
     };
     for (const Case& c : cases) {
         const QivletKeyRole role = *StudioPartTable::keyRole(c.part);
@@ -250,7 +249,9 @@ TEST_F(StudioKeyInspectorTest, CardsOfTheVoiceKeyAndTheOthers)
     EXPECT_FALSE(keys.isVoiceKey());
     EXPECT_FALSE(keys.isBindingModeLocked());
     EXPECT_EQ(keys.moreOptionsSubtitle(), QStringLiteral("长按（固件预留）"));
-    EXPECT_EQ(keys.bindingKindText(), QStringLiteral("固件宏"));  // the first mode's reject key
+    EXPECT_EQ(keys.bindingKindText(), QStringLiteral("底层 HID"));  // the first mode's reject key: Escape
+    studio->setSelectedKeyBindingMode(StudioKeyBinding::Mode::macro);
+    EXPECT_EQ(keys.bindingKindText(), QStringLiteral("固件宏"));
 }
 
 TEST_F(StudioKeyInspectorTest, PressSettingsFollowTheServiceAndTheMasterSwitch)

@@ -101,11 +101,11 @@ TEST_F(StudioStoreTest, MigrationFixtures)
         {"m0 approve Y Yes", {{0, K(1, {}, kY, "Yes")}}, {{0, K(1, {}, kEnter, "Yes")}}, true},
         {"m0 approve Enter 批准", {{0, K(1, {}, kEnter, "批准")}}, {{0, K(1, {}, kEnter, "Yes")}}, true},
         {"m0 approve Y 批准", {{0, K(1, {}, kY, "批准")}}, {{0, K(1, {}, kY, "Accept")}}, true},
-        {"m0 reject Escape 拒绝", {{0, K(2, {}, kEscape, "拒绝")}}, {{0, K(2, {}, 0, "No", Macro::claude)}}, true},
-        {"m0 reject N No", {{0, K(2, {}, kN, "No")}}, {{0, K(2, {}, 0, "No", Macro::claude)}}, true},
+        {"m0 reject Escape 拒绝", {{0, K(2, {}, kEscape, "拒绝")}}, {{0, K(2, {}, kEscape, "No")}}, true},
+        {"m0 reject N No", {{0, K(2, {}, kN, "No")}}, {{0, K(2, {}, kEscape, "No")}}, true},
         {"m0 reject N unnamed", {{0, K(2, {}, kN, "")}}, {{0, K(2, {}, kN, "Reject")}}, true},
-        {"m0 reject F20 No", {{0, K(2, {}, kF20, "No")}}, {{0, K(2, {}, 0, "No", Macro::claude)}}, true},
-        {"m0 reject Enter No", {{0, K(2, {}, kEnter, "No")}}, {{0, K(2, {}, 0, "No", Macro::claude)}}, true},
+        {"m0 reject F20 No", {{0, K(2, {}, kF20, "No")}}, {{0, K(2, {}, kEscape, "No")}}, true},
+        {"m0 reject Enter No", {{0, K(2, {}, kEnter, "No")}}, {{0, K(2, {}, kEscape, "No")}}, true},
         {"m0 voice 语音 F17", {{0, K(0, {}, kF17, "语音", Macro::none, "macOSNative")}},
          {{0, K(0, {}, kF18, "Record", Macro::none, "macOSNative")}}, true},
         {"m1 command keys", {{1, K(1, kCommand, kEnter, "Accept")}, {1, K(2, kCommand, kBackspace, "Reject")}},
@@ -115,7 +115,7 @@ TEST_F(StudioStoreTest, MigrationFixtures)
         {"exchanged m0 and m1",
          {{0, K(1, kCommand, kEnter, "Accept")}, {0, K(2, kCommand, kBackspace, "Reject")},
           {1, K(1, {}, kY, "Yes")}, {1, K(2, {}, kN, "No")}},
-         {{0, K(1, {}, kEnter, "Yes")}, {0, K(2, {}, 0, "No", Macro::claude)},
+         {{0, K(1, {}, kEnter, "Yes")}, {0, K(2, {}, kEscape, "No")},
           {1, K(1, {}, kEnter, "Accept")}, {1, K(2, {}, kBackspace, "Reject")}}, true},
         {"m2 wechat F18", {{2, K(0, {}, kF18, "Record", Macro::none, "wechat")}},
          {{2, K(0, {}, kF19, "Record", Macro::none, "typeless")}}, true},
@@ -135,7 +135,12 @@ TEST_F(StudioStoreTest, MigrationFixtures)
         {"m2 approve 批准, reject unnamed", {{2, K(1, {}, kEnter, "批准")}, {2, K(2, {}, kEscape, "")}},
          {{2, K(1, {}, kEnter, "Accept")}, {2, K(2, {}, kEscape, "Reject")}}, true},
         {"m3 approve with a macro", {{3, K(1, {}, kEnter, "", Macro::other)}}, {{3, K(1, {}, kEnter, "Accept", Macro::other)}}, true},
-        {"factory configuration", {}, {{0, K(2, {}, 0, "No", Macro::claude)}}, false},
+        {"factory configuration", {}, {{0, K(2, {}, kEscape, "No")}}, false},
+        // The earlier default Down, Down, Enter picks "Yes, and switch to auto mode"
+        // in Claude Code's current dialog: it becomes Escape, keeping its label.
+        {"m0 reject the earlier default macro", {{0, K(2, {}, 0, "No", Macro::claude)}}, {{0, K(2, {}, kEscape, "No")}}, true},
+        {"m0 reject the earlier macro, renamed", {{0, K(2, {}, 0, "拒", Macro::claude)}}, {{0, K(2, {}, kEscape, "拒")}}, true},
+        {"m0 reject a macro of the user's", {{0, K(2, {}, 0, "No", Macro::other)}}, {{0, K(2, {}, 0, "No", Macro::other)}}, false},
     };
     for (const Case& c : cases) {
         store(storedDefaults(c.before));
@@ -196,7 +201,7 @@ TEST_F(StudioStoreTest, MigrationOfDisplaysAndBrightness)
             EXPECT_EQ(mode.lightBar.brightness, expect[s].brightness) << what << " mode " << s;
         }
     };
-    const char* const claude = "Claude Code · 终端权限菜单 Y/N。";
+    const char* const claude = "Claude Code · 权限 ↵ / Esc。";
     const char* const cursor = "Cursor · ↵ 接受改动 / ⌫ 拒绝改动。";
     // Without the animations, paths into a default folder go; other paths stay.
     const Expect without[4] = {{nullptr, claude, 35},
@@ -273,6 +278,27 @@ TEST_F(StudioStoreTest, UnreadableConfigurationIsKeptBesideIt)
     studio.save(QivletStudioDraft::defaultDraft());
     EXPECT_EQ(defaults->string(backup), QStringLiteral("{\"modes\":[]}"));
     EXPECT_TRUE(studio.load());
+}
+
+// A keyboard written by an earlier version still plays the old Claude reject macro:
+// the configuration is mended, the record of what the keyboard holds is not, so the
+// key shows as not yet written until the user writes again.
+TEST_F(StudioStoreTest, TheEarlierClaudeRejectMacroIsMendedInTheConfigurationOnly)
+{
+    const std::vector<Patch> old{{0, K(2, {}, 0, "No", Macro::claude)}};
+    store(storedDefaults(old));
+    QivletStudioStore studio(*defaults);
+    StudioSyncRecord written{*QivletStudioDraft::fromJsonBytes(stored()), {}, {}};
+    studio.saveSyncRecord(written);
+
+    const auto loaded = studio.load();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->draft(QivletModeSlot::mode0).key(QivletKeyRole::reject), keyOf(K(2, {}, kEscape, "No")));
+    EXPECT_EQ(QivletStudioStore(*defaults).load(), loaded) << "stored once, then left as it is";
+    const auto record = studio.loadSyncRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(MacroSteps::flattenedBytes(record->draft.draft(QivletModeSlot::mode0).key(QivletKeyRole::reject).macro),
+              MacroSteps::flattenedBytes(QivletModeDraft::claudeNoMacroSteps()));
 }
 
 // What the keyboard holds is kept beside the configuration, whole: the configuration

@@ -52,12 +52,13 @@ TEST_F(StudioWriteFlowTest, DefaultConfigurationIsWrittenAsTheExactFrameList)
     EXPECT_TRUE(studio.lastSyncDate().has_value());
     EXPECT_EQ(studio.lastSyncedDraft(), studio.studioDraft());
     const QStringList log = sim.messages();
-    EXPECT_TRUE(log.contains(QStringLiteral("清除 Mode 1 取消键 快捷键层（将写入宏）")));
+    EXPECT_TRUE(log.contains(QStringLiteral("写入 Mode 1 取消键 描述: No")));
     EXPECT_TRUE(log.contains(QStringLiteral("写入 Mode 4 语音键 描述: Record")));
     EXPECT_TRUE(log.contains(QStringLiteral("亮度 35%")));
     EXPECT_EQ(log.filter(QStringLiteral("保存全部配置到设备")).size(), 1);
     // The keyboard took the configuration.
-    EXPECT_EQ(sim.keyboard.keyBinding(0, 2).macro, hex("0151025103050151025103050128 0228"));
+    EXPECT_EQ(sim.keyboard.keyBinding(0, 2).macro, QByteArray());  // Escape, which refuses in Claude Code's dialog
+    EXPECT_EQ(sim.keyboard.keyBinding(0, 2).hidCodes, hex("29"));
     EXPECT_EQ(sim.keyboard.saveCount(), 1);
 
     // The result alert finishes editing and hands the keyboard to the installed daemon.

@@ -16,8 +16,8 @@ struct Card {
 
 // What each mode is for, by slot; fixed whatever the keys are bound to.
 constexpr std::array<Card, QivletModeSlots::allCases.size()> kCards{{
-    {"orange", "Claude Code · 终端权限 Y/N",
-     "针对 Claude Code 终端权限菜单：Key2 直接输入 Y（同意），Key3 直接输入 N（拒绝）。"},
+    {"orange", "Claude Code · 权限 ↵ / Esc",
+     "针对 Claude Code 权限对话框：Key2 发送 ↵ 确认当前选项（同意），Key3 发送 Esc 拒绝（新旧对话框都适用）。"},
     {"purple", "Cursor · Composer Accept/Reject", "针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。"},
     {"green", "Codex · ↵ / Esc", "针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。"},
     {"blue", "custom · 自定义模式", "自定义模式：可自由配置所有按键和灯效。"},

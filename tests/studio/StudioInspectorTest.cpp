@@ -74,7 +74,7 @@ TEST(StudioDirtyRules, CountsEveryDifferingRecordOfAllModesAndMarksTheSelectedMo
             step.id = QUuid::createUuid();
     });
     const StudioDirtyRules renewed(renewedIds, withMacro);
-    EXPECT_EQ(renewed.dirtyCount(true, {}, OceanLightConfig{}), 1);
+    EXPECT_EQ(renewed.dirtyCount(), 1);
     EXPECT_EQ(renewed.dirtyParts(QivletModeSlot::mode0), QList<P>{P::key3});
 }
 

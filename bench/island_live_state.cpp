@@ -8,7 +8,6 @@
 //   island_live_state [requests]   (default 40)
 #include "BenchReport.h"
 
-#include "agentmanager/AgentManager.h"
 #include "app/island/NimboBarBridge.h"
 #include "foundation/Paths.h"
 #include "foundation/UnixSocketClient.h"
@@ -132,15 +131,10 @@ int main(int argc, char** argv)
     options.defaults = defaults.get();
     options.logFilePath = home.filePath(QStringLiteral("ble-comm.log"));
     QivletBLEManager link(transport, options);
-    AgentManager::Options agentOptions;
-    agentOptions.socketPath = socket;
-    agentOptions.defaults = defaults.get();
-    agentOptions.applicationDir = home.path();
-    AgentManager agents(agentOptions);
     VoiceLog voice;
     FakeRelay relay(voice);  // never listening
     FakeSpeech speech(voice);  // never recording
-    NimboBarBridge bridge(&agents);
+    NimboBarBridge bridge;
     bridge.attach(link, relay, speech, [] {});
     const NimboBarState& island = bridge.state();
     if (!runUntil([&] { return island.agentStatus() == Status::coding; }, 5000)) {

@@ -6,7 +6,6 @@
 // a drag does; the user defaults are a file in a scratch home, as in the program.
 #include "BenchReport.h"
 
-#include "agentmanager/AgentManager.h"
 #include "app/island/NimboBarBridge.h"
 #include "app/island/QivletIslandStatusConfigPaneModel.h"
 #include "foundation/Paths.h"
@@ -44,12 +43,7 @@ struct Island {
         options.defaults = defaults.get();
         options.logFilePath = home + QStringLiteral("/ble-comm.log");
         link = std::make_unique<QivletBLEManager>(transport, options);
-        AgentManager::Options agentOptions;
-        agentOptions.socketPath = home + QStringLiteral("/no-agent.sock");
-        agentOptions.defaults = defaults.get();
-        agentOptions.applicationDir = home;
-        agents = std::make_unique<AgentManager>(agentOptions);
-        bridge = std::make_unique<NimboBarBridge>(agents.get());
+        bridge = std::make_unique<NimboBarBridge>();
         bridge->attach(*link, relay, speech, [] {});
         QCoreApplication::sendPostedEvents();
         page.setIslandState(&bridge->state());
@@ -61,7 +55,6 @@ struct Island {
     std::unique_ptr<UserDefaults> defaults;
     SimulatedBleTransport transport{Scheduler::standard()};
     std::unique_ptr<QivletBLEManager> link;
-    std::unique_ptr<AgentManager> agents;
     VoiceLog voice;
     FakeRelay relay{voice};
     FakeSpeech speech{voice};

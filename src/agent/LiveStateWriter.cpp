@@ -53,6 +53,10 @@ void LiveStateWriter::hold(const Values& values)
         held.lightMode = values.lightMode;
         m_held.lightModeAt = now;
     }
+    if (values.working) {
+        held.working = values.working;
+        m_held.workingAt = now;
+    }
     if (values.switchState)
         held.switchState = values.switchState;
     if (values.workMode)
@@ -78,6 +82,10 @@ void LiveStateWriter::writeFile()
     if (held.values.lightMode) {
         changes.insert(QStringLiteral("lightMode"), *held.values.lightMode);
         changes.insert(QStringLiteral("lightModeTs"), wallAt(held.lightModeAt));
+    }
+    if (held.values.working) {
+        changes.insert(QStringLiteral("working"), *held.values.working);
+        changes.insert(QStringLiteral("workingTs"), wallAt(held.workingAt));
     }
     if (held.values.switchState)
         changes.insert(QStringLiteral("switchState"), *held.values.switchState);

@@ -9,9 +9,9 @@
 #include <optional>
 
 // The daemon's mirror of the keyboard in current-ide-state.json. Each write
-// merges into what the file holds: supplied values replace theirs (a light state
-// and a light mode with the time they were given), keys of other writers stay,
-// "ts" is the time of the write. The file is replaced atomically, on a thread of
+// merges into what the file holds: supplied values replace theirs (a light state,
+// a light mode and whether a tool works with the time they were given), keys of
+// other writers stay, "ts" is the time of the write. The file is replaced atomically, on a thread of
 // its own (LiveStateFileThread); failures are silent.
 //
 // A burst of light states must not cost a file replacement each: a write that
@@ -27,6 +27,9 @@ public:
         std::optional<quint8> lightMode = std::nullopt;
         std::optional<quint8> switchState = std::nullopt;
         std::optional<quint8> workMode = std::nullopt;
+        // Whether an AI tool is at work as its hooks report it ("working", with
+        // "workingTs"); see ToolWork.
+        std::optional<bool> working = std::nullopt;
     };
 
     LiveStateWriter(QString path, Scheduler& scheduler);
@@ -50,6 +53,7 @@ private:
         Values values;
         std::chrono::milliseconds stateAt{0};      // monotonic, with stateValue
         std::chrono::milliseconds lightModeAt{0};  // with lightMode
+        std::chrono::milliseconds workingAt{0};    // with working
         bool any = false;
     };
 

@@ -44,7 +44,8 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
     connect(m_link.get(), &AgentKeyboardLink::statusReceived, this, &QivletAgent::onStatusFrame);
     connect(m_link.get(), &AgentKeyboardLink::message, this, &QivletAgent::emitLog);
     m_link->start();
-    m_liveState.writeNow({.switchState = m_userSwitchOverride});
+    // A daemon that starts knows of no work (an earlier one may have ended mid-way).
+    m_liveState.writeNow({.switchState = m_userSwitchOverride, .working = false});
 }
 
 QivletAgent::QivletAgent(const QString& socketPath) : QivletAgent(socketPath, Services{}) {}
@@ -128,11 +129,13 @@ void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandl
 void QivletAgent::sendState(quint8 state)
 {
     m_pendingReset.cancel();
+    const bool working = m_toolWork.note(state);
     // A line for every light state: put together plainly, without arg()'s
     // locale-aware number formatting.
     const QString number = QString::number(state);
     if (!m_link->isConnected()) {
         emitLog(QStringLiteral("LED 状态 ") + number + QStringLiteral(": 未连接"));
+        m_liveState.write({.working = working});
         return;
     }
     m_link->writeLightState(state);
@@ -140,7 +143,7 @@ void QivletAgent::sendState(quint8 state)
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     const QChar hex[] = {QLatin1Char(kHexDigits[state >> 4]), QLatin1Char(kHexDigits[state & 0xF])};
     emitLog(QStringLiteral("→ LED 状态 ") + number + QStringLiteral(": AA BB 90 ") + QString(hex, 2) + QStringLiteral(" CC DD"));
-    m_liveState.write({.stateValue = state});
+    m_liveState.write({.stateValue = state, .working = working});
 }
 
 void QivletAgent::querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion)

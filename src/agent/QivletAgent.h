@@ -8,6 +8,7 @@
 #include "agent/DaemonSystemLog.h"
 #include "agent/LightStateWatchdog.h"
 #include "agent/LiveStateWriter.h"
+#include "agent/ToolWork.h"
 #include "foundation/Scheduler.h"
 
 #include <QObject>
@@ -57,7 +58,9 @@ public:
     void handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply,
                        const std::shared_ptr<DaemonClientConnection>& connection = {});
 
-    // The operations the commands and the watchdog use.
+    // The operations the commands and the watchdog use. A light state also tells
+    // whether a tool works (ToolWork), which the live-state file records whether
+    // or not the keyboard is there to show it.
     void sendState(quint8 state);
     void querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion);
     void scheduleStateReset(quint8 state, std::chrono::milliseconds delay, const QString& reason);
@@ -71,6 +74,7 @@ public:
     // The override when set, else the cached lever.
     std::optional<quint8> effectiveLever() const;
     quint8 lastSentState() const { return m_lastSentState; }
+    bool isToolWorking() const { return m_toolWork.isWorking(); }
     bool isResetPending() const { return m_pendingReset.isActive(); }
     LightStateWatchdog& watchdog() { return m_watchdog; }
     LiveStateWriter& liveState() { return m_liveState; }
@@ -94,6 +98,7 @@ private:
     std::unique_ptr<DaemonSocketServer> m_server;
     std::optional<quint8> m_userSwitchOverride;
     quint8 m_lastSentState = 0;
+    ToolWork m_toolWork;
     std::optional<DaemonSystemLog> m_systemLog;
     bool m_socketTaken = false;
 };

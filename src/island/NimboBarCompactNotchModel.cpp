@@ -57,3 +57,10 @@ bool operator==(const NimboBarCompactNotchModel& a, const NimboBarCompactNotchMo
            && a.lightStripEnabled == b.lightStripEnabled && sameText(a.deviceName, b.deviceName)
            && sameText(a.notice, b.notice);
 }
+
+void NimboBarCompactNotchModel::setSessionCountValue(const QVariant& value)
+{
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    sessionCount = ok && !value.isNull() && value.toDouble() == double(number) ? std::optional<qint64>(number) : std::nullopt;
+}

@@ -24,7 +24,8 @@ struct NimboBarCompactNotchModel {
     Q_PROPERTY(NimboBarRestingStateKinds::NimboBarRestingStateKind restingStateKind MEMBER restingStateKind)
     Q_PROPERTY(NimboBarRightSlotDisplays::NimboBarRightSlotDisplay rightSlot MEMBER rightSlot)
     Q_PROPERTY(NimboBarLeftSlotDisplays::NimboBarLeftSlotDisplay leftSlot MEMBER leftSlot)
-    Q_PROPERTY(qint64 sessionCount MEMBER sessionCount)
+    // A whole number, or null when there is none to show.
+    Q_PROPERTY(QVariant sessionCount READ sessionCountValue WRITE setSessionCountValue)
     Q_PROPERTY(QString statusPrimary MEMBER statusPrimary)
     Q_PROPERTY(QString statusSecondary MEMBER statusSecondary)
     Q_PROPERTY(bool showsPauseIndicator MEMBER showsPauseIndicator)
@@ -46,7 +47,7 @@ public:
     NimboBarRestingStateKind restingStateKind = NimboBarRestingStateKind::automatic;
     NimboBarRightSlotDisplay rightSlot = NimboBarRightSlotDisplay::sessionCount;
     NimboBarLeftSlotDisplay leftSlot = NimboBarLeftSlotDisplay::statusLine;
-    qint64 sessionCount = 0;
+    std::optional<qint64> sessionCount;  // none: the session-count slot stays empty
     QString statusPrimary;
     QString statusSecondary;
     bool showsPauseIndicator = false;
@@ -67,6 +68,9 @@ public:
     // "primary · secondary"; the separator stays when a part is empty.
     QString statusLine() const;
     QVariant deviceNameValue() const { return deviceName ? QVariant(*deviceName) : QVariant::fromValue(nullptr); }
+    QVariant sessionCountValue() const { return sessionCount ? QVariant(*sessionCount) : QVariant::fromValue(nullptr); }
+    // A whole number, else none.
+    void setSessionCountValue(const QVariant& value);
 
     // Field by field; texts compare canonically equivalent (composed or not), and an
     // absent name differs from an empty one.

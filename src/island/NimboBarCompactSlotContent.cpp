@@ -96,7 +96,9 @@ NimboBarCompactSlotContent NimboBarCompactSlotContent::right(const NimboBarCompa
 {
     switch (m.rightSlot) {
     case NimboBarRightSlotDisplay::sessionCount:
-        return textContent(QLatin1Char('x') + QString::number(m.sessionCount), withOpacity(Tokens::textPrimary(), 0.9));
+        if (!m.sessionCount)
+            return {};
+        return textContent(QLatin1Char('x') + QString::number(*m.sessionCount), withOpacity(Tokens::textPrimary(), 0.9));
     case NimboBarRightSlotDisplay::agent: {
         Content c;
         c.kind = QStringLiteral("squares");

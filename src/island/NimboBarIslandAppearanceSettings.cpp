@@ -248,7 +248,6 @@ void sync(NimboBarState& state, bool agentRunning, const QString& modePrimary, b
     state.setCompactRightSlot(rightSlot(kind));
     state.setCompactLeftSlot(leftSlot(kind));
     state.setCompactLightStripEnabled(compactLightStripEnabled());
-    state.setCompactSessionCount(previewSessionCount());
     state.setIslandWidth(islandWidth());
     state.setEnabledExpandedModules(enabledExpandedModules());
     if (kind == NimboBarRestingStateKind::running) {

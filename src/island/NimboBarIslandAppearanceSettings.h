@@ -113,7 +113,9 @@ void moveEnabledExpandedModules(const QList<int>& offsets, int destination);
 NimboBarRestingStateKind liveRestingStateKind(bool agentRunning, bool voiceRecording);
 
 // Copies the settings, with the agent, voice and keyboard situation, into the
-// state, one property after another. Stores and posts nothing.
+// state, one property after another. `agentRunning`: an AI tool is at work. The
+// capsule's session count is left as it is: the preview count is the previews'.
+// Stores and posts nothing.
 void sync(NimboBarState& state, bool agentRunning, const QString& modePrimary, bool connected);
 
 // A capsule model for a preview of `kind`: the slots and count as given, the left

@@ -71,7 +71,7 @@ void NimboBarState::setCompactRestingStateKind(NimboBarRestingStateKind value) {
 void NimboBarState::setCompactRightSlot(NimboBarRightSlotDisplay value) { assign(m_compactRightSlot, value, &NimboBarState::compactRightSlotChanged); }
 void NimboBarState::setCompactLeftSlot(NimboBarLeftSlotDisplay value) { assign(m_compactLeftSlot, value, &NimboBarState::compactLeftSlotChanged); }
 void NimboBarState::setCompactLightStripEnabled(bool value) { assign(m_compactLightStripEnabled, value, &NimboBarState::compactLightStripEnabledChanged); }
-void NimboBarState::setCompactSessionCount(qint64 value) { assign(m_compactSessionCount, value, &NimboBarState::compactSessionCountChanged); }
+void NimboBarState::setCompactSessionCount(std::optional<qint64> value) { assign(m_compactSessionCount, value, &NimboBarState::compactSessionCountChanged); }
 void NimboBarState::setCompactSideWidth(double value) { assign(m_compactSideWidth, value, &NimboBarState::compactSideWidthChanged); }
 void NimboBarState::setIslandWidth(double value) { assign(m_islandWidth, value, &NimboBarState::islandWidthChanged); }
 void NimboBarState::setEnabledExpandedModules(QList<NimboBarExpandedModule> value) { assign(m_enabledExpandedModules, std::move(value), &NimboBarState::enabledExpandedModulesChanged); }
@@ -135,6 +135,24 @@ void NimboBarState::setLiveIDEStateValueValue(const QVariant& value)
         return;
     }
     setLiveIDEStateValue(number);
+}
+
+QVariant NimboBarState::compactSessionCountValue() const
+{
+    return m_compactSessionCount ? QVariant(*m_compactSessionCount) : QVariant::fromValue(nullptr);
+}
+
+void NimboBarState::setCompactSessionCountValue(const QVariant& value)
+{
+    if (isNull(value))
+        return setCompactSessionCount(std::nullopt);
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok || value.toDouble() != double(number)) {
+        qCWarning(lcIslandState) << "compactSessionCount takes a whole number or null, not" << value;
+        return;
+    }
+    setCompactSessionCount(number);
 }
 
 bool NimboBarState::call(const QString& name, const QVariant& argument)

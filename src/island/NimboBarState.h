@@ -41,7 +41,8 @@ class NimboBarState : public QObject {
     Q_PROPERTY(NimboBarRightSlotDisplays::NimboBarRightSlotDisplay compactRightSlot READ compactRightSlot WRITE setCompactRightSlot NOTIFY compactRightSlotChanged)
     Q_PROPERTY(NimboBarLeftSlotDisplays::NimboBarLeftSlotDisplay compactLeftSlot READ compactLeftSlot WRITE setCompactLeftSlot NOTIFY compactLeftSlotChanged)
     Q_PROPERTY(bool compactLightStripEnabled READ compactLightStripEnabled WRITE setCompactLightStripEnabled NOTIFY compactLightStripEnabledChanged)
-    Q_PROPERTY(qint64 compactSessionCount READ compactSessionCount WRITE setCompactSessionCount NOTIFY compactSessionCountChanged)
+    // A whole number, or null while no session is counted.
+    Q_PROPERTY(QVariant compactSessionCount READ compactSessionCountValue WRITE setCompactSessionCountValue NOTIFY compactSessionCountChanged)
     Q_PROPERTY(double compactSideWidth READ compactSideWidth WRITE setCompactSideWidth NOTIFY compactSideWidthChanged)
     Q_PROPERTY(double islandWidth READ islandWidth WRITE setIslandWidth NOTIFY islandWidthChanged)
     // NimboBarExpandedModule values in display order.
@@ -86,8 +87,10 @@ public:
     void setCompactLeftSlot(NimboBarLeftSlotDisplay value);
     bool compactLightStripEnabled() const { return m_compactLightStripEnabled; }
     void setCompactLightStripEnabled(bool value);
-    qint64 compactSessionCount() const { return m_compactSessionCount; }
-    void setCompactSessionCount(qint64 value);
+    // The sessions the capsule's session-count slot shows; none while nothing counts
+    // them (the slot then stays empty; the settings' previews take their own count).
+    const std::optional<qint64>& compactSessionCount() const { return m_compactSessionCount; }
+    void setCompactSessionCount(std::optional<qint64> value);
     double compactSideWidth() const { return m_compactSideWidth; }
     void setCompactSideWidth(double value);
     double islandWidth() const { return m_islandWidth; }
@@ -115,6 +118,8 @@ public:
     QVariantList enabledExpandedModulesValue() const;
     void setEnabledExpandedModulesValue(const QVariantList& value);
     QVariant liveIDEStateValueValue() const;
+    QVariant compactSessionCountValue() const;
+    void setCompactSessionCountValue(const QVariant& value);
     void setLiveIDEStateValueValue(const QVariant& value);
 
     // Runs the callback of that name ("onOpenDevice"; "onIslandHoverChanged" takes
@@ -185,7 +190,7 @@ private:
     NimboBarRightSlotDisplay m_compactRightSlot = NimboBarRightSlotDisplay::hidden;
     NimboBarLeftSlotDisplay m_compactLeftSlot = NimboBarLeftSlotDisplay::statusLine;
     bool m_compactLightStripEnabled = true;
-    qint64 m_compactSessionCount = 3;
+    std::optional<qint64> m_compactSessionCount;
     double m_compactSideWidth = 135;
     double m_islandWidth;
     QList<NimboBarExpandedModule> m_enabledExpandedModules = NimboBarExpandedModules::defaultEnabledOrder();

@@ -52,6 +52,12 @@ LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteA
     if (isFresh(stateTs, nowSeconds, lightStateFreshSeconds))
         values.liveIDEStateValue = integerIn(object.value(QLatin1String("stateValue")), 0, 8);
 
+    std::optional<double> workingTs = secondsOf(object.value(QLatin1String("workingTs")));
+    if (!workingTs)
+        workingTs = ts;
+    values.agentWorking = object.value(QLatin1String("working")) == QJsonValue(true)
+                          && isFresh(workingTs, nowSeconds, workingFreshSeconds);
+
     if (isFresh(ts, nowSeconds, agentValuesFreshSeconds)) {
         values.agentLightMode = integerIn(object.value(QLatin1String("lightMode")), 0, 255);
         values.agentSwitchState = integerIn(object.value(QLatin1String("switchState")), 0, 255);

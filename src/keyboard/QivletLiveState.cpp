@@ -50,6 +50,10 @@ void QivletLiveState::pollIDEStateFile()
     publish(m_values.agentLightMode, values.agentLightMode, &QivletLiveState::agentLightModeChanged);
     publish(m_values.agentSwitchState, values.agentSwitchState, &QivletLiveState::agentSwitchStateChanged);
     publish(m_values.agentWorkMode, values.agentWorkMode, &QivletLiveState::agentWorkModeChanged);
+    if (values.agentWorking != m_values.agentWorking) {
+        m_values.agentWorking = values.agentWorking;
+        emit agentWorkingChanged();
+    }
     // An unreadable file confirms nothing.
     if (values.parsed)
         clearOptimisticSwitchOverrideIfMatched();

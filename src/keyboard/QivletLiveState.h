@@ -26,6 +26,7 @@ class QivletLiveState : public QObject {
     Q_PROPERTY(QVariant agentLightMode READ agentLightModeVariant NOTIFY agentLightModeChanged)
     Q_PROPERTY(QVariant agentSwitchState READ agentSwitchStateVariant NOTIFY agentSwitchStateChanged)
     Q_PROPERTY(QVariant agentWorkMode READ agentWorkModeVariant NOTIFY agentWorkModeChanged)
+    Q_PROPERTY(bool agentWorking READ agentWorking NOTIFY agentWorkingChanged)
     Q_PROPERTY(QVariant optimisticSwitchOverride READ optimisticSwitchOverrideVariant
                    WRITE setOptimisticSwitchOverrideVariant NOTIFY optimisticSwitchOverrideChanged)
     Q_PROPERTY(QVariant effectiveSwitchState READ effectiveSwitchStateVariant NOTIFY effectiveSwitchStateChanged)
@@ -45,6 +46,8 @@ public:
     std::optional<int> agentLightMode() const { return m_values.agentLightMode; }
     std::optional<int> agentSwitchState() const { return m_values.agentSwitchState; }
     std::optional<int> agentWorkMode() const { return m_values.agentWorkMode; }
+    // An AI tool is at work as its hooks tell the daemon (not merely: the daemon runs).
+    bool agentWorking() const { return m_values.agentWorking; }
 
     // Set by the studio's lever flip; cleared only by a poll that sees the daemon's
     // lever, or the lever of the application's own keyboard connection, at its value.
@@ -75,6 +78,7 @@ signals:
     void agentLightModeChanged();
     void agentSwitchStateChanged();
     void agentWorkModeChanged();
+    void agentWorkingChanged();
     void optimisticSwitchOverrideChanged();
     void effectiveSwitchStateChanged();
     void effectiveSwitchSourceChanged();

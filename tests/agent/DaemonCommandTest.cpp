@@ -66,15 +66,66 @@ TEST_F(DaemonCommandTest, LightStateLogLineShowsTheFrame)
     EXPECT_TRUE(log.contains(QStringLiteral("→ LED 状态 255: AA BB 90 FF CC DD")));
 }
 
-TEST_F(DaemonCommandTest, WithoutKeyboardALightStateIsOnlyLogged)
+TEST_F(DaemonCommandTest, WithoutKeyboardALightStateIsOnlyLoggedAndItsWorkRecorded)
 {
     reply(R"({"cmd":"state","value":3})");
     const QJsonObject before = liveState();
     link->setConnected(false);
-    reply(R"({"cmd":"state","value":6})");
-    EXPECT_TRUE(log.contains(QStringLiteral("LED 状态 6: 未连接")));
+    scheduler.advance(2s);
+    reply(R"({"cmd":"state","value":5})");
+    EXPECT_TRUE(log.contains(QStringLiteral("LED 状态 5: 未连接")));
     EXPECT_EQ(agent->lastSentState(), 3);
-    EXPECT_EQ(liveState(), before);
+    const QJsonObject after = liveState();
+    for (const char* key : {"stateValue", "stateTs"})
+        EXPECT_EQ(after.value(QLatin1String(key)), before.value(QLatin1String(key))) << key;
+    // The tool's Stop still ends its work for whoever reads the file.
+    EXPECT_EQ(before.value(QStringLiteral("working")), QJsonValue(true));
+    EXPECT_EQ(after.value(QStringLiteral("working")), QJsonValue(false));
+    EXPECT_EQ(after.value(QStringLiteral("workingTs")).toDouble(), before.value(QStringLiteral("workingTs")).toDouble() + 2);
+}
+
+// Work as the hooks report it, not as the daemon runs: a daemon that starts records
+// none (also after one that ended mid-way), a prompt, a tool or a permission starts
+// it, a Stop or a session's end ends it, and what says nothing of work keeps it.
+TEST_F(DaemonCommandTest, TheLiveStateFileRecordsWhetherAToolWorks)
+{
+    const auto working = [this] { return liveState().value(QStringLiteral("working")); };
+    EXPECT_EQ(working(), QJsonValue(false)) << "a daemon alone";
+
+    const struct {
+        std::vector<const char*> requests;
+        bool working;
+    } cases[] = {
+        {{R"({"cmd":"state","value":4})"}, false},                          // a tool opened
+        {{R"({"cmd":"state","value":0})"}, false},                          // a reminder at rest
+        {{R"({"cmd":"state","value":7})"}, true},                           // a prompt
+        {{R"({"cmd":"state","value":3})", "2"}, true},                      // a tool, also as a bare state
+        {{R"({"cmd":"permission"})"}, true},
+        {{R"({"cmd":"state","value":7})", R"({"cmd":"state","value":0})"}, true},  // the dialog's reminder
+        {{R"({"cmd":"state","value":7})", R"({"cmd":"state","value":6})"}, true},  // one task of the turn
+        {{R"({"cmd":"state","value":7})", R"({"cmd":"state","value":4})"}, true},  // compaction restarts the session
+        {{R"({"cmd":"state","value":3})", R"({"cmd":"state","value":5})"}, false},
+        {{R"({"cmd":"state","value":3})", R"({"cmd":"state","value":8})"}, false},
+        {{R"({"cmd":"state","value":5})", R"({"cmd":"state","value":0})"}, false},
+        {{R"({"cmd":"state_with_reset","value":3,"resetValue":5,"delayMs":100})"}, true},
+    };
+    for (const auto& c : cases) {
+        restart();
+        link->setConnected(true);
+        for (const char* request : c.requests)
+            send(request);
+        EXPECT_EQ(working(), QJsonValue(c.working)) << c.requests.back();
+        EXPECT_EQ(agent->isToolWorking(), c.working) << c.requests.back();
+    }
+    // The temporary state's reset to stop ends the work too.
+    scheduler.advance(100ms);
+    EXPECT_EQ(working(), QJsonValue(false));
+
+    // A daemon that starts after one that ended at work records none.
+    send(R"({"cmd":"state","value":3})");
+    ASSERT_EQ(working(), QJsonValue(true));
+    restart();
+    EXPECT_EQ(working(), QJsonValue(false));
 }
 
 TEST_F(DaemonCommandTest, BareLightStateIsAppliedWithoutReplyOrArming)

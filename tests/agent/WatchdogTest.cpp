@@ -58,6 +58,7 @@ TEST_F(WatchdogTest, EndsAWatchedStateWithinItsLimitPlusOnePeriod)
             << c.request;
         if (at) {
             EXPECT_FALSE(agent->watchdog().isArmed());
+            EXPECT_FALSE(agent->isToolWorking()) << "the return to stop ends the work: " << c.request;
             EXPECT_EQ(stopAt(200s), std::nullopt) << "quiet once it has stopped";
         }
     }

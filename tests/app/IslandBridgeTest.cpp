@@ -1,6 +1,8 @@
 #include "../studio/FakeStudioVoice.h"
 
-#include "agentmanager/AgentManager.h"
+#include "agent/DaemonRequest.h"
+#include "agent/FakeAgentKeyboardLink.h"
+#include "agent/QivletAgent.h"
 #include "app/island/NimboBarBridge.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Paths.h"
@@ -9,7 +11,6 @@
 #include "island/NimboBarState.h"
 #include "keyboard/SimulatedLink.h"
 #include "platform/KeyboardGatt.h"
-#include "platform/RecordingServiceControl.h"
 #include "studio/QivletModeNameStore.h"
 
 #include <QCoreApplication>
@@ -18,10 +19,6 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,48 +29,14 @@ using Activity = NimboBarBridge::AgentActivity;
 const QString kApplyRequested = QString::fromLatin1(NimboBarBridge::appearanceApplyRequestedNotification);
 const QString kAppearanceDidChange = QString::fromLatin1(NimboBarIslandAppearanceSettings::appearanceDidChangeNotification);
 
-// Leaves a socket file at `path` with nothing behind it: a daemon that is taken for
-// running, and whose status query fails at once.
-// A daemon's socket that takes connections (and answers none) while the returned
-// descriptor stays open; -1 when it could not be made.
-int listenOnSocket(const QString& path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray encoded = QFile::encodeName(path);
-    if (fd < 0 || size_t(encoded.size()) >= sizeof(address.sun_path))
-        return -1;
-    std::copy(encoded.begin(), encoded.end(), address.sun_path);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(fd, 4) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The bridge over the application's link on the simulated keyboard, fake voice
-// services and a real agent manager whose daemon socket a test can make appear.
+// The bridge over the application's link on the simulated keyboard and fake voice
+// services.
 struct BridgeFixture {
-    BridgeFixture()
-    {
-        AgentManager::Options options;
-        options.socketPath = sim.home.file("qivlet.sock");
-        options.defaults = sim.defaults.get();
-        options.applicationDir = sim.home.file("bin");
-        options.scheduler = &sim.scheduler;
-        options.serviceControl = &services;
-        agents = std::make_unique<AgentManager>(options);
-        bridge = std::make_unique<NimboBarBridge>(agents.get());
-    }
-
     SimulatedLink sim{QStringLiteral("qivletStudio")};
-    RecordingServiceControl services;
-    std::unique_ptr<AgentManager> agents;
     VoiceLog voice;
     FakeRelay relay{voice};
     FakeSpeech speech{voice};
-    std::unique_ptr<NimboBarBridge> bridge;
+    std::unique_ptr<NimboBarBridge> bridge = std::make_unique<NimboBarBridge>();
     int opened = 0;
 
     NimboBarState& state() { return bridge->state(); }
@@ -143,6 +106,24 @@ TEST(IslandBridgeRules, AgentStatusFromRecordingLiveStateAndRunningAgent)
     }
 }
 
+TEST(IslandBridgeRules, WithoutWorkOnlyRestAndAFinishedTaskShow)
+{
+    const std::optional<qint64> none;
+    const struct {
+        std::optional<int> live;
+        bool working;
+        std::optional<qint64> shown;
+    } cases[] = {
+        {3, true, 3},   {0, true, 0},   {4, true, 4},     {5, true, 5},
+        {3, false, none}, {0, false, none}, {4, false, none}, {1, false, none}, {7, false, none},
+        {-2, false, none},  // reads as 0
+        {5, false, 5},  {6, false, 6},  {8, false, 8},    {9, false, 9},
+        {none, true, none}, {none, false, none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NimboBarBridge::islandLightState(c.live, c.working), c.shown) << c.live.value_or(-99) << " " << c.working;
+}
+
 TEST(IslandBridgeRules, TheDaemonsLeverFirstThenTheKeyboardsWhileConnected)
 {
     struct Case {
@@ -210,7 +191,7 @@ TEST(IslandBridge, TheLinksValuesShowAfterOneTurnAndTheDaemonsLeverWins)
     EXPECT_EQ(f.state().agentStatus(), Status::idle);
 
     // One poll of the daemon's file: its lever and light state.
-    f.writeLiveState(QStringLiteral("\"switchState\":1,\"stateValue\":3,"));
+    f.writeLiveState(QStringLiteral("\"switchState\":1,\"stateValue\":3,\"working\":true,"));
     f.sim.run(500ms);
     f.turn();
     EXPECT_TRUE(f.state().leverKnown());
@@ -262,7 +243,7 @@ TEST(IslandBridge, EitherRecordingFlagShowsListeningAndTheRelayItsTap)
     EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::automatic);
 }
 
-TEST(IslandBridge, TheWorkModeNamesTheCapsuleAndTheAgentsRunningFlagIsFollowed)
+TEST(IslandBridge, TheWorkModeNamesTheCapsule)
 {
     BridgeFixture f;
     f.sim.connected();
@@ -279,23 +260,104 @@ TEST(IslandBridge, TheWorkModeNamesTheCapsuleAndTheAgentsRunningFlagIsFollowed)
     f.receiveWorkMode(7);
     f.turn();
     EXPECT_EQ(f.state().compactStatusSecondary(), "");
+}
 
-    // The daemon's socket appears: the agent runs.
-    QivletModeNameStore().save({{2, QStringLiteral("Codex 工作")}});
-    f.receiveWorkMode(2);
-    const int daemon = listenOnSocket(f.sim.home.file("qivlet.sock"));
-    ASSERT_GE(daemon, 0);
-    f.agents->refresh();
-    ::close(daemon);
-    ASSERT_TRUE(f.agents->isRunning());
-    EXPECT_FALSE(f.state().agentRunning());
+// The daemon in process, as it runs beside the application, on a keyboard of its
+// own: what its hooks' requests make of the live-state file is what the island shows.
+struct DaemonBesideFixture : BridgeFixture {
+    DaemonBesideFixture()
+    {
+        auto keyboard = std::make_unique<FakeAgentKeyboardLink>(sim.scheduler);
+        daemonKeyboard = keyboard.get();
+        daemonKeyboard->setConnected(true);
+        QivletAgent::Services services;
+        services.link = std::move(keyboard);
+        services.scheduler = &sim.scheduler;
+        daemon = std::make_unique<QivletAgent>(sim.home.file("qivlet.sock"), std::move(services));
+        // The application leaves the keyboard to the daemon; its link polls the file.
+        sim.defaults->setString(QString::fromLatin1(QivletBLEManager::bluetoothOwnerKey), QStringLiteral("agentDaemon"));
+        sim.create();
+        attach();
+        poll();
+    }
+    // A hook's request, then one poll of the file and one turn of the loop.
+    void hook(const QByteArray& request)
+    {
+        daemon->handleRequest(DaemonRequest::parse(request), [](const QJsonObject&) {});
+        poll();
+    }
+    void poll()
+    {
+        daemon->liveState().flush();
+        sim.run(500ms);
+        turn();
+    }
+
+    FakeAgentKeyboardLink* daemonKeyboard = nullptr;
+    std::unique_ptr<QivletAgent> daemon;
+};
+
+// A daemon that runs is no work: the island rests ("NimboBar" and "idle", no pause,
+// the strip still) until a hook reports work, and rests again on the tool's Stop or
+// the watchdog's.
+TEST(IslandBridge, TheIslandWorksOnlyWhileAHookReportsWork)
+{
+    DaemonBesideFixture f;
+    const auto atRest = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(f.state().agentRunning());
+        EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::automatic);
+        EXPECT_EQ(f.state().compactStatusPrimary(), "NimboBar");
+        EXPECT_EQ(f.state().compactStatusSecondary(), "idle");
+        EXPECT_FALSE(f.state().compactShowsPauseIndicator());
+        EXPECT_EQ(f.state().agentStatus(), Status::idle);
+        EXPECT_EQ(f.state().agentTaskTitle(), "");
+    };
+    const auto working = [&](const char* when, Status status) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(f.state().agentRunning());
+        EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::running);
+        EXPECT_EQ(f.state().compactStatusPrimary(), "Claude");
+        EXPECT_EQ(f.state().compactStatusSecondary(), "editing");
+        EXPECT_TRUE(f.state().compactShowsPauseIndicator());
+        EXPECT_EQ(f.state().agentStatus(), status);
+    };
+    atRest("the daemon alone");
+    f.sim.run(60s);
     f.turn();
-    EXPECT_TRUE(f.state().agentRunning());
-    EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::running);
-    EXPECT_EQ(f.state().compactStatusPrimary(), "Codex 工作");
-    EXPECT_EQ(f.state().compactStatusSecondary(), "editing");
-    EXPECT_EQ(f.state().agentStatus(), Status::thinking);
+    atRest("the daemon alone, a minute on");
+    f.hook(R"({"cmd":"state","value":4})");
+    atRest("a tool opened, no prompt yet");
+    EXPECT_EQ(f.state().liveIDEStateValue(), std::nullopt);
+
+    f.hook(R"({"cmd":"state","value":7})");
+    working("a prompt", Status::thinking);
+    f.hook(R"({"cmd":"state","value":3})");
+    working("a tool runs", Status::coding);
+    EXPECT_EQ(f.state().agentTaskTitle(), "Generating changes");
+    f.hook(R"({"cmd":"permission"})");
+    working("a permission pending", Status::approval);
+    f.hook(R"({"cmd":"state","value":0})");
+    working("the dialog's reminder", Status::thinking);
+    f.hook(R"({"cmd":"state","value":5})");
+    atRest("the tool's Stop");
+    EXPECT_EQ(f.state().liveIDEStateValue(), 5);
+    f.hook(R"({"cmd":"state","value":0})");
+    atRest("a reminder after the Stop");
+
+    // A tool left standing: the light state's own freshness lapses before the work
+    // does, and the watchdog's stop ends it.
+    f.daemon->watchdog().start();
+    f.hook(R"({"cmd":"state","value":3})");
+    working("a long tool", Status::coding);
+    f.sim.run(35s);
+    f.turn();
+    working("a long tool past its light state's freshness", Status::thinking);
     EXPECT_EQ(f.state().agentTaskTitle(), "Agent is running");
+    f.sim.run(30s);
+    f.poll();
+    EXPECT_EQ(f.daemonKeyboard->writtenStates().back(), 5);
+    atRest("the watchdog's stop");
 }
 
 TEST(IslandBridge, BothSettingsNotificationsReapplyTheSettingsOnlyAfterTheLoopTurns)

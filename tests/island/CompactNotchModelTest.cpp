@@ -65,6 +65,7 @@ TEST(NimboBarCompactNotchModel, EqualOnlyWhenEveryFieldIs)
         {"rightSlot", [](auto& m) { m.rightSlot = NimboBarRightSlotDisplay::clock; }},
         {"leftSlot", [](auto& m) { m.leftSlot = NimboBarLeftSlotDisplay::hidden; }},
         {"sessionCount", [](auto& m) { m.sessionCount = -7; }},
+        {"no sessionCount", [](auto& m) { m.sessionCount = std::nullopt; }},
         {"statusPrimary", [](auto& m) { m.statusPrimary = QStringLiteral("claude"); }},
         {"statusSecondary", [](auto& m) { m.statusSecondary = QStringLiteral("editing "); }},
         {"showsPauseIndicator", [](auto& m) { m.showsPauseIndicator = false; }},

@@ -330,7 +330,7 @@ TEST(NimboBarIslandAppearanceSettings, SyncCopiesTheSettingsIntoTheState)
         EXPECT_EQ(state.compactRightSlot(), c.right);
         EXPECT_EQ(state.compactLeftSlot(), c.left);
         EXPECT_FALSE(state.compactLightStripEnabled());
-        EXPECT_EQ(state.compactSessionCount(), 3);
+        EXPECT_EQ(state.compactSessionCount(), std::nullopt) << "the preview count stays in the previews";
         EXPECT_EQ(state.islandWidth(), 320);
         EXPECT_EQ(state.enabledExpandedModules(), (QList<Module>{Module::keyPad, Module::oledPet}));
         EXPECT_EQ(state.compactStatusPrimary(), QString::fromUtf8(c.primary));

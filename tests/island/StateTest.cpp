@@ -64,7 +64,7 @@ TEST(NimboBarState, StartsWithTheDocumentedValues)
     EXPECT_EQ(state.compactRightSlot(), NimboBarRightSlotDisplay::hidden);
     EXPECT_EQ(state.compactLeftSlot(), NimboBarLeftSlotDisplay::statusLine);
     EXPECT_TRUE(state.compactLightStripEnabled());
-    EXPECT_EQ(state.compactSessionCount(), 3);
+    EXPECT_EQ(state.compactSessionCount(), std::nullopt);
     EXPECT_EQ(state.compactSideWidth(), 135);
     EXPECT_EQ(state.islandWidth(), 450);
     EXPECT_EQ(state.enabledExpandedModules(),

@@ -80,6 +80,30 @@ TEST(LiveStateFile, FileContentsToPublishedValues)
     }
 }
 
+// A tool works only while the daemon says so, freshly: a light state alone, or a
+// daemon that merely runs (a fresh "ts"), is no work.
+TEST(LiveStateFile, AToolWorksOnlyWhileTheDaemonRecordsItFreshly)
+{
+    const struct {
+        const char* name;
+        QByteArray contents;
+        bool working;
+    } cases[] = {
+        {"the daemon running, nothing recorded", at(R"({"switchState":1,"ts":{now-1}})"), false},
+        {"a fresh working light state without the record", at(R"({"stateValue":3,"stateTs":{now-1},"ts":{now-1}})"), false},
+        {"recorded at rest", at(R"({"working":false,"workingTs":{now-1},"ts":{now-1}})"), false},
+        {"recorded at work", at(R"({"working":true,"workingTs":{now-1},"ts":{now-1}})"), true},
+        {"at work 70 s ago is still fresh", at(R"({"working":true,"workingTs":{now-70},"ts":{now-1}})"), true},
+        {"at work 71 s ago: a daemon that ran would have ended it",
+         at(R"({"working":true,"workingTs":{now-71},"ts":{now-1}})"), false},
+        {"workingTs not a number: ts stands in", at(R"({"working":true,"workingTs":"x","ts":{now-5}})"), true},
+        {"no time at all", QByteArray(R"({"working":true})"), false},
+        {"not a boolean", at(R"({"working":1,"workingTs":{now-1},"ts":{now-1}})"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LiveStateFileValues::fromContents(c.contents, kNow).agentWorking, c.working) << c.name;
+}
+
 TEST(LiveStateFile, UnreadableAndOversizedFilesCountAsMissing)
 {
     TempHome home;

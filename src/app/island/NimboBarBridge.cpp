@@ -1,6 +1,5 @@
 #include "app/island/NimboBarBridge.h"
 
-#include "agentmanager/AgentManager.h"
 #include "foundation/NotificationCenter.h"
 #include "island/NimboBarIslandAppearanceSettings.h"
 #include "island/NimboBarState.h"
@@ -14,17 +13,14 @@
 
 #include <algorithm>
 
-NimboBarBridge::NimboBarBridge(AgentManager* agents, NotificationCenter* notifications, QObject* parent)
+NimboBarBridge::NimboBarBridge(NotificationCenter* notifications, QObject* parent)
     : QObject(parent)
     , m_state(std::make_unique<NimboBarState>())
-    , m_agents(agents)
     , m_notifications(notifications ? *notifications : NotificationCenter::defaultCenter())
 {
 }
 
 NimboBarBridge::~NimboBarBridge() = default;
-
-AgentManager& NimboBarBridge::agents() const { return m_agents ? *m_agents : AgentManager::shared(); }
 
 void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voiceRelay,
                             StudioSpeechService& nativeSpeech, std::function<void()> onOpenMainWindow)
@@ -41,7 +37,6 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
         connect(source, signal, context, [this, handler] { (this->*handler)(); }, Qt::QueuedConnection);
     };
     QivletLiveState* const live = bleManager.liveState();
-    AgentManager& agentManager = agents();
 
     follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::connectionChanged);
     follow(&bleManager, &QivletBLEManager::batteryLevelChanged, &NimboBarBridge::batteryChanged);
@@ -52,10 +47,10 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
     follow(&voiceRelay, &StudioVoiceRelay::isListeningChanged, &NimboBarBridge::listeningChanged);
     follow(&nativeSpeech, &StudioSpeechService::isRecordingChanged, &NimboBarBridge::recordingChanged);
     follow(&nativeSpeech, &StudioSpeechService::isLongPressRecordingChanged, &NimboBarBridge::recordingChanged);
-    follow(&bleManager, &QivletBLEManager::workModeChanged, &NimboBarBridge::agentRunningChanged);
-    follow(&agentManager, &AgentManager::isRunningChanged, &NimboBarBridge::agentRunningChanged);
-    follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::agentRunningChanged);
-    follow(live, &QivletLiveState::liveIDEStateValueChanged, &NimboBarBridge::liveIDEStateChanged);
+    follow(&bleManager, &QivletBLEManager::workModeChanged, &NimboBarBridge::agentWorkChanged);
+    follow(live, &QivletLiveState::agentWorkingChanged, &NimboBarBridge::agentWorkChanged);
+    follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::agentWorkChanged);
+    follow(live, &QivletLiveState::liveIDEStateValueChanged, &NimboBarBridge::agentWorkChanged);
     for (const char* name : {NimboBarIslandAppearanceSettings::appearanceDidChangeNotification,
                              appearanceApplyRequestedNotification})
         m_notifications.observe(QString::fromLatin1(name), context,
@@ -67,7 +62,7 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
     for (const auto handler : {&NimboBarBridge::connectionChanged, &NimboBarBridge::batteryChanged,
                                &NimboBarBridge::deviceNameChanged, &NimboBarBridge::leverChanged,
                                &NimboBarBridge::listeningChanged, &NimboBarBridge::recordingChanged,
-                               &NimboBarBridge::agentRunningChanged, &NimboBarBridge::liveIDEStateChanged})
+                               &NimboBarBridge::agentWorkChanged})
         later(handler);
 }
 
@@ -124,20 +119,18 @@ void NimboBarBridge::recordingChanged()
     syncAgentStatus();
 }
 
-void NimboBarBridge::agentRunningChanged()
-{
-    // The work mode and the connection only trigger the handler.
-    m_state->setAgentRunning(agents().isRunning());
-    syncAppearance();
-    syncAgentStatus();
-}
+bool NimboBarBridge::working() const { return m_bleManager && m_bleManager->liveState()->agentWorking(); }
 
-void NimboBarBridge::liveIDEStateChanged()
+void NimboBarBridge::agentWorkChanged()
 {
-    if (!m_bleManager)
-        return;
-    const std::optional<int> value = m_bleManager->liveState()->liveIDEStateValue();
-    m_state->setLiveIDEStateValue(value ? std::optional<qint64>(*value) : std::nullopt);
+    // The work mode and the connection only trigger the handler. The work and the
+    // light state come from one read of the daemon's file and are written together,
+    // so that neither is seen with the other's old value.
+    const bool work = working();
+    m_state->setAgentRunning(work);
+    if (m_bleManager)
+        m_state->setLiveIDEStateValue(islandLightState(m_bleManager->liveState()->liveIDEStateValue(), work));
+    syncAppearance();
     syncAgentStatus();
 }
 
@@ -146,7 +139,7 @@ void NimboBarBridge::syncAppearance()
     if (!m_bleManager)
         return;
     const QString mode = modeName(m_bleManager->workMode(), QivletModeNameStore().load());
-    NimboBarIslandAppearanceSettings::sync(*m_state, agents().isRunning(), mode, m_bleManager->isConnected());
+    NimboBarIslandAppearanceSettings::sync(*m_state, working(), mode, m_bleManager->isConnected());
 }
 
 void NimboBarBridge::syncAgentStatus()
@@ -184,6 +177,18 @@ NimboBarBridge::AgentActivity NimboBarBridge::agentActivity(bool voiceRecording,
     case IDEState::sessionEnd: return {Status::idle, QString(), 0};
     }
     return fallback;
+}
+
+std::optional<qint64> NimboBarBridge::islandLightState(std::optional<int> liveIDEStateValue, bool working)
+{
+    if (!liveIDEStateValue)
+        return std::nullopt;
+    if (!working) {
+        const auto state = IDEStates::fromRaw(std::max(*liveIDEStateValue, 0));
+        if (state && *state != IDEState::stop && *state != IDEState::taskCompleted && *state != IDEState::sessionEnd)
+            return std::nullopt;
+    }
+    return *liveIDEStateValue;
 }
 
 NimboBarBridge::Lever NimboBarBridge::lever(std::optional<int> agentSwitchState, bool connected, int switchState)

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class AgentManager;
 class NimboBarState;
 class NotificationCenter;
 class QivletBLEManager;
@@ -19,8 +18,12 @@ class StudioSpeechService;
 class StudioVoiceRelay;
 
 // Keeps the application's one island state in step with the keyboard link, the
-// voice services, the agent manager and the stored island settings, and turns the
+// voice services, the AI tools' work and the stored island settings, and turns the
 // agents' live light state into the island's agent status, task title and progress.
+//
+// The island's "agent running" is an AI tool at work as its hooks report it
+// through the daemon's live state (QivletLiveState::agentWorking), never the mere
+// fact that the daemon runs: with no tool at work the island rests.
 //
 // Every source hands its changes over on the next turn of the event loop; a handler
 // then reads the sources' current values and writes them without comparing, so the
@@ -45,10 +48,8 @@ public:
         bool operator==(const Lever&) const = default;
     };
 
-    // The agent manager and the centre of the settings notifications; null: the
-    // shared manager (reached when first needed) and the default centre.
-    explicit NimboBarBridge(AgentManager* agents = nullptr, NotificationCenter* notifications = nullptr,
-                            QObject* parent = nullptr);
+    // The centre of the settings notifications; null: the default centre.
+    explicit NimboBarBridge(NotificationCenter* notifications = nullptr, QObject* parent = nullptr);
     ~NimboBarBridge() override;
 
     // The only island state of the application, with its own defaults until the
@@ -66,8 +67,13 @@ public:
 
     // Recording (either kind) shows listening; otherwise the live light state
     // (negative counts as 0, above 255 as 255), and when that is none of the nine,
-    // or absent, a running agent thinks and an idle one waits.
+    // or absent, a working agent thinks and a resting one waits.
     static AgentActivity agentActivity(bool voiceRecording, std::optional<qint64> liveIDEStateValue, bool agentRunning);
+    // The live light state as the island takes it: while no tool works, only the
+    // states of rest and of a finished task (5, 6, 8) and values that are no light
+    // state; a state of work that no work backs (a tool opened, a reminder after
+    // its Stop, one the daemon has not ended yet) counts as none.
+    static std::optional<qint64> islandLightState(std::optional<int> liveIDEStateValue, bool working);
     // The daemon's lever while it reports one, else the keyboard's while connected,
     // else unknown. 0 is the automatic position.
     static Lever lever(std::optional<int> agentSwitchState, bool connected, int switchState);
@@ -76,7 +82,6 @@ public:
     static QString modeName(int workMode, const QMap<int, QString>& customNames);
 
 private:
-    AgentManager& agents() const;
     // Posts `handler` to run on the next turn, unless a later attach comes first.
     void later(void (NimboBarBridge::*handler)());
 
@@ -86,14 +91,14 @@ private:
     void leverChanged();
     void listeningChanged();
     void recordingChanged();
-    void agentRunningChanged();
-    void liveIDEStateChanged();
+    void agentWorkChanged();
 
     void syncAppearance();
     void syncAgentStatus();
 
+    bool working() const;
+
     std::unique_ptr<NimboBarState> m_state;
-    AgentManager* m_agents;
     NotificationCenter& m_notifications;
     QPointer<QivletBLEManager> m_bleManager;
     QPointer<StudioVoiceRelay> m_voiceRelay;

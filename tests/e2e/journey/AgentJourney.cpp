@@ -90,8 +90,12 @@ void Journeys::agentLinkage(JourneyUser& user)
                         QStringLiteral("the daemon does not report the keyboard held"), 60s))
         return;
 
-    user.step(QStringLiteral("Claude Code's PreToolUse lights the keyboard, and the island follows"));
     NimboBarState& island = user.app().nimboBarBridge().state();
+    const auto resting = [&] { return !island.agentRunning() && island.compactStatusSecondary() != QLatin1String("editing"); };
+    user.step(QStringLiteral("with the daemon holding the keyboard and no tool at work, the island rests"));
+    user.check(resting(), QStringLiteral("the island reads \"%1 · %2\"").arg(island.compactStatusPrimary(), island.compactStatusSecondary()));
+
+    user.step(QStringLiteral("Claude Code's PreToolUse lights the keyboard, and the island follows"));
     const std::optional<QByteArray> preToolUse =
         claudeHook(user, QStringLiteral("PreToolUse"), R"({"hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"ls"}})");
     if (!preToolUse)
@@ -101,7 +105,8 @@ void Journeys::agentLinkage(JourneyUser& user)
                    QStringLiteral("the keyboard is not lit for a tool's use"));
     user.waitUntil(
         [&] {
-            return island.liveIDEStateValue() == 3 && island.agentStatus() == NimboBarAgentStatus::coding;
+            return island.liveIDEStateValue() == 3 && island.agentStatus() == NimboBarAgentStatus::coding
+                   && island.compactStatusSecondary() == QLatin1String("editing");
         },
         QStringLiteral("the island shows state %1").arg(island.liveIDEStateValueValue().toString()));
 
@@ -115,6 +120,11 @@ void Journeys::agentLinkage(JourneyUser& user)
     user.waitUntil([&] { return island.leverKnown() && !island.leverIsAuto(); }, QStringLiteral("the island does not show the lever moved"));
     if (const auto answer = claudeHook(user, QStringLiteral("PermissionRequest"), request))
         user.check(*answer == kAsk, QStringLiteral("with the lever moved the request gets \"%1\"").arg(QString::fromUtf8(*answer)));
+
+    user.step(QStringLiteral("Claude Code's Stop puts the island at rest"));
+    if (claudeHook(user, QStringLiteral("Stop"), R"({"hook_event_name":"Stop","stop_hook_active":false})"))
+        user.waitUntil(resting, QStringLiteral("after the Stop the island reads \"%1 · %2\"")
+                                    .arg(island.compactStatusPrimary(), island.compactStatusSecondary()));
 }
 
 void Journeys::agentLinkageWithoutSystemd(JourneyUser& user)

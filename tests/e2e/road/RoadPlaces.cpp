@@ -412,6 +412,8 @@ protected:
 // under the island), the base strip's focus button (twice) and quit, whose question
 // is answered "取消". Last the gear opens the main window, which compacts the island
 // and selects the hardware tab; the pointer going back to the window leaves it idle.
+// The daemon runs beside the application and no AI tool works: the resting island
+// reads as at rest (no "editing", no pause mark) and the pet shows no live status.
 void notchIsland(RoadWalker& road)
 {
     NimboBarController& island = NimboBarController::shared();
@@ -419,6 +421,24 @@ void notchIsland(RoadWalker& road)
     if (!notch) {
         road.fail(QStringLiteral("the island is not running"));
         return;
+    }
+    if (QQuickItem* resting = notch->compactLeadingContent()) {
+        QStringList texts;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            if (const QVariant text = item->property("text"); text.isValid())
+                texts << text.toString();
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(resting);
+        if (texts.join(QLatin1Char(' ')).contains(QLatin1String("editing")))
+            road.fail(QStringLiteral("with the daemon alone the resting island reads \"") + texts.join(QLatin1Char(' '))
+                      + QStringLiteral("\": work that nobody does"));
+        const QQuickItem* pause = road.scene().find(QStringLiteral("pauseGlyph"), resting);
+        if (pause && pause->isVisible())
+            road.fail(QStringLiteral("with the daemon alone the resting island shows the pause mark"));
     }
     if (!notch->expandedContent() || notch->expandedContent()->objectName() != QLatin1String("islandExpandedView")) {
         road.fail(QStringLiteral("the island does not show the application's expanded island"));
@@ -469,8 +489,7 @@ void notchIsland(RoadWalker& road)
         const QQuickItem* label = road.scene().find(QStringLiteral("petStatusLabel"), notch->expandedContent());
         return label ? label->property("text").toString() : QString();
     };
-    // The preview steps; the pet shows it unless a live status wins (the daemon beside
-    // the application runs, and a running agent reads as thinking).
+    // The preview steps, and with no tool at work the pet shows it.
     const auto preview = [&] {
         QQuickItem* view = road.scene().find(QStringLiteral("islandExpandedView"), notch->expandedContent());
         QObject* rules = view ? view->findChild<QObject*>(QStringLiteral("islandExpandedViewModel")) : nullptr;
@@ -480,7 +499,7 @@ void notchIsland(RoadWalker& road)
     for (const char* stepper : {"petScreen", "commandKey_3"}) {
         const QString before = shownStatus();
         const auto [step, shown] = preview();
-        if (click(QLatin1String(stepper)) && (preview().first == step || (preview().second != shown && shownStatus() == before)))
+        if (click(QLatin1String(stepper)) && (preview().first == step || preview().second == shown || shownStatus() == before))
             road.fail(QStringLiteral("the island's ") + QLatin1String(stepper) + QStringLiteral(" does not step the preview"));
     }
     click(QStringLiteral("commandKey_0"));

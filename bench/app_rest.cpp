@@ -3,10 +3,13 @@
 // it, with a fresh home, the default settings, the simulated keyboard and no agent
 // session, its main window open and the island compact. Nobody touches it; after a
 // settle period the process's processor time (user and system, all its threads, from
-// /proc) is taken over a window of several seconds, as a share of one core, for two
-// starts side by side:
+// /proc) is taken over a window of several seconds, as a share of one core, for
+// three starts side by side:
 //   - first start: the onboarding over the main window;
-//   - onboarding completed: the main window on the studio.
+//   - onboarding completed: the main window on the studio;
+//   - the same with the agent daemon running beside it on a simulated keyboard of
+//     its own, started by hand as scripts/run starts it, and no AI tool at work:
+//     the island must rest as it does without a daemon.
 // Once 21 s after the first frame (past the 20 s after which a window's looping
 // previews hold their frame, while the start still writes its default animations to
 // the blank simulated keyboard) and once at rest, after that upload (about two
@@ -107,6 +110,28 @@ pid_t start(const fs::path& home)
     return pid;
 }
 
+// The agent daemon on `home`'s socket with a simulated keyboard of its own, as scripts/run
+// starts it; once its socket is there, its pid, else -1 (killed).
+pid_t startDaemon(const fs::path& home)
+{
+    const fs::path socket = home / "agent.sock";
+    std::vector<std::string> env = BenchProcess::environmentWith({
+        "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / ".config").string(),
+        "XDG_DATA_HOME=" + (home / ".local/share").string(), "XDG_STATE_HOME=" + (home / ".local/state").string(),
+        "XDG_RUNTIME_DIR=" + home.string(), "QIVLET_KEYBOARD=simulator"});
+    const pid_t pid = BenchProcess::spawn({QIVLET_BENCH_AGENT, "--socket", socket.string()}, std::move(env));
+    if (pid < 0)
+        return -1;
+    for (int i = 0; i < 200 && !fs::exists(socket); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!fs::exists(socket)) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
 // The processor time of each process over `seconds`, as % of a core; -1 for one that is gone.
 std::vector<double> cpuShares(const std::vector<pid_t>& pids, int seconds)
 {
@@ -159,10 +184,14 @@ int main(int argc, char** argv)
             UserDefaults::atPath(QString::fromStdString((config / "lab.morvu.qivletconfig.json").string())));
         defaults->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
     }
-    const std::vector<pid_t> pids{start(firstHome), start(studioHome)};
-    const bool started = pids[0] > 0 && pids[1] > 0;
-    std::vector<double> early{-1, -1};
-    std::vector<double> rest{-1, -1};
+    const fs::path daemonHome = root / "daemon";
+    fs::create_directories(daemonHome / ".config/lab.morvu");
+    fs::copy_file(config / "lab.morvu.qivletconfig.json", daemonHome / ".config/lab.morvu/lab.morvu.qivletconfig.json");
+    const pid_t daemon = startDaemon(daemonHome);
+    const std::vector<pid_t> pids{start(firstHome), start(studioHome), daemon > 0 ? start(daemonHome) : -1};
+    const bool started = std::all_of(pids.begin(), pids.end(), [](pid_t pid) { return pid > 0; });
+    std::vector<double> early{-1, -1, -1};
+    std::vector<double> rest{-1, -1, -1};
     if (started) {
         // Past the window's rest time; the first start still writes its default animations to the
         // blank simulated keyboard then (about two minutes), which shows its progress.
@@ -174,15 +203,18 @@ int main(int argc, char** argv)
     }
     for (const pid_t pid : pids)
         stop(pid);
+    stop(daemon);
     std::error_code ignored;
     fs::remove_all(root, ignored);
     if (!started || std::any_of(rest.begin(), rest.end(), [](double v) { return v < 0; })) {
-        std::fprintf(stderr, "%s: the application never showed its first frame, or ended\n", kName);
+        std::fprintf(stderr, "%s: the application never showed its first frame, or ended%s\n", kName,
+                     daemon > 0 ? "" : " (the daemon did not start)");
         return 1;
     }
     std::printf("%s: over %d s, 21 s after start (uploading the default animations): first start (onboarding) "
-                "%.2f %%, studio %.2f %% CPU; %d s after start (at rest): first start %.2f %%, studio %.2f %% CPU\n",
-                kName, measured, early[0], early[1], settle, rest[0], rest[1]);
+                "%.2f %%, studio %.2f %%, studio with the daemon %.2f %% CPU; %d s after start (at rest): first start "
+                "%.2f %%, studio %.2f %%, studio with the daemon %.2f %% CPU\n",
+                kName, measured, early[0], early[1], early[2], settle, rest[0], rest[1], rest[2]);
     BenchReport::figure(kName, "21 s after start, uploading the default animations, onboarding: CPU of a core",
                         early[0], "%");
     BenchReport::figure(kName, "21 s after start, uploading the default animations, studio: CPU of a core", early[1],
@@ -191,5 +223,9 @@ int main(int argc, char** argv)
                         "<= 1");
     BenchReport::figure(kName, "at rest, main window on the studio, island compact: CPU of a core", rest[1], "%",
                         "<= 1");
+    BenchReport::figure(kName,
+                        "at rest, main window on the studio, the daemon running and no tool at work, island compact: "
+                        "CPU of a core",
+                        rest[2], "%", "<= 1");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "foundation/Scheduler.h"
 #include "foundation/TerminationSignals.h"
 #include "platform/BleTransport.h"
+#include "platform/KeyboardClaim.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +30,7 @@ int AgentEntry::runDaemon(const QStringList& arguments)
 
     QivletAgent::Services services;
     services.systemLog = true;
+    services.studioUsesKeyboard = [claim = KeyboardClaim::defaultPath()] { return KeyboardClaim::studioUsesKeyboard(claim); };
     services.link = std::make_unique<BleAgentKeyboardLink>(*transport, Scheduler::standard());
     QivletAgent agent(DaemonOptions::socketPath(arguments), std::move(services));
     agent.onLog = [stamp = DaemonLogStamp()](const QString& message) mutable {

@@ -2,6 +2,7 @@
 
 #include "agent/AgentKeyboardLink.h"
 #include "agent/DaemonClientConnection.h"
+#include "foundation/Scheduler.h"
 
 #include <QSocketNotifier>
 
@@ -17,16 +18,50 @@ DaemonKeyboardHandOver::DaemonKeyboardHandOver(AgentKeyboardLink& link, Log log,
 
 DaemonKeyboardHandOver::~DaemonKeyboardHandOver() = default;
 
-bool DaemonKeyboardHandOver::isReleased() const { return m_releasedForGood || !m_leases.empty(); }
+bool DaemonKeyboardHandOver::isReleased() const { return m_releasedForGood || !m_leases.empty() || m_waitingForStudio; }
+
+void DaemonKeyboardHandOver::waitForStudio(Scheduler& scheduler, std::function<bool()> studioUsesKeyboard)
+{
+    m_waitingForStudio = true;
+    m_studioUsesKeyboard = std::move(studioUsesKeyboard);
+    m_studioWatch = std::make_unique<ScopedTimer>(scheduler);
+    m_log(QStringLiteral("Qivlet Studio 正在用键盘：先不连接，等它来借或用完"));
+    m_link.release();
+    watchStudio();
+}
+
+void DaemonKeyboardHandOver::watchStudio()
+{
+    m_studioWatch->startSingleShot(kStudioWatchPeriod, [this] {
+        if (!m_waitingForStudio)
+            return;
+        if (m_studioUsesKeyboard && m_studioUsesKeyboard()) {
+            watchStudio();
+            return;
+        }
+        stopWaitingForStudio();
+        m_log(QStringLiteral("Qivlet Studio 不再用键盘，连接"));
+        m_link.hold();
+    });
+}
+
+void DaemonKeyboardHandOver::stopWaitingForStudio()
+{
+    m_waitingForStudio = false;
+    if (m_studioWatch)
+        m_studioWatch->cancel();
+}
 
 void DaemonKeyboardHandOver::releaseForGood()
 {
+    stopWaitingForStudio();
     m_releasedForGood = true;
     m_link.release();
 }
 
 void DaemonKeyboardHandOver::releaseWhileOpen(const std::shared_ptr<DaemonClientConnection>& connection)
 {
+    stopWaitingForStudio();
     m_releasedForGood = false;
     connection->keepOpenAfterReply();
     auto notifier = std::make_unique<QSocketNotifier>(connection->descriptor(), QSocketNotifier::Read);
@@ -38,6 +73,7 @@ void DaemonKeyboardHandOver::releaseWhileOpen(const std::shared_ptr<DaemonClient
 
 void DaemonKeyboardHandOver::hold()
 {
+    stopWaitingForStudio();
     m_releasedForGood = false;
     m_leases.clear();  // their notifiers go before their connections close
     m_link.hold();

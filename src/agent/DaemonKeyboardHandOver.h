@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@
 class AgentKeyboardLink;
 class DaemonClientConnection;
 class QSocketNotifier;
+class Scheduler;
+class ScopedTimer;
 
 // The daemon's side of handing the keyboard to the application. A release is
 // either for good (until the application asks the daemon to hold the keyboard
@@ -26,6 +29,12 @@ public:
 
     DaemonKeyboardHandOver(AgentKeyboardLink& link, Log log, QObject* parent = nullptr);
     ~DaemonKeyboardHandOver() override;
+
+    // At start, while a copy of the application uses the keyboard: nothing connects
+    // until it asks for a lease (or a release, or a hold), or `studioUsesKeyboard`,
+    // asked every kStudioWatchPeriod, says it is done with it.
+    void waitForStudio(Scheduler& scheduler, std::function<bool()> studioUsesKeyboard);
+    static constexpr std::chrono::milliseconds kStudioWatchPeriod{1000};
 
     void releaseForGood();
     // The connection stays open after its reply, and the lease with it.
@@ -45,8 +54,14 @@ private:
     static bool drainUntilClosed(int fd);
     void onReadable(QSocketNotifier* notifier);
 
+    void watchStudio();
+    void stopWaitingForStudio();
+
     AgentKeyboardLink& m_link;
     Log m_log;
     std::vector<Lease> m_leases;
     bool m_releasedForGood = false;
+    bool m_waitingForStudio = false;
+    std::function<bool()> m_studioUsesKeyboard;
+    std::unique_ptr<ScopedTimer> m_studioWatch;
 };

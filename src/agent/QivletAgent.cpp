@@ -43,6 +43,9 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
         m_systemLog.emplace(m_scheduler.clock());
     connect(m_link.get(), &AgentKeyboardLink::statusReceived, this, &QivletAgent::onStatusFrame);
     connect(m_link.get(), &AgentKeyboardLink::message, this, &QivletAgent::emitLog);
+    // Started beside an application that holds the keyboard: it is asked for a lease first.
+    if (services.studioUsesKeyboard && services.studioUsesKeyboard())
+        m_keyboardHandOver.waitForStudio(m_scheduler, std::move(services.studioUsesKeyboard));
     m_link->start();
     // A daemon that starts knows of no work (an earlier one may have ended mid-way).
     m_liveState.writeNow({.switchState = m_userSwitchOverride, .working = false});

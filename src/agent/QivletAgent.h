@@ -37,6 +37,8 @@ public:
         UserDefaults* defaults = nullptr;         // default: the agent's domain
         QString liveStatePath;                    // default: Paths::liveStateFile()
         bool systemLog = false;                   // also log to the system log
+        // A copy of the application uses the keyboard now (KeyboardClaim); none: never.
+        std::function<bool()> studioUsesKeyboard;
     };
 
     QivletAgent(const QString& socketPath, Services services, QObject* parent = nullptr);

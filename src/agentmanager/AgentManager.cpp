@@ -18,6 +18,7 @@
 #include "agentmanager/KimiHookInstaller.h"
 #include "agentmanager/ManualLeverSettings.h"
 #include "agentmanager/StudioKeyboardLease.h"
+#include "platform/KeyboardClaim.h"
 #include "agentmanager/SwitchOverrideQueue.h"
 #include "foundation/Paths.h"
 #include "foundation/ProcessRunner.h"
@@ -50,10 +51,11 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_searchPath(options.searchPath),
       m_switchOverrides(std::make_unique<SwitchOverrideQueue>(
           [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); })),
+      m_keyboardClaim(options.keyboardClaim),
       m_daemonWatch(m_scheduler)
 {
     m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
-    m_lease = std::make_unique<StudioKeyboardLease>(m_socketPath);
+    m_lease = std::make_unique<StudioKeyboardLease>(m_socketPath, m_scheduler);
     connect(m_lease.get(), &StudioKeyboardLease::lost, this, [this] { retakeLease(0); });
     // A daemon that comes up while the keyboard is lent lends it too.
     connect(this, &AgentManager::isRunningChanged, this, [this] {
@@ -72,7 +74,12 @@ AgentManager::~AgentManager() = default;
 AgentManager& AgentManager::shared()
 {
     // Lives as long as the process; views may hold it to the very end.
-    static AgentManager* const instance = new AgentManager(Options{});
+    // One claim per process: the copies of the application on the user's displays
+    // decide with it which one holds the keyboard.
+    static KeyboardClaim* const claim = new KeyboardClaim(KeyboardClaim::defaultPath());
+    Options options;
+    options.keyboardClaim = claim;
+    static AgentManager* const instance = new AgentManager(options);
     return *instance;
 }
 
@@ -176,8 +183,12 @@ void AgentManager::refreshDaemonState()
 
 void AgentManager::updateKeyboardHolder()
 {
-    const KeyboardHolder holder =
-        KeyboardHolders::of(m_keyboardLink && m_keyboardLink->isConnected(), m_isRunning && m_isAgentBLEConnected);
+    // What a daemon that starts meanwhile reads: the application uses the keyboard, or is about to.
+    if (m_keyboardClaim && m_keyboardLink)
+        m_keyboardClaim->setInUse((m_keyboardLink->isConnected() || m_keyboardLent || bluetoothHolder() == BluetoothConnectionOwner::qivletStudio)
+                                  && !m_anotherCopy);
+    const KeyboardHolder holder = KeyboardHolders::of(m_keyboardLink && m_keyboardLink->isConnected(),
+                                                      m_isRunning && m_isAgentBLEConnected, m_anotherCopy.has_value());
     if (holder == m_keyboardHolder)
         return;
     m_keyboardHolder = holder;
@@ -643,6 +654,14 @@ void AgentManager::refreshLater(std::chrono::milliseconds delay)
 
 void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager)
 {
+    if (m_anotherCopy) {
+        // The copy that holds the keyboard decides; a hand-back here only drops the wish to borrow it.
+        if (owner == BluetoothConnectionOwner::agentDaemon)
+            m_lendWanted = false;
+        if (owner != m_bluetoothConnectionOwner)
+            setAgentUserAlert(BluetoothHandOverTexts::anotherCopyHolds(*m_anotherCopy));
+        return;
+    }
     // The keyboard lent for an edit becomes the application's for good when the
     // user makes it the owner.
     if (owner == m_bluetoothConnectionOwner && bluetoothHolder() == owner && !m_keyboardLent)
@@ -653,34 +672,102 @@ void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, Q
 
 void AgentManager::lendKeyboardToStudio(QivletBLEManager& bleManager)
 {
+    if (m_anotherCopy) {
+        m_lendWanted = true;  // lent once the copy that holds the keyboard has gone
+        return;
+    }
     if (m_bluetoothConnectionOwner == BluetoothConnectionOwner::qivletStudio)
         return;
     const quint64 generation = ++m_handOverGeneration;
+    m_lendLink = &bleManager;
     setKeyboardFellBack(false);
     setKeyboardLent(true);
     publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, false);
-    bleManager.setSuppressAutomaticConnection(false);
-    takeLease();
-    reconnectLater(QPointer<QivletBLEManager>(&bleManager), std::chrono::milliseconds(600), generation);
+    if (agentSocketAlive(m_socketPath)) {
+        // The daemon holds the keyboard, or may: the link waits for its answer.
+        bleManager.setSuppressAutomaticConnection(true);
+        takeLease();
+    } else {
+        bleManager.setSuppressAutomaticConnection(false);
+        reconnectLater(QPointer<QivletBLEManager>(&bleManager), std::chrono::milliseconds(600), generation);
+    }
     refreshLater(std::chrono::milliseconds(1100));
+}
+
+void AgentManager::retryKeyboardRequest()
+{
+    if (!m_keyboardLent || m_anotherCopy)
+        return;
+    setLeaseTimedOut(false);
+    if (agentSocketAlive(m_socketPath))
+        takeLease();
+    else
+        connectLinkNow();  // the daemon has gone meanwhile: nobody holds the keyboard
+}
+
+void AgentManager::connectLinkNow()
+{
+    QivletBLEManager* const link = m_lendLink ? m_lendLink.data() : m_keyboardLink.data();
+    if (!link || !m_keyboardLent)
+        return;
+    link->setSuppressAutomaticConnection(false);
+    if (!link->isConnected() && !link->isScanning())
+        link->connectAutomatically();
+}
+
+void AgentManager::setLeaseTimedOut(bool timedOut)
+{
+    if (timedOut == m_leaseTimedOut)
+        return;
+    m_leaseTimedOut = timedOut;
+    emit keyboardProblemChanged();
+}
+
+QString AgentManager::keyboardProblem() const
+{
+    if (m_anotherCopy)
+        return BluetoothHandOverTexts::anotherCopyHolds(*m_anotherCopy);
+    if (m_leaseTimedOut)
+        return BluetoothHandOverTexts::requestTimedOut(
+            int(std::chrono::duration_cast<std::chrono::seconds>(StudioKeyboardLease::kAnswerDeadline).count()));
+    return {};
 }
 
 void AgentManager::takeLease()
 {
-    if (!agentSocketAlive(m_socketPath))
-        return;  // nobody to ask; one that comes up is asked then
+    if (!agentSocketAlive(m_socketPath)) {
+        connectLinkNow();  // nobody to ask; one that comes up is asked then
+        return;
+    }
+    if (QivletBLEManager* const link = m_lendLink ? m_lendLink.data() : m_keyboardLink.data();
+        link && m_keyboardLent && !link->isConnected())
+        link->setSuppressAutomaticConnection(true);
     m_lease->take([this](StudioKeyboardLease::Outcome outcome) {
+        if (outcome != StudioKeyboardLease::Outcome::timedOut && m_leaseTimedOut)
+            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::lateAnswerLog();
         switch (outcome) {
         case StudioKeyboardLease::Outcome::granted:
             qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonReleasedLog(m_socketPath);
+            setLeaseTimedOut(false);
+            connectLinkNow();
             return;
         case StudioKeyboardLease::Outcome::releasedForGood:
             // As before: its unit is stopped (one run by hand stays, without the
             // keyboard), and all is brought back on quit.
             m_restoreDaemonOnQuit = true;
             unloadAgentLaunchJobRemovingSocket();
+            setLeaseTimedOut(false);
+            connectLinkNow();
             return;
         case StudioKeyboardLease::Outcome::noDaemon:
+            // Nobody of ours answered: nobody else holds the keyboard.
+            setLeaseTimedOut(false);
+            connectLinkNow();
+            return;
+        case StudioKeyboardLease::Outcome::timedOut:
+            // The daemon may still hold the keyboard: the link waits, and the user is told.
+            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::requestTimedOutLog(m_socketPath);
+            setLeaseTimedOut(true);
             return;
         }
     });
@@ -708,6 +795,7 @@ void AgentManager::retakeLease(int attempt)
 void AgentManager::endLease()
 {
     setKeyboardLent(false);
+    setLeaseTimedOut(false);
     m_lease->end();
 }
 
@@ -726,6 +814,11 @@ void AgentManager::restoreDaemonAtQuit()
 void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch)
 {
     using std::chrono::milliseconds;
+    if (m_anotherCopy) {
+        // The copy that holds the keyboard has applied its owner; this one does once it has gone.
+        m_launchOwnerPending = m_launchOwnerPending || isLaunch;
+        return;
+    }
     const quint64 generation = ++m_handOverGeneration;
     const QPointer<QivletBLEManager> link(&bleManager);
     if (owner == BluetoothConnectionOwner::qivletStudio) {
@@ -867,19 +960,59 @@ void AgentManager::setKeyboardLink(QivletBLEManager* bleManager)
         return;
     disconnect(m_linkConnection);
     m_keyboardLink = bleManager;
+    followKeyboardClaim();
     if (bleManager) {
         m_linkConnection =
             connect(bleManager, &QivletBLEManager::isConnectedChanged, this, &AgentManager::updateKeyboardHolder);
         // A daemon started, stopped or connected elsewhere shows within a period.
         QPointer<AgentManager> self(this);
         m_daemonWatch.startRepeating(kDaemonWatchPeriod, [self] {
-            if (self)
-                self->refreshDaemonState();
+            if (!self)
+                return;
+            self->followKeyboardClaim();
+            self->refreshDaemonState();
         });
     } else {
         m_daemonWatch.cancel();
     }
     updateKeyboardHolder();
+}
+
+void AgentManager::followKeyboardClaim()
+{
+    if (!m_keyboardClaim || !m_keyboardLink)
+        return;
+    const bool wasElsewhere = m_anotherCopy.has_value();
+    if (m_keyboardClaim->take(KeyboardClaim::ownDisplay())) {
+        if (!wasElsewhere)
+            return;
+        m_anotherCopy.reset();
+        m_keyboardLink->setHeldByAnotherCopy(false);
+        qCInfo(lcAgentManager, "the other copy has let the keyboard go: this one may hold it");
+        updateKeyboardHolder();
+        emit keyboardHolderChanged();
+        emit keyboardProblemChanged();
+        // What was asked meanwhile is done now.
+        if (std::exchange(m_launchOwnerPending, false))
+            applyBluetoothOwner(m_bluetoothConnectionOwner, *m_keyboardLink, true);
+        if (std::exchange(m_lendWanted, false))
+            lendKeyboardToStudio(*m_keyboardLink);
+        return;
+    }
+    const std::optional<KeyboardClaim::Holder> holder = m_keyboardClaim->otherHolder();
+    const QString display = holder ? holder->display : QString();
+    if (wasElsewhere && *m_anotherCopy == display)
+        return;
+    m_anotherCopy = display;
+    if (!wasElsewhere) {
+        qCInfo(lcAgentManager).noquote() << "another copy holds the keyboard (display" << display << "): this one connects nothing";
+        m_keyboardLink->setHeldByAnotherCopy(true);
+        if (m_keyboardLink->hasPeripheral())
+            m_keyboardLink->disconnect();
+    }
+    updateKeyboardHolder();
+    emit keyboardHolderChanged();
+    emit keyboardProblemChanged();
 }
 
 void AgentManager::selectBluetoothConnectionOwner(const QString& owner)
@@ -1047,11 +1180,13 @@ void AgentManager::publishBluetoothConnectionOwner(BluetoothConnectionOwner owne
     emit bluetoothConnectionOwnerChanged();
     if (bluetoothHolder() != holder)
         emit bluetoothHolderChanged();
+    updateKeyboardHolder();
 }
 
 void AgentManager::setKeyboardLent(bool lent)
 {
     setFlag(m_keyboardLent, lent, &AgentManager::keyboardLentChanged, this);
+    updateKeyboardHolder();
 }
 
 void AgentManager::setKeyboardFellBack(bool fellBack)

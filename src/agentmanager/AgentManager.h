@@ -23,6 +23,7 @@
 class QJSEngine;
 class QQmlEngine;
 class ProcessRunner;
+class KeyboardClaim;
 class QivletBLEManager;
 class StudioKeyboardLease;
 class SwitchOverrideQueue;
@@ -60,6 +61,14 @@ class AgentManager : public QObject {
     // Who is connected to the keyboard now (KeyboardHolders::text): the one answer
     // every view gives. Followed within kDaemonWatchPeriod once a link is set.
     Q_PROPERTY(QString keyboardHolder READ keyboardHolderText NOTIFY keyboardHolderChanged)
+    // While another copy of the application holds the keyboard: its display (may be
+    // empty); see anotherCopyHoldsKeyboard.
+    Q_PROPERTY(QString anotherCopyDisplay READ anotherCopyDisplay NOTIFY keyboardHolderChanged)
+    // Why the studio cannot have the keyboard now, in one sentence with what to do
+    // (another copy holds it, or the daemon did not answer the request in time);
+    // empty otherwise. keyboardRetryOffered: a retry (retryKeyboardRequest) may help.
+    Q_PROPERTY(QString keyboardProblem READ keyboardProblem NOTIFY keyboardProblemChanged)
+    Q_PROPERTY(bool keyboardRetryOffered READ keyboardRetryOffered NOTIFY keyboardProblemChanged)
     // The message to show after an operation; hasAgentUserAlert false means none.
     // Plain text: the markup some texts carry is taken out.
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
@@ -88,6 +97,9 @@ public:
         ProcessRunner* processRunner = nullptr;
         QString codexBuiltInCommand;
         std::optional<QString> searchPath;
+        // Which copy of the application may hold the keyboard (taken once a link is
+        // set); null: this one always may.
+        KeyboardClaim* keyboardClaim = nullptr;
     };
 
     // One run of the service tool (see ServiceControl::Result).
@@ -165,6 +177,14 @@ public:
     bool isKeyboardLent() const { return m_keyboardLent; }
     KeyboardHolder keyboardHolder() const { return m_keyboardHolder; }
     QString keyboardHolderText() const { return KeyboardHolders::text(m_keyboardHolder); }
+    // Another copy of the application holds the keyboard claim: this one connects
+    // nothing, lends nothing and hands nothing over until that copy has gone.
+    bool anotherCopyHoldsKeyboard() const { return m_anotherCopy.has_value(); }
+    QString anotherCopyDisplay() const { return m_anotherCopy.value_or(QString()); }
+    QString keyboardProblem() const;
+    bool keyboardRetryOffered() const { return m_leaseTimedOut && !m_anotherCopy; }
+    // Asks the daemon for the keyboard again after a request that timed out.
+    Q_INVOKABLE void retryKeyboardRequest();
     const std::optional<QString>& agentUserAlert() const { return m_agentUserAlert; }
     QString agentUserAlertText() const { return m_agentUserAlert.value_or(QString()); }
     bool hasAgentUserAlert() const { return m_agentUserAlert.has_value(); }
@@ -373,6 +393,7 @@ signals:
     void bluetoothHolderChanged();
     void keyboardLentChanged();
     void keyboardHolderChanged();
+    void keyboardProblemChanged();
     void serviceManagerProblemChanged();
 
 private:
@@ -388,6 +409,11 @@ private:
     // Publishes a new owner, and stores it unless it is the lent keyboard's.
     void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner, bool store = true);
     void setKeyboardLent(bool lent);
+    // Takes the keyboard claim when it is free, and follows who holds it otherwise.
+    void followKeyboardClaim();
+    void setLeaseTimedOut(bool timedOut);
+    // The application's link may connect now (nobody else holds the keyboard).
+    void connectLinkNow();
     // Asks the running daemon for the lease (see lendKeyboardToStudio).
     void takeLease();
     // The lease lost while the keyboard is lent: asked again once a daemon answers.
@@ -452,6 +478,16 @@ private:
     bool m_keyboardFellBack = false;
     std::unique_ptr<StudioKeyboardLease> m_lease;
     bool m_keyboardLent = false;
+    bool m_leaseTimedOut = false;
+    // The link the studio borrows the keyboard for.
+    QPointer<QivletBLEManager> m_lendLink;
+    KeyboardClaim* m_keyboardClaim = nullptr;
+    // The display of the copy that holds the claim, while another one does.
+    std::optional<QString> m_anotherCopy;
+    // What this copy was asked for while another held the keyboard: the launch's
+    // owner, and the studio's lend; done once the claim is ours.
+    bool m_launchOwnerPending = false;
+    bool m_lendWanted = false;
     // A daemon too old for the lease was stopped or let go for good: on quit it is
     // brought back.
     bool m_restoreDaemonOnQuit = false;

@@ -1,5 +1,14 @@
 #include "agentmanager/BluetoothHandOverTexts.h"
 
+namespace {
+
+QString anotherCopyPlace(const QString& display)
+{
+    return display.isEmpty() ? QStringLiteral("另一个窗口") : QStringLiteral("显示器 %1 上").arg(display);
+}
+
+}  // namespace
+
 namespace BluetoothHandOverTexts {
 
 QString released() { return QStringLiteral("用户主动断开"); }
@@ -43,5 +52,29 @@ QString otherDaemonKeepsKeyboardLog(const QString& socketPath)
 {
     return QStringLiteral("不是由 systemd 用户单元启动的 Agent 仍在 %1 上运行，且未交出键盘（不认识交接请求）").arg(socketPath);
 }
+
+QString anotherCopyHolds(const QString& display)
+{
+    return QStringLiteral("键盘由%1的 Qivlet Studio 连接（同一用户同时只有一个能连键盘）；要在这里改键和写入，请先退出那边的 Qivlet Studio。")
+        .arg(anotherCopyPlace(display));
+}
+
+QString anotherCopyShort(const QString& display)
+{
+    return QStringLiteral("由%1的 Qivlet Studio 连接").arg(anotherCopyPlace(display));
+}
+
+QString requestTimedOut(int seconds)
+{
+    return QStringLiteral("Agent 在 %1 秒内没有交出键盘，可能已停止响应：点「重试」再要一次，或在「Agent → 联动」里重启 Agent。")
+        .arg(seconds);
+}
+
+QString requestTimedOutLog(const QString& socketPath)
+{
+    return QStringLiteral("%1 上的 Agent 没有及时回答交出键盘的请求；键盘暂不由本 App 连接").arg(socketPath);
+}
+
+QString lateAnswerLog() { return QStringLiteral("Agent 迟到的回答到了：已交出键盘"); }
 
 }  // namespace BluetoothHandOverTexts

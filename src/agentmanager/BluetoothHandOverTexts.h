@@ -23,4 +23,14 @@ QString otherDaemonReleasedLog(const QString& socketPath);
 QString otherDaemonHoldsLog(const QString& socketPath);
 QString otherDaemonKeepsKeyboardLog(const QString& socketPath);
 
+// Another copy of the application (on `display`, which may be empty) holds the
+// keyboard: one sentence with what to do.
+QString anotherCopyHolds(const QString& display);
+// Who holds the keyboard, as a view's short line says it.
+QString anotherCopyShort(const QString& display);
+// The daemon did not answer the studio's request for the keyboard in `seconds`.
+QString requestTimedOut(int seconds);
+QString requestTimedOutLog(const QString& socketPath);
+QString lateAnswerLog();
+
 }  // namespace BluetoothHandOverTexts

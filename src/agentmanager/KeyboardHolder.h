@@ -5,12 +5,14 @@
 #include <optional>
 
 // Who is connected to the keyboard right now, as opposed to whom the user gave it
-// (BluetoothConnectionOwner): the application's own link, the daemon, or nobody.
+// (BluetoothConnectionOwner): the application's own link, the daemon, another copy
+// of the application (on another display of the same user), or nobody.
 // The text value of a case is its name.
 enum class KeyboardHolder {
     nobody,
     qivletStudio,
     agentDaemon,
+    anotherCopy,
 };
 
 namespace KeyboardHolders {
@@ -20,7 +22,8 @@ QString text(KeyboardHolder holder);
 std::optional<KeyboardHolder> fromText(const QString& text);
 
 // The application's link counts first: it knows at once, while the daemon's hold is
-// the last answer of its status. Both at once only pass by in a hand-over.
-KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard);
+// the last answer of its status. Both at once only pass by in a hand-over. Another
+// copy that holds the keyboard claim counts while neither holds it.
+KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard, bool anotherCopyHoldsClaim = false);
 
 }  // namespace KeyboardHolders

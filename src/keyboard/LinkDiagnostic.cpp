@@ -27,6 +27,8 @@ QString label(LinkDiagnostic diagnostic)
         return QStringLiteral("无蓝牙权限");
     case LinkDiagnostic::ownedByAgent:
         return QStringLiteral("Agent 占用中");
+    case LinkDiagnostic::heldByAnotherCopy:
+        return QStringLiteral("另一窗口占用中");
     case LinkDiagnostic::systemConnectedNoConfigLink:
         return QStringLiteral("配置链路未连");
     case LinkDiagnostic::noDeviceFound:
@@ -53,6 +55,9 @@ QString explanation(LinkDiagnostic diagnostic)
     case LinkDiagnostic::ownedByAgent:
         return QStringLiteral("蓝牙当前交由 qivletconfig-agent 占用，本 App 不直接连接（这是预期行为）。配置链路状态请参考 "
                               "Agent；如需本 App 直连，请在设备信息里把「蓝牙连接」切回本 App。");
+    case LinkDiagnostic::heldByAnotherCopy:
+        return QStringLiteral("键盘由本用户在另一个显示器上运行的 Qivlet Studio 连接，本 App 不再连接（同一时间只有一个能连）。"
+                              "要在这里连接，请先退出那边的 Qivlet Studio。");
     case LinkDiagnostic::systemConnectedNoConfigLink:
         return QStringLiteral("设备已通过系统蓝牙（HID / 语音链路）连接，但 Qivlet 配置服务 0x7340 "
                               "尚未建立。本 App 正在尝试主动接管该链路；若长时间无效，请在「")

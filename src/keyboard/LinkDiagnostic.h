@@ -10,7 +10,7 @@
 namespace LinkDiagnostics {
 Q_NAMESPACE
 
-// Raw values 0-8, in this order.
+// Raw values 0-9, in this order (heldByAnotherCopy, ours, last).
 enum class LinkDiagnostic {
     idle,
     scanning,
@@ -21,15 +21,16 @@ enum class LinkDiagnostic {
     ownedByAgent,
     systemConnectedNoConfigLink,
     noDeviceFound,
+    heldByAnotherCopy,
 };
 Q_ENUM_NS(LinkDiagnostic)
 
-inline constexpr std::array<LinkDiagnostic, 9> allCases{
+inline constexpr std::array<LinkDiagnostic, 10> allCases{
     LinkDiagnostic::idle,         LinkDiagnostic::scanning,
     LinkDiagnostic::connecting,   LinkDiagnostic::connected,
     LinkDiagnostic::bluetoothOff, LinkDiagnostic::bluetoothUnauthorized,
     LinkDiagnostic::ownedByAgent, LinkDiagnostic::systemConnectedNoConfigLink,
-    LinkDiagnostic::noDeviceFound,
+    LinkDiagnostic::noDeviceFound, LinkDiagnostic::heldByAnotherCopy,
 };
 
 // The case's name ("ownedByAgent").

@@ -132,6 +132,13 @@ void QivletBLEManager::setSuppressAutomaticConnection(bool suppress)
     publish(m_suppressAutomaticConnection, suppress, &QivletBLEManager::suppressAutomaticConnectionChanged);
 }
 
+void QivletBLEManager::setHeldByAnotherCopy(bool held)
+{
+    m_heldByAnotherCopy = held;
+    if (held)
+        setDiagnostic(LinkDiagnostic::heldByAnotherCopy);
+}
+
 // --- Authorisation and connection ----------------------------------------------------
 
 void QivletBLEManager::refreshBluetoothAuthorization()
@@ -163,6 +170,10 @@ void QivletBLEManager::userInitiatedConnect()
 
 void QivletBLEManager::connectAutomatically()
 {
+    if (m_heldByAnotherCopy) {
+        setDiagnostic(LinkDiagnostic::heldByAnotherCopy);
+        return;
+    }
     if (m_suppressAutomaticConnection) {
         setDiagnostic(LinkDiagnostic::ownedByAgent);
         return;

@@ -182,6 +182,11 @@ public:
     // userInitiatedConnect() clears it.
     bool suppressAutomaticConnection() const { return m_suppressAutomaticConnection; }
     void setSuppressAutomaticConnection(bool suppress);
+    // Set while another copy of the application holds the keyboard: nothing connects
+    // then, not even the user's own connect, which reports heldByAnotherCopy. The
+    // agent manager sets and clears it.
+    bool heldByAnotherCopy() const { return m_heldByAnotherCopy; }
+    void setHeldByAnotherCopy(bool held);
 
     // The daemon's live-state file, polled for the link's whole life, and the lever override.
     QivletLiveState* liveState() const { return m_liveState.get(); }
@@ -455,6 +460,7 @@ private:
     // The name shown before a rename the keyboard has not answered yet.
     std::optional<std::optional<QString>> m_nameBeforeRename;
     bool m_suppressAutomaticConnection = false;
+    bool m_heldByAnotherCopy = false;
     bool m_didQueryAfterConnect = false;
     QivletResponseWaiters m_responseWaiters;
     DataAckWaiter m_dataAckWaiter;

@@ -11,6 +11,8 @@ QString InspectorWriteBarRules::unavailableReason() const
         return {};
     if (isAutoSyncingDefaultOLEDs)
         return QStringLiteral("键盘正在同步默认动图，同步完成后才能预览或写入；进度见底部状态栏。");
+    if (!isConnected && !keyboardProblem.isEmpty())
+        return keyboardProblem;
     if (!isConnected)
         return QStringLiteral("键盘未连接，连接后才能预览或写入。");
     if (!commandCharReady)

@@ -13,6 +13,8 @@ struct InspectorWriteBarRules {
     bool isAutoSyncingDefaultOLEDs = false;
     bool isConnected = false;
     bool commandCharReady = false;
+    // Why the studio cannot have the keyboard (StudioAgentControl::keyboardProblem).
+    QString keyboardProblem;
 
     // The preview button is there only while the light bar is selected.
     bool showsPreview() const { return selectedPart == QivletStudioPart::lightBar; }

@@ -115,6 +115,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
         connect(agent, &StudioAgentControl::isAgentBLEConnectedChanged, this,
                 &QivletStudioViewModel::isEffectivelyConnectedChanged);
         connect(agent, &StudioAgentControl::agentUserAlertChanged, this, &QivletStudioViewModel::agentUserAlertChanged);
+        connect(agent, &StudioAgentControl::keyboardProblemChanged, this, &QivletStudioViewModel::writeBarChanged);
     }
     m_canvas = new StudioCanvasInputs(*this);
     m_statusBar = new StudioStatusBar(*this);
@@ -517,10 +518,24 @@ void QivletStudioViewModel::setSelectedKeyBindingModeText(const QString& mode)
 
 InspectorWriteBarRules QivletStudioViewModel::writeBarRules() const
 {
-    return {m_selectedPart, isSyncing(), isAutoSyncingDefaultOLEDs(), m_link.isConnected(), m_link.commandCharReady()};
+    return {m_selectedPart, isSyncing(), isAutoSyncingDefaultOLEDs(), m_link.isConnected(), m_link.commandCharReady(),
+            keyboardProblem()};
 }
 
 bool QivletStudioViewModel::isLinkConnected() const { return m_link.isConnected(); }
+QString QivletStudioViewModel::keyboardProblem() const
+{
+    return m_services.agent && !m_link.isConnected() ? m_services.agent->keyboardProblem() : QString();
+}
+bool QivletStudioViewModel::keyboardRetryOffered() const
+{
+    return m_services.agent && !m_link.isConnected() && m_services.agent->keyboardRetryOffered();
+}
+void QivletStudioViewModel::retryKeyboard()
+{
+    if (m_services.agent)
+        m_services.agent->retryKeyboardRequest();
+}
 bool QivletStudioViewModel::showsPreviewButton() const { return writeBarRules().showsPreview(); }
 bool QivletStudioViewModel::previewButtonEnabled() const { return writeBarRules().previewEnabled(); }
 QString QivletStudioViewModel::keyboardActionsUnavailableReason() const { return writeBarRules().unavailableReason(); }

@@ -133,6 +133,10 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(bool writeButtonEnabled READ writeButtonEnabled NOTIFY writeBarChanged)
     Q_PROPERTY(QString writeButtonTitle READ writeButtonTitle NOTIFY writeBarChanged)
     Q_PROPERTY(QString writeButtonSymbol READ writeButtonSymbol NOTIFY writeBarChanged)
+    // Why the keyboard is not the studio's, with what to do (empty when it may be),
+    // and whether asking again may help (retryKeyboard).
+    Q_PROPERTY(QString keyboardProblem READ keyboardProblem NOTIFY writeBarChanged)
+    Q_PROPERTY(bool keyboardRetryOffered READ keyboardRetryOffered NOTIFY writeBarChanged)
 
     // The canvas pane (device header, drawn keyboard, live values, mode panel) and
     // the status bar.
@@ -287,6 +291,8 @@ public:
     Q_INVOKABLE void previewOceanLightCompatibility();
     // Hands the keyboard to the agent daemon and watches until the daemon holds it.
     Q_INVOKABLE void returnToKeyboardControl();
+    // Asks the daemon for the keyboard again after a request it did not answer in time.
+    Q_INVOKABLE void retryKeyboard();
     // The result alert's action: finishes editing and hands the keyboard back,
     // after a failed write too (its changes stay marked as not synced); while a
     // write still runs the alert comes back and says why the keyboard stays.
@@ -376,6 +382,8 @@ public:
     QString selectedKeyBindingModeText() const;
     void setSelectedKeyBindingModeText(const QString& mode);
     bool isLinkConnected() const;
+    QString keyboardProblem() const;
+    bool keyboardRetryOffered() const;
     bool showsPreviewButton() const;
     bool previewButtonEnabled() const;
     // Why the preview or the write to the keyboard cannot act now (empty when both can).

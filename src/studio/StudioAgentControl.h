@@ -59,6 +59,15 @@ public:
     // background; every failure is silent.
     virtual void sendSwitchOverride(std::optional<quint8> value) = 0;
 
+    // Another copy of the application (on another display) holds the keyboard: this
+    // one lends, writes and hands back nothing.
+    virtual bool anotherCopyHoldsKeyboard() const { return false; }
+    // Why the studio cannot have the keyboard now, one sentence with what to do;
+    // empty otherwise. A retry is offered when retryKeyboardRequest() may help.
+    virtual QString keyboardProblem() const { return {}; }
+    virtual bool keyboardRetryOffered() const { return false; }
+    virtual void retryKeyboardRequest() {}
+
 signals:
     void isAgentBLEConnectedChanged();
     void isInstalledChanged();
@@ -67,4 +76,5 @@ signals:
     void bluetoothOwnerChanged();
     void agentUserAlertChanged();
     void isAgentOperationInProgressChanged();
+    void keyboardProblemChanged();
 };

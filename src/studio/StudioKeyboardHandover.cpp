@@ -34,7 +34,8 @@ void StudioKeyboardHandover::claimForEditing()
     setTransitioning(false);
     if (m_agent)
         m_agent->setBluetoothOwnerToStudio(m_link);
-    emit statusMessage(kEditing);
+    // Another copy holds the keyboard: this one says so, not that it takes it.
+    emit statusMessage(m_agent && m_agent->anotherCopyHoldsKeyboard() ? m_agent->keyboardProblem() : kEditing);
 }
 
 void StudioKeyboardHandover::handBack()
@@ -43,6 +44,14 @@ void StudioKeyboardHandover::handBack()
     if (!m_agent) {
         // No agent manager in this build: the application keeps the keyboard.
         finish(false);
+        return;
+    }
+    if (m_agent->anotherCopyHoldsKeyboard()) {
+        // Nothing here to hand back; the wish to borrow the keyboard goes.
+        m_timer.cancel();
+        m_agent->setBluetoothOwnerToAgentDaemon(m_link);
+        emit statusMessage(m_agent->keyboardProblem());
+        setTransitioning(false);
         return;
     }
     if (!m_agent->isInstalled() && !m_agent->isRunning()) {

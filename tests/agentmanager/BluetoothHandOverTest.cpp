@@ -1,5 +1,7 @@
 #include "agentmanager/AgentManager.h"
+#include "agentmanager/AgentSocketClient.h"
 #include "agentmanager/BluetoothHandOverTexts.h"
+#include "agentmanager/StudioKeyboardLease.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "platform/RecordingServiceControl.h"
 
@@ -11,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -462,4 +469,107 @@ TEST(BluetoothHandOver, ChoosingTheApplicationWhileEditingKeepsTheDaemonOff)
     EXPECT_TRUE(std::none_of(later.begin(), later.end(), [](const QByteArray& request) { return request.contains("set_bluetooth_owner"); }))
         << "the daemon is asked nothing of the keyboard on quit";
     EXPECT_EQ(f.calls(), QStringList{kStop});
+}
+
+namespace {
+
+// A daemon that has stopped (SIGSTOP): its socket takes connections into its queue
+// and answers nothing, until answer() serves the oldest one as a daemon that woke up.
+class StoppedDaemon {
+public:
+    explicit StoppedDaemon(const QString& path)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+        EXPECT_EQ(::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(::listen(m_fd, 16), 0);
+    }
+    ~StoppedDaemon()
+    {
+        for (int fd : m_served)
+            ::close(fd);
+        ::close(m_fd);
+    }
+    // The oldest waiting connection that asks for the keyboard (the probes and status
+    // questions before it are closed unanswered): what it sent, after `reply` went back on it.
+    QByteArray answer(const QByteArray& reply)
+    {
+        for (;;) {
+            const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0)
+                return {};
+            char buffer[512];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n <= 0 || !QByteArray(buffer, int(n)).startsWith("{\"cmd\":\"set_bluetooth_owner\"")) {
+                ::close(fd);
+                continue;
+            }
+            // A connection its client has let go takes no reply; that is all right.
+            [[maybe_unused]] const ssize_t sent = ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+            m_served << fd;
+            return QByteArray(buffer, int(n));
+        }
+    }
+
+private:
+    int m_fd = -1;
+    QList<int> m_served;
+};
+
+}  // namespace
+
+// The studio's request for the keyboard has a deadline: a daemon that does not answer
+// is told of in one sentence with a retry, the link connects nothing meanwhile (the
+// daemon may still hold the keyboard), and a late answer completes the hand-over, as
+// does the answer to a retry.
+TEST(BluetoothHandOver, ARequestTheDaemonDoesNotAnswerInTimeIsToldOfAndCompletesLate)
+{
+    const QString timedOut = BluetoothHandOverTexts::requestTimedOut(3);
+    EXPECT_EQ(timedOut, QStringLiteral("Agent 在 3 秒内没有交出键盘，可能已停止响应：点「重试」再要一次，或在「Agent → 联动」里重启 Agent。"));
+    const QByteArray lease("{\"ok\":true,\"owner\":\"qivletStudio\",\"lease\":true}\n");
+    for (const bool retry : {false, true}) {
+        SCOPED_TRACE(retry ? "answered after a retry" : "answered late");
+        SimulatedLink sim{QStringLiteral("agentDaemon")};
+        QivletBLEManager& link = sim.create();
+        sim.settle();
+        RecordingServiceControl control;
+        const QString socketPath = sim.home.file("qivlet.sock");
+        StoppedDaemon daemon(socketPath);
+        AgentManager::Options options;
+        options.socketPath = socketPath;
+        options.defaults = sim.defaults.get();
+        options.scheduler = &sim.scheduler;
+        options.serviceControl = &control;
+        AgentManager manager(options);
+
+        manager.lendKeyboardToStudio(link);
+        sim.settle();
+        EXPECT_TRUE(link.suppressAutomaticConnection()) << "the link waits for the daemon's answer";
+        sim.run(StudioKeyboardLease::kAnswerDeadline - 100ms);
+        EXPECT_TRUE(manager.keyboardProblem().isEmpty());
+        sim.run(200ms);
+        EXPECT_EQ(manager.keyboardProblem(), timedOut);
+        EXPECT_TRUE(manager.keyboardRetryOffered());
+        sim.run(10s);
+        EXPECT_FALSE(link.isConnected());
+        EXPECT_FALSE(link.isScanning());
+
+        if (retry) {
+            manager.retryKeyboardRequest();
+            EXPECT_TRUE(manager.keyboardProblem().isEmpty());
+            // The first request was let go: the daemon finds it closed, and serves the retry.
+            EXPECT_EQ(daemon.answer(lease), AgentSocketClient::bluetoothLeaseRequest());
+        }
+        EXPECT_EQ(daemon.answer(lease), AgentSocketClient::bluetoothLeaseRequest());
+        EXPECT_TRUE(waitForEvents([&] {
+            sim.settle();
+            return link.isConnected();
+        })) << "the hand-over did not complete";
+        EXPECT_TRUE(manager.keyboardProblem().isEmpty());
+        EXPECT_FALSE(manager.keyboardRetryOffered());
+        EXPECT_TRUE(manager.isKeyboardLent());
+    }
 }

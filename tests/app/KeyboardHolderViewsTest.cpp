@@ -6,6 +6,7 @@
 #include "app/devices/QivletDeviceManagementPaneModel.h"
 #include "app/settings/QivletSettingsSidebarDeviceCardModel.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
+#include "platform/KeyboardClaim.h"
 #include "support/WaitUntil.h"
 
 #include "../agentmanager/ManagerOnSimulatedLink.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -31,9 +34,13 @@ struct EveryView : ManagerOnSimulatedLink {
     std::unique_ptr<QivletAgentStatusPaneModel> linkage;
     std::unique_ptr<DeviceInfoViewModel> devicePage;
     QivletDeviceManagementPaneModel myDevices;
+    // This copy's claim on the keyboard, and another copy's on another display.
+    KeyboardClaim claim{sim.home.file("keyboard.claim")};
+    KeyboardClaim otherCopy{sim.home.file("keyboard.claim")};
 
     EveryView()
     {
+        options.keyboardClaim = &claim;
         manager = std::make_unique<AgentManager>(options);
         manager->setKeyboardLink(&link);
         control = std::make_unique<AgentManagerLinkControl>(*manager, &link);
@@ -89,6 +96,10 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
          "本 App 未连接 · Agent 运行中（BLE 未连接）", "未连接", "未连接", true},
         {"the daemon stopped", KeyboardHolder::nobody, "未连接", "键盘未连接。", "本 App 未连接 · Agent 未安装", "未连接",
          "未连接", true},
+        // Another copy of the application on another display holds it: never "nobody".
+        {"another copy holds it", KeyboardHolder::anotherCopy, "未连接", "键盘由显示器 :252 上的 Qivlet Studio 连接。",
+         "本 App 未连接（键盘由显示器 :252 上的 Qivlet Studio 连接） · Agent 未安装", "另一窗口已连接",
+         "已连接 · 由显示器 :252 上的 Qivlet Studio 连接", false},
     };
     EveryView views;
     const auto enter = [&](const Row& row) {
@@ -101,6 +112,11 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
             views.daemon = std::make_unique<StubDaemon>(views.socket(), "{\"switchState\":0,\"lightMode\":3}\n");
         } else if (state == "the daemon runs without the keyboard") {
             views.daemon->setReply("{\"switchState\":1,\"lightMode\":null}\n");
+        } else if (state == "another copy holds it") {
+            // This copy ended its claim as a copy that quit does; the other took it.
+            views.claim.release();
+            if (!views.otherCopy.take(QStringLiteral(":252")))
+                return false;
         } else {
             views.daemon.reset();
         }
@@ -122,3 +138,36 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
         EXPECT_EQ(views.linkage->runningValue(), views.daemon ? "运行中" : "未运行");
     }
 }
+
+// The copy that does not hold the keyboard connects nothing, not even on the user's
+// own connect, and says which copy holds it; once that copy has gone, it may connect.
+TEST(KeyboardHolderViews, TheCopyWithoutTheKeyboardConnectsNothingAndSaysWhichHoldsIt)
+{
+    EveryView views;
+    ASSERT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
+    views.link.disconnect();
+    views.claim.release();
+    ASSERT_TRUE(views.otherCopy.take(QStringLiteral(":252")));
+    ASSERT_TRUE(views.settlesOn(KeyboardHolder::anotherCopy));
+    const QString says = QStringLiteral("键盘由显示器 :252 上的 Qivlet Studio 连接（同一用户同时只有一个能连键盘）；"
+                                        "要在这里改键和写入，请先退出那边的 Qivlet Studio。");
+    EXPECT_EQ(views.manager->keyboardProblem(), says);
+    EXPECT_FALSE(views.manager->keyboardRetryOffered());
+    EXPECT_FALSE(views.devicePage->connectEnabled());
+    EXPECT_EQ(views.devicePage->connectHelp(), says);
+    views.link.userInitiatedConnect();
+    views.sim.run(3s);
+    EXPECT_FALSE(views.link.isConnected());
+    EXPECT_FALSE(views.link.isScanning());
+    // The owner cannot be switched from here either.
+    views.manager->setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon, views.link);
+    EXPECT_EQ(views.manager->agentUserAlertText(), says);
+
+    views.otherCopy.release();
+    views.sim.run(AgentManager::kDaemonWatchPeriod);
+    EXPECT_TRUE(views.manager->keyboardProblem().isEmpty());
+    EXPECT_TRUE(views.devicePage->connectEnabled());
+    views.link.userInitiatedConnect();
+    EXPECT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
+}
+

@@ -120,25 +120,33 @@ TEST(InspectorHelpLines, KeyLinesFollowTheRoleTheModeAndTheWrittenDescription)
 
 TEST(InspectorWriteBarRules, ButtonsFollowTheLinkAndWhatOccupiesIt)
 {
+    const QString problem = QStringLiteral("键盘由显示器 :2 上的 Qivlet Studio 连接。");
     struct Case {
         const char* what;
         InspectorWriteBarRules rules;
         bool preview, write;
+        QString reason;
     };
     const Case cases[] = {
-        {"ready", {P::lightBar, false, false, true, true}, true, true},
-        {"command channel not ready", {P::lightBar, false, false, true, false}, false, true},
-        {"not connected", {P::lightBar, false, false, false, true}, false, false},
-        {"writing", {P::lightBar, true, false, true, true}, false, false},
-        {"uploading the default animations", {P::lightBar, false, true, true, true}, false, false},
+        {"ready", {P::lightBar, false, false, true, true, {}}, true, true, {}},
+        {"command channel not ready", {P::lightBar, false, false, true, false, {}}, false, true,
+         QStringLiteral("键盘的命令通道还没就绪，就绪后才能预览。")},
+        {"not connected", {P::lightBar, false, false, false, true, {}}, false, false,
+         QStringLiteral("键盘未连接，连接后才能预览或写入。")},
+        // Why the studio cannot have it is the reason, and what to do.
+        {"not connected, and why", {P::lightBar, false, false, false, true, problem}, false, false, problem},
+        {"writing", {P::lightBar, true, false, true, true, {}}, false, false, {}},
+        {"uploading the default animations", {P::lightBar, false, true, true, true, {}}, false, false,
+         QStringLiteral("键盘正在同步默认动图，同步完成后才能预览或写入；进度见底部状态栏。")},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.rules.previewEnabled(), c.preview) << c.what;
         EXPECT_EQ(c.rules.writeEnabled(), c.write) << c.what;
+        EXPECT_EQ(c.rules.unavailableReason(), c.reason) << c.what;
     }
-    EXPECT_FALSE((InspectorWriteBarRules{P::key2, false, false, true, true}.showsPreview()));
-    EXPECT_EQ((InspectorWriteBarRules{P::key2, true, false, true, true}.writeTitle()), QStringLiteral("写入中…"));
-    EXPECT_EQ((InspectorWriteBarRules{P::key2, false, false, true, true}.writeTitle()), QStringLiteral("写入键盘"));
+    EXPECT_FALSE((InspectorWriteBarRules{P::key2, false, false, true, true, {}}.showsPreview()));
+    EXPECT_EQ((InspectorWriteBarRules{P::key2, true, false, true, true, {}}.writeTitle()), QStringLiteral("写入中…"));
+    EXPECT_EQ((InspectorWriteBarRules{P::key2, false, false, true, true, {}}.writeTitle()), QStringLiteral("写入键盘"));
 }
 
 TEST_F(StudioInspectorTest, ShowingAndChangingThePartClaimTheKeyboard)

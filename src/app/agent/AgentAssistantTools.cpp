@@ -1,5 +1,6 @@
 #include "app/agent/AgentAssistantTools.h"
 
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "app/agent/AgentLinkControl.h"
 #include "app/agent/AgentLinkage.h"
 #include "keyboard/QivletBLEManager.h"
@@ -110,6 +111,9 @@ QString AgentAssistantTools::statusSummary() const
     switch (c.keyboardHolder()) {
     case KeyboardHolder::agentDaemon: text += QStringLiteral("Agent 已连键盘"); break;
     case KeyboardHolder::qivletStudio: text += QStringLiteral("Studio 正连着键盘"); break;
+    case KeyboardHolder::anotherCopy:
+        text += QStringLiteral("键盘") + BluetoothHandOverTexts::anotherCopyShort(c.anotherCopyDisplay());
+        break;
     case KeyboardHolder::nobody: text += QStringLiteral("键盘未连接"); break;
     }
 

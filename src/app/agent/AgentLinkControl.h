@@ -72,6 +72,8 @@ public:
     virtual KeyboardHolder keyboardHolder() const = 0;
     virtual bool isKeyboardLent() const = 0;
     QString keyboardHolderText() const { return KeyboardHolders::text(keyboardHolder()); }
+    // While another copy of the application holds the keyboard: its display (may be empty).
+    virtual QString anotherCopyDisplay() const { return {}; }
     // One sentence while no user service manager answers, with what to do instead.
     virtual QString serviceManagerProblem() const = 0;
     // An install, a start or a single-tool hook action is running.

@@ -34,6 +34,7 @@ BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() con
 
 BluetoothConnectionOwner AgentManagerLinkControl::bluetoothHolder() const { return m_manager.bluetoothHolder(); }
 KeyboardHolder AgentManagerLinkControl::keyboardHolder() const { return m_manager.keyboardHolder(); }
+QString AgentManagerLinkControl::anotherCopyDisplay() const { return m_manager.anotherCopyDisplay(); }
 bool AgentManagerLinkControl::isKeyboardLent() const { return m_manager.isKeyboardLent(); }
 QString AgentManagerLinkControl::serviceManagerProblem() const { return m_manager.serviceManagerProblem(); }
 

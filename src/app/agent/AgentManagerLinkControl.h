@@ -25,6 +25,7 @@ public:
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;
     BluetoothConnectionOwner bluetoothHolder() const override;
     KeyboardHolder keyboardHolder() const override;
+    QString anotherCopyDisplay() const override;
     bool isKeyboardLent() const override;
     QString serviceManagerProblem() const override;
     bool isAgentOperationInProgress() const override;

@@ -1,5 +1,6 @@
 #include "app/devices/DeviceInfoViewModel.h"
 
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "app/agent/AgentLinkObservation.h"
 #include "app/agent/AgentUninstallConfirmation.h"
 #include "app/devices/AgentLogPanels.h"
@@ -222,7 +223,7 @@ QString DeviceInfoViewModel::connectButtonTitle() const
 
 bool DeviceInfoViewModel::connectEnabled() const
 {
-    if (!m_link || m_link->isScanning())
+    if (!m_link || m_link->isScanning() || m_link->heldByAnotherCopy())
         return false;
     return !m_agent || m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::agentDaemon;
 }
@@ -230,6 +231,8 @@ bool DeviceInfoViewModel::connectEnabled() const
 QString DeviceInfoViewModel::connectHelp() const
 {
     const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
+    if (m_link && m_link->heldByAnotherCopy() && m_agent)
+        return BluetoothHandOverTexts::anotherCopyHolds(m_agent->anotherCopyDisplay());
     const bool agentOwns = m_agent && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon;
     return agentOwns ? texts.connectHelpAgentOwns : texts.connectHelpAppOwns;
 }
@@ -273,6 +276,9 @@ QString DeviceInfoViewModel::appHolderText() const
     // application's never both read connected.
     const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
     const bool appHolds = m_agent ? m_agent->keyboardHolder() == KeyboardHolder::qivletStudio : isConnected();
+    if (!appHolds && m_agent && m_agent->keyboardHolder() == KeyboardHolder::anotherCopy)
+        return texts.appDisconnected + QStringLiteral("（键盘") + BluetoothHandOverTexts::anotherCopyShort(m_agent->anotherCopyDisplay())
+               + QStringLiteral("）");
     return appHolds ? texts.appConnected : texts.appDisconnected;
 }
 

@@ -1,5 +1,6 @@
 #include "app/devices/QivletDeviceManagementPaneModel.h"
 
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "app/agent/AgentLinkObservation.h"
 #include "keyboard/QivletBLEManager.h"
 
@@ -96,6 +97,8 @@ QString QivletDeviceManagementPaneModel::statusText() const
     switch (holder()) {
     case KeyboardHolder::qivletStudio: return QStringLiteral("已连接");
     case KeyboardHolder::agentDaemon: return QStringLiteral("已连接 · 由 Agent 占用");
+    case KeyboardHolder::anotherCopy:
+        return QStringLiteral("已连接 · ") + BluetoothHandOverTexts::anotherCopyShort(m_agent->anotherCopyDisplay());
     case KeyboardHolder::nobody: break;
     }
     return QStringLiteral("未连接");

@@ -42,6 +42,7 @@ QString QivletSettingsSidebarDeviceCardModel::connectionText() const
     switch (holder()) {
     case KeyboardHolder::qivletStudio: return QStringLiteral("已连接");
     case KeyboardHolder::agentDaemon: return QStringLiteral("Agent 已连接");
+    case KeyboardHolder::anotherCopy: return QStringLiteral("另一窗口已连接");
     case KeyboardHolder::nobody: break;
     }
     return QStringLiteral("未连接");

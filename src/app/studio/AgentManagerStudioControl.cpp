@@ -15,7 +15,16 @@ AgentManagerStudioControl::AgentManagerStudioControl(AgentManager& manager, QObj
     connect(&m_manager, &AgentManager::bluetoothConnectionOwnerChanged, this,
             &StudioAgentControl::bluetoothOwnerChanged);
     connect(&m_manager, &AgentManager::bluetoothHolderChanged, this, &StudioAgentControl::bluetoothOwnerChanged);
+    connect(&m_manager, &AgentManager::keyboardProblemChanged, this, &StudioAgentControl::keyboardProblemChanged);
 }
+
+bool AgentManagerStudioControl::anotherCopyHoldsKeyboard() const { return m_manager.anotherCopyHoldsKeyboard(); }
+
+QString AgentManagerStudioControl::keyboardProblem() const { return m_manager.keyboardProblem(); }
+
+bool AgentManagerStudioControl::keyboardRetryOffered() const { return m_manager.keyboardRetryOffered(); }
+
+void AgentManagerStudioControl::retryKeyboardRequest() { m_manager.retryKeyboardRequest(); }
 
 bool AgentManagerStudioControl::isAgentBLEConnected() const { return m_manager.isAgentBLEConnected(); }
 

@@ -28,6 +28,10 @@ public:
     void install() override;
     void start() override;
     void sendSwitchOverride(std::optional<quint8> value) override;
+    bool anotherCopyHoldsKeyboard() const override;
+    QString keyboardProblem() const override;
+    bool keyboardRetryOffered() const override;
+    void retryKeyboardRequest() override;
 
 private:
     AgentManager& m_manager;

@@ -35,6 +35,27 @@ Item {
         }
         Item {
             Layout.fillWidth: true
+            visible: !problem.visible
+        }
+        // Why the keyboard is not the studio's now, and what to do.
+        Text {
+            id: problem
+            objectName: "keyboardProblem"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: bar.studio ? bar.studio.keyboardProblem : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: QivletUI.systemFont(11)
+            color: bar.isEmbedded ? QivletSettingsTheme.secondaryText : QivletSystemColors.secondaryLabel
+        }
+        QivletSecondaryButton {
+            objectName: "retryKeyboardButton"
+            visible: bar.studio ? bar.studio.keyboardRetryOffered : false
+            text: "重试"
+            symbol: "arrow.clockwise"
+            font: QivletUI.withWeight(QivletUI.font.callout, Font.Medium)
+            onClicked: bar.studio.retryKeyboard()
         }
         QivletPrimaryButton {
             id: write

@@ -55,6 +55,13 @@ QJsonObject error(const QString& command)
     return {{QStringLiteral("error"), QStringLiteral("unknown cmd: ") + command}};
 }
 
+QJsonObject oneRequestOnly(int received)
+{
+    return {{QStringLiteral("ok"), false},
+            {QStringLiteral("error"),
+             QStringLiteral("一个连接只收一个请求：这次收到 %1 个，一个也没有执行；请每个请求新开一个连接。").arg(received)}};
+}
+
 QByteArray line(const QJsonObject& reply)
 {
     // A "/" can only stand inside a string of compact JSON.

@@ -25,6 +25,8 @@ QJsonObject switchOverride(std::optional<quint8> effectiveLever, std::optional<q
 // with "lease":true when the release lasts while the asking connection stays open.
 QJsonObject bluetoothOwner(bool known, bool released, bool lease = false);
 QJsonObject error(const QString& command);
+// A connection sent `received` requests; it may send one.
+QJsonObject oneRequestOnly(int received);
 
 // One compact line with its line feed; forward slashes escaped as "\/".
 QByteArray line(const QJsonObject& reply);

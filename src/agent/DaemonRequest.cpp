@@ -166,6 +166,17 @@ DaemonRequest DaemonRequest::parse(const QByteArray& bytes)
     }
     if (text.isEmpty())
         return request;
+    if (text.contains('\n')) {
+        // Requests one after another on one connection: none is run, the client is told.
+        int lines = 0;
+        for (const QByteArray& line : text.split('\n'))
+            lines += !line.trimmed().isEmpty();
+        if (lines > 1 && (parse(text.left(text.indexOf('\n'))).kind != Kind::Ignored)) {
+            request.kind = Kind::Several;
+            request.count = lines;
+            return request;
+        }
+    }
 
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text, &error);

@@ -8,10 +8,11 @@
 #include <optional>
 
 // One request read from a daemon connection: a JSON object naming its command in
-// the string member "cmd", or a bare decimal light state 0..255. Anything else is
-// ignored.
+// the string member "cmd", or a bare decimal light state 0..255. Several lines,
+// each a request, are Several: a connection carries one request, and is told so.
+// Anything else is ignored.
 struct DaemonRequest {
-    enum class Kind { Ignored, Command, LightState };
+    enum class Kind { Ignored, Command, LightState, Several };
 
     // What one read takes from a connection.
     static constexpr qsizetype kMaxBytes = 1024;
@@ -20,6 +21,7 @@ struct DaemonRequest {
     QString command;      // Command
     QJsonObject object;   // Command: the whole request
     quint8 lightState = 0;  // LightState
+    int count = 0;          // Several: how many lines were read
 
     // `bytes` as read (at most kMaxBytes); invalid UTF-8 counts as empty.
     static DaemonRequest parse(const QByteArray& bytes);

@@ -1,6 +1,7 @@
 #include "agent/DaemonSocketServer.h"
 
 #include "agent/DaemonIdleConnections.h"
+#include "agent/DaemonReply.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -105,6 +106,20 @@ DaemonSocketServer::~DaemonSocketServer()
         if (::lstat(native.constData(), &st) == 0 && st.st_dev == m_socketDev && st.st_ino == m_socketIno)
             ::unlink(native.constData());
     }
+}
+
+QString DaemonSocketServer::otherFileKind(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("其他文件");
+    if (S_ISREG(st.st_mode))
+        return QStringLiteral("普通文件");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("文件夹");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("符号链接");
+    return QStringLiteral("其他文件");
 }
 
 qsizetype DaemonSocketServer::maxPathBytes() { return static_cast<qsizetype>(sizeof(sockaddr_un::sun_path)) - 1; }
@@ -222,6 +237,11 @@ bool DaemonSocketServer::serve(int fd, SteadyClock::time_point now)
     case DaemonRequest::Kind::LightState:
         connection->close();
         m_handOver.push([this, state = request.lightState] { m_onLightState(state); }, false, now);
+        break;
+    case DaemonRequest::Kind::Several:
+        connection->reply(DaemonReply::line(DaemonReply::oneRequestOnly(request.count)));
+        m_handOver.push([this, count = request.count] { m_onLog(QStringLiteral("一个连接发来 %1 个请求：只收一个，已告知对方").arg(count)); },
+                        false, now);
         break;
     case DaemonRequest::Kind::Ignored:
         break;

@@ -78,6 +78,9 @@ public:
     static Probe probe(const QString& path);
     // Longest socket path the address structure holds.
     static qsizetype maxPathBytes();
+    // What lies at `path` that is no socket, in the words of the daemon's log
+    // ("普通文件", "文件夹", "符号链接", "其他文件").
+    static QString otherFileKind(const QString& path);
 
     // Removes a stale socket of ours, creates, binds (mode 0600) and listens.
     // On failure returns false with the message to log.

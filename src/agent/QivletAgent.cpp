@@ -82,9 +82,14 @@ bool QivletAgent::startSocketListener()
         emitLog(QStringLiteral("Unix socket 文件属于其他用户（uid=%1），不删除也不使用: %2").arg(found.owner).arg(m_socketPath));
         m_socketTaken = true;
         return false;
+    case Occupant::OtherFile:
+        // Not ours to remove: whoever put it there may need it.
+        emitLog(QStringLiteral("Unix socket 路径上是一个%1，不是 socket，不删除也不使用: %2。确认它没用就删掉后再启动 Agent，"
+                               "或用 --socket <路径> 换一个位置。")
+                    .arg(DaemonSocketServer::otherFileKind(m_socketPath), m_socketPath));
+        return false;
     case Occupant::None:
     case Occupant::StaleSocket:
-    case Occupant::OtherFile:
         break;
     }
 
@@ -124,6 +129,7 @@ void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandl
     case DaemonRequest::Kind::LightState:
         sendState(request.lightState);
         break;
+    case DaemonRequest::Kind::Several:  // answered where it was read
     case DaemonRequest::Kind::Ignored:
         break;
     }

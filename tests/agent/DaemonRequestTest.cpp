@@ -14,7 +14,7 @@ TEST(DaemonRequestTest, ClassifiesCommandsLightStatesAndTheRest)
     const struct {
         QByteArray bytes;
         Kind kind;
-        int lightState;    // LightState
+        int number;        // LightState: the state; Several: how many
         const char* cmd;   // Command
     } cases[] = {
         {R"({"cmd":"state","value":3})", Kind::Command, 0, "state"},
@@ -40,12 +40,20 @@ TEST(DaemonRequestTest, ClassifiesCommandsLightStatesAndTheRest)
         {"\xd9\xa5", Kind::Ignored, 0, nullptr},                     // a digit, but not an ASCII one
         {"\xc2\xa0" "5\xe3\x80\x80", Kind::LightState, 5, nullptr},       // white space beyond ASCII is trimmed too
         {"\xc2\xa0" R"({"cmd":"灯"})", Kind::Command, 0, "灯"},
+        // Requests one after another on one connection; a request written over lines is one.
+        {"{\"cmd\":\"status\"}\n{\"cmd\":\"status\"}\n{\"cmd\":\"state\"}\n", Kind::Several, 3, nullptr},
+        {"5\n6\n", Kind::Several, 2, nullptr},
+        {"{\"cmd\":\"status\"}\n\n", Kind::Command, 0, "status"},
+        {"{\n  \"cmd\": \"status\"\n}\n", Kind::Command, 0, "status"},
     };
     for (const auto& c : cases) {
         const DaemonRequest request = DaemonRequest::parse(c.bytes);
         EXPECT_EQ(request.kind, c.kind) << c.bytes.constData();
         if (c.kind == Kind::LightState) {
-            EXPECT_EQ(request.lightState, c.lightState) << c.bytes.constData();
+            EXPECT_EQ(request.lightState, c.number) << c.bytes.constData();
+        }
+        if (c.kind == Kind::Several) {
+            EXPECT_EQ(request.count, c.number) << c.bytes.constData();
         }
         if (c.kind == Kind::Command) {
             EXPECT_EQ(request.command, QString::fromUtf8(c.cmd)) << c.bytes.constData();

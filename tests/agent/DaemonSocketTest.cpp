@@ -8,6 +8,7 @@
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -29,6 +30,7 @@
 #include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -190,12 +192,29 @@ TEST_F(DaemonSocketTest, LogsEachMessageAsOneTimestampedLine)
 
 TEST_F(DaemonSocketTest, ExitsWhenThePathCannotBeServed)
 {
-    ASSERT_TRUE(QFile(socket).open(QIODevice::WriteOnly));
-    DaemonProcess onAFile(socket);
-    EXPECT_FALSE(onAFile.start());
-    EXPECT_EQ(onAFile.waitForExit(), 1);
-    EXPECT_TRUE(onAFile.waitForOutput("bind() 失败: 98"));
-    EXPECT_TRUE(QFileInfo(socket).isFile()) << "a file that is no socket is never removed";
+    // What lies there is said in one sentence with what to do, and never removed.
+    const struct {
+        const char* kind;
+        std::function<bool(const QString&)> make;
+    } occupants[] = {
+        {"普通文件", [](const QString& path) { return QFile(path).open(QIODevice::WriteOnly); }},
+        {"文件夹", [](const QString& path) { return QDir().mkdir(path); }},
+    };
+    for (const auto& occupant : occupants) {
+        SCOPED_TRACE(occupant.kind);
+        const QString path = dir.filePath(QString::fromUtf8(occupant.kind));
+        ASSERT_TRUE(occupant.make(path));
+        DaemonProcess onIt(path);
+        EXPECT_FALSE(onIt.start());
+        EXPECT_EQ(onIt.waitForExit(), 1);
+        const QByteArray said = QStringLiteral("Unix socket 路径上是一个%1，不是 socket，不删除也不使用: %2。确认它没用就删掉后再启动 Agent，"
+                                               "或用 --socket <路径> 换一个位置。")
+                                    .arg(QString::fromUtf8(occupant.kind), path)
+                                    .toUtf8();
+        EXPECT_TRUE(onIt.waitForOutput(said)) << onIt.output().constData();
+        EXPECT_FALSE(onIt.output().contains("bind() 失败")) << onIt.output().constData();
+        EXPECT_TRUE(QFileInfo::exists(path)) << "what is no socket is never removed";
+    }
 
     DaemonProcess tooLong(dir.filePath(QString(120, u'x')));
     EXPECT_FALSE(tooLong.start());
@@ -439,3 +458,39 @@ TEST_F(DaemonForeignUserTest, RefusesAnotherUsersListenerAndPeers)
 }
 
 }  // namespace
+
+// A client that sends several requests on one connection is told, in one reply, that a
+// connection carries one; none of them is run. One request with its line feed is answered.
+TEST_F(DaemonSocketTest, SeveralRequestsOnOneConnectionAreToldThatItCarriesOne)
+{
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+    const auto exchange = [&](const QByteArray& requests) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr = address(socket);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        EXPECT_EQ(::send(fd, requests.constData(), size_t(requests.size()), MSG_NOSIGNAL), requests.size());
+        QByteArray reply;
+        char buffer[512];
+        pollfd readable{fd, POLLIN, 0};
+        while (::poll(&readable, 1, 10000) == 1) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                break;
+            reply.append(buffer, int(n));
+        }
+        ::close(fd);
+        return reply;
+    };
+    const QByteArray three = "{\"cmd\":\"set_switch_override\",\"value\":1}\n{\"cmd\":\"status\"}\n{\"cmd\":\"status\"}\n";
+    const QJsonObject told = QJsonDocument::fromJson(exchange(three)).object();
+    EXPECT_EQ(told.value("ok"), false);
+    EXPECT_EQ(told.value("error").toString(),
+              QStringLiteral("一个连接只收一个请求：这次收到 3 个，一个也没有执行；请每个请求新开一个连接。"));
+    EXPECT_TRUE(daemon.waitForOutput("一个连接发来 3 个请求：只收一个，已告知对方"));
+    // The override was not set.
+    const QJsonObject status = QJsonDocument::fromJson(exchange("{\"cmd\":\"status\"}\n")).object();
+    EXPECT_TRUE(status.contains("switchState")) << QJsonDocument(status).toJson().constData();
+    EXPECT_TRUE(status.value("switchState").isNull()) << QJsonDocument(status).toJson().constData();
+}
+

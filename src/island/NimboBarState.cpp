@@ -42,6 +42,22 @@ bool run(const F& callback, Args... args)
 
 bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
+QVariant variantOf(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant::fromValue(nullptr); }
+
+// A whole number, or none for null; nothing (and a warning naming `property`) for anything else.
+std::optional<std::optional<qint64>> wholeNumberOrNull(const QVariant& value, const char* property)
+{
+    if (isNull(value))
+        return std::optional<qint64>();
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (!ok || value.toDouble() != double(number)) {
+        qCWarning(lcIslandState) << property << "takes a whole number or null, not" << value;
+        return std::nullopt;
+    }
+    return std::optional<qint64>(number);
+}
+
 }  // namespace
 
 NimboBarState::NimboBarState(QObject* parent)
@@ -119,40 +135,20 @@ void NimboBarState::setEnabledExpandedModulesValue(const QVariantList& value)
     setEnabledExpandedModules(std::move(modules));
 }
 
-QVariant NimboBarState::liveIDEStateValueValue() const
-{
-    return m_liveIDEStateValue ? QVariant(*m_liveIDEStateValue) : QVariant::fromValue(nullptr);
-}
+QVariant NimboBarState::liveIDEStateValueValue() const { return variantOf(m_liveIDEStateValue); }
 
 void NimboBarState::setLiveIDEStateValueValue(const QVariant& value)
 {
-    if (isNull(value))
-        return setLiveIDEStateValue(std::nullopt);
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    if (!ok || value.toDouble() != double(number)) {
-        qCWarning(lcIslandState) << "liveIDEStateValue takes a whole number or null, not" << value;
-        return;
-    }
-    setLiveIDEStateValue(number);
+    if (const auto number = wholeNumberOrNull(value, "liveIDEStateValue"))
+        setLiveIDEStateValue(*number);
 }
 
-QVariant NimboBarState::compactSessionCountValue() const
-{
-    return m_compactSessionCount ? QVariant(*m_compactSessionCount) : QVariant::fromValue(nullptr);
-}
+QVariant NimboBarState::compactSessionCountValue() const { return variantOf(m_compactSessionCount); }
 
 void NimboBarState::setCompactSessionCountValue(const QVariant& value)
 {
-    if (isNull(value))
-        return setCompactSessionCount(std::nullopt);
-    bool ok = false;
-    const qint64 number = value.toLongLong(&ok);
-    if (!ok || value.toDouble() != double(number)) {
-        qCWarning(lcIslandState) << "compactSessionCount takes a whole number or null, not" << value;
-        return;
-    }
-    setCompactSessionCount(number);
+    if (const auto number = wholeNumberOrNull(value, "compactSessionCount"))
+        setCompactSessionCount(*number);
 }
 
 bool NimboBarState::call(const QString& name, const QVariant& argument)

@@ -303,25 +303,21 @@ struct DaemonBesideFixture : BridgeFixture {
 TEST(IslandBridge, TheIslandWorksOnlyWhileAHookReportsWork)
 {
     DaemonBesideFixture f;
-    const auto atRest = [&](const char* when) {
+    const auto shows = [&](const char* when, bool work, Status status) {
         SCOPED_TRACE(when);
-        EXPECT_FALSE(f.state().agentRunning());
-        EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::automatic);
-        EXPECT_EQ(f.state().compactStatusPrimary(), "NimboBar");
-        EXPECT_EQ(f.state().compactStatusSecondary(), "idle");
-        EXPECT_FALSE(f.state().compactShowsPauseIndicator());
-        EXPECT_EQ(f.state().agentStatus(), Status::idle);
-        EXPECT_EQ(f.state().agentTaskTitle(), "");
-    };
-    const auto working = [&](const char* when, Status status) {
-        SCOPED_TRACE(when);
-        EXPECT_TRUE(f.state().agentRunning());
-        EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::running);
-        EXPECT_EQ(f.state().compactStatusPrimary(), "Claude");
-        EXPECT_EQ(f.state().compactStatusSecondary(), "editing");
-        EXPECT_TRUE(f.state().compactShowsPauseIndicator());
+        EXPECT_EQ(f.state().agentRunning(), work);
+        EXPECT_EQ(f.state().compactRestingStateKind(),
+                  work ? NimboBarRestingStateKind::running : NimboBarRestingStateKind::automatic);
+        EXPECT_EQ(f.state().compactStatusPrimary(), work ? "Claude" : "NimboBar");
+        EXPECT_EQ(f.state().compactStatusSecondary(), work ? "editing" : "idle");
+        EXPECT_EQ(f.state().compactShowsPauseIndicator(), work);
         EXPECT_EQ(f.state().agentStatus(), status);
+        if (!work) {
+            EXPECT_EQ(f.state().agentTaskTitle(), "");
+        }
     };
+    const auto atRest = [&](const char* when) { shows(when, false, Status::idle); };
+    const auto working = [&](const char* when, Status status) { shows(when, true, status); };
     atRest("the daemon alone");
     f.sim.run(60s);
     f.turn();

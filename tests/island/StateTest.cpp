@@ -159,8 +159,16 @@ TEST(NimboBarState, QmlFormsOfTheOptionalAndListPropertiesRefuseWhatTheyCannotMe
     state.setLiveIDEStateValueValue(QVariant::fromValue(nullptr));
     EXPECT_EQ(state.liveIDEStateValue(), std::nullopt);
 
-    // Accepted writes only: four names, one list, three light states.
-    EXPECT_EQ(any.count(), 3 + 1 + 2);
+    state.setCompactSessionCountValue(2);
+    EXPECT_EQ(state.compactSessionCount(), 2);
+    state.setCompactSessionCountValue(1.5);
+    EXPECT_EQ(state.compactSessionCount(), 2);
+    state.setCompactSessionCountValue(QVariant());
+    EXPECT_EQ(state.compactSessionCount(), std::nullopt);
+    EXPECT_TRUE(state.compactSessionCountValue().isNull());
+
+    // Accepted writes only: four names, one list, three light states, two session counts.
+    EXPECT_EQ(any.count(), 3 + 1 + 2 + 2);
 }
 
 TEST(NimboBarState, CallRunsASetCallbackOnceAndTellsWhetherOneWasSet)

@@ -503,22 +503,23 @@ void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
 {
     const QStringList before{installClaudeHooks(), installCursorHooks()};
     installCodexHooks([this, before, daemonOwns, loadFailed](const QString& codexNote) {
-        const QStringList installerNotes = before + QStringList{codexNote, installKimiHooks()};
+        const QString kimiNote = installKimiHooks();
         refresh();
-        QStringList notes;
+        // One sentence of what happened; the service tool's output, then one line per tool, in the details.
+        const QList<AgentAlertText::HookOutcome> hooks{{QStringLiteral("Claude Code"), before[0], m_claudeHooksInstalled},
+                                                       {QStringLiteral("Cursor"), before[1], m_cursorHooksInstalled},
+                                                       {QStringLiteral("Codex"), codexNote, m_codexHooksInstalled},
+                                                       {QStringLiteral("Kimi CLI"), kimiNote, m_kimiHooksInstalled}};
+        QStringList details{AgentAlertText::hookLines(hooks)};
         if (daemonOwns && !loadFailed)
-            notes << LaunchAgentTexts::loadRan(serviceControl().loadCommand(), logFilePath());
-        for (const QString& note : installerNotes) {
-            if (!note.isEmpty())
-                notes << note;
+            details.prepend(LaunchAgentTexts::loadRan(serviceControl().loadCommand(), logFilePath()));
+        if (m_agentUserAlert) {
+            if (!m_agentUserAlertDetails.isEmpty())
+                details.prepend(m_agentUserAlertDetails);
+            setAgentUserAlert(*m_agentUserAlert + AgentAlertText::hooksAfterFailure(hooks), details.join(QStringLiteral("\n\n")));
+        } else {
+            setAgentUserAlert(AgentAlertText::installed(daemonOwns, hooks), details.join(QStringLiteral("\n\n")));
         }
-        const QString joined = notes.join(QStringLiteral("\n\n"));
-        if (m_agentUserAlert)
-            setAgentUserAlert(joined.isEmpty() ? *m_agentUserAlert
-                                               : *m_agentUserAlert + LaunchAgentTexts::separator() + joined,
-                              m_agentUserAlertDetails);
-        else
-            setAgentUserAlert(joined.isEmpty() ? LaunchAgentTexts::installDone() : joined);
         setAgentOperationInProgress(false);
     });
 }

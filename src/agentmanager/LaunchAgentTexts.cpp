@@ -39,8 +39,6 @@ QString loadRan(const QString& loadCommand, const QString& logFilePath)
     return loadCommand + QStringLiteral(" 已执行。若数秒后未显示「运行中」，请查看日志 ") + logFilePath + QStringLiteral("。");
 }
 
-QString installDone() { return QStringLiteral("安装完成。"); }
-
 QString definitionNotWritable(const QString& path)
 {
     return QStringLiteral("没能写入 Agent 的 systemd 用户单元 %1（原因见「详情」）：请检查这个目录是否可写。").arg(path);
@@ -75,8 +73,6 @@ QString stopLeftOtherDaemon(const QString& socketPath)
            + QStringLiteral(" 上仍有一个另外启动的 qivletconfig-agent（不是由 systemd 用户单元启动的），「停止」结束不了它。"
                             "请在启动它的地方（例如它的终端）退出它。");
 }
-
-QString separator() { return QStringLiteral("\n\n——\n\n"); }
 
 QString details(const std::vector<std::pair<QString, QString>>& runs)
 {

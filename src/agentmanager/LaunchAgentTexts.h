@@ -22,7 +22,6 @@ QString serviceManagerMissingHandStarted(const QString& tool, const QString& soc
 // The load failed at install.
 QString loadFailed(const QString& tool, const QString& handStart);
 QString loadRan(const QString& loadCommand, const QString& logFilePath);
-QString installDone();
 QString definitionNotWritable(const QString& path);
 QString notInstalled();
 // Started, but the tool had something to say.
@@ -35,8 +34,6 @@ QString unloadFailed(const QString& tool);
 // The stop ended the unit, but a daemon the service manager did not start still
 // serves `socketPath`.
 QString stopLeftOtherDaemon(const QString& socketPath);
-// Put between a failure and the installers' notes.
-QString separator();
 
 // The details of a failure: each run of the tool with its command and output (an
 // empty output reads "（无输出）"), in order.

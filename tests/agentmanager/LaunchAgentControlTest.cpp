@@ -128,12 +128,12 @@ QString kimiNote()
     return AgentAlertText::plain(f.manager()->installKimiHooks());
 }
 
-// What the Codex and Kimi CLI installers report after the others succeed: Codex's
-// sentence on trusting the hooks once, then the Kimi CLI note.
-QString toolNotes()
+// What the Codex installer reports after the others succeed: its sentence on trusting
+// the hooks once.
+QString codexNote()
 {
     LaunchFixture f;
-    return AgentAlertText::plain(f.manager()->installCodexHooks()) + QStringLiteral("\n\n") + kimiNote();
+    return AgentAlertText::plain(f.manager()->installCodexHooks());
 }
 
 }  // namespace
@@ -155,6 +155,34 @@ TEST(LaunchAgentControl, TheServiceIsTheUnitAloneAndInstalledFollowsIt)
     EXPECT_FALSE(manager->isInstalled());
 }
 
+// An install's alert is one sentence naming the tools that got their hooks and those
+// that did not; each tool's report is one line of the details, without markup.
+TEST(AgentAlertText, AnInstallIsOneSentenceAndEachToolOneLine)
+{
+    using AgentAlertText::HookOutcome;
+    const QList<HookOutcome> mixed{{"Claude Code", "", true},
+                                   {"Codex", "Codex Hooks 已写入 `~/.codex/config.toml`。\n\n**安装完成**。请重启 Codex。", true},
+                                   {"Kimi CLI", "", false}};
+    EXPECT_EQ(AgentAlertText::hookLines(mixed),
+              "Claude Code：Hook 已安装。\nCodex：Codex Hooks 已写入 ~/.codex/config.toml。 安装完成。请重启 Codex。\nKimi CLI：Hook 未安装。");
+    const struct {
+        bool daemonEnabled;
+        QList<HookOutcome> hooks;
+        const char* installed;
+        const char* afterFailure;
+    } cases[] = {
+        {true, mixed, "已安装并启用守护进程，并为 Claude Code、Codex 安装了 Hook；Kimi CLI 的 Hook 没有装上（各工具的结果见「详情」）。",
+         "已照常为 Claude Code、Codex 安装了 Hook；Kimi CLI 的 Hook 没有装上（见「详情」）。"},
+        {false, {{"Cursor", "", false}}, "已安装守护进程；Cursor 的 Hook 没有装上（各工具的结果见「详情」）。",
+         "Cursor 的 Hook 没有装上（见「详情」）。"},
+        {true, {}, "已安装并启用守护进程。", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AgentAlertText::installed(c.daemonEnabled, c.hooks), QString::fromUtf8(c.installed));
+        EXPECT_EQ(AgentAlertText::hooksAfterFailure(c.hooks), QString::fromUtf8(c.afterFailure));
+    }
+}
+
 TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
 {
     struct Case {
@@ -166,23 +194,32 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         QString alert;  // "%m3" stands for the load's note, "%m2" for its failure
         QString details;
     };
+    // One sentence says what the install did; the details hold what the service tool
+    // said ("%m2" its failure, "%m3" the load's note) and one line per tool ("%h").
     // Only the Codex installer (trust the hooks once) and the Kimi CLI installer (no
     // Kimi CLI to patch) have a note here.
-    const QString kimi = toolNotes();
+    const QString kimi = kimiNote();
     ASSERT_FALSE(kimi.isEmpty());
-    const QString daemonNotes = "%m3\n\n" + kimi;
+    const QString hooks = "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codexNote().simplified() + "\nKimi CLI："
+                          + kimi.simplified();
+    const QString installedOnly = "已安装守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」）。";
+    const QString enabled = "已安装并启用守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」）。";
+    const QString failed = "%m2已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」）。";
     const Case cases[] = {
-        {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, kimi, {}},
-        {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, kimi, {}},
-        {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, daemonNotes, {}},
+        {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, installedOnly, "%h"},
+        {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, installedOnly, "%h"},
+        {"daemon owner", "agentDaemon", FakeProcessRunner::success(), false, {"load"}, enabled, "%m3\n\n%h"},
         {"loaded before", "agentDaemon", FakeProcessRunner::failure(37, "Load failed: 5: Already LOADED\n"), true,
-         {"stop", "daemon-reload"}, daemonNotes, {}},
-        {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"daemon-reload"},
-         "%m2\n\n——\n\n" + kimi, "systemctl --user enable --now：\n（无输出）"},
+         {"stop", "daemon-reload"}, enabled, "%m3\n\n%h"},
+        {"fails silently", "agentDaemon", FakeProcessRunner::failure(5), false, {"daemon-reload"}, failed,
+         "systemctl --user enable --now：\n（无输出）\n\n%h"},
         {"the reload fails", "agentDaemon",
          FakeProcessRunner::failure(1, "Reload daemon failed: Process org.freedesktop.systemd1 exited with status 1\n"), false,
-         {"daemon-reload"}, "%m2\n\n——\n\n" + kimi,
-         "systemctl --user enable --now：\nReload daemon failed: Process org.freedesktop.systemd1 exited with status 1"},
+         {"daemon-reload"}, failed,
+         "systemctl --user enable --now：\nReload daemon failed: Process org.freedesktop.systemd1 exited with status 1\n\n%h"},
+    };
+    const auto filled = [&](const LaunchFixture& f, QString text) {
+        return text.replace("%m3", m3(f)).replace("%m2", m2(f)).replace("%h", hooks);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,8 +233,9 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         for (const QString& verb : c.verbs)
             expected << (verb == "daemon-reload" ? QStringList{"systemctl --user daemon-reload"} : LaunchFixture::systemctl(verb));
         EXPECT_EQ(f.runs(), expected);
-        EXPECT_EQ(manager->agentUserAlertText(), QString(c.alert).replace("%m3", m3(f)).replace("%m2", m2(f)));
-        EXPECT_EQ(manager->agentUserAlertDetails(), c.details);
+        EXPECT_EQ(manager->agentUserAlertText(), filled(f, c.alert));
+        EXPECT_FALSE(manager->agentUserAlertText().contains('\n')) << "one sentence";
+        EXPECT_EQ(manager->agentUserAlertDetails(), filled(f, c.details));
         EXPECT_EQ(f.home.read(LaunchFixture::kUnitFile), SystemdUserServiceControl::unitText(manager->launchJob()).toUtf8());
         EXPECT_FALSE(f.home.exists("Library"));
         EXPECT_TRUE(manager->isInstalled());
@@ -218,14 +256,19 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
     manager->install();
     const QString claude =
         QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；装好 Claude Code 后可再点「安装 Claude Hooks」。");
-    const QString kimi = toolNotes();
-    EXPECT_EQ(manager->agentUserAlert(), m2(f) + "\n\n——\n\n" + claude + "\n\n" + kimi);
-    EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user enable --now：\nbad");
+    const QString hooks = "Claude Code：" + claude + "\nCursor：Hook 已安装。\nCodex：" + codexNote().simplified() + "\nKimi CLI："
+                          + kimiNote().simplified();
+    // The tool that got no hooks is named in the sentence, its reason in the details.
+    EXPECT_EQ(manager->agentUserAlert(),
+              m2(f) + "已照常为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（见「详情」）。");
+    EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user enable --now：\nbad\n\n" + hooks);
 
     f.defaults->setString(kLaunchOwnerKey, "qivletStudio");
     const auto studio = f.manager();
     studio->install();
-    EXPECT_EQ(studio->agentUserAlert(), claude + "\n\n" + kimi);
+    EXPECT_EQ(studio->agentUserAlert(),
+              "已安装守护进程，并为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（各工具的结果见「详情」）。");
+    EXPECT_EQ(studio->agentUserAlertDetails(), hooks);
 }
 
 TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
@@ -329,7 +372,8 @@ TEST(LaunchAgentControl, InstallStaysInProgressWhileTheToolRuns)
     EXPECT_FALSE(manager->hasAgentUserAlert());
     f.scheduler.advance(2000ms);
     EXPECT_FALSE(manager->isAgentOperationInProgress());
-    EXPECT_EQ(manager->agentUserAlertText().left(m3(f).size()), m3(f));
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith("已安装并启用守护进程")) << manager->agentUserAlertText().toStdString();
+    EXPECT_TRUE(manager->agentUserAlertDetails().startsWith(m3(f)));
 }
 
 TEST(LaunchAgentControl, EventsKeepFlowingWhileSystemctlTakesThreeSeconds)
@@ -354,7 +398,8 @@ TEST(LaunchAgentControl, EventsKeepFlowingWhileSystemctlTakesThreeSeconds)
     EXPECT_TRUE(waitUntil([&] { return !manager->isAgentOperationInProgress(); }));
     qputenv("PATH", path);
     EXPECT_GE(ticks, 10) << "the timer fired while systemctl ran";
-    EXPECT_TRUE(manager->agentUserAlertText().startsWith(m3(f))) << manager->agentUserAlertText().toStdString();
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith("已安装并启用守护进程")) << manager->agentUserAlertText().toStdString();
+    EXPECT_TRUE(manager->agentUserAlertDetails().startsWith(m3(f)));
 }
 
 TEST(LaunchAgentControl, StartRewritesTheUnitOfAMovedApplicationAndNeedsAnInstall)
@@ -444,7 +489,7 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
     EXPECT_FALSE(f.home.exists(".kimi/config.toml.qivlet.lever0.bak"));
     EXPECT_EQ(manager->bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio);
     EXPECT_EQ(f.defaults->string(kLaunchOwnerKey), "qivletStudio");
-    EXPECT_TRUE(manager->agentUserAlert()->startsWith(m3(f)));  // the uninstall itself says nothing
+    EXPECT_TRUE(manager->agentUserAlert()->startsWith("已安装并启用守护进程"));  // the uninstall itself says nothing
 
     // Without any file the unload still runs; nothing fails outward.
     f.runner.clear();
@@ -458,7 +503,8 @@ TEST(LaunchAgentControl, UninstallRemovesEverythingAndLeavesTheToolsManual)
 // the tool's words are only in the details.
 TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSaysWhatRunsTheDaemon)
 {
-    const QString kimi = toolNotes();
+    const QString kimi = kimiNote();
+    const QString codex = codexNote();
     LaunchFixture f;
     const QByteArray noBus = "Failed to connect to bus: No medium found\n";
     f.runner.setResponder([noBus](const ProcessRunner::Request&) { return FakeProcessRunner::failure(1, noBus); });
@@ -468,7 +514,7 @@ TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSa
                              + f.handStart() + QStringLiteral(" 手动启动它（scripts/run 就是这样做的），或换到带 systemd 的会话再试。");
     EXPECT_EQ(manager->serviceManagerProblem(), sentence) << "known before any press";
     const QString details = QStringLiteral("systemctl --user：\nFailed to connect to bus: No medium found");
-    const auto saysItPlainly = [&](const char* what) {
+    const auto saysItPlainly = [&](const char* what, const QString& hookLines = {}) {
         SCOPED_TRACE(what);
         const QString alert = manager->agentUserAlertText();
         EXPECT_TRUE(alert.startsWith(sentence)) << alert.toStdString();
@@ -476,13 +522,14 @@ TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSa
         EXPECT_FALSE(alert.contains(QStringLiteral("BlueZ")));
         EXPECT_FALSE(alert.contains(QStringLiteral("**")));
         EXPECT_FALSE(alert.contains(QStringLiteral("No medium"))) << "the tool's words are in the details";
-        EXPECT_EQ(manager->agentUserAlertDetails(), details);
+        EXPECT_EQ(manager->agentUserAlertDetails(), hookLines.isEmpty() ? details : details + "\n\n" + hookLines);
+        EXPECT_FALSE(manager->agentUserAlertText().contains('\n')) << "one sentence";
         EXPECT_FALSE(manager->isAgentOperationInProgress());
     };
 
     manager->install();
-    saysItPlainly("install");
-    EXPECT_EQ(manager->agentUserAlertText(), sentence + "\n\n——\n\n" + kimi);
+    saysItPlainly("install", "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codex.simplified() + "\nKimi CLI：" + kimi.simplified());
+    EXPECT_EQ(manager->agentUserAlertText(), sentence + "已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」）。");
     EXPECT_TRUE(f.runs().isEmpty()) << "no unit to reload or enable";
     EXPECT_FALSE(QFile::exists(f.unit()));
     EXPECT_FALSE(manager->isInstalled());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agentmanager/AgentAlertText.h"
 #include "agentmanager/LaunchAgentTexts.h"
 #include "app/agent/AgentLinkControl.h"
 
@@ -10,8 +11,9 @@
 // the application is, "daemon", "busy", "missing", "claude", "cursor", "codex", "kimi",
 // "alert"; "fellback": the daemon is the owner but the application holds the keyboard;
 // "nosystemd": no user service manager answers; "lent": the keyboard lent for an edit; "startFailed": the alert of a start
-// whose daemon did not come up, with the tool's output as its details); every
-// operation does nothing.
+// whose daemon did not come up, with the tool's output as its details;
+// "installFailed": the alert of an install without a user service manager, the
+// hooks' results as one line per tool in its details); every operation does nothing.
 class ScreenshotAgentLink final : public AgentLinkControl {
 public:
     explicit ScreenshotAgentLink(const QStringList& words)
@@ -48,6 +50,9 @@ public:
     bool agentExecutablePresent() const override { return !has("missing"); }
     std::optional<QString> agentUserAlert() const override
     {
+        if (has("installFailed"))
+            return LaunchAgentTexts::serviceManagerMissing(QStringLiteral("systemctl --user"), kHandStart)
+                   + AgentAlertText::hooksAfterFailure(installedHooks());
         if (has("startFailed"))
             return LaunchAgentTexts::notRunning(QStringLiteral("systemctl --user"), QStringLiteral("/run/user/1000/qivlet.sock"),
                                                 logFilePath());
@@ -55,11 +60,21 @@ public:
     }
     QString agentUserAlertDetails() const override
     {
+        if (has("installFailed"))
+            return LaunchAgentTexts::details({{QStringLiteral("systemctl --user"), QStringLiteral("Failed to connect to bus: No medium found")}})
+                   + QStringLiteral("\n\n") + AgentAlertText::hookLines(installedHooks());
         if (!has("startFailed"))
             return {};
         return LaunchAgentTexts::details(
             {{QStringLiteral("systemctl --user enable --now"), QStringLiteral("Failed to enable unit: Unit file lab.morvu.qivletconfig.agent.service does not exist.")},
              {QStringLiteral("systemctl --user start"), QStringLiteral("Job for lab.morvu.qivletconfig.agent.service failed because the control process exited with error code.")}});
+    }
+    static QList<AgentAlertText::HookOutcome> installedHooks()
+    {
+        return {{QStringLiteral("Claude Code"), {}, true},
+                {QStringLiteral("Cursor"), {}, true},
+                {QStringLiteral("Codex"), QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n安装完成。请重启 Codex 终端或客户端后再使用。"), true},
+                {QStringLiteral("Kimi CLI"), QStringLiteral("未找到可修补的 kimi-cli，已跳过。"), true}};
     }
     QString agentBinaryPath() const override { return QStringLiteral("/opt/qivlet/qivletconfig-agent"); }
     QString logFilePath() const override { return QStringLiteral("/tmp/agent.log"); }

@@ -448,6 +448,16 @@ ColumnLayout {
                         enabled: linkage.canInstallOrLink
                         onClicked: linkage.installDaemon()
                     }
+                    Text {
+                        objectName: "installDaemonNote"
+                        visible: !linkage.isInstalled
+                        Layout.fillWidth: true
+                        text: linkage.installDaemonNote
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: QivletUI.systemFont(11)
+                        color: QivletSettingsTheme.tertiaryText
+                    }
                     Spinner {
                         objectName: "daemonSpinner"
                         visible: linkage.operationInProgress

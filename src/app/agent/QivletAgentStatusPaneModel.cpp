@@ -152,6 +152,11 @@ QString QivletAgentStatusPaneModel::agentBLEValue() const
 {
     return isAgentBLEConnected() ? QStringLiteral("已连接键盘") : QStringLiteral("未连接");
 }
+QString QivletAgentStatusPaneModel::installDaemonNote()
+{
+    return QStringLiteral("同时为 Claude Code、Cursor、Codex、Kimi CLI 安装 Hook。");
+}
+
 QString QivletAgentStatusPaneModel::startStopTitle() const
 {
     return isRunning() ? QStringLiteral("停止") : QStringLiteral("启动");

@@ -49,6 +49,8 @@ class QivletAgentStatusPaneModel : public QObject {
     Q_PROPERTY(QString runningValue READ runningValue NOTIFY changed)
     Q_PROPERTY(QString agentBLEValue READ agentBLEValue NOTIFY changed)
     Q_PROPERTY(QString startStopTitle READ startStopTitle NOTIFY changed)
+    // Beside "安装并启用": what else the install does.
+    Q_PROPERTY(QString installDaemonNote READ installDaemonNote CONSTANT)
     // "卸载" asks first: the question is shown while this holds.
     Q_PROPERTY(bool confirmingUninstall READ confirmingUninstall NOTIFY changed)
     Q_PROPERTY(QString uninstallConfirmationTitle READ uninstallConfirmationTitle CONSTANT)
@@ -96,6 +98,7 @@ public:
     QString runningValue() const;
     QString agentBLEValue() const;
     QString startStopTitle() const;
+    static QString installDaemonNote();
     bool confirmingUninstall() const { return m_uninstall.isOpen(); }
     static QString uninstallConfirmationTitle();
     static QString uninstallConfirmationMessage();

@@ -64,6 +64,9 @@ enum class Text {
     speechPermissionsMissing,
     speechPermissionsHint,
     speechPermissionsMissingTail,  // after "还缺" and the missing ones
+    // The missing ones named after "还缺": the microphone and the speech recogniser.
+    speechMissingMicrophone,
+    speechMissingRecognizer,
     // No audio input: the audio server is not running or no microphone is attached.
     // Linux keeps no per-application microphone permission, so there is nothing to reset.
     microphoneUnavailable,

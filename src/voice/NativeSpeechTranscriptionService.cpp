@@ -503,9 +503,11 @@ QString NativeSpeechTranscriptionService::missingPermissionMessage(int micStatus
 {
     QStringList missing;
     if (micStatus != int(MicrophoneAccess::Status::Authorized))
-        missing << QStringLiteral("麦克风");
+        missing << LinuxWording::text(LinuxWording::Text::speechMissingMicrophone);
     if (speechStatus != int(SpeechStatus::Authorized))
-        missing << QStringLiteral("语音转写");
+        missing << LinuxWording::text(LinuxWording::Text::speechMissingRecognizer);
+    if (missing.isEmpty())
+        return {};
     return QStringLiteral("还缺") + missing.join(QStringLiteral("、"))
            + LinuxWording::text(LinuxWording::Text::speechPermissionsMissingTail);
 }

@@ -191,8 +191,14 @@ TEST(OnboardingFrame, OverAContentItFollowsItReportsToItAndRestartsWhenItTurnsPe
     EXPECT_EQ(frame.permissionState(), content.onboardingPermissionState());
 
     s.relay.setShowsPermissionOnboarding(true);
+    EXPECT_EQ(frame.recheckResult(), "") << "nothing said before a re-check";
     frame.recheckPermissions();
     EXPECT_TRUE(s.relay.isPermissionOnboardingSuppressed()) << "the content's action";
+    // What it found, at once, under the button.
+    EXPECT_FALSE(frame.permissionState().speechCheckSummary.isEmpty());
+    EXPECT_EQ(frame.recheckResult(),
+              frame.permissionState().relayCheckSummary + "\n" + frame.permissionState().speechCheckSummary);
+    EXPECT_EQ(frame.permissionState().speechCheckSummary, s.speech.lastPermissionCheckSummary());
 
     frame.moveToStep(3);
     frame.setTryInputFieldText("said");

@@ -15,7 +15,7 @@ namespace Kinds = QivletOnboardingPermissionKinds;
 
 QivletOnboardingPermissionState allGranted()
 {
-    return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech"};
+    return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech", false, "", ""};
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using State = QivletOnboardingPermissionState;
 using Dot = OnboardingStepContent::Readiness::Dot;
 namespace Content = OnboardingStepContent;
 
-State allRowsGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech"}; }
+State allRowsGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech", false, "", ""}; }
 
 // A step's rows as "title status-word button", one per row.
 QStringList shownRows(const QList<Content::PermissionRow>& rows)
@@ -132,8 +132,8 @@ TEST(OnboardingSteps, ReadinessPutsRecordingFirstAndEnablesTheButtonOnlyWithVoic
         {"recording, speech missing", true, true, false, {Dot::red, "录音中", "结束并写入", false}},
         {"recording, microphone missing", true, false, true, {Dot::red, "录音中", "结束并写入", false}},
         {"ready", false, true, true, {Dot::green, "语音已准备", "开始试说", true}},
-        {"speech missing", false, true, false, {Dot::orange, "仍缺语音权限", "开始试说", false}},
-        {"both missing", false, false, false, {Dot::orange, "仍缺语音权限", "开始试说", false}},
+        {"speech missing", false, true, false, {Dot::orange, "还不能试说：语音识别未就绪", "开始试说", false}},
+        {"both missing", false, false, false, {Dot::orange, "还不能试说：没有可用的麦克风、语音识别未就绪", "开始试说", false}},
     };
     for (const Case& c : cases) {
         State state;

@@ -271,11 +271,19 @@ TEST(UserCenterSettingsModel, EachShowingReloadsTheKeyAndTheCleanupSwitchThenRer
     QCoreApplication::processEvents();
     EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "未检测到麦克风或音频服务", "未授权"}));
     f.microphone.current = MicrophoneAccess::Status::Authorized;
+    EXPECT_EQ(f.page->recheckResult(), "") << "nothing said before a re-check";
     f.page->recheckPermissions();
     EXPECT_EQ(f.speech.lastPermissionCheckSummary(), "正在检查麦克风与语音转写权限…");
+    // The re-check says at once what it does, and then what it found, under the button.
+    EXPECT_EQ(f.page->recheckResult(), f.relay.lastPermissionCheckSummary() + "\n正在检查麦克风与语音转写权限…");
     QCoreApplication::processEvents();
     f.scheduler.advance(std::chrono::milliseconds(450));
     EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "已授权", "未授权"}));
+    QCoreApplication::processEvents();  // the relay's queued summary
+    const QStringList found = f.page->recheckResult().split('\n');
+    ASSERT_EQ(found.size(), 2) << f.page->recheckResult().toStdString();
+    EXPECT_TRUE(found[0].contains("检查于")) << found[0].toStdString();
+    EXPECT_TRUE(found[1].startsWith("麦克风 ") && found[1].contains("检查于")) << found[1].toStdString();
 }
 
 // A missing microphone's one action: the desktop's sound settings where it has
@@ -300,6 +308,9 @@ TEST(UserCenterSettingsModel, AMissingMicrophonesRowOpensTheSoundSettingsOrLooks
         EXPECT_EQ(opener.calls, soundSettings ? QStringList{soundPane} : QStringList{});
         EXPECT_EQ(f.rowColumn("badge")[2], soundSettings ? "未检测到麦克风或音频服务" : "已授权");
         EXPECT_EQ(f.microphone.requests, 0) << "nothing is asked for";
+        // The look says what it found under the re-check button.
+        EXPECT_TRUE(f.page->recheckResult().contains(f.speech.lastPermissionCheckSummary()))
+            << f.page->recheckResult().toStdString();
     }
 }
 

@@ -134,14 +134,14 @@ TEST(NativeSpeechRecording, AMissingPermissionBlocksTheStart)
     EXPECT_FALSE(s.isRecording());
     // The blocked long press keeps its flag until the release, which stops nothing.
     EXPECT_TRUE(s.isLongPressRecording());
-    EXPECT_EQ(s.statusMessage(), QStringLiteral("还缺麦克风权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"));
+    EXPECT_EQ(s.statusMessage(), QStringLiteral("还缺可用的麦克风。请接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行、语音识别已就绪后，再按一次语音键。"));
     EXPECT_TRUE(f.logged(QStringLiteral("blocked start recording micStatus=2 speechStatus=3 siri=true dictation=true")));
     EXPECT_TRUE(f.relay.showsPermissionOnboarding());
     EXPECT_EQ(f.activations, 1);
     EXPECT_EQ(f.audio.starts, 0);
     s.handleVoiceKeyUp();
     EXPECT_FALSE(s.isLongPressRecording());
-    EXPECT_EQ(s.statusMessage(), QStringLiteral("还缺麦克风权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"));
+    EXPECT_EQ(s.statusMessage(), QStringLiteral("还缺可用的麦克风。请接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行、语音识别已就绪后，再按一次语音键。"));
 
     // A suppressed onboarding stays down; the application still comes to the front.
     f.relay.suppressPermissionOnboarding(60);

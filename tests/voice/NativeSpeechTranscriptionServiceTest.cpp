@@ -136,9 +136,9 @@ TEST(NativeSpeechPermissions, MissingPermissionMessage)
         QString expected;
     };
     const Case cases[] = {
-        {2, 3, "还缺麦克风权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
-        {3, 3, "还缺权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
-        {0, 1, "还缺麦克风、语音转写权限。请先在桌面设置里接好麦克风、确认语音识别已就绪后，再按一次语音键。"},
+        {2, 3, "还缺可用的麦克风。请接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行、语音识别已就绪后，再按一次语音键。"},
+        {3, 3, ""},  // nothing missing, nothing said
+        {0, 1, "还缺可用的麦克风、就绪的语音识别。请接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行、语音识别已就绪后，再按一次语音键。"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Service::missingPermissionMessage(c.mic, c.speech), c.expected);
@@ -150,7 +150,7 @@ TEST(NativeSpeechPermissions, ReadPublishesTheFlagsTheSummaryAndALogLine)
     f.pocketsphinx->ready = false;
     Service& s = f.make();
     EXPECT_EQ(s.statusMessage(), "等待本机语音转写就绪。");
-    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风与语音转写权限。");
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风与语音识别。");
     QSignalSpy mic(&s, &Service::microphoneGrantedChanged);
 
     s.performPermissionRead(false);
@@ -161,7 +161,7 @@ TEST(NativeSpeechPermissions, ReadPublishesTheFlagsTheSummaryAndALogLine)
     EXPECT_EQ(mic.count(), 1);
     const QString time = QLocale().toString(f.scheduler.now().toLocalTime().time(), QStringLiteral("HH:mm:ss"));
     EXPECT_EQ(s.lastPermissionCheckSummary(), "麦克风 已开启 · 语音转写 未开启 · 检查于 " + time);
-    EXPECT_EQ(s.statusMessage(), "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。");
+    EXPECT_EQ(s.statusMessage(), "还不能转写：需要可用的麦克风和就绪的语音识别。请接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行后再试。");
     EXPECT_EQ(f.logLines(), QStringList{"[2026-01-01T09:00:00Z] permissions mic=true speech=false siri=true dictation=true"});
 }
 
@@ -177,7 +177,7 @@ TEST(NativeSpeechPermissions, StatusAfterARead)
     const Case cases[] = {
         {"all granted, idle", true, false, "本机语音转写已就绪，按一次语音键开始，再按一次结束。"},
         {"all granted while recording", true, true, during},
-        {"one missing while recording", false, true, "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。"},
+        {"one missing while recording", false, true, "还不能转写：需要可用的麦克风和就绪的语音识别。请接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行后再试。"},
     };
     for (const Case& c : cases) {
         ServiceFixture f;
@@ -227,7 +227,7 @@ TEST(NativeSpeechPermissions, ARequestForAnUndecidedMicrophonePublishesOnlyOnIts
     Service& s = f.make();
     s.performPermissionRead(true);
     EXPECT_EQ(f.microphone.requests, 1);
-    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风与语音转写权限。");
+    EXPECT_EQ(s.lastPermissionCheckSummary(), "尚未检查麦克风与语音识别。");
     EXPECT_EQ(f.permissionReads(), 0);
 
     f.microphone.answer(true, MicStatus::Authorized);
@@ -347,7 +347,7 @@ TEST(NativeSpeechPermissions, WithoutAPermissionToResetANoAudioInputIsSaidPlainl
     // Missing speech recognition alone keeps the general line.
     f.pocketsphinx->ready = false;
     s.performPermissionRead(false);
-    EXPECT_EQ(s.statusMessage(), "还缺本机语音转写所需的权限，请先打开麦克风与语音转写。");
+    EXPECT_EQ(s.statusMessage(), "还不能转写：需要可用的麦克风和就绪的语音识别。请接好麦克风、确认音频服务（PulseAudio 或 PipeWire）在运行后再试。");
 }
 
 TEST(NativeSpeechPermissions, DeniedSpeechRecognitionOffersTheReset)

@@ -162,8 +162,11 @@ int main(int argc, char** argv)
     const QCommandLineOption fps(QStringLiteral("fps"), QStringLiteral("The selected mode's display at N frames a second, not written."),
                                  QStringLiteral("N"));
     const QCommandLineOption write(QStringLiteral("write"), QStringLiteral("The studio writes to the keyboard and shows its result."));
+    const QCommandLineOption click(QStringLiteral("click"),
+                                   QStringLiteral("Clicks the shown button of this object name first (may repeat)."),
+                                   QStringLiteral("name"));
     parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
-                       accountState, onboarding, topic, scroll, infoPresenters, preset, fps, write});
+                       accountState, onboarding, topic, scroll, infoPresenters, preset, fps, write, click});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -356,6 +359,13 @@ int main(int argc, char** argv)
         waited.start();
         while (studioModel->isSyncing() && waited.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    for (const QString& name : parser.values(click)) {
+        QCoreApplication::processEvents();
+        QQuickItem* button = findShown<QQuickItem>(window->contentItem(), name);
+        if (!button || !QMetaObject::invokeMethod(button, "clicked"))
+            return fail(QStringLiteral("no button to click: ") + name);
+        QCoreApplication::processEvents();
     }
     if (parser.isSet(topic)) {
         QCoreApplication::processEvents();

@@ -107,7 +107,7 @@ Popup {
                         spacing: 10
                         QivletPrimaryButton {
                             objectName: "requestPermissionsAgainButton"
-                            text: "再次申请权限"
+                            text: content.m.requestAgainTitle
                             onClicked: content.m.requestPermissionsAgain()
                         }
                         QivletSecondaryButton {

@@ -91,6 +91,8 @@ QString QivletDiagnosticsSheetModel::fnGroupLogHint()
 QString QivletDiagnosticsSheetModel::openSettingsTitle() { return LinuxWording::text(LinuxWording::Text::openSettingsButton); }
 QString QivletDiagnosticsSheetModel::relaunchTitle() { return QStringLiteral("退出并重新打开…"); }
 
+QString QivletDiagnosticsSheetModel::requestAgainTitle() { return QStringLiteral("检查并打开相关设置"); }
+
 QString QivletDiagnosticsSheetModel::relayDot() const
 {
     return m_relay.isListening() ? QStringLiteral("green") : QStringLiteral("orange");

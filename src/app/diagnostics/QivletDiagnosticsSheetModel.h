@@ -32,6 +32,9 @@ class QivletDiagnosticsSheetModel : public QObject {
     Q_PROPERTY(QString fnGroupLogHint READ fnGroupLogHint CONSTANT)
     Q_PROPERTY(QString openSettingsTitle READ openSettingsTitle CONSTANT)
     Q_PROPERTY(QString relaunchTitle READ relaunchTitle CONSTANT)
+    // The button that reads every permission again and opens the settings of the first
+    // one still missing: the desktop has none to ask for.
+    Q_PROPERTY(QString requestAgainTitle READ requestAgainTitle CONSTANT)
 
     // The relay group.
     // "green" while the relay listens, else "orange".
@@ -87,6 +90,7 @@ public:
     static QString fnGroupLogHint();
     static QString openSettingsTitle();
     static QString relaunchTitle();
+    static QString requestAgainTitle();
 
     QString relayDot() const;
     QString relayStateText() const;

@@ -38,7 +38,8 @@ ContentViewModel::ContentViewModel(Services services, QObject* parent)
                         &Base::siriEnabledChanged, &Base::dictationEnabledChanged, &Base::isRecordingChanged})
         connect(speech, signal, this, &ContentViewModel::update);
     using S = NativeSpeechTranscriptionService;
-    for (auto signal : {&S::statusMessageChanged, &S::transcriptPreviewChanged, &S::lastCommittedTextChanged})
+    for (auto signal : {&S::statusMessageChanged, &S::transcriptPreviewChanged, &S::lastCommittedTextChanged,
+                        &S::lastPermissionCheckSummaryChanged})
         connect(speech, signal, this, &ContentViewModel::update);
     m_state = readState();
     m_allGranted = m_state.everyPermissionGranted();
@@ -102,6 +103,8 @@ QivletOnboardingPermissionState ContentViewModel::readState() const
     state.dictationEnabled = speech.dictationEnabled();
     state.voiceSummary = relay.statusMessage();
     state.speechSummary = speech.statusMessage();
+    state.relayCheckSummary = relay.lastPermissionCheckSummary();
+    state.speechCheckSummary = speech.lastPermissionCheckSummary();
     state.isRecording = speech.isRecording();
     state.transcriptPreview = speech.transcriptPreview();
     state.lastCommittedText = speech.lastCommittedText();

@@ -4,7 +4,7 @@ import QivletConfig
 import QivletConfigUI
 
 // A permission step (the dialog step or the System Settings step): its header, a
-// row per permission with its button, and "重新检查". What each row shows comes
+// row per permission with its button, and "重新检查" with what it found. What each row shows comes
 // from the model by the snapshot; the buttons only call its actions.
 ColumnLayout {
     id: panel
@@ -45,12 +45,26 @@ ColumnLayout {
         }
     }
 
-    Row {
-        spacing: 10
-        OnboardingSecondaryButton {
-            objectName: "onboardingRecheckButton"
-            text: panel.frame ? panel.frame.recheckTitle : ""
-            onClicked: if (panel.frame) panel.frame.recheckPermissions()
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 8
+        Row {
+            spacing: 10
+            OnboardingSecondaryButton {
+                objectName: "onboardingRecheckButton"
+                text: panel.frame ? panel.frame.recheckTitle : ""
+                onClicked: if (panel.frame) panel.frame.recheckPermissions()
+            }
+        }
+        Text {
+            objectName: "onboardingRecheckResult"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: panel.frame ? panel.frame.recheckResult : ""
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: QivletUI.systemFont(12)
+            color: QivletSystemColors.secondaryLabel
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "foundation/LinuxWording.h"
 
+#include <QStringList>
+
 namespace OnboardingStepContent {
 
 namespace {
@@ -40,8 +42,14 @@ Readiness readiness(const QivletOnboardingPermissionState& state)
         readiness.dot = Readiness::Dot::green;
         readiness.label = QStringLiteral("语音已准备");
     } else {
+        // What is missing, by its name: the desktop has no permission to give for either.
+        QStringList missing;
+        if (!state.microphoneGranted)
+            missing << QStringLiteral("没有可用的麦克风");
+        if (!state.speechRecognitionGranted)
+            missing << QStringLiteral("语音识别未就绪");
         readiness.dot = Readiness::Dot::orange;
-        readiness.label = QStringLiteral("仍缺语音权限");
+        readiness.label = QStringLiteral("还不能试说：") + missing.join(QStringLiteral("、"));
     }
     readiness.buttonTitle = state.isRecording ? QStringLiteral("结束并写入") : QStringLiteral("开始试说");
     readiness.buttonEnabled = voiceReady;

@@ -22,6 +22,9 @@ struct QivletOnboardingPermissionState {
     QString speechStatusMessage;   // the speech service's status line again
     // Whether the desktop has sound settings to open: what a missing microphone offers.
     bool soundSettingsAvailable = false;
+    // What the last permission checks found, with their times.
+    QString relayCheckSummary;
+    QString speechCheckSummary;
 
     bool operator==(const QivletOnboardingPermissionState&) const = default;
 

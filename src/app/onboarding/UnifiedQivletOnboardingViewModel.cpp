@@ -277,14 +277,36 @@ void UnifiedQivletOnboardingViewModel::requestPermission(const QString& kind)
     if (*parsed == QivletOnboardingPermissionKind::inputMonitoring)
         m_defaults.setInteger(onboardingKey(UnifiedOnboardingStorage::currentStepKey),
                               QivletOnboardingSteps::rawValue(QivletOnboardingStep::tryInput));
+    // The missing microphone's button is a check of its own: what it finds shows at once.
+    if (*parsed == QivletOnboardingPermissionKind::microphone && !m_state.microphoneGranted)
+        showRecheckResult();
     if (m_actions.requestPermission)
         m_actions.requestPermission(*parsed);
 }
 
 void UnifiedQivletOnboardingViewModel::recheckPermissions()
 {
+    showRecheckResult();
     if (m_actions.recheckPermissions)
         m_actions.recheckPermissions();
+}
+
+void UnifiedQivletOnboardingViewModel::showRecheckResult()
+{
+    if (std::exchange(m_rechecked, true))
+        return;
+    emit permissionStateChanged();
+}
+
+QString UnifiedQivletOnboardingViewModel::recheckResult() const
+{
+    if (!m_rechecked)
+        return {};
+    QStringList lines;
+    for (const QString& line : {m_state.relayCheckSummary, m_state.speechCheckSummary})
+        if (!line.isEmpty())
+            lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void UnifiedQivletOnboardingViewModel::toggleTryExperience()

@@ -50,6 +50,9 @@ class UnifiedQivletOnboardingViewModel : public QObject {
     Q_PROPERTY(QVariantMap welcome READ welcome CONSTANT)
     Q_PROPERTY(QString tryInputPlaceholder READ tryInputPlaceholder CONSTANT)
     Q_PROPERTY(QString recheckTitle READ recheckTitle CONSTANT)
+    // What the last re-check (or the microphone's own check) found, under the
+    // re-check button; empty until one was pressed.
+    Q_PROPERTY(QString recheckResult READ recheckResult NOTIFY permissionStateChanged)
 
 public:
     static constexpr qreal kCompactBelowWidth = 980;
@@ -101,6 +104,7 @@ public:
     static QVariantMap welcome();
     static QString tryInputPlaceholder();
     static QString recheckTitle();
+    QString recheckResult() const;
 
     // Shows the step and stores it. Raw values outside 0...3 are ignored.
     void moveToStep(QivletOnboardingStep step);
@@ -138,6 +142,7 @@ signals:
     void completed(bool microphoneGranted, bool pasteGranted);
 
 private:
+    void showRecheckResult();
     void restart();
     static QivletOnboardingStep storedStep(const UserDefaults& defaults);
 
@@ -150,5 +155,6 @@ private:
     QivletOnboardingActions m_actions;
     QivletOnboardingStep m_step;
     QString m_tryInputFieldText;
+    bool m_rechecked = false;
     bool m_finished = false;
 };

@@ -223,6 +223,19 @@ ColumnLayout {
                             Layout.fillWidth: true
                         }
                     }
+                    Text {
+                        objectName: "recheckPermissionsResult"
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 18
+                        Layout.rightMargin: 18
+                        Layout.bottomMargin: 12
+                        visible: text.length > 0
+                        text: settingsModel.recheckResult
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: QivletUI.systemFont(12)
+                        color: QivletSettingsTheme.secondaryText
+                    }
                 }
 
                 QivletSettingsCard {

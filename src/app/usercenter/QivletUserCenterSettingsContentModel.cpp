@@ -84,6 +84,8 @@ QivletUserCenterSettingsContentModel::QivletUserCenterSettingsContentModel(Servi
     for (auto signal : {&NativeSpeechTranscriptionService::microphoneGrantedChanged,
                         &NativeSpeechTranscriptionService::speechRecognitionGrantedChanged})
         connect(&m_services.nativeSpeech, signal, this, &QivletUserCenterSettingsContentModel::permissionsChanged);
+    connect(&m_services.nativeSpeech, &NativeSpeechTranscriptionService::lastPermissionCheckSummaryChanged, this,
+            &QivletUserCenterSettingsContentModel::permissionsChanged);
     connect(this, &QivletUserCenterSettingsContentModel::permissionsChanged, this,
             &QivletUserCenterSettingsContentModel::updatePermissionsSubtitle);
     updatePermissionsSubtitle();
@@ -197,14 +199,30 @@ void QivletUserCenterSettingsContentModel::updatePermissionsSubtitle()
 
 void QivletUserCenterSettingsContentModel::recheckPermissions()
 {
+    m_rechecked = true;
     m_services.voiceRelay.refreshPermissions(false, true);
     m_services.nativeSpeech.refreshPermissions(false, true);
+    emit permissionsChanged();
+}
+
+QString QivletUserCenterSettingsContentModel::recheckResult() const
+{
+    if (!m_rechecked)
+        return {};
+    QStringList lines;
+    for (const QString& line : {m_services.voiceRelay.lastPermissionCheckSummary(), m_services.nativeSpeech.lastPermissionCheckSummary()})
+        if (!line.isEmpty())
+            lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void QivletUserCenterSettingsContentModel::actOnPermission(const QString& permission)
 {
     if (permission != QLatin1String("microphone") || m_services.nativeSpeech.microphoneGranted())
         return;
+    // The microphone's own check says what it found on the same line as the others.
+    m_rechecked = true;
+    emit permissionsChanged();
     if (m_services.opener)
         MissingMicrophone::act(m_services.nativeSpeech, *m_services.opener);
     else

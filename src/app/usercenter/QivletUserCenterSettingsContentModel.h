@@ -52,6 +52,9 @@ class QivletUserCenterSettingsContentModel : public QObject {
     // none (actionTitle empty).
     Q_PROPERTY(QVariantList permissionRows READ permissionRows NOTIFY permissionsChanged)
     Q_PROPERTY(bool permissionsReady READ permissionsReady NOTIFY permissionsChanged)
+    // What the last re-check found ("键盘监听 已开启 · … · 检查于 …", then the
+    // microphone's line); empty until one of the re-checks was pressed.
+    Q_PROPERTY(QString recheckResult READ recheckResult NOTIFY permissionsChanged)
 
     // The key field's text, as typed.
     Q_PROPERTY(QString apiKeyDraft READ apiKeyDraft WRITE setApiKeyDraft NOTIFY apiKeyDraftChanged)
@@ -150,6 +153,7 @@ public:
 
     // "重新检查权限": the relay's deferred re-read, then the speech service's.
     Q_INVOKABLE void recheckPermissions();
+    QString recheckResult() const;
     // The row's action (only a missing microphone has one).
     Q_INVOKABLE void actOnPermission(const QString& permission);
 
@@ -196,6 +200,7 @@ private:
 
     QString m_apiKeyDraft;
     bool m_apiKeyRevealed = false;
+    bool m_rechecked = false;
     QString m_apiKeySavedMessage;
     bool m_apiKeySaveFailed = false;
     quint64 m_saveGeneration = 0;

@@ -115,7 +115,12 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
         connect(agent, &StudioAgentControl::isAgentBLEConnectedChanged, this,
                 &QivletStudioViewModel::isEffectivelyConnectedChanged);
         connect(agent, &StudioAgentControl::agentUserAlertChanged, this, &QivletStudioViewModel::agentUserAlertChanged);
-        connect(agent, &StudioAgentControl::keyboardProblemChanged, this, &QivletStudioViewModel::writeBarChanged);
+        connect(agent, &StudioAgentControl::keyboardProblemChanged, this, [this, agent] {
+            // The status line says it too, in place of what the hand-over said before.
+            if (const QString problem = keyboardProblem(); !problem.isEmpty())
+                setSyncStatusMessage(problem);
+            emit writeBarChanged();
+        });
     }
     m_canvas = new StudioCanvasInputs(*this);
     m_statusBar = new StudioStatusBar(*this);

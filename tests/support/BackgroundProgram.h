@@ -27,6 +27,8 @@ public:
     // Sends `signalNumber` to the running program.
     void signal(int signalNumber);
     bool running() const;
+    // Its process while it runs, else 0.
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
 
     // Standard output and standard error so far, as they came.
     QByteArray output();

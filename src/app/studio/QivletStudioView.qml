@@ -100,9 +100,12 @@ Rectangle {
                 FeatureCoachTipAnchor {
                     objectName: "deviceConnectTip"
                     tipId: "tip.device.connect"
-                    // Only while nobody is connected: the daemon's hold counts too.
+                    // Only while nobody is connected: the daemon's hold counts too, and
+                    // a connect is no help while the studio is told why it cannot have the keyboard.
                     isActive: view.isEmbedded && !view.linkConnected
                               && (!view.agentLink || view.agentLink.keyboardHolder === "nobody")
+                              && (!view.studio || view.studio.keyboardProblem === "")
+                              && !(view.agentLink && view.agentLink.isKeyboardLent && view.agentLink.isRunning)
                     alignment: Qt.AlignTop | Qt.AlignRight
                     enablePrimaryAction: true
                 }

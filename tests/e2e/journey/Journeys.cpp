@@ -24,6 +24,9 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"write-fails-after-reopen", Journeys::writeFailsAfterReopen},
     {"write-fails-then-editing-ends", Journeys::writeFailsThenEditingEnds},
     {"write-refused-while-the-agent-holds", Journeys::writeRefusedWhileTheAgentHolds},
+    {"another-copy-holds-the-keyboard", Journeys::anotherCopyHoldsTheKeyboard},
+    {"studio-asks-a-stopped-daemon", Journeys::studioAsksAStoppedDaemon},
+    {"device-page-owner-both-ways", Journeys::devicePageOwnerBothWays},
 };
 
 }  // namespace

@@ -86,4 +86,15 @@ void studioBorrowsTheKeyboard(JourneyUser& user);
 // Stop hook run meanwhile lights it.
 void studioHandsTheKeyboardBack(JourneyUser& user);
 
+// Another copy of the program holds the keyboard (on $QIVLET_JOURNEY_HOLDER_DISPLAY): this
+// one connects nothing, says which copy holds it, and refuses the write.
+void anotherCopyHoldsTheKeyboard(JourneyUser& user);
+// With the daemon beside it stopped (its process $QIVLET_JOURNEY_DAEMON_PID): the studio's
+// request for the keyboard times out and says so with a retry; the daemon resumed, its late
+// answer completes the hand-over and key 2's new description is written.
+void studioAsksAStoppedDaemon(JourneyUser& user);
+// With a daemon run by hand: the device page's owner choice gives the keyboard to the
+// application and back to the daemon, twice.
+void devicePageOwnerBothWays(JourneyUser& user);
+
 }  // namespace Journeys

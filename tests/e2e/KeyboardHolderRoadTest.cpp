@@ -1,0 +1,124 @@
+// The roads on which the keyboard must have one holder: two copies of the program on two
+// displays of one user, a daemon that stops answering while the studio asks it for the
+// keyboard, and the device page's owner choice both ways (see UserRoadTest.cpp for how a
+// road goes).
+#include "UserRoad.h"
+
+#include "support/BackgroundProgram.h"
+#include "support/BuiltProgram.h"
+#include "support/WaitUntil.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+
+namespace {
+
+// The simulated keyboard's clients now, as its state says them.
+int keyboardClients(const DesktopSession& session)
+{
+    const auto state = BuiltProgram::run(QStringLiteral("qivlet-keyboard-sim"),
+                                         {QStringLiteral("--socket"), session.keyboardSocket, QStringLiteral("state")});
+    const qsizetype at = state.standardOutput.indexOf("\"clients\":");
+    if (at < 0)
+        return -1;
+    QByteArray digits;
+    for (qsizetype i = at + 10; i < state.standardOutput.size() && std::isdigit(uchar(state.standardOutput[i])); ++i)
+        digits += state.standardOutput[i];
+    return digits.toInt();
+}
+
+// Another X display for the road's own, ended with the object.
+class SecondDisplay {
+public:
+    SecondDisplay()
+    {
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        // The server writes its display number to our end of its standard output.
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                QStringLiteral("0"), QStringLiteral("1280x900x24"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp")});
+        waitUntil([&] {
+            m_number += m_server.readAllStandardOutput();
+            return m_number.contains('\n') || m_server.state() == QProcess::NotRunning;
+        });
+    }
+    ~SecondDisplay()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(10000);
+    }
+    QString name() const { return m_number.contains('\n') ? QLatin1Char(':') + QString::fromLatin1(m_number.trimmed()) : QString(); }
+
+private:
+    QProcess m_server;
+    QByteArray m_number;
+};
+
+}  // namespace
+
+// The first copy holds the keyboard; the second, on another display, connects nothing,
+// says which copy holds it and refuses the write; the keyboard never has two clients.
+TEST_F(UserRoad, TwoCopiesOnTwoDisplaysHaveOneHolderAndTheSecondSaysWhich)
+{
+    returningUser(session);
+    SecondDisplay second;
+    ASSERT_FALSE(second.name().isEmpty()) << "no second X display";
+    const QString first = qEnvironmentVariable("DISPLAY");
+    BackgroundProgram holder(QStringLiteral("QivletConfig"), {}, session.environment());
+    ASSERT_TRUE(holder.start());
+    ASSERT_TRUE(waitUntil([&] { return keyboardClients(session) == 1; }, std::chrono::seconds(90)))
+        << "the first copy never reached the keyboard:\n" << holder.output().right(4000).constData();
+
+    session.setVariable(QStringLiteral("DISPLAY"), second.name());
+    session.setVariable(QStringLiteral("QIVLET_JOURNEY_HOLDER_DISPLAY"), first);
+    const QString shot = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
+    if (!shot.isEmpty())
+        session.setVariable(QStringLiteral("QIVLET_JOURNEY_SHOT"), shot + QStringLiteral("/second-copy.png"));
+    takeJourney(session, QStringLiteral("another-copy-holds-the-keyboard"));
+    EXPECT_EQ(keyboardClients(session), 1) << "the keyboard had another client";
+    EXPECT_TRUE(holder.running()) << "the first copy went:\n" << holder.output().right(4000).constData();
+}
+
+// The daemon stopped (SIGSTOP) before the studio asks it for the keyboard: the studio says
+// so with a retry; resumed (SIGCONT), its late answer completes the hand-over and the edit
+// is written.
+TEST_F(UserRoad, ADaemonStoppedDuringTheHandOverLeavesTheEditWritableOnceItResumes)
+{
+    session.setServiceManager(DesktopSession::ServiceManager::inert);
+    returningUser(session);
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    ASSERT_TRUE(daemon.waitForOutput("通知通道已订阅")) << daemon.output().constData();
+    daemon.signal(SIGSTOP);
+    session.setVariable(QStringLiteral("QIVLET_JOURNEY_DAEMON_PID"), QString::number(daemon.processId()));
+    const QString shot = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
+    if (!shot.isEmpty())
+        session.setVariable(QStringLiteral("QIVLET_JOURNEY_SHOT"), shot + QStringLiteral("/hand-over-timed-out.png"));
+    takeJourney(session, QStringLiteral("studio-asks-a-stopped-daemon"));
+    daemon.signal(SIGCONT);  // whatever the journey did
+    EXPECT_TRUE(daemon.waitForOutput("已把键盘交给 Qivlet Studio")) << daemon.output().right(4000).constData();
+    const QByteArrayList frames = session.keyboardFrames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const QByteArray& frame) { return frame.contains("4F 6B 38"); }))
+        << "the keyboard never got \"Ok8\"";
+    EXPECT_TRUE(daemon.running());
+}
+
+// A daemon run by hand, no unit: the device page's owner choice goes both ways.
+TEST_F(UserRoad, TheDevicePagesOwnerChoiceGoesBothWaysWithADaemonRunByHand)
+{
+    session.setServiceManager(DesktopSession::ServiceManager::inert);
+    returningUser(session);
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    ASSERT_TRUE(daemon.waitForOutput("通知通道已订阅")) << daemon.output().constData();
+    takeJourney(session, QStringLiteral("device-page-owner-both-ways"));
+    EXPECT_GE(daemon.count("Qivlet Studio 已交回键盘，重新连接"), 2) << daemon.output().right(4000).constData();
+    EXPECT_TRUE(daemon.running());
+}

@@ -1,0 +1,152 @@
+#include "JourneyUser.h"
+#include "Journeys.h"
+#include "StudioEdits.h"
+
+#include "../road/RoadScene.h"
+
+#include "agentmanager/AgentManager.h"
+#include "agentmanager/BluetoothConnectionOwner.h"
+#include "agentmanager/BluetoothHandOverTexts.h"
+#include "agentmanager/StudioKeyboardLease.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kHolderWritten = QStringLiteral("配置已成功写入键盘，并收到固件确认。");
+
+QString holderStudioText(JourneyUser& user, const char* property)
+{
+    QObject* studio = user.windowObject("studio");
+    return studio ? studio->property(property).toString() : QString();
+}
+
+bool holderStudioConnected(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    return studio && studio->property("isLinkConnected").toBool();
+}
+
+// The window as it shows, kept where the road's test asked for it (QIVLET_JOURNEY_SHOT).
+void holderKeepAShot(JourneyUser& user, const char* what)
+{
+    const QString path = qEnvironmentVariable("QIVLET_JOURNEY_SHOT");
+    if (path.isEmpty())
+        return;
+    user.step(QStringLiteral("a shot of the window: ") + QLatin1String(what));
+    user.check(user.scene().window().grabWindow().save(path), QStringLiteral("the shot cannot be kept at ") + path);
+}
+
+// The write bar's 写入键盘 shows and takes no click.
+void holderWriteIsRefused(JourneyUser& user)
+{
+    QQuickItem* write = user.item(QStringLiteral("writeButton"));
+    if (!write)
+        return;
+    user.check(!write->isEnabled(), QStringLiteral("写入键盘 takes a click while the keyboard is not the studio's"));
+    user.clickWhereItShows(write, QStringLiteral("the disabled writeButton"));
+    user.check(!user.windowObject("studio")->property("isSyncing").toBool(), QStringLiteral("a write started"));
+}
+
+// Key 2 of the first mode gets `description`, and 写入键盘 writes it: the keyboard confirms.
+void holderDescribeAndWrite(JourneyUser& user, const QString& description)
+{
+    QObject* studio = user.windowObject("studio");
+    const QString key = QLatin1String(StudioEdits::keyPart);
+    user.step(QStringLiteral("\"%1\" typed into key 2's description and written").arg(description));
+    if (!user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode)) || !user.click(QStringLiteral("partTab_") + key)
+        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
+        || !user.typeInto(QStringLiteral("descriptionField"), description) || !user.click(QStringLiteral("writeButton")))
+        return;
+    if (!user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
+                        QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s))
+        return;
+    const QString said = holderStudioText(user, "writeResultAlertMessage");
+    user.check(said == kHolderWritten, QStringLiteral("the write's alert says \"%1\"").arg(said));
+    user.click(QStringLiteral("alertButton_继续编辑"));
+}
+
+}  // namespace
+
+void Journeys::anotherCopyHoldsTheKeyboard(JourneyUser& user)
+{
+    const AgentManager& agents = AgentManager::shared();
+    const QString holds = BluetoothHandOverTexts::anotherCopyHolds(qEnvironmentVariable("QIVLET_JOURNEY_HOLDER_DISPLAY"));
+    user.step(QStringLiteral("this copy connects nothing and says which copy holds the keyboard"));
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil([&] { return agents.keyboardHolder() == KeyboardHolder::anotherCopy; },
+                           QStringLiteral("the holder reads %1").arg(agents.keyboardHolderText())))
+        return;
+    user.check(agents.keyboardProblem() == holds, QStringLiteral("the agent manager says \"%1\"").arg(agents.keyboardProblem()));
+    user.waitUntil([&] { return user.textOf(QStringLiteral("keyboardProblem")) == holds; },
+                   QStringLiteral("the write bar says \"%1\"").arg(user.textOf(QStringLiteral("keyboardProblem"))));
+    user.check(holderStudioText(user, "syncStatusMessage") == holds,
+               QStringLiteral("the status line says \"%1\"").arg(holderStudioText(user, "syncStatusMessage")));
+    user.check(!user.shows(QStringLiteral("retryKeyboardButton")), QStringLiteral("a retry is offered"));
+    holderWriteIsRefused(user);
+    user.check(!holderStudioConnected(user), QStringLiteral("this copy connected the keyboard"));
+    holderKeepAShot(user, "the second copy");
+
+    user.step(QStringLiteral("the device page says the same and offers no connect"));
+    if (!user.click(QStringLiteral("deviceCard")))
+        return;
+    QQuickItem* connect = user.item(QStringLiteral("connectButton"));
+    // The page's buttons say whether they act (actionEnabled) and why not (help).
+    user.check(connect && !connect->property("actionEnabled").toBool(), QStringLiteral("连接设备 is offered on the device page"));
+    user.check(connect && connect->property("help").toString() == holds,
+               QStringLiteral("连接设备 says \"%1\"").arg(connect ? connect->property("help").toString() : QString()));
+}
+
+void Journeys::studioAsksAStoppedDaemon(JourneyUser& user)
+{
+    const AgentManager& agents = AgentManager::shared();
+    const QString timedOut = BluetoothHandOverTexts::requestTimedOut(
+        int(std::chrono::duration_cast<std::chrono::seconds>(StudioKeyboardLease::kAnswerDeadline).count()));
+    user.step(QStringLiteral("the studio asks the stopped daemon for the keyboard: the request times out, and says so"));
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil([&] { return user.textOf(QStringLiteral("keyboardProblem")) == timedOut; },
+                           QStringLiteral("the write bar says \"%1\"").arg(user.textOf(QStringLiteral("keyboardProblem"))), 60s))
+        return;
+    user.check(user.shows(QStringLiteral("retryKeyboardButton")), QStringLiteral("no retry is offered"));
+    holderWriteIsRefused(user);
+    holderKeepAShot(user, "the hand-over that timed out");
+
+    user.step(QStringLiteral("the daemon resumes: its late answer completes the hand-over"));
+    const qint64 daemon = qEnvironmentVariableIntValue("QIVLET_JOURNEY_DAEMON_PID");
+    if (!user.check(daemon > 0 && ::kill(pid_t(daemon), SIGCONT) == 0, QStringLiteral("the daemon cannot be resumed")))
+        return;
+    if (!user.waitUntil([&] { return holderStudioConnected(user) && agents.isKeyboardLent(); },
+                        QStringLiteral("the hand-over does not complete: ") + user.textOf(QStringLiteral("keyboardProblem")), 60s))
+        return;
+    user.check(!user.shows(QStringLiteral("keyboardProblem")), QStringLiteral("the write bar still says why not"));
+    holderDescribeAndWrite(user, QStringLiteral("Ok8"));
+}
+
+void Journeys::devicePageOwnerBothWays(JourneyUser& user)
+{
+    AgentManager& agents = AgentManager::shared();
+    const auto choose = [&](BluetoothConnectionOwner owner, KeyboardHolder holder) {
+        const QString name = BluetoothConnectionOwners::text(owner);
+        user.step(QStringLiteral("the device page's owner choice: ") + name);
+        if (!user.click(QStringLiteral("ownerChoice_") + name))
+            return false;
+        return user.waitUntil([&] { return agents.bluetoothConnectionOwner() == owner && agents.keyboardHolder() == holder; },
+                              QStringLiteral("after %1 the owner reads %2 and the holder %3")
+                                  .arg(name, agents.bluetoothConnectionOwnerText(), agents.keyboardHolderText()),
+                              30s);
+    };
+    user.step(QStringLiteral("the device page from the sidebar's card"));
+    if (!user.item(QStringLiteral("studioInspectorPane")) || !user.click(QStringLiteral("deviceCard")))
+        return;
+    for (int round = 0; round < 2; ++round) {
+        if (!choose(BluetoothConnectionOwner::qivletStudio, KeyboardHolder::qivletStudio)
+            || !choose(BluetoothConnectionOwner::agentDaemon, KeyboardHolder::agentDaemon))
+            return;
+    }
+}

@@ -143,7 +143,14 @@ bool AgentManager::daemonAnswers() const
 
 void AgentManager::refresh()
 {
-    setFlag(m_isInstalled, QFileInfo::exists(serviceFilePath()), &AgentManager::isInstalledChanged, this);
+    // Only a unit file installs the agent: a folder (or anything else) at its path does not.
+    const QFileInfo unit(serviceFilePath());
+    const bool unusable = unit.exists() && !unit.isFile();
+    if (unusable && !std::exchange(m_unusableUnitPathSaid, true))
+        qCWarning(lcAgentManager).noquote() << LaunchAgentTexts::unitPathUnusable(unit.filePath());
+    else if (!unusable)
+        m_unusableUnitPathSaid = false;
+    setFlag(m_isInstalled, unit.isFile(), &AgentManager::isInstalledChanged, this);
     setFlag(m_claudeHooksInstalled, detectClaudeHooksInstalled(), &AgentManager::claudeHooksInstalledChanged, this);
     setFlag(m_cursorHooksInstalled, detectCursorHooksInstalled(), &AgentManager::cursorHooksInstalledChanged, this);
     setFlag(m_codexHooksInstalled, detectCodexHooksInstalled(), &AgentManager::codexHooksInstalledChanged, this);
@@ -371,6 +378,10 @@ bool AgentManager::writeServiceDefinition()
 {
     const ServiceControl::Job job = launchJob();
     QString error;
+    if (const QFileInfo unit(serviceControl().definitionPath(job)); unit.exists() && !unit.isFile()) {
+        setAgentUserAlert(LaunchAgentTexts::unitPathUnusable(unit.filePath()));
+        return false;
+    }
     if (!serviceControl().writeDefinition(job, &error)) {
         const QString path = serviceControl().definitionPath(job);
         qCCritical(lcAgentManager).noquote() << "Agent 的 systemd 用户单元写入失败:" << error;

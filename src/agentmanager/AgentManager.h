@@ -479,6 +479,8 @@ private:
     std::unique_ptr<StudioKeyboardLease> m_lease;
     bool m_keyboardLent = false;
     bool m_leaseTimedOut = false;
+    // A unit path that is no file has been told of (once, until it is one again).
+    bool m_unusableUnitPathSaid = false;
     // The link the studio borrows the keyboard for.
     QPointer<QivletBLEManager> m_lendLink;
     KeyboardClaim* m_keyboardClaim = nullptr;

@@ -44,6 +44,13 @@ QString definitionNotWritable(const QString& path)
     return QStringLiteral("没能写入 Agent 的 systemd 用户单元 %1（原因见「详情」）：请检查这个目录是否可写。").arg(path);
 }
 
+QString unitPathUnusable(const QString& path)
+{
+    return QStringLiteral("Agent 的 systemd 用户单元 %1 的位置上不是文件（例如是一个文件夹），Agent 没有安装，也装不上："
+                          "确认它没用就移走，再点「安装并启用」。")
+        .arg(path);
+}
+
 QString notInstalled() { return LinuxWording::text(Text::agentServiceNotInstalled); }
 
 QString runningWithNotes(const QString& tool)

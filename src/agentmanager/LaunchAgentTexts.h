@@ -23,6 +23,8 @@ QString serviceManagerMissingHandStarted(const QString& tool, const QString& soc
 QString loadFailed(const QString& tool, const QString& handStart);
 QString loadRan(const QString& loadCommand, const QString& logFilePath);
 QString definitionNotWritable(const QString& path);
+// Something that is no file (a folder) lies where the unit goes: it is left alone.
+QString unitPathUnusable(const QString& path);
 QString notInstalled();
 // Started, but the tool had something to say.
 QString runningWithNotes(const QString& tool);

@@ -12,6 +12,7 @@
 #include "StubDaemon.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTimer>
 
@@ -153,6 +154,16 @@ TEST(LaunchAgentControl, TheServiceIsTheUnitAloneAndInstalledFollowsIt)
     QFile::remove(f.unit());
     manager->refresh();
     EXPECT_FALSE(manager->isInstalled());
+
+    // A folder where the unit goes installs nothing, is told of, and is left alone.
+    ASSERT_TRUE(QDir().mkpath(f.unit()));
+    manager->refresh();
+    EXPECT_FALSE(manager->isInstalled());
+    EXPECT_FALSE(manager->writeServiceDefinition());
+    EXPECT_EQ(manager->agentUserAlert(),
+              "Agent 的 systemd 用户单元 " + f.unit()
+                  + " 的位置上不是文件（例如是一个文件夹），Agent 没有安装，也装不上：确认它没用就移走，再点「安装并启用」。");
+    EXPECT_TRUE(QFileInfo(f.unit()).isDir());
 }
 
 // An install's alert is one sentence naming the tools that got their hooks and those

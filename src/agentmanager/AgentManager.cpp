@@ -154,6 +154,8 @@ void AgentManager::refresh()
     setFlag(m_claudeHooksInstalled, detectClaudeHooksInstalled(), &AgentManager::claudeHooksInstalledChanged, this);
     setFlag(m_cursorHooksInstalled, detectCursorHooksInstalled(), &AgentManager::cursorHooksInstalledChanged, this);
     setFlag(m_codexHooksInstalled, detectCodexHooksInstalled(), &AgentManager::codexHooksInstalledChanged, this);
+    setFlag(m_codexHooksTrusted, CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).trusted(),
+            &AgentManager::codexHooksInstalledChanged, this);
     setFlag(m_kimiHooksInstalled, detectKimiHooksInstalled(), &AgentManager::kimiHooksInstalledChanged, this);
     setFlag(m_hooksInstalled,
             m_claudeHooksInstalled || m_cursorHooksInstalled || m_codexHooksInstalled || m_kimiHooksInstalled,

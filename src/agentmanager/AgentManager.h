@@ -47,6 +47,8 @@ class AgentManager : public QObject {
     Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY claudeHooksInstalledChanged)
     Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY cursorHooksInstalledChanged)
     Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY codexHooksInstalledChanged)
+    // Codex has recorded its trust in every one of our hooks (CodexHookInstaller::trusted()).
+    Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY codexHooksInstalledChanged)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY kimiHooksInstalledChanged)
     // The owner's text value: "qivletStudio" or "agentDaemon".
     Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY bluetoothConnectionOwnerChanged)
@@ -166,6 +168,7 @@ public:
     bool claudeHooksInstalled() const { return m_claudeHooksInstalled; }
     bool cursorHooksInstalled() const { return m_cursorHooksInstalled; }
     bool codexHooksInstalled() const { return m_codexHooksInstalled; }
+    bool codexHooksTrusted() const { return m_codexHooksTrusted; }
     bool kimiHooksInstalled() const { return m_kimiHooksInstalled; }
     BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_bluetoothConnectionOwner; }
     QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(m_bluetoothConnectionOwner); }
@@ -473,6 +476,7 @@ private:
     bool m_claudeHooksInstalled = false;
     bool m_cursorHooksInstalled = false;
     bool m_codexHooksInstalled = false;
+    bool m_codexHooksTrusted = false;
     bool m_kimiHooksInstalled = false;
     BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
     bool m_keyboardFellBack = false;

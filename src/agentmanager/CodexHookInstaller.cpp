@@ -9,6 +9,10 @@
 #include "agentmanager/ToolTextFile.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +95,55 @@ QString CodexHookInstaller::remove() const
         [block = blockLines()](const QByteArray& text) { return TomlMarkedBlock::removeOwn(text, kCodexStart, kCodexEnd, block); },
         {QStringLiteral("未找到 %1，无需移除 Codex Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Codex hook 标记块。"),
          QStringLiteral("已从 %1 移除 Qivlet Codex Hooks。"), "Codex hooks 中 Qivlet 标记块已移除"});
+}
+
+namespace {
+
+// Codex's name of an event in its trust records: SessionStart -> session_start.
+QString snakeCase(const QString& event)
+{
+    QString out;
+    for (const QChar c : event) {
+        if (c.isUpper() && !out.isEmpty())
+            out += QLatin1Char('_');
+        out += c.toLower();
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CodexHookInstaller::trusted() const
+{
+    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
+    if (current.status != ToolTextFile::Read::Status::Ok)
+        return false;
+    const TomlLines doc = TomlLines::parse(current.bytes);
+    const QList<TomlMarkedBlock::LineRange> blocks = TomlMarkedBlock::find(doc, kCodexStart, kCodexEnd);
+    if (blocks.isEmpty())
+        return false;
+    const TomlMarkedBlock::LineRange block = blocks.first();
+
+    QStringList wanted;    // the trust records our hooks need
+    QSet<QString> found;   // the trust records the file holds
+    QHash<QString, int> groups;
+    QString record;        // the trust table being read
+    using Kind = TomlLines::Statement::Kind;
+    for (const TomlLines::Statement& s : doc.statements()) {
+        if (s.kind == Kind::ArrayOfTables && s.table.size() == 2 && s.table[0] == QLatin1String("hooks")) {
+            const int group = groups[s.table[1]]++;
+            if (s.firstLine > block.first && s.lastLine < block.last)
+                wanted << m_configPath + QLatin1Char(':') + snakeCase(s.table[1]) + QStringLiteral(":%1:0").arg(group);
+        }
+        if (s.isHeader())
+            record = s.kind == Kind::Table && s.table.size() == 3 && s.table[0] == QLatin1String("hooks")
+                             && s.table[1] == QLatin1String("state")
+                         ? s.table[2]
+                         : QString();
+        else if (s.kind == Kind::KeyValue && !record.isEmpty() && s.key == QStringList{QStringLiteral("trusted_hash")})
+            found.insert(record);
+    }
+    return !wanted.isEmpty() && std::all_of(wanted.cbegin(), wanted.cend(), [&](const QString& w) { return found.contains(w); });
 }
 
 bool CodexHookInstaller::detect() const

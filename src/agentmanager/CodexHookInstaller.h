@@ -29,6 +29,12 @@ public:
     // Always a text for the user.
     QString remove() const;
     bool detect() const;
+    // Codex has recorded its trust in every hook of the block: a table
+    // [hooks.state."<file>:<event>:<group>:<hook>"] with a trusted_hash for each,
+    // where <group> counts the file's [[hooks.<Event>]] tables. Codex checks the hash
+    // against the hook itself, which is not ours to compute: a hook changed since it
+    // was trusted still reads trusted here until Codex asks again.
+    bool trusted() const;
 
 private:
     QString m_agentBinaryPath;

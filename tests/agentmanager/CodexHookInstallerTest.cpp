@@ -224,3 +224,30 @@ TEST(CodexHookInstaller, TablesCodexWroteInsideTheBlockSurvive)
     EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
     EXPECT_EQ(f.home.read(".codex/config.toml"), head.chopped(1));
 }
+
+// Codex names each trusted hook by the file, its event, the group's place among the
+// file's [[hooks.<Event>]] tables and the hook's place in the group; ours are
+// trusted only when every one of them has a record.
+TEST(CodexHookInstaller, TrustFollowsCodexsRecordsOfOurHooks)
+{
+    CodexInstalled f;
+    EXPECT_FALSE(f.installer.trusted());
+    const QByteArray userStop = "[[hooks.Stop]]\nmatcher = \"\"\n\n[[hooks.Stop.hooks]]\ntype = \"command\"\ncommand = \"say\"\n\n";
+    const auto record = [&](const char* event, int group) {
+        return "[hooks.state.\"" + f.path.toUtf8() + ":" + event + ":" + QByteArray::number(group)
+               + ":0\"]\ntrusted_hash = \"sha256:00\"\n\n";
+    };
+    QByteArray records;
+    for (const char* event : {"session_start", "post_tool_use", "pre_tool_use", "permission_request", "user_prompt_submit"})
+        records += record(event, 0);
+    const QByteArray end = "# END Qivlet Codex Hooks";
+    const QByteArray block = codexBlock();
+
+    // All but Stop, whose group comes second after the user's own.
+    f.home.write(".codex/config.toml", userStop + QByteArray(block).replace(end, records + end) + "\n");
+    EXPECT_FALSE(f.installer.trusted());
+    f.home.write(".codex/config.toml", userStop + QByteArray(block).replace(end, records + record("stop", 0) + end) + "\n");
+    EXPECT_FALSE(f.installer.trusted()) << "the user's Stop hook is trusted, not ours";
+    f.home.write(".codex/config.toml", userStop + QByteArray(block).replace(end, records + record("stop", 1) + end) + "\n");
+    EXPECT_TRUE(f.installer.trusted());
+}

@@ -27,6 +27,7 @@ public:
     bool claudeHooksInstalled() const override { return has("claude"); }
     bool cursorHooksInstalled() const override { return has("cursor"); }
     bool codexHooksInstalled() const override { return has("codex"); }
+    bool codexHooksTrusted() const override { return has("codex") && !has("untrusted"); }
     bool kimiHooksInstalled() const override { return has("kimi"); }
     BluetoothConnectionOwner bluetoothConnectionOwner() const override
     {

@@ -25,6 +25,7 @@ class AgentLinkControl : public QObject {
     Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY changed)
+    Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY changed)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY changed)
     // "qivletStudio" or "agentDaemon".
@@ -60,6 +61,8 @@ public:
     virtual bool claudeHooksInstalled() const = 0;
     virtual bool cursorHooksInstalled() const = 0;
     virtual bool codexHooksInstalled() const = 0;
+    // Codex's own files show it trusts every one of our hooks (it runs none before).
+    virtual bool codexHooksTrusted() const { return codexHooksInstalled(); }
     virtual bool kimiHooksInstalled() const = 0;
     bool hooksInstalled() const
     {

@@ -25,6 +25,7 @@ bool AgentManagerLinkControl::isAgentBLEConnected() const { return m_manager.isA
 bool AgentManagerLinkControl::claudeHooksInstalled() const { return m_manager.claudeHooksInstalled(); }
 bool AgentManagerLinkControl::cursorHooksInstalled() const { return m_manager.cursorHooksInstalled(); }
 bool AgentManagerLinkControl::codexHooksInstalled() const { return m_manager.codexHooksInstalled(); }
+bool AgentManagerLinkControl::codexHooksTrusted() const { return m_manager.codexHooksTrusted(); }
 bool AgentManagerLinkControl::kimiHooksInstalled() const { return m_manager.kimiHooksInstalled(); }
 
 BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() const

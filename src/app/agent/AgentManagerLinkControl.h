@@ -21,6 +21,7 @@ public:
     bool claudeHooksInstalled() const override;
     bool cursorHooksInstalled() const override;
     bool codexHooksInstalled() const override;
+    bool codexHooksTrusted() const override;
     bool kimiHooksInstalled() const override;
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;
     BluetoothConnectionOwner bluetoothHolder() const override;

@@ -370,7 +370,7 @@ ColumnLayout {
                     spacing: 10
                     HookBadge { objectName: "hookBadge_claude"; name: "Claude"; installed: linkage.claudeHooksInstalled }
                     HookBadge { objectName: "hookBadge_cursor"; name: "Cursor"; installed: linkage.cursorHooksInstalled }
-                    HookBadge { objectName: "hookBadge_codex"; name: "Codex"; installed: linkage.codexHooksInstalled }
+                    HookBadge { objectName: "hookBadge_codex"; name: linkage.codexBadgeName; installed: linkage.codexHooksInstalled }
                     HookBadge { objectName: "hookBadge_kimi"; name: "Kimi"; installed: linkage.kimiHooksInstalled }
                 }
                 Text {

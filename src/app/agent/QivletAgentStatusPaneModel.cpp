@@ -102,6 +102,12 @@ int QivletAgentStatusPaneModel::ownerIndex() const
 bool QivletAgentStatusPaneModel::claudeHooksInstalled() const { return flag(&AgentLinkControl::claudeHooksInstalled); }
 bool QivletAgentStatusPaneModel::cursorHooksInstalled() const { return flag(&AgentLinkControl::cursorHooksInstalled); }
 bool QivletAgentStatusPaneModel::codexHooksInstalled() const { return flag(&AgentLinkControl::codexHooksInstalled); }
+QString QivletAgentStatusPaneModel::codexBadgeName() const
+{
+    return codexHooksInstalled() && !flag(&AgentLinkControl::codexHooksTrusted) ? QStringLiteral("Codex · 待信任")
+                                                                                : QStringLiteral("Codex");
+}
+
 bool QivletAgentStatusPaneModel::kimiHooksInstalled() const { return flag(&AgentLinkControl::kimiHooksInstalled); }
 
 QString QivletAgentStatusPaneModel::cursorHookTitle() const

@@ -34,6 +34,9 @@ class QivletAgentStatusPaneModel : public QObject {
     Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY changed)
+    // The Codex badge's name: "Codex", or, while Codex has not trusted our hooks
+    // yet (it runs none before), "Codex · 待信任".
+    Q_PROPERTY(QString codexBadgeName READ codexBadgeName NOTIFY changed)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
     Q_PROPERTY(QString cursorHookTitle READ cursorHookTitle NOTIFY changed)
     Q_PROPERTY(QString claudeHookTitle READ claudeHookTitle NOTIFY changed)
@@ -84,6 +87,7 @@ public:
     bool claudeHooksInstalled() const;
     bool cursorHooksInstalled() const;
     bool codexHooksInstalled() const;
+    QString codexBadgeName() const;
     bool kimiHooksInstalled() const;
     QString cursorHookTitle() const;
     QString claudeHookTitle() const;

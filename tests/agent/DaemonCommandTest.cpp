@@ -2,6 +2,7 @@
 #include "DaemonTestAgent.h"
 
 #include "agent/DaemonClientConnection.h"
+#include "agent/DaemonKeyboardHandOver.h"
 #include "agent/DaemonReply.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
@@ -446,3 +447,36 @@ TEST_F(DaemonKeyboardLeaseTest, AReleaseForGoodOutlastsTheLeasesAndAHoldEndsThem
 }
 
 }  // namespace
+
+// A daemon started while a copy of the application uses the keyboard connects nothing:
+// it waits to be asked (a lease, a release, a hold), or for the application to be done
+// with the keyboard, which it looks at once a period.
+TEST(DaemonStartBesideTheStudio, ItWaitsToBeAskedBeforeItConnects)
+{
+    using namespace std::chrono_literals;
+    const auto period = DaemonKeyboardHandOver::kStudioWatchPeriod;
+    bool studioUses = true;
+    DaemonTestAgent d;
+    d.restart([&] { return studioUses; });
+    EXPECT_TRUE(d.link->isReleased()) << "it connected beside the studio";
+    d.scheduler.advance(period * 5);
+    EXPECT_TRUE(d.link->isReleased());
+    studioUses = false;
+    d.scheduler.advance(period);
+    EXPECT_FALSE(d.link->isReleased()) << "it waits on once the studio is done";
+    EXPECT_TRUE(d.log.contains(QStringLiteral("Qivlet Studio 不再用键盘，连接"))) << d.log.join('\n').toStdString();
+
+    // Asked to hold the keyboard, it stops waiting at once.
+    studioUses = true;
+    d.restart([&] { return studioUses; });
+    ASSERT_TRUE(d.link->isReleased());
+    d.reply(R"({"cmd":"set_bluetooth_owner","value":"agentDaemon"})");
+    EXPECT_FALSE(d.link->isReleased());
+    d.scheduler.advance(period * 3);
+    EXPECT_FALSE(d.link->isReleased());
+
+    // Beside no studio that uses the keyboard, it connects as ever.
+    studioUses = false;
+    d.restart([&] { return studioUses; });
+    EXPECT_FALSE(d.link->isReleased());
+}

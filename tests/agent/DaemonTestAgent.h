@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,8 +27,9 @@ struct DaemonTestAgent {
 
     DaemonTestAgent() { restart(); }
 
-    // A new daemon object on the same home (the stored override is read again).
-    void restart()
+    // A new daemon object on the same home (the stored override is read again);
+    // `studioUsesKeyboard` as the application's keyboard claim would answer.
+    void restart(std::function<bool()> studioUsesKeyboard = {})
     {
         agent.reset();
         auto fake = std::make_unique<FakeAgentKeyboardLink>(scheduler);
@@ -35,6 +37,7 @@ struct DaemonTestAgent {
         QivletAgent::Services services;
         services.link = std::move(fake);
         services.scheduler = &scheduler;
+        services.studioUsesKeyboard = std::move(studioUsesKeyboard);
         agent = std::make_unique<QivletAgent>(home.file(QStringLiteral("agent.sock")), std::move(services));
         agent->onLog = [this](const QString& message) { log << message; };
     }

@@ -63,10 +63,19 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
         m_agent.sendState(QivletAgent::clampToByte(integerField(request, "value").value_or(kDefaultPermissionState)));
         replyAfterQuery(reply, true);
     } else if (command == QLatin1String("status")) {
+        // Asked for ("connected":true): whether the keyboard is connected, which a keyboard
+        // that answers no command still is. The reply of a plain request stays as it was.
+        const Reply answer = request.value(QLatin1String("connected")).toBool()
+                                 ? Reply([this, reply](const QJsonObject& status) {
+                                       QJsonObject withConnection = status;
+                                       withConnection.insert(QStringLiteral("connected"), m_agent.link().isConnected());
+                                       reply(withConnection);
+                                   })
+                                 : reply;
         if (m_agent.cachedSwitchState())
-            reply(DaemonReply::status(std::nullopt, m_agent.effectiveLever(), m_agent.cachedLightMode()));
+            answer(DaemonReply::status(std::nullopt, m_agent.effectiveLever(), m_agent.cachedLightMode()));
         else
-            replyAfterQuery(reply, false);
+            replyAfterQuery(answer, false);
     } else if (command == QLatin1String("approval_status")) {
         replyAfterQuery(reply, false);
     } else if (command == QLatin1String("set_switch_override")) {

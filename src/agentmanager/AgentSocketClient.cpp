@@ -39,7 +39,7 @@ std::optional<QJsonObject> replyObject(const QByteArray& line)
 
 }  // namespace
 
-QByteArray AgentSocketClient::statusRequest() { return QByteArrayLiteral("{\"cmd\":\"status\"}\n"); }
+QByteArray AgentSocketClient::statusRequest() { return QByteArrayLiteral("{\"cmd\":\"status\",\"connected\":true}\n"); }
 
 QByteArray AgentSocketClient::switchOverrideRequest(std::optional<quint8> value)
 {
@@ -64,6 +64,10 @@ bool AgentSocketClient::statusShowsKeyboard(const QByteArray& reply)
     if (!parsed || !parsed->isObject())
         return false;
     const QJsonObject status = parsed->toObject();
+    // A daemon that says whether it is connected is believed: a keyboard that answers
+    // no command is connected all the same.
+    if (const QJsonValue connected = status.value(QStringLiteral("connected")); connected.isBool())
+        return connected.toBool();
     const QJsonValue lever = status.value(QStringLiteral("switchState"));
     const QJsonValue lightMode = status.value(QStringLiteral("lightMode"));
     return !lever.isUndefined() && !lever.isNull() && lightMode.isDouble();

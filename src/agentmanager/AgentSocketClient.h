@@ -12,7 +12,8 @@
 // time-outs: run them off the GUI thread. The probe never waits.
 class AgentSocketClient {
 public:
-    // {"cmd":"status"} and a line feed.
+    // {"cmd":"status","connected":true} and a line feed: the status, and whether the
+    // keyboard is connected (a daemon that predates that member leaves it out).
     static QByteArray statusRequest();
     // {"cmd":"set_switch_override","value":v} (v in decimal, or null) and a line feed.
     static QByteArray switchOverrideRequest(std::optional<quint8> value);
@@ -22,8 +23,9 @@ public:
     // {"cmd":"set_bluetooth_owner","value":"qivletStudio","lease":true} and a line feed.
     static QByteArray bluetoothLeaseRequest();
 
-    // Whether a status reply comes from a daemon that holds the keyboard: it reports
-    // a lever position together with a light mode. The light mode comes only from
+    // Whether a status reply comes from a daemon that holds the keyboard: its
+    // "connected" says so; without it (an older daemon), it reports a lever position
+    // together with a light mode. The light mode comes only from
     // the keyboard's status frames; a lever alone may be the daemon's software
     // override, which it reports with or without a keyboard.
     static bool statusShowsKeyboard(const QByteArray& reply);

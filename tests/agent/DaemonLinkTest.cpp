@@ -112,6 +112,8 @@ TEST_F(DaemonLinkTest, ASilentKeyboardIsAnsweredFromTheCacheAfterTheWait)
     EXPECT_FALSE(pending->has_value());
     scheduler.advance(1ms);
     EXPECT_EQ(pending->value_or(QJsonObject{}), json(R"({"switchState":1,"lightMode":0})"));
+    // A keyboard that answers no command is connected all the same, and the status says so when asked.
+    EXPECT_EQ(reply(R"({"cmd":"status","connected":true})").value("connected"), QJsonValue(true));
 }
 
 TEST_F(DaemonLinkTest, WithoutTheKeyboardRepliesFollowTheNotConnectedRules)
@@ -134,6 +136,7 @@ TEST_F(DaemonLinkTest, WithoutTheKeyboardRepliesFollowTheNotConnectedRules)
     EXPECT_TRUE(log.contains(QStringLiteral("LED 状态 6: 未连接")));
     EXPECT_EQ(reply(R"({"cmd":"permission"})"), json(R"({"switchState":null,"lightMode":null})"));
     EXPECT_EQ(reply(R"({"cmd":"status"})"), json(R"({"switchState":null,"lightMode":null})"));
+    EXPECT_EQ(reply(R"({"cmd":"status","connected":true})"), json(R"({"switchState":null,"lightMode":null,"connected":false})"));
     reply(R"({"cmd":"set_switch_override","value":0})");
     EXPECT_EQ(reply(R"({"cmd":"status"})"), json(R"({"switchState":0,"lightMode":null})"));
     EXPECT_TRUE(keyboard.receivedFrames().isEmpty());

@@ -117,7 +117,7 @@ TEST(AgentManager, RefreshAsksTheRunningDaemonWhetherItHoldsTheKeyboard)
     ASSERT_TRUE(changed.wait(10000));
     EXPECT_TRUE(manager->isAgentBLEConnected());
     // The look at whether it answers sends nothing; then the status question.
-    EXPECT_TRUE(daemon->requests().contains("{\"cmd\":\"status\"}\n"));
+    EXPECT_TRUE(daemon->requests().contains("{\"cmd\":\"status\",\"connected\":true}\n"));
 
     // A lever that only the software override supplies, with no keyboard reading
     // beside it, does not mean that the daemon holds the keyboard.

@@ -37,6 +37,9 @@ TEST(AgentSocketClient, StatusQueryAnswersWhetherTheDaemonHoldsTheKeyboard)
         {"{\"switchState\":1,\"lightMode\":null}\n", false},
         {"{\"switchState\":1}\n", false},
         {"{\"error\":\"unknown cmd: status\"}\n", false},
+        // Said outright: a keyboard that answers no command is connected all the same.
+        {"{\"switchState\":null,\"lightMode\":null,\"connected\":true}\n", true},
+        {"{\"switchState\":1,\"lightMode\":3,\"connected\":false}\n", false},
         {"[{\"switchState\":0,\"lightMode\":3}]\n", false},
         {"switchState=0\n", false},
         {"", false},  // closed without a reply
@@ -48,12 +51,12 @@ TEST(AgentSocketClient, StatusQueryAnswersWhetherTheDaemonHoldsTheKeyboard)
         ASSERT_TRUE(daemon.waitForRequests(++served));
     }
     for (const QByteArray& request : daemon.requests())
-        EXPECT_EQ(request, "{\"cmd\":\"status\"}\n");
+        EXPECT_EQ(request, "{\"cmd\":\"status\",\"connected\":true}\n");
 }
 
 TEST(AgentSocketClient, OverrideRequestsAndTheProbe)
 {
-    EXPECT_EQ(AgentSocketClient::statusRequest().size(), 17);
+    EXPECT_EQ(AgentSocketClient::statusRequest().size(), 34);
     EXPECT_EQ(AgentSocketClient::switchOverrideRequest(1), "{\"cmd\":\"set_switch_override\",\"value\":1}\n");
     EXPECT_EQ(AgentSocketClient::switchOverrideRequest(0), "{\"cmd\":\"set_switch_override\",\"value\":0}\n");
     EXPECT_EQ(AgentSocketClient::switchOverrideRequest(255), "{\"cmd\":\"set_switch_override\",\"value\":255}\n");

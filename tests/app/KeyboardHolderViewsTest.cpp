@@ -92,6 +92,9 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
          "已连接", "已连接", false},
         {"a daemon started by hand holds it", KeyboardHolder::agentDaemon, "已连接键盘", "Agent 已连键盘。",
          "本 App 未连接 · Agent 已连接蓝牙", "Agent 已连接", "已连接 · 由 Agent 占用", false},
+        // The keyboard answers no command: no reading, but the daemon is connected to it.
+        {"the keyboard answers no command", KeyboardHolder::agentDaemon, "已连接键盘", "Agent 已连键盘。",
+         "本 App 未连接 · Agent 已连接蓝牙", "Agent 已连接", "已连接 · 由 Agent 占用", false},
         {"the daemon runs without the keyboard", KeyboardHolder::nobody, "未连接", "键盘未连接。",
          "本 App 未连接 · Agent 运行中（BLE 未连接）", "未连接", "未连接", true},
         {"the daemon stopped", KeyboardHolder::nobody, "未连接", "键盘未连接。", "本 App 未连接 · Agent 未安装", "未连接",
@@ -110,6 +113,8 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
             views.link.setSuppressAutomaticConnection(true);
             views.link.disconnect();
             views.daemon = std::make_unique<StubDaemon>(views.socket(), "{\"switchState\":0,\"lightMode\":3}\n");
+        } else if (state == "the keyboard answers no command") {
+            views.daemon->setReply("{\"switchState\":null,\"lightMode\":null,\"connected\":true}\n");
         } else if (state == "the daemon runs without the keyboard") {
             views.daemon->setReply("{\"switchState\":1,\"lightMode\":null}\n");
         } else if (state == "another copy holds it") {

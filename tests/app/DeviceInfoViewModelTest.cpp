@@ -231,10 +231,10 @@ TEST(DeviceInfoViewModel, AgentStatusTexts)
         {true, true, true, "Agent 已连接蓝牙", "已连蓝牙"},
         {true, true, false, "Agent 运行中（BLE 未连接）", "BLE 未连接"},
         {true, false, false, "Agent 未运行", "未运行"},
-        {false, false, false, "Agent 未安装", "未装 Agent"},
+        {false, false, false, "Agent 未运行（未安装）", "未装 Agent"},
         // A hold left over from the daemon's last status counts for nothing while it does not run.
         {true, false, true, "Agent 未运行", "未运行"},
-        {false, false, true, "Agent 未安装", "未装 Agent"},
+        {false, false, true, "Agent 未运行（未安装）", "未装 Agent"},
     };
     for (const auto& c : cases) {
         RecordingAgentLinkControl agent;
@@ -253,7 +253,7 @@ TEST(DeviceInfoViewModel, PageTextsFollowTheLinkAndTheLever)
     page.model.queryDeviceStatus();
     page.sim.settle();
     EXPECT_EQ(page.model.firmwareText(), QStringLiteral("v2.10"));
-    EXPECT_EQ(page.model.holderLine(), QStringLiteral("本 App 已连接 · Agent 未安装"));
+    EXPECT_EQ(page.model.holderLine(), QStringLiteral("本 App 已连接 · Agent 未运行（未安装）"));
     page.sim.keyboard.moveLever(0);
     page.sim.settle();
     EXPECT_EQ(page.model.leverText(), QStringLiteral("自动批准"));
@@ -320,21 +320,28 @@ TEST(DeviceInfoViewModel, ConnectButtonByOwnerAndScanPerLayout)
     const QString cardsHelp = QStringLiteral("当前由 Agent 占用蓝牙。请先在「蓝牙连接」切到 Qivlet Studio。");
     const QString formHelp = QStringLiteral("当前选择由 qivletconfig-agent 占用蓝牙。请先在上方「蓝牙连接」切到 Qivlet Studio，"
                                             "或点击顶栏「设备信息 · Agent」切换。");
+    // The daemon owns the keyboard, but none runs and nobody holds it: the application's own connect works.
+    const QString nobodyHelp = QStringLiteral("Agent 没有运行，键盘现在没人连接：点「连接设备」先由本 App 连上；"
+                                              "Agent 运行后，在「蓝牙连接」里选 qivletconfig-agent 交回给它。");
     const struct {
         DeviceInfoChrome chrome;
         BluetoothConnectionOwner owner;
+        bool daemonRuns;
         bool enabled;
         QString help;
     } cases[] = {
-        {DeviceInfoChrome::settingsCards, BluetoothConnectionOwner::qivletStudio, true, QStringLiteral("本 App 主动连接键盘。")},
-        {DeviceInfoChrome::settingsCards, BluetoothConnectionOwner::agentDaemon, false, cardsHelp},
-        {DeviceInfoChrome::systemForm, BluetoothConnectionOwner::qivletStudio, true, QStringLiteral("本 App 主动连接键盘。")},
-        {DeviceInfoChrome::systemForm, BluetoothConnectionOwner::agentDaemon, false, formHelp},
+        {DeviceInfoChrome::settingsCards, BluetoothConnectionOwner::qivletStudio, true, true, QStringLiteral("本 App 主动连接键盘。")},
+        {DeviceInfoChrome::settingsCards, BluetoothConnectionOwner::agentDaemon, true, false, cardsHelp},
+        {DeviceInfoChrome::settingsCards, BluetoothConnectionOwner::agentDaemon, false, true, nobodyHelp},
+        {DeviceInfoChrome::systemForm, BluetoothConnectionOwner::qivletStudio, true, true, QStringLiteral("本 App 主动连接键盘。")},
+        {DeviceInfoChrome::systemForm, BluetoothConnectionOwner::agentDaemon, true, false, formHelp},
+        {DeviceInfoChrome::systemForm, BluetoothConnectionOwner::agentDaemon, false, true, nobodyHelp},
     };
     for (const auto& c : cases) {
         SimulatedLink sim;
         RecordingAgentLinkControl agent;
         agent.owner = c.owner;
+        agent.running = c.daemonRuns;
         DeviceInfoViewModel model(&sim.create(), &agent, c.chrome);
         EXPECT_EQ(model.connectEnabled(), c.enabled);
         EXPECT_EQ(model.connectHelp(), c.help);
@@ -471,7 +478,7 @@ TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
         EXPECT_EQ(QStringList({form.deviceNameText(), form.batteryText(), form.firmwareText(), form.workModeText(),
                                form.lightModeText(), form.signalText()}),
                   QStringList({"—", "0%", "v0.0", "Mode 1 / Claude", "关闭", "0 dBm"}));
-        EXPECT_EQ(form.appHolderText() + " · " + form.agentBluetoothStatusText(), "本 App 未连接 · Agent 未安装");
+        EXPECT_EQ(form.appHolderText() + " · " + form.agentBluetoothStatusText(), "本 App 未连接 · Agent 未运行（未安装）");
         agent.installed = true;
         agent.running = true;
         agent.publish();
@@ -493,7 +500,7 @@ TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
     EXPECT_EQ(form.batteryText(), "80%");
     EXPECT_EQ(form.signalText(), "-67 dBm");
     EXPECT_EQ(form.deviceNameText(), sim.keyboard.name());
-    EXPECT_EQ(form.holderLine(), "本 App 已连接蓝牙·Agent 未安装");
+    EXPECT_EQ(form.holderLine(), "本 App 已连接蓝牙·Agent 未运行（未安装）");
 }
 
 // The owner chosen on the page, not who holds the keyboard now: with Qivlet Studio

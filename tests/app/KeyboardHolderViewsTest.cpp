@@ -88,7 +88,7 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
         bool connectTip;
     };
     const Row rows[] = {
-        {"the studio holds it", KeyboardHolder::qivletStudio, "未连接", "Studio 正连着键盘。", "本 App 已连接 · Agent 未安装",
+        {"the studio holds it", KeyboardHolder::qivletStudio, "未连接", "Studio 正连着键盘。", "本 App 已连接 · Agent 未运行（未安装）",
          "已连接", "已连接", false},
         {"a daemon started by hand holds it", KeyboardHolder::agentDaemon, "已连接键盘", "Agent 已连键盘。",
          "本 App 未连接 · Agent 已连接蓝牙", "Agent 已连接", "已连接 · 由 Agent 占用", false},
@@ -97,11 +97,11 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
          "本 App 未连接 · Agent 已连接蓝牙", "Agent 已连接", "已连接 · 由 Agent 占用", false},
         {"the daemon runs without the keyboard", KeyboardHolder::nobody, "未连接", "键盘未连接。",
          "本 App 未连接 · Agent 运行中（BLE 未连接）", "未连接", "未连接", true},
-        {"the daemon stopped", KeyboardHolder::nobody, "未连接", "键盘未连接。", "本 App 未连接 · Agent 未安装", "未连接",
+        {"the daemon stopped", KeyboardHolder::nobody, "未连接", "键盘未连接。", "本 App 未连接 · Agent 未运行（未安装）", "未连接",
          "未连接", true},
         // Another copy of the application on another display holds it: never "nobody".
         {"another copy holds it", KeyboardHolder::anotherCopy, "未连接", "键盘由显示器 :252 上的 Qivlet Studio 连接。",
-         "本 App 未连接（键盘由显示器 :252 上的 Qivlet Studio 连接） · Agent 未安装", "另一窗口已连接",
+         "本 App 未连接（键盘由显示器 :252 上的 Qivlet Studio 连接） · Agent 未运行（未安装）", "另一窗口已连接",
          "已连接 · 由显示器 :252 上的 Qivlet Studio 连接", false},
     };
     EveryView views;

@@ -63,7 +63,8 @@ QString agentBluetoothStatusText(const AgentLinkControl& agent)
     const bool holds = agent.keyboardHolder() == KeyboardHolder::agentDaemon;
     if (agent.isRunning())
         return holds ? QStringLiteral("Agent 已连接蓝牙") : QStringLiteral("Agent 运行中（BLE 未连接）");
-    return agent.isInstalled() ? QStringLiteral("Agent 未运行") : QStringLiteral("Agent 未安装");
+    // The daemon's state in the word every view uses for it; the missing unit beside it.
+    return agent.isInstalled() ? QStringLiteral("Agent 未运行") : QStringLiteral("Agent 未运行（未安装）");
 }
 
 QString agentBluetoothShortLabel(const AgentLinkControl& agent)

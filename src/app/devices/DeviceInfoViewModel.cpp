@@ -225,7 +225,7 @@ bool DeviceInfoViewModel::connectEnabled() const
 {
     if (!m_link || m_link->isScanning() || m_link->heldByAnotherCopy())
         return false;
-    return !m_agent || m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::agentDaemon;
+    return !m_agent || m_agent->bluetoothConnectionOwner() != BluetoothConnectionOwner::agentDaemon || nobodyCanConnect();
 }
 
 QString DeviceInfoViewModel::connectHelp() const
@@ -233,6 +233,8 @@ QString DeviceInfoViewModel::connectHelp() const
     const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
     if (m_link && m_link->heldByAnotherCopy() && m_agent)
         return BluetoothHandOverTexts::anotherCopyHolds(m_agent->anotherCopyDisplay());
+    if (nobodyCanConnect())
+        return QStringLiteral("Agent 没有运行，键盘现在没人连接：点「连接设备」先由本 App 连上；Agent 运行后，在「蓝牙连接」里选 qivletconfig-agent 交回给它。");
     const bool agentOwns = m_agent && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon;
     return agentOwns ? texts.connectHelpAgentOwns : texts.connectHelpAppOwns;
 }
@@ -308,6 +310,13 @@ QString DeviceInfoViewModel::agentBluetoothShortLabel() const
 bool DeviceInfoViewModel::isAgentInstalled() const
 {
     return m_agent && m_agent->isInstalled();
+}
+
+bool DeviceInfoViewModel::nobodyCanConnect() const
+{
+    // The daemon is the owner but none runs to connect: the application's own connect is the one that works.
+    return m_agent && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon && !m_agent->isRunning()
+           && m_agent->keyboardHolder() == KeyboardHolder::nobody;
 }
 
 bool DeviceInfoViewModel::canHandToDaemon() const

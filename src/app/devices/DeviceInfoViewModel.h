@@ -168,6 +168,8 @@ public:
     bool isAgentRunning() const;
     // The daemon's choice can be made: the agent is installed, or a daemon answers.
     bool canHandToDaemon() const;
+    // The daemon owns the keyboard, but none runs and nobody holds it.
+    bool nobodyCanConnect() const;
     bool installEnabled() const;
     QString startStopTitle() const;
     bool startStopEnabled() const;

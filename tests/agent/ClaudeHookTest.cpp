@@ -1,5 +1,6 @@
 #include "HookStubDaemon.h"
 #include "PermissionRequestLog.h"
+#include "support/SourceTree.h"
 #include "support/TempHome.h"
 
 #include <QJsonDocument>
@@ -168,4 +169,44 @@ TEST(ClaudeHook, ParallelHooksNeverLoseALogLine)
         EXPECT_EQ(process->exitCode(), 0);
     }
     EXPECT_EQ(logRecords(home).size(), kHooks);
+}
+
+// The bodies the current Claude Code and Codex send: the answers and the log's
+// digest of each, at both lever positions.
+TEST(ClaudeHook, TheCurrentToolsRealBodiesAreAnsweredAndDigested)
+{
+    const struct {
+        const char* fixture;
+        const char* event;
+        const char* parser;
+        QByteArray allow;
+        QByteArray manual;
+    } cases[] = {
+        {"claude-2.1-permission-request.json", "PermissionRequest", "Claude", kClaudeAllow, kClaudeAsk},
+        {"codex-0.177-permission-request.json", "CodexPermissionRequest", "Codex", kClaudeAllow,
+         R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest"}})" "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        QFile file(SourceTree::path(QStringLiteral("tests/agent/fixtures/") + QLatin1String(c.fixture)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray body = file.readAll();
+        for (const int lever : {0, 1}) {
+            TempHome home;
+            HookStubDaemon daemon(home.path(), QStringLiteral("reply"), QByteArray(R"({"switchState":)") + QByteArray::number(lever) + "}");
+            ASSERT_TRUE(daemon.ready());
+            const BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(c.event), body);
+            ASSERT_TRUE(run.finished);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.standardOutput, lever == 0 ? c.allow : c.manual) << lever;
+            const QList<QJsonObject> records = logRecords(home);
+            ASSERT_EQ(records.size(), 1);
+            const QJsonObject tool = records[0].value(QLatin1String("tool")).toObject();
+            EXPECT_EQ(tool.value(QLatin1String("parser")), QString::fromLatin1(c.parser));
+            EXPECT_EQ(tool.value(QLatin1String("tool_name")), QStringLiteral("Bash"));
+            EXPECT_EQ(tool.value(QLatin1String("hook_event_name")), QStringLiteral("PermissionRequest"));
+            EXPECT_EQ(tool.value(QLatin1String("cwdPreview")), QStringLiteral("/home/u/work"));
+            EXPECT_EQ(tool.value(QLatin1String("stdinBytes")).toInt(), body.size());
+        }
+    }
 }

@@ -2,8 +2,10 @@
 #include "agentmanager/CodexHooksFeature.h"
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/TomlMarkedBlock.h"
+#include "support/SourceTree.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -250,4 +252,36 @@ TEST(CodexHookInstaller, TrustFollowsCodexsRecordsOfOurHooks)
     EXPECT_FALSE(f.installer.trusted()) << "the user's Stop hook is trusted, not ours";
     f.home.write(".codex/config.toml", userStop + QByteArray(block).replace(end, records + record("stop", 1) + end) + "\n");
     EXPECT_TRUE(f.installer.trusted());
+}
+
+// The file as Codex 0.177 leaves it once the user trusted our hooks (its trust
+// records, [tui] and the folder's trust all landed inside our block): a reinstall
+// with the same agent keeps every byte, so the trust stays; a removal keeps
+// everything that is not ours.
+TEST(CodexHookInstaller, TheFileCodexWroteKeepsItsTrustThroughAReinstall)
+{
+    CodexInstalled f;
+    QFile file(SourceTree::path(QStringLiteral("tests/agentmanager/fixtures/codex-0.177-trusted.toml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll().replace("@HOME@", f.home.path().toUtf8());
+    f.home.write(".codex/config.toml", written);
+    ASSERT_TRUE(written.contains(codexBlock().left(codexBlock().lastIndexOf("\n\n# END")))) << "our lines, as we write them";
+    EXPECT_TRUE(f.installer.detect());
+    EXPECT_TRUE(f.installer.trusted());
+
+    ASSERT_EQ(f.installer.install(), "");
+    const QByteArray reinstalled = f.home.read(".codex/config.toml");
+    EXPECT_TRUE(f.installer.trusted());
+    const QByteArray theirs = written.mid(written.indexOf("[hooks.state]"), written.indexOf("# END") - written.indexOf("[hooks.state]"));
+    EXPECT_TRUE(reinstalled.contains(theirs.trimmed())) << reinstalled.constData();
+    EXPECT_TRUE(reinstalled.endsWith(codexBlock() + "\n"));
+    ASSERT_EQ(f.installer.install(), "");
+    EXPECT_EQ(f.home.read(".codex/config.toml"), reinstalled);
+
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+    const QByteArray removed = f.home.read(".codex/config.toml");
+    EXPECT_FALSE(removed.contains("Qivlet Codex Hooks"));
+    EXPECT_FALSE(removed.contains("qivletconfig-agent"));
+    EXPECT_TRUE(removed.contains(theirs.trimmed()));
+    EXPECT_TRUE(removed.startsWith(written.left(written.indexOf("# BEGIN"))));
 }

@@ -59,6 +59,16 @@ private:
     QByteArray m_number;
 };
 
+// A returning user whose daemon was started by hand (no unit: the service manager acts on
+// nothing), on the keyboard.
+void returningUserWithADaemonRunByHand(DesktopSession& session, BackgroundProgram& daemon)
+{
+    session.setServiceManager(DesktopSession::ServiceManager::inert);
+    returningUser(session);
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    ASSERT_TRUE(daemon.waitForOutput("通知通道已订阅")) << daemon.output().constData();
+}
+
 }  // namespace
 
 // The first copy holds the keyboard; the second, on another display, connects nothing,
@@ -89,12 +99,9 @@ TEST_F(UserRoad, TwoCopiesOnTwoDisplaysHaveOneHolderAndTheSecondSaysWhich)
 // is written.
 TEST_F(UserRoad, ADaemonStoppedDuringTheHandOverLeavesTheEditWritableOnceItResumes)
 {
-    session.setServiceManager(DesktopSession::ServiceManager::inert);
-    returningUser(session);
     BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
                              session.environment());
-    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
-    ASSERT_TRUE(daemon.waitForOutput("通知通道已订阅")) << daemon.output().constData();
+    ASSERT_NO_FATAL_FAILURE(returningUserWithADaemonRunByHand(session, daemon));
     daemon.signal(SIGSTOP);
     session.setVariable(QStringLiteral("QIVLET_JOURNEY_DAEMON_PID"), QString::number(daemon.processId()));
     const QString shot = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
@@ -112,12 +119,9 @@ TEST_F(UserRoad, ADaemonStoppedDuringTheHandOverLeavesTheEditWritableOnceItResum
 // A daemon run by hand, no unit: the device page's owner choice goes both ways.
 TEST_F(UserRoad, TheDevicePagesOwnerChoiceGoesBothWaysWithADaemonRunByHand)
 {
-    session.setServiceManager(DesktopSession::ServiceManager::inert);
-    returningUser(session);
     BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
                              session.environment());
-    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
-    ASSERT_TRUE(daemon.waitForOutput("通知通道已订阅")) << daemon.output().constData();
+    ASSERT_NO_FATAL_FAILURE(returningUserWithADaemonRunByHand(session, daemon));
     takeJourney(session, QStringLiteral("device-page-owner-both-ways"));
     EXPECT_GE(daemon.count("Qivlet Studio 已交回键盘，重新连接"), 2) << daemon.output().right(4000).constData();
     EXPECT_TRUE(daemon.running());

@@ -1,9 +1,11 @@
 #include "app/QivletConfigApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/QuitQuestion.h"
 #include "app/AppPluginRuntimeControl.h"
 #include "app/FirstFrameProbe.h"
 #include "app/InAppNotice.h"
+#include "app/MainWindowPlacement.h"
 #include "app/MainWindowReopenHelper.h"
 #include "app/MenuBarItem.h"
 #include "app/PlatformQuitFilter.h"
@@ -44,6 +46,7 @@
 #include "platform/XdgAutostartLoginItem.h"
 #include "plugins/PluginRuntime.h"
 #include "studio/QivletStudioViewModel.h"
+#include "studio/StudioUnwrittenCount.h"
 #include "ui/QivletSymbolTable.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/QivTypeTextOptimizer.h"
@@ -58,6 +61,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -275,6 +279,12 @@ void QivletConfigApp::showMainWindow()
                 self->firstFrameShown();
         });
     }
+    // On the work area and clear of the island at the top, wherever it was before.
+    if (const QScreen* screen = m_mainWindow->screen(); screen && !m_mainWindow->isVisible()) {
+        m_mainWindow->setGeometry(
+            MainWindowPlacement::placed(m_mainWindow->geometry(), screen->availableGeometry(), m_mainWindowPlaced));
+        m_mainWindowPlaced = true;
+    }
     m_mainWindow->show();
     afterFirstFrame([this] { showMenuBarItem(); });
 }
@@ -364,7 +374,12 @@ void QivletConfigApp::mainWindowShown()
     // The island's expanded content is the application's keyboard miniature; its quit
     // asks with the application's modal alert (the island compacts as the pointer
     // leaves it to answer) and then quits in two phases.
-    NimboBarIslandExpandedViewModel::QuitConfirmation quit{&QivletConfigApp::showChoiceAlert, [] {
+    // The question names the changes the keyboard has not got.
+    const auto askQuit = [](const QString& title, const QString& closes, const QStringList& buttons) {
+        return showChoiceAlert(title, QuitQuestion::message(closes, StudioUnwrittenCount::stored(UserDefaults::standard())),
+                               buttons);
+    };
+    NimboBarIslandExpandedViewModel::QuitConfirmation quit{askQuit, [] {
                                                                if (AppDelegate* delegate = AppDelegate::shared())
                                                                    delegate->terminate();
                                                            }};

@@ -107,6 +107,7 @@ private:
     std::unique_ptr<QtSystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)
     std::unique_ptr<NimboBarBridge> m_nimboBarBridge;  // owns the one island state, shown in the notch
     QQuickWindow* m_mainWindow = nullptr;
+    bool m_mainWindowPlaced = false;  // shown once: later showings keep the user's place
     bool m_firstFrameShown = false;
     // The main window's workspace builds its pane once the window has drawn.
     bool m_paneWaitsForFirstFrame = false;

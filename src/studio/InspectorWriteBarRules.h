@@ -15,6 +15,9 @@ struct InspectorWriteBarRules {
     bool commandCharReady = false;
     // Why the studio cannot have the keyboard (StudioAgentControl::keyboardProblem).
     QString keyboardProblem;
+    // The editing ended and the keyboard went back to the daemon; a part selected
+    // claims it again.
+    bool handedBack = false;
 
     // The preview button is there only while the light bar is selected.
     bool showsPreview() const { return selectedPart == QivletStudioPart::lightBar; }
@@ -27,6 +30,9 @@ struct InspectorWriteBarRules {
     // Why the preview or the write cannot act now; empty while both can, and while a
     // write runs (its title says so).
     QString unavailableReason() const;
+    // The line beside the buttons: why the studio cannot have the keyboard, or, once
+    // the editing ended, how to edit again; empty otherwise.
+    QString note() const;
 
 private:
     bool busy() const { return isSyncing || isAutoSyncingDefaultOLEDs; }

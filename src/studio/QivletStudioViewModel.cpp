@@ -524,7 +524,7 @@ void QivletStudioViewModel::setSelectedKeyBindingModeText(const QString& mode)
 InspectorWriteBarRules QivletStudioViewModel::writeBarRules() const
 {
     return {m_selectedPart, isSyncing(), isAutoSyncingDefaultOLEDs(), m_link.isConnected(), m_link.commandCharReady(),
-            keyboardProblem()};
+            keyboardProblem(), m_keyboardHandedBack};
 }
 
 bool QivletStudioViewModel::isLinkConnected() const { return m_link.isConnected(); }
@@ -626,7 +626,11 @@ void QivletStudioViewModel::appear()
     m_writeFlow->onPictureStatesChanged();
 }
 
-void QivletStudioViewModel::claimKeyboardForEditing() { m_handover->claimForEditing(); }
+void QivletStudioViewModel::claimKeyboardForEditing()
+{
+    setFlag(m_keyboardHandedBack, false, &QivletStudioViewModel::writeBarChanged);
+    m_handover->claimForEditing();
+}
 
 void QivletStudioViewModel::attachHandlers()
 {
@@ -809,4 +813,8 @@ void QivletStudioViewModel::recordOceanCompatibilityAsSynced(const OceanLightCom
 
 // --- Hand-back ---------------------------------------------------------------------------
 
-void QivletStudioViewModel::returnToKeyboardControl() { m_handover->handBack(); }
+void QivletStudioViewModel::returnToKeyboardControl()
+{
+    setFlag(m_keyboardHandedBack, true, &QivletStudioViewModel::writeBarChanged);
+    m_handover->handBack();
+}

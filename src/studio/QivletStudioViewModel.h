@@ -136,6 +136,8 @@ class QivletStudioViewModel : public QObject {
     // Why the keyboard is not the studio's, with what to do (empty when it may be),
     // and whether asking again may help (retryKeyboard).
     Q_PROPERTY(QString keyboardProblem READ keyboardProblem NOTIFY writeBarChanged)
+    // Beside the write bar's buttons: the keyboard problem, or how to edit again after 完成编辑.
+    Q_PROPERTY(QString writeBarNote READ writeBarNote NOTIFY writeBarChanged)
     Q_PROPERTY(bool keyboardRetryOffered READ keyboardRetryOffered NOTIFY writeBarChanged)
 
     // The canvas pane (device header, drawn keyboard, live values, mode panel) and
@@ -383,6 +385,7 @@ public:
     void setSelectedKeyBindingModeText(const QString& mode);
     bool isLinkConnected() const;
     QString keyboardProblem() const;
+    QString writeBarNote() const { return writeBarRules().note(); }
     bool keyboardRetryOffered() const;
     bool showsPreviewButton() const;
     bool previewButtonEnabled() const;
@@ -477,6 +480,7 @@ private:
     QString m_editingModeName;
     bool m_modeNameFieldFocused = false;
     bool m_isEditingInspector = false;
+    bool m_keyboardHandedBack = false;  // since the last hand-back, until a claim
     QString m_lastPreviewGeneration;
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;

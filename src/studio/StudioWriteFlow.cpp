@@ -28,6 +28,8 @@ const QString kBusyAutoSyncing = QStringLiteral("正在自动同步默认动图�
 // Below the alert of a write that did not go through: what its two buttons do.
 const QString kUnwrittenNote =
     QStringLiteral("\n\n未写入的更改仍标为未同步。点「继续编辑」可再次写入；点「完成编辑」结束编辑并交还键盘。");
+const QString kLinkDropped =
+    QStringLiteral("键盘在写入途中断开了连接，没收到的命令没有生效。请等键盘重新连上后再写入一次。");
 const QString kKeptWhileWriting = QStringLiteral("写入还在进行，键盘暂不交还 Agent；请等写入结束后再点「完成编辑」。");
 const QString kLeftByThePreset =
     QStringLiteral(" 项更改未写入：选中灯条时只写入海洋预设；选中其他部件后点「写入键盘」写入全部。");
@@ -341,7 +343,7 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
     setSyncing(false);
     if (error || job->failure) {
         // What was sent stays on the keyboard; nothing counts as written.
-        const QString text = kWriteFailed + (error ? error->description() : *job->failure);
+        const QString text = failureText(kWriteFailed, error ? error->description() : *job->failure);
         m_studio.setSyncStatusMessage(text);
         if (job->showResultAlert)
             showWriteResult(text + kUnwrittenNote);
@@ -426,7 +428,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
             return;
         self->setSyncing(false);
         if (!result.ok()) {
-            const QString text = QStringLiteral("海洋灯效写入失败：") + result.error().description();
+            const QString text = self->failureText(QStringLiteral("海洋灯效写入失败："), result.error().description());
             self->m_studio.setSyncStatusMessage(text);
             if (showResultAlert)
                 self->showWriteResult(text + kUnwrittenNote);
@@ -493,8 +495,16 @@ void StudioWriteFlow::completeEditingFromWriteResult()
 
 void StudioWriteFlow::onLinkConnectedChanged()
 {
-    if (!m_link.isConnected())
-        setFlag(m_oledAutoSyncDone, false, &StudioWriteFlow::oledAutoSyncDoneForConnectionChanged);
+    if (m_link.isConnected())
+        return;
+    if (m_isSyncing)
+        m_linkDroppedWhileSyncing = true;
+    setFlag(m_oledAutoSyncDone, false, &StudioWriteFlow::oledAutoSyncDoneForConnectionChanged);
+}
+
+QString StudioWriteFlow::failureText(const QString& lead, const QString& description) const
+{
+    return lead + (m_linkDroppedWhileSyncing ? kLinkDropped : description);
 }
 
 void StudioWriteFlow::onPictureStatesChanged()

@@ -113,7 +113,15 @@ private:
     using Failure = std::function<void(const QString& description)>;
 
     void setFlag(bool& field, bool value, void (StudioWriteFlow::*changed)());
-    void setSyncing(bool syncing) { setFlag(m_isSyncing, syncing, &StudioWriteFlow::isSyncingChanged); }
+    void setSyncing(bool syncing)
+    {
+        if (syncing)
+            m_linkDroppedWhileSyncing = false;
+        setFlag(m_isSyncing, syncing, &StudioWriteFlow::isSyncingChanged);
+    }
+    // A failure of a write as the user reads it: a keyboard that dropped the link
+    // meanwhile is said to have done so, whatever the waiting step reported.
+    QString failureText(const QString& lead, const QString& description) const;
     void setAutoSyncing(bool syncing) { setFlag(m_isAutoSyncing, syncing, &StudioWriteFlow::isAutoSyncingDefaultOLEDsChanged); }
     void setLastSyncedDraft(const QivletStudioDraft& draft);
     void setLastSyncDate(const QDateTime& date);
@@ -166,6 +174,7 @@ private:
     bool m_syncRecordUnknown = false;
     std::optional<QDateTime> m_lastSyncDate;
     bool m_isSyncing = false;
+    bool m_linkDroppedWhileSyncing = false;
     bool m_isAutoSyncing = false;
     bool m_oledAutoSyncDone = false;
     bool m_showsWriteResultAlert = false;

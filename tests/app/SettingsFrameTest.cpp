@@ -109,18 +109,21 @@ TEST_F(SettingsFrame, TabRowsSelectTheDetailAndExactlyOneIsHighlighted)
     }
 }
 
-TEST_F(SettingsFrame, TopBarAndCardsOpenTheirPagesAndTheSameTabKeepsThem)
+TEST_F(SettingsFrame, TopBarAndCardsOpenTheirPagesAndTheirTabBringsItBack)
 {
     click(item("pluginMarketEntry"));
     EXPECT_EQ(model()->property("detail").toString(), "pluginMarket");
     EXPECT_EQ(detailTitle(), "插件市场");
-    // Clicking the tab already selected leaves the market open.
+    // The tab under the market comes back at a click on its row.
     click(item("tabRow_hardware"));
-    EXPECT_EQ(model()->property("detail").toString(), "pluginMarket");
+    EXPECT_EQ(model()->property("detail").toString(), "hardware");
 
     click(item("deviceCard"));
     EXPECT_EQ(model()->property("detail").toString(), "myDevices");
     EXPECT_TRUE(model()->property("showsDeviceDetail").toBool());
+    click(item("tabRow_hardware"));
+    EXPECT_EQ(model()->property("detail").toString(), "hardware");
+    click(item("deviceCard"));
 
     click(item("userCard"));
     EXPECT_TRUE(model()->property("showsUserCenter").toBool());

@@ -102,14 +102,22 @@ TEST(SettingsRoot, ReactsToEachNotificationAsDocumented)
     }
 }
 
-TEST(SettingsRoot, OverlaysCloseOnAnyTabChangeButNotOnTheSameTab)
+TEST(SettingsRoot, OverlaysCloseOnAnyClickOfATab)
 {
     Root r;
     r.model.openPluginMarket("store");
-    r.model.selectTab("hardware");  // already selected: the market stays
-    EXPECT_EQ(r.model.detail(), "pluginMarket");
-    // The sidebar shows no tab selected while the market stands in the tab's place.
+    // The sidebar shows no tab selected while the market stands in the tab's place ...
     EXPECT_EQ(r.model.sidebarSelection(), "");
+    // ... and a click on that tab brings it back, as any other tab's would.
+    r.model.selectTab("hardware");
+    EXPECT_EQ(r.model.detail(), "hardware");
+    EXPECT_EQ(r.model.sidebarSelection(), "hardware");
+    r.model.openMyDevices(true);
+    EXPECT_EQ(r.model.detail(), "myDevices");
+    r.model.selectTab("hardware");
+    EXPECT_EQ(r.model.detail(), "hardware");
+    EXPECT_FALSE(r.model.showsMyDevices());
+    r.model.openPluginMarket("store");
     r.model.selectTab("voiceInput");
     EXPECT_EQ(r.model.detail(), "voiceInput");
     EXPECT_EQ(r.model.sidebarSelection(), "voiceInput");

@@ -121,6 +121,8 @@ TEST(InspectorHelpLines, KeyLinesFollowTheRoleTheModeAndTheWrittenDescription)
 TEST(InspectorWriteBarRules, ButtonsFollowTheLinkAndWhatOccupiesIt)
 {
     const QString problem = QStringLiteral("键盘由显示器 :2 上的 Qivlet Studio 连接。");
+    const QString ended =
+        QStringLiteral("编辑已结束，键盘已交还 Agent。选另一个部件（右侧 Tab 或画布上）即可再次编辑，Studio 会重新接管键盘。");
     struct Case {
         const char* what;
         InspectorWriteBarRules rules;
@@ -138,12 +140,20 @@ TEST(InspectorWriteBarRules, ButtonsFollowTheLinkAndWhatOccupiesIt)
         {"writing", {P::lightBar, true, false, true, true, {}}, false, false, {}},
         {"uploading the default animations", {P::lightBar, false, true, true, true, {}}, false, false,
          QStringLiteral("键盘正在同步默认动图，同步完成后才能预览或写入；进度见底部状态栏。")},
+        // After 完成编辑 the bar says how to edit again.
+        {"handed back", {P::key2, false, false, false, true, {}, true}, false, false, ended},
+        {"handed back, and why not", {P::key2, false, false, false, true, problem, true}, false, false, problem},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.rules.previewEnabled(), c.preview) << c.what;
         EXPECT_EQ(c.rules.writeEnabled(), c.write) << c.what;
         EXPECT_EQ(c.rules.unavailableReason(), c.reason) << c.what;
     }
+    // The note beside the buttons: only the problem, or how to edit again.
+    EXPECT_EQ((InspectorWriteBarRules{P::key2, false, false, false, true, {}, true}.note()), ended);
+    EXPECT_EQ((InspectorWriteBarRules{P::key2, false, false, false, true, problem, false}.note()), problem);
+    EXPECT_EQ((InspectorWriteBarRules{P::key2, false, false, false, true, {}, false}.note()), QString());
+    EXPECT_EQ((InspectorWriteBarRules{P::key2, false, false, true, true, {}, true}.note()), QString()) << "claimed again";
     EXPECT_FALSE((InspectorWriteBarRules{P::key2, false, false, true, true, {}}.showsPreview()));
     EXPECT_EQ((InspectorWriteBarRules{P::key2, true, false, true, true, {}}.writeTitle()), QStringLiteral("写入中…"));
     EXPECT_EQ((InspectorWriteBarRules{P::key2, false, false, true, true, {}}.writeTitle()), QStringLiteral("写入键盘"));

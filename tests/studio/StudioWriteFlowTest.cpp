@@ -6,6 +6,7 @@
 #include "keyboard/QivletCommand.h"
 #include "studio/StudioCanvasInputs.h"
 #include "studio/StudioDisplayInspector.h"
+#include "studio/StudioUnwrittenCount.h"
 
 #include <QRegularExpression>
 
@@ -258,6 +259,7 @@ TEST_F(StudioWriteFlowTest, AnEditOfAConfigurationNeverWrittenStaysUnwrittenAfte
 
     studio.reset();
     sim.keyboard.clearFaults();
+    EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 1);
     auto& again = makeStudio();
     EXPECT_EQ(again.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::key1});
     EXPECT_EQ(again.dirtyCount(), 1);
@@ -265,6 +267,33 @@ TEST_F(StudioWriteFlowTest, AnEditOfAConfigurationNeverWrittenStaysUnwrittenAfte
     ASSERT_TRUE(settleWrite());
     EXPECT_EQ(sim.keyboard.keyBinding(0, 0).description, QByteArray("D4"));
     EXPECT_EQ(again.dirtyCount(), 0);
+    EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 0);
+}
+
+// A keyboard that drops the link in the middle of a write is said to have done so,
+// not to have answered too late, also once the link is back; nothing counts as written.
+TEST_F(StudioWriteFlowTest, AKeyboardThatDropsTheLinkDuringAWriteIsSaidToHaveDroppedIt)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv1"));
+    studio.setStudioDraft(withKey(studio.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::voice,
+                                  [](QivletKeyDraft& key) { key.description = QStringLiteral("D4"); }));
+    sim.keyboard.disconnectOnCommand(QivletCommand::Byte::saveConfig);
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    const QString dropped =
+        QStringLiteral("写入键盘失败：键盘在写入途中断开了连接，没收到的命令没有生效。请等键盘重新连上后再写入一次。");
+    EXPECT_EQ(studio.syncStatusMessage(), dropped);
+    EXPECT_TRUE(studio.writeResultAlertMessage().startsWith(dropped)) << studio.writeResultAlertMessage().toStdString();
+    EXPECT_EQ(studio.dirtyCount(), 1);
+
+    // A later refusal on a link that stays is told as the keyboard's own answer again.
+    sim.keyboard.clearFaults();
+    ASSERT_TRUE(runUntil([this] { return sim.link->isConnected() && sim.link->commandCharReady(); }));
+    sim.keyboard.rejectCommand(QivletCommand::Byte::saveConfig, 0x01);
+    studio.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(studio.syncStatusMessage().startsWith(QStringLiteral("写入键盘失败：设备拒绝了命令 0x04")))
+        << studio.syncStatusMessage().toStdString();
 }
 
 // A light preset chosen but not yet written marks the light bar like any other
@@ -283,6 +312,8 @@ TEST_F(StudioWriteFlowTest, AnUnwrittenLightPresetMarksTheLightBarAlsoAfterARest
     EXPECT_EQ(first.dirtyCount(), 1);
 
     studio.reset();
+    // What the quit question reads from the stores, with no studio.
+    EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 1);
     auto& again = makeStudio();
     for (QivletModeSlot slot : {QivletModeSlot::mode0, QivletModeSlot::mode3}) {
         again.setSelectedMode(slot);

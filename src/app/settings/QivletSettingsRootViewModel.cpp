@@ -117,9 +117,16 @@ void QivletSettingsRootViewModel::setTab(const QString& tab)
 
 void QivletSettingsRootViewModel::selectTab(const QString& tab)
 {
-    if (!RawValues::parse<QivletSettingsTab>(tab) || tab == m_selectedTab)
+    if (!RawValues::parse<QivletSettingsTab>(tab))
         return;
-    setTab(tab);
+    // The tab already selected under the plug-in market or my devices comes back to the front.
+    if (tab == m_selectedTab) {
+        if (!m_showsPluginMarket && !m_showsMyDevices)
+            return;
+        closeOverlays();
+    } else {
+        setTab(tab);
+    }
     emit changed();
 }
 

@@ -30,7 +30,7 @@ Item {
             objectName: "keyboardProblem"
             Layout.fillWidth: true
             visible: text.length > 0
-            text: bar.studio ? bar.studio.keyboardProblem : ""
+            text: bar.studio ? bar.studio.writeBarNote : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: QivletUI.systemFont(11)

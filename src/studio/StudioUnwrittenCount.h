@@ -1,0 +1,15 @@
+#pragma once
+
+class UserDefaults;
+
+// How many changes of the stored configuration the keyboard has not got, as the
+// studio would count them on its next showing: the configuration against the record
+// of the last write, with the light preset on the second generation. Read from the
+// stores alone, so that it holds without a studio (the quit question asks it).
+namespace StudioUnwrittenCount {
+
+// 0 when nothing was changed since a write; -1 when the record of the keyboard
+// cannot be read, so that nothing is known to be written.
+int stored(UserDefaults& defaults);
+
+}  // namespace StudioUnwrittenCount

@@ -474,10 +474,11 @@ TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
         SimulatedLink sim;
         RecordingAgentLinkControl agent;
         DeviceInfoViewModel form(&sim.create(), &agent, DeviceInfoChrome::systemForm);
-        // Before any keyboard has reported: the link's first values, "—" for the missing name.
+        // Before any keyboard has reported: the link's first values, "—" for the missing name and
+        // for the readings that only a connected keyboard gives.
         EXPECT_EQ(QStringList({form.deviceNameText(), form.batteryText(), form.firmwareText(), form.workModeText(),
                                form.lightModeText(), form.signalText()}),
-                  QStringList({"—", "0%", "v0.0", "Mode 1 / Claude", "关闭", "0 dBm"}));
+                  QStringList({"—", "—", "v0.0", "Mode 1 / Claude", "关闭", "—"}));
         EXPECT_EQ(form.appHolderText() + " · " + form.agentBluetoothStatusText(), "本 App 未连接 · Agent 未运行（未安装）");
         agent.installed = true;
         agent.running = true;
@@ -501,6 +502,12 @@ TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
     EXPECT_EQ(form.signalText(), "-67 dBm");
     EXPECT_EQ(form.deviceNameText(), sim.keyboard.name());
     EXPECT_EQ(form.holderLine(), "本 App 已连接蓝牙·Agent 未运行（未安装）");
+    // Gone, its readings go with it.
+    form.disconnectKeyboard();
+    sim.settle();
+    ASSERT_FALSE(form.isConnected());
+    EXPECT_EQ(form.batteryText(), "—");
+    EXPECT_EQ(form.signalText(), "—");
 }
 
 // The owner chosen on the page, not who holds the keyboard now: with Qivlet Studio

@@ -155,7 +155,8 @@ QString DeviceInfoViewModel::deviceNameText() const
 
 QString DeviceInfoViewModel::batteryText() const
 {
-    return DeviceInfoLabels::batteryText(m_link ? m_link->batteryLevel() : 0);
+    // A reading only while the link hears the keyboard: none from before, none made up.
+    return isConnected() ? DeviceInfoLabels::batteryText(m_link->batteryLevel()) : QStringLiteral("—");
 }
 
 QString DeviceInfoViewModel::firmwareText() const
@@ -176,7 +177,7 @@ QString DeviceInfoViewModel::lightModeText() const
 
 QString DeviceInfoViewModel::signalText() const
 {
-    return DeviceInfoLabels::signalText(m_link ? m_link->signalStrength() : 0);
+    return isConnected() ? DeviceInfoLabels::signalText(m_link->signalStrength()) : QStringLiteral("—");
 }
 
 QString DeviceInfoViewModel::deviceUUIDText() const

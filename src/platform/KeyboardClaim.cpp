@@ -51,9 +51,9 @@ bool KeyboardClaim::take(const QString& display)
         return true;
     const int fd = openOwn(m_path, true);
     if (fd < 0) {
-        // A file of someone else's at our path: no copy of ours can hold it, so it
-        // decides nothing between our copies.
-        qWarning("keyboard claim: %s is not a file of this user; not used", qPrintable(m_path));
+        // No folder, or a file of someone else's (or a link) at our path: no copy of
+        // ours can hold it, so it decides nothing between our copies.
+        qWarning("keyboard claim: %s cannot be used (no folder, or not a file of this user); not used", qPrintable(m_path));
         return true;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

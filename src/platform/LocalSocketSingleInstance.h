@@ -17,7 +17,8 @@ public:
 
     // <runtime folder>/lab.morvu.qivletconfig.instance, with the uid when the folder is the
     // shared /tmp and with the display the program shows on: a copy on another display
-    // is another desktop's and neither replaces nor activates this one.
+    // is another desktop's and neither replaces nor activates this one (which of the
+    // user's copies holds the keyboard is the KeyboardClaim's to say).
     static QString defaultSocketPath();
 
     void claim(const QString& ownExecutablePath, Completion completion) override;

@@ -207,7 +207,9 @@ TEST(DeviceInfoViewModel, LabelTables)
         {0, "Mode 1 / Claude"}, {3, "Mode 4 / custom"}, {4, "Mode 4"}, {7, "Mode 7"}, {-1, "Mode -1"}};
     for (const auto& [mode, label] : modes)
         EXPECT_EQ(workModeName(mode), QString::fromUtf8(label)) << mode;
-    const std::pair<int, const char*> lights[] = {{0, "关闭"}, {1, "常亮"}, {2, "呼吸"}, {3, "3"}, {-1, "-1"}};
+    // The effect byte the light bar shows, by the studio's name for it.
+    const std::pair<int, const char*> lights[] = {{0, "关闭"}, {1, "来回流水"}, {5, "整条呼吸"}, {13, "蓝色思考"},
+                                                  {0x10, "等待审批"}, {0x11, "灯效 #17"}, {-1, "灯效 #-1"}};
     for (const auto& [light, label] : lights)
         EXPECT_EQ(lightModeName(light), QString::fromUtf8(label)) << light;
     EXPECT_EQ(firmwareText(2, 10), QStringLiteral("v2.10"));

@@ -1,6 +1,7 @@
 #include "app/devices/DeviceInfoLabels.h"
 
 #include "app/agent/AgentLinkControl.h"
+#include "keyboard/LightEffectStyle.h"
 
 #include <array>
 
@@ -17,16 +18,13 @@ QString workModeName(int workMode)
 
 QString lightModeName(int lightMode)
 {
-    switch (lightMode) {
-    case 0:
+    // The keyboard reports the effect byte its light bar shows: named as the studio names it.
+    if (lightMode == 0)
         return QStringLiteral("关闭");
-    case 1:
-        return QStringLiteral("常亮");
-    case 2:
-        return QStringLiteral("呼吸");
-    default:
-        return QString::number(lightMode);
-    }
+    for (LightEffectStyle effect : LightEffectStyles::allCases)
+        if (int(LightEffectStyles::firmwareEffectByte(effect)) == lightMode)
+            return LightEffectStyles::title(effect);
+    return QStringLiteral("灯效 #") + QString::number(lightMode);
 }
 
 QString batteryText(int percent)

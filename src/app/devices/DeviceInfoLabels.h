@@ -14,7 +14,7 @@ namespace DeviceInfoLabels {
 
 // 0-3 "Mode 1 / Claude" … "Mode 4 / custom"; any other value "Mode <value>", unshifted.
 QString workModeName(int workMode);
-// 0 "关闭", 1 "常亮", 2 "呼吸"; any other value the number.
+// The effect byte the light bar shows by its effect's name (0 "关闭"); an unknown one "灯效 #<value>".
 QString lightModeName(int lightMode);
 QString batteryText(int percent);
 QString firmwareText(int mainVersion, int subVersion);

@@ -13,6 +13,10 @@ Rectangle {
     property QtObject studio: null
     property bool isEmbedded: true
     property bool bindWriteTipShowing: false
+    // What the studio places over the pane (its feature tip) lies over the scrolled
+    // inspector only, so that a tip at the bottom stands above the write bar it points
+    // to, never on it.
+    default property alias overlays: tipArea.data
 
     color: QivletUI.withOpacity(QivletSystemColors.controlBackground, 0.35)
     clip: true
@@ -45,6 +49,29 @@ Rectangle {
             contentWidth: availableWidth
             ScrollBar.vertical.policy: ScrollBar.AlwaysOn
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            // A control inside that takes the keyboard's focus is scrolled into view, so its ring shows.
+            function reveal(item) {
+                const flick = scroll.contentItem
+                if (!item || !flick || !flick.contentItem)
+                    return
+                let at = item
+                while (at && at !== flick.contentItem)
+                    at = at.parent
+                if (!at)
+                    return
+                const r = item.mapToItem(flick.contentItem, 0, 0, item.width, item.height)
+                const margin = 8
+                const most = Math.max(0, flick.contentHeight - flick.height)
+                if (r.y < flick.contentY + margin)
+                    flick.contentY = Math.max(0, r.y - margin)
+                else if (r.y + r.height > flick.contentY + flick.height - margin)
+                    flick.contentY = Math.min(most, r.y + r.height - flick.height + margin)
+            }
+            Connections {
+                target: pane.Window.window
+                function onActiveFocusItemChanged() { scroll.reveal(pane.Window.window.activeFocusItem) }
+            }
 
             Item {
                 readonly property real inset: pane.isEmbedded ? 14 : 20
@@ -84,6 +111,14 @@ Rectangle {
             isEmbedded: pane.isEmbedded
             bindWriteTipShowing: pane.bindWriteTipShowing
         }
+    }
+
+    Item {
+        id: tipArea
+        objectName: "inspectorTipArea"
+        y: scroll.y
+        width: parent.width
+        height: scroll.height
     }
 
     QivletStudioAlert {

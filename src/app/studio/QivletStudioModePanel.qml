@@ -134,7 +134,8 @@ Item {
     FeatureCoachTipAnchor {
         objectName: "modeVsAgentTip"
         tipId: "tip.hardware.mode_vs_agent"
-        isActive: panel.isEmbedded
+        // Never over a dialog of the studio: it waits while one shows.
+        isActive: panel.isEmbedded && !(panel.studio && (panel.studio.showsWriteResultAlert || panel.studio.hasAgentUserAlert))
         alignment: Qt.AlignTop | Qt.AlignRight
         enablePrimaryAction: true
     }

@@ -40,6 +40,8 @@ Rectangle {
     readonly property bool bindWriteTipShowing: FeatureCoachTips.presented === "tip.hardware.bind_write"
     // The tips are the embedded studio's, following its own link.
     readonly property bool linkConnected: studio ? studio.isLinkConnected : false
+    // A tip never draws over a dialog: while an alert of the studio shows, they wait.
+    readonly property bool alertShown: studio ? (studio.showsWriteResultAlert || studio.hasAgentUserAlert) : false
 
     implicitWidth: isEmbedded ? 0 : 1180
     implicitHeight: isEmbedded ? 0 : 680
@@ -106,6 +108,7 @@ Rectangle {
                               && (!view.agentLink || view.agentLink.keyboardHolder === "nobody")
                               && (!view.studio || view.studio.keyboardProblem === "")
                               && !(view.agentLink && view.agentLink.isKeyboardLent && view.agentLink.isRunning)
+                              && !view.alertShown
                     alignment: Qt.AlignTop | Qt.AlignRight
                     enablePrimaryAction: true
                 }
@@ -127,7 +130,7 @@ Rectangle {
                 FeatureCoachTipAnchor {
                     objectName: "bindWriteTip"
                     tipId: "tip.hardware.bind_write"
-                    isActive: view.isEmbedded && view.linkConnected
+                    isActive: view.isEmbedded && view.linkConnected && !view.alertShown
                     alignment: Qt.AlignBottom
                     enablePrimaryAction: true
                 }

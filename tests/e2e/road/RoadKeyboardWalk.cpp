@@ -47,6 +47,19 @@ bool showsRing(QQuickItem* item)
     return false;
 }
 
+// Whether the item lies whole inside the window and inside every clipping item above
+// it (a scrolled inspector): a ring outside is drawn where nobody sees it.
+bool insideView(QQuickItem* item)
+{
+    const QRectF shown = item->mapRectToScene(item->boundingRect()).adjusted(1, 1, -1, -1);
+    if (!item->window() || !QRectF(QPointF(), item->window()->size()).contains(shown))
+        return false;
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (up->clip() && !up->mapRectToScene(up->boundingRect()).contains(shown))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 void walk(RoadWalker& road)
@@ -84,6 +97,8 @@ void walk(RoadWalker& road)
         stops.append(stop);
         if (!showsRing(stop))
             road.fail(QStringLiteral("Tab stop %1 draws no focus ring").arg(RoadScene::nameOf(stop)));
+        else if (!insideView(stop))
+            road.fail(QStringLiteral("Tab stop %1 lies outside the view, its ring unseen").arg(RoadScene::nameOf(stop)));
     }
     // The round read from the window's first stop, the top bar's first, follows the layout.
     const auto first = std::find_if(stops.begin(), stops.end(), [&](QQuickItem* stop) { return regionOf(stop) == 0; });

@@ -67,6 +67,9 @@ TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHa
     // With the studio's own link up, the write tip is wanted and the connect tip is not.
     EXPECT_TRUE(item(QStringLiteral("bindWriteTip"))->property("isActive").toBool());
     EXPECT_FALSE(item(QStringLiteral("deviceConnectTip"))->property("isActive").toBool());
+    // Its bubble stands above the write button it points to, never on it.
+    EXPECT_LE(SettingsRootScene::sceneRect(item(QStringLiteral("bindWriteTip"))).bottom(),
+              SettingsRootScene::sceneRect(item(QStringLiteral("writeButton"))).top());
 
     // The tabs of the first generation; choosing one selects its inspector.
     ASSERT_TRUE(item(QStringLiteral("partTab_toggleSwitch")));
@@ -88,6 +91,8 @@ TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHa
     ASSERT_TRUE(message) << "the write-result alert is not shown";
     EXPECT_EQ(item(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("写入结果"));
     EXPECT_EQ(message->property("text").toString(), QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
+    // No tip draws over the alert: they wait while it shows.
+    EXPECT_FALSE(item(QStringLiteral("bindWriteTip"))->property("isActive").toBool());
     agent.calls.clear();
     agent.installed = true;
     click(item(QStringLiteral("alertButton_完成编辑")));

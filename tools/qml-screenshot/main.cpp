@@ -162,11 +162,14 @@ int main(int argc, char** argv)
     const QCommandLineOption fps(QStringLiteral("fps"), QStringLiteral("The selected mode's display at N frames a second, not written."),
                                  QStringLiteral("N"));
     const QCommandLineOption write(QStringLiteral("write"), QStringLiteral("The studio writes to the keyboard and shows its result."));
+    const QCommandLineOption focus(QStringLiteral("focus"),
+                                   QStringLiteral("Gives the shown item of this object name the keyboard's focus first."),
+                                   QStringLiteral("name"));
     const QCommandLineOption click(QStringLiteral("click"),
                                    QStringLiteral("Clicks the shown button of this object name first (may repeat)."),
                                    QStringLiteral("name"));
     parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
-                       accountState, onboarding, topic, scroll, infoPresenters, preset, fps, write, click});
+                       accountState, onboarding, topic, scroll, infoPresenters, preset, fps, write, click, focus});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -365,6 +368,14 @@ int main(int argc, char** argv)
         QQuickItem* button = findShown<QQuickItem>(window->contentItem(), name);
         if (!button || !QMetaObject::invokeMethod(button, "clicked"))
             return fail(QStringLiteral("no button to click: ") + name);
+        QCoreApplication::processEvents();
+    }
+    if (parser.isSet(focus)) {
+        QCoreApplication::processEvents();
+        QQuickItem* item = findShown<QQuickItem>(window->contentItem(), parser.value(focus));
+        if (!item)
+            return fail(QStringLiteral("no item to focus: ") + parser.value(focus));
+        item->forceActiveFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
     }
     if (parser.isSet(topic)) {

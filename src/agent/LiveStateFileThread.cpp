@@ -7,7 +7,7 @@
 
 namespace {
 
-void merge(const QString& path, const QJsonObject& changes)
+AtomicFile::Result merge(const QString& path, const QJsonObject& changes)
 {
     QJsonObject object;
     if (const auto bytes = AtomicFile::read(path)) {
@@ -22,7 +22,7 @@ void merge(const QString& path, const QJsonObject& changes)
     // Rewritten up to a hundred times a second and only ever read live: the rename
     // keeps readers from a partial file, and nothing is lost with it in a crash.
     options.durable = false;
-    AtomicFile::write(path, Json::compact(object), options);
+    return AtomicFile::write(path, Json::compact(object), options);
 }
 
 }  // namespace
@@ -67,7 +67,13 @@ void LiveStateFileThread::run()
         m_hasPending = false;
         m_writing = true;
         lock.unlock();
-        merge(m_path, changes);
+        const AtomicFile::Result written = merge(m_path, changes);
+        // A path that cannot take the file (a folder there, say) is told of once, until a write goes through.
+        if (!written && !std::exchange(m_failureSaid, true))
+            qWarning("实时状态文件 %s 写不进去（%s）：灵动岛看不到 Agent 的状态；若那里是个文件夹，确认没用就移走。",
+                     qPrintable(m_path), qPrintable(written.error));
+        else if (written)
+            m_failureSaid = false;
         lock.lock();
         m_writing = false;
         m_changed.notify_all();

@@ -34,5 +34,6 @@ private:
     bool m_hasPending = false;
     bool m_writing = false;
     bool m_stop = false;
+    bool m_failureSaid = false;  // the writing thread's own
     std::thread m_thread;
 };

@@ -494,3 +494,19 @@ TEST_F(DaemonSocketTest, SeveralRequestsOnOneConnectionAreToldThatItCarriesOne)
     EXPECT_TRUE(status.value("switchState").isNull()) << QJsonDocument(status).toJson().constData();
 }
 
+
+// A live-state path that cannot take the file (a folder there) is told of once, and the
+// daemon goes on answering.
+TEST_F(DaemonSocketTest, ALiveStatePathThatIsAFolderIsToldOfOnce)
+{
+    ASSERT_TRUE(QDir().mkpath(home.file(kLiveState)));
+    DaemonProcess daemon(socket);
+    ASSERT_TRUE(daemon.start());
+    for (const int state : {2, 3, 4})
+        EXPECT_TRUE(ask(socket, QStringLiteral("{\"cmd\":\"state\",\"value\":%1}").arg(state).toUtf8()).ok());
+    const QByteArray said = "实时状态文件 " + home.file(kLiveState).toUtf8() + " 写不进去";
+    EXPECT_TRUE(daemon.waitForOutput(said)) << daemon.output().constData();
+    EXPECT_TRUE(ask(socket, R"({"cmd":"status"})").ok());
+    EXPECT_EQ(daemon.output().count(said), 1) << daemon.output().constData();
+    EXPECT_TRUE(QFileInfo(home.file(kLiveState)).isDir());
+}

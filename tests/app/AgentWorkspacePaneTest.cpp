@@ -380,4 +380,24 @@ TEST_F(AgentWorkspacePaneTest, TheAgentsReportShowsAtOnceInOneAlert)
     control.publish();
     scene.settle();
     EXPECT_FALSE(item("alertDetailsText")) << "a new alert opens with its details closed";
+    click("alertButton_好");
+    scene.settle();
+
+    // A report that comes while the pane asks whether to uninstall waits for the answer,
+    // so Escape and the buttons answer the question, not a report laid over it.
+    control.alertDetails.clear();
+    click("agentSegment_status");
+    expandAdvanced();
+    setState(true, true, BluetoothConnectionOwner::agentDaemon);
+    click("uninstallButton");
+    ASSERT_TRUE(item("alertButton_取消"));
+    control.alert = report;
+    control.publish();
+    scene.settle();
+    EXPECT_FALSE(item("alertButton_好")) << "the report waits while the question is open";
+    click("alertButton_取消");
+    scene.settle();
+    EXPECT_FALSE(item("alertButton_取消"));
+    ASSERT_TRUE(item("alertButton_好")) << "and shows once it is answered";
+    EXPECT_EQ(item("alertMessage")->property("text").toString(), report);
 }

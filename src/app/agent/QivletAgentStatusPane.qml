@@ -21,6 +21,8 @@ ColumnLayout {
     // The expand motion of "高级设置" (0 in tests).
     property int animationDuration: 180
     readonly property alias model: linkage
+    // While the pane asks its own question, the agent's report waits for the answer.
+    readonly property bool asking: uninstallConfirmation.visible
 
     spacing: 20
 

@@ -39,6 +39,7 @@ Rectangle {
         }
 
         Loader {
+            id: sectionLoader
             objectName: "agentSectionLoader"
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -68,6 +69,8 @@ Rectangle {
             id: statusScroll
             contentWidth: availableWidth
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+            readonly property bool asking: status.asking
 
             Item {
                 width: statusScroll.availableWidth
@@ -116,11 +119,19 @@ Rectangle {
         onButtonClicked: if (workspace.agentLink) workspace.agentLink.dismissAgentUserAlert()
     }
     // The alert follows the agent link, also when it was raised before the tab showed,
-    // and only while the tab shows: the studio's own view presents the same alert.
+    // and only while the tab shows: the studio's own view presents the same alert. A
+    // report that comes while the pane asks a question of its own opens once it is answered.
+    readonly property bool paneAsks: !!sectionLoader.item && sectionLoader.item.asking === true
+    onPaneAsksChanged: syncAlert()
     function syncAlert() {
         if (!workspace.Window.window)
             return
-        if (workspace.agentLink && workspace.agentLink.hasAgentUserAlert && workspace.visible) { if (!agentAlert.visible) agentAlert.open() } else agentAlert.close()
+        if (workspace.agentLink && workspace.agentLink.hasAgentUserAlert && workspace.visible) {
+            if (!agentAlert.visible && !workspace.paneAsks)
+                agentAlert.open()
+        } else {
+            agentAlert.close()
+        }
     }
     Connections {
         target: workspace.agentLink

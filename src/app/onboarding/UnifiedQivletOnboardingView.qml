@@ -55,6 +55,9 @@ Rectangle {
 
                         AbstractButton {
                             objectName: "onboardingStepTab_" + stepItem.index
+                            // A click leaves the focus where it is (the try-input box keeps
+                            // it when its own step's tab is clicked); Tab still reaches it.
+                            focusPolicy: Qt.TabFocus
                             width: 78
                             height: 34
                             text: stepItem.modelData

@@ -175,8 +175,11 @@ void tryInputFocus(RoadWalker& road)
         QQuickItem* field = road.scene().find(QStringLiteral("tryInputField"));
         return field && field->hasActiveFocus();
     };
-    if (!RoadScene::waitFor(focused))
-        road.fail(QStringLiteral("the try-input box does not hold the focus"));
+    if (!RoadScene::waitFor(focused)) {
+        QQuickItem* holder = road.scene().window().activeFocusItem();
+        road.fail(QStringLiteral("the try-input box does not hold the focus (%1 does)")
+                      .arg(holder ? RoadScene::nameOf(holder) : QStringLiteral("nothing")));
+    }
 }
 
 RoadPlace onboardingStep(const char* name, int step, std::function<void(RoadWalker&)> steps = {})

@@ -19,13 +19,13 @@ Rectangle {
         id: resting
         islandWidth: 420
         keyboardConnected: true
-        Component.onCompleted: { batteryLevel = 82; compactSessionCount = 2 }
+        Component.onCompleted: batteryLevel = 82
         leverKnown: true
         leverIsAuto: true
         agentStatus: NimboBarAgentStatuses.NimboBarAgentStatus.coding
         compactStatusPrimary: "Claude"
         compactStatusSecondary: "editing"
-        compactRightSlot: NimboBarRightSlotDisplays.NimboBarRightSlotDisplay.sessionCount
+        compactRightSlot: NimboBarRightSlotDisplays.NimboBarRightSlotDisplay.battery
     }
     NimboBarState {
         id: approval

@@ -134,6 +134,10 @@ TEST(OnboardingFrame, OnlyTheSystemSettingsStepAdvancesByItselfAndOnlyOnAChange)
     EXPECT_EQ(f.model->step(), Step::dialogPermissions) << "never out of the dialog step";
     f.model->moveToStep(2);
     EXPECT_EQ(f.model->step(), Step::settingsPermissions) << "no bounce without a change";
+    QivletOnboardingPermissionState rechecked = f.model->permissionState();
+    rechecked.relayCheckSummary = QStringLiteral("键盘监听 已开启 · 检查于 18:22:41");
+    f.model->setPermissionState(rechecked);
+    EXPECT_EQ(f.model->step(), Step::settingsPermissions) << "a re-check that found the same grants at a new time";
     f.model->resumeProgressIfReady();  // shown again
     EXPECT_EQ(f.model->step(), Step::tryInput);
     EXPECT_EQ(f.stored(), 3);

@@ -77,9 +77,13 @@ void UnifiedQivletOnboardingViewModel::setPermissionState(const QivletOnboarding
 {
     if (state == m_state)
         return;
+    // Only the grants coming complete move the user on: a re-check that found the same
+    // (its summary carries a new time) leaves them on the step they chose.
+    const bool becameReady = state.settingsPermissionsGranted() && !m_state.settingsPermissionsGranted();
     m_state = state;
     emit permissionStateChanged();
-    resumeProgressIfReady();
+    if (becameReady)
+        resumeProgressIfReady();
 }
 
 QString UnifiedQivletOnboardingViewModel::stepName() const

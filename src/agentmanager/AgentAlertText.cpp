@@ -27,6 +27,19 @@ QString hookClause(const QList<HookOutcome>& hooks, const QString& lead)
     return clause;
 }
 
+// The closing parenthesis: where the results are, and the one step a tool still waits for.
+QString detailsNote(const QList<HookOutcome>& hooks, const QString& where)
+{
+    QStringList waiting;
+    for (const HookOutcome& hook : hooks)
+        if (hook.installed && hook.awaitsTrust)
+            waiting << hook.tool;
+    if (waiting.isEmpty())
+        return QStringLiteral("（") + where + QStringLiteral("）。");
+    return QStringLiteral("（") + where + QStringLiteral("；") + waiting.join(QStringLiteral("、"))
+           + QStringLiteral(" 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+}
+
 }  // namespace
 
 QString plain(QString text)
@@ -53,13 +66,13 @@ QString installed(bool daemonEnabled, const QList<HookOutcome>& hooks)
     const QString daemon = daemonEnabled ? QStringLiteral("已安装并启用守护进程") : QStringLiteral("已安装守护进程");
     const QString clause = hookClause(hooks, QStringLiteral("，并为 "));
     return daemon + (clause.startsWith(QStringLiteral("，")) || clause.isEmpty() ? clause : QStringLiteral("；") + clause)
-           + (hooks.isEmpty() ? QStringLiteral("。") : QStringLiteral("（各工具的结果见「详情」）。"));
+           + (hooks.isEmpty() ? QStringLiteral("。") : detailsNote(hooks, QStringLiteral("各工具的结果见「详情」")));
 }
 
 QString hooksAfterFailure(const QList<HookOutcome>& hooks)
 {
     const QString clause = hookClause(hooks, QStringLiteral("已照常为 "));
-    return clause.isEmpty() ? QString() : clause + QStringLiteral("（见「详情」）。");
+    return clause.isEmpty() ? QString() : clause + detailsNote(hooks, QStringLiteral("见「详情」"));
 }
 
 }  // namespace AgentAlertText

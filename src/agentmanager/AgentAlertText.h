@@ -16,6 +16,8 @@ struct HookOutcome {
     QString tool;  // "Claude Code", "Cursor", "Codex", "Kimi CLI"
     QString note;  // the installer's report; empty when it had nothing to say
     bool installed = false;
+    // Installed, but the tool runs none of them until the user trusts them once (Codex).
+    bool awaitsTrust = false;
 
     bool operator==(const HookOutcome&) const = default;
 };

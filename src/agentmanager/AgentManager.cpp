@@ -521,7 +521,8 @@ void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
         // One sentence of what happened; the service tool's output, then one line per tool, in the details.
         const QList<AgentAlertText::HookOutcome> hooks{{QStringLiteral("Claude Code"), before[0], m_claudeHooksInstalled},
                                                        {QStringLiteral("Cursor"), before[1], m_cursorHooksInstalled},
-                                                       {QStringLiteral("Codex"), codexNote, m_codexHooksInstalled},
+                                                       {QStringLiteral("Codex"), codexNote, m_codexHooksInstalled,
+                                                        !m_codexHooksTrusted},
                                                        {QStringLiteral("Kimi CLI"), kimiNote, m_kimiHooksInstalled}};
         QStringList details{AgentAlertText::hookLines(hooks)};
         if (daemonOwns && !loadFailed)

@@ -187,6 +187,10 @@ TEST(AgentAlertText, AnInstallIsOneSentenceAndEachToolOneLine)
         {false, {{"Cursor", "", false}}, "已安装守护进程；Cursor 的 Hook 没有装上（各工具的结果见「详情」）。",
          "Cursor 的 Hook 没有装上（见「详情」）。"},
         {true, {}, "已安装并启用守护进程。", ""},
+        // Codex runs no hook it has not trusted: the sentence names the one step left.
+        {false, {{"Codex", "", true, true}, {"Cursor", "", true, true}, {"Kimi CLI", "", false, true}},
+         "已安装守护进程，并为 Codex、Cursor 安装了 Hook；Kimi CLI 的 Hook 没有装上（各工具的结果见「详情」；Codex、Cursor 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。",
+         "已照常为 Codex、Cursor 安装了 Hook；Kimi CLI 的 Hook 没有装上（见「详情」；Codex、Cursor 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AgentAlertText::installed(c.daemonEnabled, c.hooks), QString::fromUtf8(c.installed));
@@ -213,9 +217,9 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
     ASSERT_FALSE(kimi.isEmpty());
     const QString hooks = "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codexNote().simplified() + "\nKimi CLI："
                           + kimi.simplified();
-    const QString installedOnly = "已安装守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」）。";
-    const QString enabled = "已安装并启用守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」）。";
-    const QString failed = "%m2已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」）。";
+    const QString installedOnly = "已安装守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
+    const QString enabled = "已安装并启用守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
+    const QString failed = "%m2已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
     const Case cases[] = {
         {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, installedOnly, "%h"},
         {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, installedOnly, "%h"},
@@ -271,14 +275,14 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
                           + kimiNote().simplified();
     // The tool that got no hooks is named in the sentence, its reason in the details.
     EXPECT_EQ(manager->agentUserAlert(),
-              m2(f) + "已照常为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（见「详情」）。");
+              m2(f) + "已照常为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
     EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user enable --now：\nbad\n\n" + hooks);
 
     f.defaults->setString(kLaunchOwnerKey, "qivletStudio");
     const auto studio = f.manager();
     studio->install();
     EXPECT_EQ(studio->agentUserAlert(),
-              "已安装守护进程，并为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（各工具的结果见「详情」）。");
+              "已安装守护进程，并为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
     EXPECT_EQ(studio->agentUserAlertDetails(), hooks);
 }
 
@@ -540,7 +544,7 @@ TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSa
 
     manager->install();
     saysItPlainly("install", "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codex.simplified() + "\nKimi CLI：" + kimi.simplified());
-    EXPECT_EQ(manager->agentUserAlertText(), sentence + "已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」）。");
+    EXPECT_EQ(manager->agentUserAlertText(), sentence + "已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
     EXPECT_TRUE(f.runs().isEmpty()) << "no unit to reload or enable";
     EXPECT_FALSE(QFile::exists(f.unit()));
     EXPECT_FALSE(manager->isInstalled());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agentmanager/AgentAlertText.h"
+#include "agentmanager/CodexHookInstaller.h"
 #include "agentmanager/LaunchAgentTexts.h"
 #include "app/agent/AgentLinkControl.h"
 
@@ -70,11 +71,12 @@ public:
             {{QStringLiteral("systemctl --user enable --now"), QStringLiteral("Failed to enable unit: Unit file lab.morvu.qivletconfig.agent.service does not exist.")},
              {QStringLiteral("systemctl --user start"), QStringLiteral("Job for lab.morvu.qivletconfig.agent.service failed because the control process exited with error code.")}});
     }
-    static QList<AgentAlertText::HookOutcome> installedHooks()
+    QList<AgentAlertText::HookOutcome> installedHooks() const
     {
         return {{QStringLiteral("Claude Code"), {}, true},
                 {QStringLiteral("Cursor"), {}, true},
-                {QStringLiteral("Codex"), QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。\n\n安装完成。请重启 Codex 终端或客户端后再使用。"), true},
+                {QStringLiteral("Codex"), QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。") + CodexHookInstaller::trustOnceText(), true,
+                 has("untrusted")},
                 {QStringLiteral("Kimi CLI"), QStringLiteral("未找到可修补的 kimi-cli，已跳过。"), true}};
     }
     QString agentBinaryPath() const override { return QStringLiteral("/opt/qivlet/qivletconfig-agent"); }

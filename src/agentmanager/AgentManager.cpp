@@ -195,7 +195,7 @@ void AgentManager::updateKeyboardHolder()
     // What a daemon that starts meanwhile reads: the application uses the keyboard, or is about to.
     if (m_keyboardClaim && m_keyboardLink)
         m_keyboardClaim->setInUse((m_keyboardLink->isConnected() || m_keyboardLent || bluetoothHolder() == BluetoothConnectionOwner::qivletStudio)
-                                  && !m_anotherCopy);
+                                  && !keyboardClaimNotOurs());
     const KeyboardHolder holder = KeyboardHolders::of(m_keyboardLink && m_keyboardLink->isConnected(),
                                                       m_isRunning && m_isAgentBLEConnected, m_anotherCopy.has_value());
     if (holder == m_keyboardHolder)
@@ -669,12 +669,12 @@ void AgentManager::refreshLater(std::chrono::milliseconds delay)
 
 void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager)
 {
-    if (m_anotherCopy) {
+    if (keyboardClaimNotOurs()) {
         // The copy that holds the keyboard decides; a hand-back here only drops the wish to borrow it.
         if (owner == BluetoothConnectionOwner::agentDaemon)
             m_lendWanted = false;
         if (owner != m_bluetoothConnectionOwner)
-            setAgentUserAlert(BluetoothHandOverTexts::anotherCopyHolds(*m_anotherCopy));
+            setAgentUserAlert(keyboardProblem());
         return;
     }
     // The keyboard lent for an edit becomes the application's for good when the
@@ -687,8 +687,8 @@ void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, Q
 
 void AgentManager::lendKeyboardToStudio(QivletBLEManager& bleManager)
 {
-    if (m_anotherCopy) {
-        m_lendWanted = true;  // lent once the copy that holds the keyboard has gone
+    if (keyboardClaimNotOurs()) {
+        m_lendWanted = true;  // lent once the claim is ours
         return;
     }
     if (m_bluetoothConnectionOwner == BluetoothConnectionOwner::qivletStudio)
@@ -711,7 +711,7 @@ void AgentManager::lendKeyboardToStudio(QivletBLEManager& bleManager)
 
 void AgentManager::retryKeyboardRequest()
 {
-    if (!m_keyboardLent || m_anotherCopy)
+    if (!m_keyboardLent || keyboardClaimNotOurs())
         return;
     setLeaseTimedOut(false);
     if (agentSocketAlive(m_socketPath))
@@ -740,6 +740,8 @@ void AgentManager::setLeaseTimedOut(bool timedOut)
 
 QString AgentManager::keyboardProblem() const
 {
+    if (m_claimProblem)
+        return BluetoothHandOverTexts::claimUnusable(*m_claimProblem);
     if (m_anotherCopy)
         return BluetoothHandOverTexts::anotherCopyHolds(*m_anotherCopy);
     if (m_leaseTimedOut)
@@ -829,8 +831,8 @@ void AgentManager::restoreDaemonAtQuit()
 void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch)
 {
     using std::chrono::milliseconds;
-    if (m_anotherCopy) {
-        // The copy that holds the keyboard has applied its owner; this one does once it has gone.
+    if (keyboardClaimNotOurs()) {
+        // The copy that holds the keyboard has applied its owner; this one does once the claim is ours.
         m_launchOwnerPending = m_launchOwnerPending || isLaunch;
         return;
     }
@@ -997,13 +999,14 @@ void AgentManager::followKeyboardClaim()
 {
     if (!m_keyboardClaim || !m_keyboardLink)
         return;
-    const bool wasElsewhere = m_anotherCopy.has_value();
+    const bool wasBarred = keyboardClaimNotOurs();
     if (m_keyboardClaim->take(KeyboardClaim::ownDisplay())) {
-        if (!wasElsewhere)
+        if (!wasBarred)
             return;
         m_anotherCopy.reset();
+        m_claimProblem.reset();
         m_keyboardLink->setHeldByAnotherCopy(false);
-        qCInfo(lcAgentManager, "the other copy has let the keyboard go: this one may hold it");
+        qCInfo(lcAgentManager, "the keyboard claim is this copy's now: it may hold the keyboard");
         updateKeyboardHolder();
         emit keyboardHolderChanged();
         emit keyboardProblemChanged();
@@ -1014,13 +1017,19 @@ void AgentManager::followKeyboardClaim()
             lendKeyboardToStudio(*m_keyboardLink);
         return;
     }
-    const std::optional<KeyboardClaim::Holder> holder = m_keyboardClaim->otherHolder();
-    const QString display = holder ? holder->display : QString();
-    if (wasElsewhere && *m_anotherCopy == display)
+    // Not taken: either another copy holds the claim, or its path cannot be used. A
+    // holder that let go in between is met at the next look.
+    std::optional<KeyboardClaim::Holder> holder;
+    const std::optional<KeyboardClaim::Problem> problem = m_keyboardClaim->problem();
+    if (!problem)
+        holder = m_keyboardClaim->otherHolder().value_or(KeyboardClaim::Holder{});
+    if (wasBarred && holder == m_anotherCopy && problem == m_claimProblem)
         return;
-    m_anotherCopy = display;
-    if (!wasElsewhere) {
-        qCInfo(lcAgentManager).noquote() << "another copy holds the keyboard (display" << display << "): this one connects nothing";
+    m_anotherCopy = holder;
+    m_claimProblem = problem;
+    qCInfo(lcAgentManager).noquote() << "the keyboard claim is not this copy's:" << keyboardProblem()
+                                     << "; this one connects nothing";
+    if (!wasBarred) {
         m_keyboardLink->setHeldByAnotherCopy(true);
         if (m_keyboardLink->hasPeripheral())
             m_keyboardLink->disconnect();

@@ -2,6 +2,7 @@
 
 #include "agentmanager/BluetoothConnectionOwner.h"
 #include "agentmanager/KeyboardHolder.h"
+#include "platform/KeyboardClaim.h"
 #include "platform/ServiceControl.h"
 #include "agentmanager/KimiCliPatchTargets.h"
 #include "foundation/Scheduler.h"
@@ -23,7 +24,6 @@
 class QJSEngine;
 class QQmlEngine;
 class ProcessRunner;
-class KeyboardClaim;
 class QivletBLEManager;
 class StudioKeyboardLease;
 class SwitchOverrideQueue;
@@ -64,7 +64,7 @@ class AgentManager : public QObject {
     // every view gives. Followed within kDaemonWatchPeriod once a link is set.
     Q_PROPERTY(QString keyboardHolder READ keyboardHolderText NOTIFY keyboardHolderChanged)
     // While another copy of the application holds the keyboard: its display (may be
-    // empty); see anotherCopyHoldsKeyboard.
+    // empty); see anotherCopyHoldsKeyboard and keyboardClaimNotOurs.
     Q_PROPERTY(QString anotherCopyDisplay READ anotherCopyDisplay NOTIFY keyboardHolderChanged)
     // Why the studio cannot have the keyboard now, in one sentence with what to do
     // (another copy holds it, or the daemon did not answer the request in time);
@@ -180,12 +180,16 @@ public:
     bool isKeyboardLent() const { return m_keyboardLent; }
     KeyboardHolder keyboardHolder() const { return m_keyboardHolder; }
     QString keyboardHolderText() const { return KeyboardHolders::text(m_keyboardHolder); }
-    // Another copy of the application holds the keyboard claim: this one connects
-    // nothing, lends nothing and hands nothing over until that copy has gone.
+    // Another copy of the application holds the keyboard claim.
     bool anotherCopyHoldsKeyboard() const { return m_anotherCopy.has_value(); }
-    QString anotherCopyDisplay() const { return m_anotherCopy.value_or(QString()); }
+    QString anotherCopyDisplay() const { return m_anotherCopy ? m_anotherCopy->display : QString(); }
+    const std::optional<KeyboardClaim::Holder>& anotherCopy() const { return m_anotherCopy; }
+    // The keyboard claim is not this copy's (another copy holds it, or its path cannot
+    // be used): this one connects nothing, lends nothing and hands nothing over until
+    // it has the claim.
+    bool keyboardClaimNotOurs() const { return m_anotherCopy || m_claimProblem; }
     QString keyboardProblem() const;
-    bool keyboardRetryOffered() const { return m_leaseTimedOut && !m_anotherCopy; }
+    bool keyboardRetryOffered() const { return m_leaseTimedOut && !keyboardClaimNotOurs(); }
     // Asks the daemon for the keyboard again after a request that timed out.
     Q_INVOKABLE void retryKeyboardRequest();
     const std::optional<QString>& agentUserAlert() const { return m_agentUserAlert; }
@@ -488,8 +492,10 @@ private:
     // The link the studio borrows the keyboard for.
     QPointer<QivletBLEManager> m_lendLink;
     KeyboardClaim* m_keyboardClaim = nullptr;
-    // The display of the copy that holds the claim, while another one does.
-    std::optional<QString> m_anotherCopy;
+    // The copy that holds the claim, while another one does; why the claim's path
+    // cannot be used, while it cannot.
+    std::optional<KeyboardClaim::Holder> m_anotherCopy;
+    std::optional<KeyboardClaim::Problem> m_claimProblem;
     // What this copy was asked for while another held the keyboard: the launch's
     // owner, and the studio's lend; done once the claim is ours.
     bool m_launchOwnerPending = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyboardClaim.h"
+
 #include <QString>
 
 // The texts of the Bluetooth hand-over between the application and the daemon.
@@ -23,11 +25,14 @@ QString otherDaemonReleasedLog(const QString& socketPath);
 QString otherDaemonHoldsLog(const QString& socketPath);
 QString otherDaemonKeepsKeyboardLog(const QString& socketPath);
 
-// Another copy of the application (on `display`, which may be empty) holds the
-// keyboard: one sentence with what to do.
-QString anotherCopyHolds(const QString& display);
+// Another copy of the application holds the keyboard claim: one sentence with what
+// to do. The holder is named by its display, else by its process.
+QString anotherCopyHolds(const KeyboardClaim::Holder& holder);
 // Who holds the keyboard, as a view's short line says it.
-QString anotherCopyShort(const QString& display);
+QString anotherCopyShort(const KeyboardClaim::Holder& holder);
+// The claim's path cannot be used, so this copy connects nothing: one sentence with
+// the path, why and what the user can do.
+QString claimUnusable(const KeyboardClaim::Problem& problem);
 // The daemon did not answer the studio's request for the keyboard in `seconds`.
 QString requestTimedOut(int seconds);
 QString requestTimedOutLog(const QString& socketPath);

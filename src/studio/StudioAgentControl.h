@@ -59,9 +59,9 @@ public:
     // background; every failure is silent.
     virtual void sendSwitchOverride(std::optional<quint8> value) = 0;
 
-    // Another copy of the application (on another display) holds the keyboard: this
-    // one lends, writes and hands back nothing.
-    virtual bool anotherCopyHoldsKeyboard() const { return false; }
+    // The keyboard claim is not this copy's (another copy of the application holds it,
+    // or its path cannot be used): this one lends, writes and hands back nothing.
+    virtual bool keyboardClaimNotOurs() const { return false; }
     // Why the studio cannot have the keyboard now, one sentence with what to do;
     // empty otherwise. A retry is offered when retryKeyboardRequest() may help.
     virtual QString keyboardProblem() const { return {}; }

@@ -34,8 +34,8 @@ void StudioKeyboardHandover::claimForEditing()
     setTransitioning(false);
     if (m_agent)
         m_agent->setBluetoothOwnerToStudio(m_link);
-    // Another copy holds the keyboard: this one says so, not that it takes it.
-    emit statusMessage(m_agent && m_agent->anotherCopyHoldsKeyboard() ? m_agent->keyboardProblem() : kEditing);
+    // The keyboard is not this copy's to take: it says why, not that it takes it.
+    emit statusMessage(m_agent && m_agent->keyboardClaimNotOurs() ? m_agent->keyboardProblem() : kEditing);
 }
 
 void StudioKeyboardHandover::handBack()
@@ -46,7 +46,7 @@ void StudioKeyboardHandover::handBack()
         finish(false);
         return;
     }
-    if (m_agent->anotherCopyHoldsKeyboard()) {
+    if (m_agent->keyboardClaimNotOurs()) {
         // Nothing here to hand back; the wish to borrow the keyboard goes.
         m_timer.cancel();
         m_agent->setBluetoothOwnerToAgentDaemon(m_link);

@@ -1,4 +1,5 @@
 #include "agentmanager/AgentManager.h"
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "app/agent/AgentAssistantTools.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/agent/QivletAgentStatusPaneModel.h"
@@ -6,15 +7,23 @@
 #include "app/devices/QivletDeviceManagementPaneModel.h"
 #include "app/settings/QivletSettingsSidebarDeviceCardModel.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
+#include "foundation/Paths.h"
 #include "platform/KeyboardClaim.h"
 #include "support/WaitUntil.h"
 
 #include "../agentmanager/ManagerOnSimulatedLink.h"
 #include "../agentmanager/StubDaemon.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -176,3 +185,78 @@ TEST(KeyboardHolderViews, TheCopyWithoutTheKeyboardConnectsNothingAndSaysWhichHo
     EXPECT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
 }
 
+
+// A claim whose path this copy cannot use is not taken: the copy connects nothing, not
+// even on the user's own connect, names no holder, and every view that offers a connect
+// says why in one sentence with the path. Once the path is usable again, it may connect.
+TEST(KeyboardHolderViews, AClaimThatCannotBeUsedConnectsNothingAndSaysWhy)
+{
+    EveryView views;
+    ASSERT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
+    const QString path = views.sim.home.file("keyboard.claim");
+    const auto clear = [&] {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> damage;
+        KeyboardClaim::Problem::Kind kind;
+    };
+    const Row rows[] = {
+        {"a folder", [&] { QDir().mkpath(path); }, KeyboardClaim::Problem::Kind::folder},
+        {"a link", [&] { QFile::link(views.sim.home.file("elsewhere"), path); }, KeyboardClaim::Problem::Kind::link},
+        {"a pipe", [&] { ::mkfifo(QFile::encodeName(path).constData(), 0600); }, KeyboardClaim::Problem::Kind::notAFile},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // Damaged by hand while this copy held it; the copy let it go (a restart does).
+        views.link.disconnect();
+        views.claim.release();
+        clear();
+        row.damage();
+        views.sim.run(AgentManager::kDaemonWatchPeriod);
+        views.sim.settle();
+        ASSERT_TRUE(views.manager->keyboardClaimNotOurs()) << "the claim was taken";
+        ASSERT_TRUE(views.claim.problem());
+        EXPECT_EQ(views.claim.problem()->kind, row.kind);
+        const QString says = views.manager->keyboardProblem();
+        EXPECT_EQ(says, BluetoothHandOverTexts::claimUnusable(*views.claim.problem()));
+        EXPECT_TRUE(says.contains(Paths::forDisplay(path))) << says.toStdString();
+        EXPECT_NE(views.manager->keyboardHolder(), KeyboardHolder::anotherCopy) << "a holder named where none is";
+        EXPECT_FALSE(views.devicePage->connectEnabled());
+        EXPECT_EQ(views.devicePage->connectHelp(), says);
+        views.link.userInitiatedConnect();
+        views.sim.run(3s);
+        EXPECT_FALSE(views.link.isConnected()) << "connected on a claim it does not hold";
+        EXPECT_FALSE(views.link.isScanning());
+    }
+
+    // Put right, the path is taken at the next look, and the keyboard may connect.
+    clear();
+    views.sim.run(AgentManager::kDaemonWatchPeriod);
+    EXPECT_TRUE(views.claim.isHeld());
+    EXPECT_TRUE(views.manager->keyboardProblem().isEmpty());
+    EXPECT_TRUE(views.devicePage->connectEnabled());
+    views.link.userInitiatedConnect();
+    EXPECT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
+}
+
+// A holder of the claim that wrote no display is named by its process, never by an
+// empty name.
+TEST(KeyboardHolderViews, AHolderThatWroteNoDisplayIsNamedByItsProcess)
+{
+    EveryView views;
+    ASSERT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
+    views.link.disconnect();
+    views.claim.release();
+    ASSERT_TRUE(views.otherCopy.take(QString()));
+    ASSERT_TRUE(views.settlesOn(KeyboardHolder::anotherCopy));
+    const QString process = QStringLiteral("进程 %1（").arg(::getpid());
+    EXPECT_TRUE(views.manager->keyboardProblem().startsWith(QStringLiteral("键盘由") + process))
+        << views.manager->keyboardProblem().toStdString();
+    EXPECT_TRUE(views.manager->keyboardProblem().endsWith(QStringLiteral("请先结束那个进程。")));
+    EXPECT_TRUE(views.devicePage->holderLine().contains(process)) << views.devicePage->holderLine().toStdString();
+    EXPECT_TRUE(views.myDevices.statusText().contains(process)) << views.myDevices.statusText().toStdString();
+    EXPECT_FALSE(views.manager->keyboardProblem().contains(QStringLiteral("显示器  上")));
+}

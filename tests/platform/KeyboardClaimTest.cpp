@@ -2,11 +2,20 @@
 
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Two copies of the application on two displays: one holds the keyboard claim, the
@@ -46,15 +55,187 @@ TEST(KeyboardClaim, OneCopyHoldsItAndTheOtherSaysWhich)
     EXPECT_EQ(first.otherHolder()->display, QStringLiteral(":254"));
 }
 
-// A link at the claim's path is not followed, and decides nothing between our copies.
-TEST(KeyboardClaim, ALinkAtItsPathIsNotUsed)
+namespace unusable_claim {
+
+using ClaimKind = KeyboardClaim::Problem::Kind;
+constexpr uid_t kOther = 65534;
+
+struct Outcome {
+    bool taken = true;
+    int kind = -1;  // none
+    uint owner = 0;
+};
+
+Outcome takeAt(const QString& path)
+{
+    KeyboardClaim claim(path);
+    Outcome outcome;
+    outcome.taken = claim.take(QStringLiteral(":9"));
+    if (claim.problem()) {
+        outcome.kind = int(claim.problem()->kind);
+        outcome.owner = claim.problem()->owner;
+    }
+    if (claim.otherHolder())
+        outcome.kind = 100;  // a holder read off a path nobody holds
+    return outcome;
+}
+
+// The outcomes of takes at `paths` by the user `uid` (a child process that becomes it),
+// or by this process when it is that user already.
+std::vector<Outcome> takesAs(uid_t uid, const QStringList& paths)
+{
+    std::vector<Outcome> outcomes(std::size_t(paths.size()));
+    if (uid == ::getuid()) {
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            outcomes[std::size_t(i)] = takeAt(paths[i]);
+        return outcomes;
+    }
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(2);
+        for (const QString& path : paths) {
+            const Outcome outcome = takeAt(path);
+            [[maybe_unused]] auto n = ::write(pipeEnds[1], &outcome, sizeof outcome);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    for (Outcome& outcome : outcomes)
+        if (::read(pipeEnds[0], &outcome, sizeof outcome) != ssize_t(sizeof outcome))
+            outcome.kind = -2;  // the child could not say
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return outcomes;
+}
+
+}  // namespace unusable_claim
+
+using namespace unusable_claim;
+
+// A path the claim cannot use takes nothing: no copy of ours holds the keyboard on it,
+// and it says why. Nothing at the path is followed, made or changed.
+TEST(KeyboardClaim, APathItCannotUseTakesNothingAndSaysWhy)
 {
     TempHome home;
-    const QString target = home.file(QStringLiteral("elsewhere"));
-    const QString path = home.file(QStringLiteral("claim"));
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()), 0);
-    KeyboardClaim claim(path);
+    const QString root = home.path();
+    const auto at = [&](const QString& name) { return root + QLatin1Char('/') + name; };
+    const QByteArray target = QFile::encodeName(at(QStringLiteral("target")));
+    const bool isRoot = ::getuid() == 0;
+    // Rows made by this user, and taken by `taker`: another user where this one could
+    // not meet the fault (the system's administrator opens any file).
+    struct Row {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        ClaimKind kind;
+        uid_t taker;
+        uint owner = 0;
+        bool needsRoot = false;
+    };
+    const uid_t self = ::getuid();
+    const uid_t unprivileged = isRoot ? kOther : self;
+    const Row rows[] = {
+        {"a folder", [](const QString& p) { QDir().mkpath(p); }, ClaimKind::folder, self},
+        {"a link", [&](const QString& p) { ::symlink(target.constData(), QFile::encodeName(p).constData()); }, ClaimKind::link, self},
+        {"a pipe", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }, ClaimKind::notAFile, self},
+        {"another user's file",
+         [](const QString& p) {
+             QFile(p).open(QIODevice::WriteOnly);
+             [[maybe_unused]] int r = ::chown(QFile::encodeName(p).constData(), kOther, kOther);
+         },
+         ClaimKind::otherUsersFile, self, kOther, true},
+        {"a file of mode 000 held by root",
+         [](const QString& p) {
+             QFile(p).open(QIODevice::WriteOnly);
+             ::chmod(QFile::encodeName(p).constData(), 0);
+         },
+         ClaimKind::otherUsersFile, kOther, 0, true},
+        {"the user's own file of mode 000",
+         [&](const QString& p) {
+             QFile(p).open(QIODevice::WriteOnly);
+             [[maybe_unused]] int r = ::chown(QFile::encodeName(p).constData(), unprivileged, unprivileged);
+             ::chmod(QFile::encodeName(p).constData(), 0);
+         },
+         ClaimKind::noAccess, unprivileged},
+        {"a folder it cannot write",
+         [&](const QString& p) {
+             const QString folder = QFileInfo(p).absolutePath();
+             QDir().mkpath(folder);
+             ::chmod(QFile::encodeName(folder).constData(), 0555);
+         },
+         ClaimKind::folderNotWritable, unprivileged},
+        {"no folder", [](const QString&) {}, ClaimKind::folderMissing, self},
+        {"a file where the folder should be", [&](const QString& p) { QFile(QFileInfo(p).absolutePath()).open(QIODevice::WriteOnly); },
+         ClaimKind::folderMissing, self},
+    };
+    // Each row in a folder of its own, which every user may pass through.
+    ::chmod(QFile::encodeName(root).constData(), 0755);
+    const QStringList names{QStringLiteral("folder"), QStringLiteral("link"), QStringLiteral("pipe"),
+                            QStringLiteral("other"), QStringLiteral("rootfile"), QStringLiteral("ownfile"),
+                            QStringLiteral("readonly/sub"), QStringLiteral("missing/sub"), QStringLiteral("plain/sub")};
+    std::map<uid_t, QStringList> pathsBy;
+    std::vector<QString> paths;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const QString folder = at(QStringLiteral("row%1").arg(i));
+        QDir().mkpath(folder);
+        ::chmod(QFile::encodeName(folder).constData(), 0777);
+        const QString path = folder + QLatin1Char('/') + names[qsizetype(i)] + QStringLiteral("/claim");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ::chmod(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), 0777);
+        if (names[qsizetype(i)].endsWith(QStringLiteral("/sub")))
+            QDir(QFileInfo(path).absolutePath()).removeRecursively();  // the row makes its own folder, or none
+        if (!rows[i].needsRoot || isRoot)
+            rows[i].make(path);
+        paths.push_back(path);
+        pathsBy[rows[i].taker] << path;
+    }
+    std::map<QString, Outcome> outcomes;
+    for (const auto& [taker, list] : pathsBy) {
+        const std::vector<Outcome> got = takesAs(taker, list);
+        ASSERT_EQ(got.size(), std::size_t(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i)
+            outcomes[list[i]] = got[std::size_t(i)];
+    }
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].what);
+        if (rows[i].needsRoot && !isRoot)
+            continue;  // only the administrator makes another user's file
+        const Outcome& outcome = outcomes[paths[i]];
+        EXPECT_FALSE(outcome.taken) << "taken where it cannot be held";
+        EXPECT_EQ(outcome.kind, int(rows[i].kind));
+        EXPECT_EQ(outcome.owner, rows[i].owner);
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(target))) << "the link was followed";
+
+    // Once the folder has gone, the claim is taken there.
+    KeyboardClaim claim(paths[0]);
+    EXPECT_FALSE(claim.take(QStringLiteral(":1")));
+    ASSERT_TRUE(QDir(paths[0]).removeRecursively());
     EXPECT_TRUE(claim.take(QStringLiteral(":1")));
-    EXPECT_FALSE(claim.isHeld());
-    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_FALSE(claim.problem());
+}
+
+// A holder that wrote nothing (a program of the user's that locks the file) is named by
+// its process, found by its lock.
+TEST(KeyboardClaim, AHolderThatWroteNothingIsNamedByItsProcess)
+{
+    TempHome home;
+    const QString path = home.file(QStringLiteral("claim"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    KeyboardClaim claim(path);
+    EXPECT_FALSE(claim.take(QStringLiteral(":1")));
+    EXPECT_FALSE(claim.problem()) << "held by another is no fault of the path";
+    const std::optional<KeyboardClaim::Holder> holder = claim.otherHolder();
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->display.isEmpty());
+    EXPECT_EQ(holder->pid, qint64(::getpid()));
+    EXPECT_FALSE(holder->program.isEmpty());
+    ::close(fd);
 }

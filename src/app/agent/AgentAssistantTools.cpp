@@ -112,7 +112,7 @@ QString AgentAssistantTools::statusSummary() const
     case KeyboardHolder::agentDaemon: text += QStringLiteral("Agent 已连键盘"); break;
     case KeyboardHolder::qivletStudio: text += QStringLiteral("Studio 正连着键盘"); break;
     case KeyboardHolder::anotherCopy:
-        text += QStringLiteral("键盘") + BluetoothHandOverTexts::anotherCopyShort(c.anotherCopyDisplay());
+        text += QStringLiteral("键盘") + BluetoothHandOverTexts::anotherCopyShort(c.anotherCopy().value_or(KeyboardClaim::Holder{}));
         break;
     case KeyboardHolder::nobody: text += QStringLiteral("键盘未连接"); break;
     }

@@ -2,6 +2,7 @@
 
 #include "agentmanager/BluetoothConnectionOwner.h"
 #include "agentmanager/KeyboardHolder.h"
+#include "platform/KeyboardClaim.h"
 
 #include <QObject>
 #include <QString>
@@ -75,8 +76,11 @@ public:
     virtual KeyboardHolder keyboardHolder() const = 0;
     virtual bool isKeyboardLent() const = 0;
     QString keyboardHolderText() const { return KeyboardHolders::text(keyboardHolder()); }
-    // While another copy of the application holds the keyboard: its display (may be empty).
-    virtual QString anotherCopyDisplay() const { return {}; }
+    // While another copy of the application holds the keyboard claim: who it is.
+    virtual std::optional<KeyboardClaim::Holder> anotherCopy() const { return {}; }
+    // Why this copy cannot have the keyboard now (another copy holds the claim, its
+    // path cannot be used, the daemon did not answer), in one sentence; empty for none.
+    virtual QString keyboardProblem() const { return {}; }
     // One sentence while no user service manager answers, with what to do instead.
     virtual QString serviceManagerProblem() const = 0;
     // An install, a start or a single-tool hook action is running.

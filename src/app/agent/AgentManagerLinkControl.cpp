@@ -14,7 +14,8 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
                         &AgentManager::kimiHooksInstalledChanged, &AgentManager::bluetoothConnectionOwnerChanged,
                         &AgentManager::bluetoothHolderChanged, &AgentManager::keyboardHolderChanged,
                         &AgentManager::serviceManagerProblemChanged, &AgentManager::keyboardLentChanged,
-                        &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged})
+                        &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged,
+                        &AgentManager::keyboardProblemChanged})
         connect(&m_manager, signal, this, &AgentLinkControl::changed);
     testExecutable();
 }
@@ -35,7 +36,9 @@ BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() con
 
 BluetoothConnectionOwner AgentManagerLinkControl::bluetoothHolder() const { return m_manager.bluetoothHolder(); }
 KeyboardHolder AgentManagerLinkControl::keyboardHolder() const { return m_manager.keyboardHolder(); }
-QString AgentManagerLinkControl::anotherCopyDisplay() const { return m_manager.anotherCopyDisplay(); }
+std::optional<KeyboardClaim::Holder> AgentManagerLinkControl::anotherCopy() const { return m_manager.anotherCopy(); }
+
+QString AgentManagerLinkControl::keyboardProblem() const { return m_manager.keyboardProblem(); }
 bool AgentManagerLinkControl::isKeyboardLent() const { return m_manager.isKeyboardLent(); }
 QString AgentManagerLinkControl::serviceManagerProblem() const { return m_manager.serviceManagerProblem(); }
 

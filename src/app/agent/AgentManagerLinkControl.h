@@ -26,7 +26,8 @@ public:
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;
     BluetoothConnectionOwner bluetoothHolder() const override;
     KeyboardHolder keyboardHolder() const override;
-    QString anotherCopyDisplay() const override;
+    std::optional<KeyboardClaim::Holder> anotherCopy() const override;
+    QString keyboardProblem() const override;
     bool isKeyboardLent() const override;
     QString serviceManagerProblem() const override;
     bool isAgentOperationInProgress() const override;

@@ -232,8 +232,8 @@ bool DeviceInfoViewModel::connectEnabled() const
 QString DeviceInfoViewModel::connectHelp() const
 {
     const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
-    if (m_link && m_link->heldByAnotherCopy() && m_agent)
-        return BluetoothHandOverTexts::anotherCopyHolds(m_agent->anotherCopyDisplay());
+    if (m_link && m_link->heldByAnotherCopy() && m_agent && !m_agent->keyboardProblem().isEmpty())
+        return m_agent->keyboardProblem();
     if (nobodyCanConnect())
         return QStringLiteral("Agent 没有运行，键盘现在没人连接：点「连接设备」先由本 App 连上；Agent 运行后，在「蓝牙连接」里选 qivletconfig-agent 交回给它。");
     const bool agentOwns = m_agent && m_agent->bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon;
@@ -280,7 +280,8 @@ QString DeviceInfoViewModel::appHolderText() const
     const auto& texts = DeviceInfoChromeTexts::of(m_chrome);
     const bool appHolds = m_agent ? m_agent->keyboardHolder() == KeyboardHolder::qivletStudio : isConnected();
     if (!appHolds && m_agent && m_agent->keyboardHolder() == KeyboardHolder::anotherCopy)
-        return texts.appDisconnected + QStringLiteral("（键盘") + BluetoothHandOverTexts::anotherCopyShort(m_agent->anotherCopyDisplay())
+        return texts.appDisconnected + QStringLiteral("（键盘")
+               + BluetoothHandOverTexts::anotherCopyShort(m_agent->anotherCopy().value_or(KeyboardClaim::Holder{}))
                + QStringLiteral("）");
     return appHolds ? texts.appConnected : texts.appDisconnected;
 }

@@ -98,7 +98,7 @@ QString QivletDeviceManagementPaneModel::statusText() const
     case KeyboardHolder::qivletStudio: return QStringLiteral("已连接");
     case KeyboardHolder::agentDaemon: return QStringLiteral("已连接 · 由 Agent 占用");
     case KeyboardHolder::anotherCopy:
-        return QStringLiteral("已连接 · ") + BluetoothHandOverTexts::anotherCopyShort(m_agent->anotherCopyDisplay());
+        return QStringLiteral("已连接 · ") + BluetoothHandOverTexts::anotherCopyShort(m_agent->anotherCopy().value_or(KeyboardClaim::Holder{}));
     case KeyboardHolder::nobody: break;
     }
     return QStringLiteral("未连接");

@@ -18,7 +18,7 @@ AgentManagerStudioControl::AgentManagerStudioControl(AgentManager& manager, QObj
     connect(&m_manager, &AgentManager::keyboardProblemChanged, this, &StudioAgentControl::keyboardProblemChanged);
 }
 
-bool AgentManagerStudioControl::anotherCopyHoldsKeyboard() const { return m_manager.anotherCopyHoldsKeyboard(); }
+bool AgentManagerStudioControl::keyboardClaimNotOurs() const { return m_manager.keyboardClaimNotOurs(); }
 
 QString AgentManagerStudioControl::keyboardProblem() const { return m_manager.keyboardProblem(); }
 

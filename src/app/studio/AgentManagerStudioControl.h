@@ -28,7 +28,7 @@ public:
     void install() override;
     void start() override;
     void sendSwitchOverride(std::optional<quint8> value) override;
-    bool anotherCopyHoldsKeyboard() const override;
+    bool keyboardClaimNotOurs() const override;
     QString keyboardProblem() const override;
     bool keyboardRetryOffered() const override;
     void retryKeyboardRequest() override;

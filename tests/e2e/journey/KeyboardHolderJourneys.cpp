@@ -77,7 +77,9 @@ void holderDescribeAndWrite(JourneyUser& user, const QString& description)
 void Journeys::anotherCopyHoldsTheKeyboard(JourneyUser& user)
 {
     const AgentManager& agents = AgentManager::shared();
-    const QString holds = BluetoothHandOverTexts::anotherCopyHolds(qEnvironmentVariable("QIVLET_JOURNEY_HOLDER_DISPLAY"));
+    KeyboardClaim::Holder holder;
+    holder.display = qEnvironmentVariable("QIVLET_JOURNEY_HOLDER_DISPLAY");
+    const QString holds = BluetoothHandOverTexts::anotherCopyHolds(holder);
     user.step(QStringLiteral("this copy connects nothing and says which copy holds the keyboard"));
     if (!user.item(QStringLiteral("studioInspectorPane"))
         || !user.waitUntil([&] { return agents.keyboardHolder() == KeyboardHolder::anotherCopy; },

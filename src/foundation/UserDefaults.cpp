@@ -139,23 +139,27 @@ QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* u
     return values;
 }
 
-void UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except) const
+QStringList UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except) const
 {
     QStringList changedKeys;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         auto old = m_values.constFind(it.key());
-        if (old == m_values.cend() || !(*old == *it))
+        if ((old == m_values.cend() || !(*old == *it)) && it.key() != except)
             changedKeys << it.key();
     }
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        if (!values.contains(it.key()))
+        if (!values.contains(it.key()) && it.key() != except)
             changedKeys << it.key();
     m_values = std::move(values);
     m_stamp = stamp;
+    return changedKeys;
+}
+
+void UserDefaults::announce(const QStringList& keys) const
+{
     auto* self = const_cast<UserDefaults*>(this);
-    for (const QString& key : changedKeys)
-        if (key != except)
-            emit self->changed(key);
+    for (const QString& key : keys)
+        emit self->changed(key);
 }
 
 void UserDefaults::refreshIfChanged() const
@@ -164,7 +168,7 @@ void UserDefaults::refreshIfChanged() const
         return;
     Stamp stamp;
     QHash<QString, Entry> values = loadFile(&stamp);
-    adopt(std::move(values), stamp);
+    announce(adopt(std::move(values), stamp));
 }
 
 std::optional<UserDefaults::Entry> UserDefaults::entry(const QString& key) const
@@ -178,8 +182,32 @@ std::optional<UserDefaults::Entry> UserDefaults::entry(const QString& key) const
 
 bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
 {
+    return storeDeciding(key, [&newEntry](const std::optional<Entry>&, std::optional<Entry>* entry) {
+        *entry = newEntry;
+        return true;
+    });
+}
+
+bool UserDefaults::updateData(const QString& key, const DataChange& change)
+{
+    return storeDeciding(key, [&change](const std::optional<Entry>& stored, std::optional<Entry>* entry) {
+        std::optional<QByteArray> bytes;
+        if (stored && stored->type == Type::Data && stored->value.isString())
+            bytes = QByteArray::fromBase64(stored->value.toString().toLatin1());
+        const std::optional<QByteArray> changed = change(bytes);
+        if (!changed)
+            return false;
+        *entry = Entry{Type::Data, QString::fromLatin1(changed->toBase64())};
+        return true;
+    });
+}
+
+bool UserDefaults::storeDeciding(const QString& key, const Decision& decide)
+{
     bool ok = true;
     bool differs = false;
+    // Told once the lock is let go, so that a listener may write the store.
+    QStringList othersChanged;
     {
         // "<file>.lock" guards the read, change and write against the other process.
         QDir().mkpath(QFileInfo(m_path).absolutePath());
@@ -190,10 +218,14 @@ bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
         if (!usable)
             return false;
         auto it = values.find(key);
-        differs = newEntry ? (it == values.end() || !(*it == *newEntry)) : it != values.end();
-        if (newEntry)
+        std::optional<Entry> newEntry;
+        const bool writes = decide(it == values.end() ? std::nullopt : std::optional<Entry>(*it), &newEntry);
+        if (!writes)
+            othersChanged = adopt(std::move(values), stamp);
+        differs = writes && (newEntry ? (it == values.end() || !(*it == *newEntry)) : it != values.end());
+        if (writes && newEntry)
             values.insert(key, *newEntry);
-        else
+        else if (writes)
             values.remove(key);
         if (differs) {
             QJsonObject root;
@@ -210,11 +242,12 @@ bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
             }
             stamp = currentStamp();
         }
-        if (ok) {
+        if (ok && writes) {
             // Others' changes picked up by the re-read are announced too.
-            adopt(std::move(values), stamp, key);
+            othersChanged = adopt(std::move(values), stamp, key);
         }
     }
+    announce(othersChanged);
     if (ok && differs)
         emit changed(key);
     return ok;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QFileSystemWatcher;
@@ -61,6 +62,14 @@ public:
     bool setDate(const QString& key, const QDateTime& value);  // an invalid one is refused
     bool remove(const QString& key);
 
+    // Read, change and write in one step under the file's lock, so that no other
+    // process writes between: `change` gets the data value stored now (nothing when
+    // absent or of another type) and returns the value to store, or nothing to leave
+    // the stored one as it is. It must not use this store. False when the file cannot
+    // be read or written.
+    using DataChange = std::function<std::optional<QByteArray>(const std::optional<QByteArray>& stored)>;
+    bool updateData(const QString& key, const DataChange& change);
+
     // Loosely typed access for QML; dates travel as QDateTime.
     Q_INVOKABLE QVariant value(const QString& key) const;
     Q_INVOKABLE bool setValue(const QString& key, const QVariant& value);
@@ -86,12 +95,18 @@ private:
     void watch();
     std::optional<Entry> entry(const QString& key) const;
     bool store(const QString& key, std::optional<Entry> entry);
+    // What store() writes: `decide` gets the entry stored now and returns false to
+    // write nothing, else sets the entry to store (none: remove).
+    using Decision = std::function<bool(const std::optional<Entry>& stored, std::optional<Entry>* entry)>;
+    bool storeDeciding(const QString& key, const Decision& decide);
     void refreshIfChanged() const;
     // The file's values; a damaged one is moved aside first. `usable` false: the file is
     // there but could be neither read nor moved aside, so it must not be written over.
     // Each problem is told to StoredFileProblems.
     QHash<QString, Entry> loadFile(Stamp* stamp, bool* usable = nullptr) const;
-    void adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except = {}) const;
+    // Takes the values read; returns the keys (but `except`) whose values changed.
+    QStringList adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except = {}) const;
+    void announce(const QStringList& keys) const;
     Stamp currentStamp() const;
 
     QString m_path;

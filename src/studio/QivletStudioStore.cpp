@@ -4,6 +4,10 @@
 #include "studio/QivletStudioMigration.h"
 #include "studio/UnreadableValueBackup.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 
 QivletStudioStore::QivletStudioStore() : m_defaults(UserDefaults::standard()) {}
@@ -33,8 +37,9 @@ std::optional<QivletStudioDraft> QivletStudioStore::load() const
 
     const QivletStudioDraft completed = withEveryMode(*draft);
     QivletStudioDraft migrated = QivletStudioMigration::withEscapeClaudeReject(migratedDraft(completed));
+    // Saved as an edit, so that what another copy saves meanwhile stays.
     if (migrated != completed)
-        save(migrated);
+        return saveEdit(completed, migrated).draft;
     return migrated;
 }
 
@@ -84,4 +89,98 @@ void QivletStudioStore::save(const QivletStudioDraft& draft) const
 QivletStudioDraft QivletStudioStore::migratedDraft(const QivletStudioDraft& draft)
 {
     return QivletStudioMigration::migratedDraft(draft);
+}
+
+std::optional<QivletStudioDraft> QivletStudioStore::asLoaded(const QByteArray& bytes, QString* error)
+{
+    const std::optional<QivletStudioDraft> draft = QivletStudioDraft::fromJsonBytes(bytes, error);
+    if (!draft)
+        return std::nullopt;
+    return QivletStudioMigration::withEscapeClaudeReject(migratedDraft(withEveryMode(*draft)));
+}
+
+std::optional<QivletStudioDraft> QivletStudioStore::peek() const
+{
+    const std::optional<QByteArray> bytes = m_defaults.data(kKey);
+    QString error;
+    return bytes ? asLoaded(*bytes, &error) : std::nullopt;
+}
+
+std::optional<QByteArray> QivletStudioStore::storedBytes() const { return m_defaults.data(kKey); }
+
+QivletStudioStore::EditSave QivletStudioStore::saveEdit(const QivletStudioDraft& base, const QivletStudioDraft& edited) const
+{
+    EditSave result{edited, {}, {}, true};
+    std::optional<QivletStudioDraft> conflicting;
+    // Twice at most: a value that turned unreadable between the check and the lock is
+    // kept aside, then written over.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QString error;
+        if (m_defaults.contains(kKey) && !read(&error))
+            UnreadableValueBackup::keep(m_defaults, kKey, error);
+        bool unreadable = false;
+        result = {edited, {}, {}, true};
+        conflicting.reset();
+        result.stored = m_defaults.updateData(kKey, [&](const std::optional<QByteArray>& stored) -> std::optional<QByteArray> {
+            std::optional<QivletStudioDraft> theirs = base;
+            if (stored) {
+                QString why;
+                theirs = asLoaded(*stored, &why);
+                if (!theirs && attempt == 0) {
+                    unreadable = true;
+                    return std::nullopt;
+                }
+            }
+            StudioDraftMerge::Result merged = StudioDraftMerge::merge(base, edited, theirs.value_or(base));
+            result.draft = std::move(merged.draft);
+            result.taken = std::move(merged.taken);
+            result.conflicts = std::move(merged.conflicts);
+            if (!result.conflicts.isEmpty())
+                conflicting = theirs;
+            const QByteArray bytes = result.draft.toJsonBytes();
+            return stored == bytes ? std::nullopt : std::optional(bytes);
+        });
+        if (!unreadable)
+            break;
+    }
+    if (conflicting)
+        keepOtherCopyBackup(*conflicting, result.conflicts);
+    return result;
+}
+
+void QivletStudioStore::keepOtherCopyBackup(const QivletStudioDraft& theirs, const QList<StudioDraftPart>& parts) const
+{
+    QStringList labels;
+    for (const StudioDraftPart& part : parts)
+        labels << part.label();
+    const QJsonObject entry{{QStringLiteral("savedAt"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                            {QStringLiteral("parts"), QJsonArray::fromStringList(labels)},
+                            {QStringLiteral("draft"), theirs.toJson()}};
+    m_defaults.updateData(kOtherCopyBackupKey, [&entry](const std::optional<QByteArray>& stored) {
+        QJsonArray kept = stored ? QJsonDocument::fromJson(*stored).array() : QJsonArray();
+        kept.append(entry);
+        while (kept.size() > kOtherCopyBackupsKept)
+            kept.removeFirst();
+        return std::optional(QJsonDocument(kept).toJson(QJsonDocument::Compact));
+    });
+}
+
+QList<QivletStudioStore::OtherCopyBackup> QivletStudioStore::otherCopyBackups() const
+{
+    QList<OtherCopyBackup> backups;
+    const std::optional<QByteArray> bytes = m_defaults.data(kOtherCopyBackupKey);
+    if (!bytes)
+        return backups;
+    for (const QJsonValue& value : QJsonDocument::fromJson(*bytes).array()) {
+        const QJsonObject entry = value.toObject();
+        const std::optional<QivletStudioDraft> draft = QivletStudioDraft::fromJson(entry.value(QStringLiteral("draft")));
+        if (!draft)
+            continue;
+        QStringList parts;
+        for (const QJsonValue& part : entry.value(QStringLiteral("parts")).toArray())
+            parts << part.toString();
+        backups.append({QDateTime::fromString(entry.value(QStringLiteral("savedAt")).toString(), Qt::ISODateWithMs), parts,
+                        withEveryMode(*draft)});
+    }
+    return backups;
 }

@@ -29,6 +29,7 @@
 #include "studio/StudioKeyboardHandover.h"
 #include "studio/StudioLeverInspector.h"
 #include "studio/StudioPartTable.h"
+#include "studio/StudioSharedDraft.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioStatusBar.h"
 #include "studio/StudioTextCleanup.h"
@@ -61,6 +62,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     , m_speechRereadTimer(m_scheduler)
 {
     m_studioDraft = QivletStudioStore(m_defaults).load().value_or(QivletStudioDraft::defaultDraft());
+    m_sharedDraft = std::make_unique<StudioSharedDraft>(m_defaults, m_studioDraft);
     // The module and light-preset states are the link's; the studio's changes reach it.
     connect(&m_link, &QivletBLEManager::magneticModuleStateChanged, this, &QivletStudioViewModel::magneticModuleStateChanged);
     connect(&m_link, &QivletBLEManager::oceanLightConfigChanged, this, &QivletStudioViewModel::oceanLightConfigChanged);
@@ -108,6 +110,8 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kPreviewGenerationKey))
             onPreviewGenerationChanged();
+        else if (key == QivletStudioStore::kKey)
+            takeStoredDraftChanges();
         else if (key == QLatin1String(kUnifiedOnboardingCompletedKey))
             emit unifiedOnboardingCompletedChanged();
     });
@@ -146,15 +150,45 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
     if (draft == m_studioDraft)
         return;
     const QString previewPath = oledPreviewAssetPath();
+    // `draft` was made from the configuration shown: what another copy saved comes in
+    // with this save, not before it.
+    m_savingDraft = true;
     if (m_writeFlow)
         m_writeFlow->storeSyncRecordBeforeAChange();
-    m_studioDraft = draft;
-    QivletStudioStore(m_defaults).save(m_studioDraft);
+    const StudioSharedDraft::Outcome saved = m_sharedDraft->save(draft);
+    m_savingDraft = false;
+    m_studioDraft = saved.draft;
     if (m_services.voiceRelay)
         m_services.voiceRelay->updateRoutes(m_studioDraft);
     emit studioDraftChanged();
     if (previewPath != oledPreviewAssetPath())
         emit oledPreviewAssetPathChanged();
+    if (!saved.notice.isEmpty())
+        setSyncStatusMessage(saved.notice);
+}
+
+void QivletStudioViewModel::takeStoredDraftChanges()
+{
+    if (!m_sharedDraft || m_savingDraft)
+        return;
+    m_savingDraft = true;
+    if (m_writeFlow)
+        m_writeFlow->storeSyncRecordBeforeAChange();
+    const std::optional<StudioSharedDraft::Outcome> taken = m_sharedDraft->takeStored(m_studioDraft);
+    m_savingDraft = false;
+    if (!taken)
+        return;
+    if (taken->draft != m_studioDraft) {
+        const QString previewPath = oledPreviewAssetPath();
+        m_studioDraft = taken->draft;
+        if (m_services.voiceRelay)
+            m_services.voiceRelay->updateRoutes(m_studioDraft);
+        emit studioDraftChanged();
+        if (previewPath != oledPreviewAssetPath())
+            emit oledPreviewAssetPathChanged();
+    }
+    if (!taken->notice.isEmpty())
+        setSyncStatusMessage(taken->notice);
 }
 
 void QivletStudioViewModel::setSelectedMode(QivletModeSlot mode)

@@ -38,6 +38,7 @@ class QivletBLEManager;
 class StudioAgentControl;
 class StudioCanvasInputs;
 class StudioDirtyRules;
+class StudioSharedDraft;
 class StudioKeyboardHandover;
 class StudioLeverInspector;
 class StudioKeyInspector;
@@ -197,8 +198,14 @@ public:
 
     // --- The configuration ------------------------------------------------------------
     const QivletStudioDraft& studioDraft() const { return m_studioDraft; }
-    // Every change is saved and rebuilds the voice routes.
+    // Every change is saved and rebuilds the voice routes. The save brings in what
+    // another copy of the application saved meanwhile (StudioSharedDraft), and the
+    // status line says what it took.
     void setStudioDraft(const QivletStudioDraft& draft);
+    // What another copy saved since this one last read or saved the store comes in
+    // now (it does by itself when the store changes); done before every write.
+    void takeStoredDraftChanges();
+    StudioSharedDraft& sharedDraft() { return *m_sharedDraft; }
     const QivletStudioDraft& lastSyncedDraft() const { return m_writeFlow->lastSyncedDraft(); }
 
     QivletModeSlot selectedMode() const { return m_selectedMode; }
@@ -484,6 +491,8 @@ private:
     QString m_lastPreviewGeneration;
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;
+    std::unique_ptr<StudioSharedDraft> m_sharedDraft;
+    bool m_savingDraft = false;
     StudioWriteFlow* m_writeFlow = nullptr;                // a child
     StudioDisplayInspector* m_displayInspector = nullptr;  // a child
     StudioLeverInspector* m_leverInspector = nullptr;      // a child

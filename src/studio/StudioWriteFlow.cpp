@@ -9,6 +9,7 @@
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioAnimationUpload.h"
 #include "studio/StudioCommandList.h"
+#include "studio/StudioSharedDraft.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -75,6 +76,8 @@ struct StudioWriteFlow::WriteJob {
     QivletStudioDraft draft;
     bool returnToKeyboardControlWhenDone = false;
     bool showResultAlert = false;
+    // The parts of `draft` that another copy of the application saved.
+    QList<StudioDraftPart> fromOtherCopy;
     int uploaded = 0;
     std::optional<QString> failure;  // a step that failed with no keyboard error (the encoder)
     std::optional<OceanLightConfig> oceanConfig;
@@ -241,11 +244,15 @@ void StudioWriteFlow::performUnifiedDeviceWrite(bool returnToKeyboardControlWhen
         }
         return;
     }
+    // What another copy saved goes too: it is in the store, and would be lost to the
+    // keyboard otherwise.
+    m_studio.takeStoredDraftChanges();
     m_studio.applyCursorRejectMacroSelfHealIfNeeded();
     setSyncing(true);
     m_studio.setSyncStatusMessage(QStringLiteral("正在准备写入设备…"));
     auto job = std::make_shared<WriteJob>();
     job->draft = m_studio.studioDraft();
+    job->fromOtherCopy = m_studio.sharedDraft().takenUnwritten();
     job->returnToKeyboardControlWhenDone = returnToKeyboardControlWhenDone;
     job->showResultAlert = showResultAlert;
     QPointer<StudioWriteFlow> self(this);
@@ -365,13 +372,17 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
     m_uploadedSinceSync.clear();
     storeSyncRecord();
     setLastSyncDate(m_scheduler.clock().now());
-    const QString done = job->ocean
+    m_studio.sharedDraft().markWritten(job->fromOtherCopy);
+    const QString fromOtherCopy = StudioSharedDraft::writtenFromOtherCopy(job->fromOtherCopy);
+    const QString done = (job->ocean
                                 ? QStringLiteral("写入；海洋预设使用 ") + effectText(*job->ocean) + QStringLiteral("兼容保存。")
-                                : QStringLiteral("写入设备并保存（所有命令已确认）。");
+                                : QStringLiteral("写入设备并保存（所有命令已确认）。"))
+                         + fromOtherCopy;
     if (unsent.isEmpty()) {
         m_studio.setSyncStatusMessage(QStringLiteral("已全部") + done);
         if (job->showResultAlert)
-            showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。"));
+            showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。")
+                            + (fromOtherCopy.isEmpty() ? QString() : QStringLiteral("\n\n") + fromOtherCopy));
     } else {
         // Not everything went: the alert says what stayed behind and why, as the
         // status line does.

@@ -106,6 +106,37 @@ TEST(UserDefaults, ChangedIsEmittedForOwnAndOtherWriters)
     EXPECT_EQ(spy.takeFirst().at(0).toString(), "n");
 }
 
+// A change of a whole value made from the value as stored now, under the file's lock:
+// another writer's value is what the change sees, and a listener told of another
+// writer's change during a write may write the store itself.
+TEST(UserDefaults, AnUpdateChangesTheValueStoredNowAndListenersMayWrite)
+{
+    TempHome home;
+    auto mine = openStore(home);
+    auto other = openStore(home);
+    mine->setData("list", "a");
+    other->setData("list", "ab");  // `mine` has not read since
+    std::optional<QByteArray> seen;
+    EXPECT_TRUE(mine->updateData("list", [&](const std::optional<QByteArray>& stored) {
+        seen = stored;
+        return std::optional<QByteArray>(stored.value_or(QByteArray()) + "c");
+    }));
+    EXPECT_EQ(seen, QByteArray("ab"));
+    EXPECT_EQ(other->data("list"), QByteArray("abc"));
+    // Nothing returned leaves the value.
+    EXPECT_TRUE(mine->updateData("list", [](const std::optional<QByteArray>&) { return std::optional<QByteArray>(); }));
+    EXPECT_EQ(other->data("list"), QByteArray("abc"));
+
+    // Told of the other's change while it writes a key of its own, it writes again.
+    QObject::connect(mine.get(), &UserDefaults::changed, mine.get(), [&](const QString& key) {
+        if (key == "theirs")
+            mine->setString("answer", "seen");
+    });
+    other->setString("theirs", "x");
+    EXPECT_TRUE(mine->setString("own", "y"));
+    EXPECT_EQ(other->string("answer"), QStringLiteral("seen"));
+}
+
 TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNothing)
 {
     TempHome home;

@@ -361,3 +361,79 @@ TEST_F(StudioStoreTest, CustomModeNames)
     EXPECT_EQ(names.load(), (QMap<int, QString>{{0, QStringLiteral("A")}}));
     EXPECT_EQ(defaults->data(backup), QByteArray("["));
 }
+
+namespace {
+
+// The configuration with one key's description set.
+QivletStudioDraft described(QivletStudioDraft draft, QivletModeSlot slot, QivletKeyRole role, const QString& text)
+{
+    QivletModeDraft mode = draft.draft(slot);
+    QivletKeyDraft key = mode.key(role);
+    key.description = text;
+    mode.updateKey(key);
+    draft.updateMode(mode);
+    return draft;
+}
+
+}  // namespace
+
+// Two copies of the application on one file, each saving its edits as made from what it
+// last read: a part changed by one only is the other's too, whoever saves last; a part
+// both changed keeps the later saver's value and the other's is kept in a named backup.
+// Nothing either saved is lost.
+TEST_F(StudioStoreTest, TwoCopiesOnOneFileKeepEachOthersChanges)
+{
+    std::unique_ptr<UserDefaults> other(UserDefaults::atPath(defaults->filePath()));
+    const QivletStudioStore a(*defaults);
+    const QivletStudioStore b(*other);
+    const QivletStudioDraft start = QivletStudioDraft::defaultDraft();
+    a.save(start);
+    using Slot = QivletModeSlot;
+    using Role = QivletKeyRole;
+    const StudioDraftPart key1{Slot::mode0, QivletStudioPart::key1};
+    const StudioDraftPart key2{Slot::mode0, QivletStudioPart::key2};
+
+    // A keeps an edit of Key 1; B, open since before, saves its edit of Key 2.
+    const QivletStudioDraft aDraft = described(start, Slot::mode0, Role::voice, QStringLiteral("Unwritten1"));
+    const QivletStudioStore::EditSave aSaved = a.saveEdit(start, aDraft);
+    EXPECT_TRUE(aSaved.taken.isEmpty());
+    EXPECT_EQ(aSaved.draft, aDraft);
+    const QivletStudioStore::EditSave bSaved = b.saveEdit(start, described(start, Slot::mode0, Role::approve, QStringLiteral("B2")));
+    EXPECT_EQ(bSaved.taken, QList<StudioDraftPart>{key1});
+    EXPECT_TRUE(bSaved.conflicts.isEmpty());
+    const QivletStudioDraft both = described(aDraft, Slot::mode0, Role::approve, QStringLiteral("B2"));
+    EXPECT_EQ(bSaved.draft, both);
+    EXPECT_EQ(a.load(), both) << "the file holds both edits";
+    EXPECT_FALSE(defaults->contains(QivletStudioStore::kOtherCopyBackupKey));
+
+    // A saves again from what it had: B's edit stays.
+    const QivletStudioStore::EditSave aAgain =
+        a.saveEdit(aDraft, described(aDraft, Slot::mode2, Role::submit, QStringLiteral("A4")));
+    EXPECT_EQ(aAgain.taken, QList<StudioDraftPart>{key2});
+    EXPECT_EQ(aAgain.draft.draft(Slot::mode0).key(Role::approve).description, QStringLiteral("B2"));
+
+    // Both change Key 1 from the same configuration: the later save keeps its own, and
+    // the other's is kept, named by the part.
+    const QivletStudioDraft base = aAgain.draft;
+    a.saveEdit(base, described(base, Slot::mode0, Role::voice, QStringLiteral("A-1")));
+    const QivletStudioStore::EditSave clash = b.saveEdit(base, described(base, Slot::mode0, Role::voice, QStringLiteral("B-1")));
+    EXPECT_EQ(clash.conflicts, QList<StudioDraftPart>{key1});
+    EXPECT_EQ(clash.draft.draft(Slot::mode0).key(Role::voice).description, QStringLiteral("B-1"));
+    EXPECT_EQ(a.load()->draft(Slot::mode0).key(Role::voice).description, QStringLiteral("B-1"));
+    const QList<QivletStudioStore::OtherCopyBackup> backups = a.otherCopyBackups();
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(backups[0].parts, QStringList{QStringLiteral("Key 1 · Mode 1")});
+    EXPECT_EQ(backups[0].draft.draft(Slot::mode0).key(Role::voice).description, QStringLiteral("A-1"));
+    EXPECT_TRUE(backups[0].savedAt.isValid());
+}
+
+// Labels name at most a few parts, then how many there are.
+TEST(StudioDraftPart, LabelsNameAFewPartsThenTheirCount)
+{
+    const QList<StudioDraftPart> parts{{QivletModeSlot::mode0, QivletStudioPart::key1},
+                                       {QivletModeSlot::mode1, QivletStudioPart::oledDisplay},
+                                       {QivletModeSlot::mode3, QivletStudioPart::lightBar},
+                                       {QivletModeSlot::mode3, QivletStudioPart::key4}};
+    EXPECT_EQ(StudioDraftPart::labels(parts.mid(0, 2)), QStringLiteral("Key 1 · Mode 1、LCD 屏幕 · Mode 2"));
+    EXPECT_EQ(StudioDraftPart::labels(parts), QStringLiteral("Key 1 · Mode 1、LCD 屏幕 · Mode 2、灯条 · Mode 4 等 4 项"));
+}

@@ -909,3 +909,122 @@ TEST_F(StudioWriteFlowTest, AnUnreadableRecordOfTheKeyboardMarksEverythingUnwrit
         EXPECT_TRUE(QivletStudioStore(*sim.defaults).loadSyncRecord().has_value());
     }
 }
+
+namespace {
+
+QivletStudioDraft describedKey(const QivletStudioDraft& draft, QivletKeyRole role, const QString& text,
+                               QivletModeSlot slot = QivletModeSlot::mode0)
+{
+    return withKey(draft, slot, role, [&](QivletKeyDraft& key) { key.description = text; });
+}
+
+QString descriptionOf(const QivletStudioDraft& draft, QivletKeyRole role, QivletModeSlot slot = QivletModeSlot::mode0)
+{
+    return draft.draft(slot).key(role).description;
+}
+
+// Another copy of the application of the same user: its own link and clock, and a
+// store on the same file as the fixture's studio.
+struct OtherCopy {
+    explicit OtherCopy(const QString& defaultsFile) : defaults(UserDefaults::atPath(defaultsFile))
+    {
+        sim.create();
+        QivletStudioViewModel::Services services;
+        services.scheduler = &sim.scheduler;
+        services.defaults = defaults.get();
+        services.notifications = &sim.notifications;
+        studio = std::make_unique<QivletStudioViewModel>(*sim.link, QivletStudioPresentation::embeddedClient, services);
+    }
+    void describe(QivletKeyRole role, const QString& text, QivletModeSlot slot = QivletModeSlot::mode0)
+    {
+        studio->setStudioDraft(describedKey(studio->studioDraft(), role, text, slot));
+    }
+
+    SimulatedLink sim;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<QivletStudioViewModel> studio;
+};
+
+}  // namespace
+
+// Copy A keeps an edit and quits; copy B, open since before with an edit of its own,
+// writes: the keyboard gets both, the store keeps both, and the result names what came
+// from the other copy. Where both changed one part, the later edit is kept, the other's
+// is kept in the store's backup, and each copy says so.
+TEST_F(StudioWriteFlowTest, AChangeKeptByAnotherCopyIsWrittenAndNamedNotLost)
+{
+    const QString fromOther = QStringLiteral("其中 Key 1 · Mode 1 来自另一个窗口保存的更改。");
+    struct Case {
+        const char* what;
+        bool samePart;
+    };
+    for (const Case c : {Case{"different parts", false}, Case{"the same part", true}}) {
+        SCOPED_TRACE(c.what);
+        auto& b = connectedStudio(QStringLiteral("zv1"));
+        auto a = std::make_unique<OtherCopy>(sim.defaults->filePath());
+        const QivletKeyRole bRole = c.samePart ? QivletKeyRole::voice : QivletKeyRole::approve;
+        b.setStudioDraft(describedKey(b.studioDraft(), bRole, QStringLiteral("B1")));
+        a->describe(QivletKeyRole::voice, QStringLiteral("Unwritten1"));
+        if (c.samePart) {
+            EXPECT_EQ(a->studio->syncStatusMessage(),
+                      QStringLiteral("Key 1 · Mode 1 在另一个窗口也改了：这里的更改保留，那边的已存为备份。"));
+        }
+        a.reset();  // A quits
+
+        sim.keyboard.clearReceived();
+        b.writeToKeyboard();
+        ASSERT_TRUE(settleWrite());
+        const auto described = [&](const char* key, const char* text) {
+            return received().contains(hex("AABB73 75 00" + QByteArray(key) + DefaultConfigurationFrames::ascii(text) + "CCDD"));
+        };
+        EXPECT_TRUE(described("00", "Unwritten1"));
+        EXPECT_EQ(described("01", "B1"), !c.samePart);
+        EXPECT_EQ(b.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。") + fromOther);
+        EXPECT_EQ(b.writeResultAlertMessage(), QStringLiteral("配置已成功写入键盘，并收到固件确认。\n\n") + fromOther);
+        const QivletStudioDraft stored = *QivletStudioStore(*sim.defaults).load();
+        EXPECT_EQ(descriptionOf(stored, QivletKeyRole::voice), QStringLiteral("Unwritten1"));
+        EXPECT_EQ(b.dirtyCount(), 0);
+        EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 0);
+        const QList<QivletStudioStore::OtherCopyBackup> backups = QivletStudioStore(*sim.defaults).otherCopyBackups();
+        if (c.samePart) {
+            // B's own value was set aside by A's save, and B says so.
+            EXPECT_TRUE(statusLines->contains(
+                QStringLiteral("已换成另一个窗口保存的 Key 1 · Mode 1（两边都改了，这里原来的已存为备份）。")));
+            ASSERT_EQ(backups.size(), 1);
+            EXPECT_EQ(descriptionOf(backups[0].draft, QivletKeyRole::voice), QStringLiteral("B1"));
+        } else {
+            EXPECT_EQ(descriptionOf(stored, QivletKeyRole::approve), QStringLiteral("B1"));
+            EXPECT_TRUE(backups.isEmpty());
+        }
+        // A written change comes from nowhere else at the next write.
+        b.writeToKeyboard();
+        ASSERT_TRUE(settleWrite());
+        EXPECT_EQ(b.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+        studio.reset();
+        sim.defaults->remove(QivletStudioStore::kOtherCopyBackupKey);
+    }
+}
+
+// A change another copy saves while this one writes stays to be written: in the store,
+// in the studio, and counted.
+TEST_F(StudioWriteFlowTest, AChangeAnotherCopySavesDuringAWriteStaysToBeWritten)
+{
+    auto& b = connectedStudio(QStringLiteral("zv1"));
+    OtherCopy a(sim.defaults->filePath());
+    b.writeToKeyboard();
+    ASSERT_TRUE(b.isSyncing());
+    a.describe(QivletKeyRole::reject, QStringLiteral("A3"), QivletModeSlot::mode2);
+    ASSERT_TRUE(settleWrite());
+    b.takeStoredDraftChanges();  // done by itself when the file's change is seen
+    EXPECT_EQ(descriptionOf(b.studioDraft(), QivletKeyRole::reject, QivletModeSlot::mode2), QStringLiteral("A3"));
+    EXPECT_NE(descriptionOf(b.lastSyncedDraft(), QivletKeyRole::reject, QivletModeSlot::mode2), QStringLiteral("A3"));
+    EXPECT_EQ(b.dirtyCount(), 1);
+    EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 1);
+    EXPECT_EQ(descriptionOf(*QivletStudioStore(*sim.defaults).load(), QivletKeyRole::reject, QivletModeSlot::mode2),
+              QStringLiteral("A3"));
+    // B's next edit keeps it.
+    b.setStudioDraft(describedKey(b.studioDraft(), QivletKeyRole::submit, QStringLiteral("B4")));
+    const QivletStudioDraft stored = *QivletStudioStore(*sim.defaults).load();
+    EXPECT_EQ(descriptionOf(stored, QivletKeyRole::reject, QivletModeSlot::mode2), QStringLiteral("A3"));
+    EXPECT_EQ(descriptionOf(stored, QivletKeyRole::submit), QStringLiteral("B4"));
+}

@@ -376,6 +376,25 @@ TEST_F(AgentWorkspacePaneTest, TheAgentsReportShowsAtOnceInOneAlert)
     EXPECT_FALSE(item("alertMessage")->property("text").toString().contains("No medium"));
     click("alertButton_好");
     scene.settle();
+
+    // Long details scroll within their box, which ends at their last line.
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("Kimi CLI：第 %1 行的说明，足够长，会在盒子的宽度里折成两行或更多行。").arg(i);
+    control.alert = report;
+    control.alertDetails = lines.join('\n');
+    control.publish();
+    scene.settle();
+    click("alertDetailsButton");
+    scene.settle();
+    const QQuickItem* details = item("alertDetails");
+    const QQuickItem* detailsText = item("alertDetailsText");
+    ASSERT_TRUE(details && detailsText);
+    EXPECT_LE(details->height(), 161.0);
+    EXPECT_NEAR(details->property("contentHeight").toReal(), detailsText->property("contentHeight").toReal(), 1.0);
+    EXPECT_NEAR(detailsText->height(), detailsText->property("contentHeight").toReal(), 1.0);
+    click("alertButton_好");
+    scene.settle();
     control.alert = report;
     control.publish();
     scene.settle();

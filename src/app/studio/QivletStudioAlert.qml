@@ -112,17 +112,21 @@ Popup {
             text: alert.detailsShown ? "收起详情" : "详情"
             onClicked: alert.detailsShown = !alert.detailsShown
         }
+        // Ends at the last line of the details: the scrolled height is the laid-out text's.
         ScrollView {
+            id: detailsScroll
             objectName: "alertDetails"
             visible: alert.detailsShown && alert.details.length > 0
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(detailsText.implicitHeight, 160)
+            Layout.preferredHeight: Math.min(detailsText.contentHeight, 160)
             clip: true
             contentWidth: availableWidth
+            contentHeight: detailsText.contentHeight
             TextEdit {
                 id: detailsText
                 objectName: "alertDetailsText"
-                width: parent ? parent.width : 0
+                width: detailsScroll.availableWidth
+                height: contentHeight
                 text: alert.details
                 textFormat: TextEdit.PlainText
                 readOnly: true

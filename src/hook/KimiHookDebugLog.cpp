@@ -5,7 +5,10 @@
 #include "base/PathNames.h"
 #include "hook/HookSupport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <cerrno>
 
@@ -13,21 +16,25 @@ namespace KimiHookDebugLog {
 
 namespace {
 
-constexpr const char* kFileName = "kimi-hook-debug.log";
-
 std::string workingFolder()
 {
     char buffer[4096];
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-std::string pathIn(const std::string& cwd) { return PathNames::join(cwd.empty() ? PathNames::home() : cwd, kFileName); }
+// A full log makes room: the one before goes, this one becomes it.
+void keepBounded(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= kMaxBytes)
+        std::rename(path.c_str(), (path + ".1").c_str());
+}
 
 void fail(const std::string& error) { HookSupport::writeStandardError("[qiv-kimi] append log failed " + error + '\n'); }
 
 }  // namespace
 
-std::string debugFilePath() { return pathIn(workingFolder()); }
+std::string debugFilePath() { return PathNames::kimiHookDebugLog(); }
 
 std::string isoTs(std::time_t time) { return HookSupport::formattedTime(time, "%Y-%m-%dT%H:%M:%SZ", true); }
 
@@ -43,7 +50,8 @@ void append(const std::string& event, const HookJson& details)
     for (auto it = details.begin(); it != details.end(); ++it)
         record[it.key()] = it.value();
 
-    const std::string path = pathIn(cwd);
+    const std::string path = debugFilePath();
+    keepBounded(path);
     const bool existed = FileContents::present(path);
     const int fd = LineAppender::open(path, true);
     if (fd < 0) {

@@ -1,5 +1,6 @@
 #include "CodexKimiTestFiles.h"
 #include "HookStubDaemon.h"
+#include "hook/KimiHookDebugLog.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@ namespace {
 const QString kKimiConfig = QStringLiteral(".kimi/config.toml");
 const QString kSnapshot = QStringLiteral(".kimi/config.toml.qivlet.lever0.bak");
 const char* const kKimiPermissionLog = ".local/state/QivletConfig/diagnostics/permission-request.log";
+const QString kKimiDebugLog = QStringLiteral(".local/state/QivletConfig/diagnostics/kimi-hook-debug.log");
 const QByteArray kKimiAuto = "default_yolo = true  # Qivlet: dial auto; run /reload in Kimi after changing dial";
 const QByteArray kKimiManual = "default_yolo = false  # Qivlet: dial manual; run /reload in Kimi after changing dial";
 const QByteArray kKimiBody = R"({"hook_event_name":"PreToolUse","tool_name":"Shell","session_id":"s1"})";
@@ -47,7 +49,7 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
     TempHome home;
     const QString work = QFileInfo(home.path()).canonicalFilePath() + QStringLiteral("/project");
     ASSERT_TRUE(QDir().mkpath(work));
-    const QString debugLog = work + QStringLiteral("/kimi-hook-debug.log");
+    const QString debugLog = home.file(kKimiDebugLog);
     const QByteArray original = fixture("kimi-installed.toml");
     home.write(kKimiConfig, original);
     QFile::setPermissions(home.file(kKimiConfig), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
@@ -72,12 +74,14 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
         EXPECT_EQ(home.read(kSnapshot), original);
         EXPECT_EQ(modeOf(home.file(kKimiConfig)), 0640u);
 
-        const QList<QJsonObject> log = jsonLines(home.read(QStringLiteral("project/kimi-hook-debug.log")));
+        const QList<QJsonObject> log = jsonLines(home.read(kKimiDebugLog));
         EXPECT_EQ(events(log), (QStringList{"kimi_PreToolUse_start", "kimi_PreToolUse_agent_reply",
                                             "kimi_PreToolUse_probe_before_lever_sync", "kimi_lever_sync_backup_created",
                                             "kimi_lever_sync_enable_auto", "kimi_PreToolUse_after_default_yolo_disk_sync",
                                             "kimi_PreToolUse_stdout"}));
         EXPECT_EQ(modeOf(debugLog), 0600u);
+        // Kimi CLI runs its hooks in the user's project: nothing lands there.
+        EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         for (const QJsonObject& r : log) {
             EXPECT_EQ(r.value(QLatin1String("cwd")), work);
             EXPECT_TRUE(r.value(QLatin1String("ts")).toString().endsWith(QLatin1Char('Z')));
@@ -107,7 +111,7 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
         ASSERT_TRUE(runKimi(daemon.socketPath(), work).finished);
         EXPECT_EQ(home.read(kSnapshot), original);
         EXPECT_EQ(home.read(kKimiConfig), kKimiAuto + "\n\n" + original);
-        EXPECT_FALSE(events(jsonLines(home.read(QStringLiteral("project/kimi-hook-debug.log")))).mid(7).contains("kimi_lever_sync_backup_created"));
+        EXPECT_FALSE(events(jsonLines(home.read(kKimiDebugLog))).mid(7).contains("kimi_lever_sync_backup_created"));
     }
 
     HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"switchState":2})");
@@ -127,7 +131,7 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
     EXPECT_EQ(home.read(kKimiConfig), kKimiManual + "\n\n" + original);
     EXPECT_FALSE(home.exists(kSnapshot));
     EXPECT_EQ(modeOf(home.file(kKimiConfig)), 0640u);
-    const QStringList tail = events(jsonLines(home.read(QStringLiteral("project/kimi-hook-debug.log")))).mid(13);
+    const QStringList tail = events(jsonLines(home.read(kKimiDebugLog))).mid(13);
     EXPECT_EQ(tail, (QStringList{"kimi_PreToolUse_start", "kimi_PreToolUse_agent_reply",
                                  "kimi_PreToolUse_probe_before_lever_sync", "kimi_lever_snapshot_removed_for_manual_clear",
                                  "kimi_lever_sync_disable_manual", "kimi_PreToolUse_after_default_yolo_disk_sync",
@@ -166,7 +170,7 @@ TEST(KimiHook, WithoutALeverNothingChanges)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, QByteArray());
-        const QByteArray log = QFileInfo(home.path()).canonicalFilePath().toUtf8() + "/kimi-hook-debug.log";
+        const QByteArray log = home.file(kKimiDebugLog).toUtf8();
         EXPECT_EQ(run.standardError,
                   kKimiDebugLine + "[qiv-kimi] PreToolUse hook start bytes=0; full log=" + log + "\n"
                       "[qiv-kimi] agent socket reply: switchState=nil isAuto=false\n"
@@ -179,7 +183,7 @@ TEST(KimiHook, WithoutALeverNothingChanges)
         ASSERT_EQ(permission.size(), 1);
         EXPECT_EQ(permission[0].value(QLatin1String("diagnostic")), QString::fromLatin1(c.diagnostic));
         EXPECT_EQ(permission[0].value(QLatin1String("kimiPreToolDecision")), QStringLiteral("manual_lever_no_stdout"));
-        const QList<QJsonObject> debug = jsonLines(home.read(QStringLiteral("kimi-hook-debug.log")));
+        const QList<QJsonObject> debug = jsonLines(home.read(kKimiDebugLog));
         ASSERT_EQ(debug.size(), 4);
         EXPECT_EQ(debug[1].value(QLatin1String("replyPreview")).toObject(), c.preview);
     }
@@ -206,10 +210,27 @@ TEST(KimiHook, MissingOrUnreadableConfigurationAndALinkedLogAreLeftAlone)
     const QString work = home.file(QStringLiteral("work"));
     ASSERT_TRUE(QDir().mkpath(work));
     home.write(QStringLiteral("victim"), "keep\n");
-    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("victim")), work + QStringLiteral("/kimi-hook-debug.log")));
+    QFile::remove(home.file(kKimiDebugLog));
+    ASSERT_TRUE(QFile::link(home.file(QStringLiteral("victim")), home.file(kKimiDebugLog)));
     run = runKimi(daemon.socketPath(), work);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(home.read(QStringLiteral("victim")), "keep\n");
     EXPECT_FALSE(run.standardError.contains("append log failed"));
+}
+
+// The log stays bounded: once full it becomes the one before, and a new one begins.
+TEST(KimiHook, AFullDebugLogMakesRoom)
+{
+    TempHome home;
+    HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"switchState":0})");
+    ASSERT_TRUE(daemon.ready());
+    const QByteArray full(KimiHookDebugLog::kMaxBytes, 'x');
+    home.write(kKimiDebugLog, full);
+    home.write(kKimiDebugLog + ".1", "older\n");
+    ASSERT_TRUE(runKimi(daemon.socketPath(), home.path()).finished);
+    EXPECT_EQ(home.read(kKimiDebugLog + ".1"), full);
+    const QByteArray fresh = home.read(kKimiDebugLog);
+    EXPECT_LT(fresh.size(), 64 * 1024);
+    EXPECT_EQ(events(jsonLines(fresh)).value(0), "kimi_PreToolUse_start");
 }

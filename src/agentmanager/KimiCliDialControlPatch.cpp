@@ -1,6 +1,7 @@
 #include "agentmanager/KimiCliDialControlPatch.h"
 
 #include "agentmanager/AgentManagerLog.h"
+#include "foundation/AtomicFile.h"
 
 namespace KimiCliDialControlPatch {
 
@@ -14,7 +15,7 @@ type Response = Literal["approve", "approve_for_session", "reject"]
 )PY";
 
 const char* const kModuleBlock = R"PY(
-_QIVLET_SOCKET_PATH = "/tmp/qivlet.sock"
+_QIVLET_SOCKET_PATH = os.environ.get("QIVLET_AGENT_SOCKET") or "/tmp/qivlet.sock"
 _QIVLET_APPROVAL_CACHE_TTL_S = 0.35
 _qivlet_cache_at = 0.0
 _qivlet_cache_value = None
@@ -22,7 +23,6 @@ _qivlet_cache_value = None
 
 def _load_qivlet_override_uncached():
     """The keyboard lever as the Qivlet agent daemon reports it, or None."""
-    import os
     import struct
 
     try:
@@ -140,6 +140,9 @@ QByteArray withoutLastBreak(QByteArray text)
     return text;
 }
 
+const QByteArray kImports = "import json\nimport os\nimport socket\nimport time\nimport uuid\n";
+const QByteArray kEarlierImports = "import json\nimport socket\nimport time\nimport uuid\n";
+
 QList<SourceAnchorPatch::Replacement> approvalReplacements()
 {
     const QByteArray early = withoutLastBreak(text(kEarlyApprovals));
@@ -149,7 +152,7 @@ QList<SourceAnchorPatch::Replacement> approvalReplacements()
                    "        if not qivlet_manual_lock and action in self._state.auto_approve_actions:");
     const QByteArray response = text(kResponseLine);
     return {
-        {"import uuid\n", "import json\nimport socket\nimport time\nimport uuid\n"},
+        {"import uuid\n", kImports},
         {response, response + '\n' + text(kModuleBlock)},
         {early, text(kLeverBranch) + locked},
     };
@@ -164,13 +167,53 @@ QList<SourceAnchorPatch::Replacement> slashReplacements()
     };
 }
 
+// What the earlier builds inserted: the same, asking /tmp/qivlet.sock whatever the environment said.
+QList<SourceAnchorPatch::Replacement> earlierApprovalReplacements()
+{
+    QList<SourceAnchorPatch::Replacement> pairs = approvalReplacements();
+    pairs[0].replacement = kEarlierImports;
+    pairs[1].replacement.replace(kApprovalMarker, kEarlierApprovalMarker);
+    pairs[1].replacement.replace("    import struct\n", "    import os\n    import struct\n");
+    return pairs;
+}
+
 QString reinstallHint() { return QStringLiteral("\n\n你可在确认 `kimi` 可执行后，再次点击「安装 Kimi Hooks」重试。"); }
+
+// A file the earlier patch changed gets its upstream text back first, so that this
+// patch can go in; one changed by hand since is left alone.
+SourceAnchorPatch::Outcome upgradeEarlier(const QString& path)
+{
+    QString error;
+    const std::optional<QByteArray> text = AtomicFile::read(path, &error);
+    if (!text || !text->contains(kEarlierApprovalMarker) || text->contains(kApprovalMarker))
+        return {KimiCliPatchStatus::alreadyPatched, {}};
+    const SourceAnchorPatch::Undone undone = earlierApprovalPy().undoFile(path);
+    if (!undone.ok)
+        return {std::nullopt, undone.error};
+    return {KimiCliPatchStatus::patchedNow, {}};
+}
+
+QString unsupportedRelease(const KimiCliPatchTargets& targets, const QString& why)
+{
+    const QString release = targets.release.isEmpty() ? QStringLiteral("本机的 kimi-cli") : QStringLiteral("kimi-cli ") + targets.release;
+    return QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml，键盘灯会跟着 Kimi CLI 亮；但拨杆接管补丁是按 kimi-cli ")
+           + QString::fromUtf8(kWrittenFor) + QStringLiteral("写的，") + release
+           + QStringLiteral(" 的审批代码已不同（") + why + QStringLiteral("），暂不支持这个版本：补丁没有打，它的文件未改动，"
+                                                         "审批仍由 Kimi CLI 自己决定。重试不会有用，请等 Qivlet 支持这个版本。");
+}
 
 }  // namespace
 
 const SourceAnchorPatch& approvalPy()
 {
     static const SourceAnchorPatch patch(kApprovalMarker, approvalReplacements(), QStringLiteral("kimi_cli/soul/approval.py"));
+    return patch;
+}
+
+const SourceAnchorPatch& earlierApprovalPy()
+{
+    static const SourceAnchorPatch patch(kEarlierApprovalMarker, earlierApprovalReplacements(),
+                                         QStringLiteral("kimi_cli/soul/approval.py"));
     return patch;
 }
 
@@ -185,11 +228,15 @@ QString patchInstalled(const std::optional<KimiCliPatchTargets>& targets)
     if (!targets)
         return QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml，但**未找到可重打补丁的本机 kimi-cli 安装**。\n\n"
                               "请确认终端里存在 `kimi` 命令；确认后再次点击「安装 Kimi Hooks」即可重试拨杆接管补丁。");
-    SourceAnchorPatch::Outcome outcome = approvalPy().patchFile(targets->approvalPyPath);
+    SourceAnchorPatch::Outcome outcome = upgradeEarlier(targets->approvalPyPath);
+    if (outcome.ok())
+        outcome = approvalPy().patchFile(targets->approvalPyPath);
     if (outcome.ok())
         outcome = slashPy().patchFile(targets->slashPyPath);
     if (!outcome.ok()) {
         qCCritical(lcAgentManager, "patchInstalledKimiCliForQivletDialControl: %s", qUtf8Printable(outcome.error));
+        if (outcome.anchorMissing)
+            return unsupportedRelease(*targets, outcome.error);
         return QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml，但**本机 kimi-cli 拨杆接管补丁未完成**：\n") + outcome.error
                + reinstallHint();
     }
@@ -203,8 +250,11 @@ QString undoInstalled(const std::optional<KimiCliPatchTargets>& targets)
         return QStringLiteral("未找到本机 kimi-cli 安装，没有可还原的拨杆接管补丁。");
     // slash.py first: it imports what approval.py provides.
     const SourceAnchorPatch::Undone slash = slashPy().undoFile(targets->slashPyPath);
+    const std::optional<QByteArray> approvalText = AtomicFile::read(targets->approvalPyPath);
+    const SourceAnchorPatch& approvalPatch =
+        approvalText && approvalText->contains(kEarlierApprovalMarker) ? earlierApprovalPy() : approvalPy();
     const SourceAnchorPatch::Undone approval =
-        slash.ok ? approvalPy().undoFile(targets->approvalPyPath) : SourceAnchorPatch::Undone{};
+        slash.ok ? approvalPatch.undoFile(targets->approvalPyPath) : SourceAnchorPatch::Undone{};
     if (!slash.ok || !approval.ok) {
         const QString error = slash.ok ? approval.error : slash.error;
         qCCritical(lcAgentManager, "undoKimiCliDialControlPatch: %s", qUtf8Printable(error));

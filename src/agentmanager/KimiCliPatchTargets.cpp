@@ -51,8 +51,13 @@ std::optional<KimiCliPatchTargets> KimiCliPatchTargets::fromEnvRoot(const QStrin
         const QDir package(lib.filePath(entry + QStringLiteral("/site-packages/kimi_cli")));
         const QString approval = package.filePath(QStringLiteral("soul/approval.py"));
         const QString slash = package.filePath(QStringLiteral("soul/slash.py"));
-        if (QFileInfo::exists(approval) && QFileInfo::exists(slash))
-            return KimiCliPatchTargets{approval, slash, sourceHint};
+        if (!QFileInfo::exists(approval) || !QFileInfo::exists(slash))
+            continue;
+        const QStringList info = QDir(lib.filePath(entry + QStringLiteral("/site-packages")))
+                                     .entryList({QStringLiteral("kimi_cli-*.dist-info")}, QDir::Dirs);
+        const QString release = info.isEmpty() ? QString()
+                                               : info.first().mid(9).chopped(10);  // kimi_cli-<release>.dist-info
+        return KimiCliPatchTargets{approval, slash, sourceHint, release};
     }
     return std::nullopt;
 }

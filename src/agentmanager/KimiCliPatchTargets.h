@@ -10,6 +10,7 @@ struct KimiCliPatchTargets {
     QString approvalPyPath;  // .../site-packages/kimi_cli/soul/approval.py
     QString slashPyPath;     // .../site-packages/kimi_cli/soul/slash.py
     QString sourceHint;      // the kimi launcher, or the tool environment folder
+    QString release;         // the installed release (its kimi_cli-<release>.dist-info); empty when unknown
 
     // The `kimi` on the search path (see CodexCliPathRepair::executablePathOnPath),
     // else the uv tool environment ~/.local/share/uv/tools/kimi-cli.

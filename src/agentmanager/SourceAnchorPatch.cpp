@@ -43,13 +43,15 @@ SourceAnchorPatch::SourceAnchorPatch(QByteArray marker, QList<Replacement> repla
 
 QString SourceAnchorPatch::backupPath(const QString& path) { return path + QStringLiteral(".qivlet.bak"); }
 
-std::optional<QByteArray> SourceAnchorPatch::patched(const QByteArray& text, QString* error) const
+std::optional<QByteArray> SourceAnchorPatch::patched(const QByteArray& text, QString* error, bool* anchorMissing) const
 {
     QByteArray out = text;
     for (const Replacement& pair : m_replacements) {
         qsizetype count = 0;
         std::optional<QByteArray> next = replaceOnce(out, pair.anchor, pair.replacement, &count);
         if (!next) {
+            if (anchorMissing)
+                *anchorMissing = true;
             if (error)
                 *error = count == 0 ? QStringLiteral("未在 ") + m_friendlyName
                                           + QStringLiteral(" 中找到可替换的上游锚点，可能是 kimi-cli 版本已变。")
@@ -83,9 +85,10 @@ SourceAnchorPatch::Outcome SourceAnchorPatch::patchFile(const QString& path) con
         return {std::nullopt, fileError(QStringLiteral("无法读取 "), path, error)};
     if (text->contains(m_marker))
         return {KimiCliPatchStatus::alreadyPatched, {}};
-    const std::optional<QByteArray> next = patched(*text, &error);
+    bool anchorMissing = false;
+    const std::optional<QByteArray> next = patched(*text, &error, &anchorMissing);
     if (!next)
-        return {std::nullopt, error};
+        return {std::nullopt, error, anchorMissing};
 
     AtomicFile::Options options;
     options.newFileMode = AtomicFile::NewFileMode::Public;

@@ -22,6 +22,8 @@ public:
     struct Outcome {
         std::optional<KimiCliPatchStatus> status;  // nothing: failed, see error
         QString error;
+        // The failure is an anchor not found once: the other program's source differs.
+        bool anchorMissing = false;
         bool ok() const { return status.has_value(); }
     };
 
@@ -36,7 +38,7 @@ public:
     static QString backupPath(const QString& path);
 
     // The patched text; nothing with the reason when an anchor is missing or repeated.
-    std::optional<QByteArray> patched(const QByteArray& text, QString* error) const;
+    std::optional<QByteArray> patched(const QByteArray& text, QString* error, bool* anchorMissing = nullptr) const;
     // The text as it was before patched(); nothing when the inserted code was changed.
     std::optional<QByteArray> unpatched(const QByteArray& text) const;
 

@@ -55,16 +55,22 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-QString failed(const QString& description)
+// An anchor not found: the release is named as not supported, and no retry is offered.
+QString unsupported(const QString& release, const QString& description)
 {
-    return "Kimi Hooks 已写入 ~/.kimi/config.toml，但**本机 kimi-cli 拨杆接管补丁未完成**：\n" + description
-           + "\n\n你可在确认 `kimi` 可执行后，再次点击「安装 Kimi Hooks」重试。";
+    return "Kimi Hooks 已写入 ~/.kimi/config.toml，键盘灯会跟着 Kimi CLI 亮；但拨杆接管补丁是按 kimi-cli 1.49.0 之前的版本写的，"
+           + release + " 的审批代码已不同（" + description
+           + "），暂不支持这个版本：补丁没有打，它的文件未改动，审批仍由 Kimi CLI 自己决定。重试不会有用，请等 Qivlet 支持这个版本。";
 }
 
 // What the patched modules decide with the daemon on `socketPath` (see check_dial_control.py).
 QJsonObject decisions(const QString& site, const QString& socketPath)
 {
     QProcess python;
+    // The patched code asks the socket the environment names, as the hooks do.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QIVLET_AGENT_SOCKET", socketPath);
+    python.setProcessEnvironment(environment);
     python.start("python3", {kFixtures + "/check_dial_control.py", site, socketPath});
     if (!python.waitForFinished(30000))
         return {{"error", "python3 did not finish"}};
@@ -117,8 +123,8 @@ TEST(KimiCliDialControlPatch, PatchesOnceWithBackupsAndCanBeUndone)
     EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(targets), "");
     const QByteArray approval = readFile(site + kApproval);
     const QByteArray slash = readFile(site + kSlash);
-    EXPECT_TRUE(approval.contains("\n_QIVLET_SOCKET_PATH = \"/tmp/qivlet.sock\"\n"));
-    EXPECT_TRUE(approval.contains("import json\nimport socket\nimport time\nimport uuid\n"));
+    EXPECT_TRUE(approval.contains("\n_QIVLET_SOCKET_PATH = os.environ.get(\"QIVLET_AGENT_SOCKET\") or \"/tmp/qivlet.sock\"\n"));
+    EXPECT_TRUE(approval.contains("import json\nimport os\nimport socket\nimport time\nimport uuid\n"));
     EXPECT_TRUE(approval.contains("        if not qivlet_manual_lock and self.is_auto_approve():\n"));
     EXPECT_TRUE(slash.startsWith("from kimi_cli import logger\nfrom kimi_cli.soul.approval import get_qivlet_approval_override\n"));
     EXPECT_EQ(readFile(site + kApproval + ".qivlet.bak"), fixture("kimi_cli/soul/approval.py"));
@@ -156,7 +162,7 @@ TEST(KimiCliDialControlPatch, AnAnchorMustOccurExactlyOnce)
     const QByteArray upstreamSlash = fixture("kimi_cli/soul/slash.py");
     writeFile(site + kSlash, QByteArray(upstreamSlash).replace("    # Inspect only", "    # Look at only"));
     EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(targets),
-              failed("未在 kimi_cli/soul/slash.py 中找到可替换的上游锚点，可能是 kimi-cli 版本已变。"));
+              unsupported("本机的 kimi-cli", "未在 kimi_cli/soul/slash.py 中找到可替换的上游锚点，可能是 kimi-cli 版本已变。"));
     EXPECT_EQ(readFile(site + kSlash), QByteArray(upstreamSlash).replace("    # Inspect only", "    # Look at only"));
     EXPECT_FALSE(QFile::exists(site + kSlash + ".qivlet.bak"));
     const QByteArray approval = readFile(site + kApproval);
@@ -176,13 +182,47 @@ TEST(KimiCliDialControlPatch, AnAnchorMustOccurExactlyOnce)
         {QByteArray(upstream).replace("import uuid\n", "from x import uuid\n"),
          "未在 kimi_cli/soul/approval.py 中找到可替换的上游锚点，可能是 kimi-cli 版本已变。"},
     };
+    // The release is read from the package's metadata.
+    QDir().mkpath(site + "/kimi_cli-1.49.0.dist-info");
+    const std::optional<KimiCliPatchTargets> released = KimiCliPatchTargets::resolve(QString());
+    ASSERT_TRUE(released);
+    EXPECT_EQ(released->release, "1.49.0");
     for (const auto& [text, description] : cases) {
         writeFile(site + kApproval, text);
         QFile::remove(site + kApproval + ".qivlet.bak");
-        EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(targets), failed(description));
+        EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(released), unsupported("kimi-cli 1.49.0", description));
         EXPECT_EQ(readFile(site + kApproval), text);
         EXPECT_FALSE(QFile::exists(site + kApproval + ".qivlet.bak"));
     }
+}
+
+// A file patched by an earlier build (which asked /tmp/qivlet.sock whatever the
+// environment said) is brought to this patch, its backup still the upstream bytes,
+// and either can be undone.
+TEST(KimiCliDialControlPatch, AnEarlierPatchIsBroughtUpToDate)
+{
+    TempHome home;
+    const QString site = installStandIn(home, kUvEnv);
+    const std::optional<KimiCliPatchTargets> targets = KimiCliPatchTargets::resolve(QString());
+    ASSERT_TRUE(targets);
+    const QByteArray upstream = fixture("kimi_cli/soul/approval.py");
+    const std::optional<QByteArray> earlier = KimiCliDialControlPatch::earlierApprovalPy().patched(upstream, nullptr);
+    ASSERT_TRUE(earlier);
+    ASSERT_TRUE(earlier->contains("\n_QIVLET_SOCKET_PATH = \"/tmp/qivlet.sock\"\n"));
+
+    writeFile(site + kApproval, *earlier);
+    EXPECT_EQ(KimiCliDialControlPatch::undoInstalled(targets),
+              "已还原本机 kimi-cli 的拨杆接管补丁（" + home.file(kUvEnv) + "）。请完全关闭并重新打开一次 kimi。");
+    EXPECT_EQ(readFile(site + kApproval), upstream);
+
+    writeFile(site + kApproval, *earlier);
+    EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(targets), "");
+    EXPECT_EQ(readFile(site + kApproval), *KimiCliDialControlPatch::approvalPy().patched(upstream, nullptr));
+    EXPECT_EQ(readFile(site + kApproval + ".qivlet.bak"), upstream);
+    EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(targets), "");
+    EXPECT_EQ(KimiCliDialControlPatch::undoInstalled(targets),
+              "已还原本机 kimi-cli 的拨杆接管补丁（" + home.file(kUvEnv) + "）。请完全关闭并重新打开一次 kimi。");
+    EXPECT_EQ(readFile(site + kApproval), upstream);
 }
 
 // The inserted Python, run against a stand-in daemon: lever 0 approves at once,

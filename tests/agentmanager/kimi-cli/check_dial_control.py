@@ -31,7 +31,8 @@ from kimi_cli import telemetry, wire  # noqa: E402
 
 approval = load("kimi_cli.soul.approval", site_packages + "/kimi_cli/soul/approval.py")
 slash = load("kimi_cli.soul.slash", site_packages + "/kimi_cli/soul/slash.py")
-approval._QIVLET_SOCKET_PATH = socket_path
+# The socket comes from the environment ($QIVLET_AGENT_SOCKET), as the hooks take it.
+assert approval._QIVLET_SOCKET_PATH == socket_path, approval._QIVLET_SOCKET_PATH
 
 call = types.SimpleNamespace(function=types.SimpleNamespace(name="Shell"))
 

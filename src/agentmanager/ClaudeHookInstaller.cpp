@@ -4,6 +4,7 @@
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/JsonTypeMismatch.h"
 #include "agentmanager/OwnHookEntries.h"
+#include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/ToolFolder.h"
 #include "agentmanager/ToolJsonFile.h"
 #include "foundation/JsonObjectFile.h"
@@ -75,10 +76,7 @@ QString ClaudeHookInstaller::install() const
             return QStringLiteral("Claude Hooks：无法创建目录 ") + folder + QStringLiteral("：") + error;
         settings = QJsonObject();  // Claude Code's first run makes none
     } else {
-        return QStringLiteral("Claude Hooks：") + m_settingsPath + QStringLiteral(" 已存在，但")
-               + (contents.status == JsonObjectFile::Status::Unreadable ? QStringLiteral("无法读取")
-                                                                        : QStringLiteral("不是一个 JSON 对象"))
-               + QStringLiteral("，为免丢失其中的设置未作改动；请修正或移走它后再点「安装 Claude Hooks」。");
+        return QStringLiteral("Claude Hooks：") + ToolFileCheck::jsonProblem(m_settingsPath);
     }
     const auto mismatch = [this](const QString& where, JsonTypeMismatch::Expected expected) {
         return QStringLiteral("Claude Hooks：") + JsonTypeMismatch::text(m_settingsPath, where, expected);
@@ -125,11 +123,18 @@ QString ClaudeHookInstaller::install() const
     return {};
 }
 
-void ClaudeHookInstaller::remove() const
+void ClaudeHookInstaller::remove() const { removeReport(); }
+
+QString ClaudeHookInstaller::removeReport() const
 {
+    if (const QString problem = ToolFileCheck::jsonProblem(m_settingsPath); !problem.isEmpty())
+        return QStringLiteral("Claude Hooks：") + problem;
     std::optional<QJsonObject> settings = loadSettings();
-    if (!settings || !settings->value(kHooks).isObject())
-        return;
+    if (!settings)
+        return QStringLiteral("未找到 ") + m_settingsPath + QStringLiteral("，无需移除 Claude Hooks。");
+    const bool hadOwn = detect();
+    if (!settings->value(kHooks).isObject())
+        return QStringLiteral("在 ") + m_settingsPath + QStringLiteral(" 中未发现 Qivlet 的 Claude Hooks。");
     QJsonObject hooks = settings->value(kHooks).toObject();
     for (const QString& event : m_events) {
         if (!hooks.value(event).isArray())
@@ -141,9 +146,12 @@ void ClaudeHookInstaller::remove() const
     settings->insert(kHooks, hooks);
     if (!saveSettings(*settings)) {
         qCCritical(lcAgentManager, "removeClaudeHooks: 无法写回 settings");
-        return;
+        return QStringLiteral("无法写回 ") + m_settingsPath + QStringLiteral("，Claude Hooks 未移除。请检查该文件的权限。");
     }
     qCInfo(lcAgentManager, "Claude hooks 中 qivlet 条目已移除");
+    if (!hadOwn)
+        return QStringLiteral("在 ") + m_settingsPath + QStringLiteral(" 中未发现 Qivlet 的 Claude Hooks。");
+    return QStringLiteral("已从 ") + m_settingsPath + QStringLiteral(" 移除 Qivlet 的 Claude Hooks。");
 }
 
 bool ClaudeHookInstaller::detect() const

@@ -22,6 +22,9 @@ public:
     QString install() const;
     // Strips the own entries of the listed events; reports only to the log.
     void remove() const;
+    // The same, answering the text for the user. A file that Claude Code could not
+    // read is left as it is.
+    QString removeReport() const;
     // Any own entry under any event.
     bool detect() const;
 

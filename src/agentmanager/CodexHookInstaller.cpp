@@ -6,6 +6,7 @@
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/ManualLeverSettings.h"
 #include "agentmanager/TomlMarkedBlock.h"
+#include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/ToolTextFile.h"
 
 #include <QFileInfo>
@@ -56,6 +57,11 @@ QString CodexHookInstaller::trustOnceText()
                           "信任一次，之后键盘才会亮灯、拨杆才会接管审批。");
 }
 
+QString CodexHookInstaller::stillTrustedText()
+{
+    return QStringLiteral("Codex 对这些 hooks 的信任记录仍在，无需再次信任；重启 Codex 后生效（它只在启动时读配置）。");
+}
+
 QString CodexHookInstaller::buildBlock() const { return blockLines().join(QLatin1Char('\n')); }
 
 QString CodexHookInstaller::install() const
@@ -63,6 +69,9 @@ QString CodexHookInstaller::install() const
     const QString failure = ToolTextFile::installOwnLines(
         m_configPath, QStringLiteral("Codex"),
         [this](const QByteArray& text) -> ToolTextFile::Edited {
+            // Codex refuses to start with a file it cannot read: one it would refuse now stays as it is.
+            if (const QString problem = ToolFileCheck::tomlProblem(m_configPath, text); !problem.isEmpty())
+                return {std::nullopt, problem};
             const QStringList block = blockLines();
             const CodexHooksFeature::Result feature =
                 CodexHooksFeature::enable(TomlMarkedBlock::removeOwn(text, kCodexStart, kCodexEnd, block));
@@ -90,6 +99,8 @@ QString CodexHookInstaller::install() const
 
 QString CodexHookInstaller::remove() const
 {
+    if (const QString problem = ToolFileCheck::tomlProblem(m_configPath); !problem.isEmpty())
+        return QStringLiteral("Codex Hooks：") + problem;
     return ToolTextFile::removeOwnLines(
         m_configPath,
         [block = blockLines()](const QByteArray& text) { return TomlMarkedBlock::removeOwn(text, kCodexStart, kCodexEnd, block); },

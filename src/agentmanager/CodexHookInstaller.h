@@ -20,6 +20,8 @@ public:
     // The one sentence after an install: Codex runs new or changed hooks only once
     // the user has trusted them in its own review.
     static QString trustOnceText();
+    // Instead, after a reinstall that kept Codex's trust records.
+    static QString stillTrustedText();
     // The block's lines joined with line feeds, without a break after the end marker.
     QString buildBlock() const;
 

@@ -4,6 +4,7 @@
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/JsonTypeMismatch.h"
 #include "agentmanager/OwnHookEntries.h"
+#include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/ToolFolder.h"
 #include "agentmanager/ToolJsonFile.h"
 #include "foundation/FileLock.h"
@@ -41,8 +42,7 @@ bool CursorHookInstaller::saveSettings(const QJsonObject& settings) const
 
 QString CursorHookInstaller::unparseableText() const
 {
-    return QStringLiteral("无法解析 ") + m_hooksPath
-           + QStringLiteral("（非合法 JSON 或已损坏）。请用编辑器打开修正后再试，或从备份恢复。");
+    return QStringLiteral("Cursor Hooks：") + ToolFileCheck::jsonProblem(m_hooksPath);
 }
 
 QString CursorHookInstaller::install() const

@@ -4,6 +4,7 @@
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/TomlMarkedBlock.h"
+#include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/ToolTextFile.h"
 
 #include <QFileInfo>
@@ -88,9 +89,10 @@ QString KimiHookInstaller::install() const
     const QString failure = ToolTextFile::installOwnLines(
         m_configPath, QStringLiteral("Kimi"),
         [this](const QByteArray& text) -> ToolTextFile::Edited {
+            // Kimi CLI cannot start with a file it cannot read: one it would refuse now stays as it is.
+            if (const QString problem = ToolFileCheck::tomlProblem(m_configPath, text); !problem.isEmpty())
+                return {std::nullopt, problem};
             const QByteArray user = withoutOwnLines(text);
-            if (TomlLines::parse(user).endsInsideValue())
-                return {std::nullopt, m_configPath + QStringLiteral(" 在未闭合的多行字符串或数组中结束，不是有效的 TOML。文件未修改，请修正后再试。")};
             return {TomlMarkedBlock::append(user, blockLines()), {}};
         },
         "installKimiHooks");
@@ -102,6 +104,8 @@ QString KimiHookInstaller::install() const
 
 QString KimiHookInstaller::remove() const
 {
+    if (const QString problem = ToolFileCheck::tomlProblem(m_configPath); !problem.isEmpty())
+        return QStringLiteral("Kimi Hooks：") + problem;
     return ToolTextFile::removeOwnLines(
         m_configPath, withoutOwnLines,
         {QStringLiteral("未找到 %1，无需移除 Kimi Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。"),

@@ -1,5 +1,6 @@
 #include "agentmanager/ManualLeverSettings.h"
 
+#include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/TomlMarkedBlock.h"
 #include "agentmanager/ToolTextFile.h"
 #include "foundation/FileLock.h"
@@ -35,6 +36,8 @@ QString rewrite(const QString& path, const Edit& edit)
     const ToolTextFile::Read current = ToolTextFile::read(path);
     if (current.status != ToolTextFile::Read::Status::Ok)
         return QStringLiteral("无法读取 ") + path + QStringLiteral("，未修改。");
+    if (const QString problem = ToolFileCheck::tomlProblem(path, current.bytes); !problem.isEmpty())
+        return problem;
     const std::optional<QByteArray> next = edit(current.bytes);
     if (!next)
         return {};

@@ -107,7 +107,7 @@ TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
 {
     const QString skipped = QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；"
                                            "装好 Claude Code 后可再点「安装 Claude Hooks」。");
-    const QString notObject = QStringLiteral(" 已存在，但不是一个 JSON 对象，为免丢失其中的设置未作改动；");
+    const QString unchanged = QStringLiteral("文件未作任何改动；请修正后再试。");
     struct Case {
         const char* name;
         std::optional<QByteArray> file;
@@ -116,9 +116,9 @@ TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
     const QString mismatch = QStringLiteral("」不是JSON ");
     const Case cases[] = {
         {"no file", std::nullopt, skipped},
-        {"empty file", QByteArray(), notObject},
-        {"not JSON", QByteArray("{\"hooks\": {"), notObject},
-        {"an array", QByteArray("[{\"hooks\":{}}]"), notObject},
+        {"empty file", QByteArray(), " 第 1 行：文件是空的，不是有效的 JSON。为免工具读不了自己的配置，" + unchanged},
+        {"not JSON", QByteArray("{\"hooks\": {"), " 第 1 行：unterminated object，不是有效的 JSON。为免工具读不了自己的配置，" + unchanged},
+        {"an array", QByteArray("[{\"hooks\":{}}]"), " 的最外层不是一个 JSON 对象。为免工具读不了自己的配置，" + unchanged},
         {"hooks not an object", QByteArray(R"({"hooks":"later"})"), "hooks" + mismatch + "对象"},
         {"an event not an array", QByteArray(R"({"hooks":{"Stop":{"matcher":""}}})"), "hooks.Stop" + mismatch + "数组"},
         {"hooks of the empty-matcher group not an array",

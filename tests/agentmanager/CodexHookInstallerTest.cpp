@@ -159,7 +159,8 @@ TEST(CodexHookInstaller, RefusesFilesItCannotEditSafely)
         CodexInstalled f;
         f.home.write(".codex/config.toml", text);
         const QString answer = f.installer.install();
-        EXPECT_TRUE(answer.startsWith("Codex Hooks：无法")) << answer.toStdString();
+        EXPECT_TRUE(answer.startsWith("Codex Hooks：") && (answer.contains("无法") || answer.contains("不是有效的 TOML")))
+            << answer.toStdString();
         EXPECT_EQ(f.home.read(".codex/config.toml"), text);
     }
 }
@@ -172,7 +173,7 @@ TEST(CodexHookInstaller, RemovalAndDetectionReportWhatTheyFound)
     EXPECT_FALSE(f.home.exists(".codex/config.toml"));
 
     f.home.write(".codex/config.toml", "x = \"\xfe\"\n");
-    EXPECT_EQ(f.installer.remove(), "无法读取 " + f.path + "，请检查权限。");
+    EXPECT_EQ(f.installer.remove(), "Codex Hooks：无法读取 " + f.path + "（不是 UTF-8 文本）。为免工具读不了自己的配置，文件未作任何改动；请修正后再试。");
     EXPECT_FALSE(f.installer.detect());
 
     const std::pair<QByteArray, bool> detections[] = {

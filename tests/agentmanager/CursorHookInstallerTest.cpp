@@ -102,7 +102,7 @@ TEST(CursorHookInstaller, RemovalCountsEveryEventAndDropsEmptiedMembers)
 
 TEST(CursorHookInstaller, RemovalTextsAndTheFilesItLeavesAlone)
 {
-    const QString unparseable = "（非合法 JSON 或已损坏）。请用编辑器打开修正后再试，或从备份恢复。";
+    const QString unchanged = "为免工具读不了自己的配置，文件未作任何改动；请修正后再试。";
     struct Case {
         const char* name;
         std::optional<QByteArray> file;
@@ -112,8 +112,8 @@ TEST(CursorHookInstaller, RemovalTextsAndTheFilesItLeavesAlone)
         {"no file", std::nullopt,
          "未找到用户级 <F>。\n\n若你只在**项目**里合并过 `.cursor/hooks.json`，需在该项目根目录中手动编辑或删除 Qivlet "
          "相关条目，用户级里本来就没有可卸内容。"},
-        {"not JSON", QByteArray("{\"hooks\":"), "无法解析 <F>" + unparseable},
-        {"an array", QByteArray("[]"), "无法解析 <F>" + unparseable},
+        {"not JSON", QByteArray("{\"hooks\":"), "Cursor Hooks：<F> 第 1 行：unterminated object，不是有效的 JSON。" + unchanged},
+        {"an array", QByteArray("[]"), "Cursor Hooks：<F> 的最外层不是一个 JSON 对象。" + unchanged},
         {"empty object", QByteArray("{}"), "hooks.json 中无「hooks」或为空，没有可移除的 Qivlet 项。"},
         {"empty hooks", QByteArray(R"({"version":1,"hooks":{}})"), "hooks.json 中无「hooks」或为空，没有可移除的 Qivlet 项。"},
         {"hooks not an object", QByteArray(R"({"hooks":[]})"), "hooks.json 中无「hooks」或为空，没有可移除的 Qivlet 项。"},
@@ -136,7 +136,7 @@ TEST(CursorHookInstaller, RemovalTextsAndTheFilesItLeavesAlone)
     for (const char* bad : {"{\"hooks\":", "[]", ""}) {
         CursorFixture f;
         f.home.write(kHooks, bad);
-        EXPECT_EQ(f.installer.install(), "无法解析 " + f.path() + unparseable);
+        EXPECT_TRUE(f.installer.install().startsWith("Cursor Hooks：" + f.path())) << bad;
         EXPECT_EQ(f.home.read(kHooks), QByteArray(bad));
     }
 }

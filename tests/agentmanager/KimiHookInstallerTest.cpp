@@ -106,5 +106,5 @@ TEST(KimiHookInstaller, FilesItCannotReadOrExtendStayAsTheyAre)
         EXPECT_EQ(f.home.read(".kimi/config.toml"), text);
     }
     f.home.write(".kimi/config.toml", "x = \"\xff\"\n");
-    EXPECT_EQ(f.installer.remove(), "无法读取 " + f.path + "，请检查权限。");
+    EXPECT_EQ(f.installer.remove(), "Kimi Hooks：无法读取 " + f.path + "（不是 UTF-8 文本）。为免工具读不了自己的配置，文件未作任何改动；请修正后再试。");
 }

@@ -11,7 +11,7 @@ QString tools(const QList<HookOutcome>& hooks, bool installed)
 {
     QStringList names;
     for (const HookOutcome& hook : hooks)
-        if (hook.installed == installed)
+        if (!hook.absent && hook.installed == installed)
             names << hook.tool;
     return names.join(QStringLiteral("、"));
 }

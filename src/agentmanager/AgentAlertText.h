@@ -18,6 +18,8 @@ struct HookOutcome {
     bool installed = false;
     // Installed, but the tool runs none of them until the user trusts them once (Codex).
     bool awaitsTrust = false;
+    // The tool is not on this machine: it is neither counted as hooked nor as missing hooks.
+    bool absent = false;
 
     bool operator==(const HookOutcome&) const = default;
 };

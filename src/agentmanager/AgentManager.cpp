@@ -7,6 +7,7 @@
 #include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/BluetoothOwnerStore.h"
 #include "agentmanager/ClaudeHookInstaller.h"
+#include "agentmanager/ClaudePermissionMode.h"
 #include "agentmanager/CodexCliPathRepair.h"
 #include "agentmanager/CodexHookInstaller.h"
 #include "agentmanager/CursorHookInstaller.h"
@@ -20,6 +21,8 @@
 #include "agentmanager/StudioKeyboardLease.h"
 #include "platform/KeyboardClaim.h"
 #include "agentmanager/SwitchOverrideQueue.h"
+#include "agentmanager/ToolFileCheck.h"
+#include "agentmanager/ToolPresence.h"
 #include "foundation/Paths.h"
 #include "foundation/ProcessRunner.h"
 #include "foundation/Scheduler.h"
@@ -30,10 +33,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QJSEngine>
 #include <QStandardPaths>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -151,20 +157,116 @@ void AgentManager::refresh()
     else if (!unusable)
         m_unusableUnitPathSaid = false;
     setFlag(m_isInstalled, unit.isFile(), &AgentManager::isInstalledChanged, this);
-    setFlag(m_claudeHooksInstalled, detectClaudeHooksInstalled(), &AgentManager::claudeHooksInstalledChanged, this);
-    setFlag(m_cursorHooksInstalled, detectCursorHooksInstalled(), &AgentManager::cursorHooksInstalledChanged, this);
-    setFlag(m_codexHooksInstalled, detectCodexHooksInstalled(), &AgentManager::codexHooksInstalledChanged, this);
-    setFlag(m_codexHooksTrusted, CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).trusted(),
+    refreshHooks();
+    refreshDaemonState();
+}
+
+bool AgentManager::toolPresent(const QString& folder, const QStringList& commands) const
+{
+    return ToolPresence::present(folder, commands, m_searchPath);
+}
+
+QString AgentManager::claudeCommand() const
+{
+    // Claude Code's own installer puts its command in ~/.local/bin, which a desktop
+    // session's search path may lack.
+    const QString claude = QStandardPaths::findExecutable(QStringLiteral("claude"));
+    return !claude.isEmpty() ? claude
+                             : QStandardPaths::findExecutable(QStringLiteral("claude"), {QDir::homePath() + QStringLiteral("/.local/bin")});
+}
+
+void AgentManager::refreshHooks()
+{
+    const QString claude = claudeCommand();
+    const bool claudeThere = !claude.isEmpty() || QFileInfo(Paths::claudeDir()).isDir();
+    const bool cursorThere = toolPresent(Paths::cursorDir(), {QStringLiteral("cursor"), QStringLiteral("cursor-agent")});
+    const bool codexThere = toolPresent(Paths::codexDir(), {QStringLiteral("codex")});
+    const bool kimiThere = toolPresent(Paths::kimiDir(), {QStringLiteral("kimi")}) || resolveKimiCliPatchTargets().has_value();
+    if (std::tie(m_claudePresent, m_cursorPresent, m_codexPresent, m_kimiPresent)
+        != std::tie(claudeThere, cursorThere, codexThere, kimiThere)) {
+        std::tie(m_claudePresent, m_cursorPresent, m_codexPresent, m_kimiPresent) =
+            std::tie(claudeThere, cursorThere, codexThere, kimiThere);
+        emit toolsPresentChanged();
+    }
+    // A tool's file that its tool could not read holds no working hooks of ours.
+    QStringList problems;
+    const auto readable = [&problems](bool there, const char* tool, const QString& problem) {
+        if (there && !problem.isEmpty())
+            problems << QString::fromLatin1(tool) + QStringLiteral("：") + problem;
+        return there && problem.isEmpty();
+    };
+    const bool claudeOk = readable(claudeThere, "Claude Code", ToolFileCheck::jsonProblem(Paths::claudeSettings()));
+    const bool cursorOk = readable(cursorThere, "Cursor", ToolFileCheck::jsonProblem(Paths::cursorHooks()));
+    const bool codexOk = readable(codexThere, "Codex", ToolFileCheck::tomlProblem(Paths::codexConfig()));
+    const bool kimiOk = readable(kimiThere, "Kimi CLI", ToolFileCheck::tomlProblem(Paths::kimiConfig()));
+    setFlag(m_claudeHooksInstalled, claudeOk && detectClaudeHooksInstalled(), &AgentManager::claudeHooksInstalledChanged, this);
+    setFlag(m_cursorHooksInstalled, cursorOk && detectCursorHooksInstalled(), &AgentManager::cursorHooksInstalledChanged, this);
+    setFlag(m_codexHooksInstalled, codexOk && detectCodexHooksInstalled(), &AgentManager::codexHooksInstalledChanged, this);
+    setFlag(m_codexHooksTrusted, m_codexHooksInstalled && CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).trusted(),
             &AgentManager::codexHooksInstalledChanged, this);
-    setFlag(m_kimiHooksInstalled, detectKimiHooksInstalled(), &AgentManager::kimiHooksInstalledChanged, this);
+    setFlag(m_kimiHooksInstalled, kimiOk && detectKimiHooksInstalled(), &AgentManager::kimiHooksInstalledChanged, this);
     setFlag(m_hooksInstalled,
             m_claudeHooksInstalled || m_cursorHooksInstalled || m_codexHooksInstalled || m_kimiHooksInstalled,
             &AgentManager::hooksInstalledChanged, this);
-    refreshDaemonState();
+    setText(m_hookFileProblem, problems.join(QLatin1Char('\n')), &AgentManager::hookFileProblemChanged);
+    setText(m_claudeModeSentence,
+            claudeThere ? ClaudePermissionMode::sentence(ClaudePermissionMode::configured(Paths::claudeSettings()),
+                                                         ClaudePermissionMode::release(claude))
+                        : QString(),
+            &AgentManager::claudeModeSentenceChanged);
+}
+
+void AgentManager::watchToolFiles(bool watched)
+{
+    if (!watched) {
+        m_toolFileWatch.reset();
+        return;
+    }
+    if (m_toolFileWatch)
+        return;
+    m_toolFileWatch = std::make_unique<QFileSystemWatcher>();
+    // A file written anew (a temporary file renamed over it) leaves the watch: it is
+    // watched again after each change.
+    const auto follow = [this] {
+        const QStringList watched = m_toolFileWatch->files() + m_toolFileWatch->directories();
+        for (const QString& path : {Paths::codexDir(), Paths::codexConfig(), Paths::claudeDir(), Paths::claudeSettings()})
+            if (!watched.contains(path) && QFileInfo::exists(path))
+                m_toolFileWatch->addPath(path);
+    };
+    follow();
+    const auto changed = [this, follow] {
+        follow();
+        refreshHooks();
+    };
+    connect(m_toolFileWatch.get(), &QFileSystemWatcher::fileChanged, this, changed);
+    connect(m_toolFileWatch.get(), &QFileSystemWatcher::directoryChanged, this, changed);
+}
+
+void AgentManager::setText(QString& field, const QString& value, void (AgentManager::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+std::optional<unsigned> AgentManager::foreignSocketOwner() const
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(m_socketPath).constData(), &status) != 0 || status.st_uid == ::getuid())
+        return std::nullopt;
+    return static_cast<unsigned>(status.st_uid);
+}
+
+QString AgentManager::handStartAdvice(const QString& withHandStart) const
+{
+    const std::optional<unsigned> owner = foreignSocketOwner();
+    return owner ? LaunchAgentTexts::socketHeldByOtherUser(m_socketPath, *owner) : withHandStart;
 }
 
 void AgentManager::refreshDaemonState()
 {
+    setText(m_socketProblem, handStartAdvice(QString()), &AgentManager::socketProblemChanged);
     setFlag(m_isRunning, daemonAnswers(), &AgentManager::isRunningChanged, this);
     if (!m_isRunning) {
         setFlag(m_isAgentBLEConnected, false, &AgentManager::isAgentBLEConnectedChanged, this);
@@ -216,7 +318,7 @@ QString AgentManager::serviceManagerProblem() const
 {
     if (m_serviceManagerReachable.value_or(true))
         return {};
-    return LaunchAgentTexts::serviceManagerMissing(serviceControl().toolName(), handStartCommand());
+    return handStartAdvice(LaunchAgentTexts::serviceManagerMissing(serviceControl().toolName(), handStartCommand()));
 }
 
 void AgentManager::probeServiceManager(std::function<void(bool, const QString&)> done)
@@ -290,12 +392,7 @@ bool AgentManager::detectKimiHooksInstalled() const
 
 QString AgentManager::installClaudeHooks() const
 {
-    // Claude Code's own installer puts its command in ~/.local/bin, which a desktop
-    // session's search path may lack.
-    QString claude = QStandardPaths::findExecutable(QStringLiteral("claude"));
-    if (claude.isEmpty())
-        claude = QStandardPaths::findExecutable(QStringLiteral("claude"), {QDir::homePath() + QStringLiteral("/.local/bin")});
-    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings(), claude).install();
+    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings(), claudeCommand()).install();
 }
 
 void AgentManager::removeClaudeHooks()
@@ -305,6 +402,9 @@ void AgentManager::removeClaudeHooks()
 
 QString AgentManager::installCursorHooks() const
 {
+    if (!toolPresent(Paths::cursorDir(), {QStringLiteral("cursor"), QStringLiteral("cursor-agent")}))
+        return ToolPresence::absentText(QStringLiteral("Cursor"), QStringLiteral("Cursor"), QStringLiteral("~/.cursor"),
+                                        QStringLiteral("cursor"), QStringLiteral("安装 Cursor Hook"));
     return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks()).install();
 }
 
@@ -327,6 +427,12 @@ void AgentManager::installCursorHooksOnly()
 void AgentManager::removeCursorHooksOnly()
 {
     runHookAction([this] { return performRemoveCursorHooksUserMessage(true, false); }, QString());
+}
+
+void AgentManager::removeClaudeHooksOnly()
+{
+    runHookAction([this] { return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).removeReport(); },
+                  QString());
 }
 
 void AgentManager::runHookAction(const std::function<QString()>& action, const QString& successText)
@@ -503,7 +609,7 @@ void AgentManager::install()
                 if (failed) {
                     qCCritical(lcAgentManager, "%s failed: %s", qUtf8Printable(serviceControl().loadCommand()),
                                qUtf8Printable(load.mergedOutput));
-                    setAgentUserAlert(LaunchAgentTexts::loadFailed(serviceControl().toolName(), handStartCommand()),
+                    setAgentUserAlert(handStartAdvice(LaunchAgentTexts::loadFailed(serviceControl().toolName(), handStartCommand())),
                                       LaunchAgentTexts::details({{serviceControl().loadCommand(), load.mergedOutput}}));
                 }
                 installHooksAndReport(true, failed);
@@ -519,11 +625,11 @@ void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
         const QString kimiNote = installKimiHooks();
         refresh();
         // One sentence of what happened; the service tool's output, then one line per tool, in the details.
-        const QList<AgentAlertText::HookOutcome> hooks{{QStringLiteral("Claude Code"), before[0], m_claudeHooksInstalled},
-                                                       {QStringLiteral("Cursor"), before[1], m_cursorHooksInstalled},
-                                                       {QStringLiteral("Codex"), codexNote, m_codexHooksInstalled,
-                                                        !m_codexHooksTrusted},
-                                                       {QStringLiteral("Kimi CLI"), kimiNote, m_kimiHooksInstalled}};
+        const QList<AgentAlertText::HookOutcome> hooks{
+            {QStringLiteral("Claude Code"), before[0], m_claudeHooksInstalled, false, !m_claudePresent},
+            {QStringLiteral("Cursor"), before[1], m_cursorHooksInstalled, false, !m_cursorPresent},
+            {QStringLiteral("Codex"), codexNote, m_codexHooksInstalled, !m_codexHooksTrusted, !m_codexPresent},
+            {QStringLiteral("Kimi CLI"), kimiNote, m_kimiHooksInstalled, false, !m_kimiPresent}};
         QStringList details{AgentAlertText::hookLines(hooks)};
         if (daemonOwns && !loadFailed)
             details.prepend(LaunchAgentTexts::loadRan(serviceControl().loadCommand(), logFilePath()));
@@ -563,8 +669,9 @@ void AgentManager::start()
                             self->setAgentUserAlert(LaunchAgentTexts::runningWithNotes(tool), details);
                         return;
                     }
-                    self->setAgentUserAlert(LaunchAgentTexts::notRunning(tool, self->m_socketPath, self->logFilePath()),
-                                            details);
+                    self->setAgentUserAlert(
+                        self->handStartAdvice(LaunchAgentTexts::notRunning(tool, self->m_socketPath, self->logFilePath())),
+                        details);
                 });
             });
         });
@@ -964,7 +1071,7 @@ void AgentManager::takeKeyboardBack(QivletBLEManager* link, bool isLaunch, const
     if (!isLaunch && !said)
         setAgentUserAlert(
             failedOutput && !m_serviceManagerReachable.value_or(true) ? serviceManagerProblem()
-                                                                       : BluetoothHandOverTexts::notStartedAlert(),
+                                                                       : handStartAdvice(BluetoothHandOverTexts::notStartedAlert()),
             failedOutput ? LaunchAgentTexts::details({{serviceControl().toolName(), *failedOutput}}) : QString());
     if (link && !link->isConnected() && !link->isScanning())
         link->connectAutomatically();
@@ -1075,10 +1182,11 @@ void AgentManager::removeKimiHooksOnly()
 
 namespace {
 
-// Never empty: the user must trust the hooks once in Codex, whatever else happened.
-QString codexInstallText(const QString& repairNote)
+// Never empty: what is left to do in Codex, trusting the hooks once unless it has already.
+QString codexInstallText(const QString& repairNote, bool trusted)
 {
-    QString text = QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。") + CodexHookInstaller::trustOnceText();
+    QString text = QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。")
+                   + (trusted ? CodexHookInstaller::stillTrustedText() : CodexHookInstaller::trustOnceText());
     if (!repairNote.isEmpty())
         text += QStringLiteral("\n\n") + repairNote;
     return text;
@@ -1088,20 +1196,31 @@ QString codexInstallText(const QString& repairNote)
 
 QString AgentManager::installCodexHooks() const
 {
-    const QString failure = CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).install();
+    if (!toolPresent(Paths::codexDir(), {QStringLiteral("codex")}))
+        return ToolPresence::absentText(QStringLiteral("Codex"), QStringLiteral("Codex"), QStringLiteral("~/.codex"),
+                                        QStringLiteral("codex"), QStringLiteral("安装 Codex"));
+    const CodexHookInstaller installer(agentBinaryPath(), Paths::codexConfig());
+    const QString failure = installer.install();
     if (!failure.isEmpty())
         return failure;
-    return codexInstallText(repairCodexCliPathIfNeeded());
+    return codexInstallText(repairCodexCliPathIfNeeded(), installer.trusted());
 }
 
 void AgentManager::installCodexHooks(TextCompletion done)
 {
-    const QString failure = CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).install();
+    if (!toolPresent(Paths::codexDir(), {QStringLiteral("codex")})) {
+        done(installCodexHooks());
+        return;
+    }
+    const CodexHookInstaller installer(agentBinaryPath(), Paths::codexConfig());
+    const QString failure = installer.install();
     if (!failure.isEmpty()) {
         done(failure);
         return;
     }
-    repairCodexCliPathIfNeeded([done = std::move(done)](const QString& note) { done(codexInstallText(note)); });
+    repairCodexCliPathIfNeeded([done = std::move(done), trusted = installer.trusted()](const QString& note) {
+        done(codexInstallText(note, trusted));
+    });
 }
 
 QString AgentManager::removeCodexHooks() const
@@ -1111,6 +1230,9 @@ QString AgentManager::removeCodexHooks() const
 
 QString AgentManager::installKimiHooks() const
 {
+    if (!toolPresent(Paths::kimiDir(), {QStringLiteral("kimi")}) && !resolveKimiCliPatchTargets())
+        return ToolPresence::absentText(QStringLiteral("Kimi"), QStringLiteral("Kimi CLI"), QStringLiteral("~/.kimi"),
+                                        QStringLiteral("kimi"), QStringLiteral("安装 Kimi"));
     const QString failure = KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).install();
     if (!failure.isEmpty())
         return failure;

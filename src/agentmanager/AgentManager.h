@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class QFileSystemWatcher;
 class QJSEngine;
 class QQmlEngine;
 class ProcessRunner;
@@ -50,6 +51,20 @@ class AgentManager : public QObject {
     // Codex has recorded its trust in every one of our hooks (CodexHookInstaller::trusted()).
     Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY codexHooksInstalledChanged)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY kimiHooksInstalledChanged)
+    // Each tool is on this machine (ToolPresence): one that is not gets no hooks and
+    // never reads as hooked.
+    Q_PROPERTY(bool claudePresent READ claudePresent NOTIFY toolsPresentChanged)
+    Q_PROPERTY(bool cursorPresent READ cursorPresent NOTIFY toolsPresentChanged)
+    Q_PROPERTY(bool codexPresent READ codexPresent NOTIFY toolsPresentChanged)
+    Q_PROPERTY(bool kimiPresent READ kimiPresent NOTIFY toolsPresentChanged)
+    // One line per tool whose own file cannot be read as the tool reads it (nothing
+    // is written into it then): the file, the line and why (ToolFileCheck).
+    Q_PROPERTY(QString hookFileProblem READ hookFileProblem NOTIFY hookFileProblemChanged)
+    // What Claude Code's own permission mode means for the lever (ClaudePermissionMode);
+    // empty without Claude Code.
+    Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY claudeModeSentenceChanged)
+    // The socket's path is held by another user: what to do instead; empty otherwise.
+    Q_PROPERTY(QString socketProblem READ socketProblem NOTIFY socketProblemChanged)
     // The owner's text value: "qivletStudio" or "agentDaemon".
     Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY bluetoothConnectionOwnerChanged)
     // Who holds the keyboard now: the owner, or the application while a hand-over to
@@ -170,6 +185,16 @@ public:
     bool codexHooksInstalled() const { return m_codexHooksInstalled; }
     bool codexHooksTrusted() const { return m_codexHooksTrusted; }
     bool kimiHooksInstalled() const { return m_kimiHooksInstalled; }
+    bool claudePresent() const { return m_claudePresent; }
+    bool cursorPresent() const { return m_cursorPresent; }
+    bool codexPresent() const { return m_codexPresent; }
+    bool kimiPresent() const { return m_kimiPresent; }
+    QString hookFileProblem() const { return m_hookFileProblem; }
+    QString claudeModeSentence() const { return m_claudeModeSentence; }
+    QString socketProblem() const { return m_socketProblem; }
+    // While a view shows the hooks' state, Codex's configuration is watched, so that
+    // the trust Codex records there shows at once; nothing is watched otherwise.
+    void watchToolFiles(bool watched);
     BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_bluetoothConnectionOwner; }
     QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(m_bluetoothConnectionOwner); }
     BluetoothConnectionOwner bluetoothHolder() const
@@ -262,6 +287,7 @@ public:
     Q_INVOKABLE void installClaudeHooksOnly();
     Q_INVOKABLE void installCursorHooksOnly();
     Q_INVOKABLE void removeCursorHooksOnly();
+    Q_INVOKABLE void removeClaudeHooksOnly();
     // Strips the system's entries from ~/.claude/settings.json; reports only to the
     // log, and the caller refreshes.
     Q_INVOKABLE void removeClaudeHooks();
@@ -402,12 +428,25 @@ signals:
     void keyboardHolderChanged();
     void keyboardProblemChanged();
     void serviceManagerProblemChanged();
+    void toolsPresentChanged();
+    void hookFileProblemChanged();
+    void claudeModeSentenceChanged();
+    void socketProblemChanged();
 
 private:
     static void setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self);
     // `details`: the service tool's own words behind a failure.
     void setAgentUserAlert(std::optional<QString> alert, const QString& details = {});
     void updateKeyboardHolder();
+    // The tools' presence, their hooks, Codex's trust and the files' problems.
+    void refreshHooks();
+    void setText(QString& field, const QString& value, void (AgentManager::*changed)());
+    // The uid of another user whose socket file stands at the socket's path.
+    std::optional<unsigned> foreignSocketOwner() const;
+    // What to do to start the daemon by hand, or why that cannot work here.
+    QString handStartAdvice(const QString& withHandStart) const;
+    bool toolPresent(const QString& folder, const QStringList& commands) const;
+    QString claudeCommand() const;
     // Asks the service manager whether it answers, publishes the answer and hands it on.
     void probeServiceManager(std::function<void(bool reachable, const QString& output)> done);
     // The daemon answers on the socket: a socket file of our own that takes a connection.
@@ -482,6 +521,14 @@ private:
     bool m_codexHooksInstalled = false;
     bool m_codexHooksTrusted = false;
     bool m_kimiHooksInstalled = false;
+    bool m_claudePresent = false;
+    bool m_cursorPresent = false;
+    bool m_codexPresent = false;
+    bool m_kimiPresent = false;
+    QString m_hookFileProblem;
+    QString m_claudeModeSentence;
+    QString m_socketProblem;
+    std::unique_ptr<QFileSystemWatcher> m_toolFileWatch;
     BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
     bool m_keyboardFellBack = false;
     std::unique_ptr<StudioKeyboardLease> m_lease;

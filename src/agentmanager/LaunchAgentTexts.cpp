@@ -27,6 +27,15 @@ QString serviceManagerMissingHandStarted(const QString& tool, const QString& soc
         .arg(tool, socketPath);
 }
 
+QString socketHeldByOtherUser(const QString& socketPath, unsigned uid)
+{
+    return QStringLiteral("%1 被另一个用户（uid %2）占用：本用户的守护进程不能在这里监听，手动启动也会失败。"
+                          "请在启动 QivletConfig 前用环境变量 QIVLET_AGENT_SOCKET 另选一条路径"
+                          "（例如 QIVLET_AGENT_SOCKET=$XDG_RUNTIME_DIR/qivlet.sock），或请那位用户停掉他的守护进程。")
+        .arg(socketPath)
+        .arg(uid);
+}
+
 QString loadFailed(const QString& tool, const QString& handStart)
 {
     return QStringLiteral("Agent 的 systemd 用户单元已写好，但 %1 没能启动它（输出见「详情」）：可先点「卸载」再装，"

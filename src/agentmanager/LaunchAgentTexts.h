@@ -19,6 +19,9 @@ QString agentProgramMissing();
 QString serviceManagerMissing(const QString& tool, const QString& handStart);
 // The same while a daemon started by hand serves `socketPath`.
 QString serviceManagerMissingHandStarted(const QString& tool, const QString& socketPath);
+// The socket's path is held by another user's socket: no daemon of this user can
+// serve it, started by the unit or by hand.
+QString socketHeldByOtherUser(const QString& socketPath, unsigned uid);
 // The load failed at install.
 QString loadFailed(const QString& tool, const QString& handStart);
 QString loadRan(const QString& loadCommand, const QString& logFilePath);

@@ -3,6 +3,7 @@
 #include "foundation/UserDefaults.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
@@ -40,8 +41,18 @@ TEST(AgentManagerHookActions, AlertsAndFlagsFollowEachAction)
     manager.refresh();
     EXPECT_FALSE(manager.claudeHooksInstalled());
 
+    // No Cursor on this machine: nothing is written and nothing counts as hooked.
+    manager.installCursorHooksOnly();
+    EXPECT_EQ(manager.agentUserAlert(),
+              "Cursor Hooks：未找到 Cursor（没有 ~/.cursor 文件夹，也没有 cursor 命令），已跳过；装好 Cursor 后可再点「安装 Cursor Hook」。");
+    EXPECT_FALSE(home.exists(".cursor"));
+    EXPECT_FALSE(manager.cursorPresent());
+    EXPECT_FALSE(manager.cursorHooksInstalled());
+
+    QDir().mkpath(home.file(".cursor"));
     manager.installCursorHooksOnly();
     EXPECT_EQ(manager.agentUserAlert(), "Cursor Hooks 已写入 ~/.cursor/hooks.json。");
+    EXPECT_TRUE(manager.cursorPresent());
     EXPECT_TRUE(manager.cursorHooksInstalled());
     manager.removeCursorHooksOnly();
     EXPECT_TRUE(manager.agentUserAlert()->startsWith("已从用户级 Cursor Hooks 中移除 Qivlet 相关条目（共 9 条子命令）"));
@@ -97,6 +108,22 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
               "Codex Hooks 已写入 ~/.codex/config.toml。Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的「Hooks need review」中选「Trust all and continue」信任一次，之后键盘才会亮灯、拨杆才会接管审批。\n\n未在 PATH 中找到 `codex` 命令。"
               "Hook 配置已安装；若需在终端使用 Codex，请先安装 Codex CLI，并确认 `codex` 在 PATH 中。");
 
+    // No Kimi CLI on this machine: nothing is written, the badge and the headline count nothing.
+    manager.installKimiHooksOnly();
+    EXPECT_EQ(manager.agentUserAlert(),
+              "Kimi Hooks：未找到 Kimi CLI（没有 ~/.kimi 文件夹，也没有 kimi 命令），已跳过；装好 Kimi CLI 后可再点「安装 Kimi」。");
+    EXPECT_FALSE(f.home.exists(".kimi"));
+    EXPECT_FALSE(manager.kimiPresent());
+    // A block left from when it was there does not count either.
+    QDir().mkpath(f.home.file(".kimi"));
+    ASSERT_TRUE(manager.installKimiHooks().startsWith(QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml")));
+    QDir(f.home.file(".kimi")).rename("config.toml", "../kimi-config.toml");
+    QDir().rmdir(f.home.file(".kimi"));
+    manager.refresh();
+    EXPECT_FALSE(manager.kimiHooksInstalled());
+    QDir().mkpath(f.home.file(".kimi"));
+    QDir(f.home.path()).rename("kimi-config.toml", ".kimi/config.toml");
+
     // Kimi CLI without an installation to patch: the hooks are in, the text says what is missing.
     manager.installKimiHooksOnly();
     // The alert is plain text: the installer's emphasis marks are gone.
@@ -104,7 +131,7 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
     EXPECT_TRUE(manager.kimiHooksInstalled());
     // An installation that is already patched.
     const QString site = ".local/share/uv/tools/kimi-cli/lib/python3.12/site-packages/kimi_cli/soul/";
-    f.home.write(site + "approval.py", "_QIVLET_SOCKET_PATH = \"/tmp/qivlet.sock\"\n");
+    f.home.write(site + "approval.py", "_QIVLET_SOCKET_PATH = os.environ.get(\"QIVLET_AGENT_SOCKET\") or \"/tmp/qivlet.sock\"\n");
     f.home.write(site + "slash.py", "from kimi_cli.soul.approval import get_qivlet_approval_override\n");
     manager.installKimiHooksOnly();
     EXPECT_TRUE(manager.agentUserAlertText().startsWith("Kimi Hooks 已写入 ~/.kimi/config.toml。\n\nQivlet 拨杆接管也会一并重打到本机 kimi-cli。"));
@@ -155,4 +182,42 @@ TEST(AgentManagerHookActions, ManualLeverValuesForCodexAndKimi)
     f.home.write(".codex/config.toml", "x = \"\xff\"\n");
     EXPECT_FALSE(manager.setCodexToManualLeverValue().isEmpty());
     EXPECT_EQ(f.home.read(".codex/config.toml"), "x = \"\xff\"\n");
+}
+
+// While a view watches, Codex's trust shows as soon as Codex records it, and a
+// reinstall that keeps the records does not ask for trust again.
+TEST(AgentManagerHookActions, CodexTrustFollowsItsRecordsWhileWatched)
+{
+    CodexKimiManager f;
+    AgentManager& manager = *f.manager;
+    manager.installCodexHooksOnly();
+    ASSERT_TRUE(manager.codexHooksInstalled());
+    ASSERT_FALSE(manager.codexHooksTrusted());
+    manager.watchToolFiles(true);
+    QSignalSpy changed(&manager, &AgentManager::codexHooksInstalledChanged);
+
+    // Codex writes its records as its own editor does: a new file renamed over the old one.
+    const QString config = f.home.file(".codex/config.toml");
+    QByteArray text = f.home.read(".codex/config.toml");
+    for (const char* event : {"session_start", "post_tool_use", "pre_tool_use", "permission_request", "user_prompt_submit", "stop"})
+        text += "\n[hooks.state.\"" + config.toUtf8() + ":" + event + ":0:0\"]\ntrusted_hash = \"sha256:0\"\n";
+    f.home.write(".codex/config.toml.tmp", text);
+    ASSERT_TRUE(QFile::remove(config) && QFile::rename(config + ".tmp", config));
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_TRUE(manager.codexHooksTrusted());
+
+    manager.installCodexHooksOnly();
+    EXPECT_EQ(manager.agentUserAlert(), "Codex Hooks 已写入 ~/.codex/config.toml。Codex 对这些 hooks 的信任记录仍在，无需再次信任；"
+                                        "重启 Codex 后生效（它只在启动时读配置）。");
+    EXPECT_TRUE(manager.codexHooksTrusted());
+
+    // The file rewritten in place is still followed; without a view nothing is.
+    changed.clear();
+    f.home.write(".codex/config.toml", "model = \"x\"\n");
+    ASSERT_TRUE(changed.wait(5000));
+    EXPECT_FALSE(manager.codexHooksInstalled());
+    manager.watchToolFiles(false);
+    changed.clear();
+    f.home.write(".codex/config.toml", text);
+    EXPECT_FALSE(changed.wait(300));
 }

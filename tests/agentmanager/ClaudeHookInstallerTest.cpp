@@ -1,7 +1,10 @@
 #include "agentmanager/AgentManager.h"
 #include "agentmanager/ClaudeHookInstaller.h"
+#include "agentmanager/ClaudePermissionMode.h"
 #include "support/TempHome.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -189,4 +192,46 @@ TEST(ClaudeHookInstaller, RemovalLeavesTheUsersContentAndEmptiedGroups)
     plain.home.write(kSettings, R"({"hooks":{"Stop":"x"},"b":1})");
     plain.installer.remove();
     EXPECT_EQ(plain.home.read(kSettings), "{\n  \"b\": 1,\n  \"hooks\": {\n    \"Stop\": \"x\"\n  }\n}\n");
+}
+
+// Claude Code's own mode decides whether a permission request reaches the lever: read
+// from its settings, else the default of the release found.
+TEST(ClaudePermissionMode, SaysWhatTheModeLeavesToTheLever)
+{
+    TempHome home;
+    // An npm install (bin/claude.exe in the package) and the native one (versions/<release>).
+    home.write("npm/node_modules/@anthropic-ai/claude-code/package.json", R"({"name":"@anthropic-ai/claude-code","version":"2.1.358"})");
+    home.write("npm/node_modules/@anthropic-ai/claude-code/bin/claude.exe", "");
+    QDir().mkpath(home.file("npm/node_modules/.bin"));
+    QFile::link("../@anthropic-ai/claude-code/bin/claude.exe", home.file("npm/node_modules/.bin/claude"));
+    home.write(".local/share/claude/versions/2.0.9", "");
+    EXPECT_EQ(ClaudePermissionMode::release(home.file("npm/node_modules/.bin/claude")), "2.1.358");
+    EXPECT_EQ(ClaudePermissionMode::release(home.file(".local/share/claude/versions/2.0.9")), "2.0.9");
+    EXPECT_EQ(ClaudePermissionMode::release(home.file("nothing")), "");
+
+    home.write(kSettings, R"({"permissions":{"defaultMode":"acceptEdits"}})");
+    EXPECT_EQ(ClaudePermissionMode::configured(home.file(kSettings)), "acceptEdits");
+    home.write(kSettings, "{not json");
+    EXPECT_EQ(ClaudePermissionMode::configured(home.file(kSettings)), "");
+
+    const QString toDefault = "要让拨杆接管，把 ~/.claude/settings.json 的 permissions.defaultMode 设为 \"default\"，"
+                              "或用 claude --permission-mode default 启动。";
+    const struct {
+        const char* configured;
+        const char* release;
+        QString sentence;
+    } cases[] = {
+        {"", "2.1.358", "Claude Code 2.1.358 默认 auto 模式：不弹权限框，键盘的批准/拒绝键和拨杆都不会被用到。" + toDefault},
+        {"", "2.2.0", "Claude Code 2.2.0 默认 auto 模式：不弹权限框，键盘的批准/拒绝键和拨杆都不会被用到。" + toDefault},
+        {"", "2.0.9", "Claude Code 2.0.9 没有设默认权限模式；若它以 auto 模式运行（2.1.358 的默认），就不弹权限框，拨杆不起作用。" + toDefault},
+        {"", "", "Claude Code 没有设默认权限模式；若它以 auto 模式运行（2.1.358 的默认），就不弹权限框，拨杆不起作用。" + toDefault},
+        {"default", "2.1.358", "Claude Code 设为 default 模式：需要权限时弹框，拨杆在自动档直接批准，手动档由你用键盘批准或拒绝。"},
+        {"auto", "2.0.9", "Claude Code 设为 auto 模式：不弹权限框，键盘的批准/拒绝键和拨杆都不会被用到。" + toDefault},
+        {"bypassPermissions", "", "Claude Code 设为跳过所有权限确认（bypassPermissions）：什么都不问，拨杆不起作用。" + toDefault},
+        {"plan", "", "Claude Code 设为 plan 模式：只规划不动手，不弹权限框，拨杆不起作用。"},
+        {"later", "", "Claude Code 的默认权限模式是「later」：只有它弹权限框时，拨杆才起作用。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClaudePermissionMode::sentence(QString::fromLatin1(c.configured), QString::fromLatin1(c.release)), c.sentence)
+            << c.configured << " " << c.release;
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -41,8 +42,10 @@ struct LaunchFixture {
     explicit LaunchFixture(const char* owner = "agentDaemon", bool withAgent = true)
     {
         defaults->setString(kLaunchOwnerKey, QString::fromLatin1(owner));
-        // Claude Code is set up, so that its installer has nothing to report.
+        // Claude Code and Cursor are set up, so that their installers have nothing to
+        // report; Kimi CLI is not on this machine, so it gets no hooks.
         home.write(".claude/settings.json", "{}");
+        QDir().mkpath(home.file(".cursor"));
         if (withAgent)
             writeAgent(appDir);
         // A Codex command on the search path, so that its installer has nothing to report either.
@@ -217,9 +220,9 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
     ASSERT_FALSE(kimi.isEmpty());
     const QString hooks = "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codexNote().simplified() + "\nKimi CLI："
                           + kimi.simplified();
-    const QString installedOnly = "已安装守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
-    const QString enabled = "已安装并启用守护进程，并为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
-    const QString failed = "%m2已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
+    const QString installedOnly = "已安装守护进程，并为 Claude Code、Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
+    const QString enabled = "已安装并启用守护进程，并为 Claude Code、Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
+    const QString failed = "%m2已照常为 Claude Code、Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
     const Case cases[] = {
         {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, installedOnly, "%h"},
         {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, installedOnly, "%h"},
@@ -257,7 +260,7 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         EXPECT_TRUE(manager->claudeHooksInstalled());
         EXPECT_TRUE(manager->cursorHooksInstalled());
         EXPECT_TRUE(manager->codexHooksInstalled());
-        EXPECT_TRUE(manager->kimiHooksInstalled());
+        EXPECT_FALSE(manager->kimiHooksInstalled()) << "no Kimi CLI here";
         EXPECT_FALSE(manager->isAgentOperationInProgress());
     }
 }
@@ -275,14 +278,14 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
                           + kimiNote().simplified();
     // The tool that got no hooks is named in the sentence, its reason in the details.
     EXPECT_EQ(manager->agentUserAlert(),
-              m2(f) + "已照常为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+              m2(f) + "已照常为 Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
     EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user enable --now：\nbad\n\n" + hooks);
 
     f.defaults->setString(kLaunchOwnerKey, "qivletStudio");
     const auto studio = f.manager();
     studio->install();
     EXPECT_EQ(studio->agentUserAlert(),
-              "已安装守护进程，并为 Cursor、Codex、Kimi CLI 安装了 Hook；Claude Code 的 Hook 没有装上（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+              "已安装守护进程，并为 Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
     EXPECT_EQ(studio->agentUserAlertDetails(), hooks);
 }
 
@@ -544,12 +547,11 @@ TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSa
 
     manager->install();
     saysItPlainly("install", "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codex.simplified() + "\nKimi CLI：" + kimi.simplified());
-    EXPECT_EQ(manager->agentUserAlertText(), sentence + "已照常为 Claude Code、Cursor、Codex、Kimi CLI 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+    EXPECT_EQ(manager->agentUserAlertText(), sentence + "已照常为 Claude Code、Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
     EXPECT_TRUE(f.runs().isEmpty()) << "no unit to reload or enable";
     EXPECT_FALSE(QFile::exists(f.unit()));
     EXPECT_FALSE(manager->isInstalled());
-    EXPECT_TRUE(manager->claudeHooksInstalled() && manager->cursorHooksInstalled() && manager->codexHooksInstalled()
-                && manager->kimiHooksInstalled())
+    EXPECT_TRUE(manager->claudeHooksInstalled() && manager->cursorHooksInstalled() && manager->codexHooksInstalled())
         << "the hooks serve a daemon started by hand";
 
     // A unit left from a session that had a manager: start and stop say the same.
@@ -597,4 +599,44 @@ TEST(LaunchAgentControl, AStopOrUninstallTheManagerRefusesIsSaidInOneSentence)
     EXPECT_EQ(manager->agentUserAlertText(),
               "单元文件与各工具的 Hook 已删除，但 systemctl --user 没能停用 Agent 的 systemd 用户单元（输出见「详情」）。");
     EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user disable --now：\nAccess denied");
+}
+
+// Where no service manager runs the daemon, "卸载" still takes every tool's hooks out.
+TEST(LaunchAgentControl, WithoutAUserManagerTheUninstallStillRemovesEveryHook)
+{
+    LaunchFixture f;
+    f.runner.setResponder([](const ProcessRunner::Request&) { return FakeProcessRunner::failure(1, "Failed to connect to bus\n"); });
+    const auto manager = f.manager();
+    manager->install();
+    ASSERT_TRUE(manager->claudeHooksInstalled() && manager->cursorHooksInstalled() && manager->codexHooksInstalled());
+    ASSERT_FALSE(manager->isInstalled());
+    manager->dismissAgentUserAlert();
+    manager->uninstall(nullptr);
+    EXPECT_FALSE(manager->hooksInstalled());
+    EXPECT_FALSE(f.home.read(".claude/settings.json").contains("qivletconfig-agent"));
+    EXPECT_FALSE(f.home.read(".cursor/hooks.json").contains("qivletconfig-agent"));
+    EXPECT_FALSE(f.home.read(".codex/config.toml").contains("Qivlet Codex Hooks"));
+    EXPECT_FALSE(manager->hasAgentUserAlert()) << "nothing ran as a unit: nothing to say";
+}
+
+// A socket path held by another user's file is named, with what to do, in place of
+// a command to start the daemon by hand that would only fail again.
+TEST(LaunchAgentControl, ASocketPathHeldByAnotherUserIsNamed)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    LaunchFixture f;
+    f.runner.setResponder([](const ProcessRunner::Request&) { return FakeProcessRunner::failure(1, "Failed to connect to bus\n"); });
+    f.home.write("qivlet.sock", "");
+    ASSERT_EQ(::chown(QFile::encodeName(f.socketPath).constData(), 65534, 65534), 0);
+    const auto manager = f.manager();
+    EXPECT_EQ(manager->socketProblem(),
+              f.socketPath + " 被另一个用户（uid 65534）占用：本用户的守护进程不能在这里监听，手动启动也会失败。"
+                             "请在启动 QivletConfig 前用环境变量 QIVLET_AGENT_SOCKET 另选一条路径"
+                             "（例如 QIVLET_AGENT_SOCKET=$XDG_RUNTIME_DIR/qivlet.sock），或请那位用户停掉他的守护进程。");
+    EXPECT_EQ(manager->serviceManagerProblem(), manager->socketProblem());
+    manager->install();
+    EXPECT_TRUE(manager->agentUserAlertText().startsWith(manager->socketProblem())) << manager->agentUserAlertText().toStdString();
+    EXPECT_FALSE(manager->agentUserAlertText().contains(" --socket ")) << "no hand-start command that cannot work";
+    EXPECT_TRUE(f.home.exists("qivlet.sock")) << "another user's file is never removed";
 }

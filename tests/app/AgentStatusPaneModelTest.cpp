@@ -338,3 +338,79 @@ TEST_F(AgentStatusPaneModelTest, AppearingRefreshesAndEveryChangeIsPublished)
 }
 
 }  // namespace
+
+// Each badge counts only what is there: a tool that is not on this machine reads
+// "未安装" and never counts as hooked; Codex's badge follows its trust records.
+TEST_F(AgentStatusPaneModelTest, BadgesSayWhatIsThere)
+{
+    control.kimiThere = false;
+    control.cursorThere = false;
+    control.publish();
+    EXPECT_EQ(model.claudeBadgeName(), "Claude");
+    EXPECT_EQ(model.cursorBadgeName(), "Cursor · 未安装");
+    EXPECT_EQ(model.codexBadgeName(), "Codex");
+    EXPECT_EQ(model.kimiBadgeName(), "Kimi · 未安装");
+
+    control.codexHooks = true;
+    control.publish();
+    EXPECT_EQ(model.codexBadgeName(), "Codex · 待信任");
+    EXPECT_FALSE(model.codexHooksTrusted());
+    QSignalSpy changed(&model, &QivletAgentStatusPaneModel::changed);
+    control.codexTrusted = true;
+    control.publish();
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(model.codexBadgeName(), "Codex");
+    EXPECT_TRUE(model.codexHooksTrusted());
+
+    control.fileProblem = "Codex：/home/u/.codex/config.toml 第 3 行：字符串没有闭合，不是有效的 TOML。";
+    control.claudeMode = "Claude Code 2.1.358 默认 auto 模式：不弹权限框。";
+    EXPECT_EQ(model.hookFileProblem(), control.fileProblem);
+    EXPECT_EQ(model.claudeModeSentence(), control.claudeMode);
+}
+
+// While the pane is shown the tools' files are watched, and only then.
+TEST_F(AgentStatusPaneModelTest, TheToolsFilesAreWatchedWhileShown)
+{
+    EXPECT_FALSE(control.filesWatched);
+    model.appeared();
+    EXPECT_TRUE(control.filesWatched);
+    EXPECT_EQ(control.calls.count("refresh"), 1);
+    model.setShown(false);
+    EXPECT_FALSE(control.filesWatched);
+    model.setShown(true);
+    {
+        QivletAgentStatusPaneModel other(&control, nullptr);
+        other.appeared();
+    }
+    EXPECT_FALSE(control.filesWatched) << "a pane that goes stops the watch";
+}
+
+// Hooks come out per tool and all at once, with or without a unit a service manager runs.
+TEST_F(AgentStatusPaneModelTest, HooksComeOutWithOrWithoutTheUnit)
+{
+    setState(false, false, Owner::qivletStudio);
+    control.serviceProblem = "no systemd";
+    EXPECT_FALSE(model.canUninstall());
+    control.codexHooks = true;
+    control.publish();
+    EXPECT_TRUE(model.canUninstall());
+    for (const char* tool : {"claude", "cursor", "codex", "kimi", "other"})
+        model.removeHooks(QString::fromLatin1(tool));
+    EXPECT_EQ(control.calls, (QStringList{"removeClaudeHooksOnly", "removeCursorHooksOnly", "removeCodexHooksOnly",
+                                          "removeKimiHooksOnly"}));
+    model.uninstallDaemon();
+    model.answerUninstall(true);
+    EXPECT_EQ(control.calls.last(), "uninstall");
+}
+
+// A socket path another user holds is said first, in place of the other steps.
+TEST_F(AgentStatusPaneModelTest, ASocketHeldByAnotherUserComesFirst)
+{
+    setState(true, false, Owner::agentDaemon);
+    control.socketHeld = "/tmp/qivlet.sock 被另一个用户（uid 1001）占用：…";
+    control.publish();
+    EXPECT_EQ(model.readinessDetail(), control.socketHeld);
+    control.running = true;
+    control.publish();
+    EXPECT_NE(model.readinessDetail(), control.socketHeld);
+}

@@ -18,6 +18,16 @@ public:
     bool cursorHooks = false;
     bool codexHooks = false;
     bool kimiHooks = false;
+    bool codexTrusted = false;
+    bool claudeThere = true;
+    bool cursorThere = true;
+    bool codexThere = true;
+    bool kimiThere = true;
+    QString fileProblem;
+    QString claudeMode;
+    QString socketHeld;
+    // Whether the pane asked for the tools' files to be watched.
+    bool filesWatched = false;
     BluetoothConnectionOwner owner = BluetoothConnectionOwner::qivletStudio;
     // Who holds the keyboard; nothing: the owner.
     std::optional<BluetoothConnectionOwner> holder;
@@ -51,6 +61,15 @@ public:
     bool cursorHooksInstalled() const override { return cursorHooks; }
     bool codexHooksInstalled() const override { return codexHooks; }
     bool kimiHooksInstalled() const override { return kimiHooks; }
+    bool codexHooksTrusted() const override { return codexTrusted; }
+    bool claudePresent() const override { return claudeThere; }
+    bool cursorPresent() const override { return cursorThere; }
+    bool codexPresent() const override { return codexThere; }
+    bool kimiPresent() const override { return kimiThere; }
+    QString hookFileProblem() const override { return fileProblem; }
+    QString claudeModeSentence() const override { return claudeMode; }
+    QString socketProblem() const override { return socketHeld; }
+    void setToolFilesWatched(bool watched) override { filesWatched = watched; }
     BluetoothConnectionOwner bluetoothConnectionOwner() const override { return owner; }
     BluetoothConnectionOwner bluetoothHolder() const override { return holder.value_or(owner); }
     KeyboardHolder keyboardHolder() const override
@@ -89,6 +108,7 @@ public:
     void removeCodexHooksOnly() override { record(QStringLiteral("removeCodexHooksOnly")); }
     void removeKimiHooksOnly() override { record(QStringLiteral("removeKimiHooksOnly")); }
     void removeClaudeHooks() override { record(QStringLiteral("removeClaudeHooks")); }
+    void removeClaudeHooksOnly() override { record(QStringLiteral("removeClaudeHooksOnly")); }
     QString mergeUserCursorCliConfigForShellAutoApprove() override
     {
         record(QStringLiteral("mergeUserCursorCliConfigForShellAutoApprove"));

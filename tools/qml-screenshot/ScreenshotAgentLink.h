@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agentmanager/AgentAlertText.h"
+#include "agentmanager/ClaudePermissionMode.h"
 #include "agentmanager/CodexHookInstaller.h"
 #include "agentmanager/LaunchAgentTexts.h"
 #include "app/agent/AgentLinkControl.h"
@@ -14,7 +15,10 @@
 // "nosystemd": no user service manager answers; "lent": the keyboard lent for an edit; "startFailed": the alert of a start
 // whose daemon did not come up, with the tool's output as its details;
 // "installFailed": the alert of an install without a user service manager, the
-// hooks' results as one line per tool in its details); every operation does nothing.
+// hooks' results as one line per tool in its details; "nokimi": no Kimi CLI on this
+// machine; "codexBroken": Codex's file is not TOML; "claudeAuto": Claude Code decides
+// by itself, as its release does by default; "foreignSocket": another user holds the
+// socket's path); every operation does nothing.
 class ScreenshotAgentLink final : public AgentLinkControl {
 public:
     explicit ScreenshotAgentLink(const QStringList& words)
@@ -27,9 +31,25 @@ public:
     bool isAgentBLEConnected() const override { return has("ble"); }
     bool claudeHooksInstalled() const override { return has("claude"); }
     bool cursorHooksInstalled() const override { return has("cursor"); }
-    bool codexHooksInstalled() const override { return has("codex"); }
+    bool codexHooksInstalled() const override { return has("codex") && !has("codexBroken"); }
     bool codexHooksTrusted() const override { return has("codex") && !has("untrusted"); }
-    bool kimiHooksInstalled() const override { return has("kimi"); }
+    bool kimiHooksInstalled() const override { return has("kimi") && !has("nokimi"); }
+    bool kimiPresent() const override { return !has("nokimi"); }
+    QString hookFileProblem() const override
+    {
+        return has("codexBroken") ? QStringLiteral("Codex：/home/you/.codex/config.toml 第 12 行：同一个表被定义了两次，不是有效的 TOML。"
+                                                   "为免工具读不了自己的配置，文件未作任何改动；请修正后再试。")
+                                  : QString();
+    }
+    QString claudeModeSentence() const override
+    {
+        return has("claudeAuto") ? ClaudePermissionMode::sentence({}, QString::fromLatin1(ClaudePermissionMode::kAutoByDefaultRelease))
+                                 : QString();
+    }
+    QString socketProblem() const override
+    {
+        return has("foreignSocket") ? LaunchAgentTexts::socketHeldByOtherUser(QStringLiteral("/tmp/qivlet.sock"), 1001) : QString();
+    }
     BluetoothConnectionOwner bluetoothConnectionOwner() const override
     {
         return has("daemon") ? BluetoothConnectionOwner::agentDaemon : BluetoothConnectionOwner::qivletStudio;

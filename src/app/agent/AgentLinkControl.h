@@ -29,6 +29,17 @@ class AgentLinkControl : public QObject {
     Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY changed)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY changed)
+    // Each tool is on this machine; one that is not reads "未安装" and never counts as hooked.
+    Q_PROPERTY(bool claudePresent READ claudePresent NOTIFY changed)
+    Q_PROPERTY(bool cursorPresent READ cursorPresent NOTIFY changed)
+    Q_PROPERTY(bool codexPresent READ codexPresent NOTIFY changed)
+    Q_PROPERTY(bool kimiPresent READ kimiPresent NOTIFY changed)
+    // One line per tool whose own file its tool could not read (nothing is written into it).
+    Q_PROPERTY(QString hookFileProblem READ hookFileProblem NOTIFY changed)
+    // What Claude Code's own permission mode means for the lever; empty without Claude Code.
+    Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY changed)
+    // The socket's path is held by another user, and what to do; empty otherwise.
+    Q_PROPERTY(QString socketProblem READ socketProblem NOTIFY changed)
     // "qivletStudio" or "agentDaemon".
     Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY changed)
     // Who holds the keyboard now: the owner, or the application after a hand-over to
@@ -65,6 +76,16 @@ public:
     // Codex's own files show it trusts every one of our hooks (it runs none before).
     virtual bool codexHooksTrusted() const { return codexHooksInstalled(); }
     virtual bool kimiHooksInstalled() const = 0;
+    virtual bool claudePresent() const { return true; }
+    virtual bool cursorPresent() const { return true; }
+    virtual bool codexPresent() const { return true; }
+    virtual bool kimiPresent() const { return true; }
+    virtual QString hookFileProblem() const { return {}; }
+    virtual QString claudeModeSentence() const { return {}; }
+    virtual QString socketProblem() const { return {}; }
+    // While a view shows the hooks' state, the tools' files are watched so that what
+    // the tools record there (Codex's trust) shows at once.
+    virtual void setToolFilesWatched(bool watched) { Q_UNUSED(watched); }
     bool hooksInstalled() const
     {
         return claudeHooksInstalled() || cursorHooksInstalled() || codexHooksInstalled() || kimiHooksInstalled();
@@ -123,6 +144,8 @@ public:
     Q_INVOKABLE virtual void installCodexHooksOnly() = 0;
     Q_INVOKABLE virtual void installKimiHooksOnly() = 0;
     Q_INVOKABLE virtual void removeCursorHooksOnly() = 0;
+    // Reports in agentUserAlert and refreshes, as the other removals do.
+    Q_INVOKABLE virtual void removeClaudeHooksOnly() { removeClaudeHooks(); }
     Q_INVOKABLE virtual void removeCodexHooksOnly() = 0;
     Q_INVOKABLE virtual void removeKimiHooksOnly() = 0;
     // Strips the system's commands from Claude Code's settings; no alert, no refresh.

@@ -15,7 +15,9 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
                         &AgentManager::bluetoothHolderChanged, &AgentManager::keyboardHolderChanged,
                         &AgentManager::serviceManagerProblemChanged, &AgentManager::keyboardLentChanged,
                         &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged,
-                        &AgentManager::keyboardProblemChanged})
+                        &AgentManager::keyboardProblemChanged, &AgentManager::toolsPresentChanged,
+                        &AgentManager::hookFileProblemChanged, &AgentManager::claudeModeSentenceChanged,
+                        &AgentManager::socketProblemChanged})
         connect(&m_manager, signal, this, &AgentLinkControl::changed);
     testExecutable();
 }
@@ -28,6 +30,14 @@ bool AgentManagerLinkControl::cursorHooksInstalled() const { return m_manager.cu
 bool AgentManagerLinkControl::codexHooksInstalled() const { return m_manager.codexHooksInstalled(); }
 bool AgentManagerLinkControl::codexHooksTrusted() const { return m_manager.codexHooksTrusted(); }
 bool AgentManagerLinkControl::kimiHooksInstalled() const { return m_manager.kimiHooksInstalled(); }
+bool AgentManagerLinkControl::claudePresent() const { return m_manager.claudePresent(); }
+bool AgentManagerLinkControl::cursorPresent() const { return m_manager.cursorPresent(); }
+bool AgentManagerLinkControl::codexPresent() const { return m_manager.codexPresent(); }
+bool AgentManagerLinkControl::kimiPresent() const { return m_manager.kimiPresent(); }
+QString AgentManagerLinkControl::hookFileProblem() const { return m_manager.hookFileProblem(); }
+QString AgentManagerLinkControl::claudeModeSentence() const { return m_manager.claudeModeSentence(); }
+QString AgentManagerLinkControl::socketProblem() const { return m_manager.socketProblem(); }
+void AgentManagerLinkControl::setToolFilesWatched(bool watched) { m_manager.watchToolFiles(watched); }
 
 BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() const
 {
@@ -74,6 +84,7 @@ void AgentManagerLinkControl::installCursorHooksOnly() { m_manager.installCursor
 void AgentManagerLinkControl::installCodexHooksOnly() { m_manager.installCodexHooksOnly(); }
 void AgentManagerLinkControl::installKimiHooksOnly() { m_manager.installKimiHooksOnly(); }
 void AgentManagerLinkControl::removeCursorHooksOnly() { m_manager.removeCursorHooksOnly(); }
+void AgentManagerLinkControl::removeClaudeHooksOnly() { m_manager.removeClaudeHooksOnly(); }
 void AgentManagerLinkControl::removeCodexHooksOnly() { m_manager.removeCodexHooksOnly(); }
 void AgentManagerLinkControl::removeKimiHooksOnly() { m_manager.removeKimiHooksOnly(); }
 void AgentManagerLinkControl::removeClaudeHooks() { m_manager.removeClaudeHooks(); }

@@ -23,6 +23,14 @@ public:
     bool codexHooksInstalled() const override;
     bool codexHooksTrusted() const override;
     bool kimiHooksInstalled() const override;
+    bool claudePresent() const override;
+    bool cursorPresent() const override;
+    bool codexPresent() const override;
+    bool kimiPresent() const override;
+    QString hookFileProblem() const override;
+    QString claudeModeSentence() const override;
+    QString socketProblem() const override;
+    void setToolFilesWatched(bool watched) override;
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;
     BluetoothConnectionOwner bluetoothHolder() const override;
     KeyboardHolder keyboardHolder() const override;
@@ -50,6 +58,7 @@ public:
     void installCodexHooksOnly() override;
     void installKimiHooksOnly() override;
     void removeCursorHooksOnly() override;
+    void removeClaudeHooksOnly() override;
     void removeCodexHooksOnly() override;
     void removeKimiHooksOnly() override;
     void removeClaudeHooks() override;

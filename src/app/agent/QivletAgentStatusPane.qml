@@ -32,6 +32,8 @@ ColumnLayout {
         bleManager: pane.bleManager
     }
     Component.onCompleted: linkage.appeared()
+    // The tools' files are watched only while the pane shows.
+    onVisibleChanged: linkage.setShown(visible)
 
     // "卸载" asks first, saying what else goes with it.
     QivletStudioAlert {
@@ -370,10 +372,32 @@ ColumnLayout {
 
                 RowLayout {
                     spacing: 10
-                    HookBadge { objectName: "hookBadge_claude"; name: "Claude"; installed: linkage.claudeHooksInstalled }
-                    HookBadge { objectName: "hookBadge_cursor"; name: "Cursor"; installed: linkage.cursorHooksInstalled }
+                    HookBadge { objectName: "hookBadge_claude"; name: linkage.claudeBadgeName; installed: linkage.claudeHooksInstalled }
+                    HookBadge { objectName: "hookBadge_cursor"; name: linkage.cursorBadgeName; installed: linkage.cursorHooksInstalled }
                     HookBadge { objectName: "hookBadge_codex"; name: linkage.codexBadgeName; installed: linkage.codexHooksInstalled }
-                    HookBadge { objectName: "hookBadge_kimi"; name: "Kimi"; installed: linkage.kimiHooksInstalled }
+                    HookBadge { objectName: "hookBadge_kimi"; name: linkage.kimiBadgeName; installed: linkage.kimiHooksInstalled }
+                }
+                // A tool's own file that its tool cannot read: named with its line; nothing was written into it.
+                Text {
+                    objectName: "hookFileProblem"
+                    visible: text.length > 0
+                    Layout.fillWidth: true
+                    text: linkage.hookFileProblem
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: QivletUI.systemFont(11, Font.Medium)
+                    color: QivletSystemColors.orange
+                }
+                // What Claude Code's own permission mode leaves to the lever.
+                Text {
+                    objectName: "claudeModeSentence"
+                    visible: text.length > 0
+                    Layout.fillWidth: true
+                    text: linkage.claudeModeSentence
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: QivletUI.systemFont(11)
+                    color: QivletSettingsTheme.secondaryText
                 }
                 Text {
                     Layout.fillWidth: true
@@ -437,7 +461,7 @@ ColumnLayout {
                     }
                     CardButton {
                         objectName: "uninstallButton"
-                        visible: linkage.isInstalled
+                        visible: linkage.canUninstall
                         destructive: true
                         text: "卸载"
                         enabled: !linkage.operationInProgress
@@ -484,6 +508,23 @@ ColumnLayout {
                     CardButton { objectName: "claudeHookButton"; small: true; text: linkage.claudeHookTitle; onClicked: linkage.installClaudeHook() }
                     CardButton { objectName: "codexHookButton"; small: true; text: linkage.codexHookTitle; onClicked: linkage.installCodexHook() }
                     CardButton { objectName: "kimiHookButton"; small: true; text: linkage.kimiHookTitle; onClicked: linkage.installKimiHook() }
+                    Item { Layout.fillWidth: true }
+                }
+                // Each tool's hooks out of its file, whether or not a service manager runs the daemon.
+                RowLayout {
+                    objectName: "removeHooksRow"
+                    visible: linkage.hasAnyHook
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 18
+                    Layout.rightMargin: 18
+                    Layout.bottomMargin: 12
+                    spacing: 8
+                    enabled: !linkage.operationInProgress
+
+                    CardButton { objectName: "removeClaudeButton"; small: true; destructive: true; visible: linkage.claudeHooksInstalled; text: "移除 Claude"; onClicked: linkage.removeHooks("claude") }
+                    CardButton { objectName: "removeCursorButton"; small: true; destructive: true; visible: linkage.cursorHooksInstalled; text: "移除 Cursor"; onClicked: linkage.removeHooks("cursor") }
+                    CardButton { objectName: "removeCodexButton"; small: true; destructive: true; visible: linkage.codexHooksInstalled; text: "移除 Codex"; onClicked: linkage.removeHooks("codex") }
+                    CardButton { objectName: "removeKimiButton"; small: true; destructive: true; visible: linkage.kimiHooksInstalled; text: "移除 Kimi"; onClicked: linkage.removeHooks("kimi") }
                     Item { Layout.fillWidth: true }
                 }
             }

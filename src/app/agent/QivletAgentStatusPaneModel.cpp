@@ -10,6 +10,8 @@
 
 QivletAgentStatusPaneModel::QivletAgentStatusPaneModel(QObject* parent) : QObject(parent) {}
 
+QivletAgentStatusPaneModel::~QivletAgentStatusPaneModel() { setShown(false); }
+
 QivletAgentStatusPaneModel::QivletAgentStatusPaneModel(AgentLinkControl* control, QivletBLEManager* bleManager,
                                                        QObject* parent)
     : QObject(parent)
@@ -20,8 +22,13 @@ QivletAgentStatusPaneModel::QivletAgentStatusPaneModel(AgentLinkControl* control
 
 void QivletAgentStatusPaneModel::setControl(AgentLinkControl* control)
 {
-    if (!AgentLinkObservation::replace(m_control, control, this, &QivletAgentStatusPaneModel::changed))
+    const bool shown = m_shown;
+    setShown(false);
+    if (!AgentLinkObservation::replace(m_control, control, this, &QivletAgentStatusPaneModel::changed)) {
+        setShown(shown);
         return;
+    }
+    setShown(shown);
     emit controlChanged();
     emit changed();
 }
@@ -70,6 +77,9 @@ QString QivletAgentStatusPaneModel::readinessDetail() const
         return hasAnyHook() ? QStringLiteral("守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。")
                             : QStringLiteral("守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。");
     }
+    // A socket path another user holds stops every start: said first and alone.
+    if (m_control && !m_control->socketProblem().isEmpty() && !isRunning())
+        return m_control->socketProblem();
     // Where no unit can run, what to do instead comes first and alone.
     if (m_control && !m_control->serviceManagerProblem().isEmpty() && !isRunning())
         return m_control->serviceManagerProblem();
@@ -102,10 +112,26 @@ int QivletAgentStatusPaneModel::ownerIndex() const
 bool QivletAgentStatusPaneModel::claudeHooksInstalled() const { return flag(&AgentLinkControl::claudeHooksInstalled); }
 bool QivletAgentStatusPaneModel::cursorHooksInstalled() const { return flag(&AgentLinkControl::cursorHooksInstalled); }
 bool QivletAgentStatusPaneModel::codexHooksInstalled() const { return flag(&AgentLinkControl::codexHooksInstalled); }
+namespace {
+QString badge(const char* name, bool present)
+{
+    return QString::fromLatin1(name) + (present ? QString() : QStringLiteral(" · 未安装"));
+}
+}  // namespace
+
+QString QivletAgentStatusPaneModel::claudeBadgeName() const { return badge("Claude", flag(&AgentLinkControl::claudePresent)); }
+QString QivletAgentStatusPaneModel::cursorBadgeName() const { return badge("Cursor", flag(&AgentLinkControl::cursorPresent)); }
 QString QivletAgentStatusPaneModel::codexBadgeName() const
 {
-    return codexHooksInstalled() && !flag(&AgentLinkControl::codexHooksTrusted) ? QStringLiteral("Codex · 待信任")
-                                                                                : QStringLiteral("Codex");
+    return codexHooksInstalled() && !codexHooksTrusted() ? QStringLiteral("Codex · 待信任")
+                                                         : badge("Codex", flag(&AgentLinkControl::codexPresent));
+}
+QString QivletAgentStatusPaneModel::kimiBadgeName() const { return badge("Kimi", flag(&AgentLinkControl::kimiPresent)); }
+bool QivletAgentStatusPaneModel::codexHooksTrusted() const { return flag(&AgentLinkControl::codexHooksTrusted); }
+QString QivletAgentStatusPaneModel::hookFileProblem() const { return m_control ? m_control->hookFileProblem() : QString(); }
+QString QivletAgentStatusPaneModel::claudeModeSentence() const
+{
+    return m_control ? m_control->claudeModeSentence() : QString();
 }
 
 bool QivletAgentStatusPaneModel::kimiHooksInstalled() const { return flag(&AgentLinkControl::kimiHooksInstalled); }
@@ -168,6 +194,8 @@ QString QivletAgentStatusPaneModel::startStopTitle() const
     return isRunning() ? QStringLiteral("停止") : QStringLiteral("启动");
 }
 
+bool QivletAgentStatusPaneModel::canUninstall() const { return isInstalled() || hasAnyHook(); }
+
 QString QivletAgentStatusPaneModel::workModeText() const
 {
     // Counted from 1, as the studio, the help and the device page name the modes.
@@ -195,6 +223,16 @@ void QivletAgentStatusPaneModel::appeared()
 {
     if (m_control)
         m_control->refresh();
+    setShown(true);
+}
+
+void QivletAgentStatusPaneModel::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (m_control)
+        m_control->setToolFilesWatched(shown);
 }
 
 void QivletAgentStatusPaneModel::enableLinkage()
@@ -231,6 +269,20 @@ void QivletAgentStatusPaneModel::installKimiHook()
 {
     if (m_control)
         m_control->installKimiHooksOnly();
+}
+
+void QivletAgentStatusPaneModel::removeHooks(const QString& tool)
+{
+    if (!m_control)
+        return;
+    if (tool == QLatin1String("claude"))
+        m_control->removeClaudeHooksOnly();
+    else if (tool == QLatin1String("cursor"))
+        m_control->removeCursorHooksOnly();
+    else if (tool == QLatin1String("codex"))
+        m_control->removeCodexHooksOnly();
+    else if (tool == QLatin1String("kimi"))
+        m_control->removeKimiHooksOnly();
 }
 
 void QivletAgentStatusPaneModel::installDaemon()

@@ -34,9 +34,19 @@ class QivletAgentStatusPaneModel : public QObject {
     Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY changed)
-    // The Codex badge's name: "Codex", or, while Codex has not trusted our hooks
-    // yet (it runs none before), "Codex · 待信任".
+    // The badges' names: the tool's, with " · 未安装" while the tool is not on this
+    // machine; the Codex badge reads "Codex · 待信任" while Codex has not trusted
+    // our hooks yet (it runs none before). Followed while the pane is shown.
+    Q_PROPERTY(QString claudeBadgeName READ claudeBadgeName NOTIFY changed)
+    Q_PROPERTY(QString cursorBadgeName READ cursorBadgeName NOTIFY changed)
     Q_PROPERTY(QString codexBadgeName READ codexBadgeName NOTIFY changed)
+    Q_PROPERTY(QString kimiBadgeName READ kimiBadgeName NOTIFY changed)
+    // Codex has recorded its trust in every one of our hooks.
+    Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY changed)
+    // The tools' files that their tools could not read, one line each; empty for none.
+    Q_PROPERTY(QString hookFileProblem READ hookFileProblem NOTIFY changed)
+    // What Claude Code's own permission mode means for the lever; empty without Claude Code.
+    Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY changed)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
     Q_PROPERTY(QString cursorHookTitle READ cursorHookTitle NOTIFY changed)
     Q_PROPERTY(QString claudeHookTitle READ claudeHookTitle NOTIFY changed)
@@ -52,6 +62,9 @@ class QivletAgentStatusPaneModel : public QObject {
     Q_PROPERTY(QString runningValue READ runningValue NOTIFY changed)
     Q_PROPERTY(QString agentBLEValue READ agentBLEValue NOTIFY changed)
     Q_PROPERTY(QString startStopTitle READ startStopTitle NOTIFY changed)
+    // "卸载" is offered while the unit or any hook is there, with or without a
+    // service manager to run the unit.
+    Q_PROPERTY(bool canUninstall READ canUninstall NOTIFY changed)
     // Beside "安装并启用": what else the install does.
     Q_PROPERTY(QString installDaemonNote READ installDaemonNote CONSTANT)
     // "卸载" asks first: the question is shown while this holds.
@@ -64,6 +77,7 @@ class QivletAgentStatusPaneModel : public QObject {
     Q_PROPERTY(bool leverOk READ leverOk NOTIFY changed)
 public:
     explicit QivletAgentStatusPaneModel(QObject* parent = nullptr);
+    ~QivletAgentStatusPaneModel() override;
     QivletAgentStatusPaneModel(AgentLinkControl* control, QivletBLEManager* bleManager, QObject* parent = nullptr);
 
     AgentLinkControl* control() const { return m_control; }
@@ -87,7 +101,13 @@ public:
     bool claudeHooksInstalled() const;
     bool cursorHooksInstalled() const;
     bool codexHooksInstalled() const;
+    QString claudeBadgeName() const;
+    QString cursorBadgeName() const;
     QString codexBadgeName() const;
+    QString kimiBadgeName() const;
+    bool codexHooksTrusted() const;
+    QString hookFileProblem() const;
+    QString claudeModeSentence() const;
     bool kimiHooksInstalled() const;
     QString cursorHookTitle() const;
     QString claudeHookTitle() const;
@@ -102,6 +122,7 @@ public:
     QString runningValue() const;
     QString agentBLEValue() const;
     QString startStopTitle() const;
+    bool canUninstall() const;
     static QString installDaemonNote();
     bool confirmingUninstall() const { return m_uninstall.isOpen(); }
     static QString uninstallConfirmationTitle();
@@ -114,8 +135,10 @@ public:
     QString leverText() const;
     bool leverOk() const;
 
-    // The pane came on screen.
+    // The pane came on screen (it refreshes), and while it is shown the tools' files
+    // are watched.
     Q_INVOKABLE void appeared();
+    Q_INVOKABLE void setShown(bool shown);
     // Refreshes, then installs, or hands Bluetooth to the daemon and starts it.
     Q_INVOKABLE void enableLinkage();
     Q_INVOKABLE void selectOwner(int index);
@@ -123,6 +146,8 @@ public:
     Q_INVOKABLE void installClaudeHook();
     Q_INVOKABLE void installCodexHook();
     Q_INVOKABLE void installKimiHook();
+    // One tool's hooks out of its file, daemon or not: "claude", "cursor", "codex", "kimi".
+    Q_INVOKABLE void removeHooks(const QString& tool);
     Q_INVOKABLE void installDaemon();
     // Stops a running daemon, starts one that is not, on the flag read at the press.
     Q_INVOKABLE void toggleDaemon();
@@ -145,4 +170,5 @@ private:
     QPointer<AgentLinkControl> m_control;
     QPointer<QivletBLEManager> m_bleManager;
     AgentUninstallConfirmation m_uninstall;
+    bool m_shown = false;
 };

@@ -186,7 +186,7 @@ QString QivletAgentStatusPaneModel::agentBLEValue() const
 }
 QString QivletAgentStatusPaneModel::installDaemonNote()
 {
-    return QStringLiteral("同时为 Claude Code、Cursor、Codex、Kimi CLI 安装 Hook。");
+    return QStringLiteral("同时为本机装有的 Claude Code、Cursor、Codex、Kimi CLI 安装 Hook。");
 }
 
 QString QivletAgentStatusPaneModel::startStopTitle() const

@@ -147,6 +147,8 @@ void Journeys::agentLinkageWithoutSystemd(JourneyUser& user)
     user.waitUntil(applicationShown, QStringLiteral("the owner shown is not the application, which holds the keyboard"));
 
     user.step(QStringLiteral("一键启用联动 installs the hooks, no unit, and says why in one alert with the tool's words behind 详情"));
+    // Codex is on this machine (a tool that is not gets no hooks).
+    QDir().mkpath(QDir::home().filePath(QStringLiteral(".codex")));
     if (!user.click(QStringLiteral("linkageButton"))
         || !user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install says nothing")))
         return;

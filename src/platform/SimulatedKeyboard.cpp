@@ -1,5 +1,6 @@
 #include "platform/SimulatedKeyboard.h"
 
+#include "platform/KeyboardFactoryConfiguration.h"
 #include "platform/KeyboardGatt.h"
 
 #include <algorithm>
@@ -31,11 +32,6 @@ constexpr quint8 kSubMapping = 0x73, kSubMacro = 0x74, kSubDescription = 0x75;
 constexpr int kMaxNameBytes = 21;
 constexpr int kMaxDescriptionBytes = 20;
 constexpr std::array<quint16, SimulatedKeyboard::kModes> kFactoryStarts{10, 80, 150, 220};
-
-// HID usages of the factory bindings.
-constexpr char kF18 = 0x6D, kReturn = 0x28, kEscape = 0x29, kBackspace = 0x2A;
-// Down arrow twice and Return, 15 ms apart: the first mode's "No" in a choice list.
-QByteArray factoryNoMacro() { return QByteArray::fromHex("01510251030501510251030501280228"); }
 
 quint8 byteAt(const QByteArray& bytes, qsizetype i) { return static_cast<quint8>(bytes.at(i)); }
 quint16 u16At(const QByteArray& bytes, qsizetype i)
@@ -75,17 +71,11 @@ SimulatedKeyboard::SimulatedKeyboard(QObject* parent) : QObject(parent)
 {
     for (int m = 0; m < kModes; ++m) {
         m_pictures[m].start = kFactoryStarts[m];
-        QByteArray mapping;
-        for (int s = 0; s < kLightStates; ++s)
-            mapping.append(static_cast<char>(s + 1));
-        m_lightMappings[m] = mapping;
-        m_keys[m][0].hidCodes = QByteArray(1, kF18);
-        m_keys[m][1].hidCodes = QByteArray(1, kReturn);
-        if (m == 0)
-            m_keys[m][2].macro = factoryNoMacro();
-        else
-            m_keys[m][2].hidCodes = QByteArray(1, m == 1 ? kBackspace : kEscape);
-        m_keys[m][3].hidCodes = QByteArray(1, kBackspace);
+        m_lightMappings[m] = KeyboardFactoryConfiguration::lightMapping(m);
+        for (int k = 0; k < kKeysPerMode; ++k) {
+            const KeyboardFactoryConfiguration::Key factory = KeyboardFactoryConfiguration::key(m, k);
+            m_keys[m][k] = {factory.hidCodes, factory.macro, factory.description};
+        }
     }
 }
 

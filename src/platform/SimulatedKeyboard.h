@@ -2,6 +2,7 @@
 
 #include "platform/BleCharacteristic.h"
 #include "platform/BleGattService.h"
+#include "platform/KeyboardFactoryConfiguration.h"
 
 #include <QBluetoothUuid>
 #include <QByteArray>
@@ -108,9 +109,8 @@ public:
     int brightness() const { return m_brightness; }
     QString firmwareRevision() const { return m_firmwareRevision; }
     QString modelNumber() const { return m_modelNumber; }
-    // A key's binding in a mode: what was written, else the factory one (voice F18,
-    // approve Return, reject the first mode's two downs and Return or Backspace or
-    // Escape, submit Backspace). A pressed key plays its macro, else its shortcut.
+    // A key's binding in a mode: what was written, else the factory one
+    // (KeyboardFactoryConfiguration). A pressed key plays its macro, else its shortcut.
     KeyBinding keyBinding(int mode, int key) const;
     QByteArray lightMapping(int mode) const;
     PictureState pictureState(int mode) const;
@@ -200,7 +200,7 @@ private:
     int m_workMode = 0;
     int m_lightMode = 0;
     int m_lever = 0;
-    int m_brightness = 35;
+    int m_brightness = KeyboardFactoryConfiguration::kBrightness;
     QString m_firmwareRevision = QStringLiteral("1.6.0");
     QString m_modelNumber = QStringLiteral("QK-2");
     std::array<std::array<KeyBinding, kKeysPerMode>, kModes> m_keys{};

@@ -60,7 +60,7 @@ TEST(SimulatedKeyboard, AnswersEveryCommandWithItsByteAndAStatus)
         {"AABB00CCDD", "AABB0057CC0106000000" "23" "CCDD"},  // status frame: 87 %, -52 dBm, 1.6, mode 0, light 0, lever 0, 35
         {"AABB01CCDD", "AABB0100" "5169766c6574204b6579626f617264" "CCDD"},  // read config: the name
         {"AABB03CCDD", "AABB0300" "0023" "CCDD"},
-        {"AABB05CCDD", "AABB0500" "010203040506070809" "CCDD"},
+        {"AABB05CCDD", "AABB0500" "0a100c0103060c0500" "CCDD"},
         {"AABB04CCDD", "AABB0400CCDD"},
         {"AABB7373000104e0CCDD", "AABB7300CCDD"},
         {"AABB7374010200040104CCDD", "AABB7300CCDD"},
@@ -168,7 +168,7 @@ TEST(SimulatedKeyboard, FaultsRejectDropAndDisconnect)
     Bench bench;
     bench.keyboard.rejectCommand(0x84, 0x07);
     EXPECT_EQ(bench.only(hex("AABB8401090909090909090909CCDD")), hex("AABB8407CCDD"));
-    EXPECT_EQ(bench.keyboard.lightMapping(1), hex("010203040506070809"));  // unchanged
+    EXPECT_EQ(bench.keyboard.lightMapping(1), hex("0a100c0103060c0500"));  // unchanged
 
     bench.keyboard.dropReplies(0x85);
     EXPECT_TRUE(bench.command(hex("AABB8550CCDD")).empty());

@@ -66,7 +66,7 @@ TEST(SimulatorProtocol, EveryConfirmedCommandIsRepliedWithItsByteAndAccepted)
         {"preview", QivletCommand::previewLightEffect(5), [](const auto& k) { EXPECT_EQ(k.lightMode(), 5); }},
         {"work mode", QivletCommand::setWorkMode(7), [](const auto& k) { EXPECT_EQ(k.workMode(), 3); }},
         {"light state", QivletCommand::updateState(IDEState::permissionRequest),
-         [](const auto& k) { EXPECT_EQ(k.lightMode(), 2); }},  // mode 3's effect of state 1
+         [](const auto& k) { EXPECT_EQ(k.lightMode(), 0x10); }},  // mode 3's factory effect of state 1
         {"rename", QivletCommand::changeName(u"nimbo code 键盘 with a long name"),
          [](const auto& k) { EXPECT_EQ(k.name(), QStringLiteral("nimbo code 键盘 wit")); }},
     };

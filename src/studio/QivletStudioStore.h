@@ -72,9 +72,9 @@ public:
     QList<OtherCopyBackup> otherCopyBackups() const;
 
     // What the last write left on the keyboard, its configuration completed and
-    // migrated as load() does; nothing when none is stored (written before the record
-    // was kept) or it cannot be read, which is kept under its backup key (and
-    // `unreadable`, when given, set).
+    // migrated as load() does; nothing when none is stored (the keyboard may then hold
+    // what it shipped with: StudioSyncRecord::asShipped()) or it cannot be read, which
+    // is kept under its backup key (and `unreadable`, when given, set).
     std::optional<StudioSyncRecord> loadSyncRecord(bool* unreadable = nullptr) const;
     void saveSyncRecord(const StudioSyncRecord& record) const;
 

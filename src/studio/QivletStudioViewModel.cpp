@@ -839,6 +839,7 @@ void QivletStudioViewModel::writeOceanLightCompatibility(bool showResultAlert, b
 void QivletStudioViewModel::previewOceanLightCompatibility() { m_writeFlow->previewOceanLightCompatibility(); }
 void QivletStudioViewModel::completeEditingFromWriteResult() { m_writeFlow->completeEditingFromWriteResult(); }
 void QivletStudioViewModel::autoSyncDefaultOLEDsIfNeeded() { m_writeFlow->autoSyncDefaultOLEDsIfNeeded(); }
+void QivletStudioViewModel::writeShippedKeysIfNeeded() { m_writeFlow->writeShippedKeysIfNeeded(); }
 
 void QivletStudioViewModel::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
 {

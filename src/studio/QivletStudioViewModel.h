@@ -237,6 +237,7 @@ public:
     void setSyncStatusMessage(const QString& message);
     bool isSyncing() const { return m_writeFlow->isSyncing(); }
     bool isAutoSyncingDefaultOLEDs() const { return m_writeFlow->isAutoSyncingDefaultOLEDs(); }
+    bool isWritingShippedKeys() const { return m_writeFlow->isWritingShippedKeys(); }
     bool isTransitioningToKeyboardControl() const;
     // The application's link is up, else the daemon holds the keyboard, else the
     // keyboard is being handed to the daemon.
@@ -298,6 +299,8 @@ public:
     Q_INVOKABLE void performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert);
     Q_INVOKABLE void writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone);
     Q_INVOKABLE void previewOceanLightCompatibility();
+    // The write flow's once-per-connection write of the keys the keyboard shipped with.
+    void writeShippedKeysIfNeeded();
     // Hands the keyboard to the agent daemon and watches until the daemon holds it.
     Q_INVOKABLE void returnToKeyboardControl();
     // Asks the daemon for the keyboard again after a request it did not answer in time.

@@ -6,6 +6,7 @@
 #include "studio/KeyboardCanvasCaptions.h"
 #include "studio/QivletModeNames.h"
 #include "studio/QivletStudioViewModel.h"
+#include "studio/StudioFactoryKeys.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioVoiceRelay.h"
 
@@ -24,7 +25,8 @@ StudioCanvasInputs::StudioCanvasInputs(QivletStudioViewModel& studio) : QObject(
     using Studio = QivletStudioViewModel;
     for (auto signal : {&Studio::selectedModeChanged, &Studio::isEffectivelyConnectedChanged})
         connect(&studio, signal, this, &StudioCanvasInputs::liveChanged);
-    for (auto signal : {&Studio::studioDraftChanged, &Studio::selectedModeChanged, &Studio::lightBarPreviewChanged,
+    for (auto signal : {&Studio::studioDraftChanged, &Studio::lastSyncedDraftChanged, &Studio::selectedModeChanged,
+                        &Studio::lightBarPreviewChanged,
                         &Studio::magneticModuleStateChanged, &Studio::oceanLightConfigChanged,
                         &Studio::previewGenerationRawChanged, &Studio::modeCustomNamesChanged})
         connect(&studio, signal, this, &StudioCanvasInputs::configurationChanged);
@@ -176,6 +178,11 @@ QStringList StudioCanvasInputs::modeDisplayNames() const
 
 QString StudioCanvasInputs::modeGuidanceText() const
 {
+    // While the keyboard may still play a key it shipped with, the guidance says so.
+    const QivletStudioDraft& draft = m_studio.studioDraft();
+    for (const StudioFactoryKeys::Key& key : StudioFactoryKeys::stillShipped(draft, m_studio.lastSyncedDraft()))
+        if (key.mode == m_studio.selectedMode())
+            return StudioFactoryKeys::whyUnwritten(key, draft.draft(key.mode).key(key.role));
     switch (m_studio.selectedMode()) {
     case QivletModeSlot::mode0:
         return QStringLiteral("针对 Claude Code 权限对话框：Key2 发送 ↵ 确认当前选项（同意），Key3 发送 Esc 拒绝（新旧对话框都适用）。");

@@ -96,6 +96,8 @@ public:
 
     QString modePanelTitle() const;
     QStringList modeDisplayNames() const;
+    // The selected mode's own guidance; while the keyboard may still play a key that
+    // mode shipped with, why that key is unwritten (StudioFactoryKeys::whyUnwritten).
     QString modeGuidanceText() const;
     bool showsModeHelp() const;
     QString modeHelpTitle() const;

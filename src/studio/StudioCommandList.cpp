@@ -79,6 +79,13 @@ QList<LabeledCommand> commandsForModes(const QivletStudioDraft& draft, const QLi
     return out;
 }
 
+QList<LabeledCommand> commandsForKey(QivletModeSlot slot, const QivletKeyDraft& key)
+{
+    QList<LabeledCommand> out;
+    addKey(out, slot, key);
+    return out;
+}
+
 LabeledCommand saveAllEntry() { return {QivletCommand::saveConfig(), QStringLiteral("保存全部配置到设备")}; }
 
 }  // namespace StudioCommandList

@@ -23,6 +23,10 @@ QString roleName(QivletKeyRole role);
 // then the first mode's brightness alone.
 QList<LabeledCommand> commandsForModes(const QivletStudioDraft& draft, const QList<QivletModeSlot>& modes);
 
+// One key's commands as a write sends them: the clearing of the layer it does not
+// use, its shortcut or macro, its description.
+QList<LabeledCommand> commandsForKey(QivletModeSlot slot, const QivletKeyDraft& key);
+
 // The last entry of a write: store everything in the keyboard's flash.
 LabeledCommand saveAllEntry();
 

@@ -1,6 +1,7 @@
 #include "studio/StudioSyncRecord.h"
 
 #include "studio/DraftJson.h"
+#include "studio/StudioFactoryKeys.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +11,8 @@ namespace {
 using R = StudioSyncRecord;
 
 }  // namespace
+
+StudioSyncRecord StudioSyncRecord::asShipped() { return {StudioFactoryKeys::shippedDraft(), OceanLightConfig{}, {}}; }
 
 QByteArray StudioSyncRecord::toJsonBytes() const
 {

@@ -18,6 +18,11 @@ struct StudioSyncRecord {
     OceanLightConfig oceanLightConfig;
     StudioUploadedDisplays uploadedSinceSync;
 
+    // A keyboard as it ships, before the studio first wrote it: its factory
+    // configuration (StudioFactoryKeys::shippedDraft), the default light preset and
+    // nothing uploaded.
+    static StudioSyncRecord asShipped();
+
     // {"draft": ..., "oceanLightConfig": ..., "uploadedSinceSync": ...}, compact.
     QByteArray toJsonBytes() const;
     // All three members required; one bad member fails the whole record.

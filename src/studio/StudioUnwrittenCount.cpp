@@ -15,15 +15,14 @@ int stored(UserDefaults& defaults)
     const std::optional<StudioSyncRecord> record = store.loadSyncRecord(&unreadable);
     if (unreadable)
         return -1;
-    // No record: nothing was changed since the configuration was taken as written.
-    if (!record)
-        return 0;
+    // No record: the keyboard holds what it shipped with.
+    const StudioSyncRecord keyboard = record.value_or(StudioSyncRecord::asShipped());
     const QivletStudioDraft draft = store.load().value_or(QivletStudioDraft::defaultDraft());
     const bool firstGeneration =
         defaults.string(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey)) == QStringLiteral("zv1");
-    return StudioDirtyRules(draft, record->draft,
+    return StudioDirtyRules(draft, keyboard.draft,
                             StudioDirtyRules::lightPresetDiffers(firstGeneration, OceanLightConfigStore(defaults).load(),
-                                                                 record->oceanLightConfig))
+                                                                 keyboard.oceanLightConfig))
         .dirtyCount();
 }
 

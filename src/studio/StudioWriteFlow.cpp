@@ -9,6 +9,7 @@
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioAnimationUpload.h"
 #include "studio/StudioCommandList.h"
+#include "studio/StudioFactoryKeys.h"
 #include "studio/StudioSharedDraft.h"
 
 #include <QFileInfo>
@@ -104,8 +105,18 @@ StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& sched
         m_syncRecordStored = true;  // what is there stays until a write replaces it
         for (QivletModeSlot slot : QivletModeSlots::allCases)
             m_uploadedSinceSync.recordUnknownContents(slot);
+    } else {
+        // Nothing written by the studio yet: the keyboard holds what it shipped with.
+        const StudioSyncRecord shipped = StudioSyncRecord::asShipped();
+        m_lastSyncedDraft = shipped.draft;
+        m_lastSyncedOceanLightConfig = shipped.oceanLightConfig;
     }
     connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
+    // The left-behind keys are put right whenever the link comes up, studio shown or not.
+    connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &StudioWriteFlow::onLinkReadyChanged);
+    connect(&m_link, &QivletBLEManager::allCharacteristicsReady, this, &StudioWriteFlow::onLinkReadyChanged);
+    // A link that is up already is looked at once the studio is made.
+    QMetaObject::invokeMethod(this, &StudioWriteFlow::writeShippedKeysIfNeeded, Qt::QueuedConnection);
 }
 
 // --- State -------------------------------------------------------------------------------
@@ -207,7 +218,9 @@ bool StudioWriteFlow::linkReady() const { return m_link.isConnected() && m_link.
 bool StudioWriteFlow::refuseWhileBusy(bool showResultAlert)
 {
     // The link carries one job at a time: a second write, or a write during the
-    // default-animation upload, would queue behind it with stale expectations.
+    // default-animation upload, would queue behind it with stale expectations. The
+    // few commands of the shipped keys' write are waited for: what they leave is
+    // recorded before the write's turn comes.
     if (!m_isSyncing && !m_isAutoSyncing)
         return false;
     const QString text = m_isSyncing ? kBusyWriting : kBusyAutoSyncing;
@@ -262,8 +275,10 @@ void StudioWriteFlow::performUnifiedDeviceWrite(bool returnToKeyboardControlWhen
                 self->uploadChangedOLEDs(keyboard, job, 0);
         },
         [self, job](const std::optional<OLEDUploadError>& error) {
-            if (self)
-                self->endUnifiedWrite(job, error);
+            if (!self)
+                return;
+            self->endUnifiedWrite(job, error);
+            self->writeShippedKeysIfNeeded();
         });
 }
 
@@ -443,6 +458,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
             self->m_studio.setSyncStatusMessage(text);
             if (showResultAlert)
                 self->showWriteResult(text + kUnwrittenNote);
+            self->writeShippedKeysIfNeeded();
             return;
         }
         const OceanLightCompatibilityResult& applied = result.value();
@@ -459,6 +475,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
             self->showWriteResult(QStringLiteral("兼容灯效已成功写入键盘。\n\n") + status);
         if (returnToKeyboardControlWhenDone)
             self->m_studio.returnToKeyboardControl();
+        self->writeShippedKeysIfNeeded();
     });
 }
 
@@ -483,6 +500,7 @@ void StudioWriteFlow::previewOceanLightCompatibility()
                                                     + QStringLiteral(" → ") + effectText(result.value()) + QStringLiteral("。"));
             else
                 self->m_studio.setSyncStatusMessage(QStringLiteral("灯效预览失败：") + result.error().description());
+            self->writeShippedKeysIfNeeded();
         });
 }
 
@@ -500,6 +518,96 @@ void StudioWriteFlow::completeEditingFromWriteResult()
     m_studio.commitModeNameEdit();
     m_studio.setEditingInspector(false);
     m_studio.returnToKeyboardControl();
+}
+
+// --- The keys a keyboard shipped with -----------------------------------------------------
+
+void StudioWriteFlow::onLinkReadyChanged()
+{
+    // A new connection looks again; what a dropped one was writing fails by itself.
+    if (!m_link.isConnected())
+        m_shippedKeysTried = false;
+    writeShippedKeysIfNeeded();
+}
+
+void StudioWriteFlow::writeShippedKeysIfNeeded()
+{
+    // Nothing known of the keyboard: the whole configuration waits for the user's write.
+    // The replies come on the notifying characteristic, ready last.
+    if (m_shippedKeysTried || !linkReady() || !m_link.notifyCharReady() || m_syncRecordUnknown)
+        return;
+    if (m_isSyncing || m_isAutoSyncing || m_isWritingShippedKeys)
+        return;  // tried again when that ends
+    m_shippedKeysTried = true;
+    if (StudioFactoryKeys::toBringUpToDate(m_studio.studioDraft(), m_lastSyncedDraft).isEmpty())
+        return;
+    setFlag(m_isWritingShippedKeys, true, &StudioWriteFlow::isWritingShippedKeysChanged);
+    using Sent = QList<QPair<QivletModeSlot, QivletKeyDraft>>;
+    const auto sent = std::make_shared<Sent>();
+    QPointer<StudioWriteFlow> self(this);
+    m_link.enqueueKeyboardJob(
+        [self, sent](const JobPtr& keyboard) {
+            if (!self)
+                return;
+            // The keys as they are when the link gets to them: one the user changed
+            // meanwhile is left to the user's write.
+            const QivletStudioDraft draft = self->m_studio.studioDraft();
+            QList<LabeledCommand> commands;
+            QStringList changes;
+            for (const StudioFactoryKeys::Key& key : StudioFactoryKeys::toBringUpToDate(draft, self->m_lastSyncedDraft)) {
+                const QivletKeyDraft value = draft.draft(key.mode).key(key.role);
+                sent->append({key.mode, value});
+                commands += StudioCommandList::commandsForKey(key.mode, value);
+                changes << StudioFactoryKeys::writtenChange(key, value);
+            }
+            if (commands.isEmpty()) {
+                keyboard->finish();
+                return;
+            }
+            commands.append(StudioCommandList::saveAllEntry());
+            self->m_studio.setSyncStatusMessage(QStringLiteral("正在写入键盘：") + changes.join(QStringLiteral("；")) + QStringLiteral("…"));
+            keyboard->writeCommandsConfirmingResponses(commands, std::chrono::milliseconds(kInterCommandDelayMs),
+                                                       [keyboard](const std::optional<OLEDUploadError>& error) {
+                                                           keyboard->finish(error);
+                                                       });
+        },
+        [self, sent](const std::optional<OLEDUploadError>& error) {
+            if (self)
+                self->endShippedKeys(*sent, error);
+        });
+}
+
+void StudioWriteFlow::endShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
+                                     const std::optional<OLEDUploadError>& error)
+{
+    setFlag(m_isWritingShippedKeys, false, &StudioWriteFlow::isWritingShippedKeysChanged);
+    if (sent.isEmpty())
+        return;
+    QStringList names;
+    QStringList changes;
+    QivletStudioDraft written = m_lastSyncedDraft;
+    for (const auto& [slot, key] : sent) {
+        const StudioFactoryKeys::Key which{slot, key.role};
+        names << StudioFactoryKeys::keyName(which);
+        changes << StudioFactoryKeys::writtenChange(which, key);
+        QivletModeDraft mode = written.draft(slot);
+        mode.updateKey(key);
+        written.updateMode(mode);
+    }
+    if (error) {
+        // What the keyboard holds is not known to have changed: the keys stay marked.
+        const QString text = QStringLiteral("自动改写 ") + names.join(QStringLiteral("、")) + QStringLiteral(" 失败：")
+                           + error->description() + QStringLiteral("。它仍标为未写入，请点「写入键盘」再写一次。");
+        m_link.appendLog(text, true);
+        m_studio.setSyncStatusMessage(text);
+        return;
+    }
+    setLastSyncedDraft(written);
+    storeSyncRecord();
+    setLastSyncDate(m_scheduler.clock().now());
+    const QString text = QStringLiteral("已自动写入键盘：") + changes.join(QStringLiteral("；")) + QStringLiteral("。");
+    m_link.appendLog(text);
+    m_studio.setSyncStatusMessage(text);
 }
 
 // --- Default animations ------------------------------------------------------------------
@@ -544,8 +652,10 @@ void StudioWriteFlow::autoSyncDefaultOLEDsIfNeeded()
                 self->autoSyncMode(keyboard, 0);
         },
         [self](const std::optional<OLEDUploadError>&) {
-            if (self)
-                self->endAutoSync();
+            if (!self)
+                return;
+            self->endAutoSync();
+            self->writeShippedKeysIfNeeded();
         });
 }
 

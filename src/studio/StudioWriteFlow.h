@@ -12,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 #include <functional>
@@ -27,8 +28,9 @@ class UserDefaults;
 // The studio's writes to the keyboard and what they left there: the whole
 // configuration (changed display animations first, then the confirmed command list,
 // then on the second generation the light preset), the light preset alone and its
-// preview, and the once-per-connection upload of the default animations into empty
-// slots. It keeps the configuration and the light preset last written and when,
+// preview, the once-per-connection upload of the default animations into empty
+// slots, and the once-per-connection write of the keys a keyboard shipped with that
+// the defaults have left behind (StudioFactoryKeys). It keeps the configuration and the light preset last written and when,
 // what each mode's picture slots hold since, each mode's latest upload outcome and
 // the result alert. What the keyboard holds as far as the flow knows (the configuration
 // and light preset last written, the displays uploaded since) is stored beside the
@@ -46,12 +48,14 @@ public:
     static constexpr int kInterCommandDelayMs = 50;
 
     // What the keyboard holds starts as stored in `defaults`; where nothing is stored
-    // (before any write, or by an earlier version), the configuration and light preset
-    // the studio holds now count as written.
+    // (before any write, or by an earlier version), the keyboard holds what it shipped
+    // with (StudioSyncRecord::asShipped).
     StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& scheduler, UserDefaults& defaults);
 
     bool isSyncing() const { return m_isSyncing; }
     bool isAutoSyncingDefaultOLEDs() const { return m_isAutoSyncing; }
+    // The left-behind factory keys are being written (writeShippedKeysIfNeeded).
+    bool isWritingShippedKeys() const { return m_isWritingShippedKeys; }
     bool oledAutoSyncDoneForConnection() const { return m_oledAutoSyncDone; }
     const QivletStudioDraft& lastSyncedDraft() const { return m_lastSyncedDraft; }
     const OceanLightConfig& lastSyncedOceanLightConfig() const { return m_lastSyncedOceanLightConfig; }
@@ -78,6 +82,15 @@ public:
     void completeEditingFromWriteResult();
     // Uploads the default animation into every empty slot of a mode that still uses it.
     void autoSyncDefaultOLEDsIfNeeded();
+    // Writes the tool modes' keys that the keyboard may still hold as it shipped where
+    // the configuration holds the current default (StudioFactoryKeys::toBringUpToDate),
+    // then save-all: once per connection, once the link carries commands and their
+    // replies, never while another write or upload runs (it is tried again when that
+    // ends) nor over what nobody knows the keyboard holds. The keys are taken as they
+    // are when the write's turn on the link comes; what it sent counts as written; the
+    // result goes to the status line and the link log, a failure leaving the keys
+    // marked. A write the user asks for meanwhile waits behind it on the link.
+    void writeShippedKeysIfNeeded();
 
     // Before the configuration or the light preset changes: where nothing is stored of
     // what the keyboard holds (no write yet, or an earlier version's file), what counts
@@ -99,6 +112,7 @@ public:
 signals:
     void isSyncingChanged();
     void isAutoSyncingDefaultOLEDsChanged();
+    void isWritingShippedKeysChanged();
     void oledAutoSyncDoneForConnectionChanged();
     void lastSyncedDraftChanged();
     void lastSyncedOceanLightConfigChanged();
@@ -158,6 +172,9 @@ private:
     // a slot the keyboard reports empty, of a mode whose display shows a default (its
     // own or another mode's).
     std::optional<QString> defaultAnimationToFill(int mode) const;
+    void onLinkReadyChanged();
+    void endShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
+                        const std::optional<OLEDUploadError>& error);
     // While a default animation uploads, the status line follows its frames.
     void onUploadProgressChanged();
     // Frame count per mode slot as the keyboard reported them for this connection.
@@ -177,6 +194,8 @@ private:
     bool m_linkDroppedWhileSyncing = false;
     bool m_isAutoSyncing = false;
     bool m_oledAutoSyncDone = false;
+    bool m_isWritingShippedKeys = false;
+    bool m_shippedKeysTried = false;  // for the current connection
     bool m_showsWriteResultAlert = false;
     QString m_writeResultAlertMessage;
     QMap<int, QString> m_uploadStatusLines;

@@ -7,6 +7,7 @@
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
+#include "studio/QivletStudioStore.h"
 
 #include <gtest/gtest.h>
 
@@ -29,11 +30,14 @@ inline std::unique_ptr<UserDefaults> applicationDefaults()
     return std::unique_ptr<UserDefaults>(UserDefaults::atPath(Paths::userDefaultsFile(QLatin1String(Paths::kApplicationDomain))));
 }
 
-// A user who has been here before: the onboarding is done, and every mode of the
+// A user who has been here before: the onboarding is done, the studio wrote the
+// default configuration to the keyboard (its record says so), and every mode of the
 // keyboard holds a picture, so that nothing uploads one.
 inline void returningUser(const DesktopSession& session)
 {
-    applicationDefaults()->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
+    const std::unique_ptr<UserDefaults> defaults = applicationDefaults();
+    defaults->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
+    QivletStudioStore(*defaults).saveSyncRecord({QivletStudioDraft::defaultDraft(), OceanLightConfig{}, {}});
     for (const char* mode : {"0", "1", "2", "3"})
         ASSERT_TRUE(session.keyboardCommand({QStringLiteral("picture"), QLatin1String(mode), QStringLiteral("12")}));
 }

@@ -30,6 +30,14 @@ QByteArray lineOf(const QByteArray& frame) { return frame.toHex(' ').toUpper(); 
 TEST_F(UserRoad, FirstStartLeadsThroughTheOnboardingToTheStudioOnTheKeyboard)
 {
     takeJourney(session, QStringLiteral("first-start"));
+    // The keyboard as it ships: the Claude Code mode's reject key, Down, Down, Return,
+    // was written to Escape by itself and saved.
+    const QByteArrayList frames = session.keyboardFrames();
+    const QByteArrayList rejectKey{"AA BB 73 74 00 02 CC DD", "AA BB 73 73 00 02 29 CC DD", "AA BB 73 75 00 02 4E 6F CC DD",
+                                   "AA BB 04 CC DD"};
+    const qsizetype at = frames.indexOf(rejectKey.first());
+    ASSERT_GE(at, 0) << frames.join('\n').toStdString();
+    EXPECT_EQ(frames.mid(at, rejectKey.size()), rejectKey) << frames.join('\n').toStdString();
 }
 
 

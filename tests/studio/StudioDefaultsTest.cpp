@@ -1,6 +1,10 @@
 #include "fixtures/ShareFolder.h"
+#include "platform/KeyboardGatt.h"
+#include "platform/SimulatedKeyboard.h"
 #include "studio/MacroSteps.h"
 #include "studio/QivletStudioDraft.h"
+#include "studio/StudioCommandList.h"
+#include "studio/StudioFactoryKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +79,43 @@ TEST(StudioDefaults, ClaudeRejectMacroKeepsItsIdentitiesForTheRun)
     EXPECT_EQ(&steps, &QivletModeDraft::claudeNoMacroSteps());
     // Two defaults built apart compare equal, macro identities included.
     EXPECT_EQ(QivletModeDraft::defaultFor(QivletModeSlot::mode0), QivletModeDraft::defaultFor(QivletModeSlot::mode0));
+}
+
+// What a keyboard holds as it ships is the default configuration but for the Claude
+// Code mode's reject key, which still plays the earlier default macro; and it is what
+// the simulated keyboard ships with: written to it, it changes none of its keys, light
+// mappings or brightness.
+TEST(StudioDefaults, TheKeyboardAsItShipsDiffersOnlyInTheClaudeRejectKeyAndIsTheSimulatorsOwn)
+{
+    const QivletStudioDraft shipped = StudioFactoryKeys::shippedDraft();
+    ASSERT_EQ(shipped.modes.size(), 4);
+    for (QivletModeSlot slot : QivletModeSlots::allCases) {
+        for (QivletKeyRole role : QivletKeyRoles::allCases) {
+            const QivletKeyDraft key = shipped.draft(slot).key(role);
+            if (slot == QivletModeSlot::mode0 && role == QivletKeyRole::reject)
+                EXPECT_EQ(key, (QivletKeyDraft{role, {}, QivletModeDraft::claudeNoMacroSteps(), QStringLiteral("No"), std::nullopt}));
+            else
+                EXPECT_EQ(key, QivletModeDraft::defaultFor(slot).key(role)) << QivletModeSlots::rawValue(slot) << int(QivletKeyRoles::rawValue(role));
+        }
+        QivletModeDraft withoutKeys = shipped.draft(slot);
+        QivletModeDraft defaults = QivletStudioDraft::defaultDraft().draft(slot);
+        withoutKeys.keys.clear();
+        defaults.keys.clear();
+        EXPECT_EQ(withoutKeys, defaults);
+    }
+    EXPECT_EQ(shipped, StudioFactoryKeys::shippedDraft()) << "one value for the run";
+
+    SimulatedKeyboard keyboard;
+    const SimulatedKeyboard asShipped;
+    const SimulatedKeyboard::ClientId client = keyboard.attachClient();
+    QList<LabeledCommand> commands = StudioCommandList::commandsForModes(
+        shipped, QList<QivletModeSlot>(QivletModeSlots::allCases.begin(), QivletModeSlots::allCases.end()));
+    for (const LabeledCommand& command : commands)
+        keyboard.receive(client, KeyboardGatt::uuid(KeyboardGatt::kCommandCharacteristic), command.data);
+    for (int mode = 0; mode < 4; ++mode) {
+        for (int key = 0; key < 4; ++key)
+            EXPECT_EQ(keyboard.keyBinding(mode, key), asShipped.keyBinding(mode, key)) << mode << key;
+        EXPECT_EQ(keyboard.lightMapping(mode), asShipped.lightMapping(mode)) << mode;
+    }
+    EXPECT_EQ(keyboard.brightness(), asShipped.brightness());
 }

@@ -4,6 +4,7 @@
 
 #include "keyboard/DefaultOLEDAssets.h"
 #include "keyboard/KeyboardPictureState.h"
+#include "keyboard/OceanLightConfigStore.h"
 #include "navigation/StudioNavigationRouter.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/QivletStudioViewModel.h"
@@ -92,7 +93,8 @@ public:
 
 // A studio on the simulated keyboard with a manual clock, its own user defaults and
 // notification centre, and default animations of two frames each in a share folder
-// of its own.
+// of its own. The keyboard is one the studio wrote before (see
+// recordTheConfigurationAsWritten), unless a test takes it as it ships.
 class StudioFixture : public ::testing::Test {
 protected:
     StudioFixture()
@@ -129,14 +131,26 @@ protected:
         return draft;
     }
 
-    // The configuration stored, as an earlier version left it: with no record of what
-    // the keyboard holds, so that a studio made next counts it as written.
+    // The configuration stored, and with no record of what the keyboard holds, so that
+    // a studio made next counts it as written (unless `keyboardAsShipped`).
     void storeConfiguration(const QivletStudioDraft& draft)
     {
         QivletStudioStore(*sim.defaults).save(draft);
         forgetWhatWasWritten();
     }
     void forgetWhatWasWritten() { sim.defaults->remove(QivletStudioStore::kSyncRecordKey); }
+    // Where no record of the keyboard is stored, what the studio made next loads counts
+    // as what the keyboard holds (a keyboard this studio wrote before), so that nothing
+    // starts unwritten; the record is stored so. Tests of a keyboard as it ships, which
+    // the studio has never written, set `keyboardAsShipped`.
+    void recordTheConfigurationAsWritten()
+    {
+        const QivletStudioStore store(*sim.defaults);
+        if (keyboardAsShipped || sim.defaults->contains(QivletStudioStore::kSyncRecordKey))
+            return;
+        store.saveSyncRecord({store.load().value_or(QivletStudioDraft::defaultDraft()),
+                              OceanLightConfigStore(*sim.defaults).load(), {}});
+    }
     void setGeneration(const QString& raw)
     {
         sim.defaults->setString(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey), raw);
@@ -150,6 +164,7 @@ protected:
     {
         if (!sim.link)
             sim.create();
+        recordTheConfigurationAsWritten();
         QivletStudioViewModel::Services services;
         services.scheduler = &sim.scheduler;
         services.defaults = sim.defaults.get();
@@ -183,7 +198,9 @@ protected:
     }
     bool settleWrite()
     {
-        return runUntil([this] { return !studio->isSyncing() && !studio->isAutoSyncingDefaultOLEDs(); });
+        return runUntil([this] {
+            return !studio->isSyncing() && !studio->isAutoSyncingDefaultOLEDs() && !studio->isWritingShippedKeys();
+        });
     }
 
     QTemporaryDir share;
@@ -192,4 +209,5 @@ protected:
     FakeStudioAgent agent;
     std::unique_ptr<QivletStudioViewModel> studio;
     std::unique_ptr<QStringList> statusLines;
+    bool keyboardAsShipped = false;
 };

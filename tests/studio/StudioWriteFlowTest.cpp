@@ -5,7 +5,9 @@
 #include "keyboard/OceanLightConfigStore.h"
 #include "keyboard/QivletCommand.h"
 #include "studio/StudioCanvasInputs.h"
+#include "studio/MacroSteps.h"
 #include "studio/StudioDisplayInspector.h"
+#include "studio/StudioFactoryKeys.h"
 #include "studio/StudioUnwrittenCount.h"
 
 #include <QRegularExpression>
@@ -248,26 +250,194 @@ TEST_F(StudioWriteFlowTest, AFailedWriteIsStillUnwrittenAfterARestartAndTheNextW
 // across a restart once it is edited, though the write that failed recorded nothing.
 TEST_F(StudioWriteFlowTest, AnEditOfAConfigurationNeverWrittenStaysUnwrittenAfterARestart)
 {
-    auto& first = connectedStudio(QStringLiteral("zv1"));
+    // A keyboard the studio never wrote, away while the user edits.
+    keyboardAsShipped = true;
+    setGeneration(QStringLiteral("zv1"));
+    sim.keyboard.setAdvertising(false);
+    auto& first = makeStudio();
     EXPECT_FALSE(sim.defaults->contains(QivletStudioStore::kSyncRecordKey)) << "a start alone stores nothing";
     first.setStudioDraft(withKey(first.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::voice,
                                  [](QivletKeyDraft& key) { key.description = QStringLiteral("D4"); }));
+
+    // Started again: the edit and the key the keyboard shipped with are unwritten.
+    studio.reset();
+    EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 2);
+    auto& again = makeStudio();
+    EXPECT_EQ(again.dirtyPartsForCurrentMode(), (QList<QivletStudioPart>{QivletStudioPart::key1, QivletStudioPart::key3}));
+    // The keyboard comes: the shipped key is put right by itself, the user's edit waits.
+    sim.keyboard.setAdvertising(true);
+    ASSERT_TRUE(runUntil([&] { return sim.link->commandCharReady() && again.dirtyCount() == 1; }, 30s));
+    EXPECT_EQ(again.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::key1});
     sim.keyboard.rejectCommand(QivletCommand::Byte::saveConfig, 0x01);
-    first.writeToKeyboard();
+    again.writeToKeyboard();
     ASSERT_TRUE(settleWrite());
-    ASSERT_TRUE(first.syncStatusMessage().startsWith(QStringLiteral("写入键盘失败："))) << first.syncStatusMessage().toStdString();
+    ASSERT_TRUE(again.syncStatusMessage().startsWith(QStringLiteral("写入键盘失败："))) << again.syncStatusMessage().toStdString();
 
     studio.reset();
     sim.keyboard.clearFaults();
     EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 1);
-    auto& again = makeStudio();
-    EXPECT_EQ(again.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::key1});
-    EXPECT_EQ(again.dirtyCount(), 1);
-    again.writeToKeyboard();
+    auto& third = makeStudio();
+    EXPECT_EQ(third.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::key1});
+    third.writeToKeyboard();
     ASSERT_TRUE(settleWrite());
     EXPECT_EQ(sim.keyboard.keyBinding(0, 0).description, QByteArray("D4"));
-    EXPECT_EQ(again.dirtyCount(), 0);
+    EXPECT_EQ(third.dirtyCount(), 0);
     EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 0);
+}
+
+// Before any write the studio takes the keyboard to hold what it shipped with: the
+// Claude Code mode's reject key still plays Down, Down, Return, which now approves in
+// Claude Code's dialog. That key is marked and counted from the first start, with
+// the sentence that says why, in the studio and in the stores the other views read.
+TEST_F(StudioWriteFlowTest, AKeyboardAsItShipsIsShownSoFromTheFirstStart)
+{
+    keyboardAsShipped = true;
+    sim.keyboard.setAdvertising(false);
+    auto& studio = makeStudio();
+    const QivletKeyDraft held = studio.lastSyncedDraft().draft(QivletModeSlot::mode0).key(QivletKeyRole::reject);
+    EXPECT_EQ(MacroSteps::flattenedBytes(held.macro), hex("01510251030501510251030501280228"));
+    EXPECT_EQ(studio.dirtyPartsForCurrentMode(), QList<QivletStudioPart>{QivletStudioPart::key3});
+    EXPECT_EQ(studio.dirtyCount(), 1);
+    EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 1);
+    const QString why =
+        QStringLiteral("键盘出厂时 Mode 1 的 Key3 是 ↓↓↵，会在 Claude Code 里选「Yes, and switch to auto mode」；写入后改为 Esc 拒绝。");
+    EXPECT_EQ(studio.canvas()->modeGuidanceText(), why);
+    EXPECT_EQ(StudioFactoryKeys::storedProblem(*sim.defaults),
+              QStringLiteral("键盘里 Mode 1 的 Key3 可能还是出厂的 ↓↓↵，会在 Claude Code 里选「Yes, and switch to auto mode」；"
+                             "Studio 连上键盘时会自动改为 Esc 拒绝。"));
+    // The other modes ship as the defaults are.
+    studio.setSelectedMode(QivletModeSlot::mode2);
+    EXPECT_TRUE(studio.dirtyPartsForCurrentMode().isEmpty());
+    EXPECT_EQ(studio.canvas()->modeGuidanceText(), QStringLiteral("针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。"));
+
+    // A key the user set otherwise is theirs to write, and the sentence says what it becomes.
+    studio.setSelectedMode(QivletModeSlot::mode0);
+    studio.setStudioDraft(withKey(studio.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::reject,
+                                  [](QivletKeyDraft& key) { key.shortcut = ShortcutBinding({}, 0x14); }));
+    EXPECT_EQ(studio.canvas()->modeGuidanceText().toStdString(),
+              "键盘出厂时 Mode 1 的 Key3 是 ↓↓↵，会在 Claude Code 里选「Yes, and switch to auto mode」；写入后改为「Q」。");
+    EXPECT_TRUE(StudioFactoryKeys::storedProblem(*sim.defaults).endsWith(QStringLiteral("；请在「硬件设备」里点「写入键盘」。")));
+}
+
+// Once per connection, as soon as the link carries commands, the studio writes the
+// keys the keyboard may still hold as it shipped where the configuration holds the
+// current default, and records them as written; never a key the user set, nor over
+// what nobody knows the keyboard holds. A refusal keeps the mark and says so.
+TEST_F(StudioWriteFlowTest, TheKeysAKeyboardShippedWithAreWrittenByThemselvesOncePerConnection)
+{
+    const QString refused = QStringLiteral("自动改写 Mode 1 的 Key3 失败：设备拒绝了命令 0x73，状态码 0x01。它仍标为未写入，请点「写入键盘」再写一次。");
+    const QString written = QStringLiteral("已自动写入键盘：Mode 1 的 Key3 由出厂的 ↓↓↵ 改为 Esc 拒绝。");
+    const QList<QByteArray> rejectKey{hex("AABB 7374 0002 CCDD"), hex("AABB 7373 0002 29 CCDD"), hex("AABB 7375 0002 4E6F CCDD"),
+                                      hex("AABB 04 CCDD")};
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        QList<QByteArray> sent;
+        int unwritten;
+        QString status;  // empty: the line is not the key write's
+    };
+    const QList<Case> cases{
+        {"as it ships", [] {}, rejectKey, 0, written},
+        {"a key the user set",
+         [this] {
+             storeConfiguration(withKey(QivletStudioDraft::defaultDraft(), QivletModeSlot::mode0, QivletKeyRole::reject,
+                                        [](QivletKeyDraft& key) { key.shortcut = ShortcutBinding({}, 0x14); }));
+         },
+         {}, 1, {}},
+        {"the keyboard refuses", [this] { sim.keyboard.rejectCommand(QivletCommand::Byte::key, 0x01); }, {rejectKey.first()},
+         1, refused},
+        {"nothing known of the keyboard", [this] { sim.defaults->setData(QivletStudioStore::kSyncRecordKey, QByteArray("{")); },
+         {}, 24, {}},
+        {"written before", [this] { keyboardAsShipped = false; }, {}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        studio.reset();
+        sim.link.reset();
+        sim.defaults->remove(QivletStudioStore::kKey);
+        forgetWhatWasWritten();
+        sim.keyboard.clearFaults();
+        keyboardAsShipped = true;
+        setGeneration(QStringLiteral("zv1"));
+        c.before();
+        sim.connected();
+        ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
+        sim.keyboard.clearReceived();
+        const qsizetype log = sim.mark();
+        auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);  // not shown: it writes all the same
+        ASSERT_TRUE(settleWrite());
+        EXPECT_EQ(received(), c.sent);
+        EXPECT_EQ(studio.dirtyCount(), c.unwritten);
+        if (!c.status.isEmpty()) {
+            EXPECT_EQ(studio.syncStatusMessage(), c.status);
+            EXPECT_TRUE(sim.messagesSince(log).contains(c.status));
+        }
+        if (c.sent == rejectKey) {
+            EXPECT_EQ(sim.keyboard.keyBinding(0, 2).hidCodes, hex("29"));
+            EXPECT_TRUE(sim.keyboard.keyBinding(0, 2).macro.isEmpty());
+            EXPECT_TRUE(studio.lastSyncDate().has_value());
+            EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 0) << "the record is stored";
+            EXPECT_TRUE(StudioFactoryKeys::storedProblem(*sim.defaults).isEmpty());
+        }
+
+        // Not twice on one connection, though the studio looks again after a write.
+        sim.keyboard.clearFaults();
+        sim.keyboard.clearReceived();
+        studio.writeShippedKeysIfNeeded();
+        studio.previewOceanLightCompatibility();
+        ASSERT_TRUE(settleWrite());
+        EXPECT_TRUE(withCommand(received(), QivletCommand::Byte::key).isEmpty());
+    }
+
+    // The next connection tries the refused key again.
+    studio.reset();
+    sim.link.reset();
+    forgetWhatWasWritten();
+    keyboardAsShipped = true;
+    sim.keyboard.rejectCommand(QivletCommand::Byte::key, 0x01);
+    sim.connected();
+    auto& studio = makeStudio();
+    ASSERT_TRUE(settleWrite());
+    ASSERT_EQ(studio.syncStatusMessage(), refused);
+    sim.keyboard.clearFaults();
+    sim.keyboard.clearReceived();
+    sim.keyboard.disconnectAll();
+    ASSERT_TRUE(runUntil([&] { return !sim.link->isConnected(); }, 5s));
+    ASSERT_TRUE(runUntil([&] { return studio.syncStatusMessage() == written; }, 30s));
+    EXPECT_EQ(withCommand(received(), QivletCommand::Byte::key), rejectKey.mid(0, 3));
+    EXPECT_EQ(studio.dirtyCount(), 0);
+}
+
+// A write the user starts as the keyboard connects carries the key with it, and the
+// studio's own write of it then finds nothing left; one asked for while the studio
+// writes the key waits for it rather than being refused.
+TEST_F(StudioWriteFlowTest, AWriteOfTheUsersAndTheShippedKeysWriteWaitForEachOther)
+{
+    for (const bool userFirst : {true, false}) {
+        SCOPED_TRACE(userFirst ? "the user's write first" : "the shipped key's write first");
+        studio.reset();
+        sim.link.reset();
+        forgetWhatWasWritten();
+        keyboardAsShipped = true;
+        setGeneration(QStringLiteral("zv1"));
+        sim.connected();
+        ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));
+        sim.keyboard.clearReceived();
+        auto& studio = makeStudio();
+        if (!userFirst) {
+            ASSERT_TRUE(runUntil([&] { return studio.isWritingShippedKeys(); }));
+        }
+        studio.writeToKeyboard();
+        EXPECT_TRUE(studio.isSyncing());
+        ASSERT_TRUE(settleWrite());
+        QList<QByteArray> expected = defaultConfigurationFrames();
+        if (!userFirst)
+            expected = QList<QByteArray>{hex("AABB 7374 0002 CCDD"), hex("AABB 7373 0002 29 CCDD"), hex("AABB 7375 0002 4E6F CCDD"),
+                                         hex("AABB 04 CCDD")} + expected;
+        EXPECT_EQ(received(), expected);
+        EXPECT_EQ(studio.dirtyCount(), 0);
+        EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("已全部写入设备并保存（所有命令已确认）。"));
+    }
 }
 
 // A keyboard that drops the link in the middle of a write is said to have done so,

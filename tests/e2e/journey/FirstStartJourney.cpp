@@ -146,4 +146,8 @@ void Journeys::firstStart(JourneyUser& user)
     user.waitUntil([&] { return studio && studio->property("syncStatusMessage").toString().contains(QStringLiteral("默认动图")); },
                    QStringLiteral("the studio does not begin with the keyboard's default pictures: ")
                        + (studio ? studio->property("syncStatusMessage").toString() : QString()));
+
+    user.step(QStringLiteral("the reject key the keyboard shipped with is put right by itself, and nothing reads unwritten"));
+    user.waitUntil([&] { return studio && studio->property("dirtyCount").toInt() == 0; },
+                   QStringLiteral("the studio counts %1 unwritten").arg(studio ? studio->property("dirtyCount").toInt() : -1));
 }

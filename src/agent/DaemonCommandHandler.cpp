@@ -21,6 +21,35 @@ std::optional<qint64> integerField(const QJsonObject& request, const char* key)
     return value.toInteger();
 }
 
+// A tool's name as its hooks send it: letters, digits, '.', '_' and '-'.
+bool isToolName(const QString& name)
+{
+    return !name.isEmpty() && name.size() <= 32 && std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+               || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char('_')
+               || c == QLatin1Char('-');
+    });
+}
+
+// The session a hook's request speaks for; none for a request that names no tool
+// (it counts as work reported without a session). A session id that is missing or
+// unusable is the tool's session without an id.
+std::optional<ToolSessions::Event> sessionEvent(const QJsonObject& request, quint8 light,
+                                                std::optional<ToolSessions::Activity> activity = std::nullopt)
+{
+    const QString tool = request.value(QLatin1String("tool")).toString();
+    if (!isToolName(tool))
+        return std::nullopt;
+    ToolSessions::Event event;
+    event.tool = tool;
+    event.session = ToolSessions::usableId(request.value(QLatin1String("session")).toString());
+    event.light = light;
+    event.activity = activity ? *activity
+                              : ToolSessions::activityNamed(request.value(QLatin1String("activity")).toString())
+                                    .value_or(ToolSessions::activityOf(light));
+    return event;
+}
+
 QString optionalDebugForm(const QJsonValue& value)
 {
     if (value.isNull())
@@ -45,7 +74,11 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
     if (command == QLatin1String("state")) {
         if (const auto value = integerField(request, "value")) {
             m_agent.armWatchdog();
-            m_agent.sendState(QivletAgent::clampToByte(*value));
+            const quint8 light = QivletAgent::clampToByte(*value);
+            if (const auto event = sessionEvent(request, light))
+                m_agent.noteSessionEvent(*event);
+            else
+                m_agent.sendState(light);
         }
         reply(DaemonReply::ok());
     } else if (command == QLatin1String("state_with_reset")) {
@@ -60,8 +93,13 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
         reply(DaemonReply::ok());
     } else if (command == QLatin1String("permission")) {
         m_agent.armWatchdog();
-        m_agent.sendState(QivletAgent::clampToByte(integerField(request, "value").value_or(kDefaultPermissionState)));
-        replyAfterQuery(reply, true);
+        const quint8 light = QivletAgent::clampToByte(integerField(request, "value").value_or(kDefaultPermissionState));
+        const auto event = sessionEvent(request, light, ToolSessions::Activity::ask);
+        if (event)
+            m_agent.noteSessionEvent(*event);
+        else
+            m_agent.sendState(light);
+        replyAfterQuery(reply, true, event);
     } else if (command == QLatin1String("status")) {
         // Asked for ("connected":true): whether the keyboard is connected, which a keyboard
         // that answers no command still is. The reply of a plain request stays as it was.
@@ -112,10 +150,13 @@ void DaemonCommandHandler::setBluetoothOwner(const QJsonObject& request, const R
     reply(DaemonReply::bluetoothOwner(owner == QLatin1String(DaemonReply::kDaemonOwner), handOver.isReleased()));
 }
 
-void DaemonCommandHandler::replyAfterQuery(const Reply& reply, bool logPermission)
+void DaemonCommandHandler::replyAfterQuery(const Reply& reply, bool logPermission,
+                                           const std::optional<ToolSessions::Event>& asking)
 {
-    m_agent.querySwitchState(QivletAgent::kStatusTimeout, [this, reply, logPermission](std::optional<AgentDeviceStatus> status) {
+    m_agent.querySwitchState(QivletAgent::kStatusTimeout, [this, reply, logPermission, asking](std::optional<AgentDeviceStatus> status) {
         const QJsonObject answer = DaemonReply::status(status, m_agent.effectiveLever(), m_agent.cachedLightMode());
+        if (asking && ToolSessions::answeredByHook(asking->tool, integerField(answer, "switchState")))
+            m_agent.sessionAnswered(asking->tool, asking->session);
         if (logPermission) {
             const QJsonValue lever = answer.value(QLatin1String("switchState"));
             m_agent.emitLog(QStringLiteral("← permission 回包 switchState=") + optionalDebugForm(lever));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agent/ToolSessions.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -16,6 +18,12 @@ class QivletAgent;
 // "status", "approval_status", "set_switch_override", "set_bluetooth_owner"; any
 // other gets the error reply. Every command replies exactly once, some after a
 // lever query.
+//
+// A hook's "state" and "permission" name the session they speak for: "tool" (the
+// tool's name), "session" (its session id; "" or missing: the tool's session
+// without an id) and, for "state", "activity" ("work", "rest", "keep", "remind";
+// missing: what the light state says). One that names no tool is work reported
+// without a session, as older hooks send it.
 //
 // "set_bluetooth_owner" is the application's hand-over: "qivletStudio" makes the
 // daemon let the keyboard go and keep serving the socket, "agentDaemon" makes it
@@ -42,7 +50,9 @@ public:
     static std::optional<QByteArray> immediateReply(QByteArrayView request);
 
 private:
-    void replyAfterQuery(const Reply& reply, bool logPermission);
+    // `asking`: the session whose permission request this answers.
+    void replyAfterQuery(const Reply& reply, bool logPermission,
+                         const std::optional<ToolSessions::Event>& asking = std::nullopt);
     void setBluetoothOwner(const QJsonObject& request, const Reply& reply,
                            const std::shared_ptr<DaemonClientConnection>& connection);
 

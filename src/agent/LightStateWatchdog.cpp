@@ -35,7 +35,7 @@ std::optional<std::chrono::seconds> LightStateWatchdog::idleLimit(quint8 state)
 
 void LightStateWatchdog::check()
 {
-    if (!m_armedAt)
+    if (!m_armedAt || (m_hooks.sessionsAtWork && m_hooks.sessionsAtWork()))
         return;
     const quint8 last = m_hooks.lastSentState();
     const auto limit = idleLimit(last);

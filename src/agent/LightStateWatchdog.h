@@ -10,12 +10,15 @@
 // written to the keyboard is a watched one and no hook activity has armed the
 // watchdog for its idle limit, it writes stop (5) and disarms. Idle time runs on
 // the monotonic clock. Checks start 30 s after start() and repeat every 10 s.
+// While a tool's session is at work the light is that session's, under the
+// session's own limits (ToolSessions), and a check leaves it.
 class LightStateWatchdog {
 public:
     struct Hooks {
         std::function<quint8()> lastSentState;
         std::function<void(quint8)> sendState;
         std::function<void(const QString&)> log;
+        std::function<bool()> sessionsAtWork;  // none: never
     };
 
     static constexpr quint8 kStopState = 5;

@@ -57,6 +57,8 @@ void LiveStateWriter::hold(const Values& values)
         held.working = values.working;
         m_held.workingAt = now;
     }
+    if (values.sessions)
+        held.sessions = values.sessions;
     if (values.switchState)
         held.switchState = values.switchState;
     if (values.workMode)
@@ -86,6 +88,10 @@ void LiveStateWriter::writeFile()
     if (held.values.working) {
         changes.insert(QStringLiteral("working"), *held.values.working);
         changes.insert(QStringLiteral("workingTs"), wallAt(held.workingAt));
+    }
+    if (held.values.sessions) {
+        changes.insert(QStringLiteral("sessions"), *held.values.sessions);
+        changes.insert(QStringLiteral("sessionCount"), held.values.sessions->size());
     }
     if (held.values.switchState)
         changes.insert(QStringLiteral("switchState"), *held.values.switchState);

@@ -3,6 +3,7 @@
 #include "agent/LiveStateFileThread.h"
 #include "foundation/Scheduler.h"
 
+#include <QJsonArray>
 #include <QString>
 
 #include <chrono>
@@ -10,8 +11,9 @@
 
 // The daemon's mirror of the keyboard in current-ide-state.json. Each write
 // merges into what the file holds: supplied values replace theirs (a light state,
-// a light mode and whether a tool works with the time they were given), keys of
-// other writers stay, "ts" is the time of the write. The file is replaced atomically, on a thread of
+// a light mode and whether a tool works with the time they were given; the
+// sessions at work as "sessions", a list of {"tool","state"}, with their count
+// "sessionCount"), keys of other writers stay, "ts" is the time of the write. The file is replaced atomically, on a thread of
 // its own (LiveStateFileThread); failures are silent.
 //
 // A burst of light states must not cost a file replacement each: a write that
@@ -30,6 +32,8 @@ public:
         // Whether an AI tool is at work as its hooks report it ("working", with
         // "workingTs"); see ToolWork.
         std::optional<bool> working = std::nullopt;
+        // The sessions at work, each {"tool": …, "state": "working" or "waiting"}.
+        std::optional<QJsonArray> sessions = std::nullopt;
     };
 
     LiveStateWriter(QString path, Scheduler& scheduler);

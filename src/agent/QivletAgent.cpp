@@ -6,6 +6,8 @@
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
 
+#include <QJsonObject>
+
 #include <algorithm>
 
 namespace {
@@ -33,11 +35,14 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
       m_link(orDisconnected(std::move(services.link))),
       m_keyboardHandOver(*m_link, [this](const QString& message) { emitLog(message); }),
       m_liveState(services.liveStatePath.isEmpty() ? Paths::liveStateFile() : services.liveStatePath, m_scheduler),
+      m_presence(DaemonPresence::lockPath(m_liveState.path())),
       m_watchdog(m_scheduler, {[this] { return m_lastSentState; }, [this](quint8 state) { sendState(state); },
-                               [this](const QString& message) { emitLog(message); }}),
+                               [this](const QString& message) { emitLog(message); },
+                               [this] { return !m_sessions.isEmpty(); }}),
       m_commands(*this),
       m_pendingReset(m_scheduler),
-      m_userSwitchOverride(storedOverride(m_defaults))
+      m_userSwitchOverride(storedOverride(m_defaults)),
+      m_sessionTimer(m_scheduler)
 {
     if (services.systemLog)
         m_systemLog.emplace(m_scheduler.clock());
@@ -48,7 +53,7 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
         m_keyboardHandOver.waitForStudio(m_scheduler, std::move(services.studioUsesKeyboard));
     m_link->start();
     // A daemon that starts knows of no work (an earlier one may have ended mid-way).
-    m_liveState.writeNow({.switchState = m_userSwitchOverride, .working = false});
+    m_liveState.writeNow({.switchState = m_userSwitchOverride, .working = false, .sessions = QJsonArray()});
 }
 
 QivletAgent::QivletAgent(const QString& socketPath) : QivletAgent(socketPath, Services{}) {}
@@ -138,13 +143,86 @@ void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandl
 void QivletAgent::sendState(quint8 state)
 {
     m_pendingReset.cancel();
-    const bool working = m_toolWork.note(state);
+    m_toolWork.note(state);
+    showLight(state);
+}
+
+void QivletAgent::noteSessionEvent(const ToolSessions::Event& event)
+{
+    m_pendingReset.cancel();
+    if (m_sessions.note(event, m_scheduler.clock().monotonic())) {
+        const QString who = event.tool + QLatin1Char('/')
+                            + (event.session.isEmpty() ? QStringLiteral("（hook 输入没给可用的会话 id）") : event.session.left(8));
+        emitLog(QStringLiteral("会话 %1：%2（在忙的会话 %3 个）")
+                    .arg(who,
+                         event.activity == ToolSessions::Activity::rest ? QStringLiteral("已停")
+                         : event.activity == ToolSessions::Activity::ask ? QStringLiteral("等待批准")
+                                                                           : QStringLiteral("在工作"))
+                    .arg(m_sessions.size()));
+    }
+    showLight(m_sessions.light().value_or(event.light));
+    armSessionTimer();
+}
+
+void QivletAgent::sessionAnswered(const QString& tool, const QString& session)
+{
+    m_sessions.answered(tool, session, m_scheduler.clock().monotonic());
+    armSessionTimer();
+}
+
+void QivletAgent::applySessionLimits()
+{
+    const QList<ToolSessions::Lapse> lapsed = m_sessions.lapse(m_scheduler.clock().monotonic());
+    for (const ToolSessions::Lapse& lapse : lapsed) {
+        const QString who = lapse.tool + QLatin1Char('/') + lapse.session.left(8);
+        const qint64 quiet = std::chrono::duration_cast<std::chrono::seconds>(lapse.quiet).count();
+        if (lapse.rested)
+            emitLog(QStringLiteral("⏰ 会话 %1：%2s 无 hook 活动（上限 %3s），算作已停")
+                        .arg(who)
+                        .arg(quiet)
+                        .arg(std::chrono::duration_cast<std::chrono::seconds>(ToolSessions::kIdleLimit).count()));
+        else
+            emitLog(QStringLiteral("⏰ 会话 %1：权限请求已在工具里答复或到时（%2s），回到工作灯").arg(who).arg(quiet));
+    }
+    if (!lapsed.isEmpty()) {
+        const std::optional<quint8> light = m_sessions.light();
+        if (!light)
+            emitLog(QStringLiteral("⏰ 没有在忙的会话了，自动发 Stop(%1)").arg(LightStateWatchdog::kStopState));
+        showLight(light.value_or(LightStateWatchdog::kStopState));
+    }
+    armSessionTimer();
+}
+
+void QivletAgent::armSessionTimer()
+{
+    const std::optional<ToolSessions::Time> next = m_sessions.nextDeadline();
+    if (!next) {
+        m_sessionTimer.cancel();
+        return;
+    }
+    const auto delay = std::max(*next - m_scheduler.clock().monotonic(), ToolSessions::Time(0));
+    m_sessionTimer.startSingleShot(delay, [this] { applySessionLimits(); });
+}
+
+QJsonArray QivletAgent::sessionList() const
+{
+    QJsonArray list;
+    for (const ToolSessions::Entry& entry : m_sessions.entries())
+        list.append(QJsonObject{{QStringLiteral("tool"), entry.tool},
+                                {QStringLiteral("state"), entry.state == ToolSessions::State::waiting ? QStringLiteral("waiting")
+                                                                                                      : QStringLiteral("working")}});
+    return list;
+}
+
+void QivletAgent::showLight(quint8 state)
+{
+    const bool working = isToolWorking();
     // A line for every light state: put together plainly, without arg()'s
     // locale-aware number formatting.
     const QString number = QString::number(state);
     if (!m_link->isConnected()) {
         emitLog(QStringLiteral("LED 状态 ") + number + QStringLiteral(": 未连接"));
-        m_liveState.write({.working = working});
+        m_liveState.write({.working = working, .sessions = sessionList()});
         return;
     }
     m_link->writeLightState(state);
@@ -152,7 +230,7 @@ void QivletAgent::sendState(quint8 state)
     static constexpr char kHexDigits[] = "0123456789ABCDEF";
     const QChar hex[] = {QLatin1Char(kHexDigits[state >> 4]), QLatin1Char(kHexDigits[state & 0xF])};
     emitLog(QStringLiteral("→ LED 状态 ") + number + QStringLiteral(": AA BB 90 ") + QString(hex, 2) + QStringLiteral(" CC DD"));
-    m_liveState.write({.stateValue = state, .working = working});
+    m_liveState.write({.stateValue = state, .working = working, .sessions = sessionList()});
 }
 
 void QivletAgent::querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion)

@@ -8,9 +8,12 @@
 #include "agent/DaemonSystemLog.h"
 #include "agent/LightStateWatchdog.h"
 #include "agent/LiveStateWriter.h"
+#include "agent/ToolSessions.h"
 #include "agent/ToolWork.h"
+#include "foundation/DaemonPresence.h"
 #include "foundation/Scheduler.h"
 
+#include <QJsonArray>
 #include <QObject>
 #include <QString>
 
@@ -22,8 +25,10 @@ class DaemonSocketServer;
 class UserDefaults;
 
 // The daemon: one per process, alive for the whole run. Holds the keyboard link,
-// the socket server and its commands, the light-state watchdog, the live-state
-// file and the software lever override. Everything runs on the main thread.
+// the socket server and its commands, the AI tools' sessions at work, the
+// light-state watchdog, the live-state file (with the lock beside it that tells its
+// readers the daemon runs) and the software lever override. Everything runs on the
+// main thread.
 class QivletAgent : public QObject {
     Q_OBJECT
 public:
@@ -60,10 +65,16 @@ public:
     void handleRequest(const DaemonRequest& request, DaemonCommandHandler::Reply reply,
                        const std::shared_ptr<DaemonClientConnection>& connection = {});
 
-    // The operations the commands and the watchdog use. A light state also tells
-    // whether a tool works (ToolWork), which the live-state file records whether
-    // or not the keyboard is there to show it.
+    // The operations the commands and the watchdog use. A light state that names no
+    // session also tells whether a tool works (ToolWork), which the live-state file
+    // records whether or not the keyboard is there to show it.
     void sendState(quint8 state);
+    // One hook event of a tool's session: the keyboard shows what the sessions do
+    // together (ToolSessions::light(), else the event's own light state), and the
+    // live-state file lists the sessions at work.
+    void noteSessionEvent(const ToolSessions::Event& event);
+    // That session's open permission request was answered by its hook.
+    void sessionAnswered(const QString& tool, const QString& session);
     void querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion);
     void scheduleStateReset(quint8 state, std::chrono::milliseconds delay, const QString& reason);
     void setSwitchOverride(std::optional<quint8> value);
@@ -76,7 +87,9 @@ public:
     // The override when set, else the cached lever.
     std::optional<quint8> effectiveLever() const;
     quint8 lastSentState() const { return m_lastSentState; }
-    bool isToolWorking() const { return m_toolWork.isWorking(); }
+    // A session at work or waiting, or work reported without a session.
+    bool isToolWorking() const { return !m_sessions.isEmpty() || m_toolWork.isWorking(); }
+    const ToolSessions& sessions() const { return m_sessions; }
     bool isResetPending() const { return m_pendingReset.isActive(); }
     LightStateWatchdog& watchdog() { return m_watchdog; }
     LiveStateWriter& liveState() { return m_liveState; }
@@ -87,6 +100,11 @@ public:
 
 private:
     void onStatusFrame(const AgentDeviceStatus& status);
+    // Writes a light state to the keyboard and the live-state file, with the work.
+    void showLight(quint8 state);
+    void applySessionLimits();
+    void armSessionTimer();
+    QJsonArray sessionList() const;
 
     const QString m_socketPath;
     Scheduler& m_scheduler;
@@ -94,6 +112,7 @@ private:
     std::unique_ptr<AgentKeyboardLink> m_link;
     DaemonKeyboardHandOver m_keyboardHandOver;
     LiveStateWriter m_liveState;
+    DaemonPresence m_presence;
     LightStateWatchdog m_watchdog;
     DaemonCommandHandler m_commands;
     ScopedTimer m_pendingReset;
@@ -101,6 +120,8 @@ private:
     std::optional<quint8> m_userSwitchOverride;
     quint8 m_lastSentState = 0;
     ToolWork m_toolWork;
+    ToolSessions m_sessions;
+    ScopedTimer m_sessionTimer;
     std::optional<DaemonSystemLog> m_systemLog;
     bool m_socketTaken = false;
 };

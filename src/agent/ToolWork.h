@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// Whether an AI tool is at work, as the light states its hooks give the daemon
-// tell it. A prompt submitted (7), a tool about to run or just run (3, 2) and a
+// Whether an AI tool is at work, as light states that name no session tell it
+// (bare light states, and requests of hooks that name no tool; the sessions the
+// hooks name are ToolSessions'). A prompt submitted (7), a tool about to run or just run (3, 2) and a
 // permission asked (1) start or continue work; stop (5) and session end (8) end
 // it. A notification (0: also the permission dialog's reminder and a tool's
 // compaction), a session start (4: a tool opened, waiting for its first prompt)

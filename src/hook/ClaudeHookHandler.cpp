@@ -27,7 +27,7 @@ void handlePermissionRequest(const HookDeadline& deadline)
 {
     const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember);
     const HookJson tool = HookSupport::parseStdinContext(input, "Claude");
-    const HookLeverReading lever = HookSupport::requestPermission(deadline);
+    const HookLeverReading lever = HookSupport::requestPermission(deadline, "claude", HookSession::idOf(input.members()));
 
     if (!lever.isAuto())
         HookSupport::emitPermissionStderr("Claude", kClaudeHookEvent, lever);

@@ -9,27 +9,23 @@ namespace CodexHookHandler {
 namespace {
 
 constexpr const char* kLabel = "Codex";
+constexpr const char* kTool = "codex";
 constexpr const char* kCodexHookEvent = "PermissionRequest";
 constexpr std::uint8_t kSessionStart = 4;
 
-HookJson readContext(const HookDeadline& deadline)
+// The event body's record for the log, and the session it names.
+struct Context {
+    HookJson tool;
+    std::string session;
+};
+
+Context readContext(const HookDeadline& deadline)
 {
-    return HookSupport::parseStdinContext(HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember), kLabel);
+    const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember);
+    return {HookSupport::parseStdinContext(input, kLabel), HookSession::idOf(input.members())};
 }
 
 }  // namespace
-
-std::string agentEventName(std::uint8_t stateValue)
-{
-    switch (stateValue) {
-    case 2: return "CodexPostToolUse";
-    case 3: return "CodexPreToolUse";
-    case 4: return "CodexSessionStart";
-    case 5: return "CodexStop";
-    case 7: return "CodexUserPromptSubmit";
-    default: return "CodexState" + std::to_string(stateValue);
-    }
-}
 
 std::string permissionAnswer(const HookLeverReading& lever)
 {
@@ -39,10 +35,13 @@ std::string permissionAnswer(const HookLeverReading& lever)
     return HookJsonText::compact(HookJson{{"hookSpecificOutput", inner}}) + '\n';
 }
 
-void handleState(std::uint8_t stateValue, const HookDeadline& deadline)
+void handleState(std::string_view agentEvent, std::uint8_t stateValue, HookSession::Activity activity,
+                 const HookDeadline& deadline)
 {
-    const HookJson tool = readContext(deadline);
-    const HookLeverReading state = HookLeverReading::fromReply(HookSupport::sendState(stateValue, deadline));
+    const Context context = readContext(deadline);
+    const HookJson& tool = context.tool;
+    const HookLeverReading state =
+        HookLeverReading::fromReply(HookSupport::sendState(stateValue, deadline, kTool, context.session, activity));
 
     // The policy no longer follows the lever (the PermissionRequest hook does), so
     // no lever is asked for: the file is only mended for the next session.
@@ -53,7 +52,7 @@ void handleState(std::uint8_t stateValue, const HookDeadline& deadline)
     HookSupport::appendRecord(PathNames::codexHookLog(),
                               HookJson{
                                   {"ts", HookSupport::diagnosticTimestamp()},
-                                  {"agentEvent", agentEventName(stateValue)},
+                                  {"agentEvent", std::string(agentEvent)},
                                   {"hookEvent", hookEvent ? HookJson(*hookEvent) : HookJson(nullptr)},
                                   {"stateValue", stateValue},
                                   {"agentReply", state.agentReply()},
@@ -65,8 +64,9 @@ void handleState(std::uint8_t stateValue, const HookDeadline& deadline)
 
 void handlePermissionRequest(const HookDeadline& deadline)
 {
-    const HookJson tool = readContext(deadline);
-    const HookLeverReading lever = HookSupport::requestPermission(deadline);
+    const Context context = readContext(deadline);
+    const HookJson& tool = context.tool;
+    const HookLeverReading lever = HookSupport::requestPermission(deadline, kTool, context.session);
 
     if (!lever.isAuto())
         HookSupport::emitPermissionStderr(kLabel, kCodexHookEvent, lever);

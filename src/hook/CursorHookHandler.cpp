@@ -26,7 +26,7 @@ void handleToolPermission(const std::string& hookEvent, const HookDeadline& dead
 {
     const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), isLoggedMember);
     const HookJson tool = HookSupport::parseStdinContext(input, "Cursor");
-    const HookLeverReading lever = HookSupport::requestPermission(deadline);
+    const HookLeverReading lever = HookSupport::requestPermission(deadline, "cursor", HookSession::idOf(input.members()));
 
     HookSupport::writeStandardOutput(answer(lever));
 

@@ -21,42 +21,52 @@ struct Entry {
     EventRoute route;
 };
 
+using Activity = HookSession::Activity;
+constexpr Activity kWork = Activity::work;
+constexpr Activity kRest = Activity::rest;
+constexpr Activity kKeep = Activity::keep;
+constexpr Activity kRemind = Activity::remind;
+
 constexpr Entry kEventMap[] = {
     // Claude Code
-    {"Notification", {Kind::SharedState, 0}},
-    {"PermissionRequest", {Kind::ClaudePermissionRequest, 0}},
-    {"PostToolUse", {Kind::SharedState, 2}},
-    {"PreToolUse", {Kind::SharedState, 3}},
-    {"SessionStart", {Kind::SharedState, 4}},
-    {"Stop", {Kind::SharedState, 5}},
-    {"SubagentStop", {Kind::SharedState, 5}},
-    {"TaskCompleted", {Kind::SharedState, 6}},
-    {"UserPromptSubmit", {Kind::SharedState, 7}},
-    {"SessionEnd", {Kind::SharedState, 8}},
-    {"PreCompact", {Kind::SharedState, 0}},
+    {"Notification", {Kind::SharedState, 0, "claude", kRemind}},
+    {"PermissionRequest", {Kind::ClaudePermissionRequest, 0, "claude"}},
+    {"PostToolUse", {Kind::SharedState, 2, "claude", kWork}},
+    {"PreToolUse", {Kind::SharedState, 3, "claude", kWork}},
+    {"SessionStart", {Kind::SharedState, 4, "claude", kKeep}},
+    {"Stop", {Kind::SharedState, 5, "claude", kRest}},
+    // A subagent's end: its session's turn goes on.
+    {"SubagentStop", {Kind::SharedState, 5, "claude", kKeep}},
+    {"TaskCompleted", {Kind::SharedState, 6, "claude", kKeep}},
+    {"UserPromptSubmit", {Kind::SharedState, 7, "claude", kWork}},
+    {"SessionEnd", {Kind::SharedState, 8, "claude", kRest}},
+    {"PreCompact", {Kind::SharedState, 0, "claude", kRemind}},
     // Cursor
-    {"sessionStart", {Kind::SharedState, 4}},
-    {"sessionEnd", {Kind::SharedState, 8}},
-    {"postToolUse", {Kind::SharedState, 2}},
-    {"stop", {Kind::SharedState, 5}},
-    {"preToolUse", {Kind::CursorToolPermission, 0}},
-    {"beforeShellExecution", {Kind::CursorToolPermission, 0}},
-    {"beforeMCPExecution", {Kind::CursorToolPermission, 0}},
+    {"sessionStart", {Kind::SharedState, 4, "cursor", kKeep}},
+    {"sessionEnd", {Kind::SharedState, 8, "cursor", kRest}},
+    {"postToolUse", {Kind::SharedState, 2, "cursor", kWork}},
+    {"stop", {Kind::SharedState, 5, "cursor", kRest}},
+    {"preToolUse", {Kind::CursorToolPermission, 0, "cursor"}},
+    {"beforeShellExecution", {Kind::CursorToolPermission, 0, "cursor"}},
+    {"beforeMCPExecution", {Kind::CursorToolPermission, 0, "cursor"}},
     // Codex
-    {"CodexSessionStart", {Kind::CodexState, 4}},
-    {"CodexPostToolUse", {Kind::CodexState, 2}},
-    {"CodexPreToolUse", {Kind::CodexState, 3}},
-    {"CodexUserPromptSubmit", {Kind::CodexState, 7}},
-    {"CodexStop", {Kind::CodexState, 5}},
-    {"CodexPermissionRequest", {Kind::CodexPermissionRequest, 0}},
+    {"CodexSessionStart", {Kind::CodexState, 4, "codex", kKeep}},
+    {"CodexPostToolUse", {Kind::CodexState, 2, "codex", kWork}},
+    {"CodexPreToolUse", {Kind::CodexState, 3, "codex", kWork}},
+    {"CodexUserPromptSubmit", {Kind::CodexState, 7, "codex", kWork}},
+    {"CodexStop", {Kind::CodexState, 5, "codex", kRest}},
+    // The user interrupted the turn (also at Codex's own approval prompt): no Stop follows.
+    {"CodexInterrupt", {Kind::CodexState, 5, "codex", kRest}},
+    {"CodexSessionEnd", {Kind::CodexState, 8, "codex", kRest}},
+    {"CodexPermissionRequest", {Kind::CodexPermissionRequest, 0, "codex"}},
     // Kimi CLI
-    {"KimiNotification", {Kind::SharedState, 0}},
-    {"KimiSessionStart", {Kind::SharedState, 4}},
-    {"KimiSessionEnd", {Kind::SharedState, 8}},
-    {"KimiPreToolUse", {Kind::KimiPreToolPermission, 0}},
-    {"KimiPostToolUse", {Kind::SharedState, 2}},
-    {"KimiUserPromptSubmit", {Kind::SharedState, 7}},
-    {"KimiStop", {Kind::SharedState, 5}},
+    {"KimiNotification", {Kind::SharedState, 0, "kimi", kRemind}},
+    {"KimiSessionStart", {Kind::SharedState, 4, "kimi", kKeep}},
+    {"KimiSessionEnd", {Kind::SharedState, 8, "kimi", kRest}},
+    {"KimiPreToolUse", {Kind::KimiPreToolPermission, 0, "kimi"}},
+    {"KimiPostToolUse", {Kind::SharedState, 2, "kimi", kWork}},
+    {"KimiUserPromptSubmit", {Kind::SharedState, 7, "kimi", kWork}},
+    {"KimiStop", {Kind::SharedState, 5, "kimi", kRest}},
 };
 
 }  // namespace
@@ -84,14 +94,17 @@ int run(std::string_view event)
     const bool permission = route->kind != Kind::SharedState && route->kind != Kind::CodexState;
     const HookDeadline deadline(start, permission ? HookSupport::kPermissionTimeout : HookSupport::kStateTimeout);
     switch (route->kind) {
-    case Kind::SharedState:
-        HookSupport::sendState(route->stateValue, deadline);
+    case Kind::SharedState: {
+        const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSession::isMember);
+        HookSupport::sendState(route->stateValue, deadline, route->tool, HookSession::idOf(input.members()),
+                               HookSession::activityOf(route->activity, input.members()));
         break;
+    }
     case Kind::ClaudePermissionRequest:
         ClaudeHookHandler::handlePermissionRequest(deadline);
         break;
     case Kind::CodexState:
-        CodexHookHandler::handleState(route->stateValue, deadline);
+        CodexHookHandler::handleState(event, route->stateValue, route->activity, deadline);
         break;
     case Kind::CodexPermissionRequest:
         CodexHookHandler::handlePermissionRequest(deadline);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hook/HookSession.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -19,6 +21,9 @@ struct EventRoute {
     };
     Kind kind = Kind::SharedState;
     std::uint8_t stateValue = 0;  // SharedState and CodexState only
+    std::string_view tool;        // the tool the event is one of: "claude", "cursor", "codex", "kimi"
+    // What the event says of its session's work; SharedState and CodexState only.
+    HookSession::Activity activity = HookSession::Activity::keep;
 
     friend bool operator==(const EventRoute&, const EventRoute&) = default;
 };

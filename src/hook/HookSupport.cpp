@@ -37,21 +37,23 @@ std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::mi
     return document;
 }
 
-std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline)
+std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline, std::string_view tool,
+                                  const std::string& session, HookSession::Activity activity)
 {
-    return sendJsonRequest(HookJson{{"cmd", "state"}, {"value", stateValue}}, kStateTimeout, deadline.end());
+    const HookJson request = HookSession::withSession(HookJson{{"cmd", "state"}, {"value", stateValue}}, tool, session, activity);
+    return sendJsonRequest(request, kStateTimeout, deadline.end());
 }
 
-HookLeverReading requestPermission(const HookDeadline& deadline)
+HookLeverReading requestPermission(const HookDeadline& deadline, std::string_view tool, const std::string& session)
 {
-    return HookLeverReading::fromReply(
-        sendJsonRequest(HookJson{{"cmd", "permission"}, {"value", 1}}, kPermissionTimeout, deadline.end()));
+    const HookJson request = HookSession::withSession(HookJson{{"cmd", "permission"}, {"value", 1}}, tool, session);
+    return HookLeverReading::fromReply(sendJsonRequest(request, kPermissionTimeout, deadline.end()));
 }
 
 bool isContextMember(std::string_view key)
 {
-    return key == "tool_name" || key == "command" || key == "name" || key == "hook_event_name" || key == "session_id"
-           || key == "cwd";
+    return key == "tool_name" || key == "command" || key == "name" || key == "hook_event_name" || key == "cwd"
+           || HookSession::isMember(key);
 }
 
 HookJson parseStdinContext(const HookStandardInput& input, const std::string& label)

@@ -3,6 +3,7 @@
 #include "hook/HookDeadline.h"
 #include "hook/HookJson.h"
 #include "hook/HookLeverReading.h"
+#include "hook/HookSession.h"
 #include "hook/HookStandardInput.h"
 
 #include <chrono>
@@ -28,12 +29,14 @@ std::string socketPath();
 // time-out is cut short where the call's `end` comes first.
 std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout,
                                         HookDeadline::Clock::time_point end = HookDeadline::Clock::time_point::max());
-// {"cmd":"state","value":n} with the 2-second time-out.
-std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline);
-// {"cmd":"permission","value":1} with the 5-second time-out, read as a lever.
-HookLeverReading requestPermission(const HookDeadline& deadline);
+// {"cmd":"state","value":n} for the session `session` of `tool` (HookSession),
+// with the 2-second time-out.
+std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline, std::string_view tool,
+                                  const std::string& session, HookSession::Activity activity);
+// {"cmd":"permission","value":1} for that session with the 5-second time-out, read as a lever.
+HookLeverReading requestPermission(const HookDeadline& deadline, std::string_view tool, const std::string& session);
 
-// The members of the event body the stdin context record reads.
+// The members of the event body the stdin context record and the session read.
 bool isContextMember(std::string_view key);
 // The stdin context record stored under "tool" in the logs; "commandPreview" has
 // its secrets redacted.

@@ -61,7 +61,7 @@ void handlePreToolPermission(const HookDeadline& deadline)
                              {{"stdinBytes", input.size()}, {"toolPreview", tool}, {"hintLogFile", logPath}});
     sayKimi("PreToolUse hook start bytes=" + std::to_string(input.size()) + "; full log=" + logPath);
 
-    const HookLeverReading lever = HookSupport::requestPermission(deadline);
+    const HookLeverReading lever = HookSupport::requestPermission(deadline, "kimi", HookSession::idOf(input.members()));
     KimiHookDebugLog::append("kimi_PreToolUse_agent_reply", {{"agentReplyNil", !lever.agentReply()},
                                                              {"switchState", HookJsonText::orNull(lever.switchState)},
                                                              {"computedIsAuto", lever.isAuto()},

@@ -3,6 +3,7 @@
 #include "foundation/Json.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
@@ -26,12 +27,29 @@ std::optional<double> secondsOf(const QJsonValue& value)
 
 bool isFresh(std::optional<double> at, double nowSeconds, double limit)
 {
-    return at && nowSeconds - *at <= limit;
+    return at && nowSeconds - *at <= limit && *at - nowSeconds <= LiveStateFileValues::futureToleranceSeconds;
+}
+
+QList<LiveStateFileValues::Session> sessionsOf(const QJsonArray& list)
+{
+    QList<LiveStateFileValues::Session> sessions;
+    for (const QJsonValue& entry : list) {
+        if (sessions.size() == LiveStateFileValues::maximumSessions)
+            break;
+        const QJsonObject object = entry.toObject();
+        const QString tool = object.value(QLatin1String("tool")).toString();
+        const QString state = object.value(QLatin1String("state")).toString();
+        if (tool.isEmpty() || tool.size() > 32 || (state != QLatin1String("working") && state != QLatin1String("waiting")))
+            continue;
+        sessions.append({tool, state == QLatin1String("waiting")});
+    }
+    return sessions;
 }
 
 }  // namespace
 
-LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteArray>& contents, const QDateTime& now)
+LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteArray>& contents, const QDateTime& now,
+                                                      DaemonPresence::Seen daemon)
 {
     LiveStateFileValues values;
     if (!contents)
@@ -49,14 +67,24 @@ LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteA
     std::optional<double> stateTs = secondsOf(object.value(QLatin1String("stateTs")));
     if (!stateTs)
         stateTs = ts;
-    if (isFresh(stateTs, nowSeconds, lightStateFreshSeconds))
+    using Seen = DaemonPresence::Seen;
+    if (daemon != Seen::gone && isFresh(stateTs, nowSeconds, lightStateFreshSeconds))
         values.liveIDEStateValue = integerIn(object.value(QLatin1String("stateValue")), 0, 8);
 
     std::optional<double> workingTs = secondsOf(object.value(QLatin1String("workingTs")));
     if (!workingTs)
         workingTs = ts;
-    values.agentWorking = object.value(QLatin1String("working")) == QJsonValue(true)
-                          && isFresh(workingTs, nowSeconds, workingFreshSeconds);
+    const bool recorded = object.value(QLatin1String("working")) == QJsonValue(true);
+    switch (daemon) {
+    case Seen::running: values.agentWorking = recorded; break;
+    case Seen::gone: values.agentWorking = false; break;
+    case Seen::unknown: values.agentWorking = recorded && isFresh(workingTs, nowSeconds, workingFreshSeconds); break;
+    }
+    const QJsonValue sessions = object.value(QLatin1String("sessions"));
+    if (sessions.isArray())
+        values.agentSessions = values.agentWorking ? sessionsOf(sessions.toArray()) : QList<Session>();
+    else if (daemon == Seen::gone)
+        values.agentSessions = QList<Session>();
 
     if (isFresh(ts, nowSeconds, agentValuesFreshSeconds)) {
         values.agentLightMode = integerIn(object.value(QLatin1String("lightMode")), 0, 255);
@@ -75,5 +103,5 @@ LiveStateFileValues LiveStateFileValues::read(const QString& path, const QDateTi
     QByteArray bytes = file.read(maximumFileSize + 1);
     if (bytes.size() > maximumFileSize || file.error() != QFileDevice::NoError)
         return {};
-    return fromContents(bytes, now);
+    return fromContents(bytes, now, DaemonPresence::look(DaemonPresence::lockPath(path)));
 }

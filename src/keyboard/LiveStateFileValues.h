@@ -1,21 +1,37 @@
 #pragma once
 
+#include "foundation/DaemonPresence.h"
+
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
+#include <QString>
 
 #include <optional>
 
 // What the application takes from the daemon's current-ide-state.json at one
 // moment. The light state counts while its time ("stateTs", else "ts") is at most
-// 30 s old; light mode, lever and work mode while "ts" is at most 120 s old; an AI
-// tool at work ("working" true) while "workingTs" (else "ts") is at most 70 s old:
-// the watchdog's longest idle limit and one check period, by which a daemon that
-// runs has ended work left standing itself. A time in the future counts as fresh. A key of another type, a number with a
+// 30 s old; light mode, lever and work mode while "ts" is at most 120 s old. A time
+// more than a moment ahead of the reader's clock (the clock was set back, or the
+// file comes from elsewhere) counts as old. A key of another type, a number with a
 // fraction, or a value outside its range counts as missing.
+//
+// Whether an AI tool works ("working" true) and the sessions at work ("sessions")
+// follow the daemon's presence lock beside the file (DaemonPresence): while the
+// daemon runs they are as it wrote them (it ends work left standing itself); once
+// it is gone nothing works and no light state counts, whatever the times say. A
+// file without the lock (a daemon of an older build) is judged by its times alone:
+// work while "workingTs" (else "ts") is at most 70 s old, the older watchdog's
+// longest idle limit and one check period.
 struct LiveStateFileValues {
     static constexpr double lightStateFreshSeconds = 30;
     static constexpr double agentValuesFreshSeconds = 120;
     static constexpr double workingFreshSeconds = 70;
+    // How far ahead a time may be and still count: the file is written by another
+    // process of this machine, with times taken a moment before it is read.
+    static constexpr double futureToleranceSeconds = 2;
+    // At most this many sessions are read (the daemon keeps no more).
+    static constexpr int maximumSessions = 64;
     // Larger files are not read (they cannot be the daemon's).
     static constexpr qint64 maximumFileSize = 64 * 1024;
 
@@ -26,9 +42,23 @@ struct LiveStateFileValues {
     std::optional<int> agentWorkMode;      // 0-3
     bool agentWorking = false;             // a tool's hooks report work
 
-    // From the file's bytes; nothing when it could not be read.
-    static LiveStateFileValues fromContents(const std::optional<QByteArray>& contents, const QDateTime& now);
-    // Reads `path` (missing, unreadable or too large gives the unparsed result).
+    // One session at work: its tool ("claude", "codex", "cursor", "kimi", …) and
+    // whether it waits for a permission.
+    struct Session {
+        QString tool;
+        bool waiting = false;
+        friend bool operator==(const Session&, const Session&) = default;
+    };
+    // The sessions at work, in the order they began; none while the file lists none
+    // (a daemon of an older build). Empty while nothing works.
+    std::optional<QList<Session>> agentSessions;
+
+    // From the file's bytes; nothing when it could not be read. `daemon`: what the
+    // presence lock says.
+    static LiveStateFileValues fromContents(const std::optional<QByteArray>& contents, const QDateTime& now,
+                                            DaemonPresence::Seen daemon = DaemonPresence::Seen::unknown);
+    // Reads `path` and looks at its presence lock (missing, unreadable or too large
+    // gives the unparsed result).
     static LiveStateFileValues read(const QString& path, const QDateTime& now);
 
     friend bool operator==(const LiveStateFileValues&, const LiveStateFileValues&) = default;

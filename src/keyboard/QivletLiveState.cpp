@@ -50,10 +50,16 @@ void QivletLiveState::pollIDEStateFile()
     publish(m_values.agentLightMode, values.agentLightMode, &QivletLiveState::agentLightModeChanged);
     publish(m_values.agentSwitchState, values.agentSwitchState, &QivletLiveState::agentSwitchStateChanged);
     publish(m_values.agentWorkMode, values.agentWorkMode, &QivletLiveState::agentWorkModeChanged);
+    // The sessions are set before the work is announced, so that a listener of the
+    // work reads the sessions of the same poll.
+    const bool sessionsChanged = values.agentSessions != m_values.agentSessions;
+    m_values.agentSessions = values.agentSessions;
     if (values.agentWorking != m_values.agentWorking) {
         m_values.agentWorking = values.agentWorking;
         emit agentWorkingChanged();
     }
+    if (sessionsChanged)
+        emit agentSessionsChanged();
     // An unreadable file confirms nothing.
     if (values.parsed)
         clearOptimisticSwitchOverrideIfMatched();

@@ -48,6 +48,8 @@ public:
     std::optional<int> agentWorkMode() const { return m_values.agentWorkMode; }
     // An AI tool is at work as its hooks tell the daemon (not merely: the daemon runs).
     bool agentWorking() const { return m_values.agentWorking; }
+    // The sessions at work as the daemon lists them (LiveStateFileValues::agentSessions).
+    const std::optional<QList<LiveStateFileValues::Session>>& agentSessions() const { return m_values.agentSessions; }
 
     // Set by the studio's lever flip; cleared only by a poll that sees the daemon's
     // lever, or the lever of the application's own keyboard connection, at its value.
@@ -79,6 +81,7 @@ signals:
     void agentSwitchStateChanged();
     void agentWorkModeChanged();
     void agentWorkingChanged();
+    void agentSessionsChanged();
     void optimisticSwitchOverrideChanged();
     void effectiveSwitchStateChanged();
     void effectiveSwitchSourceChanged();

@@ -84,7 +84,7 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, c.stdoutText);
         EXPECT_EQ(run.standardError, kClaudeDebugLine + (c.agentReply || !c.explanation.isEmpty() ? c.explanation : noReply(daemon.socketPath())));
-        EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
+        EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","session":"abc","tool":"claude","value":1})"});
 
         const QList<QJsonObject> records = logRecords(home);
         ASSERT_EQ(records.size(), 1);

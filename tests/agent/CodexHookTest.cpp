@@ -65,7 +65,7 @@ TEST(CodexHook, PermissionRequestAnswersFromTheLeverAndLeavesThePolicyAsking)
             HookStubDaemon daemon(home.path(), QStringLiteral("reply"), c.reply);
             ASSERT_TRUE(daemon.ready());
             run = daemon.runHook(QStringLiteral("CodexPermissionRequest"), kCodexBody);
-            EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
+            EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","session":"","tool":"codex","value":1})"});
         } else {
             run = HookStubDaemon::runHookAt(absent, QStringLiteral("CodexPermissionRequest"), kCodexBody);
         }
@@ -106,9 +106,11 @@ TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartMendsThePolicy)
         QByteArray configAfter;
         int stateValue;
     } cases[] = {
-        {"CodexSessionStart", {R"({"cmd":"state","value":4})"}, synced, 4},
-        {"CodexStop", {R"({"cmd":"state","value":5})"}, config, 5},
-        {"CodexPreToolUse", {R"({"cmd":"state","value":3})"}, config, 3},
+        {"CodexSessionStart", {R"({"activity":"keep","cmd":"state","session":"s-1","tool":"codex","value":4})"}, synced, 4},
+        {"CodexStop", {R"({"activity":"rest","cmd":"state","session":"s-1","tool":"codex","value":5})"}, config, 5},
+        {"CodexInterrupt", {R"({"activity":"rest","cmd":"state","session":"s-1","tool":"codex","value":5})"}, config, 5},
+        {"CodexSessionEnd", {R"({"activity":"rest","cmd":"state","session":"s-1","tool":"codex","value":8})"}, config, 8},
+        {"CodexPreToolUse", {R"({"activity":"work","cmd":"state","session":"s-1","tool":"codex","value":3})"}, config, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.event);
@@ -116,7 +118,7 @@ TEST(CodexHook, StateEventsPrintBracesAndOnlySessionStartMendsThePolicy)
         home.write(kCodexConfig, config);
         HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"ok":true,"switchState":0})");
         ASSERT_TRUE(daemon.ready());
-        const BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(c.event), R"({"hook_event_name":"Stop"})");
+        const BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(c.event), R"({"hook_event_name":"Stop","session_id":"s-1"})");
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, "{}\n");

@@ -40,7 +40,10 @@ BuiltProgram::Run hook(const TempHome& home, const char* event, const QByteArray
     HookStubDaemon daemon(home.path(), QStringLiteral("reply"), reply);
     EXPECT_TRUE(daemon.ready());
     BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(event), body);
-    EXPECT_EQ(daemon.requests().value(daemon.requests().size() - 1), R"({"cmd":"permission","value":1})");  // the record file is shared
+    // The record file is shared; Cursor names its session "conversation_id".
+    EXPECT_EQ(daemon.requests().value(daemon.requests().size() - 1),
+              body.contains("conversation_id") ? R"({"cmd":"permission","session":"c-1","tool":"cursor","value":1})"
+                                               : R"({"cmd":"permission","session":"","tool":"cursor","value":1})");
     return run;
 }
 
@@ -50,7 +53,7 @@ TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown
 {
     TempHome home;
     home.write(CursorTestFiles::cli, kUserCli);
-    const QByteArray body = R"({"command":"cd /w && make","cwd":"/w","tool_name":"Shell"})";
+    const QByteArray body = R"({"command":"cd /w && make","cwd":"/w","tool_name":"Shell","conversation_id":"c-1"})";
 
     const struct {
         const char* event;
@@ -103,7 +106,8 @@ TEST(CursorHook, LeverSequenceRelaxesRestoresAndLeavesFilesWhenTheLeverIsUnknown
         EXPECT_EQ(debug.value(QLatin1String("userPermissionsJson")).toObject().value(QLatin1String("hadNoPriorMarkerExists")).toBool(),
                   step.relaxedAfter);
         EXPECT_EQ(debug.value(QLatin1String("inferredCdPath")), QStringLiteral("/w"));
-        EXPECT_EQ(debug.value(QLatin1String("stdinFields")).toObject(), (QJsonObject{{QStringLiteral("cwd"), QStringLiteral("/w")}}));
+        EXPECT_EQ(debug.value(QLatin1String("stdinFields")).toObject(),
+              (QJsonObject{{QStringLiteral("conversation_id"), QStringLiteral("c-1")}, {QStringLiteral("cwd"), QStringLiteral("/w")}}));
     }
 }
 

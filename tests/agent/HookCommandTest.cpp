@@ -24,23 +24,43 @@ QJsonObject lastTool(const TempHome& home, const char* log)
 
 }  // namespace
 
-TEST(HookCommand, SharedStateEventsOnlySetTheLightState)
+TEST(HookCommand, SharedStateEventsOnlySetTheLightStateOfTheirSession)
 {
     TempHome home;
     HookStubDaemon daemon(home.path(), QStringLiteral("reply"), R"({"ok":true})");
     ASSERT_TRUE(daemon.ready());
+    // The tool from the event's name, the session from the body (none, or one that
+    // is no usable text, names none), and what the event says of the session's work:
+    // a subagent's end and a compaction are no end of the turn, an idle prompt is.
+    const QByteArray tooLong = "\"" + QByteArray(129, 'x') + "\"";
     const struct {
         const char* event;
-        int state;
-    } cases[] = {{"Stop", 5}, {"stop", 5}, {"SubagentStop", 5}, {"PreCompact", 0}, {"PreToolUse", 3}, {"KimiSessionEnd", 8}};
+        QByteArray body;
+        const char* request;
+    } cases[] = {
+        {"Stop", R"({"session_id":"a-1"})", R"({"activity":"rest","cmd":"state","session":"a-1","tool":"claude","value":5})"},
+        {"stop", R"({"conversation_id":"c-1"})", R"({"activity":"rest","cmd":"state","session":"c-1","tool":"cursor","value":5})"},
+        {"SubagentStop", R"({"session_id":"a-1"})", R"({"activity":"keep","cmd":"state","session":"a-1","tool":"claude","value":5})"},
+        {"PreCompact", R"({"session_id":"a-1"})", R"({"activity":"remind","cmd":"state","session":"a-1","tool":"claude","value":0})"},
+        {"Notification", R"({"session_id":"a-1","notification_type":"permission_prompt"})",
+         R"({"activity":"remind","cmd":"state","session":"a-1","tool":"claude","value":0})"},
+        {"Notification", R"({"session_id":"a-1","notification_type":"idle_prompt"})",
+         R"({"activity":"rest","cmd":"state","session":"a-1","tool":"claude","value":0})"},
+        {"PreToolUse", "{\"ignored\":true}", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":3})"},
+        {"KimiSessionEnd", R"({"session_id":"k-1"})", R"({"activity":"rest","cmd":"state","session":"k-1","tool":"kimi","value":8})"},
+        {"UserPromptSubmit", R"({"session_id":42})", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":7})"},
+        {"UserPromptSubmit", "{\"session_id\":" + tooLong + "}", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":7})"},
+        {"UserPromptSubmit", R"({"session_id":"a\u0001b"})", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":7})"},
+        {"PostToolUse", "not json", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":2})"},
+    };
     QByteArrayList expected;
     for (const auto& c : cases) {
-        const BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(c.event), "{\"ignored\":true}");
+        const BuiltProgram::Run run = daemon.runHook(QString::fromLatin1(c.event), c.body);
         ASSERT_TRUE(run.finished) << c.event;
         EXPECT_EQ(run.exitCode, 0) << c.event;
         EXPECT_EQ(run.standardOutput, QByteArray()) << c.event;
         EXPECT_EQ(run.standardError, debugLine(c.event)) << c.event;
-        expected << QByteArray(R"({"cmd":"state","value":)") + QByteArray::number(c.state) + '}';
+        expected << QByteArray(c.request);
     }
     EXPECT_EQ(daemon.requests(), expected);
     // Nothing is logged, and nothing of the daemon (live state, user defaults) is started.

@@ -68,7 +68,7 @@ TEST(KimiHook, LeverSetsDefaultYoloKeepsOneSnapshotAndNeverAnswers)
                       "[qiv-kimi] default_yolo synced on disk (true); if kimi is already running: enter /reload in that session — no quit needed.\n"
                       "[qiv-kimi] on-disk default_yolo now reads true; /reload picks it up.\n"
                       "[qiv-kimi] stdout chars=0 decision=auto_no_stdout_no_veto\n");
-        EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","value":1})"});
+        EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","session":"s1","tool":"kimi","value":1})"});
         // The string and the table that mention the key are not top-level settings.
         EXPECT_EQ(home.read(kKimiConfig), kKimiAuto + "\n\n" + original);
         EXPECT_EQ(home.read(kSnapshot), original);

@@ -458,3 +458,53 @@ TEST(IslandBridge, ALinkThatIsGoneLeavesTheStateWhileTheVoiceStillShows)
     EXPECT_EQ(f.state().agentStatus(), Status::listening);
     EXPECT_EQ(f.state().compactStatusSecondary(), secondary);  // no appearance without the link
 }
+
+// Every session of every tool counted: the capsule names the tools at work and
+// counts their sessions, one session's Stop leaves the others' work showing, and
+// the island rests once the last one ends, or at once when the daemon is gone.
+TEST(IslandBridge, TheCapsuleNamesAndCountsTheSessionsAtWork)
+{
+    DaemonBesideFixture f;
+    const auto request = [](const char* tool, const char* session, int value, const char* activity) {
+        return QStringLiteral(R"({"cmd":"state","value":%1,"tool":"%2","session":"%3","activity":"%4"})")
+            .arg(value)
+            .arg(QString::fromLatin1(tool), QString::fromLatin1(session), QString::fromLatin1(activity))
+            .toUtf8();
+    };
+    const auto shows = [&](const char* when, const char* primary, std::optional<qint64> count, Status status) {
+        SCOPED_TRACE(when);
+        const bool work = QByteArray(primary) != "NimboBar";
+        EXPECT_EQ(f.state().agentRunning(), work);
+        EXPECT_EQ(f.state().compactStatusPrimary(), primary);
+        EXPECT_EQ(f.state().compactStatusSecondary(), work ? "editing" : "idle");
+        EXPECT_EQ(f.state().compactSessionCount(), count);
+        EXPECT_EQ(f.state().compactRightSlot(), work ? NimboBarRightSlotDisplay::sessionCount : NimboBarRightSlotDisplay::hidden);
+        EXPECT_EQ(f.state().agentStatus(), status);
+    };
+    shows("the daemon alone", "NimboBar", 0, Status::idle);
+
+    f.hook(request("codex", "c-1", 3, "work"));
+    shows("Codex at work, not the keyboard's mode", "Codex", 1, Status::coding);
+    f.hook(request("claude", "a-1", 7, "work"));
+    f.hook(request("claude", "a-2", 7, "work"));
+    shows("two tools, three sessions", "Codex + Claude Code", 3, Status::thinking);
+
+    f.hook(request("claude", "a-1", 5, "rest"));
+    shows("one Claude Code session ends", "Codex + Claude Code", 2, Status::thinking);
+    f.hook(request("claude", "a-2", 5, "rest"));
+    shows("Claude Code ends, Codex works on", "Codex", 1, Status::coding);
+    EXPECT_EQ(f.daemonKeyboard->writtenStates().back(), 3) << "Codex's own light, no done light while it works";
+    f.hook(request("codex", "c-1", 1, "ask").replace("\"state\"", "\"permission\""));
+    shows("Codex waits for approval", "Codex", 1, Status::approval);
+
+    f.hook(request("codex", "c-1", 5, "rest"));
+    shows("the last session ends", "NimboBar", 0, Status::idle);
+    EXPECT_EQ(f.daemonKeyboard->writtenStates().back(), 5);
+
+    f.hook(request("kimi", "k-1", 3, "work"));
+    shows("Kimi at work", "Kimi", 1, Status::coding);
+    f.daemon.reset();  // gone mid-turn, its file left saying so
+    f.sim.run(500ms);
+    f.turn();
+    shows("the daemon gone", "NimboBar", 0, Status::idle);
+}

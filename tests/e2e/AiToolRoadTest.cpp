@@ -12,10 +12,13 @@
 #include "support/WaitUntil.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -48,6 +51,14 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
         return BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), event}, input, environment);
+    }
+
+    // The light state of the keyboard's last light frame; -1 for none.
+    int lastLight()
+    {
+        const QByteArray frames = keyboardFrames();
+        const qsizetype at = frames.lastIndexOf("AA BB 90 ");
+        return at < 0 ? -1 : frames.mid(at + 9, 2).toInt(nullptr, 16);
     }
 
     QByteArray keyboardFrames()
@@ -97,6 +108,43 @@ TEST_F(AiToolRoadTest, PermissionRequestFollowsTheKeyboardsLever)
     run = hook(QStringLiteral("PermissionRequest"), request);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardOutput, kAsk);
+}
+
+// Two tools at once, each session counted: one session's Stop leaves the other's
+// work lit and showing; the done light comes with the last one. A daemon killed in
+// the middle of a turn leaves its file saying "working", and the application knows
+// at once that nobody reports anything any more.
+TEST_F(AiToolRoadTest, EverySessionCountsAndADaemonKilledMidTurnLeavesNoWork)
+{
+    ApplicationLink application(home, home.file(QStringLiteral("no-keyboard.sock")));
+    QivletLiveState& live = *application.link->liveState();
+    using Session = LiveStateFileValues::Session;
+    const auto sessions = [&] { return live.agentSessions().value_or(QList<Session>{{QStringLiteral("none")}}); };
+
+    EXPECT_EQ(hook(QStringLiteral("PreToolUse"), R"({"session_id":"claude-a","tool_name":"Bash"})").exitCode, 0);
+    EXPECT_EQ(hook(QStringLiteral("CodexUserPromptSubmit"), R"({"session_id":"codex-b","prompt":"go"})").exitCode, 0);
+    EXPECT_TRUE(waitUntil([&] { return sessions() == QList<Session>{{"claude"}, {"codex"}}; }));
+    EXPECT_TRUE(live.agentWorking());
+
+    hook(QStringLiteral("Stop"), R"({"session_id":"claude-a"})");
+    EXPECT_TRUE(waitUntil([&] { return sessions() == QList<Session>{{"codex"}}; }));
+    EXPECT_TRUE(live.agentWorking());
+    EXPECT_EQ(lastLight(), 7) << keyboardFrames().constData();
+
+    hook(QStringLiteral("CodexStop"), R"({"session_id":"codex-b"})");
+    EXPECT_TRUE(waitUntil([&] { return !live.agentWorking() && sessions().isEmpty(); }));
+    EXPECT_EQ(lastLight(), 5);
+
+    hook(QStringLiteral("UserPromptSubmit"), R"({"session_id":"claude-c"})");
+    ASSERT_TRUE(waitUntil([&] { return live.agentWorking(); }));
+    daemon->signal(SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !daemon->running(); }));
+    EXPECT_TRUE(waitUntil([&] { return !live.agentWorking(); }));
+    QFile file(Paths::liveStateFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("working")), QJsonValue(true))
+        << "the file still says so: the daemon's absence decided, not the file's age";
+    EXPECT_EQ(live.liveIDEStateValue(), std::nullopt);
 }
 
 }  // namespace

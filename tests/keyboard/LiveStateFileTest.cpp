@@ -1,5 +1,6 @@
 #include "SimulatedLink.h"
 
+#include "foundation/DaemonPresence.h"
 #include "foundation/Paths.h"
 #include "keyboard/LiveStateFileValues.h"
 #include "keyboard/QivletLiveState.h"
@@ -58,7 +59,9 @@ TEST(LiveStateFile, FileContentsToPublishedValues)
          true, 6, none, none, 1},
         {"ts 121 s old", at(R"({"stateValue":6,"stateTs":{now-5},"lightMode":4,"switchState":1,"workMode":1,"ts":{now-121}})"),
          true, 6, none, none, none},
-        {"times in the future are fresh", at(R"({"stateValue":2,"switchState":0,"ts":{now+600}})"), true, 2, none, 0, none},
+        // A clock set back, or a file from another machine: no daemon here wrote it just now.
+        {"times in the future are old", at(R"({"stateValue":2,"switchState":0,"ts":{now+600}})"), true, none, none, none, none},
+        {"a moment ahead is still now", at(R"({"stateValue":2,"switchState":0,"ts":{now+2}})"), true, 2, none, 0, none},
         {"values of another type", at(R"({"stateValue":"3","lightMode":true,"switchState":null,"workMode":[1],"ts":{now-1}})"),
          true, none, none, none, none},
         {"fractions", at(R"({"stateValue":3.5,"switchState":0.5,"ts":{now-1}})"), true, none, none, none, none},
@@ -80,28 +83,106 @@ TEST(LiveStateFile, FileContentsToPublishedValues)
     }
 }
 
-// A tool works only while the daemon says so, freshly: a light state alone, or a
-// daemon that merely runs (a fresh "ts"), is no work.
-TEST(LiveStateFile, AToolWorksOnlyWhileTheDaemonRecordsItFreshly)
+// A tool works only while the daemon says so: while the daemon runs, as it wrote it
+// (it ends work left standing itself, however long ago the file was written); once
+// it is gone, never; without its lock (an older daemon), only while written freshly.
+// A light state alone, or a daemon that merely runs (a fresh "ts"), is no work.
+TEST(LiveStateFile, AToolWorksOnlyWhileTheDaemonRecordsIt)
 {
+    using Seen = DaemonPresence::Seen;
+    const QByteArray atWork = at(R"({"working":true,"workingTs":{now-1},"stateValue":3,"stateTs":{now-1},"ts":{now-1}})");
+    const QByteArray longAtWork = at(R"({"working":true,"workingTs":{now-600},"ts":{now-600}})");
+    const QByteArray ahead = at(R"({"working":true,"workingTs":{now+600},"stateValue":3,"stateTs":{now+600},"ts":{now+600}})");
     const struct {
         const char* name;
         QByteArray contents;
+        Seen daemon;
         bool working;
+        std::optional<int> state;
     } cases[] = {
-        {"the daemon running, nothing recorded", at(R"({"switchState":1,"ts":{now-1}})"), false},
-        {"a fresh working light state without the record", at(R"({"stateValue":3,"stateTs":{now-1},"ts":{now-1}})"), false},
-        {"recorded at rest", at(R"({"working":false,"workingTs":{now-1},"ts":{now-1}})"), false},
-        {"recorded at work", at(R"({"working":true,"workingTs":{now-1},"ts":{now-1}})"), true},
-        {"at work 70 s ago is still fresh", at(R"({"working":true,"workingTs":{now-70},"ts":{now-1}})"), true},
+        {"the daemon running, nothing recorded", at(R"({"switchState":1,"ts":{now-1}})"), Seen::unknown, false, {}},
+        {"a fresh working light state without the record", at(R"({"stateValue":3,"stateTs":{now-1},"ts":{now-1}})"),
+         Seen::unknown, false, 3},
+        {"recorded at rest", at(R"({"working":false,"workingTs":{now-1},"ts":{now-1}})"), Seen::running, false, {}},
+        {"recorded at work", atWork, Seen::unknown, true, 3},
+        {"at work 70 s ago is still fresh", at(R"({"working":true,"workingTs":{now-70},"ts":{now-1}})"), Seen::unknown, true, {}},
         {"at work 71 s ago: a daemon that ran would have ended it",
-         at(R"({"working":true,"workingTs":{now-71},"ts":{now-1}})"), false},
-        {"workingTs not a number: ts stands in", at(R"({"working":true,"workingTs":"x","ts":{now-5}})"), true},
-        {"no time at all", QByteArray(R"({"working":true})"), false},
-        {"not a boolean", at(R"({"working":1,"workingTs":{now-1},"ts":{now-1}})"), false},
+         at(R"({"working":true,"workingTs":{now-71},"ts":{now-1}})"), Seen::unknown, false, {}},
+        {"workingTs not a number: ts stands in", at(R"({"working":true,"workingTs":"x","ts":{now-5}})"), Seen::unknown, true, {}},
+        {"no time at all", QByteArray(R"({"working":true})"), Seen::unknown, false, {}},
+        {"not a boolean", at(R"({"working":1,"workingTs":{now-1},"ts":{now-1}})"), Seen::running, false, {}},
+        {"a time ahead, no lock", ahead, Seen::unknown, false, {}},
+        {"at work ten minutes, the daemon running", longAtWork, Seen::running, true, {}},
+        {"the daemon gone mid-turn", atWork, Seen::gone, false, {}},
+        {"a time ahead, the daemon gone", ahead, Seen::gone, false, {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LiveStateFileValues::fromContents(c.contents, kNow).agentWorking, c.working) << c.name;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LiveStateFileValues values = LiveStateFileValues::fromContents(c.contents, kNow, c.daemon);
+        EXPECT_EQ(values.agentWorking, c.working);
+        EXPECT_EQ(values.liveIDEStateValue, c.state);
+    }
+}
+
+TEST(LiveStateFile, TheSessionsAtWorkAsTheDaemonListsThem)
+{
+    using Seen = DaemonPresence::Seen;
+    using Session = LiveStateFileValues::Session;
+    const QByteArray two = at(R"({"working":true,"workingTs":{now-1},"ts":{now-1},"sessionCount":2,)"
+                              R"("sessions":[{"tool":"claude","state":"working"},{"tool":"codex","state":"waiting"}]})");
+    const QByteArray odd = at(R"({"working":true,"workingTs":{now-1},"ts":{now-1},"sessions":[{"tool":"claude","state":"working"},)"
+                              R"({"tool":"","state":"working"},{"tool":"kimi","state":"asleep"},{"state":"working"},3,)"
+                              R"({"tool":"cursor","state":"waiting","extra":1}]})");
+    const struct {
+        const char* name;
+        QByteArray contents;
+        Seen daemon;
+        std::optional<QList<Session>> sessions;
+    } cases[] = {
+        {"two tools", two, Seen::running, QList<Session>{{"claude", false}, {"codex", true}}},
+        {"entries of no use are left out", odd, Seen::running, QList<Session>{{"claude", false}, {"cursor", true}}},
+        {"an older daemon lists none", at(R"({"working":true,"workingTs":{now-1},"ts":{now-1}})"), Seen::unknown, std::nullopt},
+        {"the daemon gone", two, Seen::gone, QList<Session>{}},
+        {"the daemon gone, no list", at(R"({"working":true,"ts":{now-1}})"), Seen::gone, QList<Session>{}},
+        {"not at work: none listed", at(R"({"working":false,"ts":{now-1},"sessions":[{"tool":"claude","state":"working"}]})"),
+         Seen::running, QList<Session>{}},
+        {"not a list", at(R"({"working":true,"ts":{now-1},"sessions":{"tool":"claude"}})"), Seen::running, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(LiveStateFileValues::fromContents(c.contents, kNow, c.daemon).agentSessions, c.sessions);
+    }
+
+    QByteArray many = at(R"({"working":true,"ts":{now-1},"sessions":[)");
+    for (int i = 0; i < 1000; ++i)
+        many += QByteArray(i ? "," : "") + R"({"tool":"claude","state":"working"})";
+    many += "]}";
+    EXPECT_EQ(LiveStateFileValues::fromContents(many, kNow, Seen::running).agentSessions->size(),
+              LiveStateFileValues::maximumSessions);
+}
+
+// The presence lock beside the file: none before a daemon held it, held while one
+// lives, let go however it ends.
+TEST(LiveStateFile, TheDaemonsLockTellsWhetherItRuns)
+{
+    using Seen = DaemonPresence::Seen;
+    TempHome home;
+    const QString file = home.file(QStringLiteral("state/current-ide-state.json"));
+    const QString lock = DaemonPresence::lockPath(file);
+    home.write(QStringLiteral("state/current-ide-state.json"), at(R"({"working":true,"workingTs":{now-600},"ts":{now-600}})"));
+    EXPECT_EQ(DaemonPresence::look(lock), Seen::unknown);
+    EXPECT_FALSE(LiveStateFileValues::read(file, kNow).agentWorking) << "an older daemon's file, by its time";
+    {
+        DaemonPresence daemon(lock);
+        ASSERT_TRUE(daemon.isHeld());
+        EXPECT_EQ(DaemonPresence::look(lock), Seen::running);
+        EXPECT_EQ(DaemonPresence::look(lock), Seen::running) << "a look takes nothing";
+        DaemonPresence second(lock);
+        EXPECT_TRUE(second.isHeld()) << "a second daemon beside it";
+        EXPECT_TRUE(LiveStateFileValues::read(file, kNow).agentWorking);
+    }
+    EXPECT_EQ(DaemonPresence::look(lock), Seen::gone);
+    EXPECT_FALSE(LiveStateFileValues::read(file, kNow).agentWorking);
 }
 
 TEST(LiveStateFile, UnreadableAndOversizedFilesCountAsMissing)

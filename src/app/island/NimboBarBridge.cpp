@@ -49,6 +49,7 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
     follow(&nativeSpeech, &StudioSpeechService::isLongPressRecordingChanged, &NimboBarBridge::recordingChanged);
     follow(&bleManager, &QivletBLEManager::workModeChanged, &NimboBarBridge::agentWorkChanged);
     follow(live, &QivletLiveState::agentWorkingChanged, &NimboBarBridge::agentWorkChanged);
+    follow(live, &QivletLiveState::agentSessionsChanged, &NimboBarBridge::agentWorkChanged);
     follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::agentWorkChanged);
     follow(live, &QivletLiveState::liveIDEStateValueChanged, &NimboBarBridge::agentWorkChanged);
     for (const char* name : {NimboBarIslandAppearanceSettings::appearanceDidChangeNotification,
@@ -121,6 +122,11 @@ void NimboBarBridge::recordingChanged()
 
 bool NimboBarBridge::working() const { return m_bleManager && m_bleManager->liveState()->agentWorking(); }
 
+std::optional<QList<LiveStateFileValues::Session>> NimboBarBridge::sessions() const
+{
+    return m_bleManager ? m_bleManager->liveState()->agentSessions() : std::nullopt;
+}
+
 void NimboBarBridge::agentWorkChanged()
 {
     // The work mode and the connection only trigger the handler. The work and the
@@ -128,6 +134,7 @@ void NimboBarBridge::agentWorkChanged()
     // so that neither is seen with the other's old value.
     const bool work = working();
     m_state->setAgentRunning(work);
+    m_state->setCompactSessionCount(sessionCount(sessions()));
     if (m_bleManager)
         m_state->setLiveIDEStateValue(islandLightState(m_bleManager->liveState()->liveIDEStateValue(), work));
     syncAppearance();
@@ -138,8 +145,10 @@ void NimboBarBridge::syncAppearance()
 {
     if (!m_bleManager)
         return;
-    const QString mode = modeName(m_bleManager->workMode(), QivletModeNameStore().load());
-    NimboBarIslandAppearanceSettings::sync(*m_state, working(), mode, m_bleManager->isConnected());
+    const bool work = working();
+    const QString tools = work ? toolNames(sessions().value_or(QList<LiveStateFileValues::Session>())) : QString();
+    const QString primary = tools.isEmpty() ? modeName(m_bleManager->workMode(), QivletModeNameStore().load()) : tools;
+    NimboBarIslandAppearanceSettings::sync(*m_state, work, primary, m_bleManager->isConnected());
 }
 
 void NimboBarBridge::syncAgentStatus()
@@ -204,4 +213,24 @@ QString NimboBarBridge::modeName(int workMode, const QMap<int, QString>& customN
 {
     const QivletModeSlot slot = QivletModeSlots::fromRaw(workMode).value_or(QivletModeSlot::mode0);
     return QivletModeNames::displayName(slot, customNames);
+}
+
+QString NimboBarBridge::toolNames(const QList<LiveStateFileValues::Session>& sessions)
+{
+    static const QMap<QString, QString> names{{QStringLiteral("claude"), QStringLiteral("Claude Code")},
+                                              {QStringLiteral("codex"), QStringLiteral("Codex")},
+                                              {QStringLiteral("cursor"), QStringLiteral("Cursor")},
+                                              {QStringLiteral("kimi"), QStringLiteral("Kimi")}};
+    QStringList named;
+    for (const LiveStateFileValues::Session& session : sessions) {
+        const QString name = names.value(session.tool, session.tool);
+        if (!named.contains(name))
+            named.append(name);
+    }
+    return named.join(QStringLiteral(" + "));
+}
+
+std::optional<qint64> NimboBarBridge::sessionCount(const std::optional<QList<LiveStateFileValues::Session>>& sessions)
+{
+    return sessions ? std::optional<qint64>(sessions->size()) : std::nullopt;
 }

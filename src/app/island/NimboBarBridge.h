@@ -1,6 +1,7 @@
 #pragma once
 
 #include "island/NimboBarAgentStatus.h"
+#include "keyboard/LiveStateFileValues.h"
 
 #include <QMap>
 #include <QObject>
@@ -23,7 +24,9 @@ class StudioVoiceRelay;
 //
 // The island's "agent running" is an AI tool at work as its hooks report it
 // through the daemon's live state (QivletLiveState::agentWorking), never the mere
-// fact that the daemon runs: with no tool at work the island rests.
+// fact that the daemon runs: with no tool at work the island rests. While tools
+// work, the capsule names them (not the keyboard's mode) and its session count is
+// the number of their sessions at work.
 //
 // Every source hands its changes over on the next turn of the event loop; a handler
 // then reads the sources' current values and writes them without comparing, so the
@@ -80,6 +83,13 @@ public:
     // The user's name of the work mode's slot when one is stored (an empty one
     // too), else the slot's built-in name; a work mode outside 0-3 is slot 0.
     static QString modeName(int workMode, const QMap<int, QString>& customNames);
+    // The tools whose sessions work, each named once in the order they began
+    // ("Claude Code", "Codex", "Cursor", "Kimi"; another by the name it gave),
+    // joined by " + "; empty for none.
+    static QString toolNames(const QList<LiveStateFileValues::Session>& sessions);
+    // The capsule's session count: the sessions at work while the daemon lists them
+    // (0 while none works), none from a daemon that lists none (nothing counts them).
+    static std::optional<qint64> sessionCount(const std::optional<QList<LiveStateFileValues::Session>>& sessions);
 
 private:
     // Posts `handler` to run on the next turn, unless a later attach comes first.
@@ -97,6 +107,7 @@ private:
     void syncAgentStatus();
 
     bool working() const;
+    std::optional<QList<LiveStateFileValues::Session>> sessions() const;
 
     std::unique_ptr<NimboBarState> m_state;
     NotificationCenter& m_notifications;

@@ -1,0 +1,74 @@
+#include "foundation/DaemonPresence.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The lock file, not followed through a link; -1 when it is not a file of this user.
+int openOwn(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::getuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The whole file; open-file-description locks, so that a look acquires nothing (two
+// readers never stand in each other's way) and sees a holder in its own process too.
+struct flock wholeFile(short type)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    return range;
+}
+
+}  // namespace
+
+QString DaemonPresence::lockPath(const QString& liveStateFile) { return liveStateFile + QStringLiteral(".lock"); }
+
+DaemonPresence::DaemonPresence(const QString& lockPath)
+{
+    QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    const int fd = openOwn(lockPath, O_RDWR | O_CREAT);
+    if (fd < 0) {
+        qWarning("守护进程的在场锁 %s 打不开（不是本用户的文件？）：读实时状态的一方只能按时间判断", qPrintable(lockPath));
+        return;
+    }
+    struct flock range = wholeFile(F_RDLCK);
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        ::close(fd);
+        return;
+    }
+    m_descriptor = fd;
+}
+
+DaemonPresence::~DaemonPresence()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+DaemonPresence::Seen DaemonPresence::look(const QString& lockPath)
+{
+    const int fd = openOwn(lockPath, O_RDONLY);
+    if (fd < 0)
+        return Seen::unknown;
+    struct flock range = wholeFile(F_WRLCK);
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &range) == 0;
+    ::close(fd);
+    if (!asked)
+        return Seen::unknown;
+    return range.l_type == F_UNLCK ? Seen::gone : Seen::running;
+}

@@ -142,13 +142,17 @@ public:
     static constexpr const char* codexHookBlockEnd = "# END Qivlet Codex Hooks";
     static constexpr const char* kimiHookBlockStart = "# BEGIN Qivlet Kimi Hooks";
     static constexpr const char* kimiHookBlockEnd = "# END Qivlet Kimi Hooks";
-    static constexpr std::array<HookEventRow, 6> codexHookEvents{{
+    // Interrupt and SessionEnd end a session's turn that no Stop ends (an interrupt,
+    // also at Codex's own approval prompt; the tool quit).
+    static constexpr std::array<HookEventRow, 8> codexHookEvents{{
         {"SessionStart", "CodexSessionStart", 10},
         {"PostToolUse", "CodexPostToolUse", 10},
         {"PreToolUse", "CodexPreToolUse", 20},
         {"PermissionRequest", "CodexPermissionRequest", 20},
         {"UserPromptSubmit", "CodexUserPromptSubmit", 10},
         {"Stop", "CodexStop", 10},
+        {"Interrupt", "CodexInterrupt", 10},
+        {"SessionEnd", "CodexSessionEnd", 10},
     }};
     static constexpr std::array<HookEventRow, 7> kimiHookEntries{{
         {"Notification", "KimiNotification", 10},

@@ -199,7 +199,8 @@ TEST(AgentManagerHookActions, CodexTrustFollowsItsRecordsWhileWatched)
     // Codex writes its records as its own editor does: a new file renamed over the old one.
     const QString config = f.home.file(".codex/config.toml");
     QByteArray text = f.home.read(".codex/config.toml");
-    for (const char* event : {"session_start", "post_tool_use", "pre_tool_use", "permission_request", "user_prompt_submit", "stop"})
+    for (const char* event : {"session_start", "post_tool_use", "pre_tool_use", "permission_request", "user_prompt_submit", "stop",
+                              "interrupt", "session_end"})
         text += "\n[hooks.state.\"" + config.toUtf8() + ":" + event + ":0:0\"]\ntrusted_hash = \"sha256:0\"\n";
     f.home.write(".codex/config.toml.tmp", text);
     ASSERT_TRUE(QFile::remove(config) && QFile::rename(config + ".tmp", config));

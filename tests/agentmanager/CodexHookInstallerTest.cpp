@@ -32,7 +32,7 @@ struct CodexInstalled {
 TEST(CodexHookInstaller, BlockHoldsOneEntryPerEventRunThroughALoginShell)
 {
     const QStringList lines = CodexHookInstaller(kCodexAgent, {}).blockLines();
-    ASSERT_EQ(lines.size(), 52);
+    ASSERT_EQ(lines.size(), 68);
     EXPECT_EQ(lines.first(), "# BEGIN Qivlet Codex Hooks");
     EXPECT_EQ(lines.last(), "# END Qivlet Codex Hooks");
     EXPECT_EQ(lines.mid(2, 8), QStringList({"", "[[hooks.SessionStart]]", "matcher = \"\"", "", "[[hooks.SessionStart.hooks]]",
@@ -241,7 +241,8 @@ TEST(CodexHookInstaller, TrustFollowsCodexsRecordsOfOurHooks)
                + ":0\"]\ntrusted_hash = \"sha256:00\"\n\n";
     };
     QByteArray records;
-    for (const char* event : {"session_start", "post_tool_use", "pre_tool_use", "permission_request", "user_prompt_submit"})
+    for (const char* event : {"session_start", "post_tool_use", "pre_tool_use", "permission_request", "user_prompt_submit",
+                              "interrupt", "session_end"})
         records += record(event, 0);
     const QByteArray end = "# END Qivlet Codex Hooks";
     const QByteArray block = codexBlock();

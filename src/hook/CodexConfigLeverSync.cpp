@@ -29,6 +29,8 @@ std::string policyLine() { return R"(approval_policy = "on-request")"; }
 
 std::optional<std::string> edited(const std::string& text)
 {
+    if (TomlTextCheck::firstProblem(text))
+        return std::nullopt;
     const std::string line = policyLine();
     TomlTextEditor editor(text);
     const TomlText& doc = editor.document();
@@ -48,14 +50,17 @@ std::optional<std::string> edited(const std::string& text)
     return editor.text();
 }
 
-void apply()
+std::optional<TomlTextCheck::Problem> apply()
 {
     const std::string path = PathNames::codexConfig();
     const LeverConfigFile::Read current = LeverConfigFile::read(path);
     if (current.status != LeverConfigFile::Read::Status::Ok)
-        return;
+        return std::nullopt;
+    if (const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(current.bytes))
+        return problem;
     LeverConfigFile::rewrite(path, current.bytes,
                              [](const std::string& text) { return edited(text); });
+    return std::nullopt;
 }
 
 }  // namespace CodexConfigLeverSync

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TomlTextCheck.h"
+
 #include <optional>
 #include <string>
 
@@ -15,12 +17,14 @@ namespace CodexConfigLeverSync {
 // approval_policy = "on-request"
 std::string policyLine();
 
-// The text with the policy line in place, or nothing when it already reads so or
-// has no safe place for it (the text ends inside an unclosed multi-line value).
+// The text with the policy line in place, or nothing when it already reads so, is
+// no TOML that Codex reads (Codex refuses it at start; an edit would only add to
+// the user's fault) or has no safe place for it.
 std::optional<std::string> edited(const std::string& text);
 
 // Rewrites the file when it exists, can be read and differs; never creates it and
-// never fails outward.
-void apply();
+// never fails outward. Where the file is no valid TOML it is left as it is and
+// the problem returned, for the log.
+std::optional<TomlTextCheck::Problem> apply();
 
 }  // namespace CodexConfigLeverSync

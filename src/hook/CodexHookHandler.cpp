@@ -45,20 +45,23 @@ void handleState(std::string_view agentEvent, std::uint8_t stateValue, HookSessi
 
     // The policy no longer follows the lever (the PermissionRequest hook does), so
     // no lever is asked for: the file is only mended for the next session.
+    std::optional<TomlTextCheck::Problem> invalidConfig;
     if (stateValue == kSessionStart)
-        CodexConfigLeverSync::apply();
+        invalidConfig = CodexConfigLeverSync::apply();
 
     const auto hookEvent = HookJsonText::stringMember(tool, "hook_event_name");
-    HookSupport::appendRecord(PathNames::codexHookLog(),
-                              HookJson{
-                                  {"ts", HookSupport::diagnosticTimestamp()},
-                                  {"agentEvent", std::string(agentEvent)},
-                                  {"hookEvent", hookEvent ? HookJson(*hookEvent) : HookJson(nullptr)},
-                                  {"stateValue", stateValue},
-                                  {"agentReply", state.agentReply()},
-                                  {"switchState", HookJsonText::orNull(state.switchState)},
-                                  {"tool", tool},
-                              });
+    HookJson record{
+        {"ts", HookSupport::diagnosticTimestamp()},
+        {"agentEvent", std::string(agentEvent)},
+        {"hookEvent", hookEvent ? HookJson(*hookEvent) : HookJson(nullptr)},
+        {"stateValue", stateValue},
+        {"agentReply", state.agentReply()},
+        {"switchState", HookJsonText::orNull(state.switchState)},
+        {"tool", tool},
+    };
+    if (invalidConfig)
+        record["configLeftAsItIs"] = HookJson{{"reason", "not_valid_toml"}, {"line", invalidConfig->line}};
+    HookSupport::appendRecord(PathNames::codexHookLog(), record);
     HookSupport::writeStandardOutput("{}\n");
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/FileContents.h"
 #include "base/PathNames.h"
+#include "base/TomlTextCheck.h"
 #include "base/TomlTextEditor.h"
 #include "hook/HookSupport.h"
 #include "hook/KimiConfigDiagnostic.h"
@@ -21,8 +22,20 @@ void say(const std::string& line) { HookSupport::writeStandardError(line + '\n')
 
 void writeRaw(const std::string& path, const std::string& original, const std::string& line, const std::string& label)
 {
-    const LeverConfigFile::Written written = LeverConfigFile::rewrite(
-        path, original, [&line](const std::string& text) { return replaceOrInsertDefaultYolo(text, line); });
+    // Kimi refuses a file that is no TOML; the sync leaves such a file to its user.
+    std::optional<TomlTextCheck::Problem> invalid;
+    const LeverConfigFile::Written written =
+        LeverConfigFile::rewrite(path, original, [&](const std::string& text) -> std::optional<std::string> {
+            invalid = TomlTextCheck::firstProblem(text);
+            if (invalid)
+                return std::nullopt;
+            return replaceOrInsertDefaultYolo(text, line);
+        });
+    if (invalid) {
+        say("KimiConfigLeverSync: " + path + " 第 " + std::to_string(invalid->line) + " 行不是有效的 TOML，未改动。");
+        KimiHookDebugLog::append("kimi_lever_sync_invalid_toml", {{"line", invalid->line}});
+        return;
+    }
     if (written.ok) {
         KimiHookDebugLog::append("kimi_lever_sync_" + label,
                                  {{"bytes", written.bytes}, {"reloadHint", "kimi_reload_slash_same_session_ok"}});

@@ -163,6 +163,16 @@ TEST(CodexHook, AMissingOrUnreadableConfigurationIsLeftAlone)
     EXPECT_EQ(daemon.runHook(QStringLiteral("CodexPermissionRequest")).standardOutput, kCodexAllow);
     EXPECT_EQ(home.read(kCodexConfig), notUtf8);
 
+    // No TOML that Codex reads: left byte for byte, the log says where it stopped.
+    const QByteArray twice = "approval_policy = \"never\"\n[t]\na = 1\n[t]\n";
+    home.write(kCodexConfig, twice);
+    EXPECT_EQ(daemon.runHook(QStringLiteral("CodexSessionStart")).standardOutput, "{}\n");
+    EXPECT_EQ(home.read(kCodexConfig), twice);
+    const QList<QJsonObject> logged = records(home, kCodexLog);
+    ASSERT_FALSE(logged.isEmpty());
+    EXPECT_EQ(logged.last().value(QLatin1String("configLeftAsItIs")).toObject(),
+              (QJsonObject{{QStringLiteral("reason"), QStringLiteral("not_valid_toml")}, {QStringLiteral("line"), 4}}));
+
     QFile::remove(home.file(kCodexConfig));
     ASSERT_TRUE(QDir().mkpath(home.file(kCodexConfig)));  // exists, cannot be read as a file
     EXPECT_EQ(daemon.runHook(QStringLiteral("CodexSessionStart")).standardOutput, "{}\n");

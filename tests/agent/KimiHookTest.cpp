@@ -206,6 +206,13 @@ TEST(KimiHook, MissingOrUnreadableConfigurationAndALinkedLogAreLeftAlone)
     EXPECT_EQ(home.read(kKimiConfig), notUtf8);
     EXPECT_EQ(run.standardOutput, QByteArray());
 
+    const QByteArray unclosed = "model = \"k\ndefault_yolo = true\n";
+    home.write(kKimiConfig, unclosed);
+    run = runKimi(daemon.socketPath(), home.path());
+    EXPECT_TRUE(run.standardError.contains("KimiConfigLeverSync: " + home.file(kKimiConfig).toUtf8() +
+                                           " 第 1 行不是有效的 TOML，未改动。\n"));
+    EXPECT_EQ(home.read(kKimiConfig), unclosed);
+
     // A debug log that is a symbolic link is never written through.
     const QString work = home.file(QStringLiteral("work"));
     ASSERT_TRUE(QDir().mkpath(work));

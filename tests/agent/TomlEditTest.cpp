@@ -75,8 +75,10 @@ TEST(TomlEdit, CodexApprovalPolicy)
         {"canonical spacing", "approval_policy=\"on-request\"\n", kOnRequest + "\n"},
         {"quoted key", "\"approval_policy\" = \"never\"\r\n", kOnRequest + "\r\n"},
         {"a multi-line value is replaced whole", "approval_policy = \"\"\"\nnever\n\"\"\"\nx = 1\n", kOnRequest + "\nx = 1\n"},
-        {"only the first top-level line", "approval_policy = \"a\"\napproval_policy = \"b\"\n",
-         kOnRequest + "\napproval_policy = \"b\"\n"},
+        // Codex refuses these at start: the user's file is theirs to mend.
+        {"a key set twice", "approval_policy = \"a\"\napproval_policy = \"b\"\n", std::nullopt},
+        {"a table written twice", "[t]\na = 1\n[t]\nb = 2\n", std::nullopt},
+        {"an unclosed string", "model = \"o3\n[t]\n", std::nullopt},
         {"commented out", "# approval_policy = \"never\"\n[t]\n", kOnRequest + "\n# approval_policy = \"never\"\n[t]\n"},
         {"byte order mark stays first", "\xEF\xBB\xBF[t]\n", "\xEF\xBB\xBF" + kOnRequest + "\n[t]\n"},
         {"text ends inside a multi-line string", "a = \"\"\"\nopen\n", std::nullopt},

@@ -4,14 +4,19 @@
 #include "plugins/JSONRPCResponse.h"
 #include "plugins/OutboundResponse.h"
 #include "plugins/PluginInitializeParams.h"
+#include "plugins/PluginReaperProtocol.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -29,6 +34,38 @@ namespace {
 constexpr std::chrono::milliseconds kEscalationWait{1000};
 constexpr double kOrphanGracePeriod = 2.0;
 constexpr std::chrono::milliseconds kExitAfterOutputEnd{100};
+
+std::optional<QString>& reaperOverride()
+{
+    static std::optional<QString> path;
+    return path;
+}
+
+// The file a program name starts, as QProcess would find it: searched in PATH
+// when it names no folder, else relative to the child's working folder.
+std::optional<QString> resolveProgram(const QString& program, const std::optional<QString>& workingDirectory, QString* error)
+{
+    QString path = program;
+    if (!program.contains(QLatin1Char('/'))) {
+        path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty()) {
+            *error = QStringLiteral("execve: ") + QString::fromLocal8Bit(std::strerror(ENOENT));
+            return std::nullopt;
+        }
+    } else if (QFileInfo(program).isRelative() && workingDirectory) {
+        path = QDir(*workingDirectory).absoluteFilePath(program);
+    }
+    const QByteArray encoded = QFile::encodeName(path);
+    if (::access(encoded.constData(), X_OK) != 0) {
+        *error = QStringLiteral("execve: ") + QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+    if (QFileInfo(path).isDir()) {
+        *error = QStringLiteral("execve: ") + QString::fromLocal8Bit(std::strerror(EACCES));
+        return std::nullopt;
+    }
+    return path;
+}
 
 // The host's standard error, unbuffered, whole chunks.
 void writeStandardError(QByteArrayView bytes)
@@ -76,6 +113,7 @@ PluginClient::PluginClient(QString executable, QStringList arguments, std::optio
     : QObject(parent)
     , m_executable(std::move(executable))
     , m_arguments(std::move(arguments))
+    , m_name(QFileInfo(m_executable).fileName())
     , m_environment(std::move(environment))
     , m_workingDirectory(std::move(workingDirectory))
     , m_scheduler(scheduler)
@@ -150,7 +188,35 @@ void PluginClient::endProcessGroup()
 
 void PluginClient::kill()
 {
-    signalProcessGroup(SIGKILL);
+    // The reaper ends the plug-in and all it started; a SIGKILL would end the
+    // reaper first and leave what detached to run on.
+    if (m_underReaper && m_processGroup > 0 && m_process->state() != QProcess::NotRunning)
+        ::kill(pid_t(m_processGroup), PluginReaperProtocol::endAllSignal);
+    else
+        signalProcessGroup(SIGKILL);
+}
+
+QString PluginClient::reaperProgram()
+{
+    if (reaperOverride())
+        return *reaperOverride();
+    if (!QCoreApplication::instance())
+        return {};
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(PluginReaperProtocol::program);
+    if (QFileInfo(path).isExecutable())
+        return path;
+    static const bool told = [&] {
+        writeStandardError("[PluginClient] " + QFile::encodeName(path)
+                           + " is missing; plug-ins run without it, and what they detach may outlive them\n");
+        return true;
+    }();
+    Q_UNUSED(told);
+    return {};
+}
+
+void PluginClient::setReaperProgram(std::optional<QString> path)
+{
+    reaperOverride() = std::move(path);
 }
 
 bool PluginClient::isProcessRunning() const
@@ -173,8 +239,25 @@ bool PluginClient::start(QString* error)
         return false;
     }
     ignoreBrokenPipes();
-    m_process->setProgram(m_executable);
-    m_process->setArguments(m_arguments);
+    const QString reaper = reaperProgram();
+    if (reaper.isEmpty()) {
+        m_process->setProgram(m_executable);
+        m_process->setArguments(m_arguments);
+    } else {
+        // What cannot be run fails the start here, as it would without the reaper.
+        QString unrunnable;
+        const std::optional<QString> program = resolveProgram(m_executable, m_workingDirectory, &unrunnable);
+        if (!program) {
+            if (error)
+                *error = unrunnable;
+            return false;
+        }
+        m_process->setProgram(reaper);
+        m_process->setArguments(QStringList{QStringLiteral("--host"), QString::number(::getpid()), QStringLiteral("--name"), m_name,
+                                            QStringLiteral("--"), *program}
+                                + m_arguments);
+    }
+    m_underReaper = !reaper.isEmpty();
     if (m_environment) {
         QProcessEnvironment environment;
         for (auto it = m_environment->cbegin(); it != m_environment->cend(); ++it)
@@ -640,10 +723,15 @@ void PluginClient::escalateStop(int stage)
 {
     m_stopTimer = 0;
     if (!isProcessRunning() || stage > 2) {
+        if (isProcessRunning())
+            signalProcessGroup(SIGKILL);  // a reaper that did not end in time
         finishStop();
         return;
     }
-    signalProcessGroup(stage == 1 ? SIGTERM : SIGKILL);
+    if (stage == 1)
+        signalProcessGroup(SIGTERM);
+    else
+        kill();
     m_stopTimer = m_scheduler.singleShot(kEscalationWait, [this, stage] { escalateStop(stage + 1); });
 }
 

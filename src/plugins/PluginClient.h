@@ -35,9 +35,13 @@ struct JSONRPCResponse;
 // and the termination callback are called there; time-outs and the stop
 // sequence run on the given Scheduler. Writes never block: they queue in a
 // bounded buffer, and a plug-in that lets it fill up is treated as dead and
-// stopped. The child dies with the host (it gets SIGKILL when the thread that
-// started it ends) and when the client is destroyed; signals only ever reach it
-// while it has not been reaped.
+// stopped.
+//
+// The plug-in runs under the reaper (PluginReaperProtocol.h), which ends
+// everything the plug-in started when it ends, also what detached into a
+// session of its own. The reaper and the plug-in die with the host (when the
+// thread that started them ends, however the host ended) and when the client is
+// destroyed; signals only ever reach them while they have not been reaped.
 class PluginClient final : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +69,15 @@ public:
 
     const QString& executable() const { return m_executable; }
     const QStringList& arguments() const { return m_arguments; }
+    // Names the plug-in in the log; the executable's file name unless set.
+    const QString& name() const { return m_name; }
+    void setName(QString name) { m_name = std::move(name); }
+
+    // The program plug-ins run under: qivlet-plugin-reaper beside the running
+    // program unless one was set; empty when there is none, and plug-ins then
+    // run directly (what they detach may outlive them).
+    static QString reaperProgram();
+    static void setReaperProgram(std::optional<QString> path);
 
     // Seconds; a call that names no time-out waits this long (30 by default).
     double defaultCallTimeout() const { return m_defaultCallTimeout; }
@@ -154,6 +167,7 @@ private:
     void closeOutput();
     void readStandardError();
     void appendStdout(const QByteArray& chunk);
+
     void handleIncoming(const QByteArray& line);
     void dispatch(const JSONRPCResponse& response);
     void dispatchInbound(const QJsonObject& object);
@@ -175,6 +189,7 @@ private:
 
     QString m_executable;
     QStringList m_arguments;
+    QString m_name;
     std::optional<Environment> m_environment;
     std::optional<QString> m_workingDirectory;
     Scheduler& m_scheduler;
@@ -190,6 +205,7 @@ private:
     // The plug-in runs in a process group of its own, which holds what it starts;
     // 0 once the group has been ended.
     qint64 m_processGroup = 0;
+    bool m_underReaper = false;
     QSocketNotifier* m_outputNotifier = nullptr;
     Scheduler::TimerId m_outputEndTimer = 0;
     bool m_started = false;

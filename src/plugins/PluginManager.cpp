@@ -150,6 +150,7 @@ void PluginManager::load(const PluginManifest& manifest, Completion done)
     std::shared_ptr<PluginClient> client(
         new PluginClient(resolved.executable, resolved.arguments, resolved.environment, resolved.workingDirectory, m_scheduler),
         &PluginClient::releaseLater);
+    client->setName(id);
     std::erase_if(m_clients, [](const std::weak_ptr<PluginClient>& weak) { return weak.expired(); });
     m_clients.push_back(client);
     auto host = std::make_shared<PluginHost>(client, m_appInfo, QSet<QString>(manifest.permissions.begin(), manifest.permissions.end()),

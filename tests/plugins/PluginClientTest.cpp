@@ -1,5 +1,7 @@
 #include "plugins/PluginClient.h"
 
+#include "PluginPackageFixture.h"
+#include "ProcessTable.h"
 #include "StderrCapture.h"
 #include "foundation/ManualScheduler.h"
 #include "support/BuiltProgram.h"
@@ -521,13 +523,7 @@ TEST_F(PluginClientTest, DestroyingTheClientKillsAndReapsItsProcess)
 // behind) takes it along however it ends: a stop it obeys, or the client's end.
 TEST_F(PluginClientTest, WhatAPluginStartedEndsWithIt)
 {
-    const auto gone = [](qint64 pid) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return true;
-        const QByteArray fields = stat.readAll();
-        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
-    };
+    const auto gone = ProcessTable::hasEnded;
     struct Case {
         const char* name;
         std::function<void(std::unique_ptr<PluginClient>&)> end;
@@ -572,14 +568,80 @@ TEST_F(PluginClientTest, PluginsDieWithAHostThatEndsWithoutCleaningUp)
     bool ok = false;
     const qint64 pid = host.readAllStandardOutput().trimmed().toLongLong(&ok);
     ASSERT_TRUE(ok);
-    // Gone, or a zombie waiting for whoever adopted it.
-    EXPECT_TRUE(waitFor([pid] {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly))
-            return true;
-        const QByteArray fields = stat.readAll();
-        return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
-    }));
+    EXPECT_TRUE(waitFor([pid] { return ProcessTable::hasEnded(pid); }));
+}
+
+// A plug-in that leaves a helper behind which detaches as a daemon does (a session
+// of its own after a double fork, out of reach of the plug-in's process group)
+// takes it along however it ends, ends with its own status, and the log names
+// what was ended.
+TEST_F(PluginClientTest, WhatAPluginDetachesEndsWithItHoweverItEnds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<PluginClient>&)> end;
+        std::optional<qint32> status;  // none: not told (the client is gone)
+    };
+    const Case cases[] = {
+        {"its input closes",
+         [](std::unique_ptr<PluginClient>& client) {
+             bool stopped = false;
+             client->stop(2.0, [&] { stopped = true; });
+             ASSERT_TRUE(waitFor([&] { return stopped; }));
+         },
+         0},
+        {"it exits by itself", [](std::unique_ptr<PluginClient>& client) { ASSERT_FALSE(client->notify(QStringLiteral("exit"))); }, 3},
+        {"it is killed", [](std::unique_ptr<PluginClient>& client) { client->kill(); }, SIGKILL},
+        {"its client goes", [](std::unique_ptr<PluginClient>& client) { client.reset(); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StderrCapture capture;
+        terminations.clear();
+        QTemporaryDir folder;
+        const QString pidFile = folder.filePath(QStringLiteral("helper.pid"));
+        client = std::make_unique<PluginClient>(QStringLiteral("/bin/sh"), PluginPackageFixture::detachingShell(pidFile),
+                                                std::nullopt, std::nullopt, scheduler);
+        client->setName(QStringLiteral("detacher"));
+        client->setTerminationHandler([this](std::optional<qint32> status) { terminations.push_back(status); });
+        QString error;
+        ASSERT_TRUE(client->start(&error)) << error.toStdString();
+        QList<qint64> helpers;
+        ASSERT_TRUE(waitFor([&] { return !(helpers = ProcessTable::pidsIn(pidFile)).isEmpty(); }));
+        ASSERT_NE(ProcessTable::sessionOf(helpers[0]), ProcessTable::sessionOf(client->processId())) << "the helper did not detach";
+
+        c.end(client);
+        EXPECT_TRUE(waitFor([&] { return ProcessTable::hasEnded(helpers[0]); })) << "helper " << helpers[0] << " still runs";
+        if (!c.status)
+            continue;
+        ASSERT_TRUE(waitFor([&] { return !terminations.empty(); }));
+        EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{c.status}));
+        const QByteArray log = capture.text();
+        EXPECT_TRUE(log.contains("[PluginReaper] detacher: ending ") && log.contains(QByteArray::number(helpers[0]) + " (sleep)\n"))
+            << log.toStdString();
+    }
+}
+
+// Also when its host is killed and nothing of the host's own runs any more.
+TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsHostIsKilled)
+{
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("helper.pid"));
+    QProcess host;
+    host.start(BuiltProgram::helper("plugin-host"),
+               QStringList{QStringLiteral("--reaper"), BuiltProgram::path(QStringLiteral("qivlet-plugin-reaper")), QStringLiteral("--stay"),
+                           QStringLiteral("/bin/sh")}
+                   + PluginPackageFixture::detachingShell(pidFile));
+    ASSERT_TRUE(host.waitForStarted());
+    QList<qint64> helpers;
+    ASSERT_TRUE(waitFor([&] { return !(helpers = ProcessTable::pidsIn(pidFile)).isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return host.canReadLine(); }));
+    const qint64 reaper = host.readLine().trimmed().toLongLong();
+    ASSERT_GT(reaper, 0);
+
+    host.kill();
+    ASSERT_TRUE(host.waitForFinished());
+    EXPECT_TRUE(waitFor([&] { return ProcessTable::hasEnded(helpers[0]) && ProcessTable::hasEnded(reaper); }));
 }
 
 TEST_F(PluginClientTest, AProgramThatCannotBeRunLeavesTheClientNotStarted)

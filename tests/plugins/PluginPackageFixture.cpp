@@ -53,15 +53,26 @@ for path, body in json.load(sys.stdin):
 QString helper(const char* name) { return BuiltProgram::helper(name); }
 
 void writeManifest(const QString& folder, const QString& id, const QString& version, const QString& command,
-                   const QStringList& permissions)
+                   const QStringList& permissions, const QStringList& arguments)
 {
     QDir().mkpath(folder);
     const QJsonObject manifest{{"id", id}, {"name", "Package"}, {"version", version},
-                               {"entrypoint", QJsonObject{{"command", command}, {"args", QJsonArray()}}},
+                               {"entrypoint", QJsonObject{{"command", command}, {"args", QJsonArray::fromStringList(arguments)}}},
                                {"permissions", QJsonArray::fromStringList(permissions)}};
     QFile file(folder + "/plugin.json");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(manifest).toJson());
+}
+
+QStringList detachingShell(const QString& pidFile, const QString& program)
+{
+    const QString detach = QStringLiteral(R"(setsid -f sh -c 'echo $$ >> "$0"; exec sleep 300' "$0" </dev/null >/dev/null 2>&1; )");
+    const QString then = program.isEmpty() ? QStringLiteral(R"(while read line; do case "$line" in *exit*) exit 3;; esac; done)")
+                                           : QStringLiteral(R"(exec "$1")");
+    QStringList arguments{QStringLiteral("-c"), detach + then, pidFile};
+    if (!program.isEmpty())
+        arguments << program;
+    return arguments;
 }
 
 bool makeZips(const QList<std::pair<QString, QString>>& archives)

@@ -13,7 +13,14 @@ QString helper(const char* name);
 
 // Writes <folder>/plugin.json (making the folder).
 void writeManifest(const QString& folder, const QString& id, const QString& version, const QString& command,
-                   const QStringList& permissions = {"host/log"});
+                   const QStringList& permissions = {"host/log"}, const QStringList& arguments = {});
+
+// The arguments of /bin/sh for a plug-in that first leaves a helper behind that
+// detaches as a daemon does (a session of its own, after a double fork, its
+// standard streams closed), the helper's process id added to `pidFile`; then it
+// becomes `program`, or without one reads its input until it ends (and exits
+// with 3 on a line holding "exit").
+QStringList detachingShell(const QString& pidFile, const QString& program = {});
 
 // Builds a zip at `path` with python3's zipfile. `body` is Python run with:
 //   z                 the open ZipFile

@@ -1,6 +1,7 @@
 #include "plugins/PluginRuntime.h"
 
 #include "PluginPackageFixture.h"
+#include "ProcessTable.h"
 #include "StderrCapture.h"
 #include "support/TempHome.h"
 #include "foundation/ManualScheduler.h"
@@ -297,6 +298,55 @@ TEST_F(PluginRuntimeTest, StartStopEnableAndSnapshot)
     ASSERT_TRUE(waitFor([&] { return stopped; }));
     EXPECT_TRUE(runtime.manager().allLoaded().isEmpty());
     EXPECT_EQ(posted, before + 1);
+}
+
+// A plug-in whose helper detached as a daemon does leaves nothing running however
+// the runtime lets it go: disabled, reloaded, stopped with the runtime as when the
+// application quits, or moved to the Trash.
+TEST_F(PluginRuntimeTest, NothingAPluginStartedOutlivesItHoweverItIsLetGo)
+{
+    const QString pids = home.file("helpers.pid");
+    const QString id = "dev.test.detacher";
+    writeManifest(root("detacher"), id, "1.0.0", "/bin/sh", {"host/log"}, detachingShell(pids, helper("plugin-echo")));
+    // The helpers started so far: `running` of them the newest and still there.
+    const auto helpersAre = [&](int count, bool newestRuns) {
+        return waitFor([&] {
+            const QList<qint64> helpers = ProcessTable::pidsIn(pids);
+            if (helpers.size() != count)
+                return false;
+            for (int i = 0; i < count; ++i)
+                if (ProcessTable::hasEnded(helpers[i]) != (i < count - 1 || !newestRuns))
+                    return false;
+            return true;
+        });
+    };
+    const auto finished = [&](const std::function<void(std::function<void()>)>& operation) {
+        bool done = false;
+        operation([&] { done = true; });
+        return waitFor([&] { return done; });
+    };
+
+    ASSERT_TRUE(finished([&](auto done) { runtime.start([done](int) { done(); }); }));
+    ASSERT_TRUE(runtime.manager().plugin(id));
+    ASSERT_TRUE(helpersAre(1, true));
+
+    ASSERT_TRUE(finished([&](auto done) { runtime.setEnabled(false, id, done); }));
+    EXPECT_TRUE(helpersAre(1, false)) << "disabled";
+    ASSERT_TRUE(finished([&](auto done) { runtime.setEnabled(true, id, done); }));
+    ASSERT_TRUE(helpersAre(2, true));
+
+    ASSERT_TRUE(finished([&](auto done) { runtime.reload(id, [done](auto) { done(); }); }));
+    EXPECT_TRUE(helpersAre(3, true)) << "reloaded";
+
+    ASSERT_TRUE(finished([&](auto done) { runtime.stop(done); }));
+    EXPECT_TRUE(helpersAre(3, false)) << "stopped";
+    ASSERT_TRUE(finished([&](auto done) { runtime.start([done](int) { done(); }); }));
+    ASSERT_TRUE(helpersAre(4, true));
+
+    std::optional<QString> error;
+    ASSERT_TRUE(finished([&](auto done) { runtime.uninstall(id, [&, done](std::optional<QString> e) { error = e; done(); }); }));
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_TRUE(helpersAre(4, false)) << "moved to the Trash";
 }
 
 TEST(PluginSemanticVersion, OrdersReleasesAndPreReleases)

@@ -34,11 +34,27 @@ namespace {
 constexpr std::chrono::milliseconds kEscalationWait{1000};
 constexpr double kOrphanGracePeriod = 2.0;
 constexpr std::chrono::milliseconds kExitAfterOutputEnd{100};
+// Reads of the plug-in's output in one turn of the event loop, so that a
+// plug-in that writes without pause cannot hold the host's thread.
+constexpr int kReadsPerTurn = 16;
+// Longest unreadable line the log shows whole.
+constexpr qsizetype kShownLineBytes = 256;
 
 std::optional<QString>& reaperOverride()
 {
     static std::optional<QString> path;
     return path;
+}
+
+// A line as the log shows it: cut at a character boundary when long.
+QByteArray shown(const QByteArray& line)
+{
+    if (line.size() <= kShownLineBytes)
+        return line;
+    qsizetype cut = kShownLineBytes;
+    while (cut > 0 && (uchar(line[cut]) & 0xC0) == 0x80)
+        --cut;
+    return line.left(cut) + "\xE2\x80\xA6 (" + QByteArray::number(line.size()) + " bytes)";
 }
 
 // The file a program name starts, as QProcess would find it: searched in PATH
@@ -445,7 +461,7 @@ bool PluginClient::sendError(const JSONRPCID& id, const JSONRPCError& error)
 void PluginClient::readStandardOutput()
 {
     QPointer<PluginClient> self(this);
-    while (m_outputFd >= 0) {
+    for (int reads = 0; m_outputFd >= 0 && reads < kReadsPerTurn; ++reads) {
         char chunk[65536];
         const ssize_t n = ::read(m_outputFd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
@@ -483,13 +499,13 @@ void PluginClient::readStandardError()
     if (chunk.isEmpty())
         return;
     if (!m_stderrAtStart) {
-        writeStandardError(chunk);
+        writePluginLog(chunk);
         return;
     }
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(chunk);
     if (decoder.hasError()) {
-        writeStandardError(chunk);
+        writePluginLog(chunk);
         return;
     }
     const StderrHandler handler = m_stderrAtStart;
@@ -497,15 +513,63 @@ void PluginClient::readStandardError()
         handler(piece);
 }
 
+void PluginClient::writeLogLine(const QByteArray& line)
+{
+    writePluginLog(line);
+}
+
+void PluginClient::writePluginLog(QByteArrayView bytes)
+{
+    const std::chrono::milliseconds now = m_scheduler.clock().monotonic();
+    if (m_logBudget.take(bytes.size(), now))
+        writeStandardError(bytes);
+    if (const qint64 dropped = m_logBudget.dueReport(now))
+        writeStandardError("[PluginClient] " + m_name.toUtf8() + ": dropped " + QByteArray::number(dropped)
+                           + " bytes of its standard error and log lines (the log takes 256 KiB at once, then 4 KiB a second,"
+                             " 16 MiB a run)\n");
+}
+
+bool PluginClient::noteUnreadable(qsizetype bytes, const QByteArray& line)
+{
+    const PluginUnreadableOutput::Verdict verdict = m_unreadable.note(bytes, m_scheduler.clock().monotonic(), !line.isEmpty());
+    if (verdict.log)
+        writeStandardError(line);
+    if (verdict.lastLogged)
+        writeStandardError("[PluginClient] " + m_name.toUtf8() + ": more output the host cannot read is counted, not logged\n");
+    if (!verdict.stop)
+        return false;
+    stopForUnreadableOutput();
+    return true;
+}
+
+void PluginClient::stopForUnreadableOutput()
+{
+    m_endCause = PluginClientError::unreadableOutput();
+    writeStandardError("[PluginClient] " + m_name.toUtf8() + ": sent " + QByteArray::number(m_unreadable.lines()) + " lines ("
+                       + QByteArray::number(m_unreadable.bytes()) + " bytes) the host cannot read in "
+                       + QByteArray::number(m_unreadable.span()) + " ms; stopping\n");
+    QPointer<PluginClient> self(this);
+    failAllPending(PluginCallError(PluginClientError::unreadableOutput()));
+    if (!self)
+        return;
+    // Counted as ended now; what it still writes is not read as messages.
+    handleProcessTermination(std::nullopt);
+    if (self && isProcessRunning() && !m_stopping)
+        beginStop(0);
+}
+
 void PluginClient::appendStdout(const QByteArray& chunk)
 {
     const PluginFrameBuffer::Lines split = m_frames.append(chunk);
     QPointer<PluginClient> self(this);
     for (const QByteArray& line : split.lines) {
-        if (!QByteArrayView(line).isValidUtf8())
+        if (!QByteArrayView(line).isValidUtf8()) {
+            if (noteUnreadable(line.size(), {}))
+                return;
             continue;
+        }
         handleIncoming(line);
-        if (!self)
+        if (!self || !m_started)
             return;
     }
     if (split.oversized)
@@ -532,7 +596,7 @@ void PluginClient::handleIncoming(const QByteArray& raw)
             return;
         }
     }
-    writeStandardError("[PluginClient] unrecognized frame: " + line + '\n');
+    noteUnreadable(line.size(), "[PluginClient] unrecognized frame: " + shown(line) + '\n');
 }
 
 void PluginClient::dispatch(const JSONRPCResponse& response)
@@ -688,12 +752,24 @@ void PluginClient::handleUnresponsive()
 
 void PluginClient::rejectOversizedFrame()
 {
-    writeStandardError("[PluginClient] plugin frame exceeded " + QByteArray::number(qint64(m_frames.maximumFrameBytes()))
-                       + " bytes; terminating\n");
+    if (!m_started)
+        return;
+    if (!m_endCause)
+        m_endCause = PluginClientError::frameTooLarge();
+    if (noteUnreadable(m_frames.maximumFrameBytes(),
+                       "[PluginClient] plugin frame exceeded " + QByteArray::number(qint64(m_frames.maximumFrameBytes()))
+                           + " bytes; terminating\n"))
+        return;
     QPointer<PluginClient> self(this);
     failAllPending(PluginCallError(PluginClientError::frameTooLarge()));
-    if (self)
-        signalProcessGroup(SIGTERM);
+    if (!self)
+        return;
+    signalProcessGroup(SIGTERM);
+    // One that ignores SIGTERM is not left streaming: SIGKILL follows as in a stop.
+    if (!m_stopping && isProcessRunning()) {
+        m_stopping = true;
+        m_stopTimer = m_scheduler.singleShot(kEscalationWait, [this] { escalateStop(2); });
+    }
 }
 
 // --- stop ------------------------------------------------------------------------

@@ -6,9 +6,12 @@
 #include "plugins/JSONValue.h"
 #include "plugins/PluginCallError.h"
 #include "plugins/PluginCallResult.h"
+#include "plugins/PluginClientError.h"
 #include "plugins/PluginFrameBuffer.h"
 #include "plugins/PluginInitializeResult.h"
+#include "plugins/PluginLogBudget.h"
 #include "plugins/PluginRequestReply.h"
+#include "plugins/PluginUnreadableOutput.h"
 
 #include <QMap>
 #include <QObject>
@@ -35,7 +38,9 @@ struct JSONRPCResponse;
 // and the termination callback are called there; time-outs and the stop
 // sequence run on the given Scheduler. Writes never block: they queue in a
 // bounded buffer, and a plug-in that lets it fill up is treated as dead and
-// stopped.
+// stopped. What the plug-in sends that is no message is counted, and a plug-in
+// that keeps sending it is stopped; its standard error reaches the host's log
+// within a budget.
 //
 // The plug-in runs under the reaper (PluginReaperProtocol.h), which ends
 // everything the plug-in started when it ends, also what detached into a
@@ -142,6 +147,16 @@ public:
     // them, so a client only they kept is deleted later.
     void abandon();
 
+    // A line for the host's log on the plug-in's behalf ("host/log"), within the
+    // same budget as its standard error.
+    void writeLogLine(const QByteArray& line);
+
+    // What made the client end the run itself, when it did: a frame over the
+    // limit (frameTooLarge) or output the host cannot read (unreadableOutput).
+    const std::optional<PluginClientError>& endCause() const { return m_endCause; }
+    const PluginUnreadableOutput& unreadableOutput() const { return m_unreadable; }
+    const PluginLogBudget& logBudget() const { return m_logBudget; }
+
     bool isStarted() const { return m_started; }
     bool isProcessRunning() const;
     qint64 processId() const;
@@ -167,7 +182,12 @@ private:
     void closeOutput();
     void readStandardError();
     void appendStdout(const QByteArray& chunk);
-
+    // Writes the plug-in's own words to the host's standard error, within budget.
+    void writePluginLog(QByteArrayView bytes);
+    // Counts one unreadable line, logging `line` while few have come; true when
+    // the plug-in was stopped for it.
+    bool noteUnreadable(qsizetype bytes, const QByteArray& line);
+    void stopForUnreadableOutput();
     void handleIncoming(const QByteArray& line);
     void dispatch(const JSONRPCResponse& response);
     void dispatchInbound(const QJsonObject& object);
@@ -218,6 +238,9 @@ private:
     std::unordered_map<QString, NotificationHandler> m_notificationHandlers;
     std::unordered_map<QString, RequestHandler> m_requestHandlers;
     PluginFrameBuffer m_frames;
+    PluginUnreadableOutput m_unreadable;
+    PluginLogBudget m_logBudget;
+    std::optional<PluginClientError> m_endCause;
     std::shared_ptr<PluginRequestReply::Channel> m_replyChannel;
 
     bool m_stopping = false;

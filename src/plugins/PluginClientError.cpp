@@ -23,6 +23,8 @@ QString PluginClientError::description() const
         return QStringLiteral("timeout");
     case Case::FrameTooLarge:
         return QStringLiteral("frameTooLarge");
+    case Case::UnreadableOutput:
+        return QStringLiteral("unreadableOutput");
     }
     return {};
 }

@@ -11,7 +11,7 @@
 // nothing raises them (unmatched responses are dropped silently).
 class PluginClientError {
 public:
-    enum class Case { ProcessTerminated, UnknownResponseID, DecodingFailed, NotRunning, Timeout, FrameTooLarge };
+    enum class Case { ProcessTerminated, UnknownResponseID, DecodingFailed, NotRunning, Timeout, FrameTooLarge, UnreadableOutput };
 
     static PluginClientError processTerminated(std::optional<qint32> status) { return {Case::ProcessTerminated, status, {}, {}}; }
     static PluginClientError unknownResponseID(std::optional<JSONRPCID> id) { return {Case::UnknownResponseID, {}, std::move(id), {}}; }
@@ -19,6 +19,8 @@ public:
     static PluginClientError notRunning() { return {Case::NotRunning, {}, {}, {}}; }
     static PluginClientError timeout() { return {Case::Timeout, {}, {}, {}}; }
     static PluginClientError frameTooLarge() { return {Case::FrameTooLarge, {}, {}, {}}; }
+    // The plug-in kept writing output that is no message of the protocol, and was stopped.
+    static PluginClientError unreadableOutput() { return {Case::UnreadableOutput, {}, {}, {}}; }
 
     Case kind() const { return m_case; }
     std::optional<qint32> status() const { return m_status; }

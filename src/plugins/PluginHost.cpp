@@ -13,7 +13,6 @@
 #include <QThreadPool>
 #include <QUrl>
 
-#include <cstdio>
 
 namespace {
 
@@ -28,7 +27,8 @@ JSONValue object(std::initializer_list<std::pair<const QString, JSONValue>> memb
     return JSONValue(JSONValue::Object(members));
 }
 
-void writeLog(const std::optional<JSONValue>& params)
+// The host's log line for "host/log", within the plug-in's log budget.
+void writeLog(PluginClient& client, const std::optional<JSONValue>& params)
 {
     QString level = QStringLiteral("info");
     QString message;
@@ -42,9 +42,7 @@ void writeLog(const std::optional<JSONValue>& params)
                 message = *it->second.as<QString>();
         }
     }
-    const QByteArray line = (QStringLiteral("[plugin:") + level + QStringLiteral("] ") + message + QLatin1Char('\n')).toUtf8();
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
+    client.writeLogLine((QStringLiteral("[plugin:") + level + QStringLiteral("] ") + message + QLatin1Char('\n')).toUtf8());
 }
 
 // Runs `work` on the GUI thread, later.
@@ -116,8 +114,9 @@ void PluginHost::registerDefaultHandlers()
     installGated(QStringLiteral("host/getInfo"), [info](std::optional<JSONValue>, PluginRequestReply reply) {
         reply.succeed(JSONValue::fromQJson(info.toJson()).value());
     });
-    installGated(QStringLiteral("host/log"), [](std::optional<JSONValue> params, PluginRequestReply reply) {
-        writeLog(params);
+    // The client calls its handlers itself, so it is there while one runs.
+    installGated(QStringLiteral("host/log"), [client = m_client.get()](std::optional<JSONValue> params, PluginRequestReply reply) {
+        writeLog(*client, params);
         reply.succeed(JSONValue::null());
     });
     installGated(QStringLiteral("host/getSwitchState"), [services](std::optional<JSONValue>, PluginRequestReply reply) {

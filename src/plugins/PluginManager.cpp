@@ -313,8 +313,11 @@ void PluginManager::pluginDidTerminate(const QString& id, const std::weak_ptr<Pl
         return;
     const LoadedPlugin plugin = std::move(it->second);
     m_loaded.erase(it);
-    const QString message = status ? QStringLiteral("Plugin process exited with status %1").arg(*status)
-                                   : QStringLiteral("Plugin process closed its output");
+    // A plug-in the client stopped for what it sent is told by that cause.
+    const std::optional<PluginClientError>& cause = plugin.host->client()->endCause();
+    const QString message = cause    ? cause->description()
+                            : status ? QStringLiteral("Plugin process exited with status %1").arg(*status)
+                                     : QStringLiteral("Plugin process closed its output");
     plugin.host->cleanup();
     recordFailure({id, plugin.manifest.directory, message});
     NotificationCenter::defaultCenter().post(kDidChange);

@@ -260,6 +260,25 @@ TEST_F(PluginMarketPaneModelTest, FailuresOfRealPluginsReadInTheInterfacesLangua
     EXPECT_TRUE(model->discoveryErrors().isEmpty());
 }
 
+// A plug-in that answers its start and then writes what is no message without end
+// is stopped, and its row and page say so, naming it.
+TEST_F(PluginMarketPaneModelTest, APluginThatFloodsItsOutputIsStoppedAndTheLibrarySaysWhy)
+{
+    writeManifest(root("flood"), "dev.test.flood", "1.0.0", "/bin/sh", {"host/log"},
+                  {"-c", R"(read line; echo '{"jsonrpc":"2.0","id":1,"result":{}}'; read line; exec yes 'not a message')"});
+    model->reloadAllPlugins();
+    ASSERT_TRUE(waitFor([&] { return installed("dev.test.flood") && installed("dev.test.flood")->error; }));
+    EXPECT_EQ(pill("dev.test.flood"), "加载失败");
+    EXPECT_EQ(*installed("dev.test.flood")->error,
+              "插件「Package」不断输出本应用无法读取的内容（不是 JSON-RPC 消息），已被停止。请检查它的输出，修正后点「刷新」。");
+    EXPECT_EQ(installed("dev.test.flood")->toVariant().value("rowError"), *installed("dev.test.flood")->error);
+    model->selectInstalled("dev.test.flood");
+    EXPECT_EQ(model->installedPageError(),
+              "插件「Package」不断输出本应用无法读取的内容（不是 JSON-RPC 消息），已被停止。请检查它的输出，修正后点「重新加载」。");
+    scheduler.runDue();  // its stop
+    EXPECT_TRUE(waitFor([&] { return runtime.manager().allLoaded().isEmpty(); }));
+}
+
 TEST_F(PluginMarketPaneModelTest, EnableReloadAndUninstallFollowTheRuntime)
 {
     place("dev.test.a");

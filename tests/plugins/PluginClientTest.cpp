@@ -644,6 +644,92 @@ TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsHostIsKilled)
     EXPECT_TRUE(waitFor([&] { return ProcessTable::hasEnded(helpers[0]) && ProcessTable::hasEnded(reaper); }));
 }
 
+// Output that is no message is counted: a few lines are logged, and a plug-in that
+// keeps sending it is stopped at once with its cause, whether it obeys SIGTERM or
+// not. A line without end is refused as too large and the plug-in ended even when
+// it ignores SIGTERM.
+TEST_F(PluginClientTest, APluginThatKeepsSendingWhatTheHostCannotReadIsStoppedWithAFewLinesLogged)
+{
+    using Case = PluginClientError::Case;
+    const QByteArray tooLarge = "[PluginClient] plugin frame exceeded 1048576 bytes; terminating\n";
+    const struct {
+        const char* name;
+        QStringList command;
+        Case failure;  // of the call that waited
+        Case cause;
+        std::optional<qint32> status;
+        bool ignoresSigterm;
+        QByteArray logged;
+        int loggedTimes;
+    } cases[] = {
+        {"lines without pause", {"/usr/bin/yes", "unframed bytes"}, Case::UnreadableOutput, Case::UnreadableOutput, std::nullopt,
+         false, "[PluginClient] unrecognized frame: unframed bytes\n", 5},
+        {"lines too long, SIGTERM ignored",
+         {"/bin/sh", "-c", "trap '' TERM; while :; do head -c 1100000 /dev/zero; echo; done"}, Case::FrameTooLarge,
+         Case::UnreadableOutput, std::nullopt, true, tooLarge, 5},
+        {"one line without end, SIGTERM ignored", {"/bin/sh", "-c", "trap '' TERM; exec cat /dev/zero"}, Case::FrameTooLarge,
+         Case::FrameTooLarge, SIGKILL, true, tooLarge, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StderrCapture capture;
+        terminations.clear();
+        client = std::make_unique<PluginClient>(c.command[0], c.command.mid(1), std::nullopt, std::nullopt, scheduler);
+        client->setName(QStringLiteral("flood"));
+        client->setTerminationHandler([this](std::optional<qint32> status) { terminations.push_back(status); });
+        ASSERT_TRUE(client->start());
+        Outcome waiting;
+        client->call(QStringLiteral("x"), std::nullopt, 0.0, waiting.completion());
+        // With the clock standing still, as a flood faster than any allowance.
+        ASSERT_TRUE(waitFor([&] { return waiting.done() && (c.status || !terminations.empty()); }));
+        EXPECT_EQ(waiting.clientError(), c.failure);
+        // SIGTERM now, SIGKILL a second later.
+        scheduler.runDue();
+        if (c.ignoresSigterm)
+            scheduler.advance(1000ms);
+        ASSERT_TRUE(waitFor([&] { return !client->isProcessRunning() && !terminations.empty(); }));
+        EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{c.status}));
+        ASSERT_TRUE(client->endCause());
+        EXPECT_EQ(client->endCause()->kind(), c.cause);
+
+        const QByteArray log = capture.text();
+        EXPECT_EQ(log.count(c.logged), c.loggedTimes) << log.toStdString();
+        if (c.cause == Case::UnreadableOutput) {
+            // The clock stood still: the burst, and the first line past it.
+            EXPECT_EQ(client->unreadableOutput().lines(), PluginUnreadableOutput::burstLines + 1);
+            EXPECT_EQ(log.count("[PluginClient] flood: more output the host cannot read is counted, not logged\n"), 1);
+            EXPECT_EQ(log.count("[PluginClient] flood: sent 21 lines ("), 1);
+        }
+        EXPECT_LT(log.size(), 4096);
+    }
+}
+
+// A plug-in that writes to its standard error without end reaches the host's log
+// only within its budget: over a minute of flood the log holds the burst, the
+// steady rate and the reports of what was dropped; the rest is only counted.
+TEST_F(PluginClientTest, AStandardErrorFloodReachesTheLogOnlyWithinItsBudget)
+{
+    StderrCapture capture;
+    client = std::make_unique<PluginClient>(QStringLiteral("/bin/sh"),
+                                            QStringList{QStringLiteral("-c"), QStringLiteral("yes 'noise from the plug-in' >&2")},
+                                            std::nullopt, std::nullopt, scheduler);
+    client->setName(QStringLiteral("noisy"));
+    ASSERT_TRUE(client->start());
+    const PluginLogBudget& budget = client->logBudget();
+    for (int second = 0; second < 60; ++second) {
+        const qint64 seen = budget.passed() + budget.dropped();
+        ASSERT_TRUE(waitFor([&] { return budget.passed() + budget.dropped() > seen + 64 * 1024; }))
+            << "second " << second;
+        scheduler.advance(1000ms);
+    }
+    const QByteArray log = capture.text();
+    const int reports = int(log.count("[PluginClient] noisy: dropped "));
+    EXPECT_GE(reports, 1);
+    EXPECT_LE(reports, 2);
+    EXPECT_LE(log.size(), PluginLogBudget::burstBytes + 60 * PluginLogBudget::bytesPerSecond + reports * 200);
+    EXPECT_GT(budget.dropped(), 60 * 64 * 1024 - log.size());
+}
+
 TEST_F(PluginClientTest, AProgramThatCannotBeRunLeavesTheClientNotStarted)
 {
     PluginClient missing(QStringLiteral("/nonexistent/plugin"), {}, std::nullopt, std::nullopt, scheduler);

@@ -74,6 +74,11 @@ const QList<Form>& forms()
          [](const QString& name, const QRegularExpressionMatch&, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("发来的一条消息超过了大小上限，已停止。请检查插件后点") + reload + QStringLiteral("。");
          }},
+        {whole("unreadableOutput"),
+         [](const QString& name, const QRegularExpressionMatch&, const QString& reload) {
+             return QStringLiteral("插件") + quoted(name) + QStringLiteral("不断输出本应用无法读取的内容（不是 JSON-RPC 消息），已被停止。请检查它的输出，")
+                    + fixThen(reload);
+         }},
         {whole(R"re(decodingFailed\((.*)\))re"),
          [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("的应答无法解析（") + m.captured(1)

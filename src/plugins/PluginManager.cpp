@@ -103,6 +103,11 @@ void PluginManager::loadAll(const QSet<QString>& excluding, std::function<void(i
     loadNext(std::move(manifests), excluding, int(m_loaded.size()), std::move(done));
 }
 
+void PluginManager::loadEach(QList<PluginManifest> manifests, std::function<void(int)> done)
+{
+    loadNext(std::move(manifests), {}, int(m_loaded.size()), std::move(done));
+}
+
 void PluginManager::loadNext(QList<PluginManifest> manifests, QSet<QString> excluding, int before, std::function<void(int)> done)
 {
     while (!manifests.isEmpty() && excluding.contains(manifests.first().id))
@@ -234,6 +239,11 @@ void PluginManager::unloadAll(std::function<void()> done)
     for (const auto& [id, plugin] : m_loaded)
         ids.append(id);
     unloadNext(ids, std::move(done));
+}
+
+void PluginManager::unloadEach(QStringList ids, std::function<void()> done)
+{
+    unloadNext(std::move(ids), std::move(done));
 }
 
 void PluginManager::unloadNext(QStringList ids, std::function<void()> done)

@@ -38,6 +38,7 @@ public:
     const QString& pluginsRoot() const { return m_pluginsRoot; }
     const QString& installationRoot() const { return m_pluginsRoot; }
     const HostAppInfo& appInfo() const { return m_appInfo; }
+    Scheduler& scheduler() const { return m_scheduler; }
     const PluginHostServices& hostServices() const { return m_services; }
 
     // Raises PluginManifestError::invalid for permissions the host does not offer.
@@ -46,8 +47,12 @@ public:
     QList<PluginManifest> discover();
     void loadAll(const QSet<QString>& excluding, std::function<void(int loaded)> done);
     void load(const PluginManifest& manifest, Completion done);
+    // Loads these, one after another, recording failures as loadAll does.
+    void loadEach(QList<PluginManifest> manifests, std::function<void(int loaded)> done);
     void unload(const QString& id, std::function<void()> done = {});
     void unloadAll(std::function<void()> done = {});
+    // Unloads these, one after another.
+    void unloadEach(QStringList ids, std::function<void()> done = {});
     void reload(const QString& id, Completion done);
 
     QList<LoadedPlugin> allLoaded() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/NotificationCenter.h"
 #include "foundation/UserDefaults.h"
+#include "plugins/PluginFolderWatch.h"
 #include "plugins/PluginPackageArchive.h"
 #include "plugins/PluginPackageError.h"
 #include "plugins/PluginSemanticVersion.h"
@@ -115,8 +116,116 @@ QString PluginRuntime::standardizedPath(const QString& path)
 
 void PluginRuntime::post() { NotificationCenter::defaultCenter().post(didChangeNotification); }
 
+template <typename... Args>
+std::function<void(Args...)> PluginRuntime::tracked(std::function<void(Args...)> done)
+{
+    ++m_operations;
+    auto ended = std::make_shared<bool>(false);
+    QPointer<PluginRuntime> self(this);
+    return [self, ended, done = std::move(done)](Args... args) {
+        if (!std::exchange(*ended, true) && self)
+            self->endOperation();
+        if (done)
+            done(std::forward<Args>(args)...);
+    };
+}
+
+void PluginRuntime::endOperation()
+{
+    if (--m_operations > 0 || !m_followWaits)
+        return;
+    QPointer<PluginRuntime> self(this);
+    m_manager->scheduler().singleShot(std::chrono::milliseconds(0), [self] {
+        if (self)
+            self->followFolder({});
+    });
+}
+
+void PluginRuntime::followPluginFolder()
+{
+    if (m_folderWatch)
+        return;
+    for (const PluginManifest& manifest : m_manager->discover())
+        m_known.insert(manifest.id);
+    m_folderWatch = new PluginFolderWatch(m_manager->pluginsRoot(), m_manager->scheduler(), this);
+    connect(m_folderWatch, &PluginFolderWatch::changed, this, &PluginRuntime::followFolder);
+}
+
+bool PluginRuntime::isFollowingPluginFolder() const
+{
+    return m_folderWatch && m_folderWatch->isWatching();
+}
+
+// A plug-in is taken up once: when its folder appears, or when the folder of one
+// that could not start after it appeared changes again. One that is known and
+// not running (disabled, failed, stopped) waits for the user.
+void PluginRuntime::followFolder(const QSet<QString>& touched)
+{
+    m_touched += touched;
+    if (!m_started) {
+        m_touched.clear();
+        post();  // the listing still changed
+        return;
+    }
+    if (m_operations > 0) {
+        m_followWaits = true;
+        return;
+    }
+    m_followWaits = false;
+    const QSet<QString> changed = std::exchange(m_touched, {});
+
+    const QList<PluginManifest> discovered = m_manager->discover();
+    QSet<QString> present;
+    QList<PluginManifest> placed;
+    for (const PluginManifest& manifest : discovered) {
+        const QString& id = manifest.id;
+        present.insert(id);
+        if (m_manager->plugin(id) || m_manager->isLoading(id) || !m_preferences.isEnabled(id)) {
+            m_known.insert(id);
+            m_unsettled.remove(id);
+        } else if (!m_known.contains(id) && (!m_unsettled.contains(id) || changed.contains(standardizedPath(manifest.directory)))) {
+            placed.append(manifest);
+        }
+    }
+    // Those taken out are stopped; a quit meanwhile still finds them to kill.
+    QStringList gone;
+    std::erase_if(m_stopping, [](const std::weak_ptr<PluginClient>& client) { return client.expired(); });
+    for (const LoadedPlugin& plugin : m_manager->allLoaded()) {
+        if (!present.contains(plugin.manifest.id)) {
+            gone.append(plugin.manifest.id);
+            m_stopping.push_back(plugin.host->client());
+        }
+    }
+    m_known.intersect(present);
+    m_unsettled.intersect(present);
+    for (const PluginLoadFailure& failure : QList<PluginLoadFailure>(m_manager->failures()))
+        if (!existsAt(failure.manifestDirectory))
+            m_manager->forgetFailuresOf(failure.manifestDirectory);
+
+    QPointer<PluginRuntime> self(this);
+    const std::function<void()> done = tracked(std::function<void()>([self, placed] {
+        if (!self)
+            return;
+        for (const PluginManifest& manifest : placed) {
+            if (self->m_manager->plugin(manifest.id)) {
+                self->m_known.insert(manifest.id);
+                self->m_unsettled.remove(manifest.id);
+            } else {
+                self->m_unsettled.insert(manifest.id);
+            }
+        }
+        self->post();
+    }));
+    m_manager->unloadEach(gone, [self, placed, done] {
+        if (!self)
+            return;
+        self->m_manager->loadEach(placed, [done](int) { done(); });
+    });
+}
+
 void PluginRuntime::start(std::function<void(int)> done)
 {
+    done = tracked(std::move(done));
     if (m_started) {
         done(int(m_manager->allLoaded().size()));
         return;
@@ -132,6 +241,7 @@ void PluginRuntime::start(std::function<void(int)> done)
 
 void PluginRuntime::stop(std::function<void()> done)
 {
+    done = tracked(std::move(done));
     for (const auto& job : m_packageJobs)
         job->store(true);
     if (!m_started) {
@@ -168,6 +278,7 @@ void PluginRuntime::killRemaining()
 
 void PluginRuntime::reloadAll(std::function<void(int)> done)
 {
+    done = tracked(std::move(done));
     QPointer<PluginRuntime> self(this);
     m_manager->unloadAll([self, done] {
         if (!self)
@@ -183,6 +294,7 @@ void PluginRuntime::reloadAll(std::function<void(int)> done)
 
 void PluginRuntime::setEnabled(bool enabled, const QString& id, std::function<void()> done)
 {
+    done = tracked(std::move(done));
     m_preferences.setEnabled(enabled, id);
     QPointer<PluginRuntime> self(this);
     auto finish = [self, done] {
@@ -205,6 +317,7 @@ void PluginRuntime::setEnabled(bool enabled, const QString& id, std::function<vo
 
 void PluginRuntime::reload(const QString& id, Completion done)
 {
+    done = tracked(std::move(done));
     QPointer<PluginRuntime> self(this);
     m_manager->reload(id, [self, done](std::optional<QString> error) {
         if (!error && self)
@@ -215,6 +328,7 @@ void PluginRuntime::reload(const QString& id, Completion done)
 
 void PluginRuntime::uninstall(const QString& id, Completion done)
 {
+    done = tracked(std::move(done));
     const QList<PluginManifest> discovered = m_manager->discover();
     const auto found = std::find_if(discovered.begin(), discovered.end(), [&](const PluginManifest& m) { return m.id == id; });
     if (found == discovered.end()) {
@@ -306,6 +420,7 @@ PluginRuntimeSnapshot PluginRuntime::snapshot()
     const QList<PluginLoadFailure> failures = m_manager->failures();
 
     PluginRuntimeSnapshot snapshot;
+    snapshot.folderFollowed = isFollowingPluginFolder();
     for (const PluginManifest& manifest : discovered) {
         PluginRuntimeSnapshot::Plugin plugin;
         plugin.id = manifest.id;
@@ -448,6 +563,7 @@ void PluginRuntime::previewInstallation(const QString& path, PreviewCompletion d
 
 void PluginRuntime::install(const QString& path, const PluginInstallPreview& approved, Completion done)
 {
+    done = tracked(std::move(done));
     const QString source = standardizedPath(path);
     if (source != standardizedPath(approved.sourcePath)) {
         done(PluginPackageError::packageChanged().description());

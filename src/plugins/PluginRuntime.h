@@ -8,6 +8,7 @@
 #include "plugins/PluginRuntimeSnapshot.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QThreadPool>
 
@@ -17,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class PluginFolderWatch;
 class UserDefaults;
 
 // The application's one door to its plug-ins: start and stop, enable, reload,
@@ -28,6 +30,11 @@ class UserDefaults;
 // (copies, hashes, unpacking) runs on one worker of its own, one job at a time;
 // stop() cancels it. Changes are announced with "dev.qivlet.pluginRuntimeDidChange".
 // Errors are the user-facing descriptions.
+//
+// Once told to follow the plug-in folder, a started runtime loads a plug-in
+// placed there (unless it is disabled) and stops one taken out, a few seconds
+// after the folder settles; while one of its own operations runs, that waits
+// until the last has finished.
 class PluginRuntime final : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +69,12 @@ public:
     void call(const QString& pluginID, const QString& method, std::optional<JSONValue> params, double timeout,
               PluginClient::CallCompletion done);
     PluginRuntimeSnapshot snapshot();
+
+    // Follows the plug-in root from now on (see above).
+    void followPluginFolder();
+    // Whether changes of the plug-in root are seen: false before following it,
+    // or when the system refused to watch it.
+    bool isFollowingPluginFolder() const;
 
     void previewInstallation(const QString& path, PreviewCompletion done);
     // Installs exactly what `approved` describes, from the same path.
@@ -102,6 +115,12 @@ private:
     void updatePlugin(const Update& update, Completion done);
     void rollBack(const Update& update, bool newInPlace, bool movedOld, const QString& updateError, Completion done);
     void post();
+    // Counts an operation from now until its completion has been called.
+    template <typename... Args>
+    std::function<void(Args...)> tracked(std::function<void(Args...)> done);
+    void endOperation();
+    // Loads what was placed in the root and stops what was taken out of it.
+    void followFolder(const QSet<QString>& touched);
 
     std::unique_ptr<PluginManager> m_manager;
     PluginPreferences m_preferences;
@@ -110,4 +129,13 @@ private:
     QThreadPool m_worker;
     std::vector<std::shared_ptr<std::atomic<bool>>> m_packageJobs;
     std::vector<std::weak_ptr<PluginClient>> m_stopping;
+
+    PluginFolderWatch* m_folderWatch = nullptr;
+    int m_operations = 0;
+    bool m_followWaits = false;
+    QSet<QString> m_touched;
+    // Ids the folder had when last looked at, and those a load after a change
+    // could not start: tried again only when their folder changes once more.
+    QSet<QString> m_known;
+    QSet<QString> m_unsettled;
 };

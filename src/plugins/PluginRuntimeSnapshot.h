@@ -33,6 +33,8 @@ struct PluginRuntimeSnapshot {
     QList<Plugin> plugins;
     QStringList discoveryErrors;  // "<folder name>: <error>" for failures without an id
     QList<Unreadable> unreadable;  // the same failures, with their folders
+    // Whether plug-ins placed in the root, or taken out, are followed by themselves.
+    bool folderFollowed = false;
 
     bool operator==(const PluginRuntimeSnapshot&) const = default;
 };

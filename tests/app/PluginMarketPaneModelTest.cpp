@@ -279,6 +279,46 @@ TEST_F(PluginMarketPaneModelTest, APluginThatFloodsItsOutputIsStoppedAndTheLibra
     EXPECT_TRUE(waitFor([&] { return runtime.manager().allLoaded().isEmpty(); }));
 }
 
+// With the folder followed, a plug-in written into it while the pane shows is listed
+// running within seconds, and one taken out leaves the list; without, the library
+// says what to press.
+TEST_F(PluginMarketPaneModelTest, APluginWrittenIntoTheFolderWhileThePaneShowsIsListedRunning)
+{
+    bool started = false;
+    runtime.start([&](int) { started = true; });
+    ASSERT_TRUE(waitFor([&] { return started; }));
+    model->appear();
+    ASSERT_TRUE(waitFor([&] { return !model->folderHint().isEmpty(); }));
+    EXPECT_EQ(model->folderHint(), "本机没有监视插件文件夹：放入或移走插件后，请点「刷新」。");
+    place("dev.test.pending");
+    model->appear();
+    ASSERT_TRUE(waitFor([&] { return installed("dev.test.pending"); }));
+    model->selectInstalled("dev.test.pending");
+    EXPECT_EQ(model->installedPageHint(), "本机没有监视插件文件夹：点「重新加载」启动它。");
+
+    runtime.followPluginFolder();
+    model->appear();
+    ASSERT_TRUE(waitFor([&] { return model->folderHint().isEmpty(); }));
+    EXPECT_EQ(model->installedPageHint(), "");
+    model->handleTopBack();
+
+    // Waits with the clock moving, as it does while a user looks on.
+    const auto meanwhile = [&](const std::function<bool()>& condition) {
+        return waitFor([&] {
+            scheduler.advance(100ms);
+            return condition();
+        });
+    };
+    const std::chrono::milliseconds placedAt = scheduler.clock().monotonic();
+    place("dev.test.placed");
+    ASSERT_TRUE(meanwhile([&] { return pill("dev.test.placed") == "运行中"; }));
+    EXPECT_LT(scheduler.clock().monotonic() - placedAt, 5s);
+
+    ASSERT_TRUE(QDir(root("dev.test.placed")).removeRecursively());
+    ASSERT_TRUE(meanwhile([&] { return !installed("dev.test.placed"); }));
+    EXPECT_FALSE(runtime.manager().plugin("dev.test.placed"));
+}
+
 TEST_F(PluginMarketPaneModelTest, EnableReloadAndUninstallFollowTheRuntime)
 {
     place("dev.test.a");

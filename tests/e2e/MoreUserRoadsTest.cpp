@@ -60,6 +60,12 @@ TEST_F(UserRoad, TheEchoPluginsPackageInstallsRunsAnswersAndGoesToTheTrash)
     ASSERT_TRUE(PluginPackageFixture::makeZip(
         package, QStringLiteral("add('plugin.json', r'''%1''')").arg(QString::fromUtf8(QJsonDocument(manifest).toJson()))));
 
+    QDir().mkpath(session.home.file(QLatin1String(EchoPackage::folder)));
+    QFile unpacked(session.home.file(QLatin1String(EchoPackage::folder)) + QStringLiteral("/plugin.json"));
+    ASSERT_TRUE(unpacked.open(QIODevice::WriteOnly));
+    unpacked.write(QJsonDocument(manifest).toJson());
+    unpacked.close();
+
     takeJourney(session, QStringLiteral("plugins"));
 
     // The plug-in left its folder for the Trash.

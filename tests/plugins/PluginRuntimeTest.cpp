@@ -349,6 +349,69 @@ TEST_F(PluginRuntimeTest, NothingAPluginStartedOutlivesItHoweverItIsLetGo)
     EXPECT_TRUE(helpersAre(4, false)) << "moved to the Trash";
 }
 
+// Followed, the plug-in folder needs no 刷新: a plug-in placed in it runs unless it
+// is disabled, one taken out is stopped and forgotten, an unreadable folder comes
+// and goes, a plug-in copied in two steps runs once it is whole, and a change made
+// while an operation runs is taken up after it.
+TEST_F(PluginRuntimeTest, APluginPlacedInTheFollowedFolderRunsAndOneTakenOutStops)
+{
+    // One that exits at once, as it did at start: not tried again on unrelated changes.
+    const QString starts = home.file("starts.txt");
+    writeManifest(root("quits"), "dev.test.quits", "1.0.0", "/bin/sh", {"host/log"},
+                  {"-c", "echo started >> \"$0\"; exit 1", starts});
+    bool started = false;
+    runtime.start([&](int) { started = true; });
+    ASSERT_TRUE(waitFor([&] { return started; }));
+    EXPECT_FALSE(runtime.isFollowingPluginFolder());
+    runtime.followPluginFolder();
+    EXPECT_TRUE(runtime.isFollowingPluginFolder());
+    EXPECT_TRUE(runtime.snapshot().folderFollowed);
+    const auto runs = [&](const QString& id) { return runtime.manager().plugin(id).has_value(); };
+    const auto listed = [&](const QString& id) {
+        const PluginRuntimeSnapshot snapshot = runtime.snapshot();
+        return std::any_of(snapshot.plugins.begin(), snapshot.plugins.end(), [&](const auto& p) { return p.id == id; });
+    };
+
+    posted = 0;
+    writeManifest(root("a"), "dev.test.a", "1.0.0", helper("plugin-echo"));
+    ASSERT_TRUE(waitFor([&] { return runs("dev.test.a") && posted > 0; })) << "placed";
+
+    preferences.setEnabled(false, "dev.test.b");
+    posted = 0;
+    writeManifest(root("b"), "dev.test.b", "1.0.0", helper("plugin-echo"));
+    ASSERT_TRUE(waitFor([&] { return posted > 0; }));
+    EXPECT_TRUE(listed("dev.test.b"));
+    EXPECT_FALSE(runs("dev.test.b")) << "disabled";
+
+    // Copied in two steps: the manifest first, its program a moment later.
+    writeManifest(root("c"), "dev.test.c", "1.0.0", root("c/run"));
+    ASSERT_TRUE(waitFor([&] { return runtime.manager().failure("dev.test.c").has_value(); }));
+    EXPECT_FALSE(runs("dev.test.c"));
+    ASSERT_TRUE(QFile::copy(helper("plugin-echo"), root("c/run")));
+    EXPECT_TRUE(waitFor([&] { return runs("dev.test.c"); })) << "whole at last";
+
+    QDir().mkpath(root("unreadable"));
+    ASSERT_TRUE(waitFor([&] { return runtime.snapshot().unreadable.size() == 1; }));
+    QDir(root("unreadable")).removeRecursively();
+    ASSERT_TRUE(waitFor([&] { return runtime.snapshot().unreadable.isEmpty(); })) << "gone with its folder";
+
+    const qint64 process = runtime.manager().plugin("dev.test.a")->host->client()->processId();
+    QDir(root("a")).removeRecursively();
+    ASSERT_TRUE(waitFor([&] { return !runs("dev.test.a") && ProcessTable::hasEnded(process); })) << "taken out";
+    EXPECT_FALSE(listed("dev.test.a"));
+
+    // Placed while another one's load waits out its time-out: taken up after it.
+    writeManifest(root("silent"), "dev.test.silent", "1.0.0", helper("plugin-silent"));
+    ASSERT_TRUE(waitFor([&] { return runtime.manager().isLoading("dev.test.silent"); }));
+    writeManifest(root("d"), "dev.test.d", "1.0.0", helper("plugin-echo"));
+    ASSERT_TRUE(waitFor([&] { return runs("dev.test.d"); }));
+    EXPECT_TRUE(runtime.manager().failure("dev.test.silent")) << "the second began before the first was over";
+
+    QFile log(starts);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("started"), 1) << "a plug-in that failed is left for the user";
+}
+
 TEST(PluginSemanticVersion, OrdersReleasesAndPreReleases)
 {
     const auto lower = [](const char* a, const char* b) {

@@ -40,6 +40,7 @@ Discovery fromSnapshot(const PluginRuntimeSnapshot& snapshot)
 {
     using PluginFailureText::Place;
     Discovery discovery;
+    discovery.folderFollowed = snapshot.folderFollowed;
     discovery.plugins.reserve(snapshot.plugins.size());
     for (const PluginRuntimeSnapshot::Plugin& p : snapshot.plugins) {
         const auto told = [&](Place place) {

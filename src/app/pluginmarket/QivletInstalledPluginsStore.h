@@ -51,6 +51,7 @@ struct Discovery {
     QList<InstalledPlugin> plugins;  // in the snapshot's order, nothing left out
     QStringList errors;              // the runtime's discovery errors, as PluginFailureText tells them
     QList<UnreadableFolder> unreadable;  // the same failures, with their folders
+    bool folderFollowed = false;         // plug-ins placed in the folder load by themselves
 
     bool operator==(const Discovery&) const = default;
 };

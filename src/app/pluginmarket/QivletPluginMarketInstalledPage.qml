@@ -119,6 +119,13 @@ ColumnLayout {
             font: QivletUI.monospacedFont(11)
         }
         QivletPluginMarketSelectableText {
+            objectName: "installedHint"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: page.market?.installedPageHint ?? ""
+            color: QivletPluginMarketTheme.secondaryText
+        }
+        QivletPluginMarketSelectableText {
             objectName: "installedError"
             Layout.fillWidth: true
             visible: text.length > 0

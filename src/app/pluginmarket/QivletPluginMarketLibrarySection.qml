@@ -76,6 +76,13 @@ ColumnLayout {
             }
         }
         QivletPluginMarketSelectableText {
+            objectName: "libraryFolderHint"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: library.market?.folderHint ?? ""
+            color: QivletPluginMarketTheme.secondaryText
+        }
+        QivletPluginMarketSelectableText {
             objectName: "libraryOperationError"
             Layout.fillWidth: true
             visible: text.length > 0

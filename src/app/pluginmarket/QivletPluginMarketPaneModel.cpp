@@ -250,6 +250,19 @@ QString QivletPluginMarketPaneModel::installedMethodsText() const
     return plugin ? plugin->methods.join(u'\n') : QString();
 }
 
+QString QivletPluginMarketPaneModel::folderHint() const
+{
+    return m_folderFollowed ? QString() : QStringLiteral("本机没有监视插件文件夹：放入或移走插件后，请点「刷新」。");
+}
+
+QString QivletPluginMarketPaneModel::installedPageHint() const
+{
+    const InstalledPlugin* plugin = findInstalled(m_selectedInstalledId);
+    if (m_folderFollowed || !plugin || !plugin->enabled || plugin->loaded || plugin->error)
+        return {};
+    return QStringLiteral("本机没有监视插件文件夹：点「重新加载」启动它。");
+}
+
 QVariantList QivletPluginMarketPaneModel::installGuide()
 {
     const std::pair<const char*, const char*> steps[] = {
@@ -367,6 +380,7 @@ void QivletPluginMarketPaneModel::apply(const QivletInstalledPluginsStore::Disco
     m_installed = discovery.plugins;
     m_discoveryErrors = discovery.errors;
     m_unreadable = discovery.unreadable;
+    m_folderFollowed = discovery.folderFollowed;
     if (!m_selectedInstalledId.isEmpty() && !findInstalled(m_selectedInstalledId))
         m_selectedInstalledId.clear();
     emit changed();

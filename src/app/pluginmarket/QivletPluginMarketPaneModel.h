@@ -38,6 +38,9 @@ class QivletPluginMarketPaneModel : public QObject {
     Q_PROPERTY(QStringList discoveryErrors READ discoveryErrors NOTIFY changed)
     // The folders whose manifest could not be read: {name, directory, error}.
     Q_PROPERTY(QVariantList unreadableFolders READ unreadableFolderList NOTIFY changed)
+    // What to do after placing a plug-in in its folder when the runtime does not
+    // follow the folder; empty while it does.
+    Q_PROPERTY(QString folderHint READ folderHint NOTIFY changed)
     Q_PROPERTY(bool showInstallGuide READ showInstallGuide WRITE setShowInstallGuide NOTIFY changed)
     // Empty when absent.
     Q_PROPERTY(QString selectedInstalledId READ selectedInstalledId WRITE setSelectedInstalledId NOTIFY changed)
@@ -82,6 +85,9 @@ class QivletPluginMarketPaneModel : public QObject {
     Q_PROPERTY(bool installedPageBusy READ installedPageBusy NOTIFY changed)
     Q_PROPERTY(QString installedToggleTitle READ installedToggleTitle NOTIFY changed)
     Q_PROPERTY(QString installedMethodsText READ installedMethodsText NOTIFY changed)
+    // On the page of a plug-in waiting to load while the folder is not followed:
+    // what starts it.
+    Q_PROPERTY(QString installedPageHint READ installedPageHint NOTIFY changed)
     // The library's install guide: {index, title, detail} in order.
     Q_PROPERTY(QVariantList installGuide READ installGuide CONSTANT)
 
@@ -116,6 +122,7 @@ public:
     QStringList discoveryErrors() const { return m_discoveryErrors; }
     const QList<QivletInstalledPluginsStore::UnreadableFolder>& unreadableFolders() const { return m_unreadable; }
     QVariantList unreadableFolderList() const;
+    QString folderHint() const;
     bool showInstallGuide() const { return m_showInstallGuide; }
     void setShowInstallGuide(bool shows);
     QString selectedInstalledId() const { return m_selectedInstalledId; }
@@ -152,6 +159,7 @@ public:
     bool installedPageBusy() const;
     QString installedToggleTitle() const;
     QString installedMethodsText() const;
+    QString installedPageHint() const;
     static QVariantList installGuide();
     static QString storeButtonTitle();
     static QString storeButtonHelp();
@@ -244,6 +252,7 @@ private:
     QList<InstalledPlugin> m_installed;
     QStringList m_discoveryErrors;
     QList<QivletInstalledPluginsStore::UnreadableFolder> m_unreadable;
+    bool m_folderFollowed = false;
     bool m_showInstallGuide = false;
     QString m_selectedInstalledId;
     QString m_selectedShelfId;

@@ -12,5 +12,7 @@ inline constexpr const char* version = "1.2.0";
 inline constexpr const char* method = "echo/say";
 // Under the home.
 inline constexpr const char* file = "Downloads/echo.qivletplugin";
+// The same plug-in as an unpacked folder, which the journey moves into the plug-in folder.
+inline constexpr const char* folder = "Downloads/echo-folder";
 
 }  // namespace EchoPackage

@@ -4,6 +4,7 @@
 
 #include "../road/RoadScene.h"
 
+#include "foundation/Paths.h"
 #include "plugins/JSONValue.h"
 #include "plugins/PluginRuntime.h"
 
@@ -119,4 +120,25 @@ void Journeys::plugins(JourneyUser& user)
         return;
     if (const std::optional<CallOutcome> call = callEcho(user, params))
         user.check(!call->result, QStringLiteral("the uninstalled plug-in still answers"));
+
+    user.step(QStringLiteral("its folder moved into the plug-in folder runs by itself, and goes when moved out"));
+    const QString unpacked = QDir::home().filePath(QLatin1String(EchoPackage::folder));
+    const QString placed = Paths::pluginsRoot() + QStringLiteral("/echo-folder");
+    if (!user.check(QDir().mkpath(Paths::pluginsRoot()) && QDir().rename(unpacked, placed),
+                    QStringLiteral("the folder cannot be moved into the plug-in folder")))
+        return;
+    const auto pill = [&] {
+        QQuickItem* listed = user.scene().find(row);
+        return listed ? user.textOf(QStringLiteral("statusPillTitle"), listed) : QString();
+    };
+    if (!user.waitUntil([&] { return pill() == QStringLiteral("运行中"); },
+                        QStringLiteral("the placed plug-in's row reads \"%1\"").arg(pill()), 30s))
+        return;
+    if (!user.check(QDir().rename(placed, unpacked), QStringLiteral("the folder cannot be moved out again")))
+        return;
+    if (!user.waitUntil([&] { return !user.shows(row) && user.shows(QStringLiteral("emptyLibraryTile")); },
+                        QStringLiteral("the plug-in moved out stays in the library"), 30s))
+        return;
+    if (const std::optional<CallOutcome> call = callEcho(user, params))
+        user.check(!call->result, QStringLiteral("the plug-in moved out still answers"));
 }

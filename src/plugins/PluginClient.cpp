@@ -527,6 +527,9 @@ void PluginClient::writePluginLog(QByteArrayView bytes)
         writeStandardError("[PluginClient] " + m_name.toUtf8() + ": dropped " + QByteArray::number(dropped)
                            + " bytes of its standard error and log lines (the log takes 256 KiB at once, then 4 KiB a second,"
                              " 16 MiB a run)\n");
+    if (m_logBudget.isFlooding() && m_started)
+        stopFor(PluginClientError::logFlood(), "dropped " + QByteArray::number(m_logBudget.dropped())
+                                                   + " bytes of its standard error and log lines, more than any log takes");
 }
 
 bool PluginClient::noteUnreadable(qsizetype bytes, const QByteArray& line)
@@ -538,18 +541,18 @@ bool PluginClient::noteUnreadable(qsizetype bytes, const QByteArray& line)
         writeStandardError("[PluginClient] " + m_name.toUtf8() + ": more output the host cannot read is counted, not logged\n");
     if (!verdict.stop)
         return false;
-    stopForUnreadableOutput();
+    stopFor(PluginClientError::unreadableOutput(), "sent " + QByteArray::number(m_unreadable.lines()) + " lines ("
+                                                       + QByteArray::number(m_unreadable.bytes()) + " bytes) the host cannot read in "
+                                                       + QByteArray::number(m_unreadable.span()) + " ms");
     return true;
 }
 
-void PluginClient::stopForUnreadableOutput()
+void PluginClient::stopFor(const PluginClientError& cause, const QByteArray& why)
 {
-    m_endCause = PluginClientError::unreadableOutput();
-    writeStandardError("[PluginClient] " + m_name.toUtf8() + ": sent " + QByteArray::number(m_unreadable.lines()) + " lines ("
-                       + QByteArray::number(m_unreadable.bytes()) + " bytes) the host cannot read in "
-                       + QByteArray::number(m_unreadable.span()) + " ms; stopping\n");
+    m_endCause = cause;
+    writeStandardError("[PluginClient] " + m_name.toUtf8() + ": " + why + "; stopping\n");
     QPointer<PluginClient> self(this);
-    failAllPending(PluginCallError(PluginClientError::unreadableOutput()));
+    failAllPending(PluginCallError(cause));
     if (!self)
         return;
     // Counted as ended now; what it still writes is not read as messages.

@@ -40,7 +40,7 @@ struct JSONRPCResponse;
 // bounded buffer, and a plug-in that lets it fill up is treated as dead and
 // stopped. What the plug-in sends that is no message is counted, and a plug-in
 // that keeps sending it is stopped; its standard error reaches the host's log
-// within a budget.
+// within a budget, and one that floods it is stopped too.
 //
 // The plug-in runs under the reaper (PluginReaperProtocol.h), which ends
 // everything the plug-in started when it ends, also what detached into a
@@ -152,7 +152,8 @@ public:
     void writeLogLine(const QByteArray& line);
 
     // What made the client end the run itself, when it did: a frame over the
-    // limit (frameTooLarge) or output the host cannot read (unreadableOutput).
+    // limit (frameTooLarge), output the host cannot read (unreadableOutput), or
+    // a flood of standard error or log lines (logFlood).
     const std::optional<PluginClientError>& endCause() const { return m_endCause; }
     const PluginUnreadableOutput& unreadableOutput() const { return m_unreadable; }
     const PluginLogBudget& logBudget() const { return m_logBudget; }
@@ -187,7 +188,8 @@ private:
     // Counts one unreadable line, logging `line` while few have come; true when
     // the plug-in was stopped for it.
     bool noteUnreadable(qsizetype bytes, const QByteArray& line);
-    void stopForUnreadableOutput();
+    // Counts the run as ended for `cause`, with `why` in the log, and stops it.
+    void stopFor(const PluginClientError& cause, const QByteArray& why);
     void handleIncoming(const QByteArray& line);
     void dispatch(const JSONRPCResponse& response);
     void dispatchInbound(const QJsonObject& object);

@@ -25,6 +25,8 @@ QString PluginClientError::description() const
         return QStringLiteral("frameTooLarge");
     case Case::UnreadableOutput:
         return QStringLiteral("unreadableOutput");
+    case Case::LogFlood:
+        return QStringLiteral("logFlood");
     }
     return {};
 }

@@ -11,7 +11,7 @@
 // nothing raises them (unmatched responses are dropped silently).
 class PluginClientError {
 public:
-    enum class Case { ProcessTerminated, UnknownResponseID, DecodingFailed, NotRunning, Timeout, FrameTooLarge, UnreadableOutput };
+    enum class Case { ProcessTerminated, UnknownResponseID, DecodingFailed, NotRunning, Timeout, FrameTooLarge, UnreadableOutput, LogFlood };
 
     static PluginClientError processTerminated(std::optional<qint32> status) { return {Case::ProcessTerminated, status, {}, {}}; }
     static PluginClientError unknownResponseID(std::optional<JSONRPCID> id) { return {Case::UnknownResponseID, {}, std::move(id), {}}; }
@@ -21,6 +21,8 @@ public:
     static PluginClientError frameTooLarge() { return {Case::FrameTooLarge, {}, {}, {}}; }
     // The plug-in kept writing output that is no message of the protocol, and was stopped.
     static PluginClientError unreadableOutput() { return {Case::UnreadableOutput, {}, {}, {}}; }
+    // The plug-in wrote to its standard error or log far faster than a log can take, and was stopped.
+    static PluginClientError logFlood() { return {Case::LogFlood, {}, {}, {}}; }
 
     Case kind() const { return m_case; }
     std::optional<qint32> status() const { return m_status; }

@@ -16,6 +16,7 @@ TEST(PluginFailureText, EveryKnownFailureNamesThePluginAndWhatToDo)
         {"Plugin process exited with status 2", "插件「Echo」在运行中退出（退出码 2）。点「刷新」再启动它；反复退出时请检查插件。"},
         {"timeout", "插件「Echo」在 5 秒内没有按协议应答：它可能卡住了，或输出的不是 JSON-RPC 消息。请检查它的输出，修正后点「刷新」。"},
         {"unreadableOutput", "插件「Echo」不断输出本应用无法读取的内容（不是 JSON-RPC 消息），已被停止。请检查它的输出，修正后点「刷新」。"},
+        {"logFlood", "插件「Echo」不停地向日志写入大量内容，远超日志所能保留的，已被停止。请检查它的输出，修正后点「刷新」。"},
         {"Plugin process failed to start: No such file", "插件「Echo」的程序无法启动（No such file）。请确认入口文件存在且可以执行，修正后点「刷新」。"},
         {"Plugin requires API v2, but this host supports v1", "插件「Echo」需要插件接口 v2，本机只支持 v1。请安装适合本版本的插件。"},
         {"Plugin runtime is unavailable: node (install it or use an absolute executable path)",

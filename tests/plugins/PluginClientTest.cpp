@@ -13,8 +13,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <gtest/gtest.h>
@@ -32,6 +34,21 @@ namespace {
 bool waitFor(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, 15000);
+}
+
+// Waits on events alone, without the pauses between rounds of waitFor: for a
+// plug-in that writes faster than those pauses let its output be read.
+bool waitOnEvents(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(15000);
+    QTimer wake;  // to look at the deadline while nothing else happens
+    wake.start(100);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 QJsonObject object(const QString& text)
@@ -704,30 +721,47 @@ TEST_F(PluginClientTest, APluginThatKeepsSendingWhatTheHostCannotReadIsStoppedWi
     }
 }
 
-// A plug-in that writes to its standard error without end reaches the host's log
-// only within its budget: over a minute of flood the log holds the burst, the
-// steady rate and the reports of what was dropped; the rest is only counted.
-TEST_F(PluginClientTest, AStandardErrorFloodReachesTheLogOnlyWithinItsBudget)
+// What a plug-in writes to its standard error reaches the host's log only within
+// its budget: over a minute of 64 KiB a second the log holds the burst, the steady
+// rate and the reports of what was dropped, and the plug-in runs on; one that
+// writes far more than any log takes is stopped.
+TEST_F(PluginClientTest, StandardErrorReachesTheLogWithinItsBudgetAndAFloodIsStopped)
 {
+    {
+        StderrCapture capture;
+        launch("plugin-echo");
+        client->setName(QStringLiteral("noisy"));
+        const PluginLogBudget& budget = client->logBudget();
+        const JSONValue chunk(QString(64 * 1024 - 1, QLatin1Char('n')) + QLatin1Char('\n'));
+        for (int second = 0; second < 60; ++second) {
+            const qint64 seen = budget.passed() + budget.dropped();
+            ASSERT_FALSE(client->notify(QStringLiteral("echo/stderr"), chunk));
+            ASSERT_TRUE(waitOnEvents([&] { return budget.passed() + budget.dropped() >= seen + 64 * 1024; })) << "second " << second;
+            scheduler.advance(1000ms);
+        }
+        const QByteArray log = capture.text();
+        const int reports = int(log.count("[PluginClient] noisy: dropped "));
+        EXPECT_EQ(reports, 1) << "at the first drop; the next a minute later";
+        EXPECT_LE(log.size(), PluginLogBudget::burstBytes + 60 * PluginLogBudget::bytesPerSecond + reports * 200);
+        EXPECT_GE(budget.dropped(), 60 * 64 * 1024 - log.size());
+        EXPECT_TRUE(client->isProcessRunning());
+        EXPECT_FALSE(client->endCause());
+    }
     StderrCapture capture;
+    terminations.clear();
     client = std::make_unique<PluginClient>(QStringLiteral("/bin/sh"),
                                             QStringList{QStringLiteral("-c"), QStringLiteral("yes 'noise from the plug-in' >&2")},
                                             std::nullopt, std::nullopt, scheduler);
-    client->setName(QStringLiteral("noisy"));
+    client->setName(QStringLiteral("flood"));
+    client->setTerminationHandler([this](std::optional<qint32> status) { terminations.push_back(status); });
     ASSERT_TRUE(client->start());
-    const PluginLogBudget& budget = client->logBudget();
-    for (int second = 0; second < 60; ++second) {
-        const qint64 seen = budget.passed() + budget.dropped();
-        ASSERT_TRUE(waitFor([&] { return budget.passed() + budget.dropped() > seen + 64 * 1024; }))
-            << "second " << second;
-        scheduler.advance(1000ms);
-    }
-    const QByteArray log = capture.text();
-    const int reports = int(log.count("[PluginClient] noisy: dropped "));
-    EXPECT_GE(reports, 1);
-    EXPECT_LE(reports, 2);
-    EXPECT_LE(log.size(), PluginLogBudget::burstBytes + 60 * PluginLogBudget::bytesPerSecond + reports * 200);
-    EXPECT_GT(budget.dropped(), 60 * 64 * 1024 - log.size());
+    ASSERT_TRUE(waitOnEvents([&] { return !terminations.empty(); }));
+    ASSERT_TRUE(client->endCause());
+    EXPECT_EQ(client->endCause()->kind(), PluginClientError::Case::LogFlood);
+    scheduler.runDue();
+    ASSERT_TRUE(waitFor([&] { return !client->isProcessRunning(); }));
+    EXPECT_LE(capture.text().size(), PluginLogBudget::burstBytes + 1024);
+    EXPECT_TRUE(capture.text().contains("more than any log takes; stopping\n"));
 }
 
 TEST_F(PluginClientTest, AProgramThatCannotBeRunLeavesTheClientNotStarted)

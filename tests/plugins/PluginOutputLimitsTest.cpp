@@ -85,3 +85,20 @@ TEST(PluginLogBudget, PassesABurstThenTheRateWithinATotalAndTellsWhatItDropped)
     EXPECT_FALSE(budget.take(PluginLogBudget::burstBytes, now));
     EXPECT_LE(budget.passed(), PluginLogBudget::totalBytes);
 }
+
+// Dropping the flood's worth within a minute is a flood; as much spread over longer is not.
+TEST(PluginLogBudget, AFloodIsFarMoreDroppedWithinAMinuteThanAnyLogTakes)
+{
+    const struct {
+        std::chrono::milliseconds every;
+        bool flooding;
+    } cases[] = {{10ms, true}, {1s, false}};
+    for (const auto& c : cases) {
+        PluginLogBudget budget;
+        (void)budget.take(PluginLogBudget::burstBytes, 0ms);
+        constexpr qint64 chunk = 64 * 1024;
+        for (qint64 i = 1; i <= PluginLogBudget::floodBytes / chunk; ++i)
+            (void)budget.take(chunk, c.every * i);
+        EXPECT_EQ(budget.isFlooding(), c.flooding) << c.every.count() << " ms apart";
+    }
+}

@@ -79,6 +79,11 @@ const QList<Form>& forms()
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("不断输出本应用无法读取的内容（不是 JSON-RPC 消息），已被停止。请检查它的输出，")
                     + fixThen(reload);
          }},
+        {whole("logFlood"),
+         [](const QString& name, const QRegularExpressionMatch&, const QString& reload) {
+             return QStringLiteral("插件") + quoted(name) + QStringLiteral("不停地向日志写入大量内容，远超日志所能保留的，已被停止。请检查它的输出，")
+                    + fixThen(reload);
+         }},
         {whole(R"re(decodingFailed\((.*)\))re"),
          [](const QString& name, const QRegularExpressionMatch& m, const QString& reload) {
              return QStringLiteral("插件") + quoted(name) + QStringLiteral("的应答无法解析（") + m.captured(1)

@@ -90,7 +90,12 @@ PluginRuntime& PluginRuntime::shared()
 {
     static PluginRuntime* instance = [] {
         auto manager = std::make_unique<PluginManager>(PluginManager::defaultPluginsRoot(), HostAppInfo::current());
-        return new PluginRuntime(std::move(manager), UserDefaults::standard(), QDir::tempPath(), QCoreApplication::instance());
+        auto* runtime = new PluginRuntime(std::move(manager), UserDefaults::standard(), QDir::tempPath());
+        // Goes as the application object goes, before its children: the standard
+        // scheduler the plug-ins' clients still use is one of them.
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QObject::destroyed, [runtime] { delete runtime; });
+        return runtime;
     }();
     return *instance;
 }

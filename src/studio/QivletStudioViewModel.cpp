@@ -57,7 +57,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     , m_scheduler(m_services.scheduler ? *m_services.scheduler : Scheduler::standard())
     , m_defaults(m_services.defaults ? *m_services.defaults : UserDefaults::standard())
     , m_notifications(m_services.notifications ? *m_services.notifications : NotificationCenter::defaultCenter())
-    , m_syncStatusMessage(kInitialStatus)
+    , m_statusLine(kInitialStatus, [this] { return restingStatusLine(); })
     , m_handover(std::make_unique<StudioKeyboardHandover>(m_link, m_services.agent, m_scheduler))
     , m_speechRereadTimer(m_scheduler)
 {
@@ -80,7 +80,16 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
         emit isTransitioningToKeyboardControlChanged();
         emit isEffectivelyConnectedChanged();
     });
-    connect(m_handover.get(), &StudioKeyboardHandover::statusMessage, this, &QivletStudioViewModel::setSyncStatusMessage);
+    connect(m_handover.get(), &StudioKeyboardHandover::statusMessage, this, [this](const QString& text) {
+        // A hand-back under way is said while it runs; why the keyboard is not to be
+        // had, while it is not.
+        if (text == StudioKeyboardHandover::handingBackText())
+            setSyncStatusMessage(text, [this] { return m_handover->isTransitioning(); });
+        else if (const QString problem = keyboardProblem(); !problem.isEmpty() && text == problem)
+            setSyncStatusMessage(text, [this, problem] { return keyboardProblem() == problem; });
+        else
+            setSyncStatusMessage(text);
+    });
     using Flow = StudioWriteFlow;
     using Studio = QivletStudioViewModel;
     const std::pair<void (Flow::*)(), void (Studio::*)()> writeFlowSignals[] = {
@@ -119,13 +128,22 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
         connect(agent, &StudioAgentControl::isAgentBLEConnectedChanged, this,
                 &QivletStudioViewModel::isEffectivelyConnectedChanged);
         connect(agent, &StudioAgentControl::agentUserAlertChanged, this, &QivletStudioViewModel::agentUserAlertChanged);
-        connect(agent, &StudioAgentControl::keyboardProblemChanged, this, [this, agent] {
-            // The status line says it too, in place of what the hand-over said before.
+        connect(agent, &StudioAgentControl::keyboardProblemChanged, this, [this] {
+            // The status line says it too, in place of what the hand-over said before,
+            // for as long as it is so.
             if (const QString problem = keyboardProblem(); !problem.isEmpty())
-                setSyncStatusMessage(problem);
+                setSyncStatusMessage(problem, [this, problem] { return keyboardProblem() == problem; });
+            else
+                reconsiderStatusLine();
             emit writeBarChanged();
         });
     }
+    // A line of a state leaves with its state.
+    for (auto signal : {&QivletBLEManager::isConnectedChanged, &QivletBLEManager::commandCharReadyChanged})
+        connect(&m_link, signal, this, &QivletStudioViewModel::reconsiderStatusLine);
+    connect(this, &QivletStudioViewModel::inspectorChanged, this, &QivletStudioViewModel::reconsiderStatusLine);
+    connect(m_handover.get(), &StudioKeyboardHandover::isTransitioningChanged, this,
+            &QivletStudioViewModel::reconsiderStatusLine);
     m_canvas = new StudioCanvasInputs(*this);
     m_statusBar = new StudioStatusBar(*this);
     m_leverInspector = new StudioLeverInspector(*this);
@@ -292,10 +310,57 @@ void QivletStudioViewModel::setOceanLightConfig(const OceanLightConfig& config)
 
 void QivletStudioViewModel::setSyncStatusMessage(const QString& message)
 {
-    if (message == m_syncStatusMessage)
-        return;
-    m_syncStatusMessage = message;
-    emit syncStatusMessageChanged();
+    if (m_statusLine.set(message))
+        emit syncStatusMessageChanged();
+}
+
+void QivletStudioViewModel::setSyncStatusMessage(const QString& message, StudioStatusLine::Holds holds)
+{
+    if (m_statusLine.set(message, std::move(holds)))
+        emit syncStatusMessageChanged();
+}
+
+void QivletStudioViewModel::restoreStatusLine(const StudioStatusLine::Line& line)
+{
+    setSyncStatusMessage(line.text, line.holds);
+    reconsiderStatusLine();
+}
+
+void QivletStudioViewModel::reconsiderStatusLine()
+{
+    if (m_statusLine.reconsider())
+        emit syncStatusMessageChanged();
+}
+
+QStringList QivletStudioViewModel::unwrittenLabels() const
+{
+    const StudioDirtyRules rules = dirtyRules();
+    QList<StudioDraftPart> parts;
+    for (QivletModeSlot mode : QivletModeSlots::allCases)
+        for (QivletStudioPart part : rules.dirtyParts(mode))
+            parts.append({mode, part});
+    QStringList labels;
+    for (const StudioDraftPart& part : parts)
+        labels << part.label();
+    // The light preset counts once beside the light bars it marks.
+    if (rules.dirtyCount() > parts.size())
+        labels << QStringLiteral("海洋预设");
+    return labels;
+}
+
+StudioStatusLine::Line QivletStudioViewModel::restingStatusLine() const
+{
+    if (const QString problem = keyboardProblem(); !problem.isEmpty())
+        return {problem, [this, problem] { return keyboardProblem() == problem; }};
+    if (!linkReady())
+        return {kInitialStatus, [this] { return !linkReady() && keyboardProblem().isEmpty(); }};
+    const QStringList unwritten = unwrittenLabels();
+    if (unwritten.isEmpty())
+        return {QStringLiteral("所有更改都已写入键盘。"), [this] { return linkReady() && dirtyCount() == 0; }};
+    const QString named = unwritten.mid(0, 3).join(QStringLiteral("、"))
+                          + (unwritten.size() > 3 ? QStringLiteral(" 等") : QString());
+    return {QStringLiteral("还有 %1 项更改没有写入键盘：%2。").arg(unwritten.size()).arg(named),
+            [this, unwritten] { return linkReady() && unwrittenLabels() == unwritten; }};
 }
 
 bool QivletStudioViewModel::isEffectivelyConnected() const

@@ -7,6 +7,7 @@
 #include "keyboard/MagneticModuleState.h"
 #include "keyboard/OceanLightCompatibilityResult.h"
 #include "keyboard/OceanLightConfig.h"
+#include "studio/StudioStatusLine.h"
 #include "studio/InspectorWriteBarRules.h"
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
@@ -233,8 +234,18 @@ public:
     Q_INVOKABLE QString uploadStatusLine(int mode) const { return m_writeFlow->uploadStatusLines().value(mode); }
 
     // --- Status and flags -------------------------------------------------------------
-    QString syncStatusMessage() const { return m_syncStatusMessage; }
+    QString syncStatusMessage() const { return m_statusLine.text(); }
+    // A line of what happened; it stays until the next one.
     void setSyncStatusMessage(const QString& message);
+    // A line of a state: it leaves once `holds` no longer does (StudioStatusLine).
+    void setSyncStatusMessage(const QString& message, StudioStatusLine::Holds holds);
+    // The line shown with its state, and the same put back (it leaves at once when its
+    // state has ended meanwhile).
+    StudioStatusLine::Line statusLine() const { return m_statusLine.line(); }
+    void restoreStatusLine(const StudioStatusLine::Line& line);
+    // The parts (and the light preset) not yet written, as the status line and the
+    // quit question name them.
+    QStringList unwrittenLabels() const;
     bool isSyncing() const { return m_writeFlow->isSyncing(); }
     bool isAutoSyncingDefaultOLEDs() const { return m_writeFlow->isAutoSyncingDefaultOLEDs(); }
     bool isWritingShippedKeys() const { return m_writeFlow->isWritingShippedKeys(); }
@@ -463,6 +474,9 @@ private:
     bool linkReady() const;
     // Keeps the selection among the generation's parts.
     void keepSelectionVisible();
+    // The line of the state now, for when the line shown no longer holds.
+    StudioStatusLine::Line restingStatusLine() const;
+    void reconsiderStatusLine();
     InspectorWriteBarRules writeBarRules() const;
 
     QivletBLEManager& m_link;
@@ -477,7 +491,7 @@ private:
     QivletStudioPart m_selectedPart = QivletStudioPart::key1;
     IDEState m_lightBarPreview = IDEState::preToolUse;
     QMap<int, QString> m_modeCustomNames;
-    QString m_syncStatusMessage;
+    StudioStatusLine m_statusLine;
     bool m_showsOLEDPlaybackPreview = false;
     bool m_showsDeviceInfo = false;
     bool m_showsCloudAccount = false;

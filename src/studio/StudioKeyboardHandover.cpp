@@ -18,7 +18,17 @@ StudioKeyboardHandover::StudioKeyboardHandover(QivletBLEManager& link, StudioAge
                                                QObject* parent)
     : QObject(parent), m_link(link), m_agent(agent), m_timer(scheduler)
 {
+    // The daemon has the keyboard: the watch need not wait for its next check.
+    if (m_agent)
+        connect(m_agent, &StudioAgentControl::isAgentBLEConnectedChanged, this, [this] {
+            if (m_isTransitioning && m_agent->isAgentBLEConnected() && !m_agent->isBluetoothOwnedByStudio()) {
+                m_timer.cancel();
+                finish(true);
+            }
+        });
 }
+
+QString StudioKeyboardHandover::handingBackText() { return kHandingBack; }
 
 void StudioKeyboardHandover::setTransitioning(bool transitioning)
 {

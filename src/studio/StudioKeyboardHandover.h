@@ -17,7 +17,8 @@ class StudioAgentControl;
 // hand to (none installed, none running) the application keeps the keyboard and
 // the status line says so; when the agent manager's hand-over falls back, the
 // watch ends at once, in words that agree with the manager's alert. The watch
-// itself raises no alert. GUI thread only.
+// itself raises no alert. A daemon that holds the keyboard ends the watch at once.
+// GUI thread only.
 class StudioKeyboardHandover : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,8 @@ public:
                            QObject* parent = nullptr);
 
     bool isTransitioning() const { return m_isTransitioning; }
+    // The line of a hand-back under way: it holds while isTransitioning() does.
+    static QString handingBackText();
 
     // Edit mode begins: the application owns the keyboard (no change when it already does).
     void claimForEditing();

@@ -227,7 +227,7 @@ bool StudioWriteFlow::refuseWhileBusy(bool showResultAlert)
     // The default-animation upload holds the line from here on, and gives back the
     // one it replaced when it ends, not this refusal.
     if (!m_isSyncing && !m_autoSyncLineBefore)
-        m_autoSyncLineBefore = m_studio.syncStatusMessage();
+        m_autoSyncLineBefore = m_studio.statusLine();
     m_studio.setSyncStatusMessage(text);
     if (showResultAlert)
         showWriteResult(text);
@@ -250,10 +250,10 @@ void StudioWriteFlow::performUnifiedDeviceWrite(bool returnToKeyboardControlWhen
         return;
     if (!linkReady()) {
         if (showResultAlert) {
-            m_studio.setSyncStatusMessage(kNotConnected);
+            m_studio.setSyncStatusMessage(kNotConnected, [this] { return !linkReady(); });
             showWriteResult(kNotConnected + kUnwrittenNote);
         } else {
-            m_studio.setSyncStatusMessage(kNotConnectedDraftOnly);
+            m_studio.setSyncStatusMessage(kNotConnectedDraftOnly, [this] { return !linkReady(); });
         }
         return;
     }
@@ -393,8 +393,10 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
                                 ? QStringLiteral("写入；海洋预设使用 ") + effectText(*job->ocean) + QStringLiteral("兼容保存。")
                                 : QStringLiteral("写入设备并保存（所有命令已确认）。"))
                          + fromOtherCopy;
+    // A line that holds while nothing else is to be written, or the same things are.
+    const auto untilAChange = [this, left = m_studio.unwrittenLabels()] { return m_studio.unwrittenLabels() == left; };
     if (unsent.isEmpty()) {
-        m_studio.setSyncStatusMessage(QStringLiteral("已全部") + done);
+        m_studio.setSyncStatusMessage(QStringLiteral("已全部") + done, untilAChange);
         if (job->showResultAlert)
             showWriteResult(QStringLiteral("配置已成功写入键盘，并收到固件确认。")
                             + (fromOtherCopy.isEmpty() ? QString() : QStringLiteral("\n\n") + fromOtherCopy));
@@ -405,7 +407,7 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
         for (QivletModeSlot slot : unsent)
             titles << StudioCommandList::modeTitle(slot);
         const QString status = titles.join(QStringLiteral("、")) + kUnsentDisplays + QStringLiteral("其余更改已") + done;
-        m_studio.setSyncStatusMessage(status);
+        m_studio.setSyncStatusMessage(status, untilAChange);
         if (job->showResultAlert)
             showWriteResult(status + kUnwrittenNote);
     }
@@ -439,7 +441,7 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
     if (refuseWhileBusy(showResultAlert))
         return;
     if (!linkReady()) {
-        m_studio.setSyncStatusMessage(kOceanNotConnected);
+        m_studio.setSyncStatusMessage(kOceanNotConnected, [this] { return !linkReady(); });
         if (showResultAlert)
             showWriteResult(kOceanNotConnected + kUnwrittenNote);
         return;
@@ -470,7 +472,9 @@ void StudioWriteFlow::writeOceanLightCompatibility(bool showResultAlert, bool re
         // The preset goes alone: what else was changed is still to be written.
         if (const int left = self->m_studio.dirtyCount(); left > 0)
             status += QStringLiteral("其余 ") + QString::number(left) + kLeftByThePreset;
-        self->m_studio.setSyncStatusMessage(status);
+        self->m_studio.setSyncStatusMessage(status, [studio = &self->m_studio, left = self->m_studio.unwrittenLabels()] {
+            return studio->unwrittenLabels() == left;
+        });
         if (showResultAlert)
             self->showWriteResult(QStringLiteral("兼容灯效已成功写入键盘。\n\n") + status);
         if (returnToKeyboardControlWhenDone)
@@ -484,7 +488,7 @@ void StudioWriteFlow::previewOceanLightCompatibility()
     if (refuseWhileBusy(false))
         return;
     if (!linkReady()) {
-        m_studio.setSyncStatusMessage(kPreviewNotConnected);
+        m_studio.setSyncStatusMessage(kPreviewNotConnected, [this] { return !linkReady(); });
         return;
     }
     setSyncing(true);
@@ -699,7 +703,7 @@ void StudioWriteFlow::autoSyncMode(const JobPtr& keyboard, int mode)
             [this, slot](int frames) {
                 // The line says why writing waits, until the uploads end.
                 if (!m_autoSyncLineBefore)
-                    m_autoSyncLineBefore = m_studio.syncStatusMessage();
+                    m_autoSyncLineBefore = m_studio.statusLine();
                 m_autoSyncUploading = slot;
                 m_studio.setSyncStatusMessage(autoSyncProgressLine(slot, 0, frames));
             },
@@ -729,13 +733,13 @@ void StudioWriteFlow::endAutoSync()
 {
     setAutoSyncing(false);
     m_autoSyncUploading.reset();
-    const std::optional<QString> before = std::exchange(m_autoSyncLineBefore, std::nullopt);
+    const std::optional<StudioStatusLine::Line> before = std::exchange(m_autoSyncLineBefore, std::nullopt);
     const std::optional<QString> failure = std::exchange(m_autoSyncFailure, std::nullopt);
     // The line goes back only if the uploads took it.
     if (failure)
         m_studio.setSyncStatusMessage(*failure);
     else if (before)
-        m_studio.setSyncStatusMessage(*before);
+        m_studio.restoreStatusLine(*before);
 }
 
 void StudioWriteFlow::onUploadProgressChanged()

@@ -6,6 +6,7 @@
 #include "keyboard/OceanLightConfig.h"
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
+#include "studio/StudioStatusLine.h"
 #include "studio/StudioUploadedDisplays.h"
 
 #include <QDateTime>
@@ -204,7 +205,7 @@ private:
     // The default-animation upload's hold on the status line: the line it replaced
     // when it first needed the line, at its first upload or at a write it refused
     // (none: it took none), its last failure, and the mode whose frames go out now.
-    std::optional<QString> m_autoSyncLineBefore;
+    std::optional<StudioStatusLine::Line> m_autoSyncLineBefore;
     std::optional<QString> m_autoSyncFailure;
     std::optional<QivletModeSlot> m_autoSyncUploading;
 };

@@ -35,6 +35,7 @@ public:
     bool fellBack = false;
     bool operationInProgress = false;
     std::optional<QString> alert;
+    QString problem;  // why the studio cannot have the keyboard
     bool launchApplied = false;
     QStringList calls;
     // Called by each refresh(), with the number of refreshes so far.
@@ -48,6 +49,13 @@ public:
     bool keyboardFellBackToStudio() const override { return fellBack; }
     bool isAgentOperationInProgress() const override { return operationInProgress; }
     std::optional<QString> agentUserAlert() const override { return alert; }
+    QString keyboardProblem() const override { return problem; }
+    bool keyboardClaimNotOurs() const override { return !problem.isEmpty() && !daemonHolds; }
+    void setProblem(const QString& text)
+    {
+        problem = text;
+        emit keyboardProblemChanged();
+    }
     void clearAgentUserAlert() override
     {
         alert.reset();

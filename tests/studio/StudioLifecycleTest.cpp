@@ -1,3 +1,4 @@
+#include "DraftEdits.h"
 #include "StudioFixture.h"
 
 #include "keyboard/MagneticModuleStateStore.h"
@@ -302,4 +303,86 @@ TEST_F(StudioLifecycleTest, HandBackWithoutADaemonOrAfterAFallBackSaysSoOnce)
     EXPECT_EQ(studio.syncStatusMessage(), QStringLiteral("Agent 未能接管键盘，键盘仍由本 App 连接。"));
     sim.run(60s);
     EXPECT_EQ(agent.calls, (QStringList{QStringLiteral("ownerDaemon"), QStringLiteral("refresh")}));
+}
+
+// A status line that reports a state leaves once that state ends, and the line of the
+// state now takes its place: the other copy has gone and this one holds the keyboard,
+// the daemon came back, a change is pending, the daemon took the keyboard, the keyboard
+// connected.
+TEST_F(StudioLifecycleTest, AStatusLineOfAStateLeavesWithThatState)
+{
+    const QString written = QStringLiteral("已全部写入设备并保存（所有命令已确认）。");
+    const QString allWritten = QStringLiteral("所有更改都已写入键盘。");
+    setGeneration(QStringLiteral("zv1"));
+    storeConfiguration(defaultConfiguration());
+    auto& studio = makeStudio();
+    QivletBLEManager& link = *sim.link;
+    const auto connect = [&] {
+        link.userInitiatedConnect();
+        return runUntil([&] { return link.isConnected() && link.commandCharReady(); });
+    };
+    struct Row {
+        const char* what;
+        std::function<void()> enter;
+        QString says;
+        std::function<void()> end;
+        QString saysThen;
+    };
+    const QString anotherCopy = QStringLiteral("键盘由显示器 :251 上的 Qivlet Studio 连接（同一用户同时只有一个能连键盘）；"
+                                               "要在这里改键和写入，请先退出那边的 Qivlet Studio。");
+    const QString timedOut = QStringLiteral("Agent 在 3 秒内没有交出键盘，可能已停止响应：点「重试」再要一次，或在「Agent → 联动」里重启 Agent。");
+    const Row rows[] = {
+        {"another copy holds the keyboard", [&] { agent.setProblem(anotherCopy); }, anotherCopy,
+         [&] {
+             agent.setProblem({});
+             ASSERT_TRUE(connect());
+         },
+         allWritten},
+        {"the daemon did not answer in time",
+         [&] {
+             link.disconnect();
+             sim.settle();
+             agent.setProblem(timedOut);
+         },
+         timedOut,
+         [&] {
+             agent.setProblem({});
+             ASSERT_TRUE(connect());
+         },
+         allWritten},
+        {"everything was written",
+         [&] {
+             studio.writeToKeyboard();
+             ASSERT_TRUE(settleWrite());
+         },
+         written,
+         [&] {
+             studio.setStudioDraft(withKey(studio.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::approve,
+                                           [](QivletKeyDraft& key) { key.description = QStringLiteral("Later"); }));
+         },
+         QStringLiteral("还有 1 项更改没有写入键盘：Key 2 · Mode 1。")},
+        {"the keyboard goes back to the daemon",
+         [&] {
+             agent.installed = true;
+             studio.returnToKeyboardControl();
+         },
+         QStringLiteral("正在恢复键盘控制，Agent 正在连接键盘…"), [&] { agent.setDaemonHolds(true); },
+         QStringLiteral("已返回键盘控制，Agent 将接管蓝牙。")},
+        {"a write without a keyboard",
+         [&] {
+             agent.setDaemonHolds(false);
+             link.disconnect();
+             sim.settle();
+             studio.writeToKeyboard();
+         },
+         QStringLiteral("设备未连接，请先连接键盘后重试。"), [&] { ASSERT_TRUE(connect()); },
+         QStringLiteral("还有 1 项更改没有写入键盘：Key 2 · Mode 1。")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.enter();
+        EXPECT_EQ(studio.syncStatusMessage(), row.says);
+        row.end();
+        EXPECT_EQ(studio.syncStatusMessage(), row.saysThen);
+    }
 }

@@ -234,10 +234,8 @@ void QivletConfigApp::showMainWindow()
         services.textCleanup = &QivTypeTextOptimizer::shared();
         services.bindLeverNotifications = [this](QivletBLEManager& link) { m_switchStateNotifier->bind(link); };
         services.isLoggedIn = [this] { return m_accountSummary->isLoggedIn(); };
-        services.terminate = [] {
-            if (AppDelegate* delegate = AppDelegate::shared())
-                delegate->terminate();
-        };
+        // The standalone studio's ••• → 退出 asks as the island does while something is unwritten.
+        services.terminate = [] { quitAskingIfUnwritten(); };
         m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, studioPresentationFromEnvironment(), services);
     }
     if (!m_mainWindow) {
@@ -292,16 +290,12 @@ void QivletConfigApp::showMainWindow()
 void QivletConfigApp::showMenuBarItem()
 {
     if (!m_menuBarItem) {
-        QPointer<AppDelegate> delegate(m_delegate.get());
         m_menuBarItem = std::make_unique<MenuBarItem>(
             [] {
                 if (AppDelegate* d = AppDelegate::shared())
                     d->reopenMainWindow();
             },
-            [delegate] {
-                if (delegate)
-                    delegate->terminate();
-            });
+            [] { quitAskingIfUnwritten(); });
     }
 }
 
@@ -376,8 +370,7 @@ void QivletConfigApp::mainWindowShown()
     // leaves it to answer) and then quits in two phases.
     // The question names the changes the keyboard has not got.
     const auto askQuit = [](const QString& title, const QString& closes, const QStringList& buttons) {
-        return showChoiceAlert(title, QuitQuestion::message(closes, StudioUnwrittenCount::stored(UserDefaults::standard())),
-                               buttons);
+        return showChoiceAlert(title, QuitQuestion::storedMessage(closes, UserDefaults::standard()), buttons);
     };
     NimboBarIslandExpandedViewModel::QuitConfirmation quit{askQuit, [] {
                                                                if (AppDelegate* delegate = AppDelegate::shared())
@@ -388,6 +381,14 @@ void QivletConfigApp::mainWindowShown()
         state, *m_engine, nimboBarIslandExpandedViewBuilder(*m_engine, m_bleManager.get(), state, std::move(quit)));
     // Its task bar entry as stored (a showing may have lost it); nothing comes to the front.
     m_islandAppSettings->reapplyTaskbarPresence();
+}
+
+void QivletConfigApp::quitAskingIfUnwritten()
+{
+    QuitQuestion::quitAskingIfUnwritten(UserDefaults::standard(), &QivletConfigApp::showChoiceAlert, [] {
+        if (AppDelegate* delegate = AppDelegate::shared())
+            delegate->terminate();
+    });
 }
 
 void QivletConfigApp::showAlert(const QString& message, const QString& informativeText, const QString& button)

@@ -76,6 +76,9 @@ private:
     void showAlert(const QString& message, const QString& informativeText, const QString& button);
     // A modal alert with several buttons; the index of the chosen one, -1 when closed.
     static int showChoiceAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
+    // A quit from the tray menu or the standalone studio's menu: the island's question
+    // while something is unwritten (QuitQuestion), else at once.
+    static void quitAskingIfUnwritten();
     void watchTerminationSignals();
 
     std::unique_ptr<SingleInstance> m_singleInstance;

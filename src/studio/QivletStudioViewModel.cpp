@@ -332,21 +332,7 @@ void QivletStudioViewModel::reconsiderStatusLine()
         emit syncStatusMessageChanged();
 }
 
-QStringList QivletStudioViewModel::unwrittenLabels() const
-{
-    const StudioDirtyRules rules = dirtyRules();
-    QList<StudioDraftPart> parts;
-    for (QivletModeSlot mode : QivletModeSlots::allCases)
-        for (QivletStudioPart part : rules.dirtyParts(mode))
-            parts.append({mode, part});
-    QStringList labels;
-    for (const StudioDraftPart& part : parts)
-        labels << part.label();
-    // The light preset counts once beside the light bars it marks.
-    if (rules.dirtyCount() > parts.size())
-        labels << QStringLiteral("海洋预设");
-    return labels;
-}
+QStringList QivletStudioViewModel::unwrittenLabels() const { return StudioDraftPart::unwrittenLabels(dirtyRules()); }
 
 StudioStatusLine::Line QivletStudioViewModel::restingStatusLine() const
 {
@@ -357,9 +343,7 @@ StudioStatusLine::Line QivletStudioViewModel::restingStatusLine() const
     const QStringList unwritten = unwrittenLabels();
     if (unwritten.isEmpty())
         return {QStringLiteral("所有更改都已写入键盘。"), [this] { return linkReady() && dirtyCount() == 0; }};
-    const QString named = unwritten.mid(0, 3).join(QStringLiteral("、"))
-                          + (unwritten.size() > 3 ? QStringLiteral(" 等") : QString());
-    return {QStringLiteral("还有 %1 项更改没有写入键盘：%2。").arg(unwritten.size()).arg(named),
+    return {QStringLiteral("还有 %1 项更改没有写入键盘：%2。").arg(unwritten.size()).arg(StudioDraftPart::joined(unwritten)),
             [this, unwritten] { return linkReady() && unwrittenLabels() == unwritten; }};
 }
 

@@ -1,5 +1,6 @@
 #include "studio/StudioDraftMerge.h"
 
+#include "studio/StudioDirtyRules.h"
 #include "studio/StudioPartTable.h"
 
 QString StudioDraftPart::label() const
@@ -10,12 +11,29 @@ QString StudioDraftPart::label() const
 QString StudioDraftPart::labels(const QList<StudioDraftPart>& parts, int shown)
 {
     QStringList names;
-    for (const StudioDraftPart& p : parts.mid(0, shown))
+    for (const StudioDraftPart& p : parts)
         names << p.label();
-    QString text = names.join(QStringLiteral("、"));
-    if (parts.size() > shown)
-        text += QStringLiteral(" 等 %1 项").arg(parts.size());
+    return joined(names, shown);
+}
+
+QString StudioDraftPart::joined(const QStringList& labels, int shown)
+{
+    QString text = labels.mid(0, shown).join(QStringLiteral("、"));
+    if (labels.size() > shown)
+        text += QStringLiteral(" 等 %1 项").arg(labels.size());
     return text;
+}
+
+QStringList StudioDraftPart::unwrittenLabels(const StudioDirtyRules& rules)
+{
+    QStringList labels;
+    for (QivletModeSlot mode : QivletModeSlots::allCases)
+        for (QivletStudioPart part : rules.dirtyParts(mode))
+            labels << StudioDraftPart{mode, part}.label();
+    // The light preset counts once beside the light bars it marks.
+    if (rules.dirtyCount() > labels.size())
+        labels << QStringLiteral("海洋预设");
+    return labels;
 }
 
 namespace StudioDraftMerge {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class StudioDirtyRules;
+
 // One editable part of one mode (a key, the display or the light bar), as the
 // changes of two copies of the application are brought together.
 struct StudioDraftPart {
@@ -18,6 +20,10 @@ struct StudioDraftPart {
     QString label() const;
     // At most `shown` labels joined by "、", then "等 N 项" for all of them.
     static QString labels(const QList<StudioDraftPart>& parts, int shown = 3);
+    static QString joined(const QStringList& labels, int shown = 3);
+    // The labels of what the keyboard has not got, in mode order: each dirty part, then
+    // "海洋预设" when the light preset counts (StudioDirtyRules::dirtyCount()).
+    static QStringList unwrittenLabels(const StudioDirtyRules& rules);
     friend bool operator==(const StudioDraftPart&, const StudioDraftPart&) = default;
 };
 

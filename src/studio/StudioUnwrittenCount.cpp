@@ -5,10 +5,15 @@
 #include "studio/QivletStudioStore.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioDirtyRules.h"
+#include "studio/StudioDraftMerge.h"
 
-namespace StudioUnwrittenCount {
+#include <functional>
 
-int stored(UserDefaults& defaults)
+namespace {
+
+// Calls `count` with the rules of the stores; -1 when the record of the keyboard cannot
+// be read.
+int withStoredRules(UserDefaults& defaults, const std::function<int(const StudioDirtyRules&)>& count)
 {
     const QivletStudioStore store(defaults);
     bool unreadable = false;
@@ -20,10 +25,28 @@ int stored(UserDefaults& defaults)
     const QivletStudioDraft draft = store.load().value_or(QivletStudioDraft::defaultDraft());
     const bool firstGeneration =
         defaults.string(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey)) == QStringLiteral("zv1");
-    return StudioDirtyRules(draft, keyboard.draft,
-                            StudioDirtyRules::lightPresetDiffers(firstGeneration, OceanLightConfigStore(defaults).load(),
-                                                                 keyboard.oceanLightConfig))
-        .dirtyCount();
+    return count(StudioDirtyRules(draft, keyboard.draft,
+                                  StudioDirtyRules::lightPresetDiffers(firstGeneration, OceanLightConfigStore(defaults).load(),
+                                                                       keyboard.oceanLightConfig)));
+}
+
+}  // namespace
+
+namespace StudioUnwrittenCount {
+
+int stored(UserDefaults& defaults)
+{
+    return withStoredRules(defaults, [](const StudioDirtyRules& rules) { return rules.dirtyCount(); });
+}
+
+QStringList storedLabels(UserDefaults& defaults)
+{
+    QStringList labels;
+    withStoredRules(defaults, [&labels](const StudioDirtyRules& rules) {
+        labels = StudioDraftPart::unwrittenLabels(rules);
+        return int(labels.size());
+    });
+    return labels;
 }
 
 }  // namespace StudioUnwrittenCount

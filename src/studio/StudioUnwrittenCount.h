@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class UserDefaults;
 
 // How many changes of the stored configuration the keyboard has not got, as the
@@ -11,5 +13,8 @@ namespace StudioUnwrittenCount {
 // 0 when nothing was changed since a write; -1 when the record of the keyboard
 // cannot be read, so that nothing is known to be written.
 int stored(UserDefaults& defaults);
+// What those changes are (StudioDraftPart::unwrittenLabels); none when nothing is
+// known to be unwritten or nothing can be known.
+QStringList storedLabels(UserDefaults& defaults);
 
 }  // namespace StudioUnwrittenCount

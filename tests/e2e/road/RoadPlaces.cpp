@@ -250,12 +250,16 @@ void userCentreHelp(RoadWalker& road)
     }
 }
 
-// The standalone top bar's more menu, each entry from its menu (quitting aside);
+// The standalone top bar's more menu, each entry from its menu (quitting only with a
+// change not yet written, whose question is answered "取消");
 // hiding to the background is undone from the status menu.
 void everyMoreMenuEntry(RoadWalker& road)
 {
     for (const char* entry : {"restore", "reconnect", "deviceInfo", "cloudAccount", "refreshQivType"})
         road.tryRoute({QStringLiteral("moreButton"), QStringLiteral("moreMenu_") + QLatin1String(entry)});
+    RoadTrayMenu::quitAsksWhileUnwritten(road, QStringLiteral("the more menu's quit"), [&] {
+        return road.clickRoute({QStringLiteral("moreButton"), QStringLiteral("moreMenu_quit")});
+    });
     if (!road.clickRoute({QStringLiteral("moreButton"), QStringLiteral("moreMenu_hide")}))
         return;
     if (!RoadScene::waitFor([&] { return !road.scene().window().isVisible(); }))

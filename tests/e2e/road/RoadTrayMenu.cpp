@@ -4,10 +4,18 @@
 #include "RoadScene.h"
 #include "RoadWalker.h"
 
+#include "studio/QivletStudioViewModel.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMessageBox>
+#include <QQuickWindow>
 #include <QWindow>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -50,6 +58,21 @@ bool choose(RoadWalker& road, QMenu& menu, QAction* action)
     return false;
 }
 
+// The message boxes shown meanwhile: their text and informative text, one line each.
+class AskedQuestions final : public QObject {
+public:
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* box = qobject_cast<QMessageBox*>(watched))
+                texts << box->text() + u' ' + box->informativeText();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 bool isShown(RoadWalker& road)
 {
     QQuickWindow& window = road.scene().window();
@@ -82,6 +105,38 @@ bool reopenMainWindow(RoadWalker& road)
     return false;
 }
 
+void quitAsksWhileUnwritten(RoadWalker& road, const QString& how, const std::function<bool()>& quit)
+{
+    auto* studio = qobject_cast<QivletStudioViewModel*>(road.scene().window().property("studio").value<QObject*>());
+    if (!studio) {
+        road.fail(how + QStringLiteral(": no studio to change"));
+        return;
+    }
+    const QivletStudioDraft before = studio->studioDraft();
+    QivletStudioDraft changed = before;
+    QivletModeDraft mode = changed.draft(QivletModeSlot::mode3);
+    QivletKeyDraft key = mode.key(QivletKeyRole::submit);
+    key.description += QStringLiteral("Q");
+    mode.updateKey(key);
+    changed.updateMode(mode);
+    studio->setStudioDraft(changed);
+    // The walker answers each message box with its cancel; what they asked is kept here.
+    AskedQuestions asked;
+    QCoreApplication::instance()->installEventFilter(&asked);
+    const auto quitAsked = [&] { return !asked.texts.filter(QStringLiteral("退出 Qivlet Studio？")).isEmpty(); };
+    if (quit() && !RoadScene::waitFor(quitAsked, 5s))
+        road.fail(how + QStringLiteral(" with a change not yet written asks nothing"));
+    else if (quitAsked() && asked.texts.filter(QStringLiteral("Key 4 · Mode 4")).isEmpty())
+        road.fail(how + QStringLiteral("'s question does not name the change: ") + asked.texts.join(QStringLiteral(" / ")));
+    QCoreApplication::instance()->removeEventFilter(&asked);
+    RoadScene::waitFor([] {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        return std::none_of(widgets.begin(), widgets.end(),
+                            [](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->isVisible(); });
+    });
+    studio->setStudioDraft(before);
+}
+
 void walk(RoadWalker& road)
 {
     QMenu* menu = trayMenu();
@@ -96,6 +151,15 @@ void walk(RoadWalker& road)
         road.fail(QStringLiteral("the status menu stays open on Escape"));
         menu->close();
     }
+    QAction* quit = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("退出 Qivlet Studio"))
+            quit = action;
+    if (!quit)
+        road.fail(QStringLiteral("the status menu has no \"退出 Qivlet Studio\""));
+    else
+        quitAsksWhileUnwritten(road, QStringLiteral("the status menu's quit"),
+                               [&] { return popUp(road, *menu) && choose(road, *menu, quit); });
     // The window closed as its title bar closes it: the program stays, with its menu.
     road.scene().window().close();
     if (!RoadScene::waitFor([&] { return !road.scene().window().isVisible(); }))

@@ -22,6 +22,17 @@ std::optional<KeyboardHolder> fromText(const QString& text)
     return std::nullopt;
 }
 
+QString connectionWord(KeyboardHolder holder)
+{
+    switch (holder) {
+    case KeyboardHolder::qivletStudio: return QStringLiteral("已连接");
+    case KeyboardHolder::agentDaemon: return QStringLiteral("Agent 已连接");
+    case KeyboardHolder::anotherCopy: return QStringLiteral("另一窗口已连接");
+    case KeyboardHolder::nobody: break;
+    }
+    return QStringLiteral("未连接");
+}
+
 KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard, bool anotherCopyHoldsClaim)
 {
     if (applicationConnected)

@@ -20,6 +20,9 @@ namespace KeyboardHolders {
 QString text(KeyboardHolder holder);
 // The case whose text value is exactly `text`; nothing otherwise.
 std::optional<KeyboardHolder> fromText(const QString& text);
+// The one word every view shows for the holder: "已连接", "Agent 已连接",
+// "另一窗口已连接", "未连接".
+QString connectionWord(KeyboardHolder holder);
 
 // The application's link counts first: it knows at once, while the daemon's hold is
 // the last answer of its status. Both at once only pass by in a hand-over. Another

@@ -134,9 +134,23 @@ void QivletBLEManager::setSuppressAutomaticConnection(bool suppress)
 
 void QivletBLEManager::setHeldByAnotherCopy(bool held)
 {
+    const bool changed = held != m_heldByAnotherCopy;
     m_heldByAnotherCopy = held;
     if (held)
         setDiagnostic(LinkDiagnostic::heldByAnotherCopy);
+    if (!changed)
+        return;
+    // Nothing is looked for that this copy may not connect to; it waits for the claim.
+    if (held) {
+        m_autoReconnectTimer.cancel();
+        m_connectRetryTimer.cancel();
+        m_disconnectRetryTimer.cancel();
+        appendLog(QStringLiteral("键盘不归本窗口连接：不再寻找设备，等它归本窗口后再连接"));
+    } else {
+        appendLog(QStringLiteral("键盘可以由本窗口连接了：恢复寻找设备"));
+        if (!m_isConnected)
+            startReconnectTimer();
+    }
 }
 
 // --- Authorisation and connection ----------------------------------------------------
@@ -313,6 +327,8 @@ void QivletBLEManager::endScanOnTimeout()
 
 void QivletBLEManager::startReconnectTimer()
 {
+    if (m_heldByAnotherCopy)
+        return;
     m_autoReconnectTimer.startRepeating(reconnectInterval, [this] { onReconnectTick(); });
 }
 
@@ -472,7 +488,7 @@ void QivletBLEManager::onPeripheralDisconnected(BlePeripheral* peripheral, const
     emit connectionLost();
 
     m_disconnectRetryTimer.startSingleShot(retryAfterDisconnect, [this] {
-        if (m_isConnected)
+        if (m_isConnected || m_heldByAnotherCopy)
             return;
         appendLog(QStringLiteral("尝试自动重连…"));
         connectAutomatically();

@@ -182,9 +182,10 @@ public:
     // userInitiatedConnect() clears it.
     bool suppressAutomaticConnection() const { return m_suppressAutomaticConnection; }
     void setSuppressAutomaticConnection(bool suppress);
-    // Set while another copy of the application holds the keyboard: nothing connects
-    // then, not even the user's own connect, which reports heldByAnotherCopy. The
-    // agent manager sets and clears it.
+    // Set while the keyboard claim is not this copy's (another copy of the application
+    // holds it, or it cannot be used): nothing connects then, not even the user's own
+    // connect, which reports heldByAnotherCopy, and nothing is looked for. The agent
+    // manager sets and clears it.
     bool heldByAnotherCopy() const { return m_heldByAnotherCopy; }
     void setHeldByAnotherCopy(bool held);
 

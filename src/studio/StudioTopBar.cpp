@@ -19,7 +19,9 @@ StudioTopBar::StudioTopBar(QivletStudioViewModel& studio) : QObject(&studio), m_
     for (auto signal : {&Link::isConnectedChanged, &Link::isScanningChanged, &Link::deviceNameChanged,
                         &Link::batteryLevelChanged, &Link::linkDiagnosticChanged})
         connect(&link, signal, this, &StudioTopBar::changed);
-    connect(link.liveState(), &QivletLiveState::liveKeyboardSwitchStateChanged, this, &StudioTopBar::changed);
+    for (auto signal : {&QivletLiveState::liveKeyboardSwitchStateChanged, &QivletLiveState::effectiveSwitchSourceChanged,
+                        &QivletLiveState::optimisticSwitchOverrideChanged})
+        connect(link.liveState(), signal, this, &StudioTopBar::changed);
     connect(&studio, &QivletStudioViewModel::isEffectivelyConnectedChanged, this, &StudioTopBar::changed);
     if (StudioAgentControl* agent = studio.services().agent) {
         using Agent = StudioAgentControl;
@@ -63,13 +65,28 @@ QString StudioTopBar::batterySubtitle() const
     return QString::number(m_studio.bleManager().batteryLevel()) + QLatin1Char('%');
 }
 
+bool StudioTopBar::leverKnown() const
+{
+    // Neither chosen here nor read from a keyboard (this copy may read none while the
+    // keyboard is another copy's): the pill says so rather than a position.
+    const QivletBLEManager& link = m_studio.bleManager();
+    const QivletLiveState& live = *link.liveState();
+    if (live.optimisticSwitchOverride())
+        return true;
+    return !link.heldByAnotherCopy() && live.effectiveSwitchSource() != QivletLiveState::LeverSource::none;
+}
+
 QString StudioTopBar::leverSubtitle() const
 {
+    if (!leverKnown())
+        return QStringLiteral("未知");
     return m_studio.liveKeyboardSwitchState() == 0 ? QStringLiteral("自动批准") : QStringLiteral("手动批准");
 }
 
 QString StudioTopBar::leverAccent() const
 {
+    if (!leverKnown())
+        return QStringLiteral("gray");
     return m_studio.liveKeyboardSwitchState() == 0 ? QStringLiteral("mint") : QStringLiteral("indigo");
 }
 

@@ -77,6 +77,7 @@ public:
     QString linkTooltip() const;
     // "80%" while effectively connected, else "—".
     QString batterySubtitle() const;
+    // "未知" (grey) while the lever was neither read nor chosen here.
     QString leverSubtitle() const;
     QString leverAccent() const;
     // Only while the application owns Bluetooth and its link is down.
@@ -127,6 +128,7 @@ signals:
     void changed();
 
 private:
+    bool leverKnown() const;
     bool ownerIsStudio() const;
     LinkPill currentLinkPill() const;
 

@@ -4,6 +4,12 @@
 
 #include "RecordingAgentLinkControl.h"
 #include "keyboard/SimulatedLink.h"
+#include "foundation/Paths.h"
+#include "keyboard/LightEffectStyle.h"
+#include "keyboard/QivletLiveState.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QSignalSpy>
 
@@ -476,11 +482,11 @@ TEST(DeviceInfoViewModel, FormInfoCellsHolderLineAndStartStopHelp)
         SimulatedLink sim;
         RecordingAgentLinkControl agent;
         DeviceInfoViewModel form(&sim.create(), &agent, DeviceInfoChrome::systemForm);
-        // Before any keyboard has reported: the link's first values, "—" for the missing name and
-        // for the readings that only a connected keyboard gives.
+        // Before any keyboard has reported: "—" for the missing name and for every reading
+        // that only a keyboard gives; none is made up.
         EXPECT_EQ(QStringList({form.deviceNameText(), form.batteryText(), form.firmwareText(), form.workModeText(),
                                form.lightModeText(), form.signalText()}),
-                  QStringList({"—", "—", "v0.0", "Mode 1 / Claude", "关闭", "—"}));
+                  QStringList({"—", "—", "—", "—", "—", "—"}));
         EXPECT_EQ(form.appHolderText() + " · " + form.agentBluetoothStatusText(), "本 App 未连接 · Agent 未运行（未安装）");
         agent.installed = true;
         agent.running = true;
@@ -529,4 +535,78 @@ TEST(DeviceInfoViewModel, StudioChosenAsOwnerSaysTheToolsReachNoKeyboardWhileItI
     page.agent.holder = BluetoothConnectionOwner::qivletStudio;  // a hand-over that fell back
     page.agent.publish();
     EXPECT_EQ(page.model.studioOwnerNote(), "") << "the daemon is the choice; it serves once it runs";
+}
+
+// Each reading of the page comes from a keyboard somebody reads: this copy's link, or the
+// daemon that holds it (its live state). The copy without the keyboard (another copy
+// holds the claim) shows none, not even what its link read before, names no keyboard,
+// and says who holds it in the word the sidebar's card uses.
+TEST(DeviceInfoViewModel, TheCopyWithoutTheKeyboardShowsNoReadingItDidNotMake)
+{
+    InfoPage page;
+    page.sim.keyboard.setFirmware(2, 10);
+    page.sim.keyboard.moveLever(0);
+    page.model.queryDeviceStatus();
+    page.sim.settle();
+    struct Row {
+        const char* state;
+        KeyboardHolder holder;
+        bool claimedElsewhere;
+        // name, firmware, work mode, light mode, lever, connection word; whether the dot is green
+        QStringList shows;
+        bool held;
+    };
+    const QString name = page.link.deviceName().value_or(QString());
+    const QString breathing = LightEffectStyles::title(LightEffectStyle::breathing);
+    const Row rows[] = {
+        {"this copy holds it", KeyboardHolder::qivletStudio, false, {name, "v2.10", "Mode 1 / Claude", "关闭", "自动批准", "已连接"}, true},
+        {"the daemon holds it", KeyboardHolder::agentDaemon, false, {name, "—", "Mode 3 / Codex", breathing, "手动批准", "Agent 已连接"}, true},
+        {"another copy holds it", KeyboardHolder::anotherCopy, true, {"—", "—", "—", "—", "未知", "另一窗口已连接"}, true},
+        {"the claim cannot be used", KeyboardHolder::nobody, true, {"—", "—", "—", "—", "未知", "未连接"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        if (row.holder != KeyboardHolder::qivletStudio && page.link.isConnected()) {
+            page.link.disconnect();
+            page.sim.settle();
+        }
+        page.link.setHeldByAnotherCopy(row.claimedElsewhere);
+        if (row.holder == KeyboardHolder::agentDaemon) {
+            // The daemon's live state: the Codex mode, the breathing light, the manual lever.
+            QDir().mkpath(Paths::applicationState());
+            QFile file(Paths::liveStateFile());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const double now = double(page.sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0;
+            file.write(QStringLiteral(R"({"switchState":1,"lightMode":%1,"workMode":2,"ts":%2})")
+                           .arg(int(LightEffectStyles::firmwareEffectByte(LightEffectStyle::breathing)))
+                           .arg(now, 0, 'f', 3)
+                           .toUtf8());
+            file.close();
+            page.link.liveState()->pollIDEStateFile();
+        }
+        page.agent.keyboard = row.holder;
+        page.agent.publish();
+        EXPECT_EQ(QStringList({page.model.deviceNameText(), page.model.firmwareText(), page.model.workModeText(),
+                               page.model.lightModeText(), page.model.leverText(), page.model.connectionStatusText()}),
+                  row.shows);
+        EXPECT_EQ(page.model.keyboardHeld(), row.held);
+        EXPECT_EQ(page.model.leverTone() == QStringLiteral("gray"), row.shows[4] == QStringLiteral("未知"));
+    }
+}
+
+// The device page's hook marks say what the linkage page says: Codex's installed hooks
+// that it has not trusted yet are marked "待信任".
+TEST(DeviceInfoViewModel, HookMarksSayTrustPendingAsTheLinkagePageDoes)
+{
+    InfoPage page;
+    page.agent.codexHooks = true;
+    page.agent.codexTrusted = false;
+    page.agent.publish();
+    const auto codex = [&] { return page.model.hookTools().at(2).toMap(); };
+    EXPECT_TRUE(codex().value("installed").toBool());
+    EXPECT_TRUE(codex().value("trustPending").toBool());
+    page.agent.codexTrusted = true;
+    page.agent.publish();
+    EXPECT_FALSE(codex().value("trustPending").toBool());
+    EXPECT_FALSE(page.model.hookTools().at(0).toMap().value("trustPending").toBool());
 }

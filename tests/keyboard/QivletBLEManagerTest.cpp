@@ -580,3 +580,26 @@ TEST(KeyboardLink, TheDiagnosisCarriesItsLabelAndExplanation)
 }
 
 }  // namespace
+
+// While the keyboard is not this copy's to connect, the link looks for nothing and says
+// once that it waits; once it may, it looks again.
+TEST(QivletBLEManager, AKeyboardHeldElsewhereIsNotLookedFor)
+{
+    SimulatedLink sim;
+    auto& link = sim.connected();
+    link.setHeldByAnotherCopy(true);
+    link.disconnect();
+    sim.settle();
+    const auto before = sim.mark();
+    sim.run(20s);
+    EXPECT_EQ(sim.messagesSince(before).filter(QStringLiteral("寻找设备")).size(), 0) << sim.messagesSince(before).join('\n').toStdString();
+    EXPECT_EQ(sim.keyboard.connectedClients(), 0);
+    link.setHeldByAnotherCopy(true);  // told again: nothing new
+    EXPECT_EQ(sim.messagesSince(before).size(), 0);
+
+    link.setHeldByAnotherCopy(false);
+    EXPECT_EQ(sim.messagesSince(before), QStringList{QStringLiteral("键盘可以由本窗口连接了：恢复寻找设备")});
+    sim.run(QivletBLEManager::reconnectInterval);
+    sim.settle();
+    EXPECT_TRUE(link.isConnected());
+}

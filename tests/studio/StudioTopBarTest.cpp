@@ -151,6 +151,18 @@ TEST_F(StudioTopBarTest, PillsFollowTheLinkAndTheLever)
     agent.setDaemonHolds(true);
     EXPECT_EQ(topBar.batterySubtitle(), QString::number(sim.link->batteryLevel()) + QLatin1Char('%'));
     EXPECT_EQ(topBar.linkTitle(), QStringLiteral("已连接"));
+
+    // A lever nobody read and nobody chose here is unknown, not a position.
+    sim.link->liveState()->setOptimisticSwitchOverride(std::nullopt);
+    EXPECT_EQ(topBar.leverSubtitle(), QStringLiteral("未知"));
+    EXPECT_EQ(topBar.leverAccent(), QStringLiteral("gray"));
+    sim.link->userInitiatedConnect();
+    sim.settle();
+    EXPECT_EQ(topBar.leverSubtitle(), sim.link->switchState() == 0 ? QStringLiteral("自动批准") : QStringLiteral("手动批准"));
+    sim.link->setHeldByAnotherCopy(true);
+    sim.link->disconnect();
+    sim.settle();
+    EXPECT_EQ(topBar.leverSubtitle(), QStringLiteral("未知"));
 }
 
 TEST_F(StudioTopBarTest, ConnectButtonOnlyWhileTheApplicationOwnsBluetoothAndIsApart)

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import QivletConfig
 import QivletConfigUI
 
-// The card layout's connection row: a status dot and the link's status text, then
+// The card layout's connection row: a status dot and the holder's word (the link's
+// status while nobody holds the keyboard), then
 // "查询状态" and "断开" while connected, else the connect button.
 RowLayout {
     id: row
@@ -19,7 +20,7 @@ RowLayout {
         width: 8
         height: 8
         radius: 4
-        color: row.connected ? QivletSystemColors.green : QivletSystemColors.orange
+        color: row.model && row.model.keyboardHeld ? QivletSystemColors.green : QivletSystemColors.orange
     }
     Text {
         objectName: "connectionStatus"

@@ -3,12 +3,15 @@ import QivletConfig
 import QivletConfigUI
 
 // One tool's hook badge: a green filled check mark and the primary colour when the
-// tool's hooks are installed, an empty circle and the secondary colour when not.
+// tool's hooks are installed, an empty circle and the secondary colour when not;
+// " · 待信任" after hooks the tool runs only once the user trusts them, as the
+// linkage page says.
 Row {
     id: badge
 
     property string name
     property bool installed: false
+    property bool trustPending: false
     property font font: QivletUI.font.caption
     // The card layout's colours instead of the system ones.
     property bool cards: false
@@ -29,7 +32,7 @@ Row {
     Text {
         objectName: "hookName"
         anchors.verticalCenter: parent.verticalCenter
-        text: badge.name + " Hooks"
+        text: badge.name + " Hooks" + (badge.trustPending ? " · 待信任" : "")
         textFormat: Text.PlainText
         font: badge.font
         color: badge.textColor

@@ -18,6 +18,7 @@ Row {
             objectName: "hookBadge_" + modelData.tool
             name: modelData.name
             installed: modelData.installed
+            trustPending: modelData.trustPending
             cards: row.cards
         }
     }

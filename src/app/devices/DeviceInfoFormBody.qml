@@ -224,7 +224,7 @@ ScrollView {
                         width: 8
                         height: 8
                         radius: 4
-                        color: form.connected ? QivletSystemColors.green : QivletSystemColors.orange
+                        color: form.model && form.model.keyboardHeld ? QivletSystemColors.green : QivletSystemColors.orange
                     }
                     Text {
                         id: statusText

@@ -85,8 +85,9 @@ void DeviceInfoViewModel::watchLink()
                         &L::notifyCharReadyChanged})
         m_linkConnections.push_back(connect(m_link, signal, this, &DeviceInfoViewModel::changed));
     if (auto* live = m_link->liveState())
-        m_linkConnections.push_back(
-            connect(live, &QivletLiveState::effectiveSwitchStateChanged, this, &DeviceInfoViewModel::changed));
+        for (auto signal : {&QivletLiveState::effectiveSwitchStateChanged, &QivletLiveState::agentWorkModeChanged,
+                            &QivletLiveState::agentLightModeChanged})
+            m_linkConnections.push_back(connect(live, signal, this, &DeviceInfoViewModel::changed));
     m_linkConnections.push_back(connect(m_link, &QObject::destroyed, this, &DeviceInfoViewModel::changed));
 }
 
@@ -147,8 +148,13 @@ bool DeviceInfoViewModel::isConnected() const
     return m_link && m_link->isConnected();
 }
 
+bool DeviceInfoViewModel::claimedElsewhere() const { return m_link && m_link->heldByAnotherCopy(); }
+
 QString DeviceInfoViewModel::deviceNameText() const
 {
+    // The copy without the keyboard has read no name, and makes none up.
+    if (claimedElsewhere())
+        return QStringLiteral("—");
     const auto name = m_link ? m_link->deviceName() : std::nullopt;
     return name.value_or(DeviceInfoChromeTexts::of(m_chrome).unnamedDevice);
 }
@@ -161,18 +167,37 @@ QString DeviceInfoViewModel::batteryText() const
 
 QString DeviceInfoViewModel::firmwareText() const
 {
-    return m_link ? DeviceInfoLabels::firmwareText(m_link->firmwareMainVersion(), m_link->firmwareSubVersion())
-                  : DeviceInfoLabels::firmwareText(0, 0);
+    return isConnected() ? DeviceInfoLabels::firmwareText(m_link->firmwareMainVersion(), m_link->firmwareSubVersion())
+                         : QStringLiteral("—");
 }
+
+namespace {
+
+// What the daemon's live state says while the daemon holds the keyboard; nothing otherwise.
+std::optional<int> daemonReading(const QivletBLEManager* link, const AgentLinkControl* agent,
+                                 std::optional<int> (QivletLiveState::*value)() const)
+{
+    if (!link || !link->liveState() || !agent || agent->keyboardHolder() != KeyboardHolder::agentDaemon)
+        return std::nullopt;
+    return (link->liveState()->*value)();
+}
+
+}  // namespace
 
 QString DeviceInfoViewModel::workModeText() const
 {
-    return DeviceInfoLabels::workModeName(m_link ? m_link->workMode() : 0);
+    if (isConnected())
+        return DeviceInfoLabels::workModeName(m_link->workMode());
+    const std::optional<int> daemon = daemonReading(m_link, m_agent, &QivletLiveState::agentWorkMode);
+    return daemon ? DeviceInfoLabels::workModeName(*daemon) : QStringLiteral("—");
 }
 
 QString DeviceInfoViewModel::lightModeText() const
 {
-    return DeviceInfoLabels::lightModeName(m_link ? m_link->lightMode() : 0);
+    if (isConnected())
+        return DeviceInfoLabels::lightModeName(m_link->lightMode());
+    const std::optional<int> daemon = daemonReading(m_link, m_agent, &QivletLiveState::agentLightMode);
+    return daemon ? DeviceInfoLabels::lightModeName(*daemon) : QStringLiteral("—");
 }
 
 QString DeviceInfoViewModel::signalText() const
@@ -187,20 +212,38 @@ QString DeviceInfoViewModel::deviceUUIDText() const
 
 QString DeviceInfoViewModel::connectionStatusText() const
 {
-    return m_link ? m_link->bleConnectionStatus() : QString();
+    if (m_agent && m_agent->keyboardHolder() != KeyboardHolder::nobody)
+        return KeyboardHolders::connectionWord(m_agent->keyboardHolder());
+    if (isConnected())
+        return KeyboardHolders::connectionWord(KeyboardHolder::qivletStudio);
+    // Nobody holds it: what the link is doing, unless it may not look for the keyboard.
+    if (claimedElsewhere() || !m_link)
+        return KeyboardHolders::connectionWord(KeyboardHolder::nobody);
+    return m_link->bleConnectionStatus();
 }
 
-QString DeviceInfoViewModel::leverText() const
+bool DeviceInfoViewModel::keyboardHeld() const
 {
-    return DeviceInfoLabels::leverText(m_link && m_link->liveState() ? m_link->liveState()->effectiveSwitchState()
-                                                                     : std::nullopt);
+    return isConnected() || (m_agent && m_agent->keyboardHolder() != KeyboardHolder::nobody);
 }
 
-QString DeviceInfoViewModel::leverTone() const
+namespace {
+
+// The lever as read from the keyboard: by this copy's link, or by the daemon that holds
+// it; unknown otherwise, whatever an earlier reading left.
+std::optional<int> leverRead(const QivletBLEManager* link, const AgentLinkControl* agent)
 {
-    return DeviceInfoLabels::leverTone(m_link && m_link->liveState() ? m_link->liveState()->effectiveSwitchState()
-                                                                     : std::nullopt);
+    if (!link || !link->liveState())
+        return std::nullopt;
+    const bool heard = link->isConnected() || (agent && agent->keyboardHolder() == KeyboardHolder::agentDaemon);
+    return heard ? link->liveState()->effectiveSwitchState() : std::nullopt;
 }
+
+}  // namespace
+
+QString DeviceInfoViewModel::leverText() const { return DeviceInfoLabels::leverText(leverRead(m_link, m_agent)); }
+
+QString DeviceInfoViewModel::leverTone() const { return DeviceInfoLabels::leverTone(leverRead(m_link, m_agent)); }
 
 bool DeviceInfoViewModel::dataCharReady() const
 {
@@ -359,10 +402,13 @@ QVariantList DeviceInfoViewModel::hookTools() const
     for (const auto& tool : hookToolTable) {
         const bool installed = m_agent && (m_agent->*tool.installed)();
         const QString name = QString::fromLatin1(tool.name);
+        // The linkage page's own state: Codex runs none of our hooks before it trusts them.
+        const bool trustPending = installed && QLatin1String(tool.tool) == QLatin1String("codex") && !m_agent->codexHooksTrusted();
         tools << QVariantMap{
             {QStringLiteral("tool"), QString::fromLatin1(tool.tool)},
             {QStringLiteral("name"), name},
             {QStringLiteral("installed"), installed},
+            {QStringLiteral("trustPending"), trustPending},
             {QStringLiteral("buttonTitle"),
              (installed ? QStringLiteral("移除 ") : QStringLiteral("安装 ")) + name + QStringLiteral(" Hooks")},
         };

@@ -48,7 +48,11 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(QString lightModeText READ lightModeText NOTIFY changed)
     Q_PROPERTY(QString signalText READ signalText NOTIFY changed)
     Q_PROPERTY(QString deviceUUIDText READ deviceUUIDText NOTIFY changed)
+    // The holder's word, as the sidebar's card says it; while nobody holds the keyboard,
+    // what the link is doing.
     Q_PROPERTY(QString connectionStatusText READ connectionStatusText NOTIFY changed)
+    // Somebody is connected to the keyboard (this copy, the daemon or another copy).
+    Q_PROPERTY(bool keyboardHeld READ keyboardHeld NOTIFY changed)
     Q_PROPERTY(QString leverText READ leverText NOTIFY changed)
     Q_PROPERTY(QString leverTone READ leverTone NOTIFY changed)
     Q_PROPERTY(bool dataCharReady READ dataCharReady NOTIFY changed)
@@ -80,7 +84,9 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(QString startStopTitle READ startStopTitle NOTIFY changed)
     Q_PROPERTY(bool startStopEnabled READ startStopEnabled NOTIFY changed)
     Q_PROPERTY(QString startStopHelp READ startStopHelp NOTIFY changed)
-    // One map per tool, Claude, Cursor, Codex, Kimi: tool, name, installed, buttonTitle.
+    // One map per tool, Claude, Cursor, Codex, Kimi: tool, name, installed, buttonTitle,
+    // and trustPending (Codex's hooks installed but not yet trusted, as the linkage page
+    // says "待信任").
     Q_PROPERTY(QVariantList hookTools READ hookTools NOTIFY changed)
     // Empty while the executable is there.
     Q_PROPERTY(QString missingExecutableText READ missingExecutableText NOTIFY changed)
@@ -144,6 +150,10 @@ public:
     QString signalText() const;
     QString deviceUUIDText() const;
     QString connectionStatusText() const;
+    bool keyboardHeld() const;
+    // The keyboard claim is another copy's, or cannot be used: this copy reads nothing
+    // of the keyboard.
+    bool claimedElsewhere() const;
     QString leverText() const;
     QString leverTone() const;
     bool dataCharReady() const;

@@ -37,16 +37,7 @@ QString QivletSettingsSidebarDeviceCardModel::nameText() const
     return name ? *name : QStringLiteral("Qivlet Mini");
 }
 
-QString QivletSettingsSidebarDeviceCardModel::connectionText() const
-{
-    switch (holder()) {
-    case KeyboardHolder::qivletStudio: return QStringLiteral("已连接");
-    case KeyboardHolder::agentDaemon: return QStringLiteral("Agent 已连接");
-    case KeyboardHolder::anotherCopy: return QStringLiteral("另一窗口已连接");
-    case KeyboardHolder::nobody: break;
-    }
-    return QStringLiteral("未连接");
-}
+QString QivletSettingsSidebarDeviceCardModel::connectionText() const { return KeyboardHolders::connectionWord(holder()); }
 
 QString QivletSettingsSidebarDeviceCardModel::batteryText() const
 {

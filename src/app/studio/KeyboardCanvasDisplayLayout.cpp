@@ -16,13 +16,23 @@ QSizeF KeyboardCanvasDisplayLayout::screenSize(QSizeF rect)
     return {2 * height, height};
 }
 
-std::optional<QString> KeyboardCanvasDisplayLayout::badgeText(std::optional<int> frameCount)
+std::optional<QString> KeyboardCanvasDisplayLayout::badgeText(std::optional<int> frameCount, bool unwritten)
 {
     if (!frameCount)
         return std::nullopt;
     if (*frameCount < 1)
         return QStringLiteral("未上传");
+    if (unwritten)
+        return QStringLiteral("未同步 · 键盘上 ") + QString::number(*frameCount) + QStringLiteral(" 帧");
     return QStringLiteral("✓ 已上传 ") + QString::number(*frameCount) + QStringLiteral(" 帧");
+}
+
+void KeyboardCanvasDisplayLayout::setUnwritten(bool unwritten)
+{
+    if (unwritten == m_unwritten)
+        return;
+    m_unwritten = unwritten;
+    emit layoutChanged();
 }
 
 double KeyboardCanvasDisplayLayout::badgeFontSize(double rectHeight) { return std::max(0.11 * rectHeight, kBadgeFontFloor); }

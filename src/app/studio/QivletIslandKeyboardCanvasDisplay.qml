@@ -29,6 +29,7 @@ CanvasKeyButton {
         rectWidth: display.width
         rectHeight: display.height
         frameCount: display.frameCount
+        unwritten: display.dirtyParts.indexOf("oledDisplay") >= 0
     }
 
     content: IslandHotspotChrome {

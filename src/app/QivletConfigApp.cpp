@@ -405,6 +405,8 @@ int QivletConfigApp::showChoiceAlert(const QString& message, const QString& info
     QMessageBox box;
     box.setText(message);
     box.setInformativeText(informativeText);
+    // Wide enough that a sentence naming parts ("Key 1 · Mode 1") reads in few lines.
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 380px; }"));
     QList<QAbstractButton*> added;
     for (const QString& title : buttons)
         added << box.addButton(title, QMessageBox::ActionRole);

@@ -354,7 +354,7 @@ TEST(KeyboardCanvasDisplayLayout, ScreenRuleAndBadge)
     EXPECT_EQ(KeyboardCanvasDisplayLayout::badgeText(-2), QStringLiteral("未上传"));
     EXPECT_EQ(KeyboardCanvasDisplayLayout::badgeText(1), QStringLiteral("✓ 已上传 1 帧"));
     EXPECT_EQ(KeyboardCanvasDisplayLayout::badgeText(70), QStringLiteral("✓ 已上传 70 帧"));
-    EXPECT_EQ(KeyboardCanvasDisplayLayout::badgeText(70, true), QStringLiteral("未同步 · 键盘上 70 帧"));
+    EXPECT_EQ(KeyboardCanvasDisplayLayout::badgeText(70, true), QStringLiteral("未同步 · 70 帧"));
     EXPECT_EQ(KeyboardCanvasDisplayLayout::badgeText(0, true), QStringLiteral("未上传"));
     EXPECT_EQ(KeyboardCanvasDisplayLayout::badgeFontSize(50), 8);
     EXPECT_DOUBLE_EQ(KeyboardCanvasDisplayLayout::badgeFontSize(100), 11);
@@ -371,7 +371,7 @@ TEST(KeyboardCanvasDisplayLayout, ScreenRuleAndBadge)
     // Green only while the display is written.
     layout.setUnwritten(true);
     EXPECT_FALSE(layout.badgeShowsUpload());
-    EXPECT_EQ(layout.badgeText(), QStringLiteral("未同步 · 键盘上 70 帧"));
+    EXPECT_EQ(layout.badgeText(), QStringLiteral("未同步 · 70 帧"));
     layout.setUnwritten(false);
     EXPECT_DOUBLE_EQ(layout.badgeInset(), 0.025 * 242);
     layout.setFrameCountValue(QVariant());

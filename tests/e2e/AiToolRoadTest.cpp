@@ -11,6 +11,7 @@
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,6 +40,11 @@ protected:
         ASSERT_TRUE(keyboard.start("listening on")) << keyboard.output().constData();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
+        // A runtime folder of its own: the shared /tmp holds the keyboard claim of any copy
+        // of the application that runs without one, which the daemon would leave the keyboard to.
+        QDir().mkpath(home.file(QStringLiteral("runtime")));
+        QFile::setPermissions(home.file(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.file(QStringLiteral("runtime")));
         daemon = std::make_unique<BackgroundProgram>(QStringLiteral("qivletconfig-agent"),
                                                      QStringList{QStringLiteral("--socket"), agentSocket}, environment);
         ASSERT_TRUE(daemon->start("] 监听 Unix socket: ")) << daemon->output().constData();

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -50,11 +52,16 @@ struct KeyboardHome {
     const QString agentSocket = home.file(QStringLiteral("agent.sock"));
     BackgroundProgram keyboard{QStringLiteral("qivlet-keyboard-sim"), {QStringLiteral("--socket"), keyboardSocket}};
 
-    // What a daemon on that keyboard runs with.
+    // What a daemon on that keyboard runs with: a runtime folder of its own, as the shared
+    // /tmp holds the keyboard claim of any copy of the application run without one.
     QProcessEnvironment daemonEnvironment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QIVLET_KEYBOARD"), QStringLiteral("simulator:") + keyboardSocket);
+        const QString runtime = home.file(QStringLiteral("runtime"));
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         return environment;
     }
 };

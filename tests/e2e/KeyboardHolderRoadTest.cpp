@@ -8,6 +8,7 @@
 #include "support/BuiltProgram.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -73,25 +74,33 @@ void returningUserWithADaemonRunByHand(DesktopSession& session, BackgroundProgra
 
 // The first copy holds the keyboard; the second, on another display, connects nothing,
 // says which copy holds it and refuses the write; the keyboard never has two clients.
+// Once the first quits, the second takes the keyboard and its status line follows.
 TEST_F(UserRoad, TwoCopiesOnTwoDisplaysHaveOneHolderAndTheSecondSaysWhich)
 {
     returningUser(session);
     SecondDisplay second;
     ASSERT_FALSE(second.name().isEmpty()) << "no second X display";
     const QString first = qEnvironmentVariable("DISPLAY");
-    BackgroundProgram holder(QStringLiteral("QivletConfig"), {}, session.environment());
+    // The first copy is ended by a signal: its display's GL driver, unloaded with its
+    // window before the leak check, would leave leaks nobody can name (the journeys check
+    // the application's own).
+    QProcessEnvironment holderEnvironment = session.environment();
+    const QString asan = holderEnvironment.value(QStringLiteral("ASAN_OPTIONS"));
+    holderEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    BackgroundProgram holder(QStringLiteral("QivletConfig"), {}, holderEnvironment);
     ASSERT_TRUE(holder.start());
     ASSERT_TRUE(waitUntil([&] { return keyboardClients(session) == 1; }, std::chrono::seconds(90)))
         << "the first copy never reached the keyboard:\n" << holder.output().right(4000).constData();
 
     session.setVariable(QStringLiteral("DISPLAY"), second.name());
     session.setVariable(QStringLiteral("QIVLET_JOURNEY_HOLDER_DISPLAY"), first);
+    session.setVariable(QStringLiteral("QIVLET_JOURNEY_HOLDER_PID"), QString::number(holder.processId()));
     const QString shot = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
     if (!shot.isEmpty())
         session.setVariable(QStringLiteral("QIVLET_JOURNEY_SHOT"), shot + QStringLiteral("/second-copy.png"));
     takeJourney(session, QStringLiteral("another-copy-holds-the-keyboard"));
-    EXPECT_EQ(keyboardClients(session), 1) << "the keyboard had another client";
-    EXPECT_TRUE(holder.running()) << "the first copy went:\n" << holder.output().right(4000).constData();
+    // The journey ended the first copy, and this one took the keyboard (then quit).
+    EXPECT_EQ(holder.waitForExit(), 0) << "the first copy did not quit as asked:\n" << holder.output().right(4000).constData();
 }
 
 // The daemon stopped (SIGSTOP) before the studio asks it for the keyboard: the studio says
@@ -125,4 +134,41 @@ TEST_F(UserRoad, TheDevicePagesOwnerChoiceGoesBothWaysWithADaemonRunByHand)
     takeJourney(session, QStringLiteral("device-page-owner-both-ways"));
     EXPECT_GE(daemon.count("Qivlet Studio 已交回键盘，重新连接"), 2) << daemon.output().right(4000).constData();
     EXPECT_TRUE(daemon.running());
+}
+
+// Two copies of one user on two displays: the first holds the keyboard and keeps an edit
+// of its own; the second keeps one too, is asked before it quits (the change named), and
+// quits. The first then writes: the keyboard gets both, the second's kept change is
+// written, not lost, and the write says where it came from.
+TEST_F(UserRoad, TwoCopiesOfOneUserLoseNoKeptChangeToTheOthersWrite)
+{
+    returningUser(session);
+    SecondDisplay second;
+    ASSERT_FALSE(second.name().isEmpty()) << "no second X display";
+    const QString otherDone = session.home.file(QStringLiteral("the-other-copy-quit"));
+    session.setVariable(QStringLiteral("QIVLET_JOURNEY_OTHER_DONE"), otherDone);
+    BackgroundProgram holder(QStringLiteral("qivlet-journey"), {QStringLiteral("holder-writes-what-the-other-kept")},
+                             session.environment());
+    ASSERT_TRUE(holder.start());
+    ASSERT_TRUE(waitUntil([&] { return holder.output().contains("its own change is kept") || !holder.running(); },
+                          std::chrono::seconds(180)))
+        << holder.output().right(4000).constData();
+    ASSERT_TRUE(holder.running()) << holder.output().right(4000).constData();
+
+    session.setVariable(QStringLiteral("DISPLAY"), second.name());
+    const QString shot = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
+    if (!shot.isEmpty())
+        session.setVariable(QStringLiteral("QIVLET_JOURNEY_BOX_SHOT"), shot + QStringLiteral("/quit-question.png"));
+    takeJourney(session, QStringLiteral("other-copy-keeps-a-change"));
+    ASSERT_TRUE(QFile(otherDone).open(QIODevice::WriteOnly));
+
+    ASSERT_TRUE(waitUntil([&] { return !holder.running(); }, std::chrono::seconds(240))) << holder.output().right(4000).constData();
+    EXPECT_EQ(holder.waitForExit(), 0) << holder.output().right(8000).constData();
+    EXPECT_TRUE(holder.output().contains(" done, 0 faults")) << holder.output().right(8000).constData();
+    const QByteArrayList frames = session.keyboardFrames();
+    const auto got = [&](const char* hexText) {
+        return std::any_of(frames.begin(), frames.end(), [&](const QByteArray& frame) { return frame.contains(hexText); });
+    };
+    EXPECT_TRUE(got("55 6E 77 72 69 74 74 65 6E 31")) << "the keyboard never got \"Unwritten1\"";
+    EXPECT_TRUE(got("75 00 01 42 32")) << "the keyboard never got \"B2\"";
 }

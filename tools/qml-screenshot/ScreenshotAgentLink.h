@@ -1,6 +1,7 @@
 #pragma once
 
 #include "agentmanager/AgentAlertText.h"
+#include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/ClaudePermissionMode.h"
 #include "agentmanager/CodexHookInstaller.h"
 #include "agentmanager/LaunchAgentTexts.h"
@@ -12,6 +13,8 @@
 // ("installed", "running", "ble": the daemon is connected to the keyboard, "studio":
 // the application is, "daemon", "busy", "missing", "claude", "cursor", "codex", "kimi",
 // "alert"; "fellback": the daemon is the owner but the application holds the keyboard;
+// "anothercopy": another copy of the application on display :1 holds it (the link then
+// connects nothing);
 // "nosystemd": no user service manager answers; "lent": the keyboard lent for an edit; "startFailed": the alert of a start
 // whose daemon did not come up, with the tool's output as its details;
 // "installFailed": the alert of an install without a user service manager, the
@@ -60,7 +63,22 @@ public:
     }
     KeyboardHolder keyboardHolder() const override
     {
-        return has("studio") ? KeyboardHolder::qivletStudio : has("ble") ? KeyboardHolder::agentDaemon : KeyboardHolder::nobody;
+        return has("studio")        ? KeyboardHolder::qivletStudio
+               : has("ble")         ? KeyboardHolder::agentDaemon
+               : has("anothercopy") ? KeyboardHolder::anotherCopy
+                                    : KeyboardHolder::nobody;
+    }
+    std::optional<KeyboardClaim::Holder> anotherCopy() const override
+    {
+        if (!has("anothercopy"))
+            return std::nullopt;
+        KeyboardClaim::Holder holder;
+        holder.display = QStringLiteral(":1");
+        return holder;
+    }
+    QString keyboardProblem() const override
+    {
+        return anotherCopy() ? BluetoothHandOverTexts::anotherCopyHolds(*anotherCopy()) : QString();
     }
     bool isKeyboardLent() const override { return has("lent"); }
     QString serviceManagerProblem() const override

@@ -240,6 +240,11 @@ int main(int argc, char** argv)
         while (!(link->isConnected() && link->commandCharReady()) && waited.elapsed() < (apart ? 300 : 3000))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // Another copy holds the keyboard: this one's link connects nothing.
+    if (link && agentLink && agentLink->keyboardHolder() == KeyboardHolder::anotherCopy) {
+        link->setHeldByAnotherCopy(true);
+        link->disconnect();
+    }
     if (studioShot) {
         QivletStudioViewModel::Services services;
         services.defaults = defaults.get();

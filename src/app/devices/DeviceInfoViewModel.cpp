@@ -212,10 +212,11 @@ QString DeviceInfoViewModel::deviceUUIDText() const
 
 QString DeviceInfoViewModel::connectionStatusText() const
 {
-    if (m_agent && m_agent->keyboardHolder() != KeyboardHolder::nobody)
-        return KeyboardHolders::connectionWord(m_agent->keyboardHolder());
+    // This copy's own link counts first, as it does for the holder.
     if (isConnected())
         return KeyboardHolders::connectionWord(KeyboardHolder::qivletStudio);
+    if (m_agent && m_agent->keyboardHolder() != KeyboardHolder::nobody)
+        return KeyboardHolders::connectionWord(m_agent->keyboardHolder());
     // Nobody holds it: what the link is doing, unless it may not look for the keyboard.
     if (claimedElsewhere() || !m_link)
         return KeyboardHolders::connectionWord(KeyboardHolder::nobody);

@@ -23,7 +23,7 @@ std::optional<QString> KeyboardCanvasDisplayLayout::badgeText(std::optional<int>
     if (*frameCount < 1)
         return QStringLiteral("未上传");
     if (unwritten)
-        return QStringLiteral("未同步 · 键盘上 ") + QString::number(*frameCount) + QStringLiteral(" 帧");
+        return QStringLiteral("未同步 · ") + QString::number(*frameCount) + QStringLiteral(" 帧");
     return QStringLiteral("✓ 已上传 ") + QString::number(*frameCount) + QStringLiteral(" 帧");
 }
 

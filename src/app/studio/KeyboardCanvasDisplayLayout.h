@@ -44,7 +44,7 @@ public:
 
     // The screen inside a button of that size.
     static QSizeF screenSize(QSizeF rect);
-    // "未上传" below 1 frame, else "✓ 已上传 n 帧", or "未同步 · 键盘上 n 帧" while
+    // "未上传" below 1 frame, else "✓ 已上传 n 帧", or "未同步 · n 帧" while
     // `unwritten`; nothing without a count.
     static std::optional<QString> badgeText(std::optional<int> frameCount, bool unwritten = false);
     static double badgeFontSize(double rectHeight);

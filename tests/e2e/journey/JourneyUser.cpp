@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QQuickItem>
@@ -191,9 +192,13 @@ void JourneyUser::answerMessageBoxes()
         auto* box = qobject_cast<QMessageBox*>(widget);
         if (!box || !box->isVisible())
             continue;
-        const QString text = box->text().simplified();
+        const QString informative = box->informativeText().simplified();
+        const QString text = box->text().simplified() + (informative.isEmpty() ? QString() : u' ' + informative);
         m_messageBoxes << text;
         note(QStringLiteral("  message box: ") + text);
+        // The box as the user saw it, where the road's test asked for it.
+        if (const QString shot = qEnvironmentVariable("QIVLET_JOURNEY_BOX_SHOT"); !shot.isEmpty() && !QFile::exists(shot))
+            box->grab().save(shot);
         if (QAbstractButton* escape = box->escapeButton())
             escape->click();
         else

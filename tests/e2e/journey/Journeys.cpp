@@ -25,6 +25,8 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"write-fails-then-editing-ends", Journeys::writeFailsThenEditingEnds},
     {"write-refused-while-the-agent-holds", Journeys::writeRefusedWhileTheAgentHolds},
     {"another-copy-holds-the-keyboard", Journeys::anotherCopyHoldsTheKeyboard},
+    {"holder-writes-what-the-other-kept", Journeys::holderWritesWhatTheOtherKept},
+    {"other-copy-keeps-a-change", Journeys::otherCopyKeepsAChange},
     {"studio-asks-a-stopped-daemon", Journeys::studioAsksAStoppedDaemon},
     {"device-page-owner-both-ways", Journeys::devicePageOwnerBothWays},
 };

@@ -87,8 +87,19 @@ void studioBorrowsTheKeyboard(JourneyUser& user);
 void studioHandsTheKeyboardBack(JourneyUser& user);
 
 // Another copy of the program holds the keyboard (on $QIVLET_JOURNEY_HOLDER_DISPLAY): this
-// one connects nothing, says which copy holds it, and refuses the write.
+// one connects nothing, says which copy holds it, and refuses the write. With that copy's
+// process in $QIVLET_JOURNEY_HOLDER_PID, the journey then ends it (SIGTERM): this copy
+// takes the keyboard, and its status line no longer says the other holds it.
 void anotherCopyHoldsTheKeyboard(JourneyUser& user);
+// Two copies of one user, this one holding the keyboard: it keeps an edit of its own
+// (key 2), waits until the file $QIVLET_JOURNEY_OTHER_DONE is there (the other copy
+// kept an edit of key 1 and quit), then writes: the keyboard gets both, and the result
+// names what came from the other copy.
+void holderWritesWhatTheOtherKept(JourneyUser& user);
+// The other copy of the same: while the first holds the keyboard it keeps an edit of
+// key 1 ("Unwritten1"); the status menu's quit asks first and names it, with the first
+// copy's kept edit of key 2 beside it.
+void otherCopyKeepsAChange(JourneyUser& user);
 // With the daemon beside it stopped (its process $QIVLET_JOURNEY_DAEMON_PID): the studio's
 // request for the keyboard times out and says so with a retry; the daemon resumed, its late
 // answer completes the hand-over and key 2's new description is written.

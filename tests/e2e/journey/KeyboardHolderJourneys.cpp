@@ -9,7 +9,13 @@
 #include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/StudioKeyboardLease.h"
 
+#include "studio/QivletStudioStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -33,12 +39,15 @@ bool holderStudioConnected(JourneyUser& user)
     return studio && studio->property("isLinkConnected").toBool();
 }
 
-// The window as it shows, kept where the road's test asked for it (QIVLET_JOURNEY_SHOT).
-void holderKeepAShot(JourneyUser& user, const char* what)
+// The window as it shows, kept where the road's test asked for it (QIVLET_JOURNEY_SHOT,
+// with `suffix` before its ".png").
+void holderKeepAShot(JourneyUser& user, const char* what, const QString& suffix = {})
 {
-    const QString path = qEnvironmentVariable("QIVLET_JOURNEY_SHOT");
+    QString path = qEnvironmentVariable("QIVLET_JOURNEY_SHOT");
     if (path.isEmpty())
         return;
+    if (!suffix.isEmpty())
+        path.insert(path.lastIndexOf(QLatin1Char('.')), suffix);
     user.step(QStringLiteral("a shot of the window: ") + QLatin1String(what));
     user.check(user.scene().window().grabWindow().save(path), QStringLiteral("the shot cannot be kept at ") + path);
 }
@@ -103,6 +112,102 @@ void Journeys::anotherCopyHoldsTheKeyboard(JourneyUser& user)
     user.check(connect && !connect->property("actionEnabled").toBool(), QStringLiteral("连接设备 is offered on the device page"));
     user.check(connect && connect->property("help").toString() == holds,
                QStringLiteral("连接设备 says \"%1\"").arg(connect ? connect->property("help").toString() : QString()));
+    // What the page reads of a keyboard it does not hold: nothing.
+    user.check(user.textOf(QStringLiteral("connectionStatus")) == QStringLiteral("另一窗口已连接"),
+               QStringLiteral("基本设置 says \"%1\"").arg(user.textOf(QStringLiteral("connectionStatus"))));
+    holderKeepAShot(user, "the device page", QStringLiteral("-device-page"));
+    if (!user.click(QStringLiteral("tabRow_hardware")))
+        return;
+
+    const qint64 holderPid = qEnvironmentVariableIntValue("QIVLET_JOURNEY_HOLDER_PID");
+    if (holderPid <= 0)
+        return;
+    user.step(QStringLiteral("the copy that holds the keyboard quits: this one takes it, and its status line follows"));
+    user.check(user.keyboard({QStringLiteral("state")}).standardOutput.contains("\"clients\":1"),
+               QStringLiteral("the keyboard has two clients"));
+    if (!user.check(::kill(pid_t(holderPid), SIGTERM) == 0, QStringLiteral("the other copy cannot be ended"))
+        || !user.waitUntil([&] { return agents.keyboardHolder() == KeyboardHolder::qivletStudio && holderStudioConnected(user); },
+                           QStringLiteral("the keyboard never came here: the holder reads %1").arg(agents.keyboardHolderText()), 90s))
+        return;
+    user.waitUntil([&] { return holderStudioText(user, "syncStatusMessage") != holds; },
+                   QStringLiteral("the status line still says \"%1\"").arg(holds));
+    user.check(!user.shows(QStringLiteral("keyboardProblem")), QStringLiteral("the write bar still says why not"));
+    // The tip to connect a keyboard goes with the state it was for.
+    if (QQuickItem* tip = user.item(QStringLiteral("deviceConnectTip")))
+        user.waitUntil([&] { return !tip->property("bubbleShown").toBool() && tip->property("shown").toReal() == 0; },
+                       QStringLiteral("the tip to connect a keyboard stays while it is connected"));
+    user.check(user.keyboard({QStringLiteral("state")}).standardOutput.contains("\"clients\":1"),
+               QStringLiteral("the keyboard has another client than this copy"));
+    holderKeepAShot(user, "after the holder quit", QStringLiteral("-after-the-holder-quit"));
+}
+
+void Journeys::holderWritesWhatTheOtherKept(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    user.step(QStringLiteral("this copy holds the keyboard"));
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil([&] { return holderStudioConnected(user); }, QStringLiteral("the keyboard never connected"), 90s))
+        return;
+    user.step(QStringLiteral("key 2's description \"B2\" is kept, not written"));
+    if (!user.click(QStringLiteral("modeSegment_0")) || !user.click(QStringLiteral("partTab_key2"))
+        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
+        || !user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("B2")))
+        return;
+    user.step(QStringLiteral("its own change is kept; the other copy may come"));
+    const QString otherDone = qEnvironmentVariable("QIVLET_JOURNEY_OTHER_DONE");
+    if (!user.waitUntil([&] { return QFile::exists(otherDone); }, QStringLiteral("the other copy never quit"), 300s))
+        return;
+    user.step(QStringLiteral("写入键盘 sends what the other copy kept too, and says so"));
+    if (!user.click(QStringLiteral("writeButton"))
+        || !user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
+                           QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s))
+        return;
+    const QString said = holderStudioText(user, "writeResultAlertMessage");
+    user.check(said == kHolderWritten + QStringLiteral("\n\n其中 Key 1 · Mode 1 来自另一个窗口保存的更改。"),
+               QStringLiteral("the write's alert says \"%1\"").arg(said));
+    user.click(QStringLiteral("alertButton_继续编辑"));
+    const std::optional<QivletStudioDraft> stored = QivletStudioStore().load();
+    user.check(stored && stored->draft(QivletModeSlot::mode0).key(QivletKeyRole::voice).description == QStringLiteral("Unwritten1")
+                   && stored->draft(QivletModeSlot::mode0).key(QivletKeyRole::approve).description == QStringLiteral("B2"),
+               QStringLiteral("the stored configuration lost a change"));
+}
+
+void Journeys::otherCopyKeepsAChange(JourneyUser& user)
+{
+    const AgentManager& agents = AgentManager::shared();
+    user.step(QStringLiteral("the other copy holds the keyboard"));
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil([&] { return agents.keyboardHolder() == KeyboardHolder::anotherCopy; },
+                           QStringLiteral("the holder reads %1").arg(agents.keyboardHolderText()), 60s))
+        return;
+    user.step(QStringLiteral("key 1's description \"Unwritten1\" is kept here"));
+    if (!user.click(QStringLiteral("modeSegment_0")) || !user.click(QStringLiteral("partTab_key1"))
+        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
+        || !user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("Unwritten1")))
+        return;
+    user.waitUntil(
+        [] {
+            const std::optional<QivletStudioDraft> stored = QivletStudioStore().load();
+            return stored && stored->draft(QivletModeSlot::mode0).key(QivletKeyRole::voice).description == QStringLiteral("Unwritten1");
+        },
+        QStringLiteral("the change is not kept"));
+    user.step(QStringLiteral("the status menu's quit asks first, naming the change"));
+    QAction* quit = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->title() == QLatin1String("Qivlet"))
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("退出 Qivlet Studio"))
+                    quit = action;
+    if (!user.check(quit != nullptr, QStringLiteral("the status menu has no quit")))
+        return;
+    const qsizetype before = user.messageBoxes().size();
+    quit->trigger();
+    if (!user.waitUntil([&] { return user.messageBoxes().size() > before; }, QStringLiteral("the quit asks nothing")))
+        return;
+    const QString asked = user.messageBoxes().last();
+    user.check(asked.startsWith(QStringLiteral("退出 Qivlet Studio？"))
+                   && asked.contains(QStringLiteral("还有 2 项更改没有写入键盘（Key 1 · Mode 1、Key 2 · Mode 1）；它们保留在本机")),
+               QStringLiteral("the quit asks \"%1\"").arg(asked));
 }
 
 void Journeys::studioAsksAStoppedDaemon(JourneyUser& user)

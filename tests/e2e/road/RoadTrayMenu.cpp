@@ -126,8 +126,8 @@ void quitAsksWhileUnwritten(RoadWalker& road, const QString& how, const std::fun
     const auto quitAsked = [&] { return !asked.texts.filter(QStringLiteral("退出 Qivlet Studio？")).isEmpty(); };
     if (quit() && !RoadScene::waitFor(quitAsked, 5s))
         road.fail(how + QStringLiteral(" with a change not yet written asks nothing"));
-    else if (quitAsked() && asked.texts.filter(QStringLiteral("Key 4 · Mode 4")).isEmpty())
-        road.fail(how + QStringLiteral("'s question does not name the change: ") + asked.texts.join(QStringLiteral(" / ")));
+    else if (quitAsked() && asked.texts.filter(QStringLiteral("项更改没有写入键盘（")).isEmpty())
+        road.fail(how + QStringLiteral("'s question does not name the changes: ") + asked.texts.join(QStringLiteral(" / ")));
     QCoreApplication::instance()->removeEventFilter(&asked);
     RoadScene::waitFor([] {
         const QWidgetList widgets = QApplication::topLevelWidgets();

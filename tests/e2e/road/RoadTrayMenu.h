@@ -19,7 +19,7 @@ bool reopenMainWindow(RoadWalker& road);
 // first (quitAsksWhileUnwritten).
 void walk(RoadWalker& road);
 // With a change the keyboard has not got, `quit` (a way to quit, `how`) asks the
-// island's question, naming the change; the walker answers "取消" and the program
+// island's question, naming what is unwritten; the walker answers "取消" and the program
 // stays. The change is taken back afterwards.
 void quitAsksWhileUnwritten(RoadWalker& road, const QString& how, const std::function<bool()>& quit);
 

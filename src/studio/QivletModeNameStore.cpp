@@ -20,7 +20,12 @@ std::optional<QMap<int, QString>> QivletModeNameStore::read(QString* error) cons
         *error = QStringLiteral("not a data value");
         return std::nullopt;
     }
-    const auto value = Json::parse(*bytes, error);
+    return parse(*bytes, error);
+}
+
+std::optional<QMap<int, QString>> QivletModeNameStore::parse(const QByteArray& bytes, QString* error)
+{
+    const auto value = Json::parse(bytes, error);
     if (!value)
         return std::nullopt;
     if (!value->isObject()) {
@@ -55,13 +60,40 @@ QMap<int, QString> QivletModeNameStore::load() const
     return {};
 }
 
+namespace {
+
+QByteArray encoded(const QMap<int, QString>& names)
+{
+    QJsonObject object;
+    for (auto it = names.begin(); it != names.end(); ++it)
+        object.insert(QString::number(it.key()), it.value());
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
 void QivletModeNameStore::save(const QMap<int, QString>& names) const
 {
     QString error;
     if (m_defaults.contains(kKey) && !read(&error))
         UnreadableValueBackup::keep(m_defaults, kKey, error);
-    QJsonObject object;
-    for (auto it = names.begin(); it != names.end(); ++it)
-        object.insert(QString::number(it.key()), it.value());
-    m_defaults.setData(kKey, QJsonDocument(object).toJson(QJsonDocument::Compact));
+    m_defaults.setData(kKey, encoded(names));
+}
+
+QMap<int, QString> QivletModeNameStore::saveName(int slot, const std::optional<QString>& name) const
+{
+    QString error;
+    if (m_defaults.contains(kKey) && !read(&error))
+        UnreadableValueBackup::keep(m_defaults, kKey, error);
+    QMap<int, QString> names;
+    m_defaults.updateData(kKey, [&](const std::optional<QByteArray>& stored) {
+        QString why;
+        names = stored ? parse(*stored, &why).value_or(QMap<int, QString>()) : QMap<int, QString>();
+        if (name)
+            names.insert(slot, *name);
+        else
+            names.remove(slot);
+        return std::optional(encoded(names));
+    });
+    return names;
 }

@@ -22,9 +22,13 @@ public:
     QMap<int, QString> load() const;
     // Replaces the whole map, keeping an unreadable stored value first.
     void save(const QMap<int, QString>& names) const;
+    // Sets one mode's name (nothing: removes it) in the map as stored now, in one step,
+    // so that the names another copy of the application saved stay; the map as saved.
+    QMap<int, QString> saveName(int slot, const std::optional<QString>& name) const;
 
 private:
     std::optional<QMap<int, QString>> read(QString* error) const;
+    static std::optional<QMap<int, QString>> parse(const QByteArray& bytes, QString* error);
 
     UserDefaults& m_defaults;
 };

@@ -121,6 +121,8 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
             onPreviewGenerationChanged();
         else if (key == QivletStudioStore::kKey)
             takeStoredDraftChanges();
+        else if (key == QivletModeNameStore::kKey)
+            takeStoredModeNames();
         else if (key == QLatin1String(kUnifiedOnboardingCompletedKey))
             emit unifiedOnboardingCompletedChanged();
     });
@@ -167,7 +169,6 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
 {
     if (draft == m_studioDraft)
         return;
-    const QString previewPath = oledPreviewAssetPath();
     // `draft` was made from the configuration shown: what another copy saved comes in
     // with this save, not before it.
     m_savingDraft = true;
@@ -175,14 +176,31 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
         m_writeFlow->storeSyncRecordBeforeAChange();
     const StudioSharedDraft::Outcome saved = m_sharedDraft->save(draft);
     m_savingDraft = false;
-    m_studioDraft = saved.draft;
-    if (m_services.voiceRelay)
-        m_services.voiceRelay->updateRoutes(m_studioDraft);
-    emit studioDraftChanged();
-    if (previewPath != oledPreviewAssetPath())
-        emit oledPreviewAssetPathChanged();
-    if (!saved.notice.isEmpty())
-        setSyncStatusMessage(saved.notice);
+    showDraft(saved.draft, saved.notice);
+}
+
+void QivletStudioViewModel::showDraft(const QivletStudioDraft& draft, const QString& notice)
+{
+    if (draft != m_studioDraft) {
+        const QString previewPath = oledPreviewAssetPath();
+        m_studioDraft = draft;
+        if (m_services.voiceRelay)
+            m_services.voiceRelay->updateRoutes(m_studioDraft);
+        emit studioDraftChanged();
+        if (previewPath != oledPreviewAssetPath())
+            emit oledPreviewAssetPathChanged();
+    }
+    if (!notice.isEmpty())
+        setSyncStatusMessage(notice);
+}
+
+void QivletStudioViewModel::takeStoredModeNames()
+{
+    QMap<int, QString> names = QivletModeNameStore(m_defaults).load();
+    if (names == m_modeCustomNames)
+        return;
+    m_modeCustomNames = std::move(names);
+    emit modeCustomNamesChanged();
 }
 
 void QivletStudioViewModel::takeStoredDraftChanges()
@@ -194,19 +212,8 @@ void QivletStudioViewModel::takeStoredDraftChanges()
         m_writeFlow->storeSyncRecordBeforeAChange();
     const std::optional<StudioSharedDraft::Outcome> taken = m_sharedDraft->takeStored(m_studioDraft);
     m_savingDraft = false;
-    if (!taken)
-        return;
-    if (taken->draft != m_studioDraft) {
-        const QString previewPath = oledPreviewAssetPath();
-        m_studioDraft = taken->draft;
-        if (m_services.voiceRelay)
-            m_services.voiceRelay->updateRoutes(m_studioDraft);
-        emit studioDraftChanged();
-        if (previewPath != oledPreviewAssetPath())
-            emit oledPreviewAssetPathChanged();
-    }
-    if (!taken->notice.isEmpty())
-        setSyncStatusMessage(taken->notice);
+    if (taken)
+        showDraft(taken->draft, taken->notice);
 }
 
 void QivletStudioViewModel::setSelectedMode(QivletModeSlot mode)
@@ -332,7 +339,11 @@ void QivletStudioViewModel::reconsiderStatusLine()
         emit syncStatusMessageChanged();
 }
 
-QStringList QivletStudioViewModel::unwrittenLabels() const { return StudioDraftPart::unwrittenLabels(dirtyRules()); }
+QStringList QivletStudioViewModel::unwrittenLabels() const
+{
+    return StudioDraftPart::unwrittenLabels(m_studioDraft, lastSyncedDraft(), lightPresetUnwritten(),
+                                            !m_writeFlow->syncRecordUnknown());
+}
 
 StudioStatusLine::Line QivletStudioViewModel::restingStatusLine() const
 {
@@ -427,11 +438,9 @@ void QivletStudioViewModel::commitModeNameEdit()
     if (!m_editingModeSlot)
         return;
     const QivletModeSlot slot = *m_editingModeSlot;
-    if (const std::optional<QString> name = QivletModeNames::storedName(slot, m_editingModeName))
-        m_modeCustomNames.insert(QivletModeSlots::rawValue(slot), *name);
-    else
-        m_modeCustomNames.remove(QivletModeSlots::rawValue(slot));
-    QivletModeNameStore(m_defaults).save(m_modeCustomNames);
+    // The one name changed here goes into the names as stored: another copy's stay.
+    m_modeCustomNames = QivletModeNameStore(m_defaults).saveName(QivletModeSlots::rawValue(slot),
+                                                                QivletModeNames::storedName(slot, m_editingModeName));
     emit modeCustomNamesChanged();
     setEditingModeSlotValue(-1);
     setModeNameFieldFocused(false);
@@ -513,13 +522,15 @@ QList<QivletStudioPart> QivletStudioViewModel::visibleParts() const
 
 StudioDirtyRules QivletStudioViewModel::dirtyRules() const
 {
+    return StudioDirtyRules(m_studioDraft, lastSyncedDraft(), lightPresetUnwritten(), !m_writeFlow->syncRecordUnknown());
+}
+
+bool QivletStudioViewModel::lightPresetUnwritten() const
+{
     // Nothing known of the keyboard: the second generation's light preset is unwritten too.
     const bool unknown = m_writeFlow->syncRecordUnknown();
-    return StudioDirtyRules(
-        m_studioDraft, lastSyncedDraft(),
-        (unknown && !isFirstGeneration())
-            || StudioDirtyRules::lightPresetDiffers(isFirstGeneration(), oceanLightConfig(), lastSyncedOceanLightConfig()),
-        !unknown);
+    return (unknown && !isFirstGeneration())
+           || StudioDirtyRules::lightPresetDiffers(isFirstGeneration(), oceanLightConfig(), lastSyncedOceanLightConfig());
 }
 
 bool QivletStudioViewModel::partIsDirty(QivletStudioPart part) const

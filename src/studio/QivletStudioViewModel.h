@@ -207,6 +207,8 @@ public:
     // now (it does by itself when the store changes); done before every write.
     void takeStoredDraftChanges();
     StudioSharedDraft& sharedDraft() { return *m_sharedDraft; }
+    // The mode names another copy saved show here too.
+    void takeStoredModeNames();
     const QivletStudioDraft& lastSyncedDraft() const { return m_writeFlow->lastSyncedDraft(); }
 
     QivletModeSlot selectedMode() const { return m_selectedMode; }
@@ -394,6 +396,7 @@ public:
     QString oledPreviewAssetPath() const;
     QStringList visiblePartsText() const;
     QStringList dirtyPartsText() const;
+    bool lightPresetUnwritten() const;
     StudioDirtyRules dirtyRules() const;
     bool selectedPartIsDirty() const { return partIsDirty(m_selectedPart); }
     QString selectedPartName() const;
@@ -474,6 +477,8 @@ private:
     bool linkReady() const;
     // Keeps the selection among the generation's parts.
     void keepSelectionVisible();
+    // Shows what a save or a look at the store gave, and what it says (empty: nothing).
+    void showDraft(const QivletStudioDraft& draft, const QString& notice);
     // The line of the state now, for when the line shown no longer holds.
     StudioStatusLine::Line restingStatusLine() const;
     void reconsiderStatusLine();

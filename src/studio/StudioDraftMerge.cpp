@@ -24,14 +24,17 @@ QString StudioDraftPart::joined(const QStringList& labels, int shown)
     return text;
 }
 
-QStringList StudioDraftPart::unwrittenLabels(const StudioDirtyRules& rules)
+QStringList StudioDraftPart::unwrittenLabels(const QivletStudioDraft& draft, const QivletStudioDraft& synced,
+                                             bool lightPresetChanged, bool syncedKnown)
 {
+    // The parts as they differ themselves: the light preset marks every light bar, but
+    // counts once, on its own.
+    const StudioDirtyRules parts(draft, synced, false, syncedKnown);
     QStringList labels;
     for (QivletModeSlot mode : QivletModeSlots::allCases)
-        for (QivletStudioPart part : rules.dirtyParts(mode))
+        for (QivletStudioPart part : parts.dirtyParts(mode))
             labels << StudioDraftPart{mode, part}.label();
-    // The light preset counts once beside the light bars it marks.
-    if (rules.dirtyCount() > labels.size())
+    if (lightPresetChanged)
         labels << QStringLiteral("海洋预设");
     return labels;
 }

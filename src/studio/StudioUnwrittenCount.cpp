@@ -11,9 +11,11 @@
 
 namespace {
 
-// Calls `count` with the rules of the stores; -1 when the record of the keyboard cannot
-// be read.
-int withStoredRules(UserDefaults& defaults, const std::function<int(const StudioDirtyRules&)>& count)
+// Calls `count` with what the stores hold (the configuration, what the keyboard holds,
+// whether the light preset differs from the one last written); -1 when the record of
+// the keyboard cannot be read.
+using Count = std::function<int(const QivletStudioDraft& draft, const QivletStudioDraft& synced, bool presetChanged)>;
+int withStoredRules(UserDefaults& defaults, const Count& count)
 {
     const QivletStudioStore store(defaults);
     bool unreadable = false;
@@ -25,9 +27,9 @@ int withStoredRules(UserDefaults& defaults, const std::function<int(const Studio
     const QivletStudioDraft draft = store.load().value_or(QivletStudioDraft::defaultDraft());
     const bool firstGeneration =
         defaults.string(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey)) == QStringLiteral("zv1");
-    return count(StudioDirtyRules(draft, keyboard.draft,
-                                  StudioDirtyRules::lightPresetDiffers(firstGeneration, OceanLightConfigStore(defaults).load(),
-                                                                       keyboard.oceanLightConfig)));
+    return count(draft, keyboard.draft,
+                 StudioDirtyRules::lightPresetDiffers(firstGeneration, OceanLightConfigStore(defaults).load(),
+                                                      keyboard.oceanLightConfig));
 }
 
 }  // namespace
@@ -36,14 +38,16 @@ namespace StudioUnwrittenCount {
 
 int stored(UserDefaults& defaults)
 {
-    return withStoredRules(defaults, [](const StudioDirtyRules& rules) { return rules.dirtyCount(); });
+    return withStoredRules(defaults, [](const QivletStudioDraft& draft, const QivletStudioDraft& synced, bool presetChanged) {
+        return StudioDirtyRules(draft, synced, presetChanged).dirtyCount();
+    });
 }
 
 QStringList storedLabels(UserDefaults& defaults)
 {
     QStringList labels;
-    withStoredRules(defaults, [&labels](const StudioDirtyRules& rules) {
-        labels = StudioDraftPart::unwrittenLabels(rules);
+    withStoredRules(defaults, [&labels](const QivletStudioDraft& draft, const QivletStudioDraft& synced, bool presetChanged) {
+        labels = StudioDraftPart::unwrittenLabels(draft, synced, presetChanged, true);
         return int(labels.size());
     });
     return labels;

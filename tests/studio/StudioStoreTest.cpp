@@ -437,3 +437,16 @@ TEST(StudioDraftPart, LabelsNameAFewPartsThenTheirCount)
     EXPECT_EQ(StudioDraftPart::labels(parts.mid(0, 2)), QStringLiteral("Key 1 · Mode 1、LCD 屏幕 · Mode 2"));
     EXPECT_EQ(StudioDraftPart::labels(parts), QStringLiteral("Key 1 · Mode 1、LCD 屏幕 · Mode 2、灯条 · Mode 4 等 4 项"));
 }
+
+// Two copies naming modes: each name goes into the names as stored, so neither copy's
+// name is lost to the other's save.
+TEST_F(StudioStoreTest, TwoCopiesNamingModesKeepEachOthersNames)
+{
+    std::unique_ptr<UserDefaults> other(UserDefaults::atPath(defaults->filePath()));
+    const QivletModeNameStore a(*defaults);
+    const QivletModeNameStore b(*other);
+    EXPECT_EQ(a.saveName(1, QStringLiteral("Review")), (QMap<int, QString>{{1, QStringLiteral("Review")}}));
+    EXPECT_EQ(b.saveName(2, QStringLiteral("Ship")), (QMap<int, QString>{{1, QStringLiteral("Review")}, {2, QStringLiteral("Ship")}}));
+    EXPECT_EQ(a.saveName(1, std::nullopt), (QMap<int, QString>{{2, QStringLiteral("Ship")}}));
+    EXPECT_EQ(b.load(), (QMap<int, QString>{{2, QStringLiteral("Ship")}}));
+}

@@ -1198,3 +1198,20 @@ TEST_F(StudioWriteFlowTest, AChangeAnotherCopySavesDuringAWriteStaysToBeWritten)
     EXPECT_EQ(descriptionOf(stored, QivletKeyRole::reject, QivletModeSlot::mode2), QStringLiteral("A3"));
     EXPECT_EQ(descriptionOf(stored, QivletKeyRole::submit), QStringLiteral("B4"));
 }
+
+// What is unwritten is named once per change counted: a light preset not yet written
+// marks every light bar but is one change, named on its own, in the studio as in the
+// stores the quit question reads.
+TEST_F(StudioWriteFlowTest, TheUnwrittenChangesAreNamedOncePerChangeCounted)
+{
+    auto& studio = connectedStudio(QStringLiteral("zv2"));
+    OceanLightConfig preset = studio.oceanLightConfig();
+    preset.selectedPresetId = preset.selectedPresetId == 1 ? 2 : 1;
+    studio.setOceanLightConfig(preset);
+    studio.setStudioDraft(describedKey(studio.studioDraft(), QivletKeyRole::approve, QStringLiteral("Later")));
+    const QStringList named{QStringLiteral("Key 2 · Mode 1"), QStringLiteral("海洋预设")};
+    EXPECT_EQ(studio.unwrittenLabels(), named);
+    EXPECT_EQ(studio.dirtyCount(), 2);
+    EXPECT_EQ(StudioUnwrittenCount::storedLabels(*sim.defaults), named);
+    EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 2);
+}

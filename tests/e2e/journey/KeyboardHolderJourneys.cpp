@@ -63,15 +63,27 @@ void holderWriteIsRefused(JourneyUser& user)
     user.check(!user.windowObject("studio")->property("isSyncing").toBool(), QStringLiteral("a write started"));
 }
 
+// The key (`part`, "key2") of the first mode gets `description` typed into its field.
+bool holderDescribe(JourneyUser& user, const QString& part, const QString& description)
+{
+    return user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode)) && user.click(QStringLiteral("partTab_") + part)
+           && user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
+           && user.typeInto(QStringLiteral("descriptionField"), description);
+}
+
+// The description of that key of the first mode, as stored.
+QString storedDescription(QivletKeyRole role)
+{
+    const std::optional<QivletStudioDraft> stored = QivletStudioStore().load();
+    return stored ? stored->draft(QivletModeSlot::mode0).key(role).description : QString();
+}
+
 // Key 2 of the first mode gets `description`, and 写入键盘 writes it: the keyboard confirms.
 void holderDescribeAndWrite(JourneyUser& user, const QString& description)
 {
     QObject* studio = user.windowObject("studio");
-    const QString key = QLatin1String(StudioEdits::keyPart);
     user.step(QStringLiteral("\"%1\" typed into key 2's description and written").arg(description));
-    if (!user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode)) || !user.click(QStringLiteral("partTab_") + key)
-        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
-        || !user.typeInto(QStringLiteral("descriptionField"), description) || !user.click(QStringLiteral("writeButton")))
+    if (!holderDescribe(user, QLatin1String(StudioEdits::keyPart), description) || !user.click(QStringLiteral("writeButton")))
         return;
     if (!user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
                         QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s))
@@ -149,9 +161,7 @@ void Journeys::holderWritesWhatTheOtherKept(JourneyUser& user)
         || !user.waitUntil([&] { return holderStudioConnected(user); }, QStringLiteral("the keyboard never connected"), 90s))
         return;
     user.step(QStringLiteral("key 2's description \"B2\" is kept, not written"));
-    if (!user.click(QStringLiteral("modeSegment_0")) || !user.click(QStringLiteral("partTab_key2"))
-        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
-        || !user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("B2")))
+    if (!holderDescribe(user, QStringLiteral("key2"), QStringLiteral("B2")))
         return;
     user.step(QStringLiteral("its own change is kept; the other copy may come"));
     const QString otherDone = qEnvironmentVariable("QIVLET_JOURNEY_OTHER_DONE");
@@ -166,9 +176,8 @@ void Journeys::holderWritesWhatTheOtherKept(JourneyUser& user)
     user.check(said == kHolderWritten + QStringLiteral("\n\n其中 Key 1 · Mode 1 来自另一个窗口保存的更改。"),
                QStringLiteral("the write's alert says \"%1\"").arg(said));
     user.click(QStringLiteral("alertButton_继续编辑"));
-    const std::optional<QivletStudioDraft> stored = QivletStudioStore().load();
-    user.check(stored && stored->draft(QivletModeSlot::mode0).key(QivletKeyRole::voice).description == QStringLiteral("Unwritten1")
-                   && stored->draft(QivletModeSlot::mode0).key(QivletKeyRole::approve).description == QStringLiteral("B2"),
+    user.check(storedDescription(QivletKeyRole::voice) == QStringLiteral("Unwritten1")
+                   && storedDescription(QivletKeyRole::approve) == QStringLiteral("B2"),
                QStringLiteral("the stored configuration lost a change"));
 }
 
@@ -181,16 +190,10 @@ void Journeys::otherCopyKeepsAChange(JourneyUser& user)
                            QStringLiteral("the holder reads %1").arg(agents.keyboardHolderText()), 60s))
         return;
     user.step(QStringLiteral("key 1's description \"Unwritten1\" is kept here"));
-    if (!user.click(QStringLiteral("modeSegment_0")) || !user.click(QStringLiteral("partTab_key1"))
-        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
-        || !user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("Unwritten1")))
+    if (!holderDescribe(user, QStringLiteral("key1"), QStringLiteral("Unwritten1")))
         return;
-    user.waitUntil(
-        [] {
-            const std::optional<QivletStudioDraft> stored = QivletStudioStore().load();
-            return stored && stored->draft(QivletModeSlot::mode0).key(QivletKeyRole::voice).description == QStringLiteral("Unwritten1");
-        },
-        QStringLiteral("the change is not kept"));
+    user.waitUntil([] { return storedDescription(QivletKeyRole::voice) == QStringLiteral("Unwritten1"); },
+                   QStringLiteral("the change is not kept"));
     user.step(QStringLiteral("the status menu's quit asks first, naming the change"));
     QAction* quit = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -6,6 +6,7 @@
 #include "RoadIsland.h"
 #include "RoadIslandGeneral.h"
 #include "RoadKeyboardWalk.h"
+#include "RoadMessageBoxLog.h"
 #include "RoadScene.h"
 #include "RoadTrayMenu.h"
 #include "RoadWalker.h"
@@ -396,21 +397,6 @@ void pageLeftForTheList(RoadWalker& road)
         road.fail(QStringLiteral("the plug-in's page stays after its move to the Trash"));
 }
 
-// Notes the texts of the message boxes shown (the walker answers them).
-class MessageBoxLog final : public QObject {
-public:
-    QStringList shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched))
-                shown << box->text();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The notch island, outside the window: the pointer resting at the top centre of the
 // screen expands it into the application's keyboard miniature, whose every control is
 // clicked there: the focus chip and the sound switch (each twice, so they end as
@@ -520,7 +506,7 @@ void notchIsland(RoadWalker& road)
                QStringLiteral("toggle the focus timer"));
 
     // Quit asks first; the walker answers its alert with "取消", and nothing quits.
-    MessageBoxLog boxes;
+    RoadMessageBoxLog boxes;
     QCoreApplication::instance()->installEventFilter(&boxes);
     if (click(QStringLiteral("islandMenuButton_2"))
         && !RoadScene::waitFor([&] { return boxes.shown.contains(QStringLiteral("退出 Qivlet Studio？")); }, 5s))

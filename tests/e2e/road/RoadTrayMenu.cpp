@@ -1,6 +1,7 @@
 #include "RoadTrayMenu.h"
 
 #include "RoadInput.h"
+#include "RoadMessageBoxLog.h"
 #include "RoadScene.h"
 #include "RoadWalker.h"
 
@@ -58,21 +59,6 @@ bool choose(RoadWalker& road, QMenu& menu, QAction* action)
     return false;
 }
 
-// The message boxes shown meanwhile: their text and informative text, one line each.
-class AskedQuestions final : public QObject {
-public:
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(watched))
-                texts << box->text() + u' ' + box->informativeText();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 bool isShown(RoadWalker& road)
 {
     QQuickWindow& window = road.scene().window();
@@ -121,14 +107,14 @@ void quitAsksWhileUnwritten(RoadWalker& road, const QString& how, const std::fun
     changed.updateMode(mode);
     studio->setStudioDraft(changed);
     // The walker answers each message box with its cancel; what they asked is kept here.
-    AskedQuestions asked;
-    QCoreApplication::instance()->installEventFilter(&asked);
-    const auto quitAsked = [&] { return !asked.texts.filter(QStringLiteral("退出 Qivlet Studio？")).isEmpty(); };
+    RoadMessageBoxLog boxes;
+    QCoreApplication::instance()->installEventFilter(&boxes);
+    const auto quitAsked = [&] { return !boxes.asked.filter(QStringLiteral("退出 Qivlet Studio？")).isEmpty(); };
     if (quit() && !RoadScene::waitFor(quitAsked, 5s))
         road.fail(how + QStringLiteral(" with a change not yet written asks nothing"));
-    else if (quitAsked() && asked.texts.filter(QStringLiteral("项更改没有写入键盘（")).isEmpty())
-        road.fail(how + QStringLiteral("'s question does not name the changes: ") + asked.texts.join(QStringLiteral(" / ")));
-    QCoreApplication::instance()->removeEventFilter(&asked);
+    else if (quitAsked() && boxes.asked.filter(QStringLiteral("项更改没有写入键盘（")).isEmpty())
+        road.fail(how + QStringLiteral("'s question does not name the changes: ") + boxes.asked.join(QStringLiteral(" / ")));
+    QCoreApplication::instance()->removeEventFilter(&boxes);
     RoadScene::waitFor([] {
         const QWidgetList widgets = QApplication::topLevelWidgets();
         return std::none_of(widgets.begin(), widgets.end(),

@@ -237,6 +237,20 @@ void QivletConfigApp::showMainWindow()
         // The standalone studio's ••• → 退出 asks as the island does while something is unwritten.
         services.terminate = [] { quitAskingIfUnwritten(); };
         m_studio = std::make_unique<QivletStudioViewModel>(*m_bleManager, studioPresentationFromEnvironment(), services);
+        // The linkage counts the keys the keyboard shipped with, and writes them before
+        // it hands the keyboard on.
+        m_agentLink->followKeyboardKeys(UserDefaults::standard());
+        const QPointer<QivletStudioViewModel> studio(m_studio.get());
+        m_agentLink->setBeforeHandOverToDaemon([studio](std::function<void()> handOver) {
+            if (studio)
+                studio->writeShippedKeysBefore(std::move(handOver));
+            else
+                handOver();
+        });
+        m_agentLink->setKeyboardKeysWriter([studio] {
+            if (studio)
+                studio->writeShippedKeysBorrowingTheKeyboard();
+        });
     }
     if (!m_mainWindow) {
         QVariantMap properties{{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},

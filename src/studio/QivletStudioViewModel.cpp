@@ -116,6 +116,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::commandCharReadyChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::isEffectivelyConnectedChanged);
+    connect(&m_link, &QivletBLEManager::allCharacteristicsReady, this, &QivletStudioViewModel::onLinkReadyForBorrowedWrite);
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kPreviewGenerationKey))
             onPreviewGenerationChanged();
@@ -690,6 +691,8 @@ void QivletStudioViewModel::previewBrightness(int brightness)
 
 void QivletStudioViewModel::appear()
 {
+    // The user edits now: the keyboard stays for that.
+    m_borrowingForShippedKeys = false;
     attachHandlers();
     if (StudioAgentControl* agent = m_services.agent; agent && !agent->didApplyLaunchBluetoothPreference()) {
         agent->setDidApplyLaunchBluetoothPreference();
@@ -900,6 +903,31 @@ void QivletStudioViewModel::previewOceanLightCompatibility() { m_writeFlow->prev
 void QivletStudioViewModel::completeEditingFromWriteResult() { m_writeFlow->completeEditingFromWriteResult(); }
 void QivletStudioViewModel::autoSyncDefaultOLEDsIfNeeded() { m_writeFlow->autoSyncDefaultOLEDsIfNeeded(); }
 void QivletStudioViewModel::writeShippedKeysIfNeeded() { m_writeFlow->writeShippedKeysIfNeeded(); }
+void QivletStudioViewModel::writeShippedKeysBefore(std::function<void()> then)
+{
+    m_writeFlow->writeShippedKeysBefore(std::move(then));
+}
+
+void QivletStudioViewModel::writeShippedKeysBorrowingTheKeyboard()
+{
+    if (linkReady() && m_link.notifyCharReady()) {
+        m_writeFlow->writeShippedKeysBefore([] {});
+        return;
+    }
+    if (std::exchange(m_borrowingForShippedKeys, true))
+        return;
+    claimKeyboardForEditing();
+}
+
+void QivletStudioViewModel::onLinkReadyForBorrowedWrite()
+{
+    if (!std::exchange(m_borrowingForShippedKeys, false))
+        return;
+    m_writeFlow->writeShippedKeysBefore([self = QPointer<QivletStudioViewModel>(this)] {
+        if (self)
+            self->returnToKeyboardControl();
+    });
+}
 
 void QivletStudioViewModel::recordOceanCompatibilityAsSynced(const OceanLightCompatibilityResult& result)
 {

@@ -312,8 +312,15 @@ public:
     Q_INVOKABLE void performUnifiedDeviceWrite(bool returnToKeyboardControlWhenDone, bool showResultAlert);
     Q_INVOKABLE void writeOceanLightCompatibility(bool showResultAlert, bool returnToKeyboardControlWhenDone);
     Q_INVOKABLE void previewOceanLightCompatibility();
-    // The write flow's once-per-connection write of the keys the keyboard shipped with.
+    // The write flow's once-per-connection write of the keys the keyboard shipped with,
+    // and the same before the keyboard is handed on (StudioWriteFlow).
     void writeShippedKeysIfNeeded();
+    void writeShippedKeysBefore(std::function<void()> then);
+    // The same asked for where the studio is not shown (the linkage's one click): on a
+    // link the application holds, at once; otherwise the keyboard is borrowed as for
+    // an edit and handed back once the keys' write ends. A studio shown meanwhile keeps
+    // the keyboard for its edit.
+    void writeShippedKeysBorrowingTheKeyboard();
     // Hands the keyboard to the agent daemon and watches until the daemon holds it.
     Q_INVOKABLE void returnToKeyboardControl();
     // Asks the daemon for the keyboard again after a request it did not answer in time.
@@ -461,6 +468,7 @@ signals:
     void writeBarChanged();
 
 private:
+    void onLinkReadyForBorrowedWrite();
     void setFlag(bool& field, bool value, void (QivletStudioViewModel::*changed)());
 
     // Handlers, attached on the first appearance.
@@ -510,6 +518,7 @@ private:
     bool m_modeNameFieldFocused = false;
     bool m_isEditingInspector = false;
     bool m_keyboardHandedBack = false;  // since the last hand-back, until a claim
+    bool m_borrowingForShippedKeys = false;
     QString m_lastPreviewGeneration;
     bool m_handlersAttached = false;
     std::unique_ptr<StudioKeyboardHandover> m_handover;

@@ -171,15 +171,18 @@ QString storedProblem(UserDefaults& defaults)
     const std::optional<StudioSyncRecord> record = store.loadSyncRecord(&unreadable);
     if (unreadable)
         return QStringLiteral("写入记录读不出，键盘的批准、拒绝键可能还是出厂的：请在「硬件设备」里点「写入键盘」。");
-    const QivletStudioDraft draft = store.load().value_or(QivletStudioDraft::defaultDraft());
-    const QivletStudioDraft keyboard = record ? record->draft : shippedDraft();
+    return problem(store.load().value_or(QivletStudioDraft::defaultDraft()), record ? record->draft : shippedDraft());
+}
+
+QString problem(const QivletStudioDraft& draft, const QivletStudioDraft& keyboard)
+{
     const QList<Key> left = stillShipped(draft, keyboard);
     if (left.isEmpty())
         return {};
     const Key& key = left.first();
     const bool automatic = toBringUpToDate(draft, keyboard).contains(key);
     return QStringLiteral("键盘里 ") + keyName(key) + QStringLiteral(" 可能还是出厂的 ") + shippedClause(key)
-           + (automatic ? QStringLiteral("；Studio 连上键盘时会自动改为 ") + wording(key).defaultKey + QStringLiteral("。")
+           + (automatic ? QStringLiteral("；Studio 下次连上键盘时（打开「硬件设备」即可）会自动改为 ") + wording(key).defaultKey + QStringLiteral("。")
                         : QStringLiteral("；请在「硬件设备」里点「写入键盘」。"));
 }
 

@@ -48,9 +48,11 @@ QString whyUnwritten(const Key& key, const QivletKeyDraft& configured);
 // What a write of `configured` changed on such a key: "Mode 1 的 Key3 由出厂的 ↓↓↵ 改为 Esc 拒绝".
 QString writtenChange(const Key& key, const QivletKeyDraft& configured);
 
-// For the views that have no studio, from the stores alone: one sentence while the
-// keyboard may still play a left-behind binding (or nothing is known of what it holds),
-// with what brings it up to date; empty otherwise.
+// One sentence while the keyboard may still play a left-behind binding, with what
+// brings it up to date; empty otherwise.
+QString problem(const QivletStudioDraft& draft, const QivletStudioDraft& keyboard);
+// The same for the views that have no studio, from the stores alone; also while
+// nothing is known of what the keyboard holds.
 QString storedProblem(UserDefaults& defaults);
 
 }  // namespace StudioFactoryKeys

@@ -581,10 +581,30 @@ void StudioWriteFlow::writeShippedKeysIfNeeded()
         });
 }
 
+void StudioWriteFlow::writeShippedKeysBefore(std::function<void()> then)
+{
+    if (!m_isWritingShippedKeys) {
+        m_shippedKeysTried = false;
+        writeShippedKeysIfNeeded();
+    }
+    if (m_isWritingShippedKeys)
+        m_afterShippedKeys.append(std::move(then));
+    else
+        then();
+}
+
 void StudioWriteFlow::endShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
                                      const std::optional<OLEDUploadError>& error)
 {
     setFlag(m_isWritingShippedKeys, false, &StudioWriteFlow::isWritingShippedKeysChanged);
+    recordShippedKeys(sent, error);
+    for (const std::function<void()>& then : std::exchange(m_afterShippedKeys, {}))
+        then();
+}
+
+void StudioWriteFlow::recordShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
+                                        const std::optional<OLEDUploadError>& error)
+{
     if (sent.isEmpty())
         return;
     QStringList names;

@@ -92,6 +92,11 @@ public:
     // result goes to the status line and the link log, a failure leaving the keys
     // marked. A write the user asks for meanwhile waits behind it on the link.
     void writeShippedKeysIfNeeded();
+    // Before the keyboard the application holds is handed on: the shipped keys still to
+    // be written go first (tried again, though this connection tried them), and `then`
+    // runs once that write ends, written or not; at once when there is nothing to write
+    // or the link cannot carry it now.
+    void writeShippedKeysBefore(std::function<void()> then);
 
     // Before the configuration or the light preset changes: where nothing is stored of
     // what the keyboard holds (no write yet, or an earlier version's file), what counts
@@ -176,6 +181,9 @@ private:
     void onLinkReadyChanged();
     void endShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
                         const std::optional<OLEDUploadError>& error);
+    // What the keyboard holds after that write, with its line in the status and the log.
+    void recordShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
+                           const std::optional<OLEDUploadError>& error);
     // While a default animation uploads, the status line follows its frames.
     void onUploadProgressChanged();
     // Frame count per mode slot as the keyboard reported them for this connection.
@@ -197,6 +205,7 @@ private:
     bool m_oledAutoSyncDone = false;
     bool m_isWritingShippedKeys = false;
     bool m_shippedKeysTried = false;  // for the current connection
+    QList<std::function<void()>> m_afterShippedKeys;
     bool m_showsWriteResultAlert = false;
     QString m_writeResultAlertMessage;
     QMap<int, QString> m_uploadStatusLines;

@@ -1,6 +1,7 @@
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/studio/AgentManagerStudioControl.h"
+#include "studio/QivletStudioStore.h"
 #include "platform/RecordingServiceControl.h"
 
 #include "../agentmanager/ManagerOnSimulatedLink.h"
@@ -47,6 +48,35 @@ TEST(AgentManagerLinkControl, HandsOverWithTheApplicationsLinkAndTestsTheExecuta
     unlinked.selectBluetoothConnectionOwner(QStringLiteral("nobody"));
     EXPECT_EQ(manager.bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
     EXPECT_TRUE(services.calls().isEmpty());
+}
+
+// The linkage reads the studio's record of the keyboard: a keyboard never written may
+// still play its shipped reject key, until a record says otherwise; a hand-over to the
+// daemon waits for what the studio writes first.
+TEST(AgentManagerLinkControl, FollowsTheShippedKeysOfTheStudiosRecordAndHandsOverAfterTheirWrite)
+{
+    ManagerOnSimulatedLink f;
+    auto& [sim, services, link, options] = f;
+    AgentManager manager(options);
+    AgentManagerLinkControl control(manager, &link);
+    EXPECT_TRUE(control.keyboardKeysProblem().isEmpty()) << "nothing read yet";
+    control.followKeyboardKeys(*sim.defaults);
+    EXPECT_TRUE(control.keyboardKeysProblem().startsWith(QStringLiteral("键盘里 Mode 1 的 Key3 可能还是出厂的 ↓↓↵")))
+        << control.keyboardKeysProblem().toStdString();
+    QSignalSpy changed(&control, &AgentLinkControl::changed);
+    QivletStudioStore(*sim.defaults).saveSyncRecord({QivletStudioDraft::defaultDraft(), OceanLightConfig{}, {}});
+    EXPECT_TRUE(control.keyboardKeysProblem().isEmpty());
+    EXPECT_EQ(changed.count(), 1);
+
+    std::function<void()> pending;
+    control.setBeforeHandOverToDaemon([&pending](std::function<void()> handOver) { pending = std::move(handOver); });
+    control.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon);
+    sim.settle();
+    EXPECT_EQ(manager.bluetoothConnectionOwner(), BluetoothConnectionOwner::qivletStudio) << "handed over before the write ended";
+    ASSERT_TRUE(pending);
+    pending();
+    sim.settle();
+    EXPECT_EQ(manager.bluetoothConnectionOwner(), BluetoothConnectionOwner::agentDaemon);
 }
 
 // The studio's agent control over the manager: the lever inspector's flags and

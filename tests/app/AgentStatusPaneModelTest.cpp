@@ -51,6 +51,26 @@ protected:
     QStringList posts;
 };
 
+// While the keyboard may still play the reject key it shipped with (which picks
+// Claude Code's auto mode), the linkage does not read ready, and says why.
+TEST_F(AgentStatusPaneModelTest, AKeyboardThatMayStillHoldItsShippedRejectKeyDoesNotReadReady)
+{
+    const QString keys = QStringLiteral("键盘里 Mode 1 的 Key3 可能还是出厂的 ↓↓↵……");
+    control.claudeHooks = true;
+    control.agentBLEConnected = true;
+    control.keysProblem = keys;
+    setState(true, true, Owner::agentDaemon);
+    EXPECT_FALSE(model.isLinkageReady());
+    EXPECT_EQ(model.readinessTitle(), "未就绪");
+    EXPECT_EQ(model.readinessDetail(), keys);
+    setState(true, true, Owner::qivletStudio);
+    EXPECT_EQ(model.readinessDetail(), QStringLiteral("蓝牙未交给 Agent · ") + keys);
+
+    control.keysProblem.clear();
+    setState(true, true, Owner::agentDaemon);
+    EXPECT_TRUE(model.isLinkageReady());
+}
+
 TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndHooks)
 {
     struct Case {
@@ -137,6 +157,7 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
         bool running;
         bool unitless;  // no user service manager answers (the hooks are in)
         QStringList calls;
+        bool keys = false;  // the keyboard may still play a key it shipped with
     };
     const QString handOver = "setBluetoothConnectionOwner:agentDaemon";
     // The hand-over loads and starts the daemon itself; a start is only for a daemon
@@ -154,8 +175,17 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
         {false, Owner::agentDaemon, false, true, {"refresh", "install"}},
         {false, Owner::qivletStudio, true, true, {"refresh", handOver}},
         {false, Owner::agentDaemon, true, true, {"refresh"}},
+        // The keys are written before a hand-over (by the control); with the daemon
+        // holding the keyboard, the control is asked to write them.
+        {true, Owner::agentDaemon, true, false, {"refresh", "writeKeyboardKeys"}, true},
+        {true, Owner::agentDaemon, false, false, {"refresh", "start", "writeKeyboardKeys"}, true},
+        {true, Owner::qivletStudio, true, false, {"refresh", handOver}, true},
+        {false, Owner::agentDaemon, true, false, {"refresh", "install", "writeKeyboardKeys"}, true},
+        {false, Owner::qivletStudio, true, false, {"refresh", "install", handOver}, true},
+        {false, Owner::qivletStudio, false, false, {"refresh", "install"}, true},
     };
     for (const Case& c : cases) {
+        control.keysProblem = c.keys ? QStringLiteral("Key3") : QString();
         control.cursorHooks = c.unitless;
         control.serviceProblem = c.unitless ? QStringLiteral("no manager") : QString();
         setState(c.installed, c.running, c.owner);
@@ -165,6 +195,7 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
     }
     control.cursorHooks = false;
     control.serviceProblem.clear();
+    control.keysProblem.clear();
     // The flags are read after the refresh: one that finds the daemon running starts nothing.
     setState(true, false, Owner::agentDaemon);
     control.onCall = [this](const QString& name) {

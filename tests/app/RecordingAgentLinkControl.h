@@ -26,6 +26,7 @@ public:
     QString fileProblem;
     QString claudeMode;
     QString socketHeld;
+    QString keysProblem;
     // Whether the pane asked for the tools' files to be watched.
     bool filesWatched = false;
     BluetoothConnectionOwner owner = BluetoothConnectionOwner::qivletStudio;
@@ -69,6 +70,8 @@ public:
     QString hookFileProblem() const override { return fileProblem; }
     QString claudeModeSentence() const override { return claudeMode; }
     QString socketProblem() const override { return socketHeld; }
+    QString keyboardKeysProblem() const override { return keysProblem; }
+    void writeKeyboardKeys() override { record(QStringLiteral("writeKeyboardKeys")); }
     void setToolFilesWatched(bool watched) override { filesWatched = watched; }
     BluetoothConnectionOwner bluetoothConnectionOwner() const override { return owner; }
     BluetoothConnectionOwner bluetoothHolder() const override { return holder.value_or(owner); }

@@ -30,16 +30,21 @@ inline std::unique_ptr<UserDefaults> applicationDefaults()
     return std::unique_ptr<UserDefaults>(UserDefaults::atPath(Paths::userDefaultsFile(QLatin1String(Paths::kApplicationDomain))));
 }
 
-// A user who has been here before: the onboarding is done, the studio wrote the
-// default configuration to the keyboard (its record says so), and every mode of the
-// keyboard holds a picture, so that nothing uploads one.
-inline void returningUser(const DesktopSession& session)
+// A user past the onboarding, whose keyboard holds a picture in every mode, so that
+// nothing uploads one; the studio has not written the keyboard yet.
+inline void onboardedUser(const DesktopSession& session)
 {
-    const std::unique_ptr<UserDefaults> defaults = applicationDefaults();
-    defaults->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
-    QivletStudioStore(*defaults).saveSyncRecord({QivletStudioDraft::defaultDraft(), OceanLightConfig{}, {}});
+    applicationDefaults()->setBool(QLatin1String(UnifiedOnboardingStorage::completedKey), true);
     for (const char* mode : {"0", "1", "2", "3"})
         ASSERT_TRUE(session.keyboardCommand({QStringLiteral("picture"), QLatin1String(mode), QStringLiteral("12")}));
+}
+
+// A user who has been here before: onboarded, and the studio wrote the default
+// configuration to the keyboard (its record says so).
+inline void returningUser(const DesktopSession& session)
+{
+    onboardedUser(session);
+    QivletStudioStore(*applicationDefaults()).saveSyncRecord({QivletStudioDraft::defaultDraft(), OceanLightConfig{}, {}});
 }
 
 class UserRoad : public ::testing::Test {

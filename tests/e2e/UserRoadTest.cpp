@@ -166,6 +166,25 @@ TEST_F(UserRoad, WithoutAUserSystemdOnePressHandsTheKeyboardToADaemonStartedByHa
     EXPECT_FALSE(session.home.exists(QStringLiteral(".config/systemd/user/lab.morvu.qivletconfig.agent.service")));
 }
 
+// The same on a keyboard as it ships, which the studio never wrote: its Claude Code
+// reject key plays Down, Down, Return (Claude Code's "Yes, and switch to auto mode")
+// until it is written; the one press leaves it on Escape, saved, and only then reads ready.
+TEST_F(UserRoad, OnAKeyboardAsItShipsOnePressOfTheLinkageLeavesItsClaudeRejectKeyRefusing)
+{
+    session.setServiceManager(DesktopSession::ServiceManager::unreachable);
+    onboardedUser(session);
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    takeJourney(session, QStringLiteral("linkage-on-a-keyboard-as-it-ships"));
+    const QByteArrayList frames = session.keyboardFrames();
+    const qsizetype escape = frames.indexOf("AA BB 73 73 00 02 29 CC DD");
+    ASSERT_GE(escape, 0) << frames.join('\n').toStdString();
+    EXPECT_EQ(frames.mid(escape - 1, 4), (QByteArrayList{"AA BB 73 74 00 02 CC DD", "AA BB 73 73 00 02 29 CC DD",
+                                                        "AA BB 73 75 00 02 4E 6F CC DD", "AA BB 04 CC DD"}));
+    EXPECT_TRUE(daemon.running()) << daemon.output().right(4000).constData();
+}
+
 TEST_F(UserRoad, TheVoiceKeyDictatesIntoTheFocusedFieldAndTheHistoryListsIt)
 {
     returningUser(session);

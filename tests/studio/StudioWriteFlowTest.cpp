@@ -304,7 +304,7 @@ TEST_F(StudioWriteFlowTest, AKeyboardAsItShipsIsShownSoFromTheFirstStart)
     EXPECT_EQ(studio.canvas()->modeGuidanceText(), why);
     EXPECT_EQ(StudioFactoryKeys::storedProblem(*sim.defaults),
               QStringLiteral("键盘里 Mode 1 的 Key3 可能还是出厂的 ↓↓↵，会在 Claude Code 里选「Yes, and switch to auto mode」；"
-                             "Studio 连上键盘时会自动改为 Esc 拒绝。"));
+                             "Studio 下次连上键盘时（打开「硬件设备」即可）会自动改为 Esc 拒绝。"));
     // The other modes ship as the defaults are.
     studio.setSelectedMode(QivletModeSlot::mode2);
     EXPECT_TRUE(studio.dirtyPartsForCurrentMode().isEmpty());
@@ -406,6 +406,58 @@ TEST_F(StudioWriteFlowTest, TheKeysAKeyboardShippedWithAreWrittenByThemselvesOnc
     ASSERT_TRUE(runUntil([&] { return studio.syncStatusMessage() == written; }, 30s));
     EXPECT_EQ(withCommand(received(), QivletCommand::Byte::key), rejectKey.mid(0, 3));
     EXPECT_EQ(studio.dirtyCount(), 0);
+}
+
+// Before the keyboard is handed on, a shipped key still unwritten is written first,
+// though this connection tried it already, and the hand-over waits for the write's end.
+TEST_F(StudioWriteFlowTest, AHandOverWaitsForTheShippedKeysWrite)
+{
+    keyboardAsShipped = true;
+    sim.keyboard.rejectCommand(QivletCommand::Byte::key, 0x01);
+    sim.connected();
+    auto& studio = makeStudio();
+    ASSERT_TRUE(settleWrite());
+    ASSERT_EQ(studio.dirtyCount(), 1);
+
+    sim.keyboard.clearFaults();
+    int handOvers = 0;
+    studio.writeShippedKeysBefore([&] { ++handOvers; });
+    EXPECT_EQ(handOvers, 0) << "handed on while the key is written";
+    EXPECT_TRUE(studio.isWritingShippedKeys());
+    ASSERT_TRUE(settleWrite());
+    EXPECT_EQ(handOvers, 1);
+    EXPECT_EQ(studio.dirtyCount(), 0);
+
+    // Nothing left to write, or no link to carry it: at once.
+    studio.writeShippedKeysBefore([&] { ++handOvers; });
+    EXPECT_EQ(handOvers, 2);
+    EXPECT_FALSE(studio.isWritingShippedKeys());
+}
+
+// Asked from the linkage while the application does not hold the keyboard, the studio
+// borrows it, writes the shipped key and hands it back; a studio shown meanwhile keeps
+// it for the user's edit.
+TEST_F(StudioWriteFlowTest, TheLinkagesWriteOfTheShippedKeyBorrowsTheKeyboardAndHandsItBack)
+{
+    for (const bool shownMeanwhile : {false, true}) {
+        SCOPED_TRACE(shownMeanwhile ? "the studio shown meanwhile" : "the studio not shown");
+        studio.reset();
+        sim.link.reset();
+        forgetWhatWasWritten();
+        keyboardAsShipped = true;
+        agent.installed = true;
+        agent.calls.clear();
+        sim.keyboard.setAdvertising(false);
+        auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
+        studio.writeShippedKeysBorrowingTheKeyboard();
+        EXPECT_EQ(agent.calls, QStringList{QStringLiteral("ownerStudio")});
+        if (shownMeanwhile)
+            studio.appear();
+        agent.calls.clear();
+        sim.keyboard.setAdvertising(true);
+        ASSERT_TRUE(runUntil([&] { return studio.dirtyCount() == 0 && !studio.isWritingShippedKeys(); }, 30s));
+        EXPECT_EQ(agent.calls.contains(QStringLiteral("ownerDaemon")), !shownMeanwhile) << agent.calls.join(' ').toStdString();
+    }
 }
 
 // A write the user starts as the keyboard connects carries the key with it, and the

@@ -6,6 +6,7 @@
 #include "agentmanager/CodexHookInstaller.h"
 #include "agentmanager/LaunchAgentTexts.h"
 #include "app/agent/AgentLinkControl.h"
+#include "studio/StudioFactoryKeys.h"
 
 #include <QStringList>
 
@@ -21,7 +22,8 @@
 // hooks' results as one line per tool in its details; "nokimi": no Kimi CLI on this
 // machine; "codexBroken": Codex's file is not TOML; "claudeAuto": Claude Code decides
 // by itself, as its release does by default; "foreignSocket": another user holds the
-// socket's path); every operation does nothing.
+// socket's path; "shippedKeys": the keyboard may still play its shipped reject key);
+// every operation does nothing.
 class ScreenshotAgentLink final : public AgentLinkControl {
 public:
     explicit ScreenshotAgentLink(const QStringList& words)
@@ -48,6 +50,11 @@ public:
     {
         return has("claudeAuto") ? ClaudePermissionMode::sentence({}, QString::fromLatin1(ClaudePermissionMode::kAutoByDefaultRelease))
                                  : QString();
+    }
+    QString keyboardKeysProblem() const override
+    {
+        return has("shippedKeys") ? StudioFactoryKeys::problem(QivletStudioDraft::defaultDraft(), StudioFactoryKeys::shippedDraft())
+                                  : QString();
     }
     QString socketProblem() const override
     {

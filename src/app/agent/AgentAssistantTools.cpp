@@ -134,6 +134,8 @@ QString AgentAssistantTools::statusSummary() const
     text += QStringLiteral("。\n拨杆语义：")
             + (!lever ? QStringLiteral("未知") : *lever == 0 ? QStringLiteral("自动批准") : QStringLiteral("手动批准"))
             + QStringLiteral("（只读上报）。");
+    if (!c.keyboardKeysProblem().isEmpty())
+        text += QStringLiteral("\n") + c.keyboardKeysProblem();
     if (!c.serviceManagerProblem().isEmpty() && !c.isRunning())
         text += QStringLiteral("\n") + c.serviceManagerProblem();
     else if (!AgentLinkage::isReady(c))

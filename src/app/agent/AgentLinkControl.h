@@ -40,6 +40,10 @@ class AgentLinkControl : public QObject {
     Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY changed)
     // The socket's path is held by another user, and what to do; empty otherwise.
     Q_PROPERTY(QString socketProblem READ socketProblem NOTIFY changed)
+    // The keyboard may still play a key it shipped with that answers a tool wrongly
+    // (the Claude Code mode's reject key, which picks auto mode): one sentence with what
+    // puts it right; empty otherwise. The linkage is not ready meanwhile.
+    Q_PROPERTY(QString keyboardKeysProblem READ keyboardKeysProblem NOTIFY changed)
     // "qivletStudio" or "agentDaemon".
     Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY changed)
     // Who holds the keyboard now: the owner, or the application after a hand-over to
@@ -83,6 +87,7 @@ public:
     virtual QString hookFileProblem() const { return {}; }
     virtual QString claudeModeSentence() const { return {}; }
     virtual QString socketProblem() const { return {}; }
+    virtual QString keyboardKeysProblem() const { return {}; }
     // While a view shows the hooks' state, the tools' files are watched so that what
     // the tools record there (Codex's trust) shows at once.
     virtual void setToolFilesWatched(bool watched) { Q_UNUSED(watched); }
@@ -148,6 +153,9 @@ public:
     Q_INVOKABLE virtual void removeClaudeHooksOnly() { removeClaudeHooks(); }
     Q_INVOKABLE virtual void removeCodexHooksOnly() = 0;
     Q_INVOKABLE virtual void removeKimiHooksOnly() = 0;
+    // Puts right what keyboardKeysProblem names, borrowing the keyboard from the daemon
+    // for it where needed; nothing here waits for it.
+    Q_INVOKABLE virtual void writeKeyboardKeys() {}
     // Strips the system's commands from Claude Code's settings; no alert, no refresh.
     Q_INVOKABLE virtual void removeClaudeHooks() = 0;
     // The one-shot merges into Cursor's permission files; the text reports the outcome.

@@ -12,12 +12,20 @@ bool installedOrUnitless(const AgentLinkControl& control)
     return control.isInstalled() || !control.serviceManagerProblem().isEmpty();
 }
 
+// With the daemon holding the keyboard no hand-over writes them first: the studio
+// borrows the keyboard for it.
+void writeKeysTheKeyboardShouldNotKeep(AgentLinkControl& control)
+{
+    if (!control.keyboardKeysProblem().isEmpty())
+        control.writeKeyboardKeys();
+}
+
 }  // namespace
 
 bool isReady(const AgentLinkControl& control)
 {
     return installedOrUnitless(control) && control.isRunning()
-           && control.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon;
+           && control.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon && control.keyboardKeysProblem().isEmpty();
 }
 
 Step enable(AgentLinkControl& control)
@@ -32,6 +40,8 @@ Step enable(AgentLinkControl& control)
         // A daemon that already runs takes the keyboard in the same click.
         if (control.isRunning() && handOver)
             control.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon);
+        else if (!handOver)
+            writeKeysTheKeyboardShouldNotKeep(control);
         return Step::install;
     }
     // A hand-over loads and starts the daemon itself, and tells of its failure.
@@ -41,6 +51,7 @@ Step enable(AgentLinkControl& control)
     }
     if (!control.isRunning())
         control.start();
+    writeKeysTheKeyboardShouldNotKeep(control);
     return Step::handOver;
 }
 

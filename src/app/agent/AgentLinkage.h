@@ -8,7 +8,8 @@ class AgentLinkControl;
 // status pane and the assistant share this test and the steps that get there.
 namespace AgentLinkage {
 
-// Installed, running and given the keyboard, read in that order.
+// Installed, running and given the keyboard, read in that order, with no key of the
+// keyboard left that answers a tool wrongly (keyboardKeysProblem).
 bool isReady(const AgentLinkControl& control);
 
 enum class Step { install, handOver };
@@ -17,7 +18,9 @@ enum class Step { install, handOver };
 // be stale): without the unit it installs (the unit where it can be, the hooks), and
 // a daemon that already runs is handed Bluetooth in the same click; otherwise it
 // hands Bluetooth to the daemon (which starts it), or, when the daemon holds it
-// already, starts the daemon when it is not running. Returns which of the two it did.
+// already, starts the daemon when it is not running. A hand-over writes the keys the
+// keyboard should not keep first; with the daemon holding the keyboard they are
+// written as the control does (writeKeyboardKeys). Returns which of the two it did.
 Step enable(AgentLinkControl& control);
 
 }  // namespace AgentLinkage

@@ -1,7 +1,10 @@
 #include "app/agent/AgentManagerLinkControl.h"
 
 #include "agentmanager/AgentManager.h"
+#include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
+#include "studio/QivletStudioStore.h"
+#include "studio/StudioFactoryKeys.h"
 
 #include <QFileInfo>
 
@@ -75,8 +78,35 @@ void AgentManagerLinkControl::uninstall() { m_manager.uninstall(m_link.data()); 
 
 void AgentManagerLinkControl::setBluetoothConnectionOwner(BluetoothConnectionOwner owner)
 {
-    if (m_link)
+    if (!m_link)
+        return;
+    if (owner != BluetoothConnectionOwner::agentDaemon || !m_beforeHandOver) {
         m_manager.setBluetoothConnectionOwner(owner, *m_link);
+        return;
+    }
+    m_beforeHandOver([self = QPointer<AgentManagerLinkControl>(this), owner] {
+        if (self && self->m_link)
+            self->m_manager.setBluetoothConnectionOwner(owner, *self->m_link);
+    });
+}
+
+void AgentManagerLinkControl::followKeyboardKeys(UserDefaults& defaults)
+{
+    m_studioStores = &defaults;
+    connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QivletStudioStore::kKey || key == QivletStudioStore::kSyncRecordKey)
+            readKeyboardKeys();
+    });
+    readKeyboardKeys();
+}
+
+void AgentManagerLinkControl::readKeyboardKeys()
+{
+    const QString problem = StudioFactoryKeys::storedProblem(*m_studioStores);
+    if (problem == m_keyboardKeysProblem)
+        return;
+    m_keyboardKeysProblem = problem;
+    emit changed();
 }
 
 void AgentManagerLinkControl::installClaudeHooksOnly() { m_manager.installClaudeHooksOnly(); }

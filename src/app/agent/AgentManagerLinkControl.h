@@ -4,8 +4,11 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class AgentManager;
 class QivletBLEManager;
+class UserDefaults;
 
 // The agent link over the application's agent manager; hand-overs and the uninstall
 // get the application's keyboard link (none: the owner switch does nothing, the
@@ -14,6 +17,21 @@ class AgentManagerLinkControl : public AgentLinkControl {
     Q_OBJECT
 public:
     AgentManagerLinkControl(AgentManager& manager, QivletBLEManager* link, QObject* parent = nullptr);
+
+    // What the keyboard holds of the studio's keys, read from the studio's stores in
+    // `defaults` and followed as they change (keyboardKeysProblem; none until then).
+    void followKeyboardKeys(UserDefaults& defaults);
+    // Runs before the application's link goes to the daemon, given the hand-over to do
+    // then: the studio writes first what the keyboard should not keep.
+    using BeforeHandOver = std::function<void(std::function<void()> handOver)>;
+    void setBeforeHandOverToDaemon(BeforeHandOver before) { m_beforeHandOver = std::move(before); }
+    // What writeKeyboardKeys() runs: the studio's write of the keys.
+    void setKeyboardKeysWriter(std::function<void()> writer) { m_keysWriter = std::move(writer); }
+    void writeKeyboardKeys() override
+    {
+        if (m_keysWriter)
+            m_keysWriter();
+    }
 
     bool isInstalled() const override;
     bool isRunning() const override;
@@ -30,6 +48,7 @@ public:
     QString hookFileProblem() const override;
     QString claudeModeSentence() const override;
     QString socketProblem() const override;
+    QString keyboardKeysProblem() const override { return m_keyboardKeysProblem; }
     void setToolFilesWatched(bool watched) override;
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;
     BluetoothConnectionOwner bluetoothHolder() const override;
@@ -67,8 +86,13 @@ public:
 
 private:
     void testExecutable();
+    void readKeyboardKeys();
 
     AgentManager& m_manager;
     QPointer<QivletBLEManager> m_link;
     bool m_executablePresent = false;
+    UserDefaults* m_studioStores = nullptr;
+    QString m_keyboardKeysProblem;
+    BeforeHandOver m_beforeHandOver;
+    std::function<void()> m_keysWriter;
 };

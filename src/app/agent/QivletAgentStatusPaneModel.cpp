@@ -91,6 +91,8 @@ QString QivletAgentStatusPaneModel::readinessDetail() const
         problems << QStringLiteral("守护进程未运行");
     if (!m_control || m_control->bluetoothHolder() != BluetoothConnectionOwner::agentDaemon)
         problems << QStringLiteral("蓝牙未交给 Agent");
+    if (m_control && !m_control->keyboardKeysProblem().isEmpty())
+        problems << m_control->keyboardKeysProblem();
     return problems.join(QStringLiteral(" \u00B7 "));
 }
 

@@ -212,3 +212,36 @@ void Journeys::agentLinkageHandStarted(JourneyUser& user)
         user.waitUntil([&] { return user.keyboard({QStringLiteral("frames")}).standardOutput.contains("AA BB 90 03 CC DD"); },
                        QStringLiteral("the keyboard is not lit for a tool's use"));
 }
+
+void Journeys::linkageOnAKeyboardAsItShips(JourneyUser& user)
+{
+    QObject* agentLink = user.windowObject("agentLink");
+    QObject* studio = user.windowObject("studio");
+    user.step(QStringLiteral("the linkage pane on a desktop with a daemon started by hand"));
+    if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("agentSegment_status"))
+        || !user.item(QStringLiteral("linkageButton")))
+        return;
+    user.waitUntil([&] { return agentLink->property("isRunning").toBool(); }, QStringLiteral("the daemon started by hand is not seen"));
+
+    user.step(QStringLiteral("one press of 一键启用联动, its alert answered"));
+    if (!user.click(QStringLiteral("linkageButton")))
+        return;
+    if (user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install says nothing"))
+        && user.click(QStringLiteral("alertButton_好")))
+        user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
+
+    user.step(QStringLiteral("the linkage reads ready once the daemon holds a keyboard whose reject key refuses"));
+    user.waitUntil(
+        [&] {
+            return agentLink->property("keyboardHolder").toString() == QStringLiteral("agentDaemon")
+                   && user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("已就绪");
+        },
+        QStringLiteral("the linkage reads \"%1\": %2, the keyboard held by %3")
+            .arg(user.textOf(QStringLiteral("readinessTitle")), user.textOf(QStringLiteral("readinessDetail")),
+                 agentLink->property("keyboardHolder").toString()),
+        std::chrono::seconds(60));
+    user.check(agentLink->property("keyboardKeysProblem").toString().isEmpty(),
+               QStringLiteral("the keys read \"%1\"").arg(agentLink->property("keyboardKeysProblem").toString()));
+    user.check(studio && studio->property("dirtyCount").toInt() == 0,
+               QStringLiteral("the studio counts %1 unwritten").arg(studio ? studio->property("dirtyCount").toInt() : -1));
+}

@@ -13,6 +13,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"agent-linkage", Journeys::agentLinkage},
     {"agent-linkage-without-systemd", Journeys::agentLinkageWithoutSystemd},
     {"agent-linkage-hand-started", Journeys::agentLinkageHandStarted},
+    {"linkage-on-a-keyboard-as-it-ships", Journeys::linkageOnAKeyboardAsItShips},
     {"voice-dictation", Journeys::voiceDictation},
     {"plugins", Journeys::plugins},
     {"account", Journeys::account},

@@ -46,6 +46,11 @@ void agentLinkageWithoutSystemd(JourneyUser& user);
 // The same desktop with the daemon started by hand: one press installs the hooks and
 // hands that daemon the keyboard, every view says so, and a tool's event lights it.
 void agentLinkageHandStarted(JourneyUser& user);
+// A fresh desktop, a keyboard as it ships and a daemon started by hand: the linkage
+// reads ready only once the keyboard's Claude Code reject key (as shipped, it picks
+// Claude Code's auto mode) has been written, and one press of 一键启用联动 gets there.
+// scripts/check-ai-tools takes it before it presses the keyboard's keys into the tools.
+void linkageOnAKeyboardAsItShips(JourneyUser& user);
 // Dictation from the keyboard's voice key into another application's focused text
 // field, with a spoken phrase for the microphone: the text lands there and in the
 // voice tab's history.

@@ -93,6 +93,7 @@ StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& sched
     , m_defaults(defaults)
     , m_lastSyncedDraft(studio.studioDraft())
     , m_lastSyncedOceanLightConfig(studio.oceanLightConfig())
+    , m_waitForLink(scheduler)
 {
     bool unreadable = false;
     if (std::optional<StudioSyncRecord> record = QivletStudioStore(m_defaults).loadSyncRecord(&unreadable)) {
@@ -543,8 +544,10 @@ void StudioWriteFlow::writeShippedKeysIfNeeded()
     if (m_isSyncing || m_isAutoSyncing || m_isWritingShippedKeys)
         return;  // tried again when that ends
     m_shippedKeysTried = true;
-    if (StudioFactoryKeys::toBringUpToDate(m_studio.studioDraft(), m_lastSyncedDraft).isEmpty())
+    if (StudioFactoryKeys::toBringUpToDate(m_studio.studioDraft(), m_lastSyncedDraft).isEmpty()) {
+        runAfterShippedKeys();
         return;
+    }
     setFlag(m_isWritingShippedKeys, true, &StudioWriteFlow::isWritingShippedKeysChanged);
     using Sent = QList<QPair<QivletModeSlot, QivletKeyDraft>>;
     const auto sent = std::make_shared<Sent>();
@@ -587,9 +590,27 @@ void StudioWriteFlow::writeShippedKeysBefore(std::function<void()> then)
         m_shippedKeysTried = false;
         writeShippedKeysIfNeeded();
     }
-    if (m_isWritingShippedKeys)
+    if (m_isWritingShippedKeys) {
         m_afterShippedKeys.append(std::move(then));
-    else
+        return;
+    }
+    // The application is taking the keyboard: the keys go first once its link is up.
+    const bool linkComing = !m_link.suppressAutomaticConnection() && !(linkReady() && m_link.notifyCharReady())
+                            && !m_syncRecordUnknown
+                            && !StudioFactoryKeys::toBringUpToDate(m_studio.studioDraft(), m_lastSyncedDraft).isEmpty();
+    if (!linkComing) {
+        then();
+        return;
+    }
+    m_afterShippedKeys.append(std::move(then));
+    if (!m_waitForLink.isActive())
+        m_waitForLink.startSingleShot(kWaitForLinkBeforeHandOver, [this] { runAfterShippedKeys(); });
+}
+
+void StudioWriteFlow::runAfterShippedKeys()
+{
+    m_waitForLink.cancel();
+    for (const std::function<void()>& then : std::exchange(m_afterShippedKeys, {}))
         then();
 }
 
@@ -598,8 +619,7 @@ void StudioWriteFlow::endShippedKeys(const QList<QPair<QivletModeSlot, QivletKey
 {
     setFlag(m_isWritingShippedKeys, false, &StudioWriteFlow::isWritingShippedKeysChanged);
     recordShippedKeys(sent, error);
-    for (const std::function<void()>& then : std::exchange(m_afterShippedKeys, {}))
-        then();
+    runAfterShippedKeys();
 }
 
 void StudioWriteFlow::recordShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,

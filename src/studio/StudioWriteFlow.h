@@ -9,6 +9,8 @@
 #include "studio/StudioStatusLine.h"
 #include "studio/StudioUploadedDisplays.h"
 
+#include "foundation/Scheduler.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -47,6 +49,9 @@ class StudioWriteFlow : public QObject {
     Q_OBJECT
 public:
     static constexpr int kInterCommandDelayMs = 50;
+    // How long a hand-over waits for the link the application is bringing up, so that
+    // the shipped keys go first.
+    static constexpr std::chrono::milliseconds kWaitForLinkBeforeHandOver{10000};
 
     // What the keyboard holds starts as stored in `defaults`; where nothing is stored
     // (before any write, or by an earlier version), the keyboard holds what it shipped
@@ -94,8 +99,9 @@ public:
     void writeShippedKeysIfNeeded();
     // Before the keyboard the application holds is handed on: the shipped keys still to
     // be written go first (tried again, though this connection tried them), and `then`
-    // runs once that write ends, written or not; at once when there is nothing to write
-    // or the link cannot carry it now.
+    // runs once that write ends, written or not. While the application's link is still
+    // coming up it waits for it (kWaitForLinkBeforeHandOver at most); with nothing to
+    // write, or no link on its way, `then` runs at once.
     void writeShippedKeysBefore(std::function<void()> then);
 
     // Before the configuration or the light preset changes: where nothing is stored of
@@ -181,6 +187,8 @@ private:
     void onLinkReadyChanged();
     void endShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
                         const std::optional<OLEDUploadError>& error);
+    // What waited for the shipped keys goes on.
+    void runAfterShippedKeys();
     // What the keyboard holds after that write, with its line in the status and the log.
     void recordShippedKeys(const QList<QPair<QivletModeSlot, QivletKeyDraft>>& sent,
                            const std::optional<OLEDUploadError>& error);
@@ -206,6 +214,7 @@ private:
     bool m_isWritingShippedKeys = false;
     bool m_shippedKeysTried = false;  // for the current connection
     QList<std::function<void()>> m_afterShippedKeys;
+    ScopedTimer m_waitForLink;
     bool m_showsWriteResultAlert = false;
     QString m_writeResultAlertMessage;
     QMap<int, QString> m_uploadStatusLines;

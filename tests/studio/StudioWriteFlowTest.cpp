@@ -8,6 +8,7 @@
 #include "studio/MacroSteps.h"
 #include "studio/StudioDisplayInspector.h"
 #include "studio/StudioFactoryKeys.h"
+#include "studio/StudioWriteFlow.h"
 #include "studio/StudioUnwrittenCount.h"
 
 #include <QRegularExpression>
@@ -428,10 +429,39 @@ TEST_F(StudioWriteFlowTest, AHandOverWaitsForTheShippedKeysWrite)
     EXPECT_EQ(handOvers, 1);
     EXPECT_EQ(studio.dirtyCount(), 0);
 
-    // Nothing left to write, or no link to carry it: at once.
+    // Nothing left to write: at once.
     studio.writeShippedKeysBefore([&] { ++handOvers; });
     EXPECT_EQ(handOvers, 2);
     EXPECT_FALSE(studio.isWritingShippedKeys());
+}
+
+// A hand-over asked for while the application's link is still coming up waits for it
+// and the key's write, for a while at most.
+TEST_F(StudioWriteFlowTest, AHandOverWaitsForTheLinkTheApplicationBringsUp)
+{
+    for (const bool keyboardComes : {true, false}) {
+        SCOPED_TRACE(keyboardComes ? "the keyboard comes" : "the keyboard stays away");
+        studio.reset();
+        sim.link.reset();
+        forgetWhatWasWritten();
+        keyboardAsShipped = true;
+        sim.keyboard.setAdvertising(false);
+        auto& studio = makeStudio();
+        int handOvers = 0;
+        studio.writeShippedKeysBefore([&] { ++handOvers; });
+        EXPECT_EQ(handOvers, 0);
+        if (keyboardComes) {
+            sim.keyboard.setAdvertising(true);
+            ASSERT_TRUE(runUntil([&] { return handOvers == 1; }, 30s));
+            EXPECT_EQ(studio.dirtyCount(), 0) << "handed on before the key was written";
+        } else {
+            sim.run(StudioWriteFlow::kWaitForLinkBeforeHandOver - 1ms);
+            EXPECT_EQ(handOvers, 0);
+            sim.run(1ms);
+            EXPECT_EQ(handOvers, 1);
+            EXPECT_EQ(studio.dirtyCount(), 1);
+        }
+    }
 }
 
 // Asked from the linkage while the application does not hold the keyboard, the studio

@@ -37,6 +37,14 @@ protected:
         return s;
     }
     QList<QByteArray> received() const { return sim.keyboard.receivedFrames(); }
+    // No studio and no link yet, and a keyboard as it ships: nothing recorded of it.
+    void startOverOnAKeyboardAsItShips()
+    {
+        studio.reset();
+        sim.link.reset();
+        forgetWhatWasWritten();
+        keyboardAsShipped = true;
+    }
 };
 
 }  // namespace
@@ -350,15 +358,21 @@ TEST_F(StudioWriteFlowTest, TheKeysAKeyboardShippedWithAreWrittenByThemselvesOnc
         {"nothing known of the keyboard", [this] { sim.defaults->setData(QivletStudioStore::kSyncRecordKey, QByteArray("{")); },
          {}, 24, {}},
         {"written before", [this] { keyboardAsShipped = false; }, {}, 0, {}},
+        // An earlier version wrote its default, the macro; its configuration is mended
+        // to Escape on load, the record of the keyboard is not.
+        {"written by an earlier version",
+         [this] {
+             QivletStudioDraft earlier = StudioFactoryKeys::shippedDraft();
+             storeConfiguration(earlier);
+             QivletStudioStore(*sim.defaults).saveSyncRecord({earlier, OceanLightConfig{}, {}});
+         },
+         rejectKey, 0, written},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        studio.reset();
-        sim.link.reset();
+        startOverOnAKeyboardAsItShips();
         sim.defaults->remove(QivletStudioStore::kKey);
-        forgetWhatWasWritten();
         sim.keyboard.clearFaults();
-        keyboardAsShipped = true;
         setGeneration(QStringLiteral("zv1"));
         c.before();
         sim.connected();
@@ -391,10 +405,7 @@ TEST_F(StudioWriteFlowTest, TheKeysAKeyboardShippedWithAreWrittenByThemselvesOnc
     }
 
     // The next connection tries the refused key again.
-    studio.reset();
-    sim.link.reset();
-    forgetWhatWasWritten();
-    keyboardAsShipped = true;
+    startOverOnAKeyboardAsItShips();
     sim.keyboard.rejectCommand(QivletCommand::Byte::key, 0x01);
     sim.connected();
     auto& studio = makeStudio();
@@ -441,10 +452,7 @@ TEST_F(StudioWriteFlowTest, AHandOverWaitsForTheLinkTheApplicationBringsUp)
 {
     for (const bool keyboardComes : {true, false}) {
         SCOPED_TRACE(keyboardComes ? "the keyboard comes" : "the keyboard stays away");
-        studio.reset();
-        sim.link.reset();
-        forgetWhatWasWritten();
-        keyboardAsShipped = true;
+        startOverOnAKeyboardAsItShips();
         sim.keyboard.setAdvertising(false);
         auto& studio = makeStudio();
         int handOvers = 0;
@@ -471,10 +479,7 @@ TEST_F(StudioWriteFlowTest, TheLinkagesWriteOfTheShippedKeyBorrowsTheKeyboardAnd
 {
     for (const bool shownMeanwhile : {false, true}) {
         SCOPED_TRACE(shownMeanwhile ? "the studio shown meanwhile" : "the studio not shown");
-        studio.reset();
-        sim.link.reset();
-        forgetWhatWasWritten();
-        keyboardAsShipped = true;
+        startOverOnAKeyboardAsItShips();
         agent.installed = true;
         agent.calls.clear();
         sim.keyboard.setAdvertising(false);
@@ -497,10 +502,7 @@ TEST_F(StudioWriteFlowTest, AWriteOfTheUsersAndTheShippedKeysWriteWaitForEachOth
 {
     for (const bool userFirst : {true, false}) {
         SCOPED_TRACE(userFirst ? "the user's write first" : "the shipped key's write first");
-        studio.reset();
-        sim.link.reset();
-        forgetWhatWasWritten();
-        keyboardAsShipped = true;
+        startOverOnAKeyboardAsItShips();
         setGeneration(QStringLiteral("zv1"));
         sim.connected();
         ASSERT_TRUE(runUntil([this] { return sim.link->keyboardPictureStates().size() == 4; }));

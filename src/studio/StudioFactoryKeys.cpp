@@ -171,7 +171,7 @@ QString storedProblem(UserDefaults& defaults)
     const std::optional<StudioSyncRecord> record = store.loadSyncRecord(&unreadable);
     if (unreadable)
         return QStringLiteral("写入记录读不出，键盘的批准、拒绝键可能还是出厂的：请在「硬件设备」里点「写入键盘」。");
-    return problem(store.load().value_or(QivletStudioDraft::defaultDraft()), record ? record->draft : shippedDraft());
+    return problem(store.peek().value_or(QivletStudioDraft::defaultDraft()), record ? record->draft : shippedDraft());
 }
 
 QString problem(const QivletStudioDraft& draft, const QivletStudioDraft& keyboard)

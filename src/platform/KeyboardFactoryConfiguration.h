@@ -13,10 +13,12 @@ inline constexpr int kModes = 4;
 inline constexpr int kKeysPerMode = 4;
 inline constexpr int kBrightness = 35;
 
+// A key as the firmware keeps it.
 struct Key {
     QByteArray hidCodes;
     QByteArray macro;
     QByteArray description;
+    bool operator==(const Key&) const = default;
 };
 
 // Mode 0-3, key 0-3 (voice, approve, reject, submit): voice F18, approve Return,

@@ -72,10 +72,8 @@ SimulatedKeyboard::SimulatedKeyboard(QObject* parent) : QObject(parent)
     for (int m = 0; m < kModes; ++m) {
         m_pictures[m].start = kFactoryStarts[m];
         m_lightMappings[m] = KeyboardFactoryConfiguration::lightMapping(m);
-        for (int k = 0; k < kKeysPerMode; ++k) {
-            const KeyboardFactoryConfiguration::Key factory = KeyboardFactoryConfiguration::key(m, k);
-            m_keys[m][k] = {factory.hidCodes, factory.macro, factory.description};
-        }
+        for (int k = 0; k < kKeysPerMode; ++k)
+            m_keys[m][k] = KeyboardFactoryConfiguration::key(m, k);
     }
 }
 

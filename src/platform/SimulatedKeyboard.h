@@ -41,20 +41,15 @@ public:
         Injected = 0xE1,      // default status of an injected rejection
     };
 
-    static constexpr int kModes = 4;
-    static constexpr int kKeysPerMode = 4;
+    static constexpr int kModes = KeyboardFactoryConfiguration::kModes;
+    static constexpr int kKeysPerMode = KeyboardFactoryConfiguration::kKeysPerMode;
     static constexpr int kLightStates = 9;
     static constexpr int kSlotBytes = 28672;
     static constexpr int kPieceBytes = 4096;
     static constexpr int kSlotCount = 290;
     static constexpr int kMaxFramesPerMode = 70;
 
-    struct KeyBinding {
-        QByteArray hidCodes;
-        QByteArray macro;
-        QByteArray description;
-        bool operator==(const KeyBinding&) const = default;
-    };
+    using KeyBinding = KeyboardFactoryConfiguration::Key;
     struct PictureState {
         quint16 start = 0;
         quint16 length = 0;

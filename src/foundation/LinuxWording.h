@@ -73,16 +73,25 @@ enum class Text {
     openSettingsButton,
     relaunchHelp,
     permissionsTip,
-    // The onboarding's permission rows.
+    // The onboarding's permission rows: their texts and their buttons while missing.
+    onboardingBluetoothMissing,
     onboardingBluetoothOff,
     onboardingMicrophone,
     onboardingSpeechRecognition,
     onboardingAccessibility,
-    // The onboarding's welcome, its stepper and guide, and the second step's header.
+    onboardingInputMonitoring,
+    onboardingRequestButton,
+    onboardingOpenSettingsButton,
+    // The onboarding's welcome, its stepper and guide, and the two permission steps' headers.
     onboardingWelcomeHeading,
     onboardingWelcomeSubtitle,
     onboardingWelcomeStagedCard,
     onboardingRouteExplanation,
+    onboardingDialogStep,  // the stepper's label and the guide's group
+    onboardingDialogHeading,
+    onboardingDialogExplanation,
+    onboardingDialogSectionTitle,
+    onboardingDialogSectionSubtitle,
     onboardingSettingsStep,
     onboardingSettingsGroup,
     onboardingSettingsHeading,

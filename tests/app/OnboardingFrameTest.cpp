@@ -68,7 +68,7 @@ TEST(OnboardingFrame, TheStoredStepDecidesWhereItOpensWithItsButtons)
         EXPECT_EQ(f.model->primaryTitle(), QString::fromUtf8(c.primary)) << shown;
         EXPECT_EQ(f.model->stepLabel(), QivletOnboardingSteps::stepperLabel(c.step)) << shown;
     }
-    EXPECT_EQ(OnboardingFrame().model->stepLabels(), (QStringList{"欢迎", "弹窗授权", "桌面设置", "开始体验"}));
+    EXPECT_EQ(OnboardingFrame().model->stepLabels(), (QStringList{"欢迎", "蓝牙与语音", "按键权限", "开始体验"}));
 }
 
 TEST(OnboardingFrame, EveryMoveIsStoredAtOnceAndForwardFromTryInputFinishes)
@@ -229,10 +229,10 @@ TEST(PermissionStatusRow, TheButtonShowsWithTitleAndActionAndFollowsTheGrant)
         const char* word;
     };
     const Case cases[] = {
-        {false, "申请", true, true, true, "primary", "待开启"},
-        {true, "申请", true, true, false, "secondary", "已开启"},
+        {false, "再检查一次", true, true, true, "primary", "待开启"},
+        {true, "再检查一次", true, true, false, "secondary", "已开启"},
         {false, "", true, false, true, "primary", "待开启"},
-        {false, "打开设置", false, false, true, "primary", "待开启"},
+        {false, "打开蓝牙设置", false, false, true, "primary", "待开启"},
     };
     for (const Case& c : cases) {
         PermissionStatusRowModel row;

@@ -15,7 +15,7 @@ namespace Kinds = QivletOnboardingPermissionKinds;
 
 QivletOnboardingPermissionState allGranted()
 {
-    return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech", false, "", ""};
+    return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech", false, "", "", false};
 }
 
 }  // namespace
@@ -35,10 +35,10 @@ TEST(QivletOnboardingStep, IsMadeFromZeroToThreeOnlyAndListsItsStepsInOrder)
         EXPECT_EQ(QivletOnboardingSteps::fromRawValue(QivletOnboardingSteps::rawValue(step)), step);
         labels << QivletOnboardingSteps::stepperLabel(step);
     }
-    EXPECT_EQ(labels.join('|'), "欢迎|弹窗授权|桌面设置|开始体验");
+    EXPECT_EQ(labels.join('|'), "欢迎|蓝牙与语音|按键权限|开始体验");
 }
 
-TEST(QivletOnboardingPermissionState, ComparesAllFourteenFieldsAndDerivesItsGroupedFlags)
+TEST(QivletOnboardingPermissionState, ComparesAllItsFieldsAndDerivesItsGroupedFlags)
 {
     const QivletOnboardingPermissionState granted = allGranted();
     EXPECT_EQ(granted, allGranted());
@@ -89,7 +89,8 @@ TEST(QivletOnboardingPermissionKind, EachStepListsItsKindsInOrderWithTheirTitles
             shown << Kinds::title(kind);
             EXPECT_EQ(Kinds::step(kind), step);
             EXPECT_EQ(Kinds::position(kind), place++);
-            EXPECT_EQ(Kinds::buttonTitle(kind), step == Step::dialogPermissions ? "申请" : "打开设置");
+            // The desktop asks in no dialog: each request looks again.
+            EXPECT_EQ(Kinds::buttonTitle(kind), "再检查一次");
         }
         EXPECT_EQ(shown.join('|'), titles);
     }
@@ -105,10 +106,10 @@ TEST(QivletOnboardingPermissionKind, BluetoothCountsAsGrantedOnlyAuthorisedAndSw
         bool granted;
     };
     const Case cases[] = {
-        {false, true, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
-        {false, false, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
+        {false, true, "系统的蓝牙服务（BlueZ）没有让 Qivlet Studio 使用蓝牙：请确认 bluetooth 服务正在运行，且当前用户可以使用蓝牙。", false},
+        {false, false, "系统的蓝牙服务（BlueZ）没有让 Qivlet Studio 使用蓝牙：请确认 bluetooth 服务正在运行，且当前用户可以使用蓝牙。", false},
         {true, true, "蓝牙可用，可以扫描并连接键盘。", true},
-        {true, false, "已授权，但系统蓝牙当前关闭，请在桌面的快速设置或「桌面设置 > 蓝牙」中打开。", false},
+        {true, false, "系统蓝牙当前关闭：请在桌面的快速设置或蓝牙设置中打开。", false},
     };
     for (const Case& c : cases) {
         QivletOnboardingPermissionState state = allGranted();
@@ -116,7 +117,10 @@ TEST(QivletOnboardingPermissionKind, BluetoothCountsAsGrantedOnlyAuthorisedAndSw
         state.bluetoothPoweredOn = c.poweredOn;
         EXPECT_EQ(Kinds::detail(Kind::bluetooth, state), c.detail);
         EXPECT_EQ(Kinds::isGranted(Kind::bluetooth, state), c.granted);
-        EXPECT_EQ(Kinds::actionTitle(Kind::bluetooth, state), c.granted ? std::nullopt : std::optional<QString>("申请"));
+        EXPECT_EQ(Kinds::actionTitle(Kind::bluetooth, state), c.granted ? std::nullopt : std::optional<QString>("再检查一次"));
+        // Where the desktop has Bluetooth settings, the row opens them.
+        state.bluetoothSettingsAvailable = true;
+        EXPECT_EQ(Kinds::actionTitle(Kind::bluetooth, state), c.granted ? std::nullopt : std::optional<QString>("打开蓝牙设置"));
     }
 
     // Every other kind follows its own flag alone.

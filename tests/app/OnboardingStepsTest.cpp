@@ -19,7 +19,7 @@ using State = QivletOnboardingPermissionState;
 using Dot = OnboardingStepContent::Readiness::Dot;
 namespace Content = OnboardingStepContent;
 
-State allRowsGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech", false, "", ""}; }
+State allRowsGranted() { return {true, true, true, true, true, true, true, true, "relay", "speech", false, "", "", "speech", false, "", "", false}; }
 
 // A step's rows as "title status-word button", one per row.
 QStringList shownRows(const QList<Content::PermissionRow>& rows)
@@ -42,7 +42,7 @@ TEST(OnboardingSteps, BluetoothRowFollowsItsTwoFlags)
         bool granted;
     };
     const Case cases[] = {
-        {false, true, "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。", false},
+        {false, true, wording(LinuxWording::Text::onboardingBluetoothMissing), false},
         {true, true, "蓝牙可用，可以扫描并连接键盘。", true},
         {true, false, wording(LinuxWording::Text::onboardingBluetoothOff), false},
     };
@@ -55,7 +55,7 @@ TEST(OnboardingSteps, BluetoothRowFollowsItsTwoFlags)
         EXPECT_EQ(row.title, "蓝牙");
         EXPECT_EQ(row.detail, c.detail);
         EXPECT_EQ(row.granted, c.granted);
-        EXPECT_EQ(row.actionTitle, c.granted ? std::nullopt : std::optional<QString>("申请"));
+        EXPECT_EQ(row.actionTitle, c.granted ? std::nullopt : std::optional<QString>("再检查一次"));
     }
     EXPECT_EQ(LinuxWording::entries()[std::size_t(LinuxWording::Text::onboardingBluetoothOff)].documented,
               std::string("已授权，但系统蓝牙当前关闭，请在控制中心或系统设置中打开。"));
@@ -79,7 +79,7 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
         {Step::settingsPermissions, Kind::accessibility, &State::accessibilityGranted,
          wording(LinuxWording::Text::onboardingAccessibility), {}},
         {Step::settingsPermissions, Kind::inputMonitoring, &State::inputMonitoringGranted,
-         "允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。", {}},
+         wording(LinuxWording::Text::onboardingInputMonitoring), {}},
     };
     for (const Case& c : cases) {
         for (const bool granted : {true, false}) {
@@ -90,10 +90,8 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
             ASSERT_NE(row, rows.end());
             EXPECT_EQ(row->detail, granted || c.detailWhileMissing.isEmpty() ? c.detail : c.detailWhileMissing);
             EXPECT_EQ(row->granted, granted);
-            const QString button = c.kind == Kind::microphone         ? "再检查一次"
-                                   : c.step == Step::dialogPermissions ? "申请"
-                                                                       : "打开设置";
-            EXPECT_EQ(row->actionTitle, granted ? std::nullopt : std::optional<QString>(button)) << row->title.toStdString();
+            // Nothing is asked for in a dialog here: each missing row looks again.
+            EXPECT_EQ(row->actionTitle, granted ? std::nullopt : std::optional<QString>("再检查一次")) << row->title.toStdString();
             // The other rows of the step are untouched by this flag.
             for (const Content::PermissionRow& other : rows)
                 EXPECT_TRUE(other.kind == c.kind || other.granted) << other.title.toStdString();
@@ -102,15 +100,16 @@ TEST(OnboardingSteps, EveryOtherRowShowsItsTextAndOffersItsButtonOnlyWhileMissin
 
     State none;
     EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, none)),
-              (QStringList{"蓝牙 待开启 申请", "麦克风 未检测到麦克风或音频服务 再检查一次", "语音转写 待开启 申请"}));
+              (QStringList{"蓝牙 待开启 再检查一次", "麦克风 未检测到麦克风或音频服务 再检查一次", "语音转写 待开启 再检查一次"}));
     EXPECT_EQ(shownRows(Content::rowsFor(Step::settingsPermissions, none)),
-              (QStringList{"按键注入 待开启 打开设置", "键盘监听 待开启 打开设置"}));
-    // With no audio input there is nothing to ask for: the row offers the desktop's
-    // sound settings where it has them, and never "申请".
-    State soundSettings;
-    soundSettings.soundSettingsAvailable = true;
-    EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, soundSettings))[1],
-              "麦克风 未检测到麦克风或音频服务 打开声音设置");
+              (QStringList{"按键注入 待开启 再检查一次", "键盘监听 待开启 再检查一次"}));
+    // Where the desktop has the settings, missing Bluetooth and a missing microphone
+    // open them: what the row's request then does.
+    State settings;
+    settings.soundSettingsAvailable = true;
+    settings.bluetoothSettingsAvailable = true;
+    EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, settings)),
+              (QStringList{"蓝牙 待开启 打开蓝牙设置", "麦克风 未检测到麦克风或音频服务 打开声音设置", "语音转写 待开启 再检查一次"}));
     EXPECT_EQ(shownRows(Content::rowsFor(Step::dialogPermissions, allRowsGranted()))[1], "麦克风 已开启 -");
     // Siri and Dictation have no Linux counterpart: the siri and dictation flags are no rows.
     for (const Step step : QivletOnboardingSteps::allCases)
@@ -155,8 +154,8 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
     };
     const Case cases[] = {
         {Step::welcome, "设置路线", false, false},
-        {Step::dialogPermissions, "先完成弹窗确认的权限", true, false},
-        {Step::settingsPermissions, "再到桌面设置中开启", false, true},
+        {Step::dialogPermissions, "先确认蓝牙与语音就绪", true, false},
+        {Step::settingsPermissions, "再确认按键权限", false, true},
         {Step::tryInput, "最后试一次真实输入", false, true},
     };
     for (const Case& c : cases) {
@@ -171,7 +170,7 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
                 EXPECT_TRUE(item.granted) << "all granted: " << item.title.toStdString();
     }
     EXPECT_EQ(Content::guideFor(Step::settingsPermissions, {}).explanation,
-              "请先开启按键注入，最后开启键盘监听。键盘监听设置后通常需要退出并重新打开，本引导会记住进度。");
+              wording(LinuxWording::Text::onboardingSettingsExplanation));
 
     // Authorised but switched off: the Bluetooth line is off; the lines keep the rows' order.
     State state = allRowsGranted();
@@ -182,11 +181,11 @@ TEST(OnboardingSteps, TheGuideNamesTheStepsAimAndHighlightsItsGroup)
     state.microphoneGranted = false;
     const Content::Guide guide = Content::guideFor(Step::welcome, state);
     using Items = QList<Content::GuideItem>;
-    EXPECT_EQ(guide.groups[0], (Content::GuideGroup{"弹窗授权", false,
+    EXPECT_EQ(guide.groups[0], (Content::GuideGroup{"蓝牙与语音", false,
                                                     Items{{"蓝牙", false, "待开启"},
                                                           {"麦克风", false, "未检测到麦克风或音频服务"},
                                                           {"语音转写", true, "已开启"}}}));
-    EXPECT_EQ(guide.groups[1], (Content::GuideGroup{"桌面设置授权", false,
+    EXPECT_EQ(guide.groups[1], (Content::GuideGroup{"按键权限", false,
                                                     Items{{"按键注入", true, "已开启"}, {"键盘监听", false, "待开启"}}}));
     EXPECT_EQ(guide.statusHeading, "当前状态");
     EXPECT_EQ(guide.statusLines, (QStringList{"relay line", "speech line"}));
@@ -202,8 +201,8 @@ TEST(OnboardingSteps, TheWelcomeCardsAndTheStepHeaders)
     EXPECT_EQ(cards, (QStringList{"keyboard:连接与控制", "lock.shield:分步授权", "mic:体验输入"}));
 
     EXPECT_FALSE(Content::sectionHeaderFor(Step::welcome));
-    EXPECT_EQ(Content::sectionHeaderFor(Step::dialogPermissions)->title, "第一步：弹窗确认授权");
-    EXPECT_EQ(Content::sectionHeaderFor(Step::settingsPermissions)->title, "第二步：桌面设置授权");
+    EXPECT_EQ(Content::sectionHeaderFor(Step::dialogPermissions)->title, "第一步：蓝牙与语音");
+    EXPECT_EQ(Content::sectionHeaderFor(Step::settingsPermissions)->title, "第二步：按键权限");
     const auto tryInput = Content::sectionHeaderFor(Step::tryInput);
     EXPECT_EQ(tryInput->title, "第三步：体验输入");
     // The placeholder is the header's detail without its final full stop.
@@ -258,7 +257,7 @@ TEST(OnboardingSteps, TheModelShowsTheContentOfTheStepOnScreen)
     f.model.moveToStep(Step::dialogPermissions);
     const QVariantMap bluetooth = f.model.rows().first().toMap();
     EXPECT_EQ(bluetooth.value("kind").toString(), "bluetooth");
-    EXPECT_EQ(bluetooth.value("actionTitle").toString(), "申请");
+    EXPECT_EQ(bluetooth.value("actionTitle").toString(), "再检查一次");
     EXPECT_EQ(f.model.guide().value("groups").toList().first().toMap().value("isHighlighted").toBool(), true);
 
     State state = allRowsGranted();

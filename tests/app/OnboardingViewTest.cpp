@@ -213,7 +213,7 @@ TEST(OnboardingView, EachStepShowsItsPanelAndTheGuideFollowsIt)
         EXPECT_TRUE(g.item(QStringLiteral("onboardingGuideGroup_%1").arg(step - 1))->property("isHighlighted").toBool());
     }
     EXPECT_FALSE(g.item(QStringLiteral("permissionRow_bluetooth"))) << "the dialog step's rows are gone";
-    EXPECT_EQ(textOf(g.item(QStringLiteral("onboardingGuideHeading"))), QStringLiteral("再到桌面设置中开启"));
+    EXPECT_EQ(textOf(g.item(QStringLiteral("onboardingGuideHeading"))), QStringLiteral("再确认按键权限"));
 
     // The compact layout stacks the same panel over the guide.
     ViewGate narrow({979, 680}, 3);

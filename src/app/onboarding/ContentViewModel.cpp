@@ -12,6 +12,7 @@
 #include "navigation/UnifiedOnboardingCompletionFlag.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "platform/SystemSettingsOpener.h"
+#include "platform/SystemSettingsPanes.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/VoiceRelayService.h"
 
@@ -110,6 +111,7 @@ QivletOnboardingPermissionState ContentViewModel::readState() const
     state.lastCommittedText = speech.lastCommittedText();
     state.speechStatusMessage = speech.statusMessage();
     state.soundSettingsAvailable = MissingMicrophone::opensSoundSettings(m_services.opener);
+    state.bluetoothSettingsAvailable = m_services.opener.canOpen(QString::fromLatin1(SystemSettingsPanes::bluetooth));
     return state;
 }
 

@@ -78,8 +78,8 @@ Guide guideFor(Step step, const QivletOnboardingPermissionState& state)
         guide.explanation = LinuxWording::text(W::onboardingRouteExplanation);
         break;
     case Step::dialogPermissions:
-        guide.heading = QStringLiteral("先完成弹窗确认的权限");
-        guide.explanation = QStringLiteral("蓝牙、麦克风和语音转写可以直接弹窗确认，点击「申请」后在弹窗中允许即可。");
+        guide.heading = LinuxWording::text(W::onboardingDialogHeading);
+        guide.explanation = LinuxWording::text(W::onboardingDialogExplanation);
         break;
     case Step::settingsPermissions:
         guide.heading = LinuxWording::text(W::onboardingSettingsHeading);
@@ -91,7 +91,7 @@ Guide guideFor(Step step, const QivletOnboardingPermissionState& state)
         break;
     }
     guide.groups = {
-        {QStringLiteral("弹窗授权"), step == Step::dialogPermissions, summaries(Step::dialogPermissions, state)},
+        {LinuxWording::text(W::onboardingDialogStep), step == Step::dialogPermissions, summaries(Step::dialogPermissions, state)},
         {LinuxWording::text(W::onboardingSettingsGroup), step == Step::settingsPermissions || step == Step::tryInput,
          summaries(Step::settingsPermissions, state)},
     };
@@ -106,8 +106,8 @@ std::optional<SectionHeader> sectionHeaderFor(Step step)
     case Step::welcome:
         break;
     case Step::dialogPermissions:
-        return SectionHeader{QStringLiteral("第一步：弹窗确认授权"),
-                             QStringLiteral("以下权限点击「申请」后会弹出系统对话框，直接点允许即可。")};
+        return SectionHeader{LinuxWording::text(W::onboardingDialogSectionTitle),
+                             LinuxWording::text(W::onboardingDialogSectionSubtitle)};
     case Step::settingsPermissions:
         return SectionHeader{LinuxWording::text(W::onboardingSettingsSectionTitle),
                              LinuxWording::text(W::onboardingSettingsSectionSubtitle)};

@@ -13,11 +13,9 @@ namespace {
 // The Bluetooth settings pane, tried after Bluetooth's privacy pane.
 constexpr const char* kBluetoothSettings = "x-apple.systempreferences:com.apple.BluetoothSettings";
 
-// The row texts that name no facility of another system; those that do come
+// The row text that names no facility of another system; those that do come
 // from the Linux wording table.
-constexpr const char* kBluetoothMissing = "允许 Qivlet Studio 扫描并连接 Qivlet 键盘。";
 constexpr const char* kBluetoothReady = "蓝牙可用，可以扫描并连接键盘。";
-constexpr const char* kInputMonitoring = "允许 Qivlet Studio 在后台监听实体语音键；设置完成后通常需要退出并重新打开。";
 
 constexpr std::array<const char*, 5> kNames{"bluetooth", "inputMonitoring", "accessibility", "microphone",
                                             "speechRecognition"};
@@ -104,10 +102,10 @@ QString detail(Kind kind, const QivletOnboardingPermissionState& state)
     switch (kind) {
     case Kind::bluetooth:
         if (!state.bluetoothPermissionGranted)
-            return QString::fromUtf8(kBluetoothMissing);
+            return LinuxWording::text(W::onboardingBluetoothMissing);
         return state.bluetoothPoweredOn ? QString::fromUtf8(kBluetoothReady) : LinuxWording::text(W::onboardingBluetoothOff);
     case Kind::inputMonitoring:
-        return QString::fromUtf8(kInputMonitoring);
+        return LinuxWording::text(W::onboardingInputMonitoring);
     case Kind::accessibility:
         return LinuxWording::text(W::onboardingAccessibility);
     case Kind::microphone:
@@ -121,7 +119,9 @@ QString detail(Kind kind, const QivletOnboardingPermissionState& state)
 
 QString buttonTitle(Kind kind)
 {
-    return step(kind) == QivletOnboardingStep::dialogPermissions ? QStringLiteral("申请") : QStringLiteral("打开设置");
+    using W = LinuxWording::Text;
+    return LinuxWording::text(step(kind) == QivletOnboardingStep::dialogPermissions ? W::onboardingRequestButton
+                                                                                     : W::onboardingOpenSettingsButton);
 }
 
 std::optional<QString> actionTitle(Kind kind, const QivletOnboardingPermissionState& state)
@@ -130,6 +130,9 @@ std::optional<QString> actionTitle(Kind kind, const QivletOnboardingPermissionSt
         return std::nullopt;
     if (kind == Kind::microphone)
         return MissingMicrophone::actionTitle(state.soundSettingsAvailable);
+    // Its request looks again and, still missing, opens the desktop's Bluetooth settings.
+    if (kind == Kind::bluetooth && state.bluetoothSettingsAvailable)
+        return QStringLiteral("打开蓝牙设置");
     return buttonTitle(kind);
 }
 

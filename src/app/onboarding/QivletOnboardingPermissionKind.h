@@ -49,11 +49,12 @@ bool isGranted(Kind kind, const QivletOnboardingPermissionState& state);
 // The text under the row's title; Bluetooth's follows its two flags, the
 // microphone's says plainly when there is no audio input.
 QString detail(Kind kind, const QivletOnboardingPermissionState& state);
-// The row's button while it is missing: "申请" on the dialog step, "打开设置" on
-// the desktop settings step.
+// The row's button while it is missing: what its request does here (a fresh look:
+// the desktop asks for none of them in a dialog).
 QString buttonTitle(Kind kind);
 // The button of the row as `state` has it: none once granted. A missing
-// microphone has nothing to ask for: it offers the sound settings or a fresh look.
+// microphone has nothing to ask for: it offers the sound settings or a fresh look;
+// missing Bluetooth offers the desktop's Bluetooth settings where it has them.
 std::optional<QString> actionTitle(Kind kind, const QivletOnboardingPermissionState& state);
 // The row's status word: "已开启" once granted, "待开启" while missing, and for a
 // missing microphone what is missing.

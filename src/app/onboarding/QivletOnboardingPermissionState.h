@@ -25,6 +25,8 @@ struct QivletOnboardingPermissionState {
     // What the last permission checks found, with their times.
     QString relayCheckSummary;
     QString speechCheckSummary;
+    // Whether it has Bluetooth settings to open: what missing Bluetooth offers.
+    bool bluetoothSettingsAvailable = false;
 
     bool operator==(const QivletOnboardingPermissionState&) const = default;
 

@@ -17,7 +17,7 @@ QString stepperLabel(QivletOnboardingStep step)
     case QivletOnboardingStep::welcome:
         return QStringLiteral("欢迎");
     case QivletOnboardingStep::dialogPermissions:
-        return QStringLiteral("弹窗授权");
+        return LinuxWording::text(LinuxWording::Text::onboardingDialogStep);
     case QivletOnboardingStep::settingsPermissions:
         return LinuxWording::text(LinuxWording::Text::onboardingSettingsStep);
     case QivletOnboardingStep::tryInput:

@@ -25,7 +25,7 @@ constexpr int rawValue(QivletOnboardingStep step) { return static_cast<int>(step
 // The step of 0 to 3; none for any other number, negative ones included.
 std::optional<QivletOnboardingStep> fromRawValue(qint64 raw);
 
-// The stepper's label: "欢迎", "弹窗授权", "桌面设置", "开始体验".
+// The stepper's label: "欢迎", "蓝牙与语音", "按键权限", "开始体验".
 QString stepperLabel(QivletOnboardingStep step);
 
 }  // namespace QivletOnboardingSteps

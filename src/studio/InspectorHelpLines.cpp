@@ -1,6 +1,7 @@
 #include "studio/InspectorHelpLines.h"
 
 #include "keyboard/SanitizedASCII.h"
+#include "studio/QivletModeDraft.h"
 #include "studio/StudioPartTable.h"
 
 namespace InspectorHelpLines {
@@ -54,8 +55,11 @@ QStringList keyLines(QivletModeSlot mode, const QivletKeyDraft& key)
                     QStringLiteral("2. 配置完成后点「写入键盘」同步到键盘。"),
                     QStringLiteral("同步后短按实体键切模式时，LCD 会先短暂显示按键描述，再回到该模式动图。"),
                     QStringLiteral("设备实际写入描述：") + written + QStringLiteral("（仅稳定支持 ASCII）。")};
-    if (mode == QivletModeSlot::mode0)
-        out << QStringLiteral("Mode 1 默认文案：Record / Accept / Reject / Backspace。");
+    // The mode's defaults, read where the keys take theirs.
+    QStringList defaults;
+    for (const QivletKeyDraft& each : QivletModeDraft::defaultFor(mode).keys)
+        defaults << each.description;
+    out << QStringLiteral("Mode %1 默认文案：%2。").arg(QivletModeSlots::rawValue(mode) + 1).arg(defaults.join(QStringLiteral(" / ")));
     switch (key.role) {
     case QivletKeyRole::voice:
         out << QStringLiteral("语音输入方式独立于当前 Mode。")

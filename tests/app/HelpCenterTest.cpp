@@ -2,6 +2,7 @@
 // user meets it in the standalone studio.
 #include "StudioViewFixture.h"
 
+#include "app/help/CanvasTopicViewModel.h"
 #include "app/help/HelpCenterSheetModel.h"
 #include "app/help/HelpTopic.h"
 #include "app/help/ModesTopicViewModel.h"
@@ -69,6 +70,18 @@ TEST(HelpCenterSheetModel, StartsOnTheOverviewAndFollowsOnlyKnownTitles)
     EXPECT_EQ(model.topic(), HelpTopic::faq);
     EXPECT_EQ(model.topicSymbol(), QStringLiteral("questionmark.bubble"));
     EXPECT_EQ(changed.count(), 1);
+}
+
+// The canvas page quotes what the keys of a new configuration send (the canvas and
+// the inspector read the same defaults): one shortcut where the tools' modes agree,
+// else each mode's in turn.
+TEST(CanvasTopicViewModel, QuotesTheDefaultsTheKeysStartWith)
+{
+    const CanvasTopicViewModel keys;
+    EXPECT_EQ(keys.approveKeyLine(), "默认 Enter。可改成宏序列。");
+    EXPECT_EQ(keys.rejectKeyLine(), "依 Mode 默认：Escape / Backspace / Escape。可改成宏序列。");
+    EXPECT_EQ(keys.submitKeyLine(), "默认 Backspace，可改任意短按 / 长按。");
+    EXPECT_EQ(CanvasTopicViewModel::defaults(QivletKeyRole::voice), "默认 F18");
 }
 
 TEST(ModesTopicViewModel, CardsNameTheModesFromTheStoreAndMarkTheSelectedOne)
@@ -187,10 +200,10 @@ TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
         {2,
          {"画布与按键", "中间那个像键盘的图就是你的小键盘 1:1 镜像，所有元件可点", "六大热区", "灯条", "LCD 屏幕",
           "0.96\" IPS 显示；可上传 GIF 动图（160×80, RGB565）。", "Key 1 / 语音键",
-          "本机语音转写默认 F18；Typeless / 微信的 F20 触发使用 F19。", "Key 2 / 通过键", "依 Mode 默认：Y / ↵ / ↵。可改成宏序列。",
-          "Key 3 / 拒绝键", "依 Mode 默认：N / ⌫ / Esc。可改成宏序列。", "Key 4 / 删除键", "默认 Backspace，可改任意短按 / 长按。",
-          "拨杆", "auto 批准 vs manual 批准；详见「虚拟拨杆」章节。",
-          "点完元件 → Inspector 显示「修改」按钮。点「修改」会接管 BLE 进入编辑态；改完点「写入键盘」写入配置，点「返回」退出编辑。"}},
+          "本机语音转写默认 F18；Typeless / 微信的 F20 触发使用 F19。", "Key 2 / 通过键", "默认 Enter。可改成宏序列。",
+          "Key 3 / 拒绝键", "依 Mode 默认：Escape / Backspace / Escape。可改成宏序列。", "Key 4 / 删除键",
+          "默认 Backspace，可改任意短按 / 长按。", "拨杆", "auto 批准 vs manual 批准；详见「虚拟拨杆」章节。",
+          "点完元件 → 右侧 Inspector 显示它的配置。Studio 打开时就已接管 BLE、进入编辑态；改完点「写入键盘」写入配置，在写入结果里点「完成编辑」退出编辑，键盘交还 Agent。"}},
         {3,
          {"虚拟拨杆", "物理拨杆坏了？或想软件控制？看这里", "两档分别管什么",
           "• 自动批准（switchState=0）：Hook 拦截每次工具调用 / 命令请求时直接放行\n"
@@ -236,23 +249,23 @@ TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
             paragraphs += text.text + u'\n';
     EXPECT_EQ(paragraphs.count(QStringLiteral("• ")), 6) << qPrintable(paragraphs);
     qsizetype at = 0;
-    for (const char* fact : {"Claude", "Cursor", "Codex", "Kimi", "BLE", "LCD", "「修改」", "「返回」"}) {
+    for (const char* fact : {"Claude", "Cursor", "Codex", "Kimi", "BLE", "LCD", "打开 Studio", "「完成编辑」"}) {
         const qsizetype next = paragraphs.indexOf(QString::fromUtf8(fact), at);
         EXPECT_GE(next, at) << fact;
         at = std::max(at, next);
     }
     // So do the other pages' paragraphs told by content.
     const std::pair<int, QStringList> facts[] = {
-        {4, {"claude_0.gif", "出厂内置", "cursor.gif", "codex.gif", "预留/自定义", "「修改」", "≤200 帧", "≤2MB", "「写入键盘」",
-             "✓ 已上传 N 帧", "未上传", "「修改」"}},
+        {4, {"claude_0.gif", "出厂内置", "cursor.gif", "codex.gif", "预留/自定义", "Studio 打开时已接管 BLE", "≤ 2 MB", "最多 70 帧",
+             "「写入键盘」", "✓ 已上传 N 帧", "未上传", "Studio 接管 BLE 后"}},
         {5, {"switchState=0", "PreToolUse / PermissionRequest", "整条彩虹波浪", "PostToolUse / UserPromptSubmit", "单点彩虹流水",
              "Cursor 一跑灯条变彩虹"}},
         {6, {"本机语音转写", "Ctrl+V", "按住 F20", "Typeless", "微信", "豆包", "F20。", "QivType", "登录", "Toggle", "Hold-to-speak",
-             "「触发方式」"}},
+             "触发阈值", "更多设置"}},
         {7, {"蓝牙", "麦克风", "键盘监听", "按键注入", "Ctrl+V", "语音识别", "离线语言模型", "pocketsphinx-en-us",
              "systemd 用户单元已注册", "进程在跑", "systemd 已启动 qivletconfig-agent", "Hook 已配置", "qivlet-hook",
              "本机语音转写能否识别语音", "pocketsphinx-en-us 软件包"}},
-        {8, {"「权限诊断」", "Kimi", "0x90", "preToolUse", "0x83", "picLength=0", "「上传 GIF」", "0x91", "sw_state", "USB-ISP", "BOOT",
+        {8, {"「权限诊断」", "Kimi", "0x90", "preToolUse", "0x83", "picLength=0", "LCD Inspector", "0x91", "sw_state", "USB-ISP", "BOOT",
              "wchisp", "docs"}},
     };
     for (const auto& [row, list] : facts) {

@@ -103,7 +103,7 @@ TEST_F(KeyBindingEditorsTest, ShortcutTogglesClearAndKeyListWriteTheSelectedKey)
     editor.setModifierOn(QStringLiteral("shift"), false);
     EXPECT_EQ(studio->currentSelectedKey().shortcut, ShortcutBinding({Modifier::command}, 0x04));
     EXPECT_EQ(editor.combinationHint(),
-              QStringLiteral("当前为组合键（Super+A）。若你只想发单键 Enter，勿打开 Super/Ctrl 等，或点「清除修饰键」后再选 Enter。"));
+              QStringLiteral("当前为组合键（Super+A）。若你只想发单键 Enter，勿打开 Super/Ctrl 等，或点修饰键旁的「清除」后再选 Enter。"));
 
     // "清除" keeps the key; a modifier without a key names only the modifier.
     editor.clearModifiers();

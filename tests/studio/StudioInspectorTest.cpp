@@ -84,14 +84,27 @@ TEST(InspectorHelpLines, KeyLinesFollowTheRoleTheModeAndTheWrittenDescription)
     const QStringList voice = InspectorHelpLines::keyLines(QivletModeSlot::mode0, claude.key(QivletKeyRole::voice));
     ASSERT_EQ(voice.size(), 9);
     EXPECT_EQ(voice[3], QStringLiteral("设备实际写入描述：Record（仅稳定支持 ASCII）。"));
-    EXPECT_EQ(voice[4], QStringLiteral("Mode 1 默认文案：Record / Accept / Reject / Backspace。"));
+    EXPECT_EQ(voice[4], QStringLiteral("Mode 1 默认文案：Record / Yes / No / Backspace。"));
     EXPECT_EQ(voice[8], QStringLiteral("长按绑定不同快捷键需固件 v2+；当前长按主要配置 QivType 与触发阈值。"));
+
+    // Each mode's line quotes the descriptions its keys start with, as the canvas shows them.
+    for (const QivletModeSlot mode : QivletModeSlots::allCases) {
+        const QivletModeDraft defaults = QivletModeDraft::defaultFor(mode);
+        QStringList shown;
+        for (const QivletKeyRole role : {QivletKeyRole::voice, QivletKeyRole::approve, QivletKeyRole::reject, QivletKeyRole::submit})
+            shown << defaults.key(role).description;
+        const int number = QivletModeSlots::rawValue(mode) + 1;
+        EXPECT_EQ(InspectorHelpLines::keyLines(mode, defaults.key(QivletKeyRole::reject))[4],
+                  QStringLiteral("Mode %1 默认文案：%2。").arg(number).arg(shown.join(" / ")))
+            << number;
+    }
 
     const QStringList approve =
         InspectorHelpLines::keyLines(QivletModeSlot::mode2, QivletModeDraft::defaultFor(QivletModeSlot::mode2).key(QivletKeyRole::approve));
-    ASSERT_EQ(approve.size(), 6);
-    EXPECT_EQ(approve[4], QStringLiteral("适合批准、确认、继续执行这类高频动作。"));
-    EXPECT_EQ(approve[5], QStringLiteral("快捷键与描述会一并写入；长按绑定需固件 v2+，当前仅短按写入设备。"));
+    ASSERT_EQ(approve.size(), 7);
+    EXPECT_EQ(approve[4], QStringLiteral("Mode 3 默认文案：Record / Accept / Reject / Backspace。"));
+    EXPECT_EQ(approve[5], QStringLiteral("适合批准、确认、继续执行这类高频动作。"));
+    EXPECT_EQ(approve[6], QStringLiteral("快捷键与描述会一并写入；长按绑定需固件 v2+，当前仅短按写入设备。"));
 
     const struct {
         QString description;

@@ -1,11 +1,16 @@
 import QtQuick
 import QtQuick.Layouts
+import QivletConfig
 import QivletConfigUI
 
 // The help centre's canvas page: the keyboard picture mirrors the keyboard, its
-// seven clickable parts, and how editing starts and ends.
+// seven clickable parts (the keys with their defaults), and how editing starts and ends.
 ColumnLayout {
     spacing: 8
+
+    CanvasTopicViewModel {
+        id: keys
+    }
 
     HelpTitle {
         icon: "keyboard"
@@ -38,17 +43,17 @@ ColumnLayout {
         HelpHotspotRow {
             symbol: "checkmark.circle"
             title: "Key 2 / 通过键"
-            text: "依 Mode 默认：Y / ↵ / ↵。可改成宏序列。"
+            text: keys.approveKeyLine
         }
         HelpHotspotRow {
             symbol: "xmark.circle"
             title: "Key 3 / 拒绝键"
-            text: "依 Mode 默认：N / ⌫ / Esc。可改成宏序列。"
+            text: keys.rejectKeyLine
         }
         HelpHotspotRow {
             symbol: "delete.left"
             title: "Key 4 / 删除键"
-            text: "默认 Backspace，可改任意短按 / 长按。"
+            text: keys.submitKeyLine
         }
         HelpHotspotRow {
             symbol: "switch.2"
@@ -59,6 +64,7 @@ ColumnLayout {
     HelpNote {
         icon: "hand.point.up.left"
         tint: QivletSystemColors.accent
-        text: "点完元件 → Inspector 显示「修改」按钮。点「修改」会接管 BLE 进入编辑态；改完点「写入键盘」写入配置，点「返回」退出编辑。"
+        // Studio takes the keyboard as it opens; the write's result hands it back.
+        text: "点完元件 → 右侧 Inspector 显示它的配置。Studio 打开时就已接管 BLE、进入编辑态；改完点「写入键盘」写入配置，在写入结果里点「完成编辑」退出编辑，键盘交还 Agent。"
     }
 }

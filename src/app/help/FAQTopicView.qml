@@ -31,10 +31,10 @@ ColumnLayout {
     HelpQuestion {
         question: "LCD 自动同步没触发"
         answer: "自动同步只在主 App 自己持有 BLE 时读取图片元数据。按步骤：\n"
-                + "1. 至少点一次「修改」，让主 App 接管 BLE。\n"
+                + "1. 打开一次 Studio，让主 App 接管 BLE（状态栏显示“已进入编辑配置”）。\n"
                 + "2. 四个 Mode 的 0x83 查询全部完成后，同步才开始。\n"
                 + "3. 只处理 flash 为空（picLength=0）的 Mode。\n"
-                + "4. 在 Inspector 里手动改过「上传 GIF」路径的 Mode 会被跳过，不会覆盖你的选择。"
+                + "4. 在 LCD Inspector 里选过自己动图的 Mode 会被跳过，不会覆盖你的选择。"
     }
     HelpQuestion {
         question: "拨杆我点了，但键盘灯效没切"

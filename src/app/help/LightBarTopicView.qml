@@ -41,7 +41,7 @@ ColumnLayout {
         text: "拨杆在自动档（switchState=0）时，固件会把部分状态强制换成彩虹效果：\n"
               + "• PreToolUse / PermissionRequest → 整条彩虹波浪\n"
               + "• PostToolUse / UserPromptSubmit → 单点彩虹流水\n\n"
-              + "所以「Cursor 一跑灯条变彩虹」是自动档的视觉标志，并不是 Cursor 特有的行为。"
+              + "所以“Cursor 一跑灯条变彩虹”是自动档的视觉标志，并不是 Cursor 特有的行为。"
     }
     HelpNote {
         icon: "exclamationmark.triangle.fill"

@@ -35,16 +35,15 @@ ColumnLayout {
     }
     HelpSection {
         title: "替换成自己的 GIF"
-        text: "1. 在画布上点 LCD 屏幕，Inspector 显示「修改」。\n"
-              + "2. 点「修改」进入编辑态，主 App 接管 BLE。\n"
-              + "3. 选择 .gif，建议 ≤200 帧、≤2MB；可以先在虚拟屏上预览。\n"
-              + "4. 确认后点底部「写入键盘」，一次性写入设备。"
+        text: "1. 在画布上点 LCD 屏幕，右侧 Inspector 显示它的配置（Studio 打开时已接管 BLE）。\n"
+              + "2. 点 Inspector 里的“选择 GIF 或图片”，选一个 .gif：源文件 ≤ 2 MB，单模式最多 70 帧；可以先在虚拟屏上预览。\n"
+              + "3. 确认后点底部「写入键盘」，一次性写入设备。"
     }
     HelpSection {
         title: "LCD 角标的含义"
-        text: "• 绿色「✓ 已上传 N 帧」：键盘 flash 里确实存着 N 帧，由你推送或由自动同步推送。\n"
-              + "• 灰色「未上传」：flash 为空，屏幕显示固件默认画面或什么都不显示。\n"
-              + "• 没有角标：主 App 还没有在自己持有 BLE 时读过状态；点过「修改」后才会显示角标。"
+        text: "• 绿色“✓ 已上传 N 帧”：键盘 flash 里确实存着 N 帧，由你推送或由自动同步推送。\n"
+              + "• 灰色“未上传”：flash 为空，屏幕显示固件默认画面或什么都不显示。\n"
+              + "• 没有角标：主 App 还没有在自己持有 BLE 时读过状态；Studio 接管 BLE 后才会显示角标。"
     }
     Rectangle {
         objectName: "helpFlashCard"

@@ -23,7 +23,7 @@ ColumnLayout {
         title: "短按 vs 长按"
         text: "• 短按（Toggle）：第一次按开始录音，第二次按结束；适合长段输入。\n"
               + "• 长按（Hold-to-speak）：按住时录音，松开即停；适合微信、豆包等需要按住的输入法。\n\n"
-              + "两种方式在 Key 1 Inspector 的「触发方式」标签页里切换。"
+              + "两种方式同时可用：按住超过触发阈值就算长按，阈值在 Key 1 Inspector 的更多设置里调。"
     }
     HelpNote {
         icon: "hand.raised.fill"

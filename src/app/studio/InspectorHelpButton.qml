@@ -47,6 +47,10 @@ Item {
         onClosed: hover.isPresented = false
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         padding: 16
+        // Kept inside the window: moved along its edge where it would cross it, and
+        // only where the window is smaller than its lines, cut to the window with its
+        // lines scrolled.
+        margins: 8
         width: button.popoverWidth
         x: button.arrowEdge === "leading" ? -width - 8
            : button.arrowEdge === "trailing" ? button.width + 8
@@ -69,41 +73,54 @@ Item {
         // replaced (Qt 6.4 does not take a removed row out of a layout whose popup is
         // closed) and lay them out again when the next part's width resizes it, after
         // they are gone.
-        contentItem: Loader {
-            active: popover.visible
-            sourceComponent: ColumnLayout {
-                // Wrapped at the popover's width from the start, so that its height
-                // is known before the popover is placed by it.
-                width: popover.availableWidth
-                spacing: 8
+        contentItem: Flickable {
+            objectName: "helpPopoverLines"
+            implicitWidth: popover.availableWidth
+            implicitHeight: contentHeight
+            contentWidth: width
+            contentHeight: lines.item ? lines.item.implicitHeight : 0
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            clip: interactive
 
-                HoverHandler {
-                    onHoveredChanged: hovered ? hover.pointerEntered() : hover.pointerExited()
-                }
+            Loader {
+                id: lines
+                width: parent.width
+                active: popover.visible
+                sourceComponent: ColumnLayout {
+                    // Wrapped at the popover's width from the start, so that its height
+                    // is known before the popover is placed by it.
+                    width: popover.availableWidth
+                    spacing: 8
 
-                Text {
-                    Layout.fillWidth: true
-                    text: button.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: QivletUI.withWeight(QivletUI.font.body, Font.DemiBold)
-                    color: QivletSettingsTheme.primaryText
-                }
-                Rectangle {
-                    Layout.fillWidth: true
-                    implicitHeight: 1
-                    color: QivletSettingsTheme.divider
-                }
-                Repeater {
-                    model: button.lines
-                    delegate: Text {
-                        required property string modelData
+                    HoverHandler {
+                        onHoveredChanged: hovered ? hover.pointerEntered() : hover.pointerExited()
+                    }
+
+                    Text {
                         Layout.fillWidth: true
-                        text: modelData
+                        text: button.title
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font: QivletUI.font.callout
-                        color: QivletSettingsTheme.secondaryText
+                        font: QivletUI.withWeight(QivletUI.font.body, Font.DemiBold)
+                        color: QivletSettingsTheme.primaryText
+                    }
+                    Rectangle {
+                        Layout.fillWidth: true
+                        implicitHeight: 1
+                        color: QivletSettingsTheme.divider
+                    }
+                    Repeater {
+                        model: button.lines
+                        delegate: Text {
+                            required property string modelData
+                            Layout.fillWidth: true
+                            text: modelData
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: QivletUI.font.callout
+                            color: QivletSettingsTheme.secondaryText
+                        }
                     }
                 }
             }

@@ -95,7 +95,7 @@ QString ShortcutBindingEditorModel::combinationHint() const
         return {};
     return QStringLiteral("当前为组合键（") + binding.displayLabel()
            + QStringLiteral("）。若你只想发单键 Enter，勿打开 ") + LinuxWording::text(LinuxWording::Text::commandOrControl)
-           + QStringLiteral(" 等，或点「清除修饰键」后再选 Enter。");
+           + QStringLiteral(" 等，或点修饰键旁的「清除」后再选 Enter。");
 }
 
 QVariantList ShortcutBindingEditorModel::modifierOptions() const

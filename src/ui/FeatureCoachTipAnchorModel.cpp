@@ -2,6 +2,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "navigation/FeatureCoachTipController.h"
+#include "ui/FeatureCoachTipPlacement.h"
 
 #include <QLoggingCategory>
 
@@ -144,4 +145,9 @@ void FeatureCoachTipAnchorModel::usePrimaryAction()
 {
     if (m_bubbleShown && showsPrimaryAction() && m_controller.isShowing(*m_appeared))
         m_controller.usePresentedShortcut();
+}
+
+qreal FeatureCoachTipAnchorModel::bubbleTop(qreal targetTop, qreal targetBottom, qreal bubbleHeight, qreal windowHeight, bool below)
+{
+    return FeatureCoachTipPlacement::bubbleTop(targetTop, targetBottom, bubbleHeight, windowHeight, below);
 }

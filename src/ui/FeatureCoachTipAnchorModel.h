@@ -54,6 +54,8 @@ public:
     // The bubble's buttons; they act only while this anchor's tip is presented.
     Q_INVOKABLE void dismiss();
     Q_INVOKABLE void usePrimaryAction();
+    // Where the bubble of a tip with a target stands (FeatureCoachTipPlacement).
+    Q_INVOKABLE static qreal bubbleTop(qreal targetTop, qreal targetBottom, qreal bubbleHeight, qreal windowHeight, bool below);
 
     void classBegin() override;
     void componentComplete() override;

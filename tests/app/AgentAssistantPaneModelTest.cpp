@@ -56,7 +56,7 @@ TEST_F(AgentAssistantPaneModelTest, StartsWithTheGreetingAndSendsOnlyATrimmedDra
     const AgentChatMessage& greeting = model.messages().front();
     EXPECT_FALSE(greeting.isUser);
     EXPECT_FALSE(greeting.isPending);
-    EXPECT_EQ(greeting.text, "我是设备管家。先启用联动，再说「查状态」或点下面的建议。");
+    EXPECT_EQ(greeting.text, "我是设备管家。先启用联动，再说「查联动状态」或点下面的建议。");
     EXPECT_EQ(greeting.followUps, (QStringList{"一键启用联动", "帮我查一下联动状态", "打开联动页"}));
     using M = QivletAgentAssistantPaneModel;
     const QHash<int, QByteArray> roles = model.roleNames();
@@ -206,6 +206,39 @@ TEST_F(AgentAssistantPaneModelTest, LinkageReadinessFollowsTheControl)
     EXPECT_EQ(reply.followUps, (QStringList{"打开我的设备", "打开联动页"}));
 }
 
+// The tip that asks for the one-click linkage shows until its install is done; the
+// studio borrowing the keyboard afterwards leaves the linkage unready, not undone.
+TEST_F(AgentAssistantPaneModelTest, TheLinkageTipIsOverOnceTheOneClickInstalledIt)
+{
+    struct Case {
+        const char* what;
+        bool installed, running, hooks;
+        const char* serviceProblem;
+        BluetoothConnectionOwner owner;
+        bool ready, enabled;
+    };
+    using O = BluetoothConnectionOwner;
+    const Case cases[] = {
+        {"a new user", false, false, false, "", O::qivletStudio, false, false},
+        {"after the one-click", true, true, true, "", O::agentDaemon, true, true},
+        {"the studio edits meanwhile", true, true, true, "", O::qivletStudio, false, true},
+        {"the daemon stopped", true, false, true, "", O::agentDaemon, false, true},
+        {"no unit can run, a daemon by hand serves the hooks", false, true, true, "no user bus", O::qivletStudio, false, true},
+        // Ready by the daemon alone, the hooks still to be installed by the one-click.
+        {"no unit can run, no hooks", false, true, false, "no user bus", O::agentDaemon, true, false},
+    };
+    for (const Case& c : cases) {
+        control.installed = c.installed;
+        control.running = c.running;
+        control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = c.hooks;
+        control.serviceProblem = QString::fromUtf8(c.serviceProblem);
+        control.owner = c.owner;
+        control.publish();
+        EXPECT_EQ(model.isLinkageReady(), c.ready) << c.what;
+        EXPECT_EQ(model.isLinkageEnabled(), c.enabled) << c.what;
+    }
+}
+
 TEST_F(AgentAssistantPaneModelTest, TheStatusLineShowsWorkThenReadiness)
 {
     QSignalSpy changed(&model, &QivletAgentAssistantPaneModel::statusLineChanged);
@@ -215,7 +248,7 @@ TEST_F(AgentAssistantPaneModelTest, TheStatusLineShowsWorkThenReadiness)
         bool pulses, green;
         double opacity;
     };
-    for (const Case c : {Case{false, false, "联动未就绪 · 可说「一键启用」", true, false, 0.9},
+    for (const Case c : {Case{false, false, "联动未就绪 · 可说「一键启用联动」", true, false, 0.9},
                          {true, false, "联动就绪 · 可以说自然语言下达任务", false, true, 0.85},
                          {true, true, "正在处理…", true, false, 1.0},
                          {false, true, "正在处理…", true, false, 1.0}}) {

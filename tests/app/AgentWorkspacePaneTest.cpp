@@ -214,7 +214,7 @@ TEST_F(AgentWorkspacePaneTest, TheAssistantChatsThroughChipsLinksAndTheDraft)
     showStillAssistant();
     ASSERT_TRUE(conversation());
     EXPECT_EQ(conversation()->control(), &control);
-    EXPECT_EQ(item("assistantStatusText")->property("text").toString(), "联动未就绪 · 可说「一键启用」");
+    EXPECT_EQ(item("assistantStatusText")->property("text").toString(), "联动未就绪 · 可说「一键启用联动」");
     EXPECT_TRUE(item("assistantLinkageTip")->property("isActive").toBool());
     // The greeting with its three links.
     ASSERT_TRUE(inRow(0, "followUpLink_2"));

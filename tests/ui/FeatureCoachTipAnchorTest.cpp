@@ -166,3 +166,58 @@ TEST_F(FeatureCoachTipAnchorPages, ButtonsCompleteTheTip)
         scene.clear();
     }
 }
+
+// A tip that names its target stands beside it, on the side asked for where the
+// window has room, else on the other, and never over it.
+TEST_F(FeatureCoachTipAnchorPages, ATipWithATargetStandsBesideIt)
+{
+    setOnboardingCompleted(true);
+    struct Case {
+        int targetY;
+        const char* alignment;
+        bool below;
+    };
+    const Case cases[] = {
+        {300, "Qt.AlignTop", false},    // room above: above, as asked
+        {40, "Qt.AlignTop", true},      // no room above: below
+        {40, "Qt.AlignBottom", true},   // below, as asked
+        {560, "Qt.AlignBottom", false}, // no room below: above
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.targetY) + " " + c.alignment);
+        QString error;
+        root = scene.load(QStringLiteral(R"(
+import QtQuick
+import QivletConfigUI
+Item {
+    width: 600
+    height: 640
+    Rectangle { id: target; objectName: "target"; x: 20; y: %1; width: 560; height: 28 }
+    FeatureCoachTipAnchor {
+        objectName: "anchor"
+        tipId: "tip.hardware.mode_vs_agent"
+        isActive: true
+        alignment: %2 | Qt.AlignRight
+        target: target
+        animationDuration: 0
+    }
+}
+)")
+                              .arg(c.targetY)
+                              .arg(QLatin1String(c.alignment))
+                              .toUtf8(),
+                          QSize(600, 640), &error);
+        ASSERT_TRUE(root) << qPrintable(error);
+        ASSERT_TRUE(bubble());
+        scene.window().grabWindow();
+        auto* target = root->findChild<QQuickItem*>(QStringLiteral("target"));
+        const QRectF placed = bubble()->mapRectToItem(root, QRectF(0, 0, bubble()->width(), bubble()->height()));
+        const QRectF aimed(target->x(), target->y(), target->width(), target->height());
+        EXPECT_FALSE(placed.intersects(aimed)) << placed.y() << "+" << placed.height();
+        EXPECT_EQ(placed.top() >= aimed.bottom(), c.below) << placed.y();
+        EXPECT_GE(placed.top(), 0);
+        EXPECT_LE(placed.bottom(), 640);
+        scene.clear();
+        root = nullptr;
+    }
+}

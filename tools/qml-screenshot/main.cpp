@@ -31,6 +31,7 @@
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
+#include "navigation/FeatureCoachTipStore.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "platform/SimulatedBleTransport.h"
 #include "platform/SimulatedKeyboard.h"
@@ -151,6 +152,10 @@ int main(int argc, char** argv)
                                           QStringLiteral("signedOut|signedIn|order"));
     const QCommandLineOption onboarding(QStringLiteral("onboarding"),
                                         QStringLiteral("The first-run onboarding pending on this step (0-3)."), QStringLiteral("N"));
+    const QCommandLineOption tips(QStringLiteral("tips"),
+                                  QStringLiteral("The onboarding completed, so that the feature tips of these raw values show "
+                                                 "(comma-separated; \"all\" for every one); the others count as seen."),
+                                  QStringLiteral("TIPS"));
     const QCommandLineOption topic(QStringLiteral("topic"), QStringLiteral("With --sheet showsHelpCenter: the help topic N (0-8) shown."),
                                    QStringLiteral("N"));
     const QCommandLineOption scroll(QStringLiteral("scroll"), QStringLiteral("With --topic: the page scrolled down by PX."),
@@ -169,7 +174,7 @@ int main(int argc, char** argv)
                                    QStringLiteral("Clicks the shown button of this object name first (may repeat)."),
                                    QStringLiteral("name"));
     parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
-                       accountState, onboarding, topic, scroll, infoPresenters, preset, fps, write, click, focus});
+                       accountState, onboarding, tips, topic, scroll, infoPresenters, preset, fps, write, click, focus});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
     const bool studioShot = parser.isSet(studio);
@@ -205,7 +210,7 @@ int main(int argc, char** argv)
     std::unique_ptr<ScreenshotStudioCleanup> studioCleanup;
     NotificationCenter notifications;
     const bool withLinks = parser.isSet(links);
-    if (studioShot || withLinks || parser.isSet(accountState) || parser.isSet(onboarding)) {
+    if (studioShot || withLinks || parser.isSet(accountState) || parser.isSet(onboarding) || parser.isSet(tips)) {
         // What the views read of the standard user defaults and the home stays in the scratch folder.
         qputenv("HOME", scratch.path().toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
@@ -213,6 +218,13 @@ int main(int argc, char** argv)
     if (parser.isSet(onboarding))
         UserDefaults::standard().setInteger(QString::fromLatin1(UnifiedOnboardingStorage::currentStepKey),
                                             parser.value(onboarding).toInt());
+    if (parser.isSet(tips)) {
+        UserDefaults::standard().setBool(QString::fromLatin1(UnifiedOnboardingStorage::completedKey), true);
+        const QStringList shown = parser.value(tips).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const auto& [tip, raw] : RawValueTable<FeatureCoachTipID>::entries)
+            if (!shown.contains(QStringLiteral("all")) && !shown.contains(QLatin1String(raw)))
+                FeatureCoachTipStore::markSeen(tip);
+    }
     std::unique_ptr<ScreenshotAccount> account;
     if (parser.isSet(accountState))
         account = std::make_unique<ScreenshotAccount>(*defaults, accountValue != QLatin1String("signedOut"),

@@ -28,14 +28,19 @@ bool isReady(const AgentLinkControl& control)
            && control.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon && control.keyboardKeysProblem().isEmpty();
 }
 
-Step enable(AgentLinkControl& control)
+bool isEnabled(const AgentLinkControl& control)
 {
-    const bool handOver = control.bluetoothHolder() != BluetoothConnectionOwner::agentDaemon;
     // Without a unit there is something to install, unless none can run and a daemon
     // started by hand already serves the installed hooks.
     const bool unitlessAndServed =
         !control.serviceManagerProblem().isEmpty() && control.hooksInstalled() && control.isRunning();
-    if (!control.isInstalled() && !unitlessAndServed) {
+    return control.isInstalled() || unitlessAndServed;
+}
+
+Step enable(AgentLinkControl& control)
+{
+    const bool handOver = control.bluetoothHolder() != BluetoothConnectionOwner::agentDaemon;
+    if (!isEnabled(control)) {
         control.install();
         // A daemon that already runs takes the keyboard in the same click.
         if (control.isRunning() && handOver)

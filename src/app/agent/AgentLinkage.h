@@ -11,6 +11,10 @@ namespace AgentLinkage {
 // Installed, running and given the keyboard, read in that order, with no key of the
 // keyboard left that answers a tool wrongly (keyboardKeysProblem).
 bool isReady(const AgentLinkControl& control);
+// The one-click linkage's install is done: the unit installed, or, where no unit can
+// be, a daemon started by hand serves the installed hooks. The studio borrowing the
+// keyboard for an edit leaves it enabled.
+bool isEnabled(const AgentLinkControl& control);
 
 enum class Step { install, handOver };
 

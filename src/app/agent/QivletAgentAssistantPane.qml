@@ -118,7 +118,9 @@ Item {
                 id: linkageTip
                 objectName: "assistantLinkageTip"
                 tipId: "tip.agent.linkage_first"
-                isActive: !conversation.isLinkageReady
+                // Asks for the one-click linkage until it is done; an edit that borrows
+                // the keyboard later does not undo it.
+                isActive: !conversation.isLinkageEnabled
                 alignment: Qt.AlignTop | Qt.AlignRight
                 enablePrimaryAction: true
             }

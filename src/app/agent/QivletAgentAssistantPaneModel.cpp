@@ -38,7 +38,7 @@ QivletAgentAssistantPaneModel::~QivletAgentAssistantPaneModel() = default;
 
 AgentChatMessage QivletAgentAssistantPaneModel::greeting()
 {
-    return {QUuid::createUuid(), false, QStringLiteral("我是设备管家。先启用联动，再说「查状态」或点下面的建议。"), false,
+    return {QUuid::createUuid(), false, QStringLiteral("我是设备管家。先启用联动，再说「查联动状态」或点下面的建议。"), false,
             {QStringLiteral("一键启用联动"), QStringLiteral("帮我查一下联动状态"), QStringLiteral("打开联动页")}};
 }
 
@@ -96,11 +96,13 @@ bool QivletAgentAssistantPaneModel::canSend() const { return !m_draft.trimmed().
 
 bool QivletAgentAssistantPaneModel::isLinkageReady() const { return m_control && AgentLinkage::isReady(*m_control); }
 
+bool QivletAgentAssistantPaneModel::isLinkageEnabled() const { return m_control && AgentLinkage::isEnabled(*m_control); }
+
 QString QivletAgentAssistantPaneModel::statusText() const
 {
     if (m_isTyping)
         return QStringLiteral("正在处理…");
-    return isLinkageReady() ? QStringLiteral("联动就绪 · 可以说自然语言下达任务") : QStringLiteral("联动未就绪 · 可说「一键启用」");
+    return isLinkageReady() ? QStringLiteral("联动就绪 · 可以说自然语言下达任务") : QStringLiteral("联动未就绪 · 可说「一键启用联动」");
 }
 
 double QivletAgentAssistantPaneModel::statusDotOpacity() const

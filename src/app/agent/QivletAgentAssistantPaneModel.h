@@ -40,6 +40,8 @@ class QivletAgentAssistantPaneModel : public QAbstractListModel {
     // Set by every send, cleared by every reply (the first of overlapping ones).
     Q_PROPERTY(bool isTyping READ isTyping NOTIFY isTypingChanged)
     Q_PROPERTY(bool isLinkageReady READ isLinkageReady NOTIFY linkageChanged)
+    // The one-click linkage was done (AgentLinkage::isEnabled): the tip that asks for it is over.
+    Q_PROPERTY(bool isLinkageEnabled READ isLinkageEnabled NOTIFY linkageChanged)
     // The header's status line: its text and its dot (green when ready, else orange;
     // pulsing while working or not ready).
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusLineChanged)
@@ -79,6 +81,7 @@ public:
     bool canSend() const;
     bool isTyping() const { return m_isTyping; }
     bool isLinkageReady() const;
+    bool isLinkageEnabled() const;
     QString statusText() const;
     bool statusDotPulses() const { return m_isTyping || !isLinkageReady(); }
     bool statusDotReady() const { return !m_isTyping && isLinkageReady(); }

@@ -32,6 +32,7 @@ Item {
 
         // Embedded: one segment per mode.
         Rectangle {
+            id: modePicker
             objectName: "modePicker"
             visible: panel.isEmbedded
             width: parent.width
@@ -134,6 +135,8 @@ Item {
     FeatureCoachTipAnchor {
         objectName: "modeVsAgentTip"
         tipId: "tip.hardware.mode_vs_agent"
+        // Above the segments it explains, never over them.
+        target: modePicker
         // Never over a dialog of the studio: it waits while one shows.
         isActive: panel.isEmbedded && !(panel.studio && (panel.studio.showsWriteResultAlert || panel.studio.hasAgentUserAlert))
         alignment: Qt.AlignTop | Qt.AlignRight

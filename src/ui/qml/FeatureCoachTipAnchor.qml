@@ -12,7 +12,10 @@ import QivletConfigUI
 // It counts as on screen while it is visible in a shown window: a StackLayout page
 // switched away, a closed sheet or a destroyed page withdraws the tip.
 // Where the bubble must cover nothing, the item it is placed in makes room for it
-// instead: an item of its own in the page's flow, as tall as `bubbleSpace`.
+// instead: an item of its own in the page's flow, as tall as `bubbleSpace`. A tip
+// that points at an item inside the anchor's area names it as `target`: the bubble
+// then stands above it (below it with Qt.AlignBottom) where the window has room,
+// never over it.
 Item {
     id: anchor
 
@@ -20,6 +23,8 @@ Item {
     property bool isActive
     property int alignment: Qt.AlignTop | Qt.AlignRight
     property bool enablePrimaryAction
+    // The item the tip points at; null for a tip about the whole area.
+    property Item target: null
     // The bubble's slide and fade; 0 shows and hides it at once.
     property int animationDuration: 200
 
@@ -46,6 +51,19 @@ Item {
         NumberAnimation { duration: anchor.animationDuration; easing.type: Easing.InOutQuad }
     }
 
+    // The bubble's top beside the target, in the anchor's coordinates; read again as
+    // the bubble comes in and as the target or the area moves.
+    function besideTarget(bubbleHeight) {
+        const window = anchor.Window.window
+        if (!target || !window)
+            return 0
+        void [target.x, target.y, target.height, anchor.y, anchor.height, anchor.shown]
+        const top = target.mapToItem(null, 0, 0).y
+        const placed = model.bubbleTop(top, top + target.height, bubbleHeight, window.height,
+                                       (anchor.alignment & Qt.AlignBottom) !== 0)
+        return anchor.mapFromItem(null, 0, placed).y
+    }
+
     Loader {
         id: bubbleLoader
         objectName: "featureCoachTipBubble"
@@ -54,7 +72,8 @@ Item {
         x: (anchor.alignment & Qt.AlignLeft) ? 12
            : (anchor.alignment & Qt.AlignRight) ? anchor.width - width - 12
            : (anchor.width - width) / 2
-        y: (anchor.alignment & Qt.AlignTop) ? 12
+        y: anchor.target ? anchor.besideTarget(height)
+           : (anchor.alignment & Qt.AlignTop) ? 12
            : (anchor.alignment & Qt.AlignBottom) ? anchor.height - height - 12
            : (anchor.height - height) / 2
         opacity: anchor.shown

@@ -164,7 +164,7 @@ constexpr Entry kEntries[] = {
      "转写测试在权限诊断面板里，不接键盘也能检查本机语音转写能否识别语音。转写失败时，原因多半是没有可用的麦克风或缺少语言模型：离线转写的英文模型来自 pocketsphinx-en-us 软件包。"},
 
     {T::voiceDictionaryEmpty, "voiceDictionaryEmpty", "添加「原词 → 替换为」后，后续听写结果会自动替换。",
-     "添加「原词 → 替换为」后，后续转写结果会自动替换。"},
+     "添加词条（「原词 / 短语」→「替换为」）后，后续转写结果会自动替换。"},
     {T::islandGeneralSubtitle, "islandGeneralSubtitle", "登录、Dock、语言与声音等应用级选项；与常驻/展开面板内容无关。",
      "登录、任务栏、语言与声音等应用级选项；与常驻/展开面板内容无关。"},
     {T::islandShowInDock, "islandShowInDock", "在 Dock 中显示图标", "在任务栏中显示图标"},

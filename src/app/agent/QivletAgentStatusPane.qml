@@ -558,7 +558,7 @@ ColumnLayout {
                 RowButton {
                     objectName: "refreshAndOpenButton"
                     title: "刷新并打开设备详情"
-                    detail: "在设备页「系统 · Agent」查看诊断日志"
+                    detail: "在设备页的“系统 · Agent”卡片里查看诊断日志"
                     onClicked: linkage.refreshAndOpenDeviceDetail()
                 }
             }

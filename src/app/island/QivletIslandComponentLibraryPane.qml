@@ -57,7 +57,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: "组件库只影响悬停展开后的面板；常驻岛左/右槽请在「常驻岛配置」中设置。四键与 OLED Pet 可点进进一步配置；皮肤与图标在 Agent · 设置。"
+                    text: "组件库只影响悬停展开后的面板；常驻岛左/右槽请在「常驻岛」分段中设置。四键与 OLED Pet 可点进进一步配置；皮肤与图标在 Agent · 设置。"
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: QivletSettingsTheme.rowSubtitleFont

@@ -29,7 +29,10 @@ T.AbstractButton {
     onClicked: tapAction()
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: qsTr(cardModel.helpText)
+    // A name or a state cut short by the narrow sidebar shows whole here.
+    ToolTip.text: deviceName.truncated || connectionText.truncated
+                  ? cardModel.nameText + "\n" + qsTr(cardModel.connectionText) + "\n" + qsTr(cardModel.helpText)
+                  : qsTr(cardModel.helpText)
 
     contentItem: RowLayout {
         spacing: 10
@@ -51,6 +54,7 @@ T.AbstractButton {
             Layout.fillWidth: true
             spacing: 3
             Text {
+                id: deviceName
                 objectName: "deviceName"
                 Layout.fillWidth: true
                 text: cardModel.nameText
@@ -60,35 +64,44 @@ T.AbstractButton {
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
-            Row {
+            // The state gives way first where the card is narrow: it is elided, the
+            // battery stays whole.
+            RowLayout {
+                Layout.fillWidth: true
                 spacing: 6
                 Rectangle {
                     objectName: "statusDot"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 7
-                    height: 7
+                    implicitWidth: 7
+                    implicitHeight: 7
                     radius: 3.5
                     color: cardModel.connected ? QivletSystemColors.green : QivletSystemColors.orange
                 }
                 Text {
+                    id: connectionText
                     objectName: "connectionText"
-                    anchors.verticalCenter: parent.verticalCenter
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     text: qsTr(cardModel.connectionText)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
                     font: QivletUI.systemFont(11)
                     color: QivletSettingsTheme.secondaryText
                 }
                 QivletSymbol {
-                    anchors.verticalCenter: parent.verticalCenter
                     name: cardModel.batterySymbol
                     size: 11
                     color: QivletSettingsTheme.secondaryText
                 }
                 Text {
                     objectName: "batteryText"
-                    anchors.verticalCenter: parent.verticalCenter
                     text: cardModel.batteryText
+                    textFormat: Text.PlainText
                     font: QivletUI.systemFont(11)
                     color: QivletSettingsTheme.secondaryText
+                }
+                Item {
+                    Layout.fillWidth: true
                 }
             }
         }

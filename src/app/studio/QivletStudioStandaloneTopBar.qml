@@ -26,6 +26,9 @@ RowLayout {
         property string accent
         property int contentWidth
         property string tooltip
+        // A subtitle cut short by the pill's width shows whole in the tool tip.
+        readonly property string shownTooltip: pillSubtitle.truncated
+                                               ? (tooltip.length > 0 ? subtitle + "\n" + tooltip : subtitle) : tooltip
         implicitWidth: contentWidth + 24
         implicitHeight: pillColumn.implicitHeight + 16
         Layout.minimumWidth: implicitWidth
@@ -56,6 +59,7 @@ RowLayout {
                     color: QivletSystemColors.named(pill.accent)
                 }
                 Text {
+                    id: pillSubtitle
                     objectName: "pillSubtitle"
                     width: parent.width - 14
                     text: pill.subtitle
@@ -70,9 +74,9 @@ RowLayout {
         HoverHandler {
             id: pillHover
         }
-        ToolTip.visible: pillHover.hovered && tooltip.length > 0
+        ToolTip.visible: pillHover.hovered && shownTooltip.length > 0
         ToolTip.delay: 600
-        ToolTip.text: tooltip
+        ToolTip.text: shownTooltip
     }
 
     // A status block: a dot, a title and a detail line, of a fixed content width.
@@ -84,6 +88,9 @@ RowLayout {
         property real accentOpacity: 1
         property int contentWidth
         property string tooltip
+        // A detail cut short by the block's width shows whole in the tool tip.
+        readonly property string shownTooltip: blockDetail.truncated
+                                               ? (tooltip.length > 0 ? detail + "\n" + tooltip : detail) : tooltip
         default property alias trailing: trailingRow.data
         implicitWidth: contentWidth + 20
         implicitHeight: Math.max(blockRow.implicitHeight, 28) + 16
@@ -117,6 +124,7 @@ RowLayout {
                     color: QivletSystemColors.label
                 }
                 Text {
+                    id: blockDetail
                     objectName: "blockDetail"
                     width: parent.width
                     text: block.detail
@@ -134,9 +142,9 @@ RowLayout {
         HoverHandler {
             id: blockHover
         }
-        ToolTip.visible: blockHover.hovered
+        ToolTip.visible: blockHover.hovered && shownTooltip.length > 0
         ToolTip.delay: 600
-        ToolTip.text: tooltip
+        ToolTip.text: shownTooltip
     }
 
     Text {

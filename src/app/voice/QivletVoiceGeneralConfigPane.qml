@@ -18,7 +18,7 @@ ColumnLayout {
     VoicePaneHeader {
         Layout.fillWidth: true
         title: "通用设置"
-        subtitle: "试录、路由与历史保存时长。系统权限请到「用户中心 · 设置」。"
+        subtitle: "试录、路由与历史保存时长。系统权限请点下方「打开用户中心 · 设置」。"
     }
 
     QivletSettingsCard {
@@ -155,7 +155,7 @@ ColumnLayout {
 
             Text {
                 Layout.fillWidth: true
-                text: "系统权限与隐私说明已迁至「用户中心 · 设置」。"
+                text: "系统权限与隐私说明已迁至用户中心的设置页，点下方「打开用户中心 · 设置」前往。"
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: QivletSettingsTheme.rowSubtitleFont

@@ -17,7 +17,7 @@ ColumnLayout {
     VoicePaneHeader {
         Layout.fillWidth: true
         title: "历史记录"
-        subtitle: "本机口述转写记录。保存多久请到「通用」设置。"
+        subtitle: "本机口述转写记录。保存多久请到「通用设置」里设。"
     }
 
     VoiceEmptyStateCard {

@@ -37,7 +37,7 @@ QString detailsNote(const QList<HookOutcome>& hooks, const QString& where)
     if (waiting.isEmpty())
         return QStringLiteral("（") + where + QStringLiteral("）。");
     return QStringLiteral("（") + where + QStringLiteral("；") + waiting.join(QStringLiteral("、"))
-           + QStringLiteral(" 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+           + QStringLiteral(" 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。");
 }
 
 }  // namespace

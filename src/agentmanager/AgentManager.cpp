@@ -404,7 +404,7 @@ QString AgentManager::installCursorHooks() const
 {
     if (!toolPresent(Paths::cursorDir(), {QStringLiteral("cursor"), QStringLiteral("cursor-agent")}))
         return ToolPresence::absentText(QStringLiteral("Cursor"), QStringLiteral("Cursor"), QStringLiteral("~/.cursor"),
-                                        QStringLiteral("cursor"), QStringLiteral("安装 Cursor Hook"));
+                                        QStringLiteral("cursor"));
     return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks()).install();
 }
 
@@ -1171,7 +1171,7 @@ void AgentManager::installKimiHooksOnly()
                   QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml。\n\n**Qivlet 拨杆接管也会一并重打到本机 kimi-cli**。"
                                  "如果 kimi 当前已经打开，请**完全关闭并重新打开一次**；重开后，**拨杆 0/1 "
                                  "会直接接管当前会话的自动批准**，**不需要 `/reload`，也不需要 `/yolo`**。\n"
-                                 "以后若你**升级了 kimi-cli**，再次点击一次「安装 Kimi Hooks」即可把这层拨杆接管补回去，"
+                                 "以后若你**升级了 kimi-cli**，再安装一次 Kimi 的 Hook 即可把这层拨杆接管补回去，"
                                  "然后再重开一次 kimi。\n\n安装完成。Hooks 为 Beta，行为以官方文档为准。"));
 }
 
@@ -1198,7 +1198,7 @@ QString AgentManager::installCodexHooks() const
 {
     if (!toolPresent(Paths::codexDir(), {QStringLiteral("codex")}))
         return ToolPresence::absentText(QStringLiteral("Codex"), QStringLiteral("Codex"), QStringLiteral("~/.codex"),
-                                        QStringLiteral("codex"), QStringLiteral("安装 Codex"));
+                                        QStringLiteral("codex"));
     const CodexHookInstaller installer(agentBinaryPath(), Paths::codexConfig());
     const QString failure = installer.install();
     if (!failure.isEmpty())
@@ -1232,7 +1232,7 @@ QString AgentManager::installKimiHooks() const
 {
     if (!toolPresent(Paths::kimiDir(), {QStringLiteral("kimi")}) && !resolveKimiCliPatchTargets())
         return ToolPresence::absentText(QStringLiteral("Kimi"), QStringLiteral("Kimi CLI"), QStringLiteral("~/.kimi"),
-                                        QStringLiteral("kimi"), QStringLiteral("安装 Kimi"));
+                                        QStringLiteral("kimi"));
     const QString failure = KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).install();
     if (!failure.isEmpty())
         return failure;

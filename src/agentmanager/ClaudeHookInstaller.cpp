@@ -70,7 +70,7 @@ QString ClaudeHookInstaller::install() const
         const QString folder = QFileInfo(m_settingsPath).absolutePath();
         if (!QFileInfo(folder).isDir() && m_claudeCommand.isEmpty())
             return QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；"
-                                  "装好 Claude Code 后可再点「安装 Claude Hooks」。");
+                                  "装好 Claude Code 后再安装它的 Hook 即可。");
         QString error;
         if (!ToolFolder::create(folder, &error))
             return QStringLiteral("Claude Hooks：无法创建目录 ") + folder + QStringLiteral("：") + error;

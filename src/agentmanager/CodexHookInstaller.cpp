@@ -53,7 +53,7 @@ QStringList CodexHookInstaller::blockLines() const
 
 QString CodexHookInstaller::trustOnceText()
 {
-    return QStringLiteral("Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的「Hooks need review」中选「Trust all and continue」"
+    return QStringLiteral("Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的“Hooks need review”中选“Trust all and continue”"
                           "信任一次，之后键盘才会亮灯、拨杆才会接管审批。");
 }
 

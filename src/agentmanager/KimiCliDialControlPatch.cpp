@@ -177,7 +177,7 @@ QList<SourceAnchorPatch::Replacement> earlierApprovalReplacements()
     return pairs;
 }
 
-QString reinstallHint() { return QStringLiteral("\n\n你可在确认 `kimi` 可执行后，再次点击「安装 Kimi Hooks」重试。"); }
+QString reinstallHint() { return QStringLiteral("\n\n你可在确认 `kimi` 可执行后，再安装一次 Kimi 的 Hook 重试。"); }
 
 // A file the earlier patch changed gets its upstream text back first, so that this
 // patch can go in; one changed by hand since is left alone.
@@ -227,7 +227,7 @@ QString patchInstalled(const std::optional<KimiCliPatchTargets>& targets)
 {
     if (!targets)
         return QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml，但**未找到可重打补丁的本机 kimi-cli 安装**。\n\n"
-                              "请确认终端里存在 `kimi` 命令；确认后再次点击「安装 Kimi Hooks」即可重试拨杆接管补丁。");
+                              "请确认终端里存在 `kimi` 命令；确认后再安装一次 Kimi 的 Hook，即可重试拨杆接管补丁。");
     SourceAnchorPatch::Outcome outcome = upgradeEarlier(targets->approvalPyPath);
     if (outcome.ok())
         outcome = approvalPy().patchFile(targets->approvalPyPath);

@@ -13,8 +13,7 @@ namespace ToolPresence {
 
 bool present(const QString& folder, const QStringList& commands, const std::optional<QString>& searchPath);
 
-// "<tool> Hooks：未找到 <name>（没有 <folder> 文件夹，也没有 <command> 命令），已跳过；装好 <name> 后可再点「<button>」。"
-QString absentText(const QString& tool, const QString& name, const QString& folder, const QString& command,
-                   const QString& button);
+// "<tool> Hooks：未找到 <name>（没有 <folder> 文件夹，也没有 <command> 命令），已跳过；装好 <name> 后再安装它的 Hook 即可。"
+QString absentText(const QString& tool, const QString& name, const QString& folder, const QString& command);
 
 }  // namespace ToolPresence

@@ -75,7 +75,7 @@ struct Wording {
 Wording wording(const Key& key)
 {
     if (key.mode == Slot::mode0 && key.role == Role::reject)
-        return {QStringLiteral("↓↓↵"), QStringLiteral("会在 Claude Code 里选「Yes, and switch to auto mode」"),
+        return {QStringLiteral("↓↓↵"), QStringLiteral("会在 Claude Code 里选“Yes, and switch to auto mode”"),
                 QStringLiteral("Esc 拒绝")};
     const QivletKeyDraft defaultKey = QivletModeDraft::defaultFor(key.mode).key(key.role);
     return {shippedKey(key.mode, key.role).displaySummary(), {}, defaultKey.displaySummary()};
@@ -148,7 +148,7 @@ QString becomes(const Key& key, const QivletKeyDraft& configured)
 {
     if (sameBinding(configured, QivletModeDraft::defaultFor(key.mode).key(key.role)))
         return QStringLiteral("改为 ") + wording(key).defaultKey;
-    return QStringLiteral("改为「") + configured.displaySummary() + QStringLiteral("」");
+    return QStringLiteral("改为“") + configured.displaySummary() + QStringLiteral("”");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ QList<Key> toBringUpToDate(const QivletStudioDraft& draft, const QivletStudioDra
 // "Mode 1 的 Key3".
 QString keyName(const Key& key);
 // Why such a key reads unwritten, one sentence: "键盘出厂时 Mode 1 的 Key3 是 ↓↓↵，会在
-// Claude Code 里选「Yes, and switch to auto mode」；写入后改为 Esc 拒绝。"
+// Claude Code 里选“Yes, and switch to auto mode”；写入后改为 Esc 拒绝。"
 QString whyUnwritten(const Key& key, const QivletKeyDraft& configured);
 
 // What a write of `configured` changed on such a key: "Mode 1 的 Key3 由出厂的 ↓↓↵ 改为 Esc 拒绝".

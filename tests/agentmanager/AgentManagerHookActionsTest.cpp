@@ -26,7 +26,7 @@ TEST(AgentManagerHookActions, AlertsAndFlagsFollowEachAction)
 
     manager.installClaudeHooksOnly();
     EXPECT_EQ(manager.agentUserAlert(),
-              "Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；装好 Claude Code 后可再点「安装 Claude Hooks」。");
+              "Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；装好 Claude Code 后再安装它的 Hook 即可。");
     EXPECT_FALSE(manager.claudeHooksInstalled());
     EXPECT_EQ(progress.count(), 2);
     EXPECT_FALSE(manager.isAgentOperationInProgress());
@@ -44,7 +44,7 @@ TEST(AgentManagerHookActions, AlertsAndFlagsFollowEachAction)
     // No Cursor on this machine: nothing is written and nothing counts as hooked.
     manager.installCursorHooksOnly();
     EXPECT_EQ(manager.agentUserAlert(),
-              "Cursor Hooks：未找到 Cursor（没有 ~/.cursor 文件夹，也没有 cursor 命令），已跳过；装好 Cursor 后可再点「安装 Cursor Hook」。");
+              "Cursor Hooks：未找到 Cursor（没有 ~/.cursor 文件夹，也没有 cursor 命令），已跳过；装好 Cursor 后再安装它的 Hook 即可。");
     EXPECT_FALSE(home.exists(".cursor"));
     EXPECT_FALSE(manager.cursorPresent());
     EXPECT_FALSE(manager.cursorHooksInstalled());
@@ -94,7 +94,7 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
     AgentManager& manager = *f.manager;
     manager.installCodexHooksOnly();
     // Codex runs the hooks only once the user has trusted them: the text says how.
-    EXPECT_EQ(manager.agentUserAlert(), "Codex Hooks 已写入 ~/.codex/config.toml。Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的「Hooks need review」中选「Trust all and continue」信任一次，之后键盘才会亮灯、拨杆才会接管审批。");
+    EXPECT_EQ(manager.agentUserAlert(), "Codex Hooks 已写入 ~/.codex/config.toml。Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的“Hooks need review”中选“Trust all and continue”信任一次，之后键盘才会亮灯、拨杆才会接管审批。");
     EXPECT_TRUE(manager.codexHooksInstalled());
     EXPECT_TRUE(manager.hooksInstalled());
     EXPECT_FALSE(manager.isAgentOperationInProgress());
@@ -105,13 +105,13 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
     // No codex anywhere: the repair's note goes into the text.
     QFile::remove(f.home.file("bin/codex"));
     EXPECT_EQ(manager.installCodexHooks(),
-              "Codex Hooks 已写入 ~/.codex/config.toml。Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的「Hooks need review」中选「Trust all and continue」信任一次，之后键盘才会亮灯、拨杆才会接管审批。\n\n未在 PATH 中找到 `codex` 命令。"
+              "Codex Hooks 已写入 ~/.codex/config.toml。Codex 只运行你信任过的 hooks：请重新启动 Codex，在它的“Hooks need review”中选“Trust all and continue”信任一次，之后键盘才会亮灯、拨杆才会接管审批。\n\n未在 PATH 中找到 `codex` 命令。"
               "Hook 配置已安装；若需在终端使用 Codex，请先安装 Codex CLI，并确认 `codex` 在 PATH 中。");
 
     // No Kimi CLI on this machine: nothing is written, the badge and the headline count nothing.
     manager.installKimiHooksOnly();
     EXPECT_EQ(manager.agentUserAlert(),
-              "Kimi Hooks：未找到 Kimi CLI（没有 ~/.kimi 文件夹，也没有 kimi 命令），已跳过；装好 Kimi CLI 后可再点「安装 Kimi」。");
+              "Kimi Hooks：未找到 Kimi CLI（没有 ~/.kimi 文件夹，也没有 kimi 命令），已跳过；装好 Kimi CLI 后再安装它的 Hook 即可。");
     EXPECT_FALSE(f.home.exists(".kimi"));
     EXPECT_FALSE(manager.kimiPresent());
     // A block left from when it was there does not count either.

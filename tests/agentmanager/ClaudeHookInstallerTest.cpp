@@ -109,7 +109,7 @@ TEST(ClaudeHookInstaller, AQuoteInTheAgentPathIsWrittenForTheShell)
 TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
 {
     const QString skipped = QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；"
-                                           "装好 Claude Code 后可再点「安装 Claude Hooks」。");
+                                           "装好 Claude Code 后再安装它的 Hook 即可。");
     const QString unchanged = QStringLiteral("文件未作任何改动；请修正后再试。");
     struct Case {
         const char* name;

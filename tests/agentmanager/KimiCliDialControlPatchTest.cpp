@@ -155,7 +155,7 @@ TEST(KimiCliDialControlPatch, AnAnchorMustOccurExactlyOnce)
     TempHome home;
     EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(KimiCliPatchTargets::resolve(QString())),
               "Kimi Hooks 已写入 ~/.kimi/config.toml，但**未找到可重打补丁的本机 kimi-cli 安装**。\n\n"
-              "请确认终端里存在 `kimi` 命令；确认后再次点击「安装 Kimi Hooks」即可重试拨杆接管补丁。");
+              "请确认终端里存在 `kimi` 命令；确认后再安装一次 Kimi 的 Hook，即可重试拨杆接管补丁。");
 
     const QString site = installStandIn(home, kUvEnv);
     const std::optional<KimiCliPatchTargets> targets = KimiCliPatchTargets::resolve(QString());

@@ -192,8 +192,8 @@ TEST(AgentAlertText, AnInstallIsOneSentenceAndEachToolOneLine)
         {true, {}, "已安装并启用守护进程。", ""},
         // Codex runs no hook it has not trusted: the sentence names the one step left.
         {false, {{"Codex", "", true, true}, {"Cursor", "", true, true}, {"Kimi CLI", "", false, true}},
-         "已安装守护进程，并为 Codex、Cursor 安装了 Hook；Kimi CLI 的 Hook 没有装上（各工具的结果见「详情」；Codex、Cursor 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。",
-         "已照常为 Codex、Cursor 安装了 Hook；Kimi CLI 的 Hook 没有装上（见「详情」；Codex、Cursor 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。"},
+         "已安装守护进程，并为 Codex、Cursor 安装了 Hook；Kimi CLI 的 Hook 没有装上（各工具的结果见「详情」；Codex、Cursor 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。",
+         "已照常为 Codex、Cursor 安装了 Hook；Kimi CLI 的 Hook 没有装上（见「详情」；Codex、Cursor 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AgentAlertText::installed(c.daemonEnabled, c.hooks), QString::fromUtf8(c.installed));
@@ -220,9 +220,9 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
     ASSERT_FALSE(kimi.isEmpty());
     const QString hooks = "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codexNote().simplified() + "\nKimi CLI："
                           + kimi.simplified();
-    const QString installedOnly = "已安装守护进程，并为 Claude Code、Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
-    const QString enabled = "已安装并启用守护进程，并为 Claude Code、Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
-    const QString failed = "%m2已照常为 Claude Code、Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。";
+    const QString installedOnly = "已安装守护进程，并为 Claude Code、Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。";
+    const QString enabled = "已安装并启用守护进程，并为 Claude Code、Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。";
+    const QString failed = "%m2已照常为 Claude Code、Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。";
     const Case cases[] = {
         {"studio owner", "qivletStudio", FakeProcessRunner::success(), false, {}, installedOnly, "%h"},
         {"studio owner, earlier unit", "qivletStudio", FakeProcessRunner::success(), true, {"stop"}, installedOnly, "%h"},
@@ -273,19 +273,19 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
     const auto manager = f.manager();
     manager->install();
     const QString claude =
-        QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；装好 Claude Code 后可再点「安装 Claude Hooks」。");
+        QStringLiteral("Claude Hooks：未找到 Claude Code（没有 ~/.claude 文件夹，也没有 claude 命令），已跳过；装好 Claude Code 后再安装它的 Hook 即可。");
     const QString hooks = "Claude Code：" + claude + "\nCursor：Hook 已安装。\nCodex：" + codexNote().simplified() + "\nKimi CLI："
                           + kimiNote().simplified();
     // The tool that got no hooks is named in the sentence, its reason in the details.
     EXPECT_EQ(manager->agentUserAlert(),
-              m2(f) + "已照常为 Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+              m2(f) + "已照常为 Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。");
     EXPECT_EQ(manager->agentUserAlertDetails(), "systemctl --user enable --now：\nbad\n\n" + hooks);
 
     f.defaults->setString(kLaunchOwnerKey, "qivletStudio");
     const auto studio = f.manager();
     studio->install();
     EXPECT_EQ(studio->agentUserAlert(),
-              "已安装守护进程，并为 Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+              "已安装守护进程，并为 Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。");
     EXPECT_EQ(studio->agentUserAlertDetails(), hooks);
 }
 
@@ -547,7 +547,7 @@ TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSa
 
     manager->install();
     saysItPlainly("install", "Claude Code：Hook 已安装。\nCursor：Hook 已安装。\nCodex：" + codex.simplified() + "\nKimi CLI：" + kimi.simplified());
-    EXPECT_EQ(manager->agentUserAlertText(), sentence + "已照常为 Claude Code、Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在「Hooks need review」中选「Trust all and continue」）。");
+    EXPECT_EQ(manager->agentUserAlertText(), sentence + "已照常为 Claude Code、Cursor、Codex 安装了 Hook（见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。");
     EXPECT_TRUE(f.runs().isEmpty()) << "no unit to reload or enable";
     EXPECT_FALSE(QFile::exists(f.unit()));
     EXPECT_FALSE(manager->isInstalled());

@@ -309,10 +309,10 @@ TEST_F(StudioWriteFlowTest, AKeyboardAsItShipsIsShownSoFromTheFirstStart)
     EXPECT_EQ(studio.dirtyCount(), 1);
     EXPECT_EQ(StudioUnwrittenCount::stored(*sim.defaults), 1);
     const QString why =
-        QStringLiteral("键盘出厂时 Mode 1 的 Key3 是 ↓↓↵，会在 Claude Code 里选「Yes, and switch to auto mode」；写入后改为 Esc 拒绝。");
+        QStringLiteral("键盘出厂时 Mode 1 的 Key3 是 ↓↓↵，会在 Claude Code 里选“Yes, and switch to auto mode”；写入后改为 Esc 拒绝。");
     EXPECT_EQ(studio.canvas()->modeGuidanceText(), why);
     EXPECT_EQ(StudioFactoryKeys::storedProblem(*sim.defaults),
-              QStringLiteral("键盘里 Mode 1 的 Key3 可能还是出厂的 ↓↓↵，会在 Claude Code 里选「Yes, and switch to auto mode」；"
+              QStringLiteral("键盘里 Mode 1 的 Key3 可能还是出厂的 ↓↓↵，会在 Claude Code 里选“Yes, and switch to auto mode”；"
                              "Studio 下次连上键盘时（打开「硬件设备」即可）会自动改为 Esc 拒绝。"));
     // The other modes ship as the defaults are.
     studio.setSelectedMode(QivletModeSlot::mode2);
@@ -324,7 +324,7 @@ TEST_F(StudioWriteFlowTest, AKeyboardAsItShipsIsShownSoFromTheFirstStart)
     studio.setStudioDraft(withKey(studio.studioDraft(), QivletModeSlot::mode0, QivletKeyRole::reject,
                                   [](QivletKeyDraft& key) { key.shortcut = ShortcutBinding({}, 0x14); }));
     EXPECT_EQ(studio.canvas()->modeGuidanceText().toStdString(),
-              "键盘出厂时 Mode 1 的 Key3 是 ↓↓↵，会在 Claude Code 里选「Yes, and switch to auto mode」；写入后改为「Q」。");
+              "键盘出厂时 Mode 1 的 Key3 是 ↓↓↵，会在 Claude Code 里选“Yes, and switch to auto mode”；写入后改为“Q”。");
     EXPECT_TRUE(StudioFactoryKeys::storedProblem(*sim.defaults).endsWith(QStringLiteral("；请在「硬件设备」里点「写入键盘」。")));
 }
 

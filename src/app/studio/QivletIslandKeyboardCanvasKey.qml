@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QivletConfigUI
 import QivletConfig
 
@@ -16,6 +17,14 @@ CanvasKeyButton {
     property var dirtyParts: []
 
     pressedScale: layout.pressedScale
+
+    // A caption too long for the key shows whole on hover.
+    HoverHandler {
+        id: hover
+    }
+    ToolTip.visible: hover.hovered && captionText.truncated
+    ToolTip.delay: 600
+    ToolTip.text: key.caption
 
     IslandHotspotChrome {
         anchors.fill: parent
@@ -53,6 +62,7 @@ CanvasKeyButton {
             }
 
             Text {
+                id: captionText
                 objectName: "caption"
                 width: parent.width
                 text: key.caption

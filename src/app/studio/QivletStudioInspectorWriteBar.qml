@@ -66,6 +66,9 @@ Item {
                 objectName: "writeButton"
                 enabled: bar.studio ? bar.studio.writeButtonEnabled : false
                 text: bar.studio ? bar.studio.writeButtonTitle : "写入键盘"
+                // Its name while its title tells the write going on; the texts that name it quote this.
+                Accessible.name: "写入键盘"
+                Accessible.description: text
                 symbol: bar.studio ? bar.studio.writeButtonSymbol : "square.and.arrow.down"
                 font: QivletUI.withWeight(QivletUI.font.callout, Font.DemiBold)
                 onClicked: bar.studio.writeToKeyboard()

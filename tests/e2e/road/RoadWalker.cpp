@@ -45,7 +45,7 @@ bool matches(const QString& value, const QString& pattern)
 }  // namespace
 
 RoadWalker::RoadWalker(RoadScene& scene, RoadInput& input, QStringList neverClicked)
-    : m_scene(scene), m_input(input), m_neverClicked(std::move(neverClicked))
+    : m_scene(scene), m_input(input), m_neverClicked(std::move(neverClicked)), m_texts(scene)
 {
     // A message box runs an event loop of its own: it is answered from a timer,
     // which runs in that loop too.
@@ -57,6 +57,7 @@ int RoadWalker::walk(const QList<RoadPlace>& places)
 {
     for (const RoadPlace& place : places) {
         m_place = place.name;
+        m_texts.enter(place.name);
         m_tried = 0;
         note(QStringLiteral("place ") + place.name);
         if (!go(place)) {
@@ -66,10 +67,15 @@ int RoadWalker::walk(const QList<RoadPlace>& places)
         if (place.steps)
             place.steps(*this);
         shoot(place.name);
+        readTexts(nullptr, QStringLiteral("the window"));
         sweep(place);
         closeAll();
+        m_texts.leave();
         note(QStringLiteral("  %1 controls tried").arg(m_tried));
     }
+    m_place = QStringLiteral("the walk's end");
+    for (const QString& fault : m_texts.unreached())
+        fail(fault);
     return m_faults;
 }
 
@@ -244,6 +250,13 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
         }
     }
     if (!hovered.isEmpty()) {
+        for (QObject* popup : hovered) {
+            const QPointer<QObject> shown(popup);
+            RoadScene::waitFor([&] { return !shown || shown->property("opened").toBool(); }, 2s);
+            if (shown)
+                readTexts(RoadScene::popupItem(shown),
+                          QStringLiteral("the popup %1 (shown on hovering %2)").arg(RoadScene::nameOf(shown), name));
+        }
         moveTo(m_scene.restPoint());
         for (QObject* popup : hovered) {
             const QPointer<QObject> watched(popup);
@@ -299,6 +312,10 @@ void RoadWalker::tryControl(QQuickItem* item, int depth)
     QList<QPointer<QObject>> popups;
     for (QObject* popup : opened())
         popups.append(popup);
+    // What the click showed in the window (a page of a sheet, a group unfolded); the
+    // popups it opened are read as they are checked.
+    if (popups.isEmpty())
+        readTexts(nullptr, QStringLiteral("the window after a click on ") + name);
     for (const QPointer<QObject>& popup : popups)
         if (isOpen(popup))
             checkPopup(popup, control, depth);
@@ -309,6 +326,10 @@ void RoadWalker::checkPopup(QObject* p, QQuickItem* opener, int depth)
     const QPointer<QObject> popup(p);
     const QPointer<QQuickItem> control(opener);
     const QString name = QStringLiteral("%1 (opened by %2)").arg(RoadScene::nameOf(p), describe(opener));
+    // Its texts are read once it has come in.
+    RoadScene::waitFor([&] { return !popup || popup->property("opened").toBool(); }, 2s);
+    if (popup)
+        readTexts(RoadScene::popupItem(popup), QStringLiteral("the popup ") + name);
 
     // Escape closes it, wherever the focus is in the window; a sheet that takes no
     // Escape closes by the control it names.
@@ -497,6 +518,9 @@ bool RoadWalker::clickAt(QQuickItem* item)
         m_scene.aimAt(nullptr);
         if (!arrived || m_scene.missedPresses() == missed) {
             m_scene.settle();
+            // What the click showed may be what a text of the place quotes.
+            if (arrived && m_texts.waiting())
+                m_texts.lookAround();
             return arrived;
         }
         note(QStringLiteral("  %1 moved on before the press arrived: once more, at rest").arg(describe(target)));
@@ -595,6 +619,12 @@ QString RoadWalker::describe(QQuickItem* control) const
     const QString text = control->property("text").toString();
     return text.isEmpty() ? RoadScene::nameOf(control)
                           : QStringLiteral("%1 \"%2\"").arg(RoadScene::nameOf(control), text);
+}
+
+void RoadWalker::readTexts(QQuickItem* view, const QString& viewName)
+{
+    for (const QString& fault : m_texts.check(view, viewName))
+        fail(fault);
 }
 
 void RoadWalker::shoot(const QString& placeName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoadPlace.h"
+#include "RoadTexts.h"
 
 #include <QList>
 #include <QObject>
@@ -74,6 +75,8 @@ private:
     // The popups open now, for a fault's report.
     QString openNames() const;
     void answerMessageBoxes();
+    // Every text shown in the view (the window when null) held to RoadTexts' rules.
+    void readTexts(QQuickItem* view, const QString& viewName);
     // With QIVLET_ROAD_SHOTS naming a folder, a picture of the window there per place.
     void shoot(const QString& placeName);
 
@@ -88,6 +91,7 @@ private:
     RoadScene& m_scene;
     RoadInput& m_input;
     QStringList m_neverClicked;
+    RoadTexts m_texts;
     QStringList m_reopenRoute;
     QString m_place;
     int m_faults = 0;

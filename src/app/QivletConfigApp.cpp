@@ -10,6 +10,7 @@
 #include "app/MenuBarItem.h"
 #include "app/PlatformQuitFilter.h"
 #include "app/QtTranslations.h"
+#include "app/StartupDisplay.h"
 #include "agentmanager/AgentManager.h"
 #include "app/agent/AgentManagerLinkControl.h"
 #include "app/island/NimboBarBridge.h"
@@ -66,6 +67,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -187,6 +189,13 @@ int QivletConfigApp::run(int argc, char* argv[], const std::function<void(Qivlet
     // The island, floating panels and the voice key need X11; run through XWayland.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Without a display the toolkit would stop with lines of its own: one sentence instead.
+    const QString command = qEnvironmentVariableIsEmpty("QIVLET_RUN_COMMAND") ? QString::fromLocal8Bit(argv[0])
+                                                                              : qEnvironmentVariable("QIVLET_RUN_COMMAND");
+    if (const QString missing = StartupDisplay::missingDisplaySentence(command); !missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", missing.toLocal8Bit().constData());
+        return 1;
+    }
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QivletConfig"));

@@ -29,14 +29,30 @@ ApplicationWindow {
     // A lever notice the desktop could not show (InAppNotice).
     property InAppNotice notice: null
 
+    // The first run's onboarding lies over the studio as over the settings window, and
+    // comes back on a replay (the status bar's 新手引导).
+    ContentViewModel {
+        id: gate
+        bleManager: studioWindow.bleManager
+        agentLink: studioWindow.agentLink
+    }
+
     QivletStudioView {
         objectName: "studioView"
         anchors.fill: parent
+        enabled: gate.onboardingCompleted
         studio: studioWindow.studio
         bleManager: studioWindow.bleManager
         agentLink: studioWindow.agentLink
         Component.onCompleted: if (studio) studio.appear()
     }
+
+    OnboardingOverlay {
+        gate: gate
+    }
+    // Each showing of the window: the relay's prompt held back while the onboarding
+    // waits, and the permissions read again.
+    onVisibleChanged: if (visible) gate.appear()
 
     InAppNoticeStrip {
         anchors.top: parent.top

@@ -58,27 +58,9 @@ Item {
         })
     }
 
-    Item {
+    OnboardingOverlay {
         id: overlay
-        objectName: "onboardingOverlay"
-        anchors.fill: parent
-        z: 20
-        enabled: !gate.onboardingCompleted
-        opacity: gate.onboardingCompleted ? 0 : 1
-        visible: opacity > 0
-        Behavior on opacity {
-            // A spring of response 0.35 s and damping fraction 0.8.
-            SpringAnimation { spring: 5.16; damping: 0.46; epsilon: 0.01 }
-        }
-
-        // Built while it shows: each return (a replay) starts from the stored step.
-        Loader {
-            anchors.fill: parent
-            active: overlay.visible
-            sourceComponent: UnifiedQivletOnboardingView {
-                content: gate
-            }
-        }
+        gate: gate
     }
 
     // Each showing of the window's content: the relay's prompt and the permission reads.

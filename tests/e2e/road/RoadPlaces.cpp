@@ -205,6 +205,17 @@ void endOnboarding(RoadWalker& road, const QString& control)
         road.fail(QStringLiteral("the onboarding stays over the workspace after ") + control);
 }
 
+// The standalone status bar's 新手引导 brings the onboarding back over the studio; Skip ends it.
+void standaloneOnboardingReplay(RoadWalker& road)
+{
+    if (!road.clickNamed(QStringLiteral("statusButton_onboarding")))
+        return;
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("unifiedOnboardingView")) != nullptr; }))
+        road.fail(QStringLiteral("\"新手引导\" does not bring the onboarding back"));
+    else
+        endOnboarding(road, QStringLiteral("onboardingSkipButton"));
+}
+
 void replayAndSkip(RoadWalker& road)
 {
     UnifiedOnboardingStorage::resetForReplay();
@@ -843,6 +854,9 @@ QList<RoadPlace> standaloneStudio()
                          {}};
     };
     return {
+        // The first run's onboarding lies over the studio too: Skip ends it.
+        {QStringLiteral("standalone studio: onboarding"), {}, {}, {},
+         [](RoadWalker& road) { endOnboarding(road, QStringLiteral("onboardingSkipButton")); }},
         {QStringLiteral("standalone studio: top bar"), {}, QStringLiteral("studioTopBar"), {}, {}},
         {QStringLiteral("standalone studio: more menu"), {}, {}, {}, everyMoreMenuEntry},
         {QStringLiteral("standalone studio: mode tabs"), {}, QStringLiteral("modeTabStrip"), {}, renameModeTab},
@@ -852,7 +866,10 @@ QList<RoadPlace> standaloneStudio()
         inspector("oledDisplay"),
         inspector("key1"),
         inspector("magneticPort"),
-        {QStringLiteral("standalone studio: status bar"), {}, QStringLiteral("studioStatusBar"), {}, {}},
+        // 新手引导 has a place of its own: the onboarding it brings back lies over the bar.
+        {QStringLiteral("standalone studio: status bar"), {}, QStringLiteral("studioStatusBar"),
+         {QStringLiteral("statusButton_onboarding")}, {}},
+        {QStringLiteral("standalone studio: onboarding replayed and skipped"), {}, {}, {}, standaloneOnboardingReplay},
         {QStringLiteral("standalone studio: status menu"), {}, {}, {}, RoadTrayMenu::walk},
         {QStringLiteral("standalone studio: keyboard walk"), {}, {}, {}, RoadKeyboardWalk::walk},
     };

@@ -189,6 +189,25 @@ TEST(FlowPermissionChips, EqualColumnsOfAtLeast120PointsWithSixBetween)
     }
 }
 
+// A chip's string breaks between its words only: after a separator, before each word
+// of a camel-cased name; the characters shown stay the string's.
+TEST(FlowPermissionChips, AStringMayBreakOnlyBetweenItsWords)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"host/registerGlobalHotkey", "host/|register|Global|Hotkey"},
+        {"host/log", "host/|log"},
+        {"plugin/initialize", "plugin/|initialize"},
+        {"lab.morvu.HUD", "lab.|morvu.|HUD"},
+        {"host/", "host/"},
+        {"", ""},
+    };
+    for (const auto& [permission, breaks] : cases) {
+        const QString shown = FlowPermissionChipsModel::breakable(QString::fromUtf8(permission));
+        EXPECT_EQ(QString(shown).replace(QChar(0x200B), QLatin1Char('|')), QString::fromUtf8(breaks)) << permission;
+        EXPECT_EQ(QString(shown).remove(QChar(0x200B)), QString::fromUtf8(permission)) << permission;
+    }
+}
+
 TEST(PluginMarketTheme, EveryColourHasItsNameAndItsLightAndDarkValue)
 {
     struct Row {

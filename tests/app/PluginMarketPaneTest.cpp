@@ -346,7 +346,8 @@ TEST_F(PluginMarketPaneTest, ChipsStandInOneColumnUntilTwoFitAndLongOnesWrap)
         SettingsRootScene chips;
         QQmlComponent component(&chips.engine);
         component.setData(QStringLiteral("import QtQuick\nimport QivletConfig\nFlowPermissionChips { width: %1; permissions: "
-                                         "['host/log', 'host/getSwitchState', 'host/registerGlobalHotkey/with/a/very/long/name'] }")
+                                         "['host/log', 'host/getSwitchState', 'host/registerGlobalHotkey/with/a/very/long/name', "
+                                         "'host/registerGlobalHotkey'] }")
                               .arg(width)
                               .toUtf8(),
                           QUrl("qrc:/chips.qml"));
@@ -364,11 +365,15 @@ TEST_F(PluginMarketPaneTest, ChipsStandInOneColumnUntilTwoFitAndLongOnesWrap)
                 collect(c);
         };
         collect(chips.root.get());
-        ASSERT_EQ(cells.size(), 3) << width;
+        ASSERT_EQ(cells.size(), 4) << width;
         EXPECT_EQ(SettingsRootScene::sceneRect(cells[1]).x(), secondX) << width;
         const qreal column = width == 245 ? 245 : 120;
         EXPECT_LT(cells[0]->width(), cells[1]->width());  // as wide as its text
         EXPECT_LE(cells[2]->width(), column);
         EXPECT_GT(cells[2]->height(), cells[0]->height() * 1.5) << "the long one wraps inside its chip";
+        // Between its words: in a 120-point column "host/register" over "GlobalHotkey",
+        // never a word cut over a third line.
+        QQuickItem* label = cells[3]->childItems().last();
+        EXPECT_EQ(label->property("lineCount").toInt(), width == 245 ? 1 : 2) << width;
     }
 }

@@ -3,7 +3,8 @@ import QivletConfig
 import QivletConfigUI
 
 // A plug-in's permission strings as chips, verbatim and in order, in equal columns
-// of at least 120 points; a string too long for its column wraps inside its chip.
+// of at least 120 points; a string too long for its column wraps inside its chip,
+// between its words.
 Item {
     id: chips
 
@@ -49,7 +50,7 @@ Item {
                         x: 8
                         y: 4
                         width: parent.width - 16
-                        text: cell.modelData
+                        text: layout.breakable(cell.modelData)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font: QivletUI.monospacedFont(10)

@@ -23,3 +23,19 @@ qreal FlowPermissionChipsModel::columnWidth(qreal width)
     const int n = columns(width);
     return std::max<qreal>(0, (width - gap * (n - 1)) / n);
 }
+
+QString FlowPermissionChipsModel::breakable(const QString& permission)
+{
+    static const QChar zeroWidthSpace(0x200B);
+    QString shown;
+    shown.reserve(permission.size() * 2);
+    for (qsizetype i = 0; i < permission.size(); ++i) {
+        const QChar c = permission.at(i);
+        if (i > 0 && c.isUpper() && permission.at(i - 1).isLower())
+            shown += zeroWidthSpace;
+        shown += c;
+        if ((c == QLatin1Char('/') || c == QLatin1Char('.')) && i + 1 < permission.size())
+            shown += zeroWidthSpace;
+    }
+    return shown;
+}

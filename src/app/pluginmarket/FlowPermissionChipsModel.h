@@ -5,7 +5,7 @@
 
 // The grid of the permission chips: as many equal columns as fit at 120 points with
 // 6 points between them, at least one. A chip is as wide as its text and never
-// wider than its column.
+// wider than its column; a string too long for it wraps between its words.
 class FlowPermissionChipsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -27,6 +27,10 @@ public:
 
     static int columns(qreal width);
     static qreal columnWidth(qreal width);
+    // The string as a chip shows it: the same characters, with a break allowed after
+    // each "/" and "." and before each word of a camel-cased name
+    // ("host/​register​Global​Hotkey"), so that a line never ends inside a word.
+    Q_INVOKABLE static QString breakable(const QString& permission);
 
 signals:
     void changed();

@@ -826,6 +826,10 @@ QList<RoadPlace> all()
         {QStringLiteral("plug-in market: shelf page"),
          viaMarket({QStringLiteral("marketStoreButton"), QStringLiteral("shelfTile_dev.qivlet.example.lever-counter")}),
          QStringLiteral("detailLoader"), {QStringLiteral("marketBackButton")}, {}},
+        // The featured one's, with the most permissions.
+        {QStringLiteral("plug-in market: featured shelf page"),
+         viaMarket({QStringLiteral("marketStoreButton"), QStringLiteral("storeFeaturedCard")}), QStringLiteral("detailLoader"),
+         {QStringLiteral("marketBackButton")}, {}},
         {QStringLiteral("plug-in market: a plug-in installed"), viaMarket(), {}, {}, installRoadPlugin},
         {QStringLiteral("plug-in market: installed page"), viaMarket({kRoadPluginRow}), QStringLiteral("detailLoader"),
          {QStringLiteral("marketBackButton"), QStringLiteral("installedToggleButton"), QStringLiteral("installedReloadButton"),

@@ -241,7 +241,7 @@ NimboBarRestingStateKind liveRestingStateKind(bool agentRunning, bool voiceRecor
     return agentRunning || voiceRecording ? NimboBarRestingStateKind::running : NimboBarRestingStateKind::automatic;
 }
 
-void sync(NimboBarState& state, bool agentRunning, const QString& modePrimary, bool connected)
+void sync(NimboBarState& state, bool agentRunning, const QString& modePrimary)
 {
     const NimboBarRestingStateKind kind = liveRestingStateKind(agentRunning, state.voiceRecording());
     state.setCompactRestingStateKind(kind);
@@ -256,7 +256,7 @@ void sync(NimboBarState& state, bool agentRunning, const QString& modePrimary, b
         state.setCompactShowsPauseIndicator(true);
     } else {
         state.setCompactStatusPrimary(QStringLiteral("NimboBar"));
-        state.setCompactStatusSecondary(connected ? modePrimary.toLower() : QStringLiteral("idle"));
+        state.setCompactStatusSecondary(QStringLiteral("idle"));
         state.setCompactShowsPauseIndicator(false);
     }
 }

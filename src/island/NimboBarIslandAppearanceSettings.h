@@ -112,11 +112,12 @@ void moveEnabledExpandedModules(const QList<int>& offsets, int destination);
 
 NimboBarRestingStateKind liveRestingStateKind(bool agentRunning, bool voiceRecording);
 
-// Copies the settings, with the agent, voice and keyboard situation, into the
-// state, one property after another. `agentRunning`: an AI tool is at work. The
-// capsule's session count is left as it is: the preview count is the previews'.
-// Stores and posts nothing.
-void sync(NimboBarState& state, bool agentRunning, const QString& modePrimary, bool connected);
+// Copies the settings, with the agent and voice situation, into the state, one
+// property after another. `agentRunning`: an AI tool is at work, `modePrimary` names
+// what works. At rest the capsule reads "NimboBar" and "idle" in every copy, whichever
+// copy or daemon holds the keyboard (or none). The capsule's session count is left as
+// it is: the preview count is the previews'. Stores and posts nothing.
+void sync(NimboBarState& state, bool agentRunning, const QString& modePrimary);
 
 // A capsule model for a preview of `kind`: the slots and count as given, the left
 // slot and light strip from the settings when not given, the device fields from

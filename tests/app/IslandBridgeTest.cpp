@@ -179,7 +179,7 @@ TEST(IslandBridge, TheLinksValuesShowAfterOneTurnAndTheDaemonsLeverWins)
     // The appearance at once, the link's values on the next turn.
     EXPECT_EQ(f.state().islandWidth(), 320);
     EXPECT_EQ(f.state().compactStatusPrimary(), "NimboBar");
-    EXPECT_EQ(f.state().compactStatusSecondary(), "claude");
+    EXPECT_EQ(f.state().compactStatusSecondary(), "idle");
     EXPECT_FALSE(f.state().keyboardConnected());
     EXPECT_FALSE(f.state().leverKnown());
     f.turn();
@@ -243,7 +243,10 @@ TEST(IslandBridge, EitherRecordingFlagShowsListeningAndTheRelayItsTap)
     EXPECT_EQ(f.state().compactRestingStateKind(), NimboBarRestingStateKind::automatic);
 }
 
-TEST(IslandBridge, TheWorkModeNamesTheCapsule)
+// At rest the capsule reads "idle" whatever the mode, as in a copy or beside a daemon
+// that holds the keyboard; the mode names the work a file names no tool for (a daemon
+// of an older build).
+TEST(IslandBridge, TheWorkModeNamesTheWorkAndRestIsIdleInEveryMode)
 {
     BridgeFixture f;
     f.sim.connected();
@@ -252,14 +255,25 @@ TEST(IslandBridge, TheWorkModeNamesTheCapsule)
 
     f.receiveWorkMode(2);
     f.turn();
-    EXPECT_EQ(f.state().compactStatusSecondary(), "codex");
+    EXPECT_EQ(f.state().compactStatusPrimary(), "NimboBar");
+    EXPECT_EQ(f.state().compactStatusSecondary(), "idle");
+    f.writeLiveState(QStringLiteral("\"working\":true,"));
+    f.sim.run(500ms);
+    f.turn();
+    EXPECT_EQ(f.state().compactStatusPrimary(), "Codex");
+    EXPECT_EQ(f.state().compactStatusSecondary(), "editing");
     f.receiveWorkMode(7);
     f.turn();
-    EXPECT_EQ(f.state().compactStatusSecondary(), "claude");
+    EXPECT_EQ(f.state().compactStatusPrimary(), "Claude");
     QivletModeNameStore().save({{0, QString()}});
     f.receiveWorkMode(7);
     f.turn();
-    EXPECT_EQ(f.state().compactStatusSecondary(), "");
+    EXPECT_EQ(f.state().compactStatusPrimary(), "");
+    f.writeLiveState(QStringLiteral("\"working\":false,"));
+    f.sim.run(500ms);
+    f.turn();
+    EXPECT_EQ(f.state().compactStatusPrimary(), "NimboBar");
+    EXPECT_EQ(f.state().compactStatusSecondary(), "idle");
 }
 
 // The daemon in process, as it runs beside the application, on a keyboard of its
@@ -438,7 +452,7 @@ TEST(IslandBridge, ALinkThatIsGoneLeavesTheStateWhileTheVoiceStillShows)
     f.attach();
     f.turn();
     const QString secondary = f.state().compactStatusSecondary();
-    ASSERT_EQ(secondary, "claude");
+    ASSERT_EQ(secondary, "idle");
 
     // Deliveries of the link still waiting when it goes, then a settings change.
     f.receiveBattery(12);

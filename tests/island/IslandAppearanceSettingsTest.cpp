@@ -303,7 +303,7 @@ TEST(NimboBarIslandAppearanceSettings, SyncCopiesTheSettingsIntoTheState)
 
     const struct {
         const char* label;
-        bool voiceRecording, agentRunning, connected;
+        bool voiceRecording, agentRunning;
         Kind kind;
         Right right;
         Left left;
@@ -311,10 +311,9 @@ TEST(NimboBarIslandAppearanceSettings, SyncCopiesTheSettingsIntoTheState)
         const char* secondary;
         bool pause;
     } cases[] = {
-        {"voice", true, false, false, Kind::running, Right::lever, Left::statusLine, "Cursor", "editing", true},
-        {"agent", false, true, true, Kind::running, Right::lever, Left::statusLine, "Cursor", "editing", true},
-        {"connected", false, false, true, Kind::automatic, Right::hidden, Left::battery, "NimboBar", "cursor", false},
-        {"idle", false, false, false, Kind::automatic, Right::hidden, Left::battery, "NimboBar", "idle", false},
+        {"voice", true, false, Kind::running, Right::lever, Left::statusLine, "Cursor", "editing", true},
+        {"agent", false, true, Kind::running, Right::lever, Left::statusLine, "Cursor", "editing", true},
+        {"at rest", false, false, Kind::automatic, Right::hidden, Left::battery, "NimboBar", "idle", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -324,7 +323,7 @@ TEST(NimboBarIslandAppearanceSettings, SyncCopiesTheSettingsIntoTheState)
         QObject::connect(&state, &NimboBarState::compactRestingStateKindChanged, [&] { order << "kind"; });
         QObject::connect(&state, &NimboBarState::enabledExpandedModulesChanged, [&] { order << "modules"; });
         QObject::connect(&state, &NimboBarState::compactShowsPauseIndicatorChanged, [&] { order << "pause"; });
-        S::sync(state, c.agentRunning, QStringLiteral("Cursor"), c.connected);
+        S::sync(state, c.agentRunning, QStringLiteral("Cursor"));
         EXPECT_EQ(order, (QStringList{"kind", "modules", "pause"}));
         EXPECT_EQ(state.compactRestingStateKind(), c.kind);
         EXPECT_EQ(state.compactRightSlot(), c.right);

@@ -148,7 +148,7 @@ void NimboBarBridge::syncAppearance()
     const bool work = working();
     const QString tools = work ? toolNames(sessions().value_or(QList<LiveStateFileValues::Session>())) : QString();
     const QString primary = tools.isEmpty() ? modeName(m_bleManager->workMode(), QivletModeNameStore().load()) : tools;
-    NimboBarIslandAppearanceSettings::sync(*m_state, work, primary, m_bleManager->isConnected());
+    NimboBarIslandAppearanceSettings::sync(*m_state, work, primary);
 }
 
 void NimboBarBridge::syncAgentStatus()

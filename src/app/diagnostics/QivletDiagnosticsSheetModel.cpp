@@ -89,7 +89,7 @@ QString QivletDiagnosticsSheetModel::fnGroupLogHint()
            + Paths::forDisplay(Paths::diagnosticsDir()) + QLatin1Char('/');
 }
 QString QivletDiagnosticsSheetModel::openSettingsTitle() { return LinuxWording::text(LinuxWording::Text::openSettingsButton); }
-QString QivletDiagnosticsSheetModel::relaunchTitle() { return QStringLiteral("退出并重新打开…"); }
+QString QivletDiagnosticsSheetModel::relaunchTitle() { return QStringLiteral("退出并重新打开"); }
 
 QString QivletDiagnosticsSheetModel::requestAgainTitle() { return QStringLiteral("检查并打开相关设置"); }
 

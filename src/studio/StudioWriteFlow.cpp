@@ -1,6 +1,7 @@
 #include "studio/StudioWriteFlow.h"
 
 #include "foundation/Scheduler.h"
+#include "foundation/UserDefaults.h"
 #include "keyboard/DefaultOLEDAssets.h"
 #include "keyboard/KeyboardJob.h"
 #include "keyboard/LightEffectStyle.h"
@@ -113,6 +114,10 @@ StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& sched
         m_lastSyncedOceanLightConfig = shipped.oceanLightConfig;
     }
     connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QivletStudioStore::kSyncRecordKey)
+            takeStoredSyncRecord();
+    });
     // The left-behind keys are put right whenever the link comes up, studio shown or not.
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &StudioWriteFlow::onLinkReadyChanged);
     connect(&m_link, &QivletBLEManager::allCharacteristicsReady, this, &StudioWriteFlow::onLinkReadyChanged);
@@ -171,6 +176,25 @@ void StudioWriteFlow::storeSyncRecord()
         return;  // a record now would claim what nobody knows
     QivletStudioStore(m_defaults).saveSyncRecord({m_lastSyncedDraft, m_lastSyncedOceanLightConfig, m_uploadedSinceSync});
     m_syncRecordStored = true;
+}
+
+void StudioWriteFlow::takeStoredSyncRecord()
+{
+    if (m_isSyncing || m_isAutoSyncing || m_isWritingShippedKeys)
+        return;
+    std::optional<StudioSyncRecord> record = QivletStudioStore(m_defaults).loadSyncRecord();
+    if (!record)
+        return;
+    m_syncRecordStored = true;
+    m_uploadedSinceSync = std::move(record->uploadedSinceSync);
+    const bool wasUnknown = std::exchange(m_syncRecordUnknown, false);
+    if (record->oceanLightConfig != m_lastSyncedOceanLightConfig) {
+        m_lastSyncedOceanLightConfig = record->oceanLightConfig;
+        emit lastSyncedOceanLightConfigChanged();
+    }
+    setLastSyncedDraft(record->draft);
+    if (wasUnknown)
+        emit lastSyncedDraftChanged();
 }
 
 void StudioWriteFlow::storeSyncRecordBeforeAChange()

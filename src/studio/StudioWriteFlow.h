@@ -153,6 +153,9 @@ private:
     void setLastSyncDate(const QDateTime& date);
     // Stores what the keyboard holds now (StudioSyncRecord).
     void storeSyncRecord();
+    // Another copy's write changed what the keyboard holds: its record is this copy's
+    // too, unless this copy writes itself or the record can't be read.
+    void takeStoredSyncRecord();
     void recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display);
     void recordUnknownContents(QivletModeSlot slot);
     // What a successful write of `sent` leaves on the keyboard: `sent`, but for the

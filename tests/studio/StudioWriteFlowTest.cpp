@@ -12,6 +12,7 @@
 #include "studio/StudioUnwrittenCount.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 namespace {
 
@@ -1281,6 +1282,34 @@ TEST_F(StudioWriteFlowTest, AChangeAnotherCopySavesDuringAWriteStaysToBeWritten)
     const QivletStudioDraft stored = *QivletStudioStore(*sim.defaults).load();
     EXPECT_EQ(descriptionOf(stored, QivletKeyRole::reject, QivletModeSlot::mode2), QStringLiteral("A3"));
     EXPECT_EQ(descriptionOf(stored, QivletKeyRole::submit), QStringLiteral("B4"));
+}
+
+// What one copy writes, the other takes the keyboard to hold once it sees the record:
+// its marks of those parts go, and a part it then sets back to what it had written
+// itself reads unwritten, as the keyboard holds the other copy's.
+TEST_F(StudioWriteFlowTest, WhatOneCopyWritesTheOtherTakesTheKeyboardToHold)
+{
+    auto& b = connectedStudio(QStringLiteral("zv1"));
+    b.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    OtherCopy a(sim.defaults->filePath());
+    const QString before = descriptionOf(a.studio->studioDraft(), QivletKeyRole::voice);
+    ASSERT_EQ(a.studio->dirtyCount(), 0);
+
+    QSignalSpy recordSeen(a.studio.get(), &QivletStudioViewModel::lastSyncedDraftChanged);
+    b.setStudioDraft(describedKey(b.studioDraft(), QivletKeyRole::voice, QStringLiteral("B1")));
+    b.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    const auto seen = [&] { return descriptionOf(a.studio->lastSyncedDraft(), QivletKeyRole::voice) == QLatin1String("B1"); };
+    for (int i = 0; i < 50 && !seen(); ++i)
+        recordSeen.wait(100);
+    ASSERT_TRUE(seen()) << "the record's change was not seen";
+    a.studio->takeStoredDraftChanges();  // seen with the record, in the same look at the file
+    EXPECT_EQ(descriptionOf(a.studio->studioDraft(), QivletKeyRole::voice), QStringLiteral("B1"));
+    EXPECT_EQ(a.studio->dirtyCount(), 0) << "a part the other copy wrote reads unwritten";
+
+    a.describe(QivletKeyRole::voice, before);
+    EXPECT_EQ(a.studio->dirtyCount(), 1) << "a part the keyboard no longer holds reads written";
 }
 
 // What is unwritten is named once per change counted: a light preset not yet written

@@ -60,7 +60,9 @@ QString StudioTopBar::linkTooltip() const { return currentLinkPill().tooltip; }
 
 QString StudioTopBar::batterySubtitle() const
 {
-    if (!m_studio.isEffectivelyConnected())
+    // Only this copy's own link hears the keyboard's battery reports; while the daemon
+    // or another copy holds it, a level here would be an old one, or none ever read.
+    if (!m_studio.bleManager().isConnected())
         return QStringLiteral("—");
     return QString::number(m_studio.bleManager().batteryLevel()) + QLatin1Char('%');
 }

@@ -75,7 +75,7 @@ public:
     QString linkSubtitle() const;
     QString linkAccent() const;
     QString linkTooltip() const;
-    // "80%" while effectively connected, else "—".
+    // "80%" while this copy's own link is connected (it alone hears the battery), else "—".
     QString batterySubtitle() const;
     // "未知" (grey) while the lever was neither read nor chosen here.
     QString leverSubtitle() const;

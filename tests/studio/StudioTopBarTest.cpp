@@ -147,9 +147,10 @@ TEST_F(StudioTopBarTest, PillsFollowTheLinkAndTheLever)
     ASSERT_FALSE(studio->isEffectivelyConnected());
     EXPECT_EQ(topBar.batterySubtitle(), QStringLiteral("—"));
     EXPECT_EQ(topBar.linkAccent(), QStringLiteral("orange"));
-    // The daemon holding the keyboard counts as connected again.
+    // The daemon holding the keyboard counts as connected again, but its battery is
+    // heard by the daemon alone: no level this copy read before is shown as now.
     agent.setDaemonHolds(true);
-    EXPECT_EQ(topBar.batterySubtitle(), QString::number(sim.link->batteryLevel()) + QLatin1Char('%'));
+    EXPECT_EQ(topBar.batterySubtitle(), QStringLiteral("—"));
     EXPECT_EQ(topBar.linkTitle(), QStringLiteral("已连接"));
 
     // A lever nobody read and nobody chose here is unknown, not a position.

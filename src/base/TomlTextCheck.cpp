@@ -277,9 +277,11 @@ private:
             if (isControl(static_cast<unsigned char>(c)))
                 return fail(Fault::controlCharacter);
             if (c == '\\' && quote == '"') {
-                ++m_pos;
+                const std::size_t from = m_pos++;
                 if (!escape())
                     return false;
+                if (out)
+                    out->append(m_s, from, m_pos - from);
                 continue;
             }
             if (out)
@@ -395,12 +397,21 @@ private:
         const char c = peek();
         if (c == '"' || c == '\'')
             return startsWith("\"\"\"") || startsWith("'''") ? multiLineString() : singleLineString(nullptr);
-        if (c == '[')
-            return array();
-        if (c == '{') {
-            out.kind = Node::Kind::table;
-            out.origin = Node::Origin::inlineTable;
-            return inlineTable(out);
+        if (c == '[' || c == '{') {
+            // Deeper than any tool's file: refused before it could exhaust the stack.
+            if (m_depth == kMaximumDepth)
+                return fail(Fault::badValue);
+            ++m_depth;
+            bool read = false;
+            if (c == '[') {
+                read = array();
+            } else {
+                out.kind = Node::Kind::table;
+                out.origin = Node::Origin::inlineTable;
+                read = inlineTable(out);
+            }
+            --m_depth;
+            return read;
         }
         const std::size_t from = m_pos;
         while (!atEnd() && std::string(" \t,]}#\r\n").find(peek()) == std::string::npos)
@@ -516,8 +527,11 @@ private:
         return true;
     }
 
+    static constexpr int kMaximumDepth = 128;  // arrays and inline tables within each other
+
     const std::string& m_s;
     std::size_t m_pos = 0;
+    int m_depth = 0;
     int m_line = 1;
     std::optional<Problem> m_problem;
     Node m_root;

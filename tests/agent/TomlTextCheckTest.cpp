@@ -40,6 +40,8 @@ TEST(TomlTextCheck, TheToolsFilesPass)
         "[fruit]\napple.color = \"red\"\n[fruit.apple.texture]\nsmooth = true\n",
         "t = {\n  a = 1,\n}\n",  // newer readers take an inline table over lines
         "[hooks.state.\"/home/u/.codex/config.toml:stop:0:0\"]\ntrusted_hash = \"sha256:00\"\n",
+        "\"a\\tb\" = 1\nab = 2\n\"a\\\"b\" = 3\n\"a\\\\\" = 4\n",  // keys apart by their escapes
+        "a = " + QByteArray(100, '[') + QByteArray(100, ']') + "\n",
     };
     for (const QByteArray& text : files) {
         const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(text.toStdString());
@@ -96,5 +98,14 @@ TEST(TomlTextCheck, WhatTheToolsRefuseIsNamedWithItsLine)
         ASSERT_TRUE(problem) << c.text;
         EXPECT_EQ(problem->line, c.line) << c.text;
         EXPECT_EQ(problem->fault, c.fault) << c.text;
+    }
+    // Nesting no tool's file comes near is refused, not followed down the stack.
+    for (const std::string open : {"[", "{b = "}) {
+        std::string deep = "a = ";
+        for (int i = 0; i < 100000; ++i)
+            deep += open;
+        const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(deep + "\n");
+        ASSERT_TRUE(problem) << open;
+        EXPECT_EQ(problem->fault, Fault::badValue) << open;
     }
 }

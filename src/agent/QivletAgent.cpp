@@ -52,8 +52,11 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
     if (services.studioUsesKeyboard && services.studioUsesKeyboard())
         m_keyboardHandOver.waitForStudio(m_scheduler, std::move(services.studioUsesKeyboard));
     m_link->start();
-    // A daemon that starts knows of no work (an earlier one may have ended mid-way).
-    m_liveState.writeNow({.switchState = m_userSwitchOverride, .working = false, .sessions = QJsonArray()});
+    // A daemon that starts knows of no work (an earlier one may have ended mid-way). One
+    // that finds another daemon serving its socket, and so will not serve, leaves that
+    // one's sessions as written.
+    if (DaemonSocketServer::probe(m_socketPath).occupant != DaemonSocketServer::Occupant::OurListener)
+        m_liveState.writeNow({.switchState = m_userSwitchOverride, .working = false, .sessions = QJsonArray()});
 }
 
 QivletAgent::QivletAgent(const QString& socketPath) : QivletAgent(socketPath, Services{}) {}

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -159,12 +160,17 @@ TEST_F(DaemonSocketTest, ASecondDaemonOnALivePathExitsAndLeavesTheFirstAlone)
 {
     DaemonProcess first(socket);
     ASSERT_TRUE(first.start());
+    ASSERT_TRUE(ask(socket, R"({"cmd":"state","value":7,"tool":"claude","session":"s1","activity":"work"})").ok());
+    ASSERT_TRUE(waitUntil([&] { return liveState(home).value(QStringLiteral("sessions")).toArray().size() == 1; }));
+    const QJsonObject working = liveState(home);
 
-    // With the status the service unit does not restart on.
+    // With the status the service unit does not restart on, and the first one's
+    // sessions left in the live-state file as it wrote them.
     DaemonProcess second(socket);
     EXPECT_FALSE(second.start());
     EXPECT_EQ(second.waitForExit(), AgentExitStatus::socketTaken);
     EXPECT_TRUE(second.waitForOutput("已有 Agent 在监听 Unix socket: " + socket.toUtf8()));
+    EXPECT_EQ(liveState(home), working);
     EXPECT_TRUE(ask(socket, R"({"cmd":"state"})").ok());
 }
 

@@ -179,20 +179,6 @@ QList<SourceAnchorPatch::Replacement> earlierApprovalReplacements()
 
 QString reinstallHint() { return QStringLiteral("\n\n你可在确认 `kimi` 可执行后，再安装一次 Kimi 的 Hook 重试。"); }
 
-// A file the earlier patch changed gets its upstream text back first, so that this
-// patch can go in; one changed by hand since is left alone.
-SourceAnchorPatch::Outcome upgradeEarlier(const QString& path)
-{
-    QString error;
-    const std::optional<QByteArray> text = AtomicFile::read(path, &error);
-    if (!text || !text->contains(kEarlierApprovalMarker) || text->contains(kApprovalMarker))
-        return {KimiCliPatchStatus::alreadyPatched, {}};
-    const SourceAnchorPatch::Undone undone = earlierApprovalPy().undoFile(path);
-    if (!undone.ok)
-        return {std::nullopt, undone.error};
-    return {KimiCliPatchStatus::patchedNow, {}};
-}
-
 QString unsupportedRelease(const KimiCliPatchTargets& targets, const QString& why)
 {
     const QString release = targets.release.isEmpty() ? QStringLiteral("本机的 kimi-cli") : QStringLiteral("kimi-cli ") + targets.release;
@@ -228,9 +214,8 @@ QString patchInstalled(const std::optional<KimiCliPatchTargets>& targets)
     if (!targets)
         return QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml，但**未找到可重打补丁的本机 kimi-cli 安装**。\n\n"
                               "请确认终端里存在 `kimi` 命令；确认后再安装一次 Kimi 的 Hook，即可重试拨杆接管补丁。");
-    SourceAnchorPatch::Outcome outcome = upgradeEarlier(targets->approvalPyPath);
-    if (outcome.ok())
-        outcome = approvalPy().patchFile(targets->approvalPyPath);
+    // A file the earlier patch changed is brought to this one; one changed by hand since is left alone.
+    SourceAnchorPatch::Outcome outcome = approvalPy().patchFile(targets->approvalPyPath, &earlierApprovalPy());
     if (outcome.ok())
         outcome = slashPy().patchFile(targets->slashPyPath);
     if (!outcome.ok()) {

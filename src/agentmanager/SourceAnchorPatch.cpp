@@ -77,7 +77,13 @@ std::optional<QByteArray> SourceAnchorPatch::unpatched(const QByteArray& text) c
     return out.contains(m_marker) ? std::nullopt : std::optional<QByteArray>(out);
 }
 
-SourceAnchorPatch::Outcome SourceAnchorPatch::patchFile(const QString& path) const
+QString SourceAnchorPatch::changedByHand(const QString& path) const
+{
+    return QStringLiteral("无法还原 ") + m_friendlyName + QStringLiteral("：插入的代码已被改动。可用备份 ") + backupPath(path)
+           + QStringLiteral(" 手动恢复。");
+}
+
+SourceAnchorPatch::Outcome SourceAnchorPatch::patchFile(const QString& path, const SourceAnchorPatch* earlier) const
 {
     QString error;
     const std::optional<QByteArray> text = AtomicFile::read(path, &error);
@@ -85,15 +91,23 @@ SourceAnchorPatch::Outcome SourceAnchorPatch::patchFile(const QString& path) con
         return {std::nullopt, fileError(QStringLiteral("无法读取 "), path, error)};
     if (text->contains(m_marker))
         return {KimiCliPatchStatus::alreadyPatched, {}};
+    // The earlier patch comes off in memory only: the file is either as it was or
+    // patched anew, never upstream in between.
+    std::optional<QByteArray> upstream = text;
+    if (earlier && text->contains(earlier->m_marker)) {
+        upstream = earlier->unpatched(*text);
+        if (!upstream)
+            return {std::nullopt, earlier->changedByHand(path)};
+    }
     bool anchorMissing = false;
-    const std::optional<QByteArray> next = patched(*text, &error, &anchorMissing);
+    const std::optional<QByteArray> next = patched(*upstream, &error, &anchorMissing);
     if (!next)
         return {std::nullopt, error, anchorMissing};
 
     AtomicFile::Options options;
     options.newFileMode = AtomicFile::NewFileMode::Public;
     options.createParentDirs = false;
-    if (const AtomicFile::Result backup = AtomicFile::write(backupPath(path), *text, options); !backup)
+    if (const AtomicFile::Result backup = AtomicFile::write(backupPath(path), *upstream, options); !backup)
         return {std::nullopt, fileError(QStringLiteral("无法备份 "), path, backup.error)};
     if (const AtomicFile::Result written = AtomicFile::write(path, *next, options); !written)
         return {std::nullopt, fileError(QStringLiteral("无法写入 "), path, written.error)};
@@ -110,8 +124,7 @@ SourceAnchorPatch::Undone SourceAnchorPatch::undoFile(const QString& path) const
         return {true, false, {}};
     const std::optional<QByteArray> original = unpatched(*text);
     if (!original)
-        return {false, false, QStringLiteral("无法还原 ") + m_friendlyName + QStringLiteral("：插入的代码已被改动。可用备份 ")
-                                  + backupPath(path) + QStringLiteral(" 手动恢复。")};
+        return {false, false, changedByHand(path)};
     AtomicFile::Options options;
     options.createParentDirs = false;
     if (const AtomicFile::Result written = AtomicFile::write(path, *original, options); !written)

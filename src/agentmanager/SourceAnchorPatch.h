@@ -42,11 +42,15 @@ public:
     // The text as it was before patched(); nothing when the inserted code was changed.
     std::optional<QByteArray> unpatched(const QByteArray& text) const;
 
-    Outcome patchFile(const QString& path) const;
+    // A file that holds `earlier`'s marker instead is brought from its upstream text
+    // to this patch in the same one write (its backup the upstream text).
+    Outcome patchFile(const QString& path, const SourceAnchorPatch* earlier = nullptr) const;
     // Undoes the patch of a file that holds the marker; a file without it is left alone.
     Undone undoFile(const QString& path) const;
 
 private:
+    QString changedByHand(const QString& path) const;
+
     QByteArray m_marker;
     QList<Replacement> m_replacements;
     QString m_friendlyName;

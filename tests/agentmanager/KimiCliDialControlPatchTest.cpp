@@ -197,8 +197,8 @@ TEST(KimiCliDialControlPatch, AnAnchorMustOccurExactlyOnce)
 }
 
 // A file patched by an earlier build (which asked /tmp/qivlet.sock whatever the
-// environment said) is brought to this patch, its backup still the upstream bytes,
-// and either can be undone.
+// environment said) is brought to this patch in one write, its backup still the
+// upstream bytes, and either can be undone.
 TEST(KimiCliDialControlPatch, AnEarlierPatchIsBroughtUpToDate)
 {
     TempHome home;
@@ -215,9 +215,22 @@ TEST(KimiCliDialControlPatch, AnEarlierPatchIsBroughtUpToDate)
               "已还原本机 kimi-cli 的拨杆接管补丁（" + home.file(kUvEnv) + "）。请完全关闭并重新打开一次 kimi。");
     EXPECT_EQ(readFile(site + kApproval), upstream);
 
+    // The earlier build patched slash.py too, which imports from approval.py: an
+    // upgrade that cannot finish leaves approval.py as it was, never upstream.
     writeFile(site + kApproval, *earlier);
+    const std::optional<QByteArray> slash = KimiCliDialControlPatch::slashPy().patched(fixture("kimi_cli/soul/slash.py"), nullptr);
+    ASSERT_TRUE(slash);
+    writeFile(site + kSlash, *slash);
+    ASSERT_TRUE(QDir().mkpath(site + kApproval + ".qivlet.bak"));
+    EXPECT_TRUE(KimiCliDialControlPatch::patchInstalled(targets).startsWith(
+        "Kimi Hooks 已写入 ~/.kimi/config.toml，但**本机 kimi-cli 拨杆接管补丁未完成**：\n无法备份 " + site + kApproval));
+    EXPECT_EQ(readFile(site + kApproval), *earlier);
+    EXPECT_EQ(readFile(site + kSlash), *slash);
+    ASSERT_TRUE(QDir(site + kApproval + ".qivlet.bak").removeRecursively());
+
     EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(targets), "");
     EXPECT_EQ(readFile(site + kApproval), *KimiCliDialControlPatch::approvalPy().patched(upstream, nullptr));
+    EXPECT_EQ(readFile(site + kSlash), *slash);
     EXPECT_EQ(readFile(site + kApproval + ".qivlet.bak"), upstream);
     EXPECT_EQ(KimiCliDialControlPatch::patchInstalled(targets), "");
     EXPECT_EQ(KimiCliDialControlPatch::undoInstalled(targets),

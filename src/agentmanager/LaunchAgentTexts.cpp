@@ -30,8 +30,9 @@ QString serviceManagerMissingHandStarted(const QString& tool, const QString& soc
 QString socketHeldByOtherUser(const QString& socketPath, unsigned uid)
 {
     return QStringLiteral("%1 被另一个用户（uid %2）占用：本用户的守护进程不能在这里监听，手动启动也会失败。"
-                          "请在启动 QivletConfig 前用环境变量 QIVLET_AGENT_SOCKET 另选一条路径"
-                          "（例如 QIVLET_AGENT_SOCKET=$XDG_RUNTIME_DIR/qivlet.sock），或请那位用户停掉他的守护进程。")
+                          "请在 AI 工具启动时所在的登录环境里（例如 shell 的配置文件 ~/.profile）用环境变量 QIVLET_AGENT_SOCKET 另选一条路径"
+                          "（例如 QIVLET_AGENT_SOCKET=$XDG_RUNTIME_DIR/qivlet.sock），再从这个环境重新打开 Qivlet Studio 和 AI 工具，"
+                          "或请那位用户停掉他的守护进程。")
         .arg(socketPath)
         .arg(uid);
 }

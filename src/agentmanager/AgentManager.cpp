@@ -57,6 +57,7 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_searchPath(options.searchPath),
       m_switchOverrides(std::make_unique<SwitchOverrideQueue>(
           [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); })),
+      m_toolFilesSettle(m_scheduler),
       m_keyboardClaim(options.keyboardClaim),
       m_daemonWatch(m_scheduler)
 {
@@ -219,6 +220,7 @@ void AgentManager::refreshHooks()
 void AgentManager::watchToolFiles(bool watched)
 {
     if (!watched) {
+        m_toolFilesSettle.cancel();
         m_toolFileWatch.reset();
         return;
     }
@@ -234,9 +236,11 @@ void AgentManager::watchToolFiles(bool watched)
                 m_toolFileWatch->addPath(path);
     };
     follow();
+    // A tool writes in bursts, and a refresh reads and parses every tool's files: one
+    // refresh once the burst has settled.
     const auto changed = [this, follow] {
         follow();
-        refreshHooks();
+        m_toolFilesSettle.startSingleShot(kToolFilesSettling, [this] { refreshHooks(); });
     };
     connect(m_toolFileWatch.get(), &QFileSystemWatcher::fileChanged, this, changed);
     connect(m_toolFileWatch.get(), &QFileSystemWatcher::directoryChanged, this, changed);

@@ -197,7 +197,9 @@ public:
     QString claudeModeSentence() const { return m_claudeModeSentence; }
     QString socketProblem() const { return m_socketProblem; }
     // While a view shows the hooks' state, Codex's configuration is watched, so that
-    // the trust Codex records there shows at once; nothing is watched otherwise.
+    // the trust Codex records there shows at once; nothing is watched otherwise. The
+    // files are read again once a burst of changes has settled this long.
+    static constexpr std::chrono::milliseconds kToolFilesSettling{300};
     void watchToolFiles(bool watched);
     BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_bluetoothConnectionOwner; }
     QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(m_bluetoothConnectionOwner); }
@@ -533,6 +535,7 @@ private:
     QString m_claudeModeSentence;
     QString m_socketProblem;
     std::unique_ptr<QFileSystemWatcher> m_toolFileWatch;
+    ScopedTimer m_toolFilesSettle;
     BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
     bool m_keyboardFellBack = false;
     std::unique_ptr<StudioKeyboardLease> m_lease;

@@ -1,10 +1,12 @@
 #include "agentmanager/AgentManager.h"
 #include "foundation/FakeProcessRunner.h"
+#include "foundation/ManualScheduler.h"
 #include "foundation/UserDefaults.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -71,7 +73,7 @@ struct CodexKimiManager {
     FakeProcessRunner runner;
     std::unique_ptr<AgentManager> manager;
 
-    CodexKimiManager()
+    explicit CodexKimiManager(Scheduler* scheduler = nullptr)
     {
         home.write("bin/codex", "#!/bin/sh\n");
         QFile::setPermissions(home.file("bin/codex"), QFile::ReadOwner | QFile::ExeOwner);
@@ -82,6 +84,7 @@ struct CodexKimiManager {
         options.processRunner = &runner;
         options.codexBuiltInCommand = home.file("Codex.app/codex");
         options.searchPath = home.file("bin");
+        options.scheduler = scheduler;
         manager = std::make_unique<AgentManager>(options);
     }
 };
@@ -221,4 +224,50 @@ TEST(AgentManagerHookActions, CodexTrustFollowsItsRecordsWhileWatched)
     changed.clear();
     f.home.write(".codex/config.toml", text);
     EXPECT_FALSE(changed.wait(300));
+}
+
+// The watched files are read again once a burst of changes to them has settled, not
+// on the GUI thread at each change; a file replaced by rename is still watched.
+TEST(AgentManagerHookActions, ABurstOfToolFileChangesIsReadOnceAfterItSettles)
+{
+    ManualScheduler scheduler;
+    CodexKimiManager f(&scheduler);
+    AgentManager& manager = *f.manager;
+    manager.installCodexHooksOnly();
+    ASSERT_TRUE(manager.codexHooksInstalled());
+    const QByteArray hooked = f.home.read(".codex/config.toml");
+    const QString config = f.home.file(".codex/config.toml");
+    manager.watchToolFiles(true);
+    QSignalSpy changed(&manager, &AgentManager::codexHooksInstalledChanged);
+
+    // A change has been seen once the refresh is due one settling delay from now.
+    const auto seen = [&scheduler] {
+        const std::chrono::milliseconds due = scheduler.monotonic() + AgentManager::kToolFilesSettling;
+        for (QDeadlineTimer deadline(5000); !deadline.hasExpired() && scheduler.nextDue() != due;)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return scheduler.nextDue() == due;
+    };
+    f.home.write(".codex/config.toml", "model = \"x\"\n");
+    ASSERT_TRUE(seen());
+    scheduler.advance(AgentManager::kToolFilesSettling / 2);
+    f.home.write(".codex/config.toml.tmp", hooked);
+    ASSERT_TRUE(QFile::remove(config) && QFile::rename(config + ".tmp", config));
+    ASSERT_TRUE(seen());
+    scheduler.advance(AgentManager::kToolFilesSettling / 2);
+    f.home.write(".codex/config.toml", "model = \"y\"\n");
+    ASSERT_TRUE(seen()) << "the file renamed in is watched";
+
+    scheduler.advance(AgentManager::kToolFilesSettling - std::chrono::milliseconds(1));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_TRUE(manager.codexHooksInstalled());
+    scheduler.advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(manager.codexHooksInstalled());
+
+    // Unwatched, a refresh still waiting is dropped.
+    f.home.write(".codex/config.toml", hooked);
+    ASSERT_TRUE(seen());
+    manager.watchToolFiles(false);
+    scheduler.advance(AgentManager::kToolFilesSettling);
+    EXPECT_FALSE(manager.codexHooksInstalled());
 }

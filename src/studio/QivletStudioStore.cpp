@@ -78,6 +78,16 @@ void QivletStudioStore::saveSyncRecord(const StudioSyncRecord& record) const
     m_defaults.setData(kSyncRecordKey, record.toJsonBytes());
 }
 
+bool QivletStudioStore::saveSyncRecordUnlessStored(const StudioSyncRecord& record) const
+{
+    bool none = true;
+    m_defaults.updateData(kSyncRecordKey, [&](const std::optional<QByteArray>& stored) -> std::optional<QByteArray> {
+        none = !stored;
+        return none ? std::optional<QByteArray>(record.toJsonBytes()) : std::nullopt;
+    });
+    return none;
+}
+
 void QivletStudioStore::save(const QivletStudioDraft& draft) const
 {
     QString error;

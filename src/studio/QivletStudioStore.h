@@ -77,6 +77,9 @@ public:
     // is kept under its backup key (and `unreadable`, when given, set).
     std::optional<StudioSyncRecord> loadSyncRecord(bool* unreadable = nullptr) const;
     void saveSyncRecord(const StudioSyncRecord& record) const;
+    // Stores `record` only where none is stored, in one step under the file's lock;
+    // false when another copy's record was there (it is left as it is).
+    bool saveSyncRecordUnlessStored(const StudioSyncRecord& record) const;
 
     static QivletStudioDraft migratedDraft(const QivletStudioDraft& draft);
 

@@ -199,8 +199,14 @@ void StudioWriteFlow::takeStoredSyncRecord()
 
 void StudioWriteFlow::storeSyncRecordBeforeAChange()
 {
-    if (!m_syncRecordStored)
-        storeSyncRecord();
+    if (m_syncRecordStored || m_syncRecordUnknown)
+        return;
+    // Another copy may have written the keyboard meanwhile, its record not yet seen
+    // here: that one holds for this copy too.
+    m_syncRecordStored = true;
+    if (!QivletStudioStore(m_defaults).saveSyncRecordUnlessStored(
+            {m_lastSyncedDraft, m_lastSyncedOceanLightConfig, m_uploadedSinceSync}))
+        takeStoredSyncRecord();
 }
 
 void StudioWriteFlow::recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display)

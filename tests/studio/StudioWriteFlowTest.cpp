@@ -1312,6 +1312,23 @@ TEST_F(StudioWriteFlowTest, WhatOneCopyWritesTheOtherTakesTheKeyboardToHold)
     EXPECT_EQ(a.studio->dirtyCount(), 1) << "a part the keyboard no longer holds reads written";
 }
 
+// A copy that had no record when it opened and changes the configuration just after
+// another copy wrote, before it saw that copy's record, takes that record: it never
+// puts the keyboard as shipped in its place.
+TEST_F(StudioWriteFlowTest, AFirstChangeKeepsTheRecordAnotherCopyStoredMeanwhile)
+{
+    OtherCopy b(sim.defaults->filePath());
+    ASSERT_FALSE(QivletStudioStore(*sim.defaults).loadSyncRecord());
+    StudioSyncRecord written = StudioSyncRecord::asShipped();
+    written.draft = describedKey(written.draft, QivletKeyRole::voice, QStringLiteral("Written"));
+    const std::unique_ptr<UserDefaults> other(UserDefaults::atPath(sim.defaults->filePath()));
+    QivletStudioStore(*other).saveSyncRecord(written);  // the other copy's write
+
+    b.describe(QivletKeyRole::approve, QStringLiteral("B2"));
+    EXPECT_EQ(QivletStudioStore(*other).loadSyncRecord(), written);
+    EXPECT_EQ(b.studio->lastSyncedDraft(), written.draft);
+}
+
 // What is unwritten is named once per change counted: a light preset not yet written
 // marks every light bar but is one change, named on its own, in the studio as in the
 // stores the quit question reads.

@@ -178,6 +178,8 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
     const StudioSharedDraft::Outcome saved = m_sharedDraft->save(draft);
     m_savingDraft = false;
     showDraft(saved.draft, saved.notice);
+    // Another copy may have saved since, told while this save ran.
+    takeStoredDraftChanges();
 }
 
 void QivletStudioViewModel::showDraft(const QivletStudioDraft& draft, const QString& notice)

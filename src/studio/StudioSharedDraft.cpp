@@ -18,8 +18,9 @@ StudioSharedDraft::Outcome StudioSharedDraft::save(const QivletStudioDraft& edit
     m_saving = false;
     // What could not be stored stays to be brought together at the next save.
     if (saved.stored) {
+        // What the save left stored; read back, it could already be another copy's next save.
         m_base = saved.draft;
-        m_baseBytes = m_store.storedBytes();
+        m_baseBytes = saved.draft.toJsonBytes();
     }
     for (const StudioDraftPart& part : saved.taken)
         if (!m_taken.contains(part))

@@ -1329,6 +1329,28 @@ TEST_F(StudioWriteFlowTest, AFirstChangeKeepsTheRecordAnotherCopyStoredMeanwhile
     EXPECT_EQ(b.studio->lastSyncedDraft(), written.draft);
 }
 
+// Another copy's save that lands just after this copy's own, while this one still
+// saves, is brought in: it is neither taken for this copy's nor lost to its next write.
+TEST_F(StudioWriteFlowTest, AnotherCopysSaveDuringThisOnesIsBroughtIn)
+{
+    auto& b = connectedStudio(QStringLiteral("zv1"));
+    OtherCopy a(sim.defaults->filePath());
+    bool saved = false;
+    QObject::connect(sim.defaults.get(), &UserDefaults::changed, [&](const QString& key) {
+        if (key == QivletStudioStore::kKey && !std::exchange(saved, true))
+            a.describe(QivletKeyRole::reject, QStringLiteral("A3"));
+    });
+    b.setStudioDraft(describedKey(b.studioDraft(), QivletKeyRole::approve, QStringLiteral("B2")));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(descriptionOf(b.studioDraft(), QivletKeyRole::reject), QStringLiteral("A3"));
+    EXPECT_EQ(descriptionOf(b.studioDraft(), QivletKeyRole::approve), QStringLiteral("B2"));
+
+    sim.keyboard.clearReceived();
+    b.writeToKeyboard();
+    ASSERT_TRUE(settleWrite());
+    EXPECT_TRUE(received().contains(hex("AABB73 75 0002" + DefaultConfigurationFrames::ascii("A3") + "CCDD")));
+}
+
 // What is unwritten is named once per change counted: a light preset not yet written
 // marks every light bar but is one change, named on its own, in the studio as in the
 // stores the quit question reads.

@@ -220,9 +220,9 @@ bool UserDefaults::storeDeciding(const QString& key, const Decision& decide)
         auto it = values.find(key);
         std::optional<Entry> newEntry;
         const bool writes = decide(it == values.end() ? std::nullopt : std::optional<Entry>(*it), &newEntry);
+        differs = writes && (newEntry ? (it == values.end() || !(*it == *newEntry)) : it != values.end());
         if (!writes)
             othersChanged = adopt(std::move(values), stamp);
-        differs = writes && (newEntry ? (it == values.end() || !(*it == *newEntry)) : it != values.end());
         if (writes && newEntry)
             values.insert(key, *newEntry);
         else if (writes)

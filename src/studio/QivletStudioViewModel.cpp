@@ -24,6 +24,7 @@
 #include "studio/StudioCanvasInputs.h"
 #include "studio/StudioCommandList.h"
 #include "studio/StudioDirtyRules.h"
+#include "studio/StudioFactoryKeys.h"
 #include "studio/StudioInspector.h"
 #include "studio/StudioKeyInspector.h"
 #include "studio/StudioKeyboardHandover.h"
@@ -912,12 +913,16 @@ void QivletStudioViewModel::writeShippedKeysBefore(std::function<void()> then)
 
 void QivletStudioViewModel::writeShippedKeysBorrowingTheKeyboard()
 {
+    // Only for keys the studio writes by itself: a key the user set otherwise, or a
+    // record nobody can read, waits for the user's own write, and the keyboard stays.
+    if (m_writeFlow->syncRecordUnknown() || StudioFactoryKeys::toBringUpToDate(m_studioDraft, lastSyncedDraft()).isEmpty())
+        return;
     if (linkReady() && m_link.notifyCharReady()) {
         m_writeFlow->writeShippedKeysBefore([] {});
         return;
     }
-    if (std::exchange(m_borrowingForShippedKeys, true))
-        return;
+    // Asked again at each press: a claim that never brought the link up does not hold later ones back.
+    m_borrowingForShippedKeys = true;
     claimKeyboardForEditing();
 }
 

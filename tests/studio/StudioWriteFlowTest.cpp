@@ -1351,6 +1351,27 @@ TEST_F(StudioWriteFlowTest, AnotherCopysSaveDuringThisOnesIsBroughtIn)
     EXPECT_TRUE(received().contains(hex("AABB73 75 0002" + DefaultConfigurationFrames::ascii("A3") + "CCDD")));
 }
 
+// The linkage borrows the keyboard only for keys the studio writes by itself: a
+// reject key the user set otherwise leaves the keyboard with the daemon. A borrow that
+// never brought the link up is asked for again at the next press.
+TEST_F(StudioWriteFlowTest, TheLinkageBorrowsTheKeyboardOnlyForKeysTheStudioWritesItself)
+{
+    startOverOnAKeyboardAsItShips();
+    agent.installed = true;
+    sim.keyboard.setAdvertising(false);
+    auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
+    const QString shipped = descriptionOf(studio.studioDraft(), QivletKeyRole::reject);
+    studio.setStudioDraft(describedKey(studio.studioDraft(), QivletKeyRole::reject, QStringLiteral("Mine")));
+    agent.calls.clear();
+    studio.writeShippedKeysBorrowingTheKeyboard();
+    EXPECT_TRUE(agent.calls.isEmpty()) << agent.calls.join(' ').toStdString();
+
+    studio.setStudioDraft(describedKey(studio.studioDraft(), QivletKeyRole::reject, shipped));
+    studio.writeShippedKeysBorrowingTheKeyboard();
+    studio.writeShippedKeysBorrowingTheKeyboard();
+    EXPECT_EQ(agent.calls, (QStringList{QStringLiteral("ownerStudio"), QStringLiteral("ownerStudio")}));
+}
+
 // What is unwritten is named once per change counted: a light preset not yet written
 // marks every light bar but is one change, named on its own, in the studio as in the
 // stores the quit question reads.

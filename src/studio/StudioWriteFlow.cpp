@@ -625,7 +625,8 @@ void StudioWriteFlow::writeShippedKeysBefore(std::function<void()> then)
         return;
     }
     // The application is taking the keyboard: the keys go first once its link is up.
-    const bool linkComing = !m_link.suppressAutomaticConnection() && !(linkReady() && m_link.notifyCharReady())
+    const bool linkComing = !m_link.suppressAutomaticConnection() && !m_link.heldByAnotherCopy()
+                            && !(linkReady() && m_link.notifyCharReady())
                             && !m_syncRecordUnknown
                             && !StudioFactoryKeys::toBringUpToDate(m_studio.studioDraft(), m_lastSyncedDraft).isEmpty();
     if (!linkComing) {

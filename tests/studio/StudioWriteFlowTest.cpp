@@ -471,6 +471,14 @@ TEST_F(StudioWriteFlowTest, AHandOverWaitsForTheLinkTheApplicationBringsUp)
             EXPECT_EQ(studio.dirtyCount(), 1);
         }
     }
+    // A link that may not connect, as another copy holds the keyboard, is not waited for.
+    startOverOnAKeyboardAsItShips();
+    sim.keyboard.setAdvertising(false);
+    auto& studio = makeStudio();
+    sim.link->setHeldByAnotherCopy(true);
+    int handOvers = 0;
+    studio.writeShippedKeysBefore([&] { ++handOvers; });
+    EXPECT_EQ(handOvers, 1);
 }
 
 // Asked from the linkage while the application does not hold the keyboard, the studio

@@ -24,7 +24,8 @@ int withStoredRules(UserDefaults& defaults, const Count& count)
         return -1;
     // No record: the keyboard holds what it shipped with.
     const StudioSyncRecord keyboard = record.value_or(StudioSyncRecord::asShipped());
-    const QivletStudioDraft draft = store.load().value_or(QivletStudioDraft::defaultDraft());
+    // Read only: a count taken on the way out writes nothing (no migration is saved).
+    const QivletStudioDraft draft = store.peek().value_or(QivletStudioDraft::defaultDraft());
     const bool firstGeneration =
         defaults.string(QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey)) == QStringLiteral("zv1");
     return count(draft, keyboard.draft,

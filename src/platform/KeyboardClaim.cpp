@@ -2,6 +2,7 @@
 
 #include "foundation/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -136,9 +137,14 @@ KeyboardClaim::~KeyboardClaim() { release(); }
 
 QString KeyboardClaim::defaultPath()
 {
-    const bool shared = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR");
-    return Paths::runtimeDir() + QStringLiteral("/lab.morvu.qivletconfig")
-           + (shared ? QStringLiteral("-%1").arg(::getuid()) : QString()) + QStringLiteral(".keyboard");
+    // Without a runtime folder, the shared /tmp would let another user make the file
+    // first and so block this user's keyboard: the user's own state folder instead.
+    QString folder = Paths::runtimeDir();
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        folder = Paths::applicationState();
+        QDir().mkpath(folder);
+    }
+    return folder + QStringLiteral("/lab.morvu.qivletconfig.keyboard");
 }
 
 QString KeyboardClaim::ownDisplay()

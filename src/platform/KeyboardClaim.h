@@ -18,8 +18,8 @@ public:
     KeyboardClaim(const KeyboardClaim&) = delete;
     KeyboardClaim& operator=(const KeyboardClaim&) = delete;
 
-    // <runtime folder>/lab.morvu.qivletconfig.keyboard, with the uid when the folder
-    // is the shared /tmp.
+    // <runtime folder>/lab.morvu.qivletconfig.keyboard; without $XDG_RUNTIME_DIR, the
+    // same name in the application's state folder (made when missing).
     static QString defaultPath();
     // The display this program shows on ($DISPLAY, else $WAYLAND_DISPLAY); may be empty.
     static QString ownDisplay();

@@ -1,5 +1,6 @@
 #include "platform/KeyboardClaim.h"
 
+#include "foundation/Paths.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -53,6 +54,31 @@ TEST(KeyboardClaim, OneCopyHoldsItAndTheOtherSaysWhich)
     EXPECT_FALSE(second.otherHolder());
     ASSERT_TRUE(second.take(QStringLiteral(":254")));
     EXPECT_EQ(first.otherHolder()->display, QStringLiteral(":254"));
+}
+
+// The application and the daemon agree on the claim: in the runtime folder, else in
+// the user's own state folder (made when missing), never under a name in the shared
+// /tmp that another user could take first.
+TEST(KeyboardClaim, TheDefaultPathIsInAFolderOfTheUsersOwn)
+{
+    TempHome home;
+    const std::pair<QString, QString> cases[] = {
+        {home.file(QStringLiteral("run")), home.file(QStringLiteral("run/lab.morvu.qivletconfig.keyboard"))},
+        {QString(), home.file(QStringLiteral(".local/state/QivletConfig/lab.morvu.qivletconfig.keyboard"))},
+    };
+    for (const auto& [runtime, expected] : cases) {
+        if (runtime.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        QDir().mkpath(runtime.isEmpty() ? home.path() : runtime);
+        ASSERT_EQ(KeyboardClaim::defaultPath(), expected) << runtime.toStdString();
+        KeyboardClaim claim(KeyboardClaim::defaultPath());
+        EXPECT_TRUE(claim.take(QStringLiteral(":1"))) << (claim.problem() ? claim.problem()->path.toStdString() : "");
+        struct stat folder {};
+        ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(expected).absolutePath()).constData(), &folder), 0);
+        EXPECT_EQ(folder.st_uid, ::getuid());
+    }
 }
 
 namespace unusable_claim {

@@ -1,7 +1,7 @@
 #include "app/QuitQuestion.h"
 
 #include "app/island/NimboBarIslandExpandedViewModel.h"
-#include "studio/StudioDraftMerge.h"
+#include "studio/StudioDraftPart.h"
 #include "studio/StudioUnwrittenCount.h"
 
 namespace QuitQuestion {

@@ -2,6 +2,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "studio/QivletStudioMigration.h"
+#include "studio/StudioDraftMerge.h"
 #include "studio/UnreadableValueBackup.h"
 
 #include <QJsonArray>

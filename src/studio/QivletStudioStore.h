@@ -1,7 +1,7 @@
 #pragma once
 
 #include "studio/QivletStudioDraft.h"
-#include "studio/StudioDraftMerge.h"
+#include "studio/StudioDraftPart.h"
 #include "studio/StudioSyncRecord.h"
 
 #include <QDateTime>

@@ -1,5 +1,7 @@
 #include "studio/StudioSharedDraft.h"
 
+#include "studio/StudioDraftMerge.h"
+
 #include <utility>
 
 StudioSharedDraft::StudioSharedDraft(UserDefaults& defaults, const QivletStudioDraft& loaded)

@@ -2,7 +2,7 @@
 
 #include "studio/QivletStudioDraft.h"
 #include "studio/QivletStudioStore.h"
-#include "studio/StudioDraftMerge.h"
+#include "studio/StudioDraftPart.h"
 
 #include <QByteArray>
 #include <QList>

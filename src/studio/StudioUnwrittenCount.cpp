@@ -5,7 +5,7 @@
 #include "studio/QivletStudioStore.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioDirtyRules.h"
-#include "studio/StudioDraftMerge.h"
+#include "studio/StudioDraftPart.h"
 
 #include <functional>
 

@@ -174,6 +174,7 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
     // `draft` was made from the configuration shown: what another copy saved comes in
     // with this save, not before it.
     m_savingDraft = true;
+    ++m_ownEdits;
     if (m_writeFlow)
         m_writeFlow->storeSyncRecordBeforeAChange();
     const StudioSharedDraft::Outcome saved = m_sharedDraft->save(draft);
@@ -195,7 +196,7 @@ void QivletStudioViewModel::showDraft(const QivletStudioDraft& draft, const QStr
             emit oledPreviewAssetPathChanged();
     }
     if (!notice.isEmpty())
-        setSyncStatusMessage(notice);
+        setSyncStatusMessage(notice, [this, edits = m_ownEdits] { return m_ownEdits == edits; });
 }
 
 void QivletStudioViewModel::takeStoredModeNames()
@@ -313,6 +314,7 @@ void QivletStudioViewModel::setOceanLightConfig(const OceanLightConfig& config)
 {
     if (config == oceanLightConfig())
         return;
+    ++m_ownEdits;
     if (m_writeFlow)
         m_writeFlow->storeSyncRecordBeforeAChange();
     OceanLightConfigStore(m_defaults).save(config);

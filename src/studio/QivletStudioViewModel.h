@@ -485,7 +485,8 @@ private:
     bool linkReady() const;
     // Keeps the selection among the generation's parts.
     void keepSelectionVisible();
-    // Shows what a save or a look at the store gave, and what it says (empty: nothing).
+    // Shows what a save or a look at the store gave, and what it says (empty: nothing):
+    // a line about another copy's save, which holds until this copy's next edit.
     void showDraft(const QivletStudioDraft& draft, const QString& notice);
     // The line of the state now, for when the line shown no longer holds.
     StudioStatusLine::Line restingStatusLine() const;
@@ -524,6 +525,8 @@ private:
     std::unique_ptr<StudioKeyboardHandover> m_handover;
     std::unique_ptr<StudioSharedDraft> m_sharedDraft;
     bool m_savingDraft = false;
+    // This copy's own edits of the configuration so far.
+    quint64 m_ownEdits = 0;
     StudioWriteFlow* m_writeFlow = nullptr;                // a child
     StudioDisplayInspector* m_displayInspector = nullptr;  // a child
     StudioLeverInspector* m_leverInspector = nullptr;      // a child

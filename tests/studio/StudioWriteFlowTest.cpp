@@ -1292,6 +1292,35 @@ TEST_F(StudioWriteFlowTest, AChangeAnotherCopySavesDuringAWriteStaysToBeWritten)
     EXPECT_EQ(descriptionOf(stored, QivletKeyRole::submit), QStringLiteral("B4"));
 }
 
+// The line that says another copy's save came in holds until this copy's next edit, of
+// a key or of the light preset; looks at the store that bring nothing new leave it.
+TEST_F(StudioWriteFlowTest, TheLineAboutAnotherCopysSaveLeavesAtThisCopysNextEdit)
+{
+    const QString taken = QStringLiteral("已换成另一个窗口保存的 Key 4 · Mode 1。");
+    const std::function<void(QivletStudioViewModel&)> edits[] = {
+        [](QivletStudioViewModel& b) { b.setStudioDraft(describedKey(b.studioDraft(), QivletKeyRole::approve, QStringLiteral("B2"))); },
+        [](QivletStudioViewModel& b) {
+            OceanLightConfig config = b.oceanLightConfig();
+            config.selectedPresetId = config.selectedPresetId == 6 ? 7 : 6;
+            b.setOceanLightConfig(config);
+        },
+    };
+    int round = 0;
+    for (const auto& edit : edits) {
+        auto& b = connectedStudio(QStringLiteral("zv1"));
+        OtherCopy a(sim.defaults->filePath());
+        a.describe(QivletKeyRole::submit, QStringLiteral("A4-%1").arg(++round));
+        b.takeStoredDraftChanges();  // done by itself when the file's change is seen
+        ASSERT_EQ(b.syncStatusMessage(), taken);
+        b.takeStoredDraftChanges();
+        EXPECT_EQ(b.syncStatusMessage(), taken);
+        edit(b);
+        EXPECT_FALSE(b.syncStatusMessage().contains(QStringLiteral("另一个窗口"))) << b.syncStatusMessage().toStdString();
+        EXPECT_FALSE(b.syncStatusMessage().isEmpty());
+        studio.reset();
+    }
+}
+
 // What one copy writes, the other takes the keyboard to hold once it sees the record:
 // its marks of those parts go, and a part it then sets back to what it had written
 // itself reads unwritten, as the keyboard holds the other copy's.

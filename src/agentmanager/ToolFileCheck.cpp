@@ -20,9 +20,13 @@ QString faultText(TomlTextCheck::Fault fault)
     case Fault::unclosedString: return QStringLiteral("字符串没有闭合");
     case Fault::badEscape: return QStringLiteral("字符串里有无效的转义");
     case Fault::controlCharacter: return QStringLiteral("字符串里有控制字符");
+    case Fault::controlCharacterInComment: return QStringLiteral("注释里有控制字符");
+    case Fault::strayCharacter: return QStringLiteral("有不允许出现的字符");
+    case Fault::bareCarriageReturn: return QStringLiteral("有单独的回车符（CR）");
     case Fault::badKey: return QStringLiteral("键名无效");
     case Fault::missingEquals: return QStringLiteral("键名后缺少「=」");
     case Fault::badValue: return QStringLiteral("值无效");
+    case Fault::badDateTime: return QStringLiteral("日期或时间无效");
     case Fault::trailingText: return QStringLiteral("值或表头后面还有多余的内容");
     case Fault::badHeader: return QStringLiteral("表头没有正确闭合");
     case Fault::unclosedArray: return QStringLiteral("数组没有闭合");

@@ -15,6 +15,50 @@ void skipSpace(const std::string& s, std::size_t& pos)
         ++pos;
 }
 
+int hexValue(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+}
+
+void appendUtf8(std::string& out, unsigned long c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+        return;
+    }
+    static constexpr unsigned char lead[] = {0, 0xC0, 0xE0, 0xF0};
+    const int extra = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    out += static_cast<char>(lead[extra] | (c >> (6 * extra)));
+    for (int k = extra - 1; k >= 0; --k)
+        out += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
+}
+
+// One escape of a "basic" key from the letter after its backslash, decoded into `out`.
+bool decodeEscape(const std::string& s, std::size_t& pos, std::string& out)
+{
+    static const std::string letters = "btnfre\"\\";
+    static const std::string decoded = "\b\t\n\f\r\x1B\"\\";
+    const char e = s[pos++];
+    if (const std::size_t simple = letters.find(e); simple != std::string::npos) {
+        out += decoded[simple];
+        return true;
+    }
+    const int digits = e == 'u' ? 4 : e == 'U' ? 8 : e == 'x' ? 2 : 0;
+    if (digits == 0 || pos + static_cast<std::size_t>(digits) > s.size())
+        return false;
+    unsigned long c = 0;
+    for (int i = 0; i < digits; ++i) {
+        const int digit = hexValue(s[pos++]);
+        if (digit < 0)
+            return false;
+        c = c * 16 + static_cast<unsigned long>(digit);
+    }
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    appendUtf8(out, c);
+    return true;
+}
+
 // A dotted key from `pos`: bare, "basic" or 'literal' parts joined by dots.
 bool parseKey(const std::string& s, std::size_t& pos, std::vector<std::string>& parts)
 {
@@ -31,9 +75,9 @@ bool parseKey(const std::string& s, std::size_t& pos, std::vector<std::string>& 
                 const char c = s[pos++];
                 if (c == '"')
                     break;
-                if (c == '\\' && pos < s.size()) {
-                    const char e = s[pos++];
-                    part += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+                if (c == '\\') {
+                    if (pos >= s.size() || !decodeEscape(s, pos, part))
+                        return false;
                     continue;
                 }
                 part += c;
@@ -136,11 +180,12 @@ TomlText TomlText::parse(const std::string& text)
 }
 
 // Moves `line` to the last line of the value that starts at `pos`; false when the
-// text ends before the value does.
-bool TomlText::scanValue(int& line, std::size_t pos) const
+// text ends before the value does. Notes the first draft syntax on the way.
+bool TomlText::scanValue(int& line, std::size_t pos)
 {
     enum class Open { None, MultiBasic, MultiLiteral } open = Open::None;
-    int depth = 0;  // open arrays and inline tables
+    std::string brackets;  // the open arrays and inline tables, innermost last
+    bool inKey = false;    // in a key of the innermost inline table
     for (;;) {
         const std::string& s = m_lines[line].text;
         while (pos < s.size()) {
@@ -173,14 +218,24 @@ bool TomlText::scanValue(int& line, std::size_t pos) const
             } else if (c == '#') {
                 break;
             } else {
-                if (c == '[' || c == '{')
-                    ++depth;
-                else if ((c == ']' || c == '}') && depth > 0)
-                    --depth;
+                if (c == '[' || c == '{') {
+                    brackets += c;
+                    inKey = c == '{';
+                } else if ((c == ']' || c == '}') && !brackets.empty()) {
+                    brackets.pop_back();
+                    inKey = false;
+                } else if (c == ',') {
+                    inKey = !brackets.empty() && brackets.back() == '{';
+                } else if (c == '=') {
+                    inKey = false;
+                } else if (!m_draftSyntax
+                           && (inKey ? c == '+' || static_cast<unsigned char>(c) >= 0x80 : c == 'p' || c == 'P')) {
+                    m_draftSyntax = DraftSyntax{line, inKey};  // a hexadecimal float's exponent, in a value
+                }
                 ++pos;
             }
         }
-        if (open == Open::None && depth == 0)
+        if (open == Open::None && brackets.empty())
             return true;
         if (line + 1 >= static_cast<int>(m_lines.size()))
             return false;

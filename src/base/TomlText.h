@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,19 @@ public:
         int firstLine = 0;
         int lastLine = 0;
         std::vector<std::string> table;   // a header: the table it opens; others: the table they stand in (empty: top level)
-        std::vector<std::string> key;     // key/value: the dotted key's parts, unquoted
+        std::vector<std::string> key;     // key/value: the dotted key's parts, unquoted, escapes decoded
         int valueStart = 0;  // key/value: offset in the first line just after "="
 
         bool isHeader() const { return kind == Kind::Table || kind == Kind::ArrayOfTables; }
+    };
+
+    // Where a value holds bare text that TOML 1.1 refuses though drafts after it take it (and so
+    // does the parser TomlTextCheck runs): a bare key of an inline table with "+" or a character
+    // beyond ASCII, or a hexadecimal float. Bare keys of statements are read to the letter (such a
+    // statement is Invalid). Only meaningful for a text that is otherwise valid.
+    struct DraftSyntax {
+        int line = 0;       // 0-based
+        bool inKey = false; // a key's character; else a value's
     };
 
     static TomlText parse(const std::string& text);
@@ -35,6 +45,7 @@ public:
 
     // The text ends inside a multi-line string or array (it is not valid TOML).
     bool endsInsideValue() const { return m_endsInsideValue; }
+    const std::optional<DraftSyntax>& firstDraftSyntax() const { return m_draftSyntax; }
     // The text's first line ending; LF when it has none.
     std::string lineEnding() const;
     // Index of the first table header statement, or -1.
@@ -49,9 +60,10 @@ public:
     static bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
 private:
-    bool scanValue(int& line, std::size_t pos) const;
+    bool scanValue(int& line, std::size_t pos);
 
     std::vector<Line> m_lines;
     std::vector<Statement> m_statements;
     bool m_endsInsideValue = false;
+    std::optional<DraftSyntax> m_draftSyntax;
 };

@@ -83,7 +83,7 @@ TEST(TomlTextCheck, WhatTheToolsRefuseIsNamedWithItsLine)
         {"a = yes\n", 1, Fault::badValue},
         {"a = 01\n", 1, Fault::badValue},
         {"a = 1__0\n", 1, Fault::badValue},
-        {"a = 1979-13-01\n", 1, Fault::badValue},
+        {"a = 1979-13-01\n", 1, Fault::badDateTime},
         {"a = [1 2]\n", 1, Fault::badValue},
         {"a = 1 b = 2\n", 1, Fault::trailingText},
         {"[a] x = 1\n", 1, Fault::trailingText},
@@ -107,5 +107,59 @@ TEST(TomlTextCheck, WhatTheToolsRefuseIsNamedWithItsLine)
         const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(deep + "\n");
         ASSERT_TRUE(problem) << open;
         EXPECT_EQ(problem->fault, Fault::badValue) << open;
+    }
+}
+
+// Where TOML 1.1 and a reading by the shape of the lines part: what Codex and Kimi CLI
+// read was refused, and what they refuse was written into and reported written.
+TEST(TomlTextCheck, ReadsAsToml11Does)
+{
+    for (const std::string text : {" ", "\t", "\"\\u0000\" = 1\n'\\u0000' = 2\n", "k = \"\"\"\\\n   \xE3\x80\x8Cx\xE3\x80\x8D\"\"\"\n"}) {
+        const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(text);
+        EXPECT_FALSE(problem) << text << " -> line " << (problem ? problem->line : 0);
+    }
+
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        int line;
+        Fault fault;
+    } cases[] = {
+        {"a = 1\n# nul \0 in a comment\n"s, 2, Fault::controlCharacterInComment},
+        {"a = 1 # del \x7F\n", 1, Fault::controlCharacterInComment},
+        {"# form feed \f, unit separator \x1F\n", 1, Fault::controlCharacterInComment},
+        {"a = 1 # carriage return \r alone\n", 1, Fault::bareCarriageReturn},
+        {"a = 1\rb = 2\r", 1, Fault::bareCarriageReturn},
+        {"s = \"\"\"one\rtwo\"\"\"\n", 1, Fault::bareCarriageReturn},
+        {"s = \'\'\'one\rtwo\'\'\'\n", 1, Fault::bareCarriageReturn},
+        {"a = \f1\n", 1, Fault::strayCharacter},
+        {"d = 2023-02-29\n", 1, Fault::badDateTime},  // no leap year
+        {"d = 2024-02-30T10:00:00\n", 1, Fault::badDateTime},
+        {"d = 2024-01-00T10:00:00Z\n", 1, Fault::badDateTime},
+        {"d = 2024-00-10\n", 1, Fault::badDateTime},
+        {"s = \"\\uD800\"\n", 1, Fault::badEscape},  // a surrogate
+        {"s = \"\"\"\n\\uDFFF\"\"\"\n", 2, Fault::badEscape},
+        {"s = \"\\U00110000\"\n", 1, Fault::badEscape},
+        {"a = 1\n\"\\u0061\" = 2\n", 2, Fault::keyDefinedTwice},
+        {"\"a'b\" = 1\n\"a\\u0027b\" = 2\n", 2, Fault::keyDefinedTwice},
+        // What drafts after TOML 1.1 took and the parser takes with them.
+        {"a+b = 1\n", 1, Fault::badKey},
+        {"x = 1\n\xC3\xA9 = 1\n", 2, Fault::badKey},
+        {"[t.\xCE\xBC]\n", 1, Fault::badKey},
+        {"t = { a+b = 1 }\n", 1, Fault::badKey},
+        {"t = {\n  \"\xC3\xA9\".a = 1,\n  \xC3\xA9.b = 2,\n}\n", 3, Fault::badKey},  // the same key once quoted, once bare
+        {"[\"\xC3\xA9\"]\n[\xC3\xA9.b]\n", 2, Fault::badKey},
+        {"f = 0x1p3\n", 1, Fault::badValue},
+        {"f = [\n  1.5,\n  -0x1.8P-1,\n]\n", 3, Fault::badValue},
+        // Text on which the parser as shipped asserts or runs into undefined behaviour.
+        {"[\n", 1, Fault::badKey},
+        {"a = 1 \xC3\xA9\n", 1, Fault::trailingText},
+        {"\xE3\x80\x8C = 1\n", 1, Fault::badKey},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(c.text);
+        ASSERT_TRUE(problem) << c.text;
+        EXPECT_EQ(problem->line, c.line) << c.text;
+        EXPECT_EQ(problem->fault, c.fault) << c.text;
     }
 }

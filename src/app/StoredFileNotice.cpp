@@ -31,6 +31,11 @@ StoredFileNotice StoredFileNotice::of(const StoredFileProblem& problem)
         return {name + QStringLiteral("无法读取"), QStringLiteral("无法读取") + name + QStringLiteral(" ") + shown(problem.path)
                                                       + QStringLiteral("（") + problem.reason + QStringLiteral("），现使用")
                                                       + fresh + QStringLiteral("。") + notKept};
+    case StoredFileProblem::Kind::valueSetAside:
+        return {QStringLiteral("有一项设置无法读取"), name + QStringLiteral(" ") + shown(problem.path) + QStringLiteral(" 中的 ")
+                                                   + problem.value + QStringLiteral(" 无法读取（") + problem.reason
+                                                   + QStringLiteral("），已另存为同一文件中的 ") + problem.keptAt
+                                                   + QStringLiteral("，不会丢失；现使用默认值。")};
     case StoredFileProblem::Kind::cannotWrite:
         return {name + QStringLiteral("无法保存"), QStringLiteral("无法写入") + name + QStringLiteral(" ") + shown(problem.path)
                                                       + QStringLiteral("（") + problem.reason + QStringLiteral("）。") + notKept};

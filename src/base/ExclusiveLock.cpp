@@ -7,26 +7,44 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
-ExclusiveLock::ExclusiveLock(const std::string& lockPath, Wait wait)
+ExclusiveLock::ExclusiveLock(const std::string& lockPath, std::chrono::milliseconds patience)
+    : ExclusiveLock(lockPath, Clock::now() + patience)
+{
+}
+
+ExclusiveLock::ExclusiveLock(const std::string& lockPath, Clock::time_point deadline)
 {
     m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
         m_error = "cannot open the lock " + lockPath + ": " + FileContents::errorText(errno);
         return;
     }
-    const int operation = LOCK_EX | (wait == Wait::Try ? LOCK_NB : 0);
-    int result = 0;
-    do {
-        result = ::flock(m_fd, operation);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        m_error = errno == EWOULDBLOCK ? "the lock " + lockPath + " is held by another process"
-                                       : "cannot lock " + lockPath + ": " + FileContents::errorText(errno);
-        return;
+    // flock() has no time-out of its own: tried again, a little later each time, until the deadline.
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+            m_held = true;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK) {
+            m_error = "cannot lock " + lockPath + ": " + FileContents::errorText(errno);
+            return;
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) {
+            m_busy = true;
+            m_error = "the lock " + lockPath + " is held by another process";
+            return;
+        }
+        std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(25));
     }
-    m_held = true;
 }
 
 ExclusiveLock::~ExclusiveLock()

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 
-FileLock::FileLock(const QString& lockPath, Wait wait)
-    : m_lock(QFile::encodeName(lockPath).toStdString(), wait), m_error(QString::fromStdString(m_lock.error()))
+FileLock::FileLock(const QString& lockPath, std::chrono::milliseconds patience)
+    : m_lock(QFile::encodeName(lockPath).toStdString(), patience), m_error(QString::fromStdString(m_lock.error()))
 {
 }
 

@@ -12,13 +12,16 @@ struct StoredFileProblem {
         keptUntilNextSave,  // damaged; left where it is, moved aside by the next save
         cannotRead,         // there but unreadable (`reason`); never written over
         cannotWrite,        // a save failed (`reason`): changes are not kept
+        valueSetAside,      // one value (`value`) could not be read (`reason`); kept in the same
+                            // file under `keptAt`, the program goes on without it
     };
 
     File file = File::settings;
     Kind kind = Kind::movedAside;
     QString path;
-    QString keptAt;  // movedAside only
-    QString reason;  // the system's words, for cannotRead and cannotWrite
+    QString keptAt;  // movedAside: the copy's path; valueSetAside: the key it is kept under
+    QString reason;  // the system's words, for cannotRead, cannotWrite and valueSetAside
+    QString value;   // valueSetAside: the key of the value
 
     friend bool operator==(const StoredFileProblem&, const StoredFileProblem&) = default;
 };

@@ -10,7 +10,7 @@ void StoredFileProblems::report(const StoredFileProblem& problem)
 {
     {
         const QMutexLocker lock(&m_mutex);
-        if (problem.kind == StoredFileProblem::Kind::movedAside) {
+        if (problem.kind == StoredFileProblem::Kind::movedAside || problem.kind == StoredFileProblem::Kind::valueSetAside) {
             if (m_told.contains(problem))
                 return;
         } else {

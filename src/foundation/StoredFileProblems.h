@@ -8,8 +8,8 @@
 #include <QString>
 
 // Where the stores of a process tell of a file they cannot use, so that the user
-// hears of it once, where they look. A problem is told once: a damaged file once
-// per copy kept, any other once per path until that path is written again. The
+// hears of it once, where they look. A problem is told once: a damaged file or value
+// once per copy kept, any other once per path until that path is written again. The
 // stores report as they find a problem, often before anyone listens, so what was
 // told stays readable. Any thread may report; `reported` is emitted on the
 // reporting thread.

@@ -15,8 +15,10 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QThread>
 
 #include <iterator>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,6 +41,11 @@ std::optional<UserDefaults::Type> typeFromName(const QString& name)
 }
 
 QString g_standardDomain = QString::fromLatin1(Paths::kApplicationDomain);
+
+void tell(StoredFileProblem::Kind kind, const QString& path, const QString& keptAt, const QString& reason)
+{
+    StoredFileProblems::shared().report({StoredFileProblem::File::settings, kind, path, keptAt, reason, {}});
+}
 
 }  // namespace
 
@@ -104,8 +111,7 @@ QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* u
         qCWarning(lcDefaults).noquote() << "cannot read" << m_path << reason;
         if (usable)
             *usable = false;
-        StoredFileProblems::shared().report(
-            {StoredFileProblem::File::settings, StoredFileProblem::Kind::cannotRead, m_path, {}, reason});
+        tell(StoredFileProblem::Kind::cannotRead, m_path, {}, reason);
         return values;
     };
     if (!file.open(QIODevice::ReadOnly))
@@ -121,8 +127,7 @@ QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* u
             return unusable(QStringLiteral("damaged (%1) and cannot be moved to %2").arg(why, aside));
         qCWarning(lcDefaults).noquote() << "user defaults file" << m_path << "is damaged (" << why << "); moved to"
                                         << aside << "and starting empty";
-        StoredFileProblems::shared().report(
-            {StoredFileProblem::File::settings, StoredFileProblem::Kind::movedAside, m_path, aside, why});
+        tell(StoredFileProblem::Kind::movedAside, m_path, aside, why);
         *stamp = currentStamp();
         return values;
     }
@@ -141,6 +146,13 @@ QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* u
 
 QStringList UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except) const
 {
+    // What is kept here, not yet written, stays as set.
+    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
+        if (*it)
+            values.insert(it.key(), **it);
+        else
+            values.remove(it.key());
+    }
     QStringList changedKeys;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         auto old = m_values.constFind(it.key());
@@ -182,75 +194,169 @@ std::optional<UserDefaults::Entry> UserDefaults::entry(const QString& key) const
 
 bool UserDefaults::store(const QString& key, std::optional<Entry> newEntry)
 {
-    return storeDeciding(key, [&newEntry](const std::optional<Entry>&, std::optional<Entry>* entry) {
+    if (m_lockWait != LockWait::none)
+        return keep(key, newEntry);
+    const Written written = storeDeciding(key, [&newEntry](const std::optional<Entry>&, std::optional<Entry>* entry) {
         *entry = newEntry;
         return true;
     });
+    if (written == Written::lockHeld)
+        return keep(key, newEntry);
+    return written == Written::ok;
+}
+
+bool UserDefaults::keep(const QString& key, const std::optional<Entry>& newEntry)
+{
+    m_kept.insert(key, newEntry);
+    const auto old = m_values.constFind(key);
+    const bool differs = newEntry ? old == m_values.cend() || !(*old == *newEntry) : old != m_values.cend();
+    if (newEntry)
+        m_values.insert(key, *newEntry);
+    else
+        m_values.remove(key);
+    if (differs)
+        emit changed(key);
+    return true;
 }
 
 bool UserDefaults::updateData(const QString& key, const DataChange& change)
 {
+    // Made from the value stored now, which only the lock's holder may read.
+    if (m_lockWait != LockWait::none)
+        return false;
     return storeDeciding(key, [&change](const std::optional<Entry>& stored, std::optional<Entry>* entry) {
-        std::optional<QByteArray> bytes;
-        if (stored && stored->type == Type::Data && stored->value.isString())
-            bytes = QByteArray::fromBase64(stored->value.toString().toLatin1());
-        const std::optional<QByteArray> changed = change(bytes);
-        if (!changed)
-            return false;
-        *entry = Entry{Type::Data, QString::fromLatin1(changed->toBase64())};
-        return true;
-    });
+               std::optional<QByteArray> bytes;
+               if (stored && stored->type == Type::Data && stored->value.isString())
+                   bytes = QByteArray::fromBase64(stored->value.toString().toLatin1());
+               const std::optional<QByteArray> changed = change(bytes);
+               if (!changed)
+                   return false;
+               *entry = Entry{Type::Data, QString::fromLatin1(changed->toBase64())};
+               return true;
+           })
+           == Written::ok;
 }
 
-bool UserDefaults::storeDeciding(const QString& key, const Decision& decide)
+std::chrono::milliseconds UserDefaults::patience() const
 {
-    bool ok = true;
-    bool differs = false;
-    // Told once the lock is let go, so that a listener may write the store.
-    QStringList othersChanged;
+    return QThread::currentThread() == thread() ? kLockPatience : kLockPatienceElsewhere;
+}
+
+UserDefaults::Written UserDefaults::storeDeciding(const QString& key, const Decision& decide)
+{
+    const Written written = write(key, decide, patience());
+    if (written != Written::lockHeld)
+        return written;
+    // Only the store's own thread keeps a change for later; another one has waited its while.
+    if (QThread::currentThread() == thread()) {
+        waitForLock();
+        return written;
+    }
+    const QString why = QStringLiteral("the lock %1.lock is held by another process").arg(m_path);
+    qCWarning(lcDefaults).noquote() << "cannot save user defaults:" << why;
+    tell(StoredFileProblem::Kind::cannotWrite, m_path, {}, why);
+    return Written::failed;
+}
+
+UserDefaults::Written UserDefaults::write(const QString& key, const Decision& decide, std::chrono::milliseconds patience)
+{
+    Written written = Written::ok;
+    QStringList announced;
     {
-        // "<file>.lock" guards the read, change and write against the other process.
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        const FileLock lock(m_path + QStringLiteral(".lock"));
+        const FileLock lock(m_path + QStringLiteral(".lock"), patience);
+        if (!lock.held()) {
+            if (lock.busy())
+                return Written::lockHeld;
+            // Never written without the lock: the other process could lose its change.
+            qCWarning(lcDefaults).noquote() << "cannot save user defaults:" << lock.error();
+            tell(StoredFileProblem::Kind::cannotWrite, m_path, {}, lock.error());
+            return Written::failed;
+        }
         Stamp stamp;
         bool usable = true;
         QHash<QString, Entry> values = loadFile(&stamp, &usable);
         if (!usable)
-            return false;
-        auto it = values.find(key);
-        std::optional<Entry> newEntry;
-        const bool writes = decide(it == values.end() ? std::nullopt : std::optional<Entry>(*it), &newEntry);
-        differs = writes && (newEntry ? (it == values.end() || !(*it == *newEntry)) : it != values.end());
-        if (!writes)
-            othersChanged = adopt(std::move(values), stamp);
-        if (writes && newEntry)
-            values.insert(key, *newEntry);
-        else if (writes)
-            values.remove(key);
-        if (differs) {
+            return Written::failed;
+        const QHash<QString, Entry> stored = values;
+        // What was kept goes first; the decision sees it as stored.
+        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
+            if (*it)
+                values.insert(it.key(), **it);
+            else
+                values.remove(it.key());
+        }
+        bool writes = false;
+        if (decide) {
+            auto it = values.find(key);
+            std::optional<Entry> newEntry;
+            writes = decide(it == values.end() ? std::nullopt : std::optional<Entry>(*it), &newEntry);
+            if (writes && newEntry)
+                values.insert(key, *newEntry);
+            else if (writes)
+                values.remove(key);
+        }
+        if (values != stored) {
             QJsonObject root;
             for (auto v = values.cbegin(); v != values.cend(); ++v)
                 root.insert(v.key(), QJsonObject{{QStringLiteral("type"), typeName(v->type)}, {QStringLiteral("value"), v->value}});
             const auto result = AtomicFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented));
             if (!result) {
                 qCWarning(lcDefaults).noquote() << "cannot save user defaults:" << result.error;
-                StoredFileProblems::shared().report(
-                    {StoredFileProblem::File::settings, StoredFileProblem::Kind::cannotWrite, m_path, {}, result.error});
-                ok = false;
-            } else {
-                StoredFileProblems::shared().solved(m_path);
+                tell(StoredFileProblem::Kind::cannotWrite, m_path, {}, result.error);
+                return Written::failed;
             }
+            StoredFileProblems::shared().solved(m_path);
             stamp = currentStamp();
         }
-        if (ok && writes) {
-            // Others' changes picked up by the re-read are announced too.
-            othersChanged = adopt(std::move(values), stamp, key);
-        }
+        m_kept.clear();
+        // Others' changes picked up by the re-read are announced too, this key's last.
+        announced = adopt(std::move(values), stamp);
+        if (writes && announced.removeAll(key))
+            announced << key;
     }
-    announce(othersChanged);
-    if (ok && differs)
-        emit changed(key);
-    return ok;
+    // Told once the lock is let go, so that a listener may write the store.
+    announce(announced);
+    return written;
+}
+
+void UserDefaults::waitForLock()
+{
+    if (m_lockWait != LockWait::none)
+        return;
+    m_lockWait = LockWait::started;
+    m_retryScheduler = &Scheduler::standard();
+    m_retry = m_retryScheduler->repeating(kLockRetry, [this] { tryLockAgain(); });
+}
+
+void UserDefaults::tryLockAgain()
+{
+    const Written written = write({}, {}, std::chrono::milliseconds(0));
+    if (written == Written::lockHeld) {
+        if (m_lockWait == LockWait::started) {
+            m_lockWait = LockWait::said;
+            qCInfo(lcDefaults).noquote() << "another process holds the lock of" << m_path << "; changes are kept until it is free";
+            emit waitingForLockChanged();
+        }
+        return;
+    }
+    // Written, or told why not: what is kept stays until the next write.
+    m_retryScheduler->cancel(std::exchange(m_retry, 0));
+    const bool said = std::exchange(m_lockWait, LockWait::none) == LockWait::said;
+    if (said)
+        emit waitingForLockChanged();
+    emit lockWaitEnded();
+}
+
+UserDefaults::~UserDefaults()
+{
+    if (m_retry)
+        m_retryScheduler->cancel(m_retry);
+    if (m_kept.isEmpty())
+        return;
+    if (write({}, {}, kLockPatienceElsewhere) != Written::ok)
+        qCWarning(lcDefaults).noquote() << "changes to" << m_kept.keys().join(QLatin1String(", ")) << "could not be saved in"
+                                        << m_path;
 }
 
 bool UserDefaults::contains(const QString& key) const { return entry(key).has_value(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Scheduler.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -18,9 +21,17 @@ class QFileSystemWatcher;
 // Typed user defaults of one domain, kept in one JSON file
 // (<XDG_CONFIG_HOME>/lab.morvu/<domain>.json). Each value keeps its type: a value
 // read as another type reads as absent. Two processes may share a domain: every
-// write re-reads the file under a lock and replaces it atomically, and reads pick
-// up changes made by others. A damaged file is moved aside, one that cannot be read
-// is never written over, and either, like a failed save, is told to StoredFileProblems.
+// write re-reads the file under a lock ("<file>.lock") and replaces it atomically,
+// and reads pick up changes made by others. A damaged file is moved aside, one that
+// cannot be read is never written over, and either, like a failed save, is told to
+// StoredFileProblems.
+//
+// The GUI thread never waits for the lock: while another process holds it, a set
+// value is kept in memory (read back as set) and the lock is tried again every
+// kLockRetry until the kept values are written; updateData() meanwhile stores
+// nothing and returns false, for its caller to save again at lockWaitEnded(). A
+// lock that cannot be used (a folder there, no access) is told as a failed save:
+// nothing is ever written without the lock.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +47,19 @@ public:
     static UserDefaults& forDomain(const QString& domain);
     static void setStandardDomain(const QString& domain);
 
+    // How long a write on the GUI thread waits for the lock before it keeps its
+    // change, and how often the lock is tried again then; another thread waits up
+    // to kLockPatienceElsewhere, and a store going away for what it kept.
+    static constexpr std::chrono::milliseconds kLockPatience{20};
+    static constexpr std::chrono::milliseconds kLockRetry{100};
+    static constexpr std::chrono::milliseconds kLockPatienceElsewhere{2000};
+
+    ~UserDefaults() override;
+
     QString filePath() const { return m_path; }
+    // Changes are kept in memory because another process held the lock at the last
+    // try and still did at the next: the user may hear that another window saves.
+    bool isWaitingForLock() const { return m_lockWait == LockWait::said; }
 
     bool contains(const QString& key) const;
     std::optional<Type> typeOf(const QString& key) const;
@@ -66,7 +89,7 @@ public:
     // process writes between: `change` gets the data value stored now (nothing when
     // absent or of another type) and returns the value to store, or nothing to leave
     // the stored one as it is. It must not use this store. False when the file cannot
-    // be read or written.
+    // be read or written, or the lock is held elsewhere (nothing was changed).
     using DataChange = std::function<std::optional<QByteArray>(const std::optional<QByteArray>& stored)>;
     bool updateData(const QString& key, const DataChange& change);
 
@@ -77,6 +100,9 @@ public:
 signals:
     // A key's value was set, removed, or changed by another process.
     void changed(const QString& key);
+    void waitingForLockChanged();
+    // The lock another process held is free again, and what was kept is written.
+    void lockWaitEnded();
 
 private:
     struct Entry {
@@ -91,14 +117,24 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
+    enum class LockWait { none, started, said };
+    enum class Written { ok, lockHeld, failed };
+
     UserDefaults(const QString& filePath, bool, QObject* parent);
     void watch();
     std::optional<Entry> entry(const QString& key) const;
     bool store(const QString& key, std::optional<Entry> entry);
+    // Kept in memory until the lock is had.
+    bool keep(const QString& key, const std::optional<Entry>& entry);
     // What store() writes: `decide` gets the entry stored now and returns false to
-    // write nothing, else sets the entry to store (none: remove).
+    // write nothing, else sets the entry to store (none: remove). Written with what
+    // was kept, under the lock if it comes within `patience`.
     using Decision = std::function<bool(const std::optional<Entry>& stored, std::optional<Entry>* entry)>;
-    bool storeDeciding(const QString& key, const Decision& decide);
+    Written storeDeciding(const QString& key, const Decision& decide);
+    Written write(const QString& key, const Decision& decide, std::chrono::milliseconds patience);
+    std::chrono::milliseconds patience() const;
+    void waitForLock();
+    void tryLockAgain();
     void refreshIfChanged() const;
     // The file's values; a damaged one is moved aside first. `usable` false: the file is
     // there but could be neither read nor moved aside, so it must not be written over.
@@ -110,7 +146,13 @@ private:
     Stamp currentStamp() const;
 
     QString m_path;
+    // The file's values, with the kept ones in place.
     mutable QHash<QString, Entry> m_values;
+    // Set (or removed: none) here, not yet written: the lock was held elsewhere.
+    QHash<QString, std::optional<Entry>> m_kept;
+    LockWait m_lockWait = LockWait::none;
+    Scheduler* m_retryScheduler = nullptr;
+    Scheduler::TimerId m_retry = 0;
     mutable Stamp m_stamp;
     QFileSystemWatcher* m_watcher = nullptr;
 };

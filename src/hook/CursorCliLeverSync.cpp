@@ -53,9 +53,9 @@ CursorLeverSync sync()
                                            "cli-config", "（仍返回 hook 的 permission）", merge);
 }
 
-void applyRelaxed() { sync().applyRelaxed(); }
+void applyRelaxed(ExclusiveLock::Clock::time_point lockBy) { sync().applyRelaxed(lockBy); }
 
-void restoreIfNeeded() { sync().restoreIfNeeded(); }
+void restoreIfNeeded(ExclusiveLock::Clock::time_point lockBy) { sync().restoreIfNeeded(lockBy); }
 
 HookJson diagnosticSnapshotForLog()
 {

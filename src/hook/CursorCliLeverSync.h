@@ -16,8 +16,8 @@ const std::vector<std::string>& relaxedAllow();
 CursorLeverSync sync();
 
 void merge(HookJson& root);
-void applyRelaxed();
-void restoreIfNeeded();
+void applyRelaxed(ExclusiveLock::Clock::time_point lockBy);
+void restoreIfNeeded(ExclusiveLock::Clock::time_point lockBy);
 // The file, its snapshot and marker, and the permission rules, for the debug record.
 HookJson diagnosticSnapshotForLog();
 

@@ -31,13 +31,13 @@ void handleToolPermission(const std::string& hookEvent, const HookDeadline& dead
     HookSupport::writeStandardOutput(answer(lever));
 
     if (lever.isAuto()) {
-        CursorCliLeverSync::applyRelaxed();
-        CursorPermissionsJsonLeverSync::applyRelaxed();
+        CursorCliLeverSync::applyRelaxed(deadline.end());
+        CursorPermissionsJsonLeverSync::applyRelaxed(deadline.end());
     } else {
         HookSupport::emitPermissionStderr("Cursor", hookEvent, lever);
         if (lever.switchState) {  // without a known lever, the files stay as they are
-            CursorCliLeverSync::restoreIfNeeded();
-            CursorPermissionsJsonLeverSync::restoreIfNeeded();
+            CursorCliLeverSync::restoreIfNeeded(deadline.end());
+            CursorPermissionsJsonLeverSync::restoreIfNeeded(deadline.end());
         }
     }
 

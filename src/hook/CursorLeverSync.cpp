@@ -52,16 +52,16 @@ void CursorLeverSync::explain(const std::string& text) const
     HookSupport::writeStandardError(m_config.typeName + ": " + text + '\n');
 }
 
-void CursorLeverSync::applyRelaxed() const
+void CursorLeverSync::applyRelaxed(ExclusiveLock::Clock::time_point lockBy) const
 {
     const std::string& target = m_config.targetPath;
     const std::string folder = PathNames::folderOf(target);
     FileContents::makeFolders(folder);
-    const ExclusiveLock lock(ExclusiveLock::folderLockPath(folder));
+    const ExclusiveLock lock(ExclusiveLock::folderLockPath(folder), lockBy);
     const std::string leftAlone = "未放宽 " + target + "，原文件保持不变（没有恢复用的快照或标记就不改动）";
     if (!lock.held()) {
         explain("无法加锁 " + lock.error());
-        explain(leftAlone);
+        explain(lock.busy() ? "未放宽 " + target + "，原文件保持不变（hook 的时限内没有等到锁）" : leftAlone);
         return;
     }
 
@@ -103,13 +103,13 @@ void CursorLeverSync::applyRelaxed() const
         explain("无法写回 " + target + m_config.writeFailureSuffix);
 }
 
-void CursorLeverSync::restoreIfNeeded() const
+void CursorLeverSync::restoreIfNeeded(ExclusiveLock::Clock::time_point lockBy) const
 {
     const std::string& target = m_config.targetPath;
     const std::string folder = PathNames::folderOf(target);
     if (!FileContents::isFolder(folder))
         return;
-    const ExclusiveLock lock(ExclusiveLock::folderLockPath(folder));
+    const ExclusiveLock lock(ExclusiveLock::folderLockPath(folder), lockBy);
     if (!lock.held()) {
         explain(m_config.restoreFailure + lock.error());
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ExclusiveLock.h"
 #include "hook/HookJson.h"
 
 #include <functional>
@@ -12,7 +13,9 @@
 // the relaxed rules into the file; restoring puts the copy back by rename (or
 // removes the file). A relax never happens without its restore record, and both
 // run under the lock of the file's folder, so overlapping hooks never lose the
-// user's original. Failures are explained on standard error, never to the caller.
+// user's original. The lock is waited for until `lockBy` (the end of the hook's
+// time) at most; a lock not had by then leaves the file as it is. Failures are
+// explained on standard error, never to the caller.
 class CursorLeverSync {
 public:
     struct Config {
@@ -52,8 +55,8 @@ public:
     const std::string& targetPath() const { return m_config.targetPath; }
     std::string snapshotPath() const;  // target + ".qivlet.lever0.bak"
 
-    void applyRelaxed() const;
-    void restoreIfNeeded() const;
+    void applyRelaxed(ExclusiveLock::Clock::time_point lockBy) const;
+    void restoreIfNeeded(ExclusiveLock::Clock::time_point lockBy) const;
     Reading read() const;
 
     // Array elements that are strings, in order; anything else gives an empty list.

@@ -27,9 +27,9 @@ CursorLeverSync sync()
                                            ".qivlet_had_no_permissions_json", "permissions.json", {}, merge);
 }
 
-void applyRelaxed() { sync().applyRelaxed(); }
+void applyRelaxed(ExclusiveLock::Clock::time_point lockBy) { sync().applyRelaxed(lockBy); }
 
-void restoreIfNeeded() { sync().restoreIfNeeded(); }
+void restoreIfNeeded(ExclusiveLock::Clock::time_point lockBy) { sync().restoreIfNeeded(lockBy); }
 
 HookJson diagnosticSnapshotForLog()
 {

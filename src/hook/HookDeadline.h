@@ -5,7 +5,9 @@
 // The time one hook call may take, counted from its start whatever standard input
 // does: reading the tool's event body ends at inputEnd() (the idle limit a silent
 // tool already had), the daemon's answers at end(), the daemon's answer time later.
-// A request the daemon has not answered by end() counts as not answered.
+// A request the daemon has not answered by end() counts as not answered, and a lock
+// of the tool's files not had by then is given up (the file left as it is): end()
+// comes well within the time each tool gives its hooks.
 class HookDeadline {
 public:
     using Clock = std::chrono::steady_clock;

@@ -80,20 +80,25 @@ void QivletModeNameStore::save(const QMap<int, QString>& names) const
     m_defaults.setData(kKey, encoded(names));
 }
 
-QMap<int, QString> QivletModeNameStore::saveName(int slot, const std::optional<QString>& name) const
+QMap<int, QString> QivletModeNameStore::saveName(int slot, const std::optional<QString>& name, bool* stored) const
 {
     QString error;
     if (m_defaults.contains(kKey) && !read(&error))
         UnreadableValueBackup::keep(m_defaults, kKey, error);
-    QMap<int, QString> names;
-    m_defaults.updateData(kKey, [&](const std::optional<QByteArray>& stored) {
-        QString why;
-        names = stored ? parse(*stored, &why).value_or(QMap<int, QString>()) : QMap<int, QString>();
+    const auto named = [&](QMap<int, QString> names) {
         if (name)
             names.insert(slot, *name);
         else
             names.remove(slot);
+        return names;
+    };
+    QMap<int, QString> names;
+    const bool done = m_defaults.updateData(kKey, [&](const std::optional<QByteArray>& value) {
+        QString why;
+        names = named(value ? parse(*value, &why).value_or(QMap<int, QString>()) : QMap<int, QString>());
         return std::optional(encoded(names));
     });
-    return names;
+    if (stored)
+        *stored = done;
+    return done ? names : named(load());
 }

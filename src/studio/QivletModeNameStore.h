@@ -24,7 +24,9 @@ public:
     void save(const QMap<int, QString>& names) const;
     // Sets one mode's name (nothing: removes it) in the map as stored now, in one step,
     // so that the names another copy of the application saved stay; the map as saved.
-    QMap<int, QString> saveName(int slot, const std::optional<QString>& name) const;
+    // When nothing could be stored now (`stored` false: the lock is held elsewhere), the
+    // map as read with the name set, for the caller to save again.
+    QMap<int, QString> saveName(int slot, const std::optional<QString>& name, bool* stored = nullptr) const;
 
 private:
     std::optional<QMap<int, QString>> read(QString* error) const;

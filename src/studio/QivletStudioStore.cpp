@@ -25,14 +25,18 @@ std::optional<QivletStudioDraft> QivletStudioStore::read(QString* error) const
     return QivletStudioDraft::fromJsonBytes(*bytes, error);
 }
 
-std::optional<QivletStudioDraft> QivletStudioStore::load() const
+std::optional<QivletStudioDraft> QivletStudioStore::load(bool* setAside) const
 {
+    if (setAside)
+        *setAside = false;
     if (!m_defaults.contains(kKey))
         return std::nullopt;
     QString error;
     auto draft = read(&error);
     if (!draft) {
         UnreadableValueBackup::keep(m_defaults, kKey, error);
+        if (setAside)
+            *setAside = true;
         return std::nullopt;
     }
 
@@ -79,14 +83,16 @@ void QivletStudioStore::saveSyncRecord(const StudioSyncRecord& record) const
     m_defaults.setData(kSyncRecordKey, record.toJsonBytes());
 }
 
-bool QivletStudioStore::saveSyncRecordUnlessStored(const StudioSyncRecord& record) const
+QivletStudioStore::RecordKept QivletStudioStore::saveSyncRecordUnlessStored(const StudioSyncRecord& record) const
 {
     bool none = true;
-    m_defaults.updateData(kSyncRecordKey, [&](const std::optional<QByteArray>& stored) -> std::optional<QByteArray> {
+    const bool done = m_defaults.updateData(kSyncRecordKey, [&](const std::optional<QByteArray>& stored) -> std::optional<QByteArray> {
         none = !stored;
         return none ? std::optional<QByteArray>(record.toJsonBytes()) : std::nullopt;
     });
-    return none;
+    if (!done)
+        return RecordKept::none;
+    return none ? RecordKept::ours : RecordKept::theirs;
 }
 
 void QivletStudioStore::save(const QivletStudioDraft& draft) const

@@ -34,8 +34,9 @@ public:
     // The stored configuration with a default mode appended for each missing slot,
     // then migrated; the migrated form is saved when the migration changed it.
     // Nothing when nothing is stored or the stored value cannot be read; an
-    // unreadable value is kept under "qivlet.studio.draft.v1.backup".
-    std::optional<QivletStudioDraft> load() const;
+    // unreadable value is kept under "qivlet.studio.draft.v1.backup" (and `setAside`,
+    // when given, set).
+    std::optional<QivletStudioDraft> load(bool* setAside = nullptr) const;
 
     // Replaces the stored configuration. A stored value that cannot be read is
     // kept under the backup key first.
@@ -77,9 +78,11 @@ public:
     // is kept under its backup key (and `unreadable`, when given, set).
     std::optional<StudioSyncRecord> loadSyncRecord(bool* unreadable = nullptr) const;
     void saveSyncRecord(const StudioSyncRecord& record) const;
-    // Stores `record` only where none is stored, in one step under the file's lock;
-    // false when another copy's record was there (it is left as it is).
-    bool saveSyncRecordUnlessStored(const StudioSyncRecord& record) const;
+    // Stores `record` only where none is stored, in one step under the file's lock:
+    // `theirs` when another copy's record was there (it is left as it is), `none` when
+    // nothing could be stored now (the lock held elsewhere, say).
+    enum class RecordKept { ours, theirs, none };
+    RecordKept saveSyncRecordUnlessStored(const StudioSyncRecord& record) const;
 
     static QivletStudioDraft migratedDraft(const QivletStudioDraft& draft);
 

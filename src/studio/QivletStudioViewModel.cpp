@@ -47,6 +47,18 @@ namespace {
 const QString kInitialStatus = QStringLiteral("修改会先保存在本地，连接设备后再同步。");
 constexpr std::chrono::milliseconds kLeverReread{200};
 
+// The names as stored with those set here that are not stored yet.
+QMap<int, QString> withKeptNames(QMap<int, QString> names, const QMap<int, std::optional<QString>>& kept)
+{
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (it.value())
+            names.insert(it.key(), *it.value());
+        else
+            names.remove(it.key());
+    }
+    return names;
+}
+
 }  // namespace
 
 QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudioPresentation presentation,
@@ -62,7 +74,10 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     , m_handover(std::make_unique<StudioKeyboardHandover>(m_link, m_services.agent, m_scheduler))
     , m_speechRereadTimer(m_scheduler)
 {
-    m_studioDraft = QivletStudioStore(m_defaults).load().value_or(QivletStudioDraft::defaultDraft());
+    bool setAside = false;
+    m_studioDraft = QivletStudioStore(m_defaults).load(&setAside).value_or(QivletStudioDraft::defaultDraft());
+    if (setAside)
+        setSyncStatusMessage(StudioSharedDraft::setAsideText());
     m_sharedDraft = std::make_unique<StudioSharedDraft>(m_defaults, m_studioDraft);
     // The module and light-preset states are the link's; the studio's changes reach it.
     connect(&m_link, &QivletBLEManager::magneticModuleStateChanged, this, &QivletStudioViewModel::magneticModuleStateChanged);
@@ -118,6 +133,10 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(&m_link, &QivletBLEManager::commandCharReadyChanged, this, &QivletStudioViewModel::writeBarChanged);
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &QivletStudioViewModel::isEffectivelyConnectedChanged);
     connect(&m_link, &QivletBLEManager::allCharacteristicsReady, this, &QivletStudioViewModel::onLinkReadyForBorrowedWrite);
+    connect(&m_defaults, &UserDefaults::lockWaitEnded, this, &QivletStudioViewModel::saveWhatWasKept);
+    connect(&m_defaults, &UserDefaults::waitingForLockChanged, this, &QivletStudioViewModel::sayWhetherAnotherWindowSaves);
+    if (m_defaults.isWaitingForLock())
+        sayWhetherAnotherWindowSaves();
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String(kPreviewGenerationKey))
             onPreviewGenerationChanged();
@@ -180,6 +199,9 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
     const StudioSharedDraft::Outcome saved = m_sharedDraft->save(draft);
     m_savingDraft = false;
     showDraft(saved.draft, saved.notice);
+    // A change kept for later is told why, whatever the line said meanwhile.
+    if (m_sharedDraft->owesSave())
+        sayWhetherAnotherWindowSaves();
     // Another copy may have saved since, told while this save ran.
     takeStoredDraftChanges();
 }
@@ -201,7 +223,7 @@ void QivletStudioViewModel::showDraft(const QivletStudioDraft& draft, const QStr
 
 void QivletStudioViewModel::takeStoredModeNames()
 {
-    QMap<int, QString> names = QivletModeNameStore(m_defaults).load();
+    QMap<int, QString> names = withKeptNames(QivletModeNameStore(m_defaults).load(), m_modeNamesKept);
     if (names == m_modeCustomNames)
         return;
     m_modeCustomNames = std::move(names);
@@ -219,6 +241,37 @@ void QivletStudioViewModel::takeStoredDraftChanges()
     m_savingDraft = false;
     if (taken)
         showDraft(taken->draft, taken->notice);
+}
+
+void QivletStudioViewModel::sayWhetherAnotherWindowSaves()
+{
+    if (m_defaults.isWaitingForLock())
+        setSyncStatusMessage(StudioSharedDraft::savingElsewhereText(), [this] { return m_defaults.isWaitingForLock(); });
+    else if (m_statusLine.text() == StudioSharedDraft::savingElsewhereText())
+        reconsiderStatusLine();
+}
+
+void QivletStudioViewModel::saveWhatWasKept()
+{
+    if (m_sharedDraft && m_sharedDraft->owesSave() && !m_savingDraft) {
+        m_savingDraft = true;
+        if (m_writeFlow)
+            m_writeFlow->storeSyncRecordBeforeAChange();
+        const StudioSharedDraft::Outcome saved = m_sharedDraft->save(m_studioDraft);
+        m_savingDraft = false;
+        showDraft(saved.draft, saved.notice);
+    }
+    for (auto it = m_modeNamesKept.begin(); it != m_modeNamesKept.end();) {
+        bool stored = false;
+        QMap<int, QString> names = QivletModeNameStore(m_defaults).saveName(it.key(), it.value(), &stored);
+        if (!stored)
+            return;  // the lock is held again: the next end of the wait goes on
+        it = m_modeNamesKept.erase(it);
+        if (m_modeNamesKept.isEmpty() && names != m_modeCustomNames) {
+            m_modeCustomNames = std::move(names);
+            emit modeCustomNamesChanged();
+        }
+    }
 }
 
 void QivletStudioViewModel::setSelectedMode(QivletModeSlot mode)
@@ -355,6 +408,8 @@ StudioStatusLine::Line QivletStudioViewModel::restingStatusLine() const
 {
     if (const QString problem = keyboardProblem(); !problem.isEmpty())
         return {problem, [this, problem] { return keyboardProblem() == problem; }};
+    if (m_defaults.isWaitingForLock())
+        return {StudioSharedDraft::savingElsewhereText(), [this] { return m_defaults.isWaitingForLock(); }};
     if (!linkReady())
         return {kInitialStatus, [this] { return !linkReady() && keyboardProblem().isEmpty(); }};
     const QStringList unwritten = unwrittenLabels();
@@ -445,8 +500,17 @@ void QivletStudioViewModel::commitModeNameEdit()
         return;
     const QivletModeSlot slot = *m_editingModeSlot;
     // The one name changed here goes into the names as stored: another copy's stay.
-    m_modeCustomNames = QivletModeNameStore(m_defaults).saveName(QivletModeSlots::rawValue(slot),
-                                                                QivletModeNames::storedName(slot, m_editingModeName));
+    const int raw = QivletModeSlots::rawValue(slot);
+    const std::optional<QString> name = QivletModeNames::storedName(slot, m_editingModeName);
+    bool stored = false;
+    m_modeCustomNames = QivletModeNameStore(m_defaults).saveName(raw, name, &stored);
+    if (stored)
+        m_modeNamesKept.remove(raw);
+    else
+        m_modeNamesKept.insert(raw, name);
+    if (!stored)
+        sayWhetherAnotherWindowSaves();
+    m_modeCustomNames = withKeptNames(std::move(m_modeCustomNames), m_modeNamesKept);
     emit modeCustomNamesChanged();
     setEditingModeSlotValue(-1);
     setModeNameFieldFocused(false);

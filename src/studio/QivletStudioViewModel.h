@@ -209,6 +209,10 @@ public:
     StudioSharedDraft& sharedDraft() { return *m_sharedDraft; }
     // The mode names another copy saved show here too.
     void takeStoredModeNames();
+    // What could not be stored while another process held the store's lock is saved
+    // now that it is free; meanwhile the status line says that another window saves.
+    void saveWhatWasKept();
+    void sayWhetherAnotherWindowSaves();
     const QivletStudioDraft& lastSyncedDraft() const { return m_writeFlow->lastSyncedDraft(); }
 
     QivletModeSlot selectedMode() const { return m_selectedMode; }
@@ -505,6 +509,8 @@ private:
     QivletStudioPart m_selectedPart = QivletStudioPart::key1;
     IDEState m_lightBarPreview = IDEState::preToolUse;
     QMap<int, QString> m_modeCustomNames;
+    // Names set here that could not be stored yet (saveWhatWasKept), by slot.
+    QMap<int, std::optional<QString>> m_modeNamesKept;
     StudioStatusLine m_statusLine;
     bool m_showsOLEDPlaybackPreview = false;
     bool m_showsDeviceInfo = false;

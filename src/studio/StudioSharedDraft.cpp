@@ -1,6 +1,7 @@
 #include "studio/StudioSharedDraft.h"
 
 #include "studio/StudioDraftMerge.h"
+#include "studio/UnreadableValueBackup.h"
 
 #include <utility>
 
@@ -19,6 +20,7 @@ StudioSharedDraft::Outcome StudioSharedDraft::save(const QivletStudioDraft& edit
     const QivletStudioStore::EditSave saved = m_store.saveEdit(m_base, edited);
     m_saving = false;
     // What could not be stored stays to be brought together at the next save.
+    m_owesSave = !saved.stored;
     if (saved.stored) {
         // What the save left stored; read back, it could already be another copy's next save.
         m_base = saved.draft;
@@ -46,6 +48,17 @@ std::optional<StudioSharedDraft::Outcome> StudioSharedDraft::takeStored(const Qi
     if (outcome.draft == shown && outcome.notice.isEmpty())
         return std::nullopt;
     return outcome;
+}
+
+QString StudioSharedDraft::savingElsewhereText()
+{
+    return QStringLiteral("另一个窗口正在保存设置；这里的更改已保留，稍后自动存入。");
+}
+
+QString StudioSharedDraft::setAsideText()
+{
+    return QStringLiteral("保存的键盘配置无法读取，已另存为设置中的 ") + UnreadableValueBackup::backupKey(QivletStudioStore::kKey)
+           + QStringLiteral("，这里显示的是默认配置。");
 }
 
 void StudioSharedDraft::markWritten(const QList<StudioDraftPart>& parts)

@@ -28,6 +28,12 @@ public:
     };
     // Saves an edit of the configuration shown.
     Outcome save(const QivletStudioDraft& edited);
+    // The last save could not store the edit (it stays shown, to be saved again).
+    bool owesSave() const { return m_owesSave; }
+    // The status line's words while another process holds the store's lock, and for a
+    // stored configuration that could not be read and was set aside.
+    static QString savingElsewhereText();
+    static QString setAsideText();
     // What another copy saved since, brought into `shown`; nothing when none saved
     // anything (or while this one saves).
     std::optional<Outcome> takeStored(const QivletStudioDraft& shown);
@@ -47,4 +53,5 @@ private:
     std::optional<QByteArray> m_baseBytes;
     QList<StudioDraftPart> m_taken;
     bool m_saving = false;
+    bool m_owesSave = false;
 };

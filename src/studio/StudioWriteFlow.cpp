@@ -203,10 +203,19 @@ void StudioWriteFlow::storeSyncRecordBeforeAChange()
         return;
     // Another copy may have written the keyboard meanwhile, its record not yet seen
     // here: that one holds for this copy too.
+    using Kept = QivletStudioStore::RecordKept;
     m_syncRecordStored = true;
-    if (!QivletStudioStore(m_defaults).saveSyncRecordUnlessStored(
-            {m_lastSyncedDraft, m_lastSyncedOceanLightConfig, m_uploadedSinceSync}))
+    switch (QivletStudioStore(m_defaults).saveSyncRecordUnlessStored(
+        {m_lastSyncedDraft, m_lastSyncedOceanLightConfig, m_uploadedSinceSync})) {
+    case Kept::ours:
+        break;
+    case Kept::theirs:
         takeStoredSyncRecord();
+        break;
+    case Kept::none:
+        m_syncRecordStored = false;  // tried again before the next change
+        break;
+    }
 }
 
 void StudioWriteFlow::recordUpload(QivletModeSlot slot, const QivletOLEDDraft& display)

@@ -1,5 +1,6 @@
 #include "studio/UnreadableValueBackup.h"
 
+#include "foundation/StoredFileProblems.h"
 #include "foundation/UserDefaults.h"
 
 #include <QLoggingCategory>
@@ -28,6 +29,9 @@ void keep(UserDefaults& defaults, const QString& key, const QString& reason)
     const bool kept = defaults.setValue(backup, defaults.value(key));
     qCWarning(lcStudioStore).noquote() << QStringLiteral("stored %1 cannot be read (%2); %3 %4")
                                               .arg(key, reason, kept ? QStringLiteral("kept under") : QStringLiteral("could not keep it under"), backup);
+    if (kept)
+        StoredFileProblems::shared().report({StoredFileProblem::File::settings, StoredFileProblem::Kind::valueSetAside,
+                                             defaults.filePath(), backup, reason, key});
 }
 
 }  // namespace UnreadableValueBackup

@@ -147,9 +147,9 @@ std::optional<StoredFileProblem> VoiceInputStoreFile::problem() const
 {
     using Kind = StoredFileProblem::Kind;
     if (m_damaged)
-        return StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::keptUntilNextSave, m_path, {}, {}};
+        return StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::keptUntilNextSave, m_path, {}, {}, {}};
     if (!m_movedAsideTo.isEmpty())
-        return StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::movedAside, m_path, m_movedAsideTo, {}};
+        return StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::movedAside, m_path, m_movedAsideTo, {}, {}};
     return std::nullopt;
 }
 

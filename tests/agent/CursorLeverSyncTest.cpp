@@ -15,6 +15,8 @@
 
 namespace {
 
+// The end of the hook's time, as the handler gives it.
+ExclusiveLock::Clock::time_point lockBy() { return ExclusiveLock::Clock::now() + std::chrono::seconds(5); }
 
 QJsonObject leverObject(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
@@ -38,7 +40,7 @@ std::string captured(const std::function<void()>& run)
 TEST(CursorLeverSync, CliConfigWithoutAFileIsCreatedUnderAMarkerAndRemovedOnRestore)
 {
     TempHome home;
-    EXPECT_EQ(captured(CursorCliLeverSync::applyRelaxed), "");
+    EXPECT_EQ(captured([] { CursorCliLeverSync::applyRelaxed(lockBy()); }), "");
     EXPECT_TRUE(home.exists(CursorTestFiles::cliMarker));
     EXPECT_FALSE(home.exists(CursorTestFiles::cliSnapshot));
     // Pretty-printed, keys sorted.
@@ -64,7 +66,7 @@ TEST(CursorLeverSync, CliConfigWithoutAFileIsCreatedUnderAMarkerAndRemovedOnRest
 }
 )j").replace("[\n    ]", "[]"));
 
-    CursorCliLeverSync::restoreIfNeeded();
+    CursorCliLeverSync::restoreIfNeeded(lockBy());
     EXPECT_FALSE(home.exists(CursorTestFiles::cli));
     EXPECT_FALSE(home.exists(CursorTestFiles::cliMarker));
 }
@@ -78,7 +80,7 @@ TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
     ASSERT_EQ(::chmod(QFile::encodeName(home.file(CursorTestFiles::cli)).constData(), 0644), 0);
 
     for (int round = 0; round < 2; ++round) {  // the second relax takes no new snapshot
-        CursorCliLeverSync::applyRelaxed();
+        CursorCliLeverSync::applyRelaxed(lockBy());
         EXPECT_EQ(home.read(CursorTestFiles::cliSnapshot), original);
         const QJsonObject root = leverObject(home.read(CursorTestFiles::cli));
         EXPECT_EQ(root.value(QLatin1String("version")).toInt(), 2);
@@ -93,7 +95,7 @@ TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
         EXPECT_EQ(strings(permissions.value(QLatin1String("deny"))), QStringList{QStringLiteral("Shell(rm)")});
     }
 
-    CursorCliLeverSync::restoreIfNeeded();
+    CursorCliLeverSync::restoreIfNeeded(lockBy());
     EXPECT_EQ(home.read(CursorTestFiles::cli), original);
     EXPECT_FALSE(home.exists(CursorTestFiles::cliSnapshot));
     struct stat st {};
@@ -101,7 +103,7 @@ TEST(CursorLeverSync, CliConfigOfTheUserIsMergedAndComesBackByteForByte)
     EXPECT_EQ(st.st_mode & 07777, 0644u);
 
     home.write(CursorTestFiles::cli, "user edit");
-    CursorCliLeverSync::restoreIfNeeded();  // nothing pending: nothing touched
+    CursorCliLeverSync::restoreIfNeeded(lockBy());  // nothing pending: nothing touched
     EXPECT_EQ(home.read(CursorTestFiles::cli), "user edit");
 }
 
@@ -122,10 +124,10 @@ TEST(CursorLeverSync, OddShapesAreReplacedAndAnInvalidFileReturnsOnRestore)
         SCOPED_TRACE(c.original.toStdString());
         TempHome home;
         home.write(CursorTestFiles::cli, c.original);
-        CursorCliLeverSync::applyRelaxed();
+        CursorCliLeverSync::applyRelaxed(lockBy());
         EXPECT_EQ(home.read(CursorTestFiles::cliSnapshot), c.original);
         EXPECT_EQ(leverObject(home.read(CursorTestFiles::cli)).value(QLatin1String("permissions")), c.permissions);
-        CursorCliLeverSync::restoreIfNeeded();
+        CursorCliLeverSync::restoreIfNeeded(lockBy());
         EXPECT_EQ(home.read(CursorTestFiles::cli), c.original);
     }
 }
@@ -134,7 +136,7 @@ TEST(CursorLeverSync, AFileThatCannotBeCopiedIsLeftAloneWithAnExplanation)
 {
     TempHome home;
     QDir().mkpath(home.file(CursorTestFiles::cli));  // exists, cannot be read as a file
-    const std::string error = captured(CursorCliLeverSync::applyRelaxed);
+    const std::string error = captured([] { CursorCliLeverSync::applyRelaxed(lockBy()); });
     EXPECT_EQ(error.rfind("CursorCliLeverSync: 无法备份原 cli-config: ", 0), 0u) << error;
     EXPECT_NE(error.find("CursorCliLeverSync: 未放宽 " + home.file(CursorTestFiles::cli).toStdString()), std::string::npos) << error;
     EXPECT_FALSE(home.exists(CursorTestFiles::cliSnapshot));
@@ -146,15 +148,15 @@ TEST(CursorLeverSync, AFailedRestoreKeepsTheSnapshotForTheNextOne)
 {
     TempHome home;
     home.write(CursorTestFiles::permissions, R"({"terminalAllowlist":["git"]})");
-    CursorPermissionsJsonLeverSync::applyRelaxed();
+    CursorPermissionsJsonLeverSync::applyRelaxed(lockBy());
     QFile::remove(home.file(CursorTestFiles::permissions));
     home.write(CursorTestFiles::permissions + QStringLiteral("/blocker"), "x");  // a non-empty folder cannot be renamed over
-    const std::string error = captured(CursorPermissionsJsonLeverSync::restoreIfNeeded);
+    const std::string error = captured([] { CursorPermissionsJsonLeverSync::restoreIfNeeded(lockBy()); });
     EXPECT_EQ(error.rfind("CursorPermissionsJsonLeverSync: 无法从快照恢复 permissions.json: ", 0), 0u) << error;
     EXPECT_TRUE(home.exists(CursorTestFiles::permissionsSnapshot));
 
     QDir(home.file(CursorTestFiles::permissions)).removeRecursively();
-    CursorPermissionsJsonLeverSync::restoreIfNeeded();
+    CursorPermissionsJsonLeverSync::restoreIfNeeded(lockBy());
     EXPECT_EQ(home.read(CursorTestFiles::permissions), R"({"terminalAllowlist":["git"]})");
     EXPECT_FALSE(home.exists(CursorTestFiles::permissionsSnapshot));
 }
@@ -163,12 +165,12 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
 {
     {
         TempHome home;
-        CursorPermissionsJsonLeverSync::applyRelaxed();
+        CursorPermissionsJsonLeverSync::applyRelaxed(lockBy());
         EXPECT_TRUE(home.exists(CursorTestFiles::permissionsMarker));
         const QJsonObject root = leverObject(home.read(CursorTestFiles::permissions));
         EXPECT_EQ(root.keys(), QStringList{QStringLiteral("terminalAllowlist")});
         EXPECT_EQ(strings(root.value(QLatin1String("terminalAllowlist"))), HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()));
-        CursorPermissionsJsonLeverSync::restoreIfNeeded();
+        CursorPermissionsJsonLeverSync::restoreIfNeeded(lockBy());
         EXPECT_FALSE(home.exists(CursorTestFiles::permissions));
         EXPECT_FALSE(home.exists(CursorTestFiles::permissionsMarker));
     }
@@ -181,7 +183,7 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
         EXPECT_FALSE(before.value(QLatin1String("terminalAllowlistHasPrefix_swift")).toBool());
         EXPECT_TRUE(before.value(QLatin1String("mcpAllowlistDefined")).toBool());
 
-        CursorPermissionsJsonLeverSync::applyRelaxed();
+        CursorPermissionsJsonLeverSync::applyRelaxed(lockBy());
         const QJsonObject root = leverObject(home.read(CursorTestFiles::permissions));
         QStringList expected{QStringLiteral("git"), QStringLiteral("cd:*")};
         for (const QString& prefix : HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()))
@@ -195,7 +197,7 @@ TEST(CursorLeverSync, PermissionsFileGainsTheTerminalPrefixes)
     {
         TempHome home;
         home.write(CursorTestFiles::permissions, R"({"terminalAllowlist":"git"})");
-        CursorPermissionsJsonLeverSync::applyRelaxed();
+        CursorPermissionsJsonLeverSync::applyRelaxed(lockBy());
         EXPECT_EQ(strings(leverObject(home.read(CursorTestFiles::permissions)).value(QLatin1String("terminalAllowlist"))),
                   HookQt::list(CursorPermissionsJsonLeverSync::relaxedTerminalPrefixes()));
     }
@@ -218,7 +220,7 @@ TEST(CursorLeverSync, DiagnosticRecordsDescribeOnlyWhatIsThere)
     EXPECT_EQ(record.value(QLatin1String("cliConfigSandboxPreview")).toString(), QString(400, QLatin1Char('s')));
     EXPECT_FALSE(record.contains(QLatin1String("permissionsAllowCount")));
 
-    CursorCliLeverSync::applyRelaxed();
+    CursorCliLeverSync::applyRelaxed(lockBy());
     record = HookQt::object(CursorCliLeverSync::diagnosticSnapshotForLog());
     EXPECT_TRUE(record.value(QLatin1String("lever0SnapshotBakExists")).toBool());
     EXPECT_EQ(record.value(QLatin1String("permissionsAllowCount")).toInt(), 10);

@@ -2,6 +2,9 @@
 // built daemon, which holds the standalone simulated keyboard; the live-state file
 // the daemon writes reaches the application's keyboard link.
 #include "ApplicationLink.h"
+#include "StoppedLockHolder.h"
+
+#include "agentmanager/CursorHookInstaller.h"
 
 #include "foundation/Paths.h"
 #include "keyboard/QivletBLEManager.h"
@@ -12,6 +15,7 @@
 #include "support/WaitUntil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -52,11 +57,14 @@ protected:
         ASSERT_TRUE(daemon->waitForOutput("← status battery=")) << daemon->output().constData();
     }
 
-    BuiltProgram::Run hook(const QString& event, const QByteArray& input)
+    // Run as the tool runs it, which ends it after `toolTime`.
+    BuiltProgram::Run hook(const QString& event, const QByteArray& input,
+                           std::chrono::milliseconds toolTime = std::chrono::seconds(20))
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
-        return BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), event}, input, environment);
+        return BuiltProgram::run(QStringLiteral("qivletconfig-agent"), {QStringLiteral("hook"), event}, input, environment,
+                                 toolTime);
     }
 
     // The light state of the keyboard's last light frame; -1 for none.
@@ -114,6 +122,38 @@ TEST_F(AiToolRoadTest, PermissionRequestFollowsTheKeyboardsLever)
     run = hook(QStringLiteral("PermissionRequest"), request);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.standardOutput, kAsk);
+}
+
+// A stopped process holds the lock of Cursor's folder: Cursor's permission hook answers
+// as the lever says (automatic: allow), leaves Cursor's files as they are, says why, and
+// ends well within the time Cursor gives it.
+TEST_F(AiToolRoadTest, CursorsHookEndsWithinItsTimeWhileAStoppedProcessHoldsItsFilesLock)
+{
+    ASSERT_TRUE(QDir().mkpath(home.file(QStringLiteral(".cursor"))));
+    home.write(QStringLiteral(".cursor/permissions.json"), R"({"terminalAllowlist":["git"]})");
+    StoppedLockHolder holder(home.file(QStringLiteral(".cursor/.qivlet.lock")));
+    ASSERT_TRUE(holder.stopped());
+    const std::chrono::seconds cursorTime(CursorHookInstaller::timeoutFor(QStringLiteral("beforeShellExecution")));
+    QElapsedTimer took;
+    took.start();
+    const auto run = hook(QStringLiteral("beforeShellExecution"),
+                          R"({"hook_event_name":"beforeShellExecution","command":"ls","conversation_id":"c1"})", cursorTime);
+    const qint64 tookMs = took.elapsed();
+    ASSERT_TRUE(run.finished) << "the hook did not end within Cursor's " << cursorTime.count() << " s";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, QByteArray(R"({"permission":"allow"})" "\n"));
+    EXPECT_TRUE(run.standardError.contains("hook 的时限内没有等到锁")) << run.standardError.constData();
+    EXPECT_EQ(home.read(QStringLiteral(".cursor/permissions.json")), QByteArray(R"({"terminalAllowlist":["git"]})"));
+    EXPECT_FALSE(home.exists(QStringLiteral(".cursor/cli-config.json")));
+    EXPECT_FALSE(home.exists(QStringLiteral(".cursor/permissions.json.qivlet.lever0.bak")));
+    std::printf("the Cursor hook ended after %lld ms with the lock held (Cursor's time: %lld s)\n", static_cast<long long>(tookMs),
+                static_cast<long long>(cursorTime.count()));
+
+    // Let go, the next call relaxes the files as the lever says.
+    holder.resume();
+    ASSERT_TRUE(holder.ended());
+    EXPECT_TRUE(hook(QStringLiteral("beforeShellExecution"), R"({"command":"ls"})").finished);
+    EXPECT_TRUE(home.exists(QStringLiteral(".cursor/permissions.json.qivlet.lever0.bak")));
 }
 
 // Two tools at once, each session counted: one session's Stop leaves the other's

@@ -13,10 +13,13 @@
 
 #include <memory>
 
-// Takes the journey in the session's application, which must go as it should.
-inline void takeJourney(const DesktopSession& session, const QString& journey)
+// Takes the journey in the session's application, which must go as it should; its
+// log, where asked for.
+inline void takeJourney(const DesktopSession& session, const QString& journey, QByteArray* log = nullptr)
 {
     const DesktopSession::Run run = session.run(QStringLiteral("qivlet-journey"), {journey});
+    if (log)
+        *log = run.log;
     const QStringList faults = DesktopSession::faultsIn(run.log);
     const std::string log = run.log.right(20000).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n'))) << "\nthe journey's log:\n" << log;

@@ -1,9 +1,12 @@
 #include "foundation/FileLock.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
 
 // flock locks belong to an open file, so a second FileLock in the same process meets
 // a held lock exactly as another process does.
@@ -15,22 +18,30 @@ TEST(FileLock, OneHolderAtATime)
     {
         const FileLock first(path);
         ASSERT_TRUE(first.held()) << first.error().toStdString();
-        const FileLock second(path, FileLock::Wait::Try);
+        // Waited for, but not past its patience: not held, and busy.
+        const FileLock second(path, 30ms);
         EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.busy());
         EXPECT_FALSE(second.error().isEmpty());
     }
-    const FileLock again(path, FileLock::Wait::Try);
+    const FileLock again(path, 0ms);
     EXPECT_TRUE(again.held());
+    EXPECT_FALSE(again.busy());
 }
 
-TEST(FileLock, NeverFollowsALinkAndNeedsItsFolder)
+// A lock file that cannot be used is not held and not busy: nobody holds it, and
+// waiting would change nothing.
+TEST(FileLock, APathThatCannotBeUsedIsNotBusy)
 {
     TempHome home;
-    QFile::link(home.file("target"), home.file(".qivlet.lock"));
-    const FileLock linked(home.file(".qivlet.lock"), FileLock::Wait::Try);
-    EXPECT_FALSE(linked.held());
+    QFile::link(home.file("target"), home.file("linked.lock"));
+    QDir().mkpath(home.file("folder.lock"));
+    for (const QString& path : {home.file("linked.lock"), home.file("folder.lock"), home.file("no/such/folder/.qivlet.lock")}) {
+        SCOPED_TRACE(path.toStdString());
+        const FileLock lock(path, 0ms);
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(lock.busy());
+        EXPECT_FALSE(lock.error().isEmpty());
+    }
     EXPECT_FALSE(home.exists("target"));
-
-    const FileLock missing(home.file("no/such/folder/.qivlet.lock"), FileLock::Wait::Try);
-    EXPECT_FALSE(missing.held());
 }

@@ -1,6 +1,8 @@
+#include "foundation/FileLock.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
 #include "support/BuiltProgram.h"
+#include "support/ManualStandardScheduler.h"
 #include "support/TempHome.h"
 #include "support/ToldFileProblems.h"
 
@@ -13,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -135,6 +139,80 @@ TEST(UserDefaults, AnUpdateChangesTheValueStoredNowAndListenersMayWrite)
     other->setString("theirs", "x");
     EXPECT_TRUE(mine->setString("own", "y"));
     EXPECT_EQ(other->string("answer"), QStringLiteral("seen"));
+}
+
+// Another process holds the lock (a flock of another open file is the same): nothing
+// waits for it. A set value is kept and reads back as set, an update stores nothing,
+// the store says it waits once the lock stays held, and what was kept is written at
+// the first retry that finds the lock free, with the other writer's values kept.
+TEST(UserDefaults, AHeldLockKeepsTheChangeUntilItIsFreeAndNothingWaits)
+{
+    TempHome home;
+    ManualStandardScheduler manual;
+    auto mine = openStore(home);
+    auto other = openStore(home);
+    mine->setString("before", "x");
+    QSignalSpy changed(mine.get(), &UserDefaults::changed);
+    QSignalSpy waiting(mine.get(), &UserDefaults::waitingForLockChanged);
+    QSignalSpy ended(mine.get(), &UserDefaults::lockWaitEnded);
+    const QByteArray onDisk = home.read("defaults/test.json");
+    {
+        auto held = std::make_unique<FileLock>(mine->filePath() + ".lock");
+        ASSERT_TRUE(held->held());
+        EXPECT_TRUE(mine->setString("typed", "a"));
+        EXPECT_TRUE(mine->setString("typed", "ab"));
+        EXPECT_TRUE(mine->remove("before"));
+        EXPECT_EQ(mine->string("typed"), QStringLiteral("ab"));
+        EXPECT_FALSE(mine->contains("before"));
+        EXPECT_EQ(changed.count(), 3);
+        bool asked = false;
+        EXPECT_FALSE(mine->updateData("list", [&](const std::optional<QByteArray>&) {
+            asked = true;
+            return std::optional<QByteArray>("never");
+        }));
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(home.read("defaults/test.json"), onDisk);
+        EXPECT_FALSE(mine->isWaitingForLock());
+
+        manual.scheduler.advance(UserDefaults::kLockRetry);
+        EXPECT_TRUE(mine->isWaitingForLock());
+        EXPECT_EQ(waiting.count(), 1);
+        EXPECT_EQ(ended.count(), 0);
+        held.reset();
+        // Meanwhile another writer got the lock first (the retry then finds it free).
+        EXPECT_TRUE(other->setInteger("theirs", 7));
+    }
+    EXPECT_EQ(mine->string("typed"), QStringLiteral("ab"));  // a re-read keeps what is kept here
+    manual.scheduler.advance(UserDefaults::kLockRetry);
+    EXPECT_FALSE(mine->isWaitingForLock());
+    EXPECT_EQ(waiting.count(), 2);
+    EXPECT_EQ(ended.count(), 1);
+    auto reopened = openStore(home);
+    EXPECT_EQ(reopened->string("typed"), QStringLiteral("ab"));
+    EXPECT_FALSE(reopened->contains("before"));
+    EXPECT_EQ(reopened->integer("theirs"), 7);
+    EXPECT_TRUE(mine->updateData("list", [](const std::optional<QByteArray>&) { return std::optional<QByteArray>("now"); }));
+    EXPECT_EQ(reopened->data("list"), QByteArray("now"));
+    // At rest again: nothing is tried any more.
+    manual.scheduler.advance(10 * UserDefaults::kLockRetry);
+    EXPECT_EQ(waiting.count(), 2);
+    EXPECT_EQ(ended.count(), 1);
+}
+
+// A lock that cannot be used (a folder where the lock file goes) is told as a failed
+// save, and nothing is written without it.
+TEST(UserDefaults, ALockThatCannotBeUsedIsToldAndNothingIsWrittenWithoutIt)
+{
+    TempHome home;
+    auto d = openStore(home);
+    ASSERT_TRUE(QDir().mkpath(d->filePath() + ".lock"));
+    ToldFileProblems told;
+    EXPECT_FALSE(d->setBool("unlocked", true));
+    EXPECT_FALSE(d->contains("unlocked"));
+    EXPECT_FALSE(QFile::exists(d->filePath()));
+    ASSERT_EQ(told.problems.size(), 1);
+    EXPECT_EQ(told.problems[0].kind, StoredFileProblem::Kind::cannotWrite);
+    EXPECT_TRUE(told.problems[0].reason.contains(d->filePath() + ".lock")) << told.problems[0].reason.toStdString();
 }
 
 TEST(UserDefaults, TwoProcessesWritingAtOnceLoseNothing)

@@ -10,6 +10,10 @@
 #include "studio/StudioFactoryKeys.h"
 #include "studio/StudioWriteFlow.h"
 #include "studio/StudioUnwrittenCount.h"
+#include "studio/QivletModeNameStore.h"
+#include "studio/StudioSharedDraft.h"
+#include "foundation/FileLock.h"
+#include "support/ManualStandardScheduler.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -1386,6 +1390,51 @@ TEST_F(StudioWriteFlowTest, AnotherCopysSaveDuringThisOnesIsBroughtIn)
     b.writeToKeyboard();
     ASSERT_TRUE(settleWrite());
     EXPECT_TRUE(received().contains(hex("AABB73 75 0002" + DefaultConfigurationFrames::ascii("A3") + "CCDD")));
+}
+
+// Another process holds the store's lock (a stopped one, say): the studio's edits and a
+// mode's new name stay on screen, the status line says that another window saves, and
+// once the lock is free both are stored, with what another copy saved meanwhile.
+TEST_F(StudioWriteFlowTest, WhileAnotherProcessHoldsTheStoresLockEditsStayAndAreStoredOnceItIsFree)
+{
+    ManualStandardScheduler manual;
+    auto& b = connectedStudio(QStringLiteral("zv1"));
+    const std::unique_ptr<UserDefaults> reader(UserDefaults::atPath(sim.defaults->filePath()));
+    const auto stored = [&](QivletKeyRole role) { return descriptionOf(*QivletStudioStore(*reader).load(), role); };
+    const QString before = stored(QivletKeyRole::approve);
+    auto held = std::make_unique<FileLock>(sim.defaults->filePath() + ".lock");
+    ASSERT_TRUE(held->held());
+    b.setStudioDraft(describedKey(b.studioDraft(), QivletKeyRole::approve, QStringLiteral("B")));
+    b.setStudioDraft(describedKey(b.studioDraft(), QivletKeyRole::approve, QStringLiteral("B2")));  // typed on
+    b.beginModeNameEdit(1);
+    b.setEditingModeName(QStringLiteral("Mine"));
+    b.commitModeNameEdit();
+    EXPECT_EQ(descriptionOf(b.studioDraft(), QivletKeyRole::approve), QStringLiteral("B2"));
+    EXPECT_EQ(b.modeCustomNames().value(1), QStringLiteral("Mine"));
+    EXPECT_EQ(stored(QivletKeyRole::approve), before);
+    manual.scheduler.advance(UserDefaults::kLockRetry);
+    EXPECT_EQ(b.syncStatusMessage(), StudioSharedDraft::savingElsewhereText());
+    EXPECT_EQ(b.modeCustomNames().value(1), QStringLiteral("Mine"));
+
+    held.reset();
+    OtherCopy a(sim.defaults->filePath());  // it saves first
+    a.describe(QivletKeyRole::reject, QStringLiteral("A3"));
+    manual.scheduler.advance(UserDefaults::kLockRetry);
+    EXPECT_EQ(stored(QivletKeyRole::approve), QStringLiteral("B2"));
+    EXPECT_EQ(stored(QivletKeyRole::reject), QStringLiteral("A3"));
+    EXPECT_EQ(QivletModeNameStore(*reader).load().value(1), QStringLiteral("Mine"));
+    EXPECT_EQ(descriptionOf(b.studioDraft(), QivletKeyRole::reject), QStringLiteral("A3"));
+    EXPECT_NE(b.syncStatusMessage(), StudioSharedDraft::savingElsewhereText());
+    EXPECT_EQ(b.dirtyCount(), 2);
+}
+
+// A stored configuration that cannot be read is set aside, and the studio says so.
+TEST_F(StudioWriteFlowTest, AnUnreadableStoredConfigurationIsSetAsideAndSaid)
+{
+    sim.defaults->setData(QivletStudioStore::kKey, "{ not a configuration");
+    auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
+    EXPECT_EQ(studio.syncStatusMessage(), StudioSharedDraft::setAsideText());
+    EXPECT_EQ(sim.defaults->data(QivletStudioStore::kKey + QStringLiteral(".backup")), QByteArray("{ not a configuration"));
 }
 
 // The linkage borrows the keyboard only for keys the studio writes by itself: a

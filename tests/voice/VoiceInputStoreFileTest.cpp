@@ -187,9 +187,9 @@ TEST_F(VoiceInputStoreFileTest, ADamagedFileIsToldOnceAsItStandsWhenThePanesAsk)
         std::optional<StoredFileProblem> told;
     };
     const Case cases[] = {
-        {"damaged", "{\"retention\":", false, StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::keptUntilNextSave, path(), {}, {}}},
+        {"damaged", "{\"retention\":", false, StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::keptUntilNextSave, path(), {}, {}, {}}},
         {"damaged, then changed", "{\"retention\":", true,
-         StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::movedAside, path(), path() + ".damaged-20260301T091530", {}}},
+         StoredFileProblem{StoredFileProblem::File::voiceInput, Kind::movedAside, path(), path() + ".damaged-20260301T091530", {}, {}}},
         {"usable", kValid, true, std::nullopt},
     };
     for (const Case& c : cases) {

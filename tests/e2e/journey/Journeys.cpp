@@ -30,6 +30,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"other-copy-keeps-a-change", Journeys::otherCopyKeepsAChange},
     {"studio-asks-a-stopped-daemon", Journeys::studioAsksAStoppedDaemon},
     {"device-page-owner-both-ways", Journeys::devicePageOwnerBothWays},
+    {"settings-lock-held-elsewhere", Journeys::settingsLockHeldElsewhere},
 };
 
 }  // namespace

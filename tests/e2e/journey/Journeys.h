@@ -113,4 +113,10 @@ void studioAsksAStoppedDaemon(JourneyUser& user);
 // application and back to the daemon, twice.
 void devicePageOwnerBothWays(JourneyUser& user);
 
+// A stopped process ($QIVLET_JOURNEY_LOCK_HOLDER_PID) holds the settings file's lock:
+// key 2's new description shows as it is typed, the status line says another window
+// saves, and nothing is saved without the lock; the holder resumed (SIGCONT), it lets
+// go and the description is saved.
+void settingsLockHeldElsewhere(JourneyUser& user);
+
 }  // namespace Journeys

@@ -107,6 +107,11 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
                                  ? Reply([this, reply](const QJsonObject& status) {
                                        QJsonObject withConnection = status;
                                        withConnection.insert(QStringLiteral("connected"), m_agent.link().isConnected());
+                                       // What the application cannot see for itself: the live state is not written.
+                                       if (const QString problem = m_agent.liveState().problem(); !problem.isEmpty())
+                                           withConnection.insert(QStringLiteral("liveStateProblem"),
+                                                                 QJsonObject{{QStringLiteral("path"), m_agent.liveState().path()},
+                                                                             {QStringLiteral("reason"), problem}});
                                        reply(withConnection);
                                    })
                                  : reply;

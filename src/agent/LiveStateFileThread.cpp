@@ -56,6 +56,12 @@ void LiveStateFileThread::waitUntilWritten()
     m_changed.wait(lock, [this] { return !m_hasPending && !m_writing; });
 }
 
+QString LiveStateFileThread::problem() const
+{
+    const std::lock_guard lock(m_lock);
+    return m_problem;
+}
+
 void LiveStateFileThread::run()
 {
     std::unique_lock lock(m_lock);
@@ -68,13 +74,12 @@ void LiveStateFileThread::run()
         m_writing = true;
         lock.unlock();
         const AtomicFile::Result written = merge(m_path, changes);
+        lock.lock();
         // A path that cannot take the file (a folder there, say) is told of once, until a write goes through.
-        if (!written && !std::exchange(m_failureSaid, true))
+        if (!written && m_problem.isEmpty())
             qWarning("实时状态文件 %s 写不进去（%s）：灵动岛看不到 Agent 的状态；若那里是个文件夹，确认没用就移走。",
                      qPrintable(m_path), qPrintable(written.error));
-        else if (written)
-            m_failureSaid = false;
-        lock.lock();
+        m_problem = written ? QString() : (written.error.isEmpty() ? QStringLiteral("unknown error") : written.error);
         m_writing = false;
         m_changed.notify_all();
     }

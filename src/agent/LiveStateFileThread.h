@@ -23,17 +23,19 @@ public:
     void hand(const QJsonObject& changes);
     // Returns once everything handed over is in the file.
     void waitUntilWritten();
+    // Why the last write did not go through (the system's words); empty once one did.
+    QString problem() const;
 
 private:
     void run();
 
     const QString m_path;
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::condition_variable m_changed;
     QJsonObject m_pending;
     bool m_hasPending = false;
     bool m_writing = false;
     bool m_stop = false;
-    bool m_failureSaid = false;  // the writing thread's own
+    QString m_problem;
     std::thread m_thread;
 };

@@ -14,7 +14,8 @@
 // a light mode and whether a tool works with the time they were given; the
 // sessions at work as "sessions", a list of {"tool","state"}, with their count
 // "sessionCount"), keys of other writers stay, "ts" is the time of the write. The file is replaced atomically, on a thread of
-// its own (LiveStateFileThread); failures are silent.
+// its own (LiveStateFileThread); a write that fails is logged once and said by
+// problem() until one goes through.
 //
 // A burst of light states must not cost a file replacement each: a write that
 // comes less than kMinInterval after the last one is held, merged with any that
@@ -43,6 +44,8 @@ public:
     LiveStateWriter& operator=(const LiveStateWriter&) = delete;
 
     QString path() const { return m_path; }
+    // Why the file could not be written the last time (the system's words); empty when it was.
+    QString problem() const { return m_file.problem(); }
     void write(const Values& values);
     // Writes these values and everything held at once, and returns once they are
     // in the file.

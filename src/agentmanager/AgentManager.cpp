@@ -274,6 +274,7 @@ void AgentManager::refreshDaemonState()
     setFlag(m_isRunning, daemonAnswers(), &AgentManager::isRunningChanged, this);
     if (!m_isRunning) {
         setFlag(m_isAgentBLEConnected, false, &AgentManager::isAgentBLEConnectedChanged, this);
+        setText(m_liveStateProblem, QString(), &AgentManager::liveStateProblemChanged);
         updateKeyboardHolder();
         return;
     }
@@ -283,9 +284,15 @@ void AgentManager::refreshDaemonState()
         return;
     }
     m_statusQueryInFlight = true;
-    inBackground<bool>([path = m_socketPath] { return AgentSocketClient::querySocketBLEConnected(path); },
-                       [this](bool holdsKeyboard) {
+    inBackground<AgentSocketClient::DaemonStatus>([path = m_socketPath] { return AgentSocketClient::queryStatus(path); },
+                       [this](const AgentSocketClient::DaemonStatus& status) {
                            m_statusQueryInFlight = false;
+                           const bool holdsKeyboard = status.holdsKeyboard;
+                           setText(m_liveStateProblem,
+                                   status.liveStateProblem.isEmpty() || !m_isRunning
+                                       ? QString()
+                                       : LaunchAgentTexts::liveStateNotWritten(status.liveStatePath, status.liveStateProblem),
+                                   &AgentManager::liveStateProblemChanged);
                            // A daemon that went while the question was out holds nothing.
                            setFlag(m_isAgentBLEConnected, holdsKeyboard && m_isRunning,
                                    &AgentManager::isAgentBLEConnectedChanged, this);

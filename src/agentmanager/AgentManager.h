@@ -65,6 +65,9 @@ class AgentManager : public QObject {
     Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY claudeModeSentenceChanged)
     // The socket's path is held by another user: what to do instead; empty otherwise.
     Q_PROPERTY(QString socketProblem READ socketProblem NOTIFY socketProblemChanged)
+    // The running daemon's last status said it cannot write the live-state file: what
+    // to do; empty otherwise.
+    Q_PROPERTY(QString liveStateProblem READ liveStateProblem NOTIFY liveStateProblemChanged)
     // The owner's text value: "qivletStudio" or "agentDaemon".
     Q_PROPERTY(QString bluetoothConnectionOwner READ bluetoothConnectionOwnerText NOTIFY bluetoothConnectionOwnerChanged)
     // Who holds the keyboard now: the owner, or the application while a hand-over to
@@ -196,6 +199,7 @@ public:
     QString hookFileProblem() const { return m_hookFileProblem; }
     QString claudeModeSentence() const { return m_claudeModeSentence; }
     QString socketProblem() const { return m_socketProblem; }
+    QString liveStateProblem() const { return m_liveStateProblem; }
     // While a view shows the hooks' state, Codex's configuration is watched, so that
     // the trust Codex records there shows at once; nothing is watched otherwise. The
     // files are read again once a burst of changes has settled this long.
@@ -438,6 +442,7 @@ signals:
     void hookFileProblemChanged();
     void claudeModeSentenceChanged();
     void socketProblemChanged();
+    void liveStateProblemChanged();
 
 private:
     static void setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self);
@@ -534,6 +539,7 @@ private:
     QString m_hookFileProblem;
     QString m_claudeModeSentence;
     QString m_socketProblem;
+    QString m_liveStateProblem;
     std::unique_ptr<QFileSystemWatcher> m_toolFileWatch;
     ScopedTimer m_toolFilesSettle;
     BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;

@@ -73,10 +73,24 @@ bool AgentSocketClient::statusShowsKeyboard(const QByteArray& reply)
     return !lever.isUndefined() && !lever.isNull() && lightMode.isDouble();
 }
 
-bool AgentSocketClient::querySocketBLEConnected(const QString& socketPath)
+bool AgentSocketClient::querySocketBLEConnected(const QString& socketPath) { return queryStatus(socketPath).holdsKeyboard; }
+
+AgentSocketClient::DaemonStatus AgentSocketClient::statusOf(const QByteArray& reply)
+{
+    DaemonStatus status;
+    status.holdsKeyboard = statusShowsKeyboard(reply);
+    if (const std::optional<QJsonValue> parsed = Json::parse(reply); parsed && parsed->isObject()) {
+        const QJsonObject problem = parsed->toObject().value(QStringLiteral("liveStateProblem")).toObject();
+        status.liveStatePath = problem.value(QStringLiteral("path")).toString();
+        status.liveStateProblem = problem.value(QStringLiteral("reason")).toString();
+    }
+    return status;
+}
+
+AgentSocketClient::DaemonStatus AgentSocketClient::queryStatus(const QString& socketPath)
 {
     const UnixSocketClient::Reply reply = exchange(socketPath, statusRequest());
-    return reply.ok() && statusShowsKeyboard(reply.line);
+    return reply.ok() ? statusOf(reply.line) : DaemonStatus{};
 }
 
 void AgentSocketClient::sendSwitchOverride(const QString& socketPath, std::optional<quint8> value)

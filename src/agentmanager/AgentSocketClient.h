@@ -33,6 +33,15 @@ public:
     // Asks for the daemon's status (2 s time-outs): does it hold the keyboard?
     // Every failure answers false.
     static bool querySocketBLEConnected(const QString& socketPath);
+    // The same question, with what the daemon could not store: the live-state file's
+    // path and the system's words when its last write failed (empty otherwise).
+    struct DaemonStatus {
+        bool holdsKeyboard = false;
+        QString liveStatePath;
+        QString liveStateProblem;
+    };
+    static DaemonStatus queryStatus(const QString& socketPath);
+    static DaemonStatus statusOf(const QByteArray& reply);
 
     // Sets (a value) or clears (none) the daemon's software lever override (2 s
     // time-outs); the reply is read and ignored. Every failure is silent.

@@ -54,6 +54,12 @@ QString definitionNotWritable(const QString& path)
     return QStringLiteral("没能写入 Agent 的 systemd 用户单元 %1（原因见「详情」）：请检查这个目录是否可写。").arg(path);
 }
 
+QString liveStateNotWritten(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Agent 写不进实时状态文件 %1（%2）：灵动岛看不到 AI 工具的工作状态。若那里是个文件夹，确认它没用就移走。")
+        .arg(path, reason);
+}
+
 QString unitPathUnusable(const QString& path)
 {
     return QStringLiteral("Agent 的 systemd 用户单元 %1 的位置上不是文件（例如是一个文件夹），Agent 没有安装，也装不上："

@@ -28,6 +28,8 @@ QString loadRan(const QString& loadCommand, const QString& logFilePath);
 QString definitionNotWritable(const QString& path);
 // Something that is no file (a folder) lies where the unit goes: it is left alone.
 QString unitPathUnusable(const QString& path);
+// The running daemon cannot write its live-state file at `path` (`reason`, the system's words).
+QString liveStateNotWritten(const QString& path, const QString& reason);
 QString notInstalled();
 // Started, but the tool had something to say.
 QString runningWithNotes(const QString& tool);

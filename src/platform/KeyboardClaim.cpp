@@ -103,6 +103,15 @@ Opened openOwn(const QString& path, bool create)
 
 // The process that holds a lock on the file open at `fd`, as the system's lock table
 // lists it; 0 when it lists none (or cannot be read).
+// Whether `path` names the file open at `fd` (not one put in its place, nor nothing).
+bool namesFile(const QString& path, int fd)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 qint64 lockHolder(int fd)
 {
     struct stat status {};
@@ -155,31 +164,48 @@ QString KeyboardClaim::ownDisplay()
 
 bool KeyboardClaim::take(const QString& display)
 {
-    if (m_descriptor >= 0)
+    if (m_descriptor >= 0) {
+        if (namesFile(m_path, m_descriptor))
+            return true;
+        // Removed or replaced: another copy may claim what the path names now, so the
+        // lock held here decides nothing any more. Claimed again below, or let go.
+        qWarning("keyboard claim: %s is no longer the file this copy locked; claiming it again", qPrintable(m_path));
+        ::close(m_descriptor);
+        m_descriptor = -1;
+    }
+    // A file removed or replaced between the open and the lock is opened again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Opened opened = openOwn(m_path, true);
+        if (opened.descriptor < 0) {
+            // Nothing taken: a path no copy of ours can hold decides nothing between them,
+            // so none may act on it.
+            if (m_problem != opened.problem)
+                qWarning("keyboard claim: %s cannot be used (%s%s%s); the keyboard is not connected from here",
+                         qPrintable(m_path), kindName(opened.problem->kind), opened.problem->error.isEmpty() ? "" : ": ",
+                         qPrintable(opened.problem->error));
+            m_problem = opened.problem;
+            return false;
+        }
+        if (::flock(opened.descriptor, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(opened.descriptor);
+            m_problem = error == EWOULDBLOCK ? std::nullopt : std::optional(problemAt(m_path, Problem::Kind::lockFailed, error));
+            return false;
+        }
+        if (!namesFile(m_path, opened.descriptor)) {
+            ::close(opened.descriptor);
+            continue;
+        }
+        m_problem.reset();
+        m_descriptor = opened.descriptor;
+        m_display = display;
+        m_inUse = false;
+        write();
         return true;
-    const Opened opened = openOwn(m_path, true);
-    if (opened.descriptor < 0) {
-        // Nothing taken: a path no copy of ours can hold decides nothing between them,
-        // so none may act on it.
-        if (m_problem != opened.problem)
-            qWarning("keyboard claim: %s cannot be used (%s%s%s); the keyboard is not connected from here",
-                     qPrintable(m_path), kindName(opened.problem->kind), opened.problem->error.isEmpty() ? "" : ": ",
-                     qPrintable(opened.problem->error));
-        m_problem = opened.problem;
-        return false;
     }
-    if (::flock(opened.descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(opened.descriptor);
-        m_problem = error == EWOULDBLOCK ? std::nullopt : std::optional(problemAt(m_path, Problem::Kind::lockFailed, error));
-        return false;
-    }
-    m_problem.reset();
-    m_descriptor = opened.descriptor;
-    m_display = display;
-    m_inUse = false;
-    write();
-    return true;
+    m_problem = problemAt(m_path, Problem::Kind::other);
+    m_problem->error = QStringLiteral("replaced each time it was locked");
+    return false;
 }
 
 void KeyboardClaim::setInUse(bool inUse)

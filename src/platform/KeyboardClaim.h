@@ -47,7 +47,10 @@ public:
 
     // Takes the claim unless another copy holds it or the path cannot be used; true
     // only when this copy holds it (also when it did already). `display` is written
-    // for the others to read.
+    // for the others to read. The claim is held only while the path names the file
+    // locked: a claim whose file was removed or replaced meanwhile is taken again
+    // (false when another copy was first), so that asked every few seconds, two
+    // copies never both hold it for longer.
     bool take(const QString& display);
     bool isHeld() const { return m_descriptor >= 0; }
     // Why the last take() took nothing though nobody else holds the claim; nothing

@@ -502,7 +502,8 @@ TEST_F(DaemonSocketTest, SeveralRequestsOnOneConnectionAreToldThatItCarriesOne)
 
 
 // A live-state path that cannot take the file (a folder there) is told of once, and the
-// daemon goes on answering.
+// daemon goes on answering; its status says so to the application until a write goes
+// through.
 TEST_F(DaemonSocketTest, ALiveStatePathThatIsAFolderIsToldOfOnce)
 {
     ASSERT_TRUE(QDir().mkpath(home.file(kLiveState)));
@@ -515,4 +516,16 @@ TEST_F(DaemonSocketTest, ALiveStatePathThatIsAFolderIsToldOfOnce)
     EXPECT_TRUE(ask(socket, R"({"cmd":"status"})").ok());
     EXPECT_EQ(daemon.output().count(said), 1) << daemon.output().constData();
     EXPECT_TRUE(QFileInfo(home.file(kLiveState)).isDir());
+
+    const auto problem = [&] {
+        const auto status = ask(socket, R"({"cmd":"status","connected":true})");
+        return QJsonDocument::fromJson(status.line).object().value(QStringLiteral("liveStateProblem")).toObject();
+    };
+    const QJsonObject told = problem();
+    EXPECT_EQ(told.value(QStringLiteral("path")).toString(), home.file(kLiveState));
+    EXPECT_FALSE(told.value(QStringLiteral("reason")).toString().isEmpty());
+    ASSERT_TRUE(QDir(home.file(kLiveState)).removeRecursively());
+    EXPECT_TRUE(ask(socket, R"({"cmd":"state","value":5})").ok());
+    EXPECT_TRUE(waitUntil([&] { return problem().isEmpty(); }));
+    EXPECT_TRUE(QFileInfo(home.file(kLiveState)).isFile());
 }

@@ -137,6 +137,34 @@ TEST(AgentManager, RefreshAsksTheRunningDaemonWhetherItHoldsTheKeyboard)
     EXPECT_FALSE(manager->isAgentBLEConnected());
 }
 
+// A daemon that cannot write its live-state file says so in its status: the manager
+// words it, with the path, until a status comes without it or the daemon has gone.
+TEST(AgentManager, WhatTheDaemonCannotStoreIsSaidUntilItCanOrHasGone)
+{
+    ManagerFixture f;
+    auto daemon = std::make_unique<StubDaemon>(
+        f.socketPath, R"({"connected":true,"liveStateProblem":{"path":"/s/current-ide-state.json","reason":"Is a directory"}})" "\n");
+    ASSERT_TRUE(daemon->listening());
+    auto manager = f.manager();
+    QSignalSpy changed(manager.get(), &AgentManager::liveStateProblemChanged);
+    ASSERT_TRUE(changed.wait(10000));
+    EXPECT_TRUE(manager->liveStateProblem().contains(QStringLiteral("/s/current-ide-state.json（Is a directory）")))
+        << manager->liveStateProblem().toStdString();
+    ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
+    EXPECT_EQ(changed.count(), 1) << "said once";
+
+    daemon->setReply(R"({"connected":true})" "\n");
+    ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
+    EXPECT_TRUE(manager->liveStateProblem().isEmpty());
+
+    daemon->setReply(R"({"connected":true,"liveStateProblem":{"path":"/s/x","reason":"Permission denied"}})" "\n");
+    ASSERT_TRUE(refreshAndWaitForAnswer(*manager));
+    EXPECT_FALSE(manager->liveStateProblem().isEmpty());
+    daemon.reset();
+    manager->refresh();
+    EXPECT_TRUE(manager->liveStateProblem().isEmpty()) << "nobody answers: nothing to say of it";
+}
+
 // Who is connected to the keyboard is the manager's one answer: the application's
 // link at once, the daemon as its watch sees it, within a period of the manager's
 // clock, whether it starts, connects, lets go or stops.

@@ -8,6 +8,7 @@
 #include "support/BuiltProgram.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -171,4 +173,69 @@ TEST_F(UserRoad, TwoCopiesOfOneUserLoseNoKeptChangeToTheOthersWrite)
     };
     EXPECT_TRUE(got("55 6E 77 72 69 74 74 65 6E 31")) << "the keyboard never got \"Unwritten1\"";
     EXPECT_TRUE(got("75 00 01 42 32")) << "the keyboard never got \"B2\"";
+}
+
+// The claim's file removed (rm) while the first copy holds the keyboard and a second
+// copy waits on another display: within seconds one copy holds the claim and the
+// keyboard, and the other says which; the keyboard does not keep two clients.
+TEST_F(UserRoad, TheClaimsFileRemovedLeavesTheKeyboardOneHolder)
+{
+    returningUser(session);
+    SecondDisplay secondDisplay;
+    ASSERT_FALSE(secondDisplay.name().isEmpty()) << "no second X display";
+    // Both are ended by a signal (see above for the leak check).
+    QProcessEnvironment environment = session.environment();
+    const QString asan = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), asan + (asan.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    BackgroundProgram first(QStringLiteral("QivletConfig"), {}, environment);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(waitUntil([&] { return keyboardClients(session) == 1; }, std::chrono::seconds(90)))
+        << "the first copy never reached the keyboard:\n" << first.output().right(4000).constData();
+    environment.insert(QStringLiteral("DISPLAY"), secondDisplay.name());
+    BackgroundProgram second(QStringLiteral("QivletConfig"), {}, environment);
+    constexpr const char* kNotOurs = "the keyboard claim is not this copy's";
+    ASSERT_TRUE(second.start());
+    ASSERT_TRUE(waitUntil([&] { return second.output().contains(kNotOurs); }, std::chrono::seconds(90)))
+        << second.output().right(4000).constData();
+
+    const QString claim = session.runtimeDir + QStringLiteral("/lab.morvu.qivletconfig.keyboard");
+    ASSERT_TRUE(QFile::remove(claim));
+    QElapsedTimer since;
+    since.start();
+    // The claim's holder as its file says; 0 while nobody has written it.
+    const auto holderPid = [&] {
+        QFile file(claim);
+        return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n').value(1).toLongLong() : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return first.output().contains("is no longer the file this copy locked"); }, std::chrono::seconds(30)))
+        << "the first copy never noticed:\n" << first.output().right(4000).constData();
+    const qint64 noticedMs = since.elapsed();
+    int twoClients = 0;
+    int polls = 0;
+    const bool settled = waitUntil(
+        [&] {
+            const int clients = keyboardClients(session);
+            ++polls;
+            twoClients += clients > 1;
+            const qint64 holder = holderPid();
+            BackgroundProgram& other = holder == first.processId() ? second : first;
+            return clients == 1 && (holder == first.processId() || holder == second.processId())
+                   && (holder == first.processId() || other.output().count(kNotOurs) >= 1);
+        },
+        std::chrono::seconds(30));
+    const qint64 settledMs = since.elapsed();
+    ASSERT_TRUE(settled) << "two holders, or none:\nfirst:\n" << first.output().right(3000).constData() << "\nsecond:\n"
+                         << second.output().right(3000).constData();
+    const bool firstKept = holderPid() == first.processId();
+    std::printf("claim file removed: the holder noticed after %lld ms; one holder (%s) after %lld ms; two clients in %d of %d polls\n",
+                static_cast<long long>(noticedMs), firstKept ? "the first copy, again" : "the second copy",
+                static_cast<long long>(settledMs), twoClients, polls);
+    // It stays so: the copy without the claim connects nothing (its next looks included).
+    const int looks = second.count(kNotOurs) + first.count(kNotOurs);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_LE(keyboardClients(session), 1);
+    EXPECT_EQ(second.count(kNotOurs) + first.count(kNotOurs), looks) << "the claim moved again";
+    first.signal(SIGTERM);
+    second.signal(SIGTERM);
+    EXPECT_TRUE(waitUntil([&] { return !first.running() && !second.running(); }, std::chrono::seconds(60)));
 }

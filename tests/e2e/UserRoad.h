@@ -15,11 +15,11 @@
 
 // Takes the journey in the session's application, which must go as it should; its
 // log, where asked for.
-inline void takeJourney(const DesktopSession& session, const QString& journey, QByteArray* log = nullptr)
+inline void takeJourney(const DesktopSession& session, const QString& journey, QByteArray* wholeLog = nullptr)
 {
     const DesktopSession::Run run = session.run(QStringLiteral("qivlet-journey"), {journey});
-    if (log)
-        *log = run.log;
+    if (wholeLog)
+        *wholeLog = run.log;
     const QStringList faults = DesktopSession::faultsIn(run.log);
     const std::string log = run.log.right(20000).toStdString();
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n'))) << "\nthe journey's log:\n" << log;

@@ -265,3 +265,41 @@ TEST(KeyboardClaim, AHolderThatWroteNothingIsNamedByItsProcess)
     EXPECT_FALSE(holder->program.isEmpty());
     ::close(fd);
 }
+
+// The claim's file removed or replaced while a copy holds it: the holder's next look
+// finds it is no longer the file it locked and claims the path again, or, where another
+// copy was first, holds nothing. Never two holders.
+TEST(KeyboardClaim, AClaimWhoseFileWasRemovedOrReplacedIsTakenAgainOrLetGo)
+{
+    const std::pair<const char*, std::function<void(const QString& path)>> changes[] = {
+        {"removed", [](const QString& path) { QFile::remove(path); }},
+        {"replaced",
+         [](const QString& path) {
+             QFile other(path + QStringLiteral(".new"));
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+             other.close();
+             ASSERT_EQ(::rename(QFile::encodeName(other.fileName()).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        for (const bool otherFirst : {false, true}) {
+            SCOPED_TRACE(std::string(what) + (otherFirst ? ", the other copy first" : ", the holder first"));
+            TempHome home;
+            const QString path = home.file(QStringLiteral("claim"));
+            KeyboardClaim first(path);
+            KeyboardClaim second(path);
+            ASSERT_TRUE(first.take(QStringLiteral(":1")));
+            ASSERT_FALSE(second.take(QStringLiteral(":2")));
+            change(path);
+            KeyboardClaim& winner = otherFirst ? second : first;
+            KeyboardClaim& loser = otherFirst ? first : second;
+            EXPECT_TRUE(winner.take(QStringLiteral("winner")));
+            EXPECT_FALSE(loser.take(QStringLiteral("loser")));
+            EXPECT_FALSE(loser.isHeld());
+            EXPECT_FALSE(loser.problem()) << "another copy holds it: no fault of the path";
+            ASSERT_TRUE(loser.otherHolder());
+            EXPECT_EQ(loser.otherHolder()->display, QStringLiteral("winner"));
+            EXPECT_TRUE(winner.take(QStringLiteral("winner"))) << "still the file it locked";
+        }
+    }
+}

@@ -87,6 +87,9 @@ public:
     virtual QString hookFileProblem() const { return {}; }
     virtual QString claudeModeSentence() const { return {}; }
     virtual QString socketProblem() const { return {}; }
+    // The running daemon said it cannot write its live-state file: the sentence for the
+    // linkage page; empty otherwise.
+    virtual QString liveStateProblem() const { return {}; }
     virtual QString keyboardKeysProblem() const { return {}; }
     // While a view shows the hooks' state, the tools' files are watched so that what
     // the tools record there (Codex's trust) shows at once.

@@ -20,7 +20,7 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
                         &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged,
                         &AgentManager::keyboardProblemChanged, &AgentManager::toolsPresentChanged,
                         &AgentManager::hookFileProblemChanged, &AgentManager::claudeModeSentenceChanged,
-                        &AgentManager::socketProblemChanged})
+                        &AgentManager::socketProblemChanged, &AgentManager::liveStateProblemChanged})
         connect(&m_manager, signal, this, &AgentLinkControl::changed);
     testExecutable();
 }
@@ -40,6 +40,7 @@ bool AgentManagerLinkControl::kimiPresent() const { return m_manager.kimiPresent
 QString AgentManagerLinkControl::hookFileProblem() const { return m_manager.hookFileProblem(); }
 QString AgentManagerLinkControl::claudeModeSentence() const { return m_manager.claudeModeSentence(); }
 QString AgentManagerLinkControl::socketProblem() const { return m_manager.socketProblem(); }
+QString AgentManagerLinkControl::liveStateProblem() const { return m_manager.liveStateProblem(); }
 void AgentManagerLinkControl::setToolFilesWatched(bool watched) { m_manager.watchToolFiles(watched); }
 
 BluetoothConnectionOwner AgentManagerLinkControl::bluetoothConnectionOwner() const

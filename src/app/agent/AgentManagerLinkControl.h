@@ -48,6 +48,7 @@ public:
     QString hookFileProblem() const override;
     QString claudeModeSentence() const override;
     QString socketProblem() const override;
+    QString liveStateProblem() const override;
     QString keyboardKeysProblem() const override { return m_keyboardKeysProblem; }
     void setToolFilesWatched(bool watched) override;
     BluetoothConnectionOwner bluetoothConnectionOwner() const override;

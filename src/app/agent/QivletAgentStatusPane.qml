@@ -258,6 +258,17 @@ ColumnLayout {
                     font: QivletSettingsTheme.rowSubtitleFont
                     color: QivletSettingsTheme.secondaryText
                 }
+                // What the daemon cannot store (its live state): the island cannot follow the tools meanwhile.
+                Text {
+                    objectName: "liveStateProblem"
+                    visible: text.length > 0
+                    Layout.fillWidth: true
+                    text: linkage.liveStateProblem
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: QivletUI.systemFont(11, Font.Medium)
+                    color: QivletSystemColors.orange
+                }
             }
 
             QivletPrimaryButton {

@@ -131,6 +131,10 @@ QString QivletAgentStatusPaneModel::codexBadgeName() const
 QString QivletAgentStatusPaneModel::kimiBadgeName() const { return badge("Kimi", flag(&AgentLinkControl::kimiPresent)); }
 bool QivletAgentStatusPaneModel::codexHooksTrusted() const { return flag(&AgentLinkControl::codexHooksTrusted); }
 QString QivletAgentStatusPaneModel::hookFileProblem() const { return m_control ? m_control->hookFileProblem() : QString(); }
+QString QivletAgentStatusPaneModel::liveStateProblem() const
+{
+    return m_control && isRunning() ? m_control->liveStateProblem() : QString();
+}
 QString QivletAgentStatusPaneModel::claudeModeSentence() const
 {
     return m_control ? m_control->claudeModeSentence() : QString();

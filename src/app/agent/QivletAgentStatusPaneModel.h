@@ -45,6 +45,8 @@ class QivletAgentStatusPaneModel : public QObject {
     Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY changed)
     // The tools' files that their tools could not read, one line each; empty for none.
     Q_PROPERTY(QString hookFileProblem READ hookFileProblem NOTIFY changed)
+    // The running daemon cannot write its live-state file, and why; empty otherwise.
+    Q_PROPERTY(QString liveStateProblem READ liveStateProblem NOTIFY changed)
     // What Claude Code's own permission mode means for the lever; empty without Claude Code.
     Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY changed)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
@@ -107,6 +109,7 @@ public:
     QString kimiBadgeName() const;
     bool codexHooksTrusted() const;
     QString hookFileProblem() const;
+    QString liveStateProblem() const;
     QString claudeModeSentence() const;
     bool kimiHooksInstalled() const;
     QString cursorHookTitle() const;

@@ -7,6 +7,7 @@
 #include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/ToolFolder.h"
 #include "agentmanager/ToolJsonFile.h"
+#include "agentmanager/ToolTextFile.h"
 #include "foundation/FileLock.h"
 
 #include <QFileInfo>
@@ -52,6 +53,8 @@ QString CursorHookInstaller::install() const
     if (!ToolFolder::create(folder, &folderError))
         return QStringLiteral("Cursor Hooks：无法创建目录 ") + folder + QStringLiteral("：") + folderError;
     const FileLock lock(FileLock::folderLockPath(folder));
+    if (!lock.held())
+        return QStringLiteral("Cursor Hooks：") + ToolTextFile::notLocked(lock, m_hooksPath);
 
     QJsonObject settings;
     if (QFileInfo::exists(m_hooksPath) || QFileInfo(m_hooksPath).isSymLink()) {
@@ -97,6 +100,8 @@ QString CursorHookInstaller::performRemoveUserMessage(bool writeAndLog, bool pre
                + QStringLiteral("。\n\n若你只在**项目**里合并过 `.cursor/hooks.json`，需在该项目根目录中手动编辑或删除 Qivlet "
                                 "相关条目，用户级里本来就没有可卸内容。");
     const FileLock lock(FileLock::folderLockPath(QFileInfo(m_hooksPath).absolutePath()));
+    if (!lock.held())
+        return ToolTextFile::notLocked(lock, m_hooksPath);
     std::optional<QJsonObject> settings = loadSettings();
     if (!settings)
         return unparseableText();

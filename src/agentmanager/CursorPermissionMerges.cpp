@@ -4,6 +4,7 @@
 #include "agentmanager/JsonTypeMismatch.h"
 #include "agentmanager/ToolFolder.h"
 #include "agentmanager/ToolJsonFile.h"
+#include "agentmanager/ToolTextFile.h"
 #include "foundation/FileLock.h"
 #include "foundation/JsonObjectFile.h"
 
@@ -136,6 +137,8 @@ QString CursorPermissionMerges::mergeUserCursorCliConfigForShellAutoApprove() co
     if (QString failure = createFolder(file); !failure.isEmpty())
         return failure;
     const FileLock lock(FileLock::folderLockPath(QFileInfo(file).absolutePath()));
+    if (!lock.held())
+        return ToolTextFile::notLocked(lock, file);
 
     // The values this merge extends must be of the expected types; any other value is
     // the user's and stays, so nothing is written then.
@@ -183,6 +186,8 @@ QString CursorPermissionMerges::mergeUserCursorPermissionsJsonForAgentTUI() cons
     if (QString failure = createFolder(file); !failure.isEmpty())
         return failure;
     const FileLock lock(FileLock::folderLockPath(QFileInfo(file).absolutePath()));
+    if (!lock.held())
+        return ToolTextFile::notLocked(lock, file);
 
     const auto check = [&file](const QJsonObject& current) -> QString {
         const QJsonValue list = current.value(kTerminalAllowlist);

@@ -33,6 +33,8 @@ QString rewrite(const QString& path, const Edit& edit)
     if (!QFileInfo::exists(path))
         return {};
     const FileLock lock(FileLock::folderLockPath(QFileInfo(path).absolutePath()));
+    if (!lock.held())
+        return ToolTextFile::notLocked(lock, path);
     const ToolTextFile::Read current = ToolTextFile::read(path);
     if (current.status != ToolTextFile::Read::Status::Ok)
         return QStringLiteral("无法读取 ") + path + QStringLiteral("，未修改。");

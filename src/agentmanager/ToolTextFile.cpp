@@ -25,6 +25,13 @@ Read read(const QString& path)
     return {Read::Status::Ok, *bytes, {}};
 }
 
+QString notLocked(const FileLock& lock, const QString& path)
+{
+    qCWarning(lcAgentManager).noquote() << path << "left as it is:" << lock.error();
+    return lock.busy() ? QStringLiteral("另一个程序正在修改 %1（它所在文件夹的锁一直被占用），文件未修改，请稍后再试。").arg(path)
+                       : QStringLiteral("无法给 %1 所在的文件夹加锁（%2），文件未修改。").arg(path, lock.error());
+}
+
 AtomicFile::Result write(const QString& path, const QByteArray& bytes)
 {
     AtomicFile::Options options;
@@ -41,6 +48,8 @@ QString installOwnLines(const QString& path, const QString& tool, const std::fun
     if (!ToolFolder::create(folder, &folderError))
         return prefix + QStringLiteral("无法创建目录 ") + folder + QStringLiteral("：") + folderError;
     const FileLock lock(FileLock::folderLockPath(folder));
+    if (!lock.held())
+        return prefix + notLocked(lock, path);
 
     const Read current = read(path);
     if (current.status == Read::Status::Unreadable)
@@ -63,6 +72,8 @@ QString removeOwnLines(const QString& path, const std::function<QByteArray(const
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         return texts.notFound.arg(path);
     const FileLock lock(FileLock::folderLockPath(QFileInfo(path).absolutePath()));
+    if (!lock.held())
+        return notLocked(lock, path);
     const Read current = read(path);
     if (current.status != Read::Status::Ok)
         return QStringLiteral("无法读取 ") + path + QStringLiteral("，请检查权限。");

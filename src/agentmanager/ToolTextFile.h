@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/AtomicFile.h"
+#include "foundation/FileLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +22,11 @@ struct Read {
 };
 
 Read read(const QString& path);
+
+// The user's text for a change not made because the folder's lock was not had
+// (`lock` not held): busy, or a lock file that cannot be used. Nothing is ever
+// changed without it.
+QString notLocked(const FileLock& lock, const QString& path);
 
 // New files are private (0600); the folder must exist.
 AtomicFile::Result write(const QString& path, const QByteArray& bytes);

@@ -14,7 +14,9 @@
 // it past the patience given leaves it not held (busy()).
 class FileLock {
 public:
-    static constexpr std::chrono::milliseconds kPatience{2000};
+    // About as long as a click may take to answer: the other programs hold these locks
+    // for a read and a write, a stopped one for good.
+    static constexpr std::chrono::milliseconds kPatience{100};
 
     explicit FileLock(const QString& lockPath, std::chrono::milliseconds patience = kPatience);
     FileLock(const FileLock&) = delete;

@@ -172,6 +172,11 @@ QStringList run()
 
     QDir().mkpath(Paths::applicationState());
     const FileLock lock(FileLock::folderLockPath(Paths::applicationState()));
+    if (!lock.held()) {
+        // Moved at a later start: never beside another copy that moves the same tree.
+        qWarning("the old tree in %s is not moved now: %s", qPrintable(library), qPrintable(lock.error()));
+        return {};
+    }
     LegacyTreeMover mover(library);
     for (const LegacyPlace& move : moves)
         mover.move(move.from, move.to);

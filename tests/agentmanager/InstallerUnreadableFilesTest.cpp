@@ -2,7 +2,10 @@
 #include "agentmanager/ClaudeHookInstaller.h"
 #include "agentmanager/CodexHookInstaller.h"
 #include "agentmanager/CursorHookInstaller.h"
+#include "agentmanager/CursorPermissionMerges.h"
 #include "agentmanager/KimiHookInstaller.h"
+#include "agentmanager/ManualLeverSettings.h"
+#include "foundation/FileLock.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -114,5 +118,65 @@ TEST(InstallerUnreadableFiles, UnreadableOnesAreLeftAsTheyAre)
         EXPECT_TRUE(tool.install(path).contains("无法读取 " + path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         EXPECT_EQ(home.read(tool.file), "{}\n");
+    }
+}
+
+// Another program holds the lock of a tool's folder (a hook stopped halfway, say) or the
+// lock cannot be used (a folder where the lock file goes): an install or a removal does
+// not wait for it for long and never goes ahead without it; the file stays as it is and
+// the sentence says why.
+TEST(InstallerUnreadableFiles, AFolderWhoseLockIsNotHadIsLeftAsItIs)
+{
+    const QByteArray cursorHooks = "{\n    \"hooks\": {\n    },\n    \"version\": 1\n}\n";
+    struct Action {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        std::function<QString(const TempHome&)> run;
+    };
+    const Action actions[] = {
+        {"Cursor install", ".cursor/hooks.json", cursorHooks,
+         [](const TempHome& h) { return CursorHookInstaller(kUnreadableAgent, AgentManager::cursorHookEvents(), h.file(".cursor/hooks.json")).install(); }},
+        {"Cursor removal", ".cursor/hooks.json", cursorHooks,
+         [](const TempHome& h) {
+             return CursorHookInstaller(kUnreadableAgent, AgentManager::cursorHookEvents(), h.file(".cursor/hooks.json"))
+                 .performRemoveUserMessage(true, false);
+         }},
+        {"Cursor shell merge", ".cursor/cli-config.json", "{}\n",
+         [](const TempHome& h) {
+             return CursorPermissionMerges(h.file(".cursor/cli-config.json"), h.file(".cursor/permissions.json"))
+                 .mergeUserCursorCliConfigForShellAutoApprove();
+         }},
+        {"Cursor terminal merge", ".cursor/permissions.json", "{}\n",
+         [](const TempHome& h) {
+             return CursorPermissionMerges(h.file(".cursor/cli-config.json"), h.file(".cursor/permissions.json"))
+                 .mergeUserCursorPermissionsJsonForAgentTUI();
+         }},
+        {"Codex install", ".codex/config.toml", "model = \"o3\"\n",
+         [](const TempHome& h) { return CodexHookInstaller(kUnreadableAgent, h.file(".codex/config.toml")).install(); }},
+        {"Kimi removal", ".kimi/config.toml", "[[hooks]]\n",
+         [](const TempHome& h) { return KimiHookInstaller(kUnreadableAgent, h.file(".kimi/config.toml")).remove(); }},
+        {"Codex manual lever", ".codex/config.toml", "approval_policy = \"never\"\n",
+         [](const TempHome& h) { return ManualLeverSettings::applyToCodex(h.file(".codex/config.toml")); }},
+    };
+    for (const bool busy : {true, false}) {
+        for (const Action& action : actions) {
+            SCOPED_TRACE(std::string(action.name) + (busy ? ", lock held elsewhere" : ", a folder as the lock"));
+            TempHome home;
+            home.write(action.file, action.bytes);
+            const QString lockPath = FileLock::folderLockPath(QFileInfo(home.file(action.file)).absolutePath());
+            std::optional<FileLock> held;
+            if (busy) {
+                held.emplace(lockPath);
+                ASSERT_TRUE(held->held());
+            } else {
+                ASSERT_TRUE(QDir().mkpath(lockPath));
+            }
+            const QString text = action.run(home);
+            EXPECT_TRUE(text.contains(home.file(action.file))) << text.toStdString();
+            EXPECT_TRUE(text.contains("文件未修改")) << text.toStdString();
+            EXPECT_TRUE(text.contains(busy ? "另一个程序正在修改" : "无法给")) << text.toStdString();
+            EXPECT_EQ(home.read(action.file), action.bytes);
+        }
     }
 }

@@ -310,11 +310,15 @@ void AgentManager::updateKeyboardHolder()
         m_keyboardClaim->setInUse((m_keyboardLink->isConnected() || m_keyboardLent || bluetoothHolder() == BluetoothConnectionOwner::qivletStudio)
                                   && !keyboardClaimNotOurs());
     const KeyboardHolder holder = KeyboardHolders::of(m_keyboardLink && m_keyboardLink->isConnected(),
-                                                      m_isRunning && m_isAgentBLEConnected, m_anotherCopy.has_value());
+                                                      m_isRunning && m_isAgentBLEConnected,
+                                                      m_anotherCopy && m_anotherCopy->usesKeyboard);
     if (holder == m_keyboardHolder)
         return;
     m_keyboardHolder = holder;
     emit keyboardHolderChanged();
+    // The sentence of another copy's claim names who is connected.
+    if (m_anotherCopy)
+        emit keyboardProblemChanged();
 }
 
 QString AgentManager::handStartCommand() const
@@ -861,7 +865,7 @@ QString AgentManager::keyboardProblem() const
     if (m_claimProblem)
         return BluetoothHandOverTexts::claimUnusable(*m_claimProblem);
     if (m_anotherCopy)
-        return BluetoothHandOverTexts::anotherCopyHolds(*m_anotherCopy);
+        return BluetoothHandOverTexts::anotherCopyHolds(*m_anotherCopy, m_keyboardHolder);
     if (m_leaseTimedOut)
         return BluetoothHandOverTexts::requestTimedOut(
             int(std::chrono::duration_cast<std::chrono::seconds>(StudioKeyboardLease::kAnswerDeadline).count()));

@@ -68,10 +68,16 @@ QString otherDaemonKeepsKeyboardLog(const QString& socketPath)
     return QStringLiteral("不是由 systemd 用户单元启动的 Agent 仍在 %1 上运行，且未交出键盘（不认识交接请求）").arg(socketPath);
 }
 
-QString anotherCopyHolds(const KeyboardClaim::Holder& holder)
+QString anotherCopyHolds(const KeyboardClaim::Holder& holder, KeyboardHolder connected)
 {
     const QString quit = holder.display.isEmpty() ? QStringLiteral("先结束那个进程") : QStringLiteral("先退出那边的 Qivlet Studio");
-    return QStringLiteral("键盘由%1（同一用户同时只有一个能连键盘）；要在这里改键和写入，请%2。").arg(connectedBy(holder), quit);
+    if (connected != KeyboardHolder::agentDaemon && connected != KeyboardHolder::nobody)
+        return QStringLiteral("键盘由%1（同一用户同时只有一个能连键盘）；要在这里改键和写入，请%2。").arg(connectedBy(holder), quit);
+    // That copy keeps the right to connect while it lets the daemon, or nobody, hold the keyboard.
+    const QString now = connected == KeyboardHolder::agentDaemon ? QStringLiteral("键盘由 Agent 连接")
+                                                                 : QStringLiteral("键盘现在没有连接");
+    return QStringLiteral("%1，改键和写入归%2（同一用户同时只有一个窗口能连键盘）；要在这里改键和写入，请%3。")
+        .arg(now, anotherCopyName(holder), quit);
 }
 
 QString anotherCopyShort(const KeyboardClaim::Holder& holder)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agentmanager/KeyboardHolder.h"
 #include "platform/KeyboardClaim.h"
 
 #include <QString>
@@ -25,9 +26,10 @@ QString otherDaemonReleasedLog(const QString& socketPath);
 QString otherDaemonHoldsLog(const QString& socketPath);
 QString otherDaemonKeepsKeyboardLog(const QString& socketPath);
 
-// Another copy of the application holds the keyboard claim: one sentence with what
-// to do. The holder is named by its display, else by its process.
-QString anotherCopyHolds(const KeyboardClaim::Holder& holder);
+// Another copy of the application holds the keyboard claim: one sentence with who is
+// connected to the keyboard now (`connected`: that copy, the daemon, or nobody) and
+// what to do. The holder is named by its display, else by its process.
+QString anotherCopyHolds(const KeyboardClaim::Holder& holder, KeyboardHolder connected = KeyboardHolder::anotherCopy);
 // Who holds the keyboard, as a view's short line says it.
 QString anotherCopyShort(const KeyboardClaim::Holder& holder);
 // The claim's path cannot be used, so this copy connects nothing: one sentence with

@@ -33,13 +33,13 @@ QString connectionWord(KeyboardHolder holder)
     return QStringLiteral("未连接");
 }
 
-KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard, bool anotherCopyHoldsClaim)
+KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard, bool anotherCopyUsesKeyboard)
 {
     if (applicationConnected)
         return KeyboardHolder::qivletStudio;
     if (daemonHoldsKeyboard)
         return KeyboardHolder::agentDaemon;
-    return anotherCopyHoldsClaim ? KeyboardHolder::anotherCopy : KeyboardHolder::nobody;
+    return anotherCopyUsesKeyboard ? KeyboardHolder::anotherCopy : KeyboardHolder::nobody;
 }
 
 }  // namespace KeyboardHolders

@@ -26,7 +26,7 @@ QString connectionWord(KeyboardHolder holder);
 
 // The application's link counts first: it knows at once, while the daemon's hold is
 // the last answer of its status. Both at once only pass by in a hand-over. Another
-// copy that holds the keyboard claim counts while neither holds it.
-KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard, bool anotherCopyHoldsClaim = false);
+// copy that holds the keyboard claim and uses the keyboard counts while neither holds it.
+KeyboardHolder of(bool applicationConnected, bool daemonHoldsKeyboard, bool anotherCopyUsesKeyboard = false);
 
 }  // namespace KeyboardHolders

@@ -386,7 +386,7 @@ void QivletConfigApp::mainWindowShown()
             delegate->reopenMainWindow();
     };
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
-    m_nimboBarBridge->attach(*m_bleManager, VoiceRelayService::shared(), speech, reopenMain);
+    m_nimboBarBridge->attach(*m_bleManager, VoiceRelayService::shared(), speech, reopenMain, &AgentManager::shared());
     wireNimboBarNavigation(m_nimboBarBridge->state(), reopenMain, &speech);
     // The island's expanded content is the application's keyboard miniature; its quit
     // asks with the application's modal alert (the island compacts as the pointer

@@ -31,6 +31,7 @@ NimboBarCompactNotchModel NimboBarCompactNotchModel::fromState(const NimboBarSta
         .voiceRecording = state.voiceRecording(),
         .voiceListening = state.voiceListening(),
         .keyboardConnected = state.keyboardConnected(),
+        .keyboardHeldElsewhere = state.keyboardOtherHolder() != NimboBarOtherHolder::none,
         .batteryLevel = state.batteryLevel(),
         .leverKnown = state.leverKnown(),
         .leverIsAuto = state.leverIsAuto(),
@@ -52,7 +53,8 @@ bool operator==(const NimboBarCompactNotchModel& a, const NimboBarCompactNotchMo
            && a.sessionCount == b.sessionCount && sameText(a.statusPrimary, b.statusPrimary)
            && sameText(a.statusSecondary, b.statusSecondary) && a.showsPauseIndicator == b.showsPauseIndicator
            && a.voiceRecording == b.voiceRecording && a.voiceListening == b.voiceListening
-           && a.keyboardConnected == b.keyboardConnected && a.batteryLevel == b.batteryLevel
+           && a.keyboardConnected == b.keyboardConnected && a.keyboardHeldElsewhere == b.keyboardHeldElsewhere
+           && a.batteryLevel == b.batteryLevel
            && a.leverKnown == b.leverKnown && a.leverIsAuto == b.leverIsAuto && a.agentStatus == b.agentStatus
            && a.lightStripEnabled == b.lightStripEnabled && sameText(a.deviceName, b.deviceName)
            && sameText(a.notice, b.notice);

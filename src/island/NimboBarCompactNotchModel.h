@@ -32,6 +32,7 @@ struct NimboBarCompactNotchModel {
     Q_PROPERTY(bool voiceRecording MEMBER voiceRecording)
     Q_PROPERTY(bool voiceListening MEMBER voiceListening)
     Q_PROPERTY(bool keyboardConnected MEMBER keyboardConnected)
+    Q_PROPERTY(bool keyboardHeldElsewhere MEMBER keyboardHeldElsewhere)
     Q_PROPERTY(qint64 batteryLevel MEMBER batteryLevel)
     Q_PROPERTY(bool leverKnown MEMBER leverKnown)
     Q_PROPERTY(bool leverIsAuto MEMBER leverIsAuto)
@@ -54,6 +55,8 @@ public:
     bool voiceRecording = false;
     bool voiceListening = false;
     bool keyboardConnected = false;
+    // The daemon or another window holds the keyboard (the state's keyboardOtherHolder).
+    bool keyboardHeldElsewhere = false;
     qint64 batteryLevel = 0;
     bool leverKnown = false;
     bool leverIsAuto = false;  // meaningful only while leverKnown

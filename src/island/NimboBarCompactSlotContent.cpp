@@ -76,9 +76,9 @@ NimboBarCompactSlotContent NimboBarCompactSlotContent::left(const NimboBarCompac
         return c;
     }
     case NimboBarLeftSlotDisplay::deviceName: {
-        const QString name = m.deviceName ? *m.deviceName
-                             : m.keyboardConnected ? QStringLiteral("Qivlet")
-                                                   : QStringLiteral("Offline");
+        const QString name = m.deviceName                                  ? *m.deviceName
+                             : m.keyboardConnected || m.keyboardHeldElsewhere ? QStringLiteral("Qivlet")
+                                                                              : QStringLiteral("Offline");
         Content c = textContent(name, Tokens::textPrimary(), QStringLiteral("compact"));
         c.elides = true;
         return c;

@@ -45,16 +45,24 @@ QString NimboBarExpandedMenuModel::footnote() const
 
 QString NimboBarExpandedMenuModel::subtitle() const
 {
-    const bool connected = m_state && m_state->keyboardConnected();
-    if (connected && m_state->deviceName())
+    if (!m_state || !NimboBarOtherHolders::linked(m_state->keyboardConnected(), m_state->keyboardOtherHolder()))
+        return QStringLiteral("Disconnected");
+    if (m_state->deviceName())
         return *m_state->deviceName();
-    return connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected");
+    return NimboBarOtherHolders::linkText(m_state->keyboardConnected(), m_state->keyboardOtherHolder());
 }
 
 QString NimboBarExpandedMenuModel::deviceBadge() const
 {
-    if (!m_state || !m_state->keyboardConnected())
+    if (!m_state || !m_state->keyboardConnected()) {
+        // Only the application's own link hears the battery.
+        switch (m_state ? m_state->keyboardOtherHolder() : NimboBarOtherHolder::none) {
+        case NimboBarOtherHolder::agent: return QStringLiteral("Agent");
+        case NimboBarOtherHolder::otherWindow: return QStringLiteral("Other");
+        case NimboBarOtherHolder::none: break;
+        }
         return QStringLiteral("Off");
+    }
     return QString::number(m_state->batteryLevel()) + QLatin1Char('%');
 }
 

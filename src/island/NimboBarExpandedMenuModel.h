@@ -35,7 +35,11 @@ public:
 
     QString title() const;
     QString footnote() const;
+    // The keyboard's name while anyone is connected to it (else who is), "Disconnected"
+    // while nobody is.
     QString subtitle() const;
+    // The battery over the application's own link, else who holds the keyboard
+    // ("Agent", "Other"), else "Off".
     QString deviceBadge() const;
     QString approveIcon() const;
     QString approveBadge() const;

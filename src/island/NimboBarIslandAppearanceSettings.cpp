@@ -305,6 +305,7 @@ NimboBarCompactNotchModel previewModel(NimboBarRestingStateKind kind, NimboBarRi
         .voiceRecording = deviceState.voiceRecording(),
         .voiceListening = deviceState.voiceListening(),
         .keyboardConnected = deviceState.keyboardConnected(),
+        .keyboardHeldElsewhere = deviceState.keyboardOtherHolder() != NimboBarOtherHolder::none,
         .batteryLevel = deviceState.batteryLevel(),
         .leverKnown = deviceState.leverKnown(),
         .leverIsAuto = deviceState.leverIsAuto(),

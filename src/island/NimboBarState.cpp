@@ -74,6 +74,10 @@ void NimboBarState::assign(T& field, U&& value, void (NimboBarState::*notify)())
 }
 
 void NimboBarState::setKeyboardConnected(bool value) { assign(m_keyboardConnected, value, &NimboBarState::keyboardConnectedChanged); }
+void NimboBarState::setKeyboardOtherHolder(NimboBarOtherHolder value)
+{
+    assign(m_keyboardOtherHolder, value, &NimboBarState::keyboardOtherHolderChanged);
+}
 void NimboBarState::setBatteryLevel(qint64 value) { assign(m_batteryLevel, value, &NimboBarState::batteryLevelChanged); }
 void NimboBarState::setDeviceName(std::optional<QString> value) { assign(m_deviceName, std::move(value), &NimboBarState::deviceNameChanged); }
 void NimboBarState::setLeverIsAuto(bool value) { assign(m_leverIsAuto, value, &NimboBarState::leverIsAutoChanged); }

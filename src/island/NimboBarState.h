@@ -3,6 +3,7 @@
 #include "island/NimboBarAgentStatus.h"
 #include "island/NimboBarExpandedModule.h"
 #include "island/NimboBarLeftSlotDisplay.h"
+#include "island/NimboBarOtherHolder.h"
 #include "island/NimboBarRestingStateKind.h"
 #include "island/NimboBarRightSlotDisplay.h"
 
@@ -27,6 +28,8 @@ class NimboBarState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool keyboardConnected READ keyboardConnected WRITE setKeyboardConnected NOTIFY keyboardConnectedChanged)
+    // Who else holds the keyboard while the application's own link does not.
+    Q_PROPERTY(NimboBarOtherHolders::NimboBarOtherHolder keyboardOtherHolder READ keyboardOtherHolder WRITE setKeyboardOtherHolder NOTIFY keyboardOtherHolderChanged)
     Q_PROPERTY(qint64 batteryLevel READ batteryLevel WRITE setBatteryLevel NOTIFY batteryLevelChanged)
     // A text, or null while the link reports no name.
     Q_PROPERTY(QVariant deviceName READ deviceNameValue WRITE setDeviceNameValue NOTIFY deviceNameChanged)
@@ -61,6 +64,8 @@ public:
 
     bool keyboardConnected() const { return m_keyboardConnected; }
     void setKeyboardConnected(bool value);
+    NimboBarOtherHolder keyboardOtherHolder() const { return m_keyboardOtherHolder; }
+    void setKeyboardOtherHolder(NimboBarOtherHolder value);
     qint64 batteryLevel() const { return m_batteryLevel; }
     void setBatteryLevel(qint64 value);
     const std::optional<QString>& deviceName() const { return m_deviceName; }
@@ -148,6 +153,7 @@ signals:
     void changed();
 
     void keyboardConnectedChanged();
+    void keyboardOtherHolderChanged();
     void batteryLevelChanged();
     void deviceNameChanged();
     void leverIsAutoChanged();
@@ -177,6 +183,7 @@ private:
     void assign(T& field, U&& value, void (NimboBarState::*notify)());
 
     bool m_keyboardConnected = false;
+    NimboBarOtherHolder m_keyboardOtherHolder = NimboBarOtherHolder::none;
     qint64 m_batteryLevel = 0;
     std::optional<QString> m_deviceName;
     bool m_leverIsAuto = false;

@@ -89,6 +89,26 @@ QivletBLEManager::QivletBLEManager(BleTransport& transport, Options options, QOb
     refreshBluetoothAuthorization();
     startReconnectTimer();
     m_liveState = std::make_unique<QivletLiveState>(*this, m_scheduler);
+
+    // A name read (or renamed) is kept; one another copy keeps shows here while this
+    // link has read none.
+    const QString nameKey = QString::fromLatin1(keptKeyboardNameKey);
+    connect(this, &QivletBLEManager::deviceNameChanged, this, [this, nameKey] {
+        if (m_deviceName && m_defaults.string(nameKey) != m_deviceName)
+            m_defaults.setString(nameKey, *m_deviceName);
+    });
+    connect(&m_defaults, &UserDefaults::changed, this, [this, nameKey](const QString& key) {
+        if (key == nameKey && !m_deviceName)
+            emit deviceNameChanged();
+    });
+}
+
+std::optional<QString> QivletBLEManager::knownDeviceName() const
+{
+    if (m_deviceName)
+        return m_deviceName;
+    const std::optional<QString> kept = m_defaults.string(QString::fromLatin1(keptKeyboardNameKey));
+    return kept && !kept->isEmpty() ? kept : std::nullopt;
 }
 
 QivletBLEManager::QivletBLEManager(BleTransport& transport, QObject* parent)

@@ -107,6 +107,9 @@ public:
     // User-defaults key of the identifier (on Linux the Bluetooth address text) of the
     // keyboard connected last, written on every connection.
     static constexpr const char* pairedKeyboardKey = "lab.morvu.qivletconfig.pairedKeyboardIdentifier";
+    // User-defaults key of the keyboard's name as a link last read it (or renamed it),
+    // for the next start and for the user's other copies, which have read none.
+    static constexpr const char* keptKeyboardNameKey = "lab.morvu.qivletconfig.keptKeyboardName";
     // A peripheral is the keyboard when its name begins with one of these, in any case,
     // or when it is the keyboard connected last.
     static const QStringList& deviceNamePrefixes();
@@ -138,6 +141,9 @@ public:
     bool isScanning() const { return m_isScanning; }
     bool isConnected() const { return m_isConnected; }
     std::optional<QString> deviceName() const { return m_deviceName; }
+    // The name this link read, else the one kept from the last link that read one;
+    // nothing when none was ever read. deviceNameChanged tells of either.
+    std::optional<QString> knownDeviceName() const;
     QString deviceNameText() const { return m_deviceName.value_or(QString()); }
     int batteryLevel() const { return m_batteryLevel; }
     int signalStrength() const { return m_signalStrength; }

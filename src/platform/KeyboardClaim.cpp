@@ -272,6 +272,7 @@ std::optional<KeyboardClaim::Holder> KeyboardClaim::otherHolder() const
     Holder holder;
     holder.display = QString::fromUtf8(lines.value(0)).trimmed();
     holder.pid = lines.value(1).trimmed().toLongLong();
+    holder.usesKeyboard = lines.value(2).trimmed() == "1";
     if (holder.pid <= 0)
         holder.pid = lockHolder(fd);
     ::close(fd);

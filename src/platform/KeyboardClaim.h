@@ -66,12 +66,14 @@ public:
     static bool studioUsesKeyboard(const QString& path);
 
     // Who holds the claim other than this copy: the display it wrote (empty when it
-    // has none), its process (0 when not known) and that process's program name
-    // (empty when not known). A holder that wrote nothing is found by its lock.
+    // has none), its process (0 when not known), that process's program name (empty
+    // when not known) and whether it uses the keyboard now (see setInUse). A holder
+    // that wrote nothing is found by its lock.
     struct Holder {
         QString display;
         qint64 pid = 0;
         QString program;
+        bool usesKeyboard = false;
         friend bool operator==(const Holder&, const Holder&) = default;
     };
     // Nothing when nobody else holds it (or the path cannot be used).

@@ -38,7 +38,7 @@ StudioCanvasInputs::StudioCanvasInputs(QivletStudioViewModel& studio) : QObject(
 
 QString StudioCanvasInputs::deviceName() const
 {
-    return m_studio.bleManager().deviceName().value_or(QStringLiteral("Qivlet Mini"));
+    return m_studio.bleManager().knownDeviceName().value_or(QStringLiteral("—"));
 }
 
 bool StudioCanvasInputs::keyboardConnected() const { return m_studio.isEffectivelyConnected(); }

@@ -58,7 +58,8 @@ class StudioCanvasInputs : public QObject {
 public:
     explicit StudioCanvasInputs(QivletStudioViewModel& studio);
 
-    // The keyboard's name; "Qivlet Mini" while the link has none (an empty name stays empty).
+    // The keyboard's name as last read (QivletBLEManager::knownDeviceName); "—" while none
+    // was ever read (an empty name stays empty).
     QString deviceName() const;
     bool keyboardConnected() const;
     int batteryLevel() const;

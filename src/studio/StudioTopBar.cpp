@@ -50,7 +50,7 @@ StudioTopBar::LinkPill StudioTopBar::linkPill(bool effectivelyConnected, bool sc
 StudioTopBar::LinkPill StudioTopBar::currentLinkPill() const
 {
     const QivletBLEManager& link = m_studio.bleManager();
-    return linkPill(m_studio.isEffectivelyConnected(), link.isScanning(), link.deviceName(), link.linkDiagnostic());
+    return linkPill(m_studio.isEffectivelyConnected(), link.isScanning(), link.knownDeviceName(), link.linkDiagnostic());
 }
 
 QString StudioTopBar::linkTitle() const { return currentLinkPill().title; }

@@ -539,8 +539,8 @@ TEST(DeviceInfoViewModel, StudioChosenAsOwnerSaysTheToolsReachNoKeyboardWhileItI
 
 // Each reading of the page comes from a keyboard somebody reads: this copy's link, or the
 // daemon that holds it (its live state). The copy without the keyboard (another copy
-// holds the claim) shows none, not even what its link read before, names no keyboard,
-// and says who holds it in the word the sidebar's card uses.
+// holds the claim) shows none, not even what its link read before, names the keyboard
+// only as last read, and says who holds it in the word the sidebar's card uses.
 TEST(DeviceInfoViewModel, TheCopyWithoutTheKeyboardShowsNoReadingItDidNotMake)
 {
     InfoPage page;
@@ -561,8 +561,8 @@ TEST(DeviceInfoViewModel, TheCopyWithoutTheKeyboardShowsNoReadingItDidNotMake)
     const Row rows[] = {
         {"this copy holds it", KeyboardHolder::qivletStudio, false, {name, "v2.10", "Mode 1 / Claude", "关闭", "自动批准", "已连接"}, true},
         {"the daemon holds it", KeyboardHolder::agentDaemon, false, {name, "—", "Mode 3 / Codex", breathing, "手动批准", "Agent 已连接"}, true},
-        {"another copy holds it", KeyboardHolder::anotherCopy, true, {"—", "—", "—", "—", "未知", "另一窗口已连接"}, true},
-        {"the claim cannot be used", KeyboardHolder::nobody, true, {"—", "—", "—", "—", "未知", "未连接"}, false},
+        {"another copy holds it", KeyboardHolder::anotherCopy, true, {name, "—", "—", "—", "未知", "另一窗口已连接"}, true},
+        {"the claim cannot be used", KeyboardHolder::nobody, true, {name, "—", "—", "—", "未知", "未连接"}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.state);

@@ -30,7 +30,7 @@ TEST(DeviceManagementPaneModel, CardTextsAndTheConnectTipFollowTheLink)
     apart.sim.transport.setConnectFailure(QStringLiteral("out of range"));
     apart.attach(apart.sim.create());
     apart.sim.settle();
-    EXPECT_EQ(apart.model.deviceName(), "Qivlet Mini");
+    EXPECT_EQ(apart.model.deviceName(), "—");
     EXPECT_EQ(apart.model.statusText(), "未连接");
     EXPECT_EQ(apart.model.batteryText(), "");
     EXPECT_TRUE(apart.model.showsHint());

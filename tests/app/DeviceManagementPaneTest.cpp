@@ -20,7 +20,7 @@ TEST(DeviceManagementPane, TheRootsPaneOpensTheCardLayoutBackShowsTheListAndClos
     scene.settle();
     ASSERT_TRUE(scene.item("deviceList"));
     EXPECT_TRUE(scene.item("emptyHint"));
-    EXPECT_EQ(scene.item("cardName")->property("text").toString(), "Qivlet Mini");
+    EXPECT_EQ(scene.item("cardName")->property("text").toString(), "—");
 
     scene.click(scene.item("deviceCard"));
     EXPECT_TRUE(scene.model()->property("showsDeviceDetail").toBool());

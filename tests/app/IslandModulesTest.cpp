@@ -256,6 +256,25 @@ TEST(NimboBarMagneticBaseStatus, LinkBatteryLeverAndTheFocusButton)
     EXPECT_EQ(strip.linkText(), "Connected");
     EXPECT_EQ(strip.linkDotColor(), QColor::fromRgbF(0.26f, 0.91f, 0.42f));
     EXPECT_TRUE(strip.showsBattery());
+    // Whoever holds the keyboard: the application's own link first, the battery only with it.
+    const struct {
+        bool connected;
+        NimboBarOtherHolder other;
+        const char* text;
+    } holders[] = {
+        {false, NimboBarOtherHolder::agent, "Via Agent"},
+        {false, NimboBarOtherHolder::otherWindow, "Other window"},
+        {true, NimboBarOtherHolder::agent, "Connected"},
+        {true, NimboBarOtherHolder::none, "Connected"},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.text);
+        state.setKeyboardConnected(h.connected);
+        state.setKeyboardOtherHolder(h.other);
+        EXPECT_EQ(strip.linkText(), h.text);
+        EXPECT_EQ(strip.linkDotColor(), QColor::fromRgbF(0.26f, 0.91f, 0.42f));
+        EXPECT_EQ(strip.showsBattery(), h.connected);
+    }
     EXPECT_EQ(strip.batteryText(), "75%");
     state.setBatteryLevel(5);
     EXPECT_EQ(strip.batteryText(), "5%");

@@ -1,3 +1,5 @@
+#include "../studio/FakeStudioVoice.h"
+
 #include "agentmanager/AgentManager.h"
 #include "agentmanager/BluetoothHandOverTexts.h"
 #include "app/agent/AgentAssistantTools.h"
@@ -5,9 +7,12 @@
 #include "app/agent/QivletAgentStatusPaneModel.h"
 #include "app/devices/DeviceInfoViewModel.h"
 #include "app/devices/QivletDeviceManagementPaneModel.h"
+#include "app/island/NimboBarBridge.h"
+#include "app/island/NimboBarMagneticBaseStatusModel.h"
 #include "app/settings/QivletSettingsSidebarDeviceCardModel.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "foundation/Paths.h"
+#include "island/NimboBarState.h"
 #include "platform/KeyboardClaim.h"
 #include "support/WaitUntil.h"
 
@@ -131,6 +136,7 @@ TEST(KeyboardHolderViews, EveryViewNamesTheSameHolderInEveryState)
             views.claim.release();
             if (!views.otherCopy.take(QStringLiteral(":252")))
                 return false;
+            views.otherCopy.setInUse(true);
         } else {
             views.daemon.reset();
         }
@@ -162,6 +168,7 @@ TEST(KeyboardHolderViews, TheCopyWithoutTheKeyboardConnectsNothingAndSaysWhichHo
     views.link.disconnect();
     views.claim.release();
     ASSERT_TRUE(views.otherCopy.take(QStringLiteral(":252")));
+    views.otherCopy.setInUse(true);
     ASSERT_TRUE(views.settlesOn(KeyboardHolder::anotherCopy));
     const QString says = QStringLiteral("键盘由显示器 :252 上的 Qivlet Studio 连接（同一用户同时只有一个能连键盘）；"
                                         "要在这里改键和写入，请先退出那边的 Qivlet Studio。");
@@ -185,6 +192,72 @@ TEST(KeyboardHolderViews, TheCopyWithoutTheKeyboardConnectsNothingAndSaysWhichHo
     EXPECT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
 }
 
+// The copy without the claim says who is connected now: the copy with the claim, the
+// daemon that copy handed the keyboard back to, or nobody; every view says the same,
+// and the sentence follows each change.
+TEST(KeyboardHolderViews, TheCopyWithoutTheClaimSaysWhoIsConnectedNow)
+{
+    EveryView views;
+    ASSERT_TRUE(views.settlesOn(KeyboardHolder::qivletStudio));
+    views.link.setSuppressAutomaticConnection(true);
+    views.link.disconnect();
+    views.claim.release();
+    ASSERT_TRUE(views.otherCopy.take(QStringLiteral(":252")));
+    QString said;
+    QObject::connect(views.manager.get(), &AgentManager::keyboardProblemChanged, [&] { said = views.manager->keyboardProblem(); });
+    // The island's strip, as the application attaches its bridge.
+    VoiceLog voice;
+    ::FakeRelay relay{voice};
+    ::FakeSpeech speech{voice};
+    NimboBarBridge island;
+    island.attach(views.link, relay, speech, {}, views.manager.get());
+    NimboBarMagneticBaseStatusModel strip;
+    strip.setState(&island.state());
+    const QString quit = QStringLiteral("；要在这里改键和写入，请先退出那边的 Qivlet Studio。");
+    struct Row {
+        const char* state;
+        bool otherUsesKeyboard;
+        const char* daemonReply;  // nullptr: no daemon
+        KeyboardHolder holder;
+        QString problem;
+        const char* card;
+        const char* myDevices;
+        const char* island;
+    };
+    const Row rows[] = {
+        {"that copy uses the keyboard", true, nullptr, KeyboardHolder::anotherCopy,
+         QStringLiteral("键盘由显示器 :252 上的 Qivlet Studio 连接（同一用户同时只有一个能连键盘）") + quit, "另一窗口已连接",
+         "已连接 · 由显示器 :252 上的 Qivlet Studio 连接", "Other window"},
+        {"that copy handed it back to the agent", false, "{\"switchState\":0,\"lightMode\":3}\n", KeyboardHolder::agentDaemon,
+         QStringLiteral("键盘由 Agent 连接，改键和写入归显示器 :252 上的 Qivlet Studio（同一用户同时只有一个窗口能连键盘）") + quit,
+         "Agent 已连接", "已连接 · 由 Agent 占用", "Via Agent"},
+        {"nobody is connected", false, "{\"switchState\":1,\"lightMode\":null}\n", KeyboardHolder::nobody,
+         QStringLiteral("键盘现在没有连接，改键和写入归显示器 :252 上的 Qivlet Studio（同一用户同时只有一个窗口能连键盘）") + quit,
+         "未连接", "未连接", "Offline"},
+        {"that copy takes it again", true, nullptr, KeyboardHolder::anotherCopy,
+         QStringLiteral("键盘由显示器 :252 上的 Qivlet Studio 连接（同一用户同时只有一个能连键盘）") + quit, "另一窗口已连接",
+         "已连接 · 由显示器 :252 上的 Qivlet Studio 连接", "Other window"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        views.otherCopy.setInUse(row.otherUsesKeyboard);
+        if (!row.daemonReply)
+            views.daemon.reset();
+        else if (views.daemon)
+            views.daemon->setReply(row.daemonReply);
+        else
+            views.daemon = std::make_unique<StubDaemon>(views.socket(), row.daemonReply);
+        ASSERT_TRUE(views.settlesOn(row.holder));
+        EXPECT_EQ(views.manager->keyboardProblem(), row.problem);
+        EXPECT_EQ(said, row.problem) << "the change was not told";
+        EXPECT_EQ(views.devicePage->connectHelp(), row.problem);
+        EXPECT_EQ(views.card.connectionText(), QString::fromUtf8(row.card));
+        EXPECT_EQ(views.myDevices.statusText(), QString::fromUtf8(row.myDevices));
+        EXPECT_TRUE(waitForEvents([&] { return strip.linkText() == QString::fromUtf8(row.island); })) << strip.linkText().toStdString();
+        EXPECT_FALSE(strip.showsBattery()) << "a battery read by no link of this copy";
+        EXPECT_FALSE(views.link.isConnected());
+    }
+}
 
 // A claim whose path this copy cannot use is not taken: the copy connects nothing, not
 // even on the user's own connect, names no holder, and every view that offers a connect
@@ -251,6 +324,7 @@ TEST(KeyboardHolderViews, AHolderThatWroteNoDisplayIsNamedByItsProcess)
     views.link.disconnect();
     views.claim.release();
     ASSERT_TRUE(views.otherCopy.take(QString()));
+    views.otherCopy.setInUse(true);
     ASSERT_TRUE(views.settlesOn(KeyboardHolder::anotherCopy));
     const QString process = QStringLiteral("进程 %1（").arg(::getpid());
     EXPECT_TRUE(views.manager->keyboardProblem().startsWith(QStringLiteral("键盘由") + process))

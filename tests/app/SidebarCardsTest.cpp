@@ -52,13 +52,13 @@ TEST(SidebarDeviceCard, ShowsNameConnectionAndBatteryOfTheLink)
         QString expected;
     };
     const Case cases[] = {
-        {"never connected", false, std::nullopt, 0, "", "Qivlet Mini|orange|未连接|battery.75percent|—"},
+        {"never connected", false, std::nullopt, 0, "", "—|orange|未连接|battery.75percent|—"},
         {"connected, no battery report yet", true, "Qivlet K1", 0, "", "Qivlet K1|green|已连接|battery.75percent|0%"},
         {"full battery, same symbol", true, "Qivlet K1", 100, "", "Qivlet K1|green|已连接|battery.75percent|100%"},
         {"low battery", true, "Qivlet K1", 5, "", "Qivlet K1|green|已连接|battery.75percent|5%"},
         {"after a disconnection the name stays", false, "Qivlet K1", 80, "", "Qivlet K1|orange|未连接|battery.75percent|—"},
         {"empty name is shown empty", true, QString(""), 42, "", "|green|已连接|battery.75percent|42%"},
-        {"the daemon holds the keyboard", false, std::nullopt, 0, "agentDaemon", "Qivlet Mini|green|Agent 已连接|battery.75percent|—"},
+        {"the daemon holds the keyboard", false, std::nullopt, 0, "agentDaemon", "—|green|Agent 已连接|battery.75percent|—"},
         {"the studio holds it", true, "Qivlet K1", 60, "qivletStudio", "Qivlet K1|green|已连接|battery.75percent|60%"},
         {"nobody, whatever the link last said", true, "Qivlet K1", 60, "nobody", "Qivlet K1|orange|未连接|battery.75percent|—"},
     };
@@ -75,7 +75,7 @@ TEST(SidebarDeviceCard, ShowsNameConnectionAndBatteryOfTheLink)
 TEST(SidebarDeviceCard, FollowsEveryChangeOfTheLinkAndWorksWithoutOne)
 {
     QivletSettingsSidebarDeviceCardModel model;
-    EXPECT_EQ(shown(model), "Qivlet Mini|orange|未连接|battery.75percent|—");
+    EXPECT_EQ(shown(model), "—|orange|未连接|battery.75percent|—");
     EXPECT_EQ(model.helpText(), "打开我的设备");
 
     FakeLink link;
@@ -93,7 +93,7 @@ TEST(SidebarDeviceCard, FollowsEveryChangeOfTheLinkAndWorksWithoutOne)
         model.setLink(&shortLived);
         shortLived.set(true, "gone", 10);
     }
-    EXPECT_EQ(shown(model), "Qivlet Mini|orange|未连接|battery.75percent|—");
+    EXPECT_EQ(shown(model), "—|orange|未连接|battery.75percent|—");
 }
 
 TEST(SidebarUserCard, ShowsTheAccountSignedInOrOut)

@@ -105,6 +105,41 @@ TEST_F(UserRoad, TwoCopiesOnTwoDisplaysHaveOneHolderAndTheSecondSaysWhich)
     EXPECT_EQ(holder.waitForExit(), 0) << "the first copy did not quit as asked:\n" << holder.output().right(4000).constData();
 }
 
+// The first copy hands the keyboard back to a daemon run by hand; the second, started
+// after, says the daemon holds it and the first copy the editing, names the keyboard as
+// last read, and tells of the first copy's save until its own next edit.
+TEST_F(UserRoad, ACopyStartedAfterTheOtherHandedTheKeyboardBackSaysWhatIsSoNow)
+{
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_NO_FATAL_FAILURE(returningUserWithADaemonRunByHand(session, daemon));
+    SecondDisplay second;
+    ASSERT_FALSE(second.name().isEmpty()) << "no second X display";
+    session.setVariable(QStringLiteral("QIVLET_JOURNEY_OTHER_READY"), session.home.file(QStringLiteral("the-other-copy-looked")));
+    const QString otherDone = session.home.file(QStringLiteral("the-other-copy-quit"));
+    session.setVariable(QStringLiteral("QIVLET_JOURNEY_OTHER_DONE"), otherDone);
+    BackgroundProgram holder(QStringLiteral("qivlet-journey"), {QStringLiteral("holder-hands-back-then-saves")},
+                             session.environment());
+    ASSERT_TRUE(holder.start());
+    ASSERT_TRUE(waitUntil([&] { return holder.output().contains("the other copy may come") || !holder.running(); },
+                          std::chrono::seconds(180)))
+        << holder.output().right(4000).constData();
+    ASSERT_TRUE(holder.running()) << holder.output().right(4000).constData();
+
+    session.setVariable(QStringLiteral("QIVLET_JOURNEY_HOLDER_DISPLAY"), qEnvironmentVariable("DISPLAY"));
+    session.setVariable(QStringLiteral("DISPLAY"), second.name());
+    const QString shot = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
+    if (!shot.isEmpty())
+        session.setVariable(QStringLiteral("QIVLET_JOURNEY_SHOT"), shot + QStringLiteral("/copy-after-a-hand-back.png"));
+    takeJourney(session, QStringLiteral("second-copy-after-a-hand-back"));
+    ASSERT_TRUE(QFile(otherDone).open(QIODevice::WriteOnly));
+
+    ASSERT_TRUE(waitUntil([&] { return !holder.running(); }, std::chrono::seconds(120))) << holder.output().right(4000).constData();
+    EXPECT_EQ(holder.waitForExit(), 0) << holder.output().right(8000).constData();
+    EXPECT_TRUE(holder.output().contains(" done, 0 faults")) << holder.output().right(8000).constData();
+    EXPECT_TRUE(daemon.running());
+}
+
 // The daemon stopped (SIGSTOP) before the studio asks it for the keyboard: the studio says
 // so with a retry; resumed (SIGCONT), its late answer completes the hand-over and the edit
 // is written.

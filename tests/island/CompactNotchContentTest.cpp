@@ -68,6 +68,8 @@ TEST(NimboBarCompactSlotContent, EachDisplayShowsItsTextSymbolAndColour)
         {"no name, connected", [](Model& m) { m.leftSlot = Left::deviceName; m.keyboardConnected = true; },
          true, inputs, "text", "Qivlet", "", white(1), "compact"},
         {"no name, offline", [](Model& m) { m.leftSlot = Left::deviceName; }, true, inputs, "text", "Offline", "", white(1), "compact"},
+        {"no name, held by the agent", [](Model& m) { m.leftSlot = Left::deviceName; m.keyboardHeldElsewhere = true; },
+         true, inputs, "text", "Qivlet", "", white(1), "compact"},
         // A notice takes the left slot's place, whatever it shows (nothing, too).
         {"notice over the status line", [](Model& m) { m.leftSlot = Left::statusLine; m.notice = QStringLiteral("拨杆 → 自动批准"); },
          true, inputs, "text", "拨杆 → 自动批准", "", white(1), "compact"},

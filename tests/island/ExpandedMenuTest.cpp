@@ -64,6 +64,30 @@ TEST(NimboBarExpandedMenuModel, TextsFollowTheKeyboardAndTheLever)
                   c.connected ? NimboBarDesignTokens::Color::accentCyan(QivletColorScheme::Dark) : dark("secondary"));
     }
 
+    // Another holder than the application's own link: the keyboard as last named, who
+    // holds it, no battery.
+    state.setKeyboardConnected(false);
+    state.setBatteryLevel(80);
+    const struct {
+        NimboBarOtherHolder other;
+        std::optional<QString> name;
+        const char* subtitle;
+        const char* badge;
+    } others[] = {
+        {NimboBarOtherHolder::agent, QStringLiteral("Qivlet K1"), "Qivlet K1", "Agent"},
+        {NimboBarOtherHolder::agent, std::nullopt, "Via Agent", "Agent"},
+        {NimboBarOtherHolder::otherWindow, std::nullopt, "Other window", "Other"},
+        {NimboBarOtherHolder::none, QStringLiteral("Qivlet K1"), "Disconnected", "Off"},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.subtitle);
+        state.setKeyboardOtherHolder(o.other);
+        state.setDeviceName(o.name);
+        EXPECT_EQ(model.subtitle(), QString::fromUtf8(o.subtitle));
+        EXPECT_EQ(model.deviceBadge(), QString::fromUtf8(o.badge));
+    }
+    state.setKeyboardOtherHolder(NimboBarOtherHolder::none);
+
     struct Lever {
         bool known;
         bool automatic;

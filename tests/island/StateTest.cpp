@@ -96,7 +96,7 @@ TEST(NimboBarState, EveryWriteAnnouncesItselfAlsoWhenTheValueIsEqual)
         EXPECT_EQ(own.count(), 1);
         EXPECT_EQ(any.count(), 1);
     }
-    EXPECT_EQ(published, 24);
+    EXPECT_EQ(published, 25);
 
     QSignalSpy battery(&state, &NimboBarState::batteryLevelChanged);
     QSignalSpy any(&state, &NimboBarState::changed);

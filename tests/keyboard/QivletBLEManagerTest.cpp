@@ -3,6 +3,7 @@
 #include "keyboard/BLEConnectionStatus.h"
 #include "keyboard/QivletCommand.h"
 #include "platform/KeyboardGatt.h"
+#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
 
@@ -299,6 +300,40 @@ TEST(KeyboardLink, ARenameShowsAtOnceAndARefusedOneGivesTheEarlierNameBack)
         link.changeDeviceName(QStringLiteral("Qivlet Desk"));
         EXPECT_EQ(link.deviceName(), std::nullopt);
     }
+}
+
+// The name a link reads, or renames the keyboard to, is kept: a link that has read none
+// (the next start, another copy of the user's without the keyboard) names the keyboard
+// by it, and hears of a new one; with none ever read it names none.
+TEST(KeyboardLink, TheNameReadIsKeptForTheNextStartAndTheUsersOtherCopies)
+{
+    SimulatedLink sim;
+    SimulatedLink other;  // another copy: its own keyboard link, the user's defaults
+    other.defaults.reset(UserDefaults::atPath(sim.defaults->filePath()));
+    other.keyboard.setAdvertising(false);
+    auto& otherLink = other.connected();
+    EXPECT_EQ(otherLink.knownDeviceName(), std::nullopt);
+
+    auto& link = sim.connected();
+    ASSERT_EQ(link.deviceName(), QStringLiteral("Qivlet Keyboard"));
+    QSignalSpy told(&otherLink, &QivletBLEManager::deviceNameChanged);
+    ASSERT_TRUE(waitForEvents([&] { return otherLink.knownDeviceName() == QStringLiteral("Qivlet Keyboard") && told.count() > 0; }));
+    EXPECT_EQ(otherLink.deviceName(), std::nullopt) << "a name read here is no name the other link read";
+
+    link.changeDeviceName(QStringLiteral("Qivlet Desk"));
+    sim.run(200ms);
+    EXPECT_TRUE(waitForEvents([&] { return otherLink.knownDeviceName() == QStringLiteral("Qivlet Desk"); }));
+    // A refused rename gives the earlier name back, and that is kept.
+    sim.keyboard.rejectCommand(QivletCommand::Byte::changeName, 0x02);
+    link.changeDeviceName(QStringLiteral("Qivlet Nope"));
+    sim.settle();
+    EXPECT_EQ(link.deviceName(), QStringLiteral("Qivlet Desk"));
+    EXPECT_TRUE(waitForEvents([&] { return otherLink.knownDeviceName() == QStringLiteral("Qivlet Desk"); }));
+
+    // The next start, before it connects.
+    sim.link.reset();
+    sim.keyboard.setAdvertising(false);
+    EXPECT_EQ(sim.create().knownDeviceName(), QStringLiteral("Qivlet Desk"));
 }
 
 TEST(KeyboardLink, ScanTimesOutIntoWaitingAndAnEarlierScansTimeOutLeavesALaterScanAlone)

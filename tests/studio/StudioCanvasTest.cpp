@@ -70,7 +70,7 @@ TEST_F(StudioCanvasTest, PreviewStateGenerationAppearanceAndName)
     }
     EXPECT_EQ(canvas().appearance(), QStringLiteral("nimboBarEmbedded"));
     EXPECT_EQ(canvas().modePanelTitle(), QStringLiteral("Agent 模式"));
-    EXPECT_EQ(canvas().deviceName(), QStringLiteral("Qivlet Mini"));
+    EXPECT_EQ(canvas().deviceName(), QStringLiteral("—"));
 
     studio.setLightBarPreview(IDEState::sessionEnd);
     makeStudio(QivletStudioPresentation::standalone);

@@ -152,11 +152,10 @@ bool DeviceInfoViewModel::claimedElsewhere() const { return m_link && m_link->he
 
 QString DeviceInfoViewModel::deviceNameText() const
 {
-    // The copy without the keyboard has read no name, and makes none up.
-    if (claimedElsewhere())
-        return QStringLiteral("—");
-    const auto name = m_link ? m_link->deviceName() : std::nullopt;
-    return name.value_or(DeviceInfoChromeTexts::of(m_chrome).unnamedDevice);
+    // The name as last read; the copy without the keyboard makes none up.
+    if (const auto name = m_link ? m_link->knownDeviceName() : std::nullopt)
+        return *name;
+    return claimedElsewhere() ? QStringLiteral("—") : DeviceInfoChromeTexts::of(m_chrome).unnamedDevice;
 }
 
 QString DeviceInfoViewModel::batteryText() const

@@ -78,8 +78,8 @@ QString QivletDeviceManagementPaneModel::pointerBadge()
 
 QString QivletDeviceManagementPaneModel::deviceName() const
 {
-    const auto name = m_link ? m_link->deviceName() : std::nullopt;
-    return name.value_or(QStringLiteral("Qivlet Mini"));
+    const auto name = m_link ? m_link->knownDeviceName() : std::nullopt;
+    return name.value_or(QStringLiteral("—"));
 }
 
 bool QivletDeviceManagementPaneModel::isConnected() const

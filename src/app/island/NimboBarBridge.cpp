@@ -1,5 +1,6 @@
 #include "app/island/NimboBarBridge.h"
 
+#include "agentmanager/AgentManager.h"
 #include "foundation/NotificationCenter.h"
 #include "island/NimboBarIslandAppearanceSettings.h"
 #include "island/NimboBarState.h"
@@ -23,9 +24,11 @@ NimboBarBridge::NimboBarBridge(NotificationCenter* notifications, QObject* paren
 NimboBarBridge::~NimboBarBridge() = default;
 
 void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voiceRelay,
-                            StudioSpeechService& nativeSpeech, std::function<void()> onOpenMainWindow)
+                            StudioSpeechService& nativeSpeech, std::function<void()> onOpenMainWindow,
+                            AgentManager* agents)
 {
     m_bleManager = &bleManager;
+    m_agents = agents;
     m_voiceRelay = &voiceRelay;
     m_speech = &nativeSpeech;
     m_state->onOpenMainWindow = std::move(onOpenMainWindow);
@@ -39,6 +42,8 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
     QivletLiveState* const live = bleManager.liveState();
 
     follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::connectionChanged);
+    if (agents)
+        follow(agents, &AgentManager::keyboardHolderChanged, &NimboBarBridge::otherHolderChanged);
     follow(&bleManager, &QivletBLEManager::batteryLevelChanged, &NimboBarBridge::batteryChanged);
     follow(&bleManager, &QivletBLEManager::deviceNameChanged, &NimboBarBridge::deviceNameChanged);
     follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::leverChanged);
@@ -60,7 +65,8 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
     syncAppearance();
     syncAgentStatus();
     // The sources' current values, as each would deliver them on subscribing.
-    for (const auto handler : {&NimboBarBridge::connectionChanged, &NimboBarBridge::batteryChanged,
+    for (const auto handler : {&NimboBarBridge::connectionChanged, &NimboBarBridge::otherHolderChanged,
+                               &NimboBarBridge::batteryChanged,
                                &NimboBarBridge::deviceNameChanged, &NimboBarBridge::leverChanged,
                                &NimboBarBridge::listeningChanged, &NimboBarBridge::recordingChanged,
                                &NimboBarBridge::agentWorkChanged})
@@ -80,6 +86,20 @@ void NimboBarBridge::connectionChanged()
     syncAppearance();
 }
 
+void NimboBarBridge::otherHolderChanged()
+{
+    NimboBarOtherHolder other = NimboBarOtherHolder::none;
+    if (m_agents) {
+        switch (m_agents->keyboardHolder()) {
+        case KeyboardHolder::agentDaemon: other = NimboBarOtherHolder::agent; break;
+        case KeyboardHolder::anotherCopy: other = NimboBarOtherHolder::otherWindow; break;
+        case KeyboardHolder::qivletStudio:
+        case KeyboardHolder::nobody: break;
+        }
+    }
+    m_state->setKeyboardOtherHolder(other);
+}
+
 void NimboBarBridge::batteryChanged()
 {
     if (m_bleManager)
@@ -89,7 +109,7 @@ void NimboBarBridge::batteryChanged()
 void NimboBarBridge::deviceNameChanged()
 {
     if (m_bleManager)
-        m_state->setDeviceName(m_bleManager->deviceName());
+        m_state->setDeviceName(m_bleManager->knownDeviceName());
 }
 
 void NimboBarBridge::leverChanged()

@@ -12,15 +12,17 @@
 #include <memory>
 #include <optional>
 
+class AgentManager;
 class NimboBarState;
 class NotificationCenter;
 class QivletBLEManager;
 class StudioSpeechService;
 class StudioVoiceRelay;
 
-// Keeps the application's one island state in step with the keyboard link, the
-// voice services, the AI tools' work and the stored island settings, and turns the
-// agents' live light state into the island's agent status, task title and progress.
+// Keeps the application's one island state in step with the keyboard link and who
+// else holds the keyboard, the voice services, the AI tools' work and the stored
+// island settings, and turns the agents' live light state into the island's agent
+// status, task title and progress.
 //
 // The island's "agent running" is an AI tool at work as its hooks report it
 // through the daemon's live state (QivletLiveState::agentWorking), never the mere
@@ -65,8 +67,9 @@ public:
     // (whose pending deliveries are dropped), and sets the state's open-main-window
     // action. The appearance and the agent status are applied at once; every value
     // of the link and the voice services follows on the next turn of the loop.
+    // `agents` tells who else holds the keyboard (none: nobody else does).
     void attach(QivletBLEManager& bleManager, StudioVoiceRelay& voiceRelay, StudioSpeechService& nativeSpeech,
-                std::function<void()> onOpenMainWindow);
+                std::function<void()> onOpenMainWindow, AgentManager* agents = nullptr);
 
     // Recording (either kind) shows listening; otherwise the live light state
     // (negative counts as 0, above 255 as 255), and when that is none of the nine,
@@ -96,6 +99,7 @@ private:
     void later(void (NimboBarBridge::*handler)());
 
     void connectionChanged();
+    void otherHolderChanged();
     void batteryChanged();
     void deviceNameChanged();
     void leverChanged();
@@ -114,6 +118,7 @@ private:
     QPointer<QivletBLEManager> m_bleManager;
     QPointer<StudioVoiceRelay> m_voiceRelay;
     QPointer<StudioSpeechService> m_speech;
+    QPointer<AgentManager> m_agents;
     // The context of every subscription of the last attach; replaced by the next.
     std::unique_ptr<QObject> m_subscriptions;
 };

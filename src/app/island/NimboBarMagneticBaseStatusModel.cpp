@@ -37,12 +37,13 @@ bool NimboBarMagneticBaseStatusModel::connected() const { return m_state && m_st
 
 QColor NimboBarMagneticBaseStatusModel::linkDotColor() const
 {
-    return connected() ? QColor::fromRgbF(0.26f, 0.91f, 0.42f) : QColor::fromRgbF(1, 1, 1, 0.2f);
+    return m_state && NimboBarOtherHolders::linked(m_state->keyboardConnected(), m_state->keyboardOtherHolder()) ? QColor::fromRgbF(0.26f, 0.91f, 0.42f) : QColor::fromRgbF(1, 1, 1, 0.2f);
 }
 
 QString NimboBarMagneticBaseStatusModel::linkText() const
 {
-    return connected() ? QStringLiteral("Connected") : QStringLiteral("Offline");
+    return m_state ? NimboBarOtherHolders::linkText(m_state->keyboardConnected(), m_state->keyboardOtherHolder())
+                   : QStringLiteral("Offline");
 }
 
 bool NimboBarMagneticBaseStatusModel::focusRunning() const { return m_focusTimer && m_focusTimer->isRunning(); }

@@ -37,15 +37,18 @@ public:
     NimboBarFocusTimerStore* focusTimer() const;
     void setFocusTimer(NimboBarFocusTimerStore* timer);
 
-    // Green (0.26, 0.91, 0.42) while connected, else white at 0.2.
+    // Green (0.26, 0.91, 0.42) while anyone is connected to the keyboard (the
+    // application's link, the daemon, another window), else white at 0.2.
     QColor linkDotColor() const;
-    // "Connected" or "Offline".
+    // Who is connected (NimboBarOtherHolders::linkText): "Connected", "Via Agent",
+    // "Other window" or "Offline".
     QString linkText() const;
     bool focusRunning() const;
     // "专注中" while the timer runs, else "专注".
     QString focusTitle() const;
     // Warm (1, 0.78, 0.28) while the timer runs, else white at 0.45.
     QColor focusColor() const;
+    // Only the application's own link hears the battery.
     bool showsBattery() const { return connected(); }
     // The level and "%": "75%".
     QString batteryText() const;

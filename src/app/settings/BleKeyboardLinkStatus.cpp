@@ -12,6 +12,6 @@ BleKeyboardLinkStatus::BleKeyboardLinkStatus(QivletBLEManager& link, QObject* pa
 
 bool BleKeyboardLinkStatus::isConnected() const { return m_link.isConnected(); }
 
-std::optional<QString> BleKeyboardLinkStatus::deviceName() const { return m_link.deviceName(); }
+std::optional<QString> BleKeyboardLinkStatus::deviceName() const { return m_link.knownDeviceName(); }
 
 int BleKeyboardLinkStatus::batteryLevel() const { return m_link.batteryLevel(); }

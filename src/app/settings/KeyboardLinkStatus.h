@@ -17,7 +17,8 @@ public:
     using QObject::QObject;
 
     virtual bool isConnected() const = 0;
-    // The keyboard's Bluetooth name; absent until a keyboard connected (or when it has none).
+    // The keyboard's Bluetooth name as last read, also by another copy of the user's
+    // (kept); absent while none was ever read.
     virtual std::optional<QString> deviceName() const = 0;
     // Percent; 0 until the keyboard reported its charge.
     virtual int batteryLevel() const = 0;

@@ -34,7 +34,7 @@ bool QivletSettingsSidebarDeviceCardModel::connected() const { return holder() !
 QString QivletSettingsSidebarDeviceCardModel::nameText() const
 {
     const std::optional<QString> name = m_link ? m_link->deviceName() : std::nullopt;
-    return name ? *name : QStringLiteral("Qivlet Mini");
+    return name ? *name : QStringLiteral("—");
 }
 
 QString QivletSettingsSidebarDeviceCardModel::connectionText() const { return KeyboardHolders::connectionWord(holder()); }

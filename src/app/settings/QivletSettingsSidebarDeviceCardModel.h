@@ -37,6 +37,7 @@ public:
 
     // Somebody is connected to the keyboard: the application's link or the daemon.
     bool connected() const;
+    // The keyboard's name as last read; "—" while none was.
     QString nameText() const;
     QString connectionText() const;
     QString batteryText() const;

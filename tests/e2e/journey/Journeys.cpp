@@ -28,6 +28,8 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"another-copy-holds-the-keyboard", Journeys::anotherCopyHoldsTheKeyboard},
     {"holder-writes-what-the-other-kept", Journeys::holderWritesWhatTheOtherKept},
     {"other-copy-keeps-a-change", Journeys::otherCopyKeepsAChange},
+    {"holder-hands-back-then-saves", Journeys::holderHandsBackThenSaves},
+    {"second-copy-after-a-hand-back", Journeys::secondCopyAfterAHandBack},
     {"studio-asks-a-stopped-daemon", Journeys::studioAsksAStoppedDaemon},
     {"device-page-owner-both-ways", Journeys::devicePageOwnerBothWays},
     {"settings-lock-held-elsewhere", Journeys::settingsLockHeldElsewhere},

@@ -105,6 +105,17 @@ void holderWritesWhatTheOtherKept(JourneyUser& user);
 // key 1 ("Unwritten1"); the status menu's quit asks first and names it, with the first
 // copy's kept edit of key 2 beside it.
 void otherCopyKeepsAChange(JourneyUser& user);
+// Two copies of one user, with a daemon run by hand; this one holds the keyboard claim:
+// it selects Mode 1's key 4, writes and hands the keyboard back to the daemon with
+// 完成编辑; once the file $QIVLET_JOURNEY_OTHER_READY is there (the other copy came up
+// and looked), it keeps key 4's description "A4" without taking the keyboard back, and
+// waits until the file $QIVLET_JOURNEY_OTHER_DONE is there.
+void holderHandsBackThenSaves(JourneyUser& user);
+// The other copy of the same, started after the hand-back: it says the daemon holds the
+// keyboard (in its write bar, status line, card and island) and the other copy
+// ($QIVLET_JOURNEY_HOLDER_DISPLAY) the editing, names the keyboard as last read, then
+// says the other copy's save of key 4 came in until its own next edit.
+void secondCopyAfterAHandBack(JourneyUser& user);
 // With the daemon beside it stopped (its process $QIVLET_JOURNEY_DAEMON_PID): the studio's
 // request for the keyboard times out and says so with a retry; the daemon resumed, its late
 // answer completes the hand-over and key 2's new description is written.

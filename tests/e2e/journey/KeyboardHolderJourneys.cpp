@@ -9,6 +9,10 @@
 #include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/StudioKeyboardLease.h"
 
+#include "app/QivletConfigApp.h"
+#include "app/island/NimboBarBridge.h"
+#include "app/island/NimboBarMagneticBaseStatusModel.h"
+
 #include "studio/QivletStudioStore.h"
 
 #include <QAction>
@@ -211,6 +215,93 @@ void Journeys::otherCopyKeepsAChange(JourneyUser& user)
     user.check(asked.startsWith(QStringLiteral("退出 Qivlet Studio？"))
                    && asked.contains(QStringLiteral("还有 2 项更改没有写入键盘（Key 1 · Mode 1、Key 2 · Mode 1）；它们保留在本机")),
                QStringLiteral("the quit asks \"%1\"").arg(asked));
+}
+
+void Journeys::holderHandsBackThenSaves(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    const AgentManager& agents = AgentManager::shared();
+    user.step(QStringLiteral("this copy borrows the keyboard"));
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil([&] { return holderStudioConnected(user) && agents.isKeyboardLent(); },
+                           QStringLiteral("the keyboard never came here"), 90s))
+        return;
+    user.step(QStringLiteral("Mode 1's key 4 selected, 写入键盘, then 完成编辑"));
+    if (!user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode)) || !user.click(QStringLiteral("partTab_key4"))
+        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
+        || !user.click(QStringLiteral("writeButton"))
+        || !user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
+                           QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s)
+        || !user.click(QStringLiteral("alertButton_完成编辑"))
+        || !user.waitUntil([&] { return agents.keyboardHolder() == KeyboardHolder::agentDaemon && !agents.isKeyboardLent(); },
+                           QStringLiteral("the daemon never took the keyboard back: the holder reads ") + agents.keyboardHolderText(), 60s))
+        return;
+    user.step(QStringLiteral("the daemon holds the keyboard; the other copy may come"));
+    const QString ready = qEnvironmentVariable("QIVLET_JOURNEY_OTHER_READY");
+    if (!user.waitUntil([&] { return QFile::exists(ready); }, QStringLiteral("the other copy never came up"), 300s))
+        return;
+    user.step(QStringLiteral("key 4's description \"A4\" is kept, the keyboard left to the daemon"));
+    if (!user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("A4")))
+        return;
+    user.waitUntil([] { return storedDescription(QivletKeyRole::submit) == QStringLiteral("A4"); }, QStringLiteral("the change is not kept"));
+    user.check(agents.keyboardHolder() == KeyboardHolder::agentDaemon,
+               QStringLiteral("the edit took the keyboard: the holder reads ") + agents.keyboardHolderText());
+    user.step(QStringLiteral("the other copy looks and quits"));
+    const QString otherDone = qEnvironmentVariable("QIVLET_JOURNEY_OTHER_DONE");
+    user.waitUntil([&] { return QFile::exists(otherDone); }, QStringLiteral("the other copy never quit"), 300s);
+}
+
+void Journeys::secondCopyAfterAHandBack(JourneyUser& user)
+{
+    const AgentManager& agents = AgentManager::shared();
+    KeyboardClaim::Holder holder;
+    holder.display = qEnvironmentVariable("QIVLET_JOURNEY_HOLDER_DISPLAY");
+    const QString says = BluetoothHandOverTexts::anotherCopyHolds(holder, KeyboardHolder::agentDaemon);
+    user.step(QStringLiteral("the daemon holds the keyboard, and this copy says so"));
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil([&] { return agents.keyboardClaimNotOurs() && agents.keyboardHolder() == KeyboardHolder::agentDaemon; },
+                           QStringLiteral("the holder reads %1").arg(agents.keyboardHolderText()), 60s))
+        return;
+    user.check(agents.keyboardProblem() == says, QStringLiteral("the agent manager says \"%1\"").arg(agents.keyboardProblem()));
+    user.waitUntil([&] { return user.textOf(QStringLiteral("keyboardProblem")) == says; },
+                   QStringLiteral("the write bar says \"%1\"").arg(user.textOf(QStringLiteral("keyboardProblem"))));
+    user.waitUntil([&] { return holderStudioText(user, "syncStatusMessage") == says; },
+                   QStringLiteral("the status line says \"%1\"").arg(holderStudioText(user, "syncStatusMessage")));
+    holderWriteIsRefused(user);
+    QQuickItem* card = user.item(QStringLiteral("deviceCard"));
+    user.check(user.textOf(QStringLiteral("connectionText"), card) == QStringLiteral("Agent 已连接"),
+               QStringLiteral("the keyboard card says \"%1\"").arg(user.textOf(QStringLiteral("connectionText"), card)));
+    NimboBarMagneticBaseStatusModel strip;
+    strip.setState(&user.app().nimboBarBridge().state());
+    user.check(strip.linkText() == QStringLiteral("Via Agent"), QStringLiteral("the island's strip says \"%1\"").arg(strip.linkText()));
+
+    user.step(QStringLiteral("the keyboard is named as the other copy last read it"));
+    const QString name = QStringLiteral("Qivlet Keyboard");
+    user.check(user.textOf(QStringLiteral("deviceName"), card) == name,
+               QStringLiteral("the keyboard card names \"%1\"").arg(user.textOf(QStringLiteral("deviceName"), card)));
+    QQuickItem* canvas = user.item(QStringLiteral("studioCanvasPane"));
+    user.check(user.textOf(QStringLiteral("deviceName"), canvas) == name,
+               QStringLiteral("the canvas names \"%1\"").arg(user.textOf(QStringLiteral("deviceName"), canvas)));
+    holderKeepAShot(user, "the copy after the hand-back");
+
+    user.step(QStringLiteral("key 2 selected; the other copy's save of key 4 comes in and is said"));
+    const QString taken = QStringLiteral("已换成另一个窗口保存的 Key 4 · Mode 1。");
+    if (!user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode)) || !user.click(QStringLiteral("partTab_key2"))
+        || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field")))
+        return;
+    QFile ready(qEnvironmentVariable("QIVLET_JOURNEY_OTHER_READY"));
+    if (!user.check(ready.open(QIODevice::WriteOnly), QStringLiteral("the other copy cannot be told")))
+        return;
+    ready.close();
+    if (!user.waitUntil([&] { return holderStudioText(user, "syncStatusMessage") == taken; },
+                        QStringLiteral("the status line says \"%1\"").arg(holderStudioText(user, "syncStatusMessage")), 60s))
+        return;
+    holderKeepAShot(user, "the other copy's save", QStringLiteral("-other-save"));
+    user.step(QStringLiteral("key 2's description typed here: the line about the other copy's save leaves"));
+    if (!user.typeInto(QStringLiteral("descriptionField"), QStringLiteral("B2")))
+        return;
+    user.waitUntil([&] { return holderStudioText(user, "syncStatusMessage") == says; },
+                   QStringLiteral("the status line says \"%1\"").arg(holderStudioText(user, "syncStatusMessage")));
 }
 
 void Journeys::studioAsksAStoppedDaemon(JourneyUser& user)

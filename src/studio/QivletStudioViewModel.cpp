@@ -137,13 +137,18 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(&m_defaults, &UserDefaults::waitingForLockChanged, this, &QivletStudioViewModel::sayWhetherAnotherWindowSaves);
     if (m_defaults.isWaitingForLock())
         sayWhetherAnotherWindowSaves();
+    // Another copy's save can be seen by a read in the middle of a view's binding; it is
+    // taken on the next turn, so that no getter announces a change of what it reads.
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        const auto later = [this](void (QivletStudioViewModel::*take)()) {
+            QMetaObject::invokeMethod(this, take, Qt::QueuedConnection);
+        };
         if (key == QLatin1String(kPreviewGenerationKey))
             onPreviewGenerationChanged();
         else if (key == QivletStudioStore::kKey)
-            takeStoredDraftChanges();
+            later(&QivletStudioViewModel::takeStoredDraftChanges);
         else if (key == QivletModeNameStore::kKey)
-            takeStoredModeNames();
+            later(&QivletStudioViewModel::takeStoredModeNames);
         else if (key == QLatin1String(kUnifiedOnboardingCompletedKey))
             emit unifiedOnboardingCompletedChanged();
     });

@@ -109,6 +109,17 @@ Fault faultOf(std::string_view message, int at)
     return Fault::badValue;
 }
 
+// What the drafts took begins with a "+" or a byte beyond ASCII in a bare key, or with
+// the "0x" of a hexadecimal float; a text with none of them needs no second reading.
+bool mayHoldDraftSyntax(std::string_view text)
+{
+    for (const char c : text) {
+        if (c == '+' || static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    }
+    return has(text, "0x"sv) || has(text, "0X"sv);
+}
+
 bool unclosed(Fault fault)
 {
     return fault == Fault::unclosedString || fault == Fault::unclosedArray || fault == Fault::unclosedInlineTable;
@@ -132,6 +143,8 @@ std::optional<Problem> firstProblem(const std::string& text)
         return problem;
     }
 
+    if (!mayHoldDraftSyntax(text))
+        return std::nullopt;
     const TomlText doc = TomlText::parse(text);
     std::optional<Problem> problem;
     if (const std::optional<TomlText::DraftSyntax>& draft = doc.firstDraftSyntax())

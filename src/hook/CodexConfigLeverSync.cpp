@@ -23,14 +23,10 @@ std::string trimmed(const std::string& line)
     return line.substr(begin, end - begin);
 }
 
-}  // namespace
-
-std::string policyLine() { return R"(approval_policy = "on-request")"; }
-
-std::optional<std::string> edited(const std::string& text)
+// The text with the policy line in place, as its lines read; nothing when it already
+// reads so or has no safe place for it. Whether the text is TOML is not asked here.
+std::optional<std::string> withPolicyLine(const std::string& text)
 {
-    if (TomlTextCheck::firstProblem(text))
-        return std::nullopt;
     const std::string line = policyLine();
     TomlTextEditor editor(text);
     const TomlText& doc = editor.document();
@@ -50,17 +46,34 @@ std::optional<std::string> edited(const std::string& text)
     return editor.text();
 }
 
+}  // namespace
+
+std::string policyLine() { return R"(approval_policy = "on-request")"; }
+
+// The whole TOML reading, the dearer one, only for a text that is to change.
+std::optional<std::string> edited(const std::string& text)
+{
+    std::optional<std::string> next = withPolicyLine(text);
+    if (next && TomlTextCheck::firstProblem(text))
+        return std::nullopt;
+    return next;
+}
+
 std::optional<TomlTextCheck::Problem> apply()
 {
     const std::string path = PathNames::codexConfig();
     const LeverConfigFile::Read current = LeverConfigFile::read(path);
     if (current.status != LeverConfigFile::Read::Status::Ok)
         return std::nullopt;
-    if (const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(current.bytes))
-        return problem;
-    LeverConfigFile::rewrite(path, current.bytes,
-                             [](const std::string& text) { return edited(text); });
-    return std::nullopt;
+    std::optional<TomlTextCheck::Problem> problem;
+    LeverConfigFile::rewrite(path, current.bytes, [&problem](const std::string& text) -> std::optional<std::string> {
+        problem.reset();
+        std::optional<std::string> next = withPolicyLine(text);
+        if (next && (problem = TomlTextCheck::firstProblem(text)))
+            return std::nullopt;
+        return next;
+    });
+    return problem;
 }
 
 }  // namespace CodexConfigLeverSync

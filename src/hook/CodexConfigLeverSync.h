@@ -23,8 +23,8 @@ std::string policyLine();
 std::optional<std::string> edited(const std::string& text);
 
 // Rewrites the file when it exists, can be read and differs; never creates it and
-// never fails outward. Where the file is no valid TOML it is left as it is and
-// the problem returned, for the log.
+// never fails outward. Where the file would change but is no valid TOML it is left
+// as it is and the problem returned, for the log.
 std::optional<TomlTextCheck::Problem> apply();
 
 }  // namespace CodexConfigLeverSync

@@ -1,6 +1,9 @@
 // Round trip of `qivletconfig-agent hook Stop`, with a running daemon and with none,
-// as a ratio to starting /bin/true in the same run, and the hook's peak resident
-// memory. Runs are interleaved so that the machine's load hits all three alike.
+// and of `hook CodexSessionStart`, which reads Codex's config.toml: with its policy
+// line in place (read by its lines only, the common case) and with a policy to mend
+// (read whole as TOML, then written), as a ratio to starting /bin/true in the same run,
+// and the hook's peak resident memory. Runs are interleaved so that the machine's load
+// hits them all alike.
 //
 //   hook_roundtrip [runs]     (default 300 of each)
 #include "BenchProcess.h"
@@ -95,6 +98,24 @@ pid_t startDaemon(const fs::path& bin, const std::string& socketPath, const std:
     return -1;
 }
 
+// Codex's configuration as the installer leaves it, with the trust records Codex
+// adds and projects of the user's: what a session start reads and checks.
+std::string codexConfig(const std::string& policy)
+{
+    std::string text = "model = \"gpt-5\"\napproval_policy = \"" + policy + "\"\n\n[features]\nhooks = true\n\n"
+                       "# BEGIN Qivlet Codex Hooks\n";
+    for (const std::string event : {"SessionStart", "PreToolUse", "PermissionRequest", "PostToolUse", "UserPromptSubmit", "Stop"}) {
+        text += "\n[[hooks." + event + "]]\nmatcher = \"\"\n\n[[hooks." + event + ".hooks]]\ntype = \"command\"\n"
+                "command = \"/bin/zsh -lc ''\\\\''/opt/Qivlet Studio/qivletconfig-agent'\\\\'' hook Codex" + event + "'\"\n"
+                "timeout = 10\n\n[hooks.state.\"/home/u/.codex/config.toml:" + event + ":0:0\"]\n"
+                "trusted_hash = \"sha256:" + std::string(64, 'a') + "\"\n";
+    }
+    text += "# END Qivlet Codex Hooks\n";
+    for (int i = 0; i < 20; ++i)
+        text += "\n[projects.\"/home/u/src/project-" + std::to_string(i) + "\"]\ntrust_level = \"trusted\"\n";
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -107,7 +128,15 @@ int main(int argc, char** argv)
     const fs::path folder = mkdtemp(folderTemplate);
     const std::string socketPath = (folder / "agent.sock").string();
     const std::string home = "HOME=" + (folder / "home").string();
-    fs::create_directories(folder / "home");
+    fs::create_directories(folder / "home/.codex");
+    const fs::path configPath = folder / "home/.codex/config.toml";
+    const auto writeConfig = [&configPath](const std::string& text) {
+        std::FILE* config = std::fopen(configPath.c_str(), "w");
+        std::fwrite(text.data(), 1, text.size(), config);
+        std::fclose(config);
+    };
+    const std::string inLine = codexConfig("on-request");
+    const std::string toMend = codexConfig("never");
 
     const auto daemonEnv = BenchProcess::environmentWith({home, "QIVLET_AGENT_SOCKET=" + socketPath, "QIVLET_KEYBOARD=simulator:" + (folder / "no-keyboard.sock").string()});
     const auto noDaemonEnv = BenchProcess::environmentWith({home, "QIVLET_AGENT_SOCKET=" + (folder / "absent.sock").string()});
@@ -119,9 +148,11 @@ int main(int argc, char** argv)
 
     const std::vector<std::string> trueArgv{"/bin/true"};
     const std::vector<std::string> hookArgv{agent, "hook", "Stop"};
-    std::vector<double> trueMs, daemonMs, noDaemonMs;
+    const std::vector<std::string> codexArgv{agent, "hook", "CodexSessionStart"};
+    std::vector<double> trueMs, daemonMs, noDaemonMs, codexMs, mendMs;
     long peakKb = 0;
     int failures = 0;
+    int unmended = 0;
     for (int i = 0; i < runs; ++i) {
         trueMs.push_back(timedRun(trueArgv, noDaemonEnv).ms);
         if (daemon > 0) {
@@ -134,6 +165,17 @@ int main(int argc, char** argv)
         failures += s.status != 0;
         peakKb = std::max(peakKb, s.maxRssKb);
         noDaemonMs.push_back(s.ms);
+        writeConfig(inLine);
+        const Sample codex = timedRun(codexArgv, noDaemonEnv);
+        failures += codex.status != 0;
+        peakKb = std::max(peakKb, codex.maxRssKb);
+        codexMs.push_back(codex.ms);
+        writeConfig(toMend);
+        const Sample mend = timedRun(codexArgv, noDaemonEnv);
+        failures += mend.status != 0;
+        peakKb = std::max(peakKb, mend.maxRssKb);
+        mendMs.push_back(mend.ms);
+        unmended += fs::file_size(configPath) != inLine.size();  // the policy line was not put in place
     }
     if (daemon > 0) {
         kill(daemon, SIGTERM);
@@ -147,13 +189,23 @@ int main(int argc, char** argv)
     if (!daemonMs.empty())
         std::printf("  hook Stop, daemon running %8.3f ms   ratio %.2f (target <= 1.5)\n", median(daemonMs), median(daemonMs) / base);
     std::printf("  hook Stop, no daemon      %8.3f ms   ratio %.2f (target <= 1.5)\n", median(noDaemonMs), median(noDaemonMs) / base);
+    std::printf("  CodexSessionStart, in line %7.3f ms   ratio %.2f (target <= 1.5; %zu-byte config.toml)\n",
+                median(codexMs), median(codexMs) / base, inLine.size());
+    std::printf("  CodexSessionStart, mended %8.3f ms   ratio %.2f (read whole as TOML, then written)\n",
+                median(mendMs), median(mendMs) / base);
     std::printf("  hook peak resident memory %8ld KiB\n", peakKb);
     if (failures)
         std::printf("  %d hook runs did not exit with status 0\n", failures);
+    if (unmended)
+        std::printf("  %d CodexSessionStart runs left the policy to mend as it was\n", unmended);
 
     if (!daemonMs.empty())
         BenchReport::figure("hook_roundtrip", "hook Stop, daemon running, to /bin/true", median(daemonMs) / base, "x", "<= 1.5");
     BenchReport::figure("hook_roundtrip", "hook Stop, no daemon, to /bin/true", median(noDaemonMs) / base, "x", "<= 1.5");
+    BenchReport::figure("hook_roundtrip", "hook CodexSessionStart, policy line in place, no daemon, to /bin/true",
+                        median(codexMs) / base, "x", "<= 1.5");
+    BenchReport::figure("hook_roundtrip", "hook CodexSessionStart, policy mended (TOML read, file written), to /bin/true",
+                        median(mendMs) / base, "x", "");
     BenchReport::figure("hook_roundtrip", "hook peak resident memory", static_cast<double>(peakKb) / 1024.0, "MiB");
-    return failures ? 1 : 0;
+    return failures || unmended ? 1 : 0;
 }

@@ -56,8 +56,11 @@ QString definitionNotWritable(const QString& path)
 
 QString liveStateNotWritten(const QString& path, const QString& reason)
 {
+    // The system's words name the path again ("cannot replace <path>: Is a directory"): said once.
+    const qsizetype named = reason.indexOf(path + QStringLiteral(": "));
+    const QString why = named >= 0 ? reason.mid(named + path.size() + 2) : reason;
     return QStringLiteral("Agent 写不进实时状态文件 %1（%2）：灵动岛看不到 AI 工具的工作状态。若那里是个文件夹，确认它没用就移走。")
-        .arg(path, reason);
+        .arg(path, why);
 }
 
 QString unitPathUnusable(const QString& path)

@@ -74,10 +74,9 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     , m_handover(std::make_unique<StudioKeyboardHandover>(m_link, m_services.agent, m_scheduler))
     , m_speechRereadTimer(m_scheduler)
 {
-    bool setAside = false;
-    m_studioDraft = QivletStudioStore(m_defaults).load(&setAside).value_or(QivletStudioDraft::defaultDraft());
-    if (setAside)
-        setSyncStatusMessage(StudioSharedDraft::setAsideText());
+    m_studioDraft = QivletStudioStore(m_defaults).load(&m_draftSetAside).value_or(QivletStudioDraft::defaultDraft());
+    if (m_draftSetAside)
+        setSyncStatusMessage(StudioSharedDraft::setAsideText(), [this] { return m_draftSetAside; });
     m_sharedDraft = std::make_unique<StudioSharedDraft>(m_defaults, m_studioDraft);
     // The module and light-preset states are the link's; the studio's changes reach it.
     connect(&m_link, &QivletBLEManager::magneticModuleStateChanged, this, &QivletStudioViewModel::magneticModuleStateChanged);
@@ -99,6 +98,9 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(m_handover.get(), &StudioKeyboardHandover::statusMessage, this, [this](const QString& text) {
         // A hand-back under way is said while it runs; why the keyboard is not to be
         // had, while it is not.
+        // That the studio takes the keyboard says less than that the configuration was set aside.
+        if (m_draftSetAside && text == StudioKeyboardHandover::editingText())
+            return;
         if (text == StudioKeyboardHandover::handingBackText())
             setSyncStatusMessage(text, [this] { return m_handover->isTransitioning(); });
         else if (const QString problem = keyboardProblem(); !problem.isEmpty() && text == problem)
@@ -195,6 +197,8 @@ void QivletStudioViewModel::setStudioDraft(const QivletStudioDraft& draft)
 {
     if (draft == m_studioDraft)
         return;
+    if (std::exchange(m_draftSetAside, false))
+        reconsiderStatusLine();
     // `draft` was made from the configuration shown: what another copy saved comes in
     // with this save, not before it.
     m_savingDraft = true;

@@ -531,6 +531,9 @@ private:
     std::unique_ptr<StudioKeyboardHandover> m_handover;
     std::unique_ptr<StudioSharedDraft> m_sharedDraft;
     bool m_savingDraft = false;
+    // The stored configuration could not be read and was set aside: said on the status
+    // line until the first edit.
+    bool m_draftSetAside = false;
     // This copy's own edits of the configuration so far.
     quint64 m_ownEdits = 0;
     StudioWriteFlow* m_writeFlow = nullptr;                // a child

@@ -29,6 +29,7 @@ StudioKeyboardHandover::StudioKeyboardHandover(QivletBLEManager& link, StudioAge
 }
 
 QString StudioKeyboardHandover::handingBackText() { return kHandingBack; }
+QString StudioKeyboardHandover::editingText() { return kEditing; }
 
 void StudioKeyboardHandover::setTransitioning(bool transitioning)
 {

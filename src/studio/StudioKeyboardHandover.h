@@ -37,6 +37,7 @@ public:
     bool isTransitioning() const { return m_isTransitioning; }
     // The line of a hand-back under way: it holds while isTransitioning() does.
     static QString handingBackText();
+    static QString editingText();
 
     // Edit mode begins: the application owns the keyboard (no change when it already does).
     void claimForEditing();

@@ -143,7 +143,7 @@ TEST(AgentManager, WhatTheDaemonCannotStoreIsSaidUntilItCanOrHasGone)
 {
     ManagerFixture f;
     auto daemon = std::make_unique<StubDaemon>(
-        f.socketPath, R"({"connected":true,"liveStateProblem":{"path":"/s/current-ide-state.json","reason":"Is a directory"}})" "\n");
+        f.socketPath, R"({"connected":true,"liveStateProblem":{"path":"/s/current-ide-state.json","reason":"cannot replace /s/current-ide-state.json: Is a directory"}})" "\n");
     ASSERT_TRUE(daemon->listening());
     auto manager = f.manager();
     QSignalSpy changed(manager.get(), &AgentManager::liveStateProblemChanged);

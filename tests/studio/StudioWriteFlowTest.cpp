@@ -1435,6 +1435,12 @@ TEST_F(StudioWriteFlowTest, AnUnreadableStoredConfigurationIsSetAsideAndSaid)
     auto& studio = makeStudio(QivletStudioPresentation::embeddedClient, {}, false);
     EXPECT_EQ(studio.syncStatusMessage(), StudioSharedDraft::setAsideText());
     EXPECT_EQ(sim.defaults->data(QivletStudioStore::kKey + QStringLiteral(".backup")), QByteArray("{ not a configuration"));
+    // The studio shown takes the keyboard: the line still says what was set aside.
+    studio.claimKeyboardForEditing();
+    EXPECT_EQ(studio.syncStatusMessage(), StudioSharedDraft::setAsideText());
+    // Until the first edit.
+    studio.setStudioDraft(describedKey(studio.studioDraft(), QivletKeyRole::approve, QStringLiteral("New")));
+    EXPECT_NE(studio.syncStatusMessage(), StudioSharedDraft::setAsideText());
 }
 
 // The linkage borrows the keyboard only for keys the studio writes by itself: a

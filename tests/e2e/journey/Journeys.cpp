@@ -33,6 +33,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"studio-asks-a-stopped-daemon", Journeys::studioAsksAStoppedDaemon},
     {"device-page-owner-both-ways", Journeys::devicePageOwnerBothWays},
     {"settings-lock-held-elsewhere", Journeys::settingsLockHeldElsewhere},
+    {"what-cannot-be-stored-is-said", Journeys::whatCannotBeStoredIsSaid},
 };
 
 }  // namespace

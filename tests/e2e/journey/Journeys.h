@@ -130,4 +130,9 @@ void devicePageOwnerBothWays(JourneyUser& user);
 // go and the description is saved.
 void settingsLockHeldElsewhere(JourneyUser& user);
 
+// A stored configuration that could not be read was set aside, and the daemon cannot
+// write its live-state file (a folder there): the studio's status line and the linkage
+// page say so.
+void whatCannotBeStoredIsSaid(JourneyUser& user);
+
 }  // namespace Journeys

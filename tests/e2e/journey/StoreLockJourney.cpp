@@ -8,6 +8,7 @@
 #include "studio/StudioSharedDraft.h"
 
 #include <QElapsedTimer>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QTimer>
 
@@ -46,6 +47,16 @@ QString storedDescription()
     return stored ? stored->draft(QivletModeSlot::mode0).key(QivletKeyRole::approve).description : QString();
 }
 
+// The window as it shows, kept at $QIVLET_JOURNEY_SHOT with `suffix` before its ".png".
+void keepAShot(JourneyUser& user, const QString& suffix)
+{
+    QString path = qEnvironmentVariable("QIVLET_JOURNEY_SHOT");
+    if (path.isEmpty())
+        return;
+    path.insert(path.lastIndexOf(QLatin1Char('.')), suffix);
+    user.check(user.scene().window().grabWindow().save(path), QStringLiteral("the shot cannot be kept at ") + path);
+}
+
 }  // namespace
 
 void Journeys::settingsLockHeldElsewhere(JourneyUser& user)
@@ -73,6 +84,7 @@ void Journeys::settingsLockHeldElsewhere(JourneyUser& user)
                    QStringLiteral("the status line says \"%1\"").arg(studio->syncStatusMessage()));
     user.check(storedDescription() == before, QStringLiteral("saved without the lock: \"%1\"").arg(storedDescription()));
     JourneyUser::note(QStringLiteral("  the GUI's longest wait for its events while the lock was held: %1 ms").arg(probe.longestMs()));
+    keepAShot(user, QStringLiteral("-saving-elsewhere"));
 
     user.step(QStringLiteral("the holder goes on and lets go: the change is saved, and the status line moves on"));
     if (!user.check(::kill(pid_t(holder), SIGCONT) == 0, QStringLiteral("the holder cannot be resumed")))
@@ -82,4 +94,23 @@ void Journeys::settingsLockHeldElsewhere(JourneyUser& user)
     user.waitUntil([&] { return studio->syncStatusMessage() != StudioSharedDraft::savingElsewhereText(); },
                    QStringLiteral("the status line still says another window saves"));
     user.check(described() == QLatin1String("Kept7"), QStringLiteral("the studio holds \"%1\"").arg(described()));
+}
+
+void Journeys::whatCannotBeStoredIsSaid(JourneyUser& user)
+{
+    auto* studio = qobject_cast<QivletStudioViewModel*>(user.windowObject("studio"));
+    user.step(QStringLiteral("the studio's status line says the stored configuration was set aside"));
+    if (!user.check(studio != nullptr, QStringLiteral("no studio")) || !user.item(QStringLiteral("studioInspectorPane")))
+        return;
+    user.waitUntil([&] { return user.textOf(QStringLiteral("statusMessage")) == StudioSharedDraft::setAsideText(); },
+                   QStringLiteral("the status line says \"%1\"").arg(user.textOf(QStringLiteral("statusMessage"))));
+    keepAShot(user, QStringLiteral("-set-aside"));
+
+    user.step(QStringLiteral("the linkage page says the daemon cannot write its live state"));
+    if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("agentSegment_status")))
+        return;
+    const QString path = Paths::liveStateFile();
+    user.waitUntil([&] { return user.shows(QStringLiteral("liveStateProblem")) && user.textOf(QStringLiteral("liveStateProblem")).contains(path); },
+                   QStringLiteral("the linkage page says \"%1\"").arg(user.textOf(QStringLiteral("liveStateProblem"))), 30s);
+    keepAShot(user, QStringLiteral("-live-state"));
 }

@@ -4,6 +4,7 @@
 #include "plugins/JSONRPCResponse.h"
 #include "plugins/OutboundResponse.h"
 #include "plugins/PluginInitializeParams.h"
+#include "plugins/PluginProcessTable.h"
 #include "plugins/PluginReaperProtocol.h"
 
 #include <QByteArrayView>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -37,6 +39,8 @@ constexpr std::chrono::milliseconds kExitAfterOutputEnd{100};
 // Reads of the plug-in's output in one turn of the event loop, so that a
 // plug-in that writes without pause cannot hold the host's thread.
 constexpr int kReadsPerTurn = 16;
+// The variable that marks every process of one run.
+constexpr const char kRunMarkVariable[] = "QIVLET_PLUGIN_RUN";
 // Longest unreadable line the log shows whole.
 constexpr qsizetype kShownLineBytes = 256;
 
@@ -199,7 +203,34 @@ void PluginClient::signalProcessGroup(int signal)
 void PluginClient::endProcessGroup()
 {
     signalProcessGroup(SIGKILL);
+    endWhatTheRunLeft();
     m_processGroup = 0;
+}
+
+// The reaper has ended what the plug-in started, unless it could not: killed, or
+// there is none. What still belongs to the run is found in /proc and ended.
+void PluginClient::endWhatTheRunLeft()
+{
+    if (m_processGroup <= 0 || m_runMark.empty())
+        return;
+    const PluginProcessTable::Run run{m_runMark, pid_t(m_processGroup), m_runStartTime};
+    std::vector<pid_t> ended;
+    std::string names;
+    // What one of them started before it died is there in the next look.
+    for (int round = 0; round < 100; ++round) {
+        std::vector<pid_t> left = PluginProcessTable::processesOf(run, ::getpid());
+        std::erase_if(left, [&](pid_t pid) { return std::find(ended.begin(), ended.end(), pid) != ended.end(); });
+        if (left.empty())
+            break;
+        names += (names.empty() ? "" : ", ") + PluginProcessTable::describe(left);
+        for (const pid_t pid : left)
+            ::kill(pid, SIGKILL);
+        ended.insert(ended.end(), left.begin(), left.end());
+    }
+    if (!ended.empty())
+        writeStandardError("[PluginClient] " + m_name.toUtf8() + ": ending " + QByteArray::number(qsizetype(ended.size()))
+                           + (ended.size() == 1 ? " process" : " processes") + " it left running: " + QByteArray::fromStdString(names)
+                           + '\n');
 }
 
 void PluginClient::kill()
@@ -274,12 +305,16 @@ bool PluginClient::start(QString* error)
                                 + m_arguments);
     }
     m_underReaper = !reaper.isEmpty();
+    QProcessEnvironment environment = m_environment ? QProcessEnvironment() : QProcessEnvironment::systemEnvironment();
     if (m_environment) {
-        QProcessEnvironment environment;
         for (auto it = m_environment->cbegin(); it != m_environment->cend(); ++it)
             environment.insert(it.key(), it.value());
-        m_process->setProcessEnvironment(environment);
     }
+    // Inherited by everything the run starts, whatever session or group it goes to.
+    const QString mark = QString::number(QRandomGenerator::system()->generate64(), 16)
+                         + QString::number(QRandomGenerator::system()->generate64(), 16);
+    environment.insert(QLatin1String(kRunMarkVariable), mark);
+    m_process->setProcessEnvironment(environment);
     if (m_workingDirectory)
         m_process->setWorkingDirectory(*m_workingDirectory);
     // The plug-in's output comes through a pipe of our own, so that its end is
@@ -314,6 +349,9 @@ bool PluginClient::start(QString* error)
         return false;
     }
     m_processGroup = m_process->processId();
+    m_runMark = std::string(kRunMarkVariable) + '=' + mark.toStdString();
+    const std::optional<PluginProcessTable::Process> started = PluginProcessTable::read(pid_t(m_processGroup));
+    m_runStartTime = started ? started->startTime : 0;
     m_outputFd = output[0];
     ::fcntl(m_outputFd, F_SETFL, ::fcntl(m_outputFd, F_GETFL) | O_NONBLOCK);
     m_outputNotifier = new QSocketNotifier(qintptr(m_outputFd), QSocketNotifier::Read, this);

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct JSONRPCResponse;
 // session of its own. The reaper and the plug-in die with the host (when the
 // thread that started them ends, however the host ended) and when the client is
 // destroyed; signals only ever reach them while they have not been reaped.
+// Every process of a run carries a mark of the run in its environment: once the
+// reaper has ended (also when it was killed, or there is none), the client ends
+// whatever still carries it, or descends from or is led by what does.
 class PluginClient final : public QObject {
     Q_OBJECT
 public:
@@ -172,8 +176,10 @@ private:
     };
 
     void signalProcessGroup(int signal);
-    // Kills what is left of the group once; after this nothing is signalled again.
+    // Kills what is left of the group once, and whatever else of the run is left
+    // (see start()); after this nothing is signalled again.
     void endProcessGroup();
+    void endWhatTheRunLeft();
     std::optional<PluginCallError> sendFramed(const JSONRPCRequest& request);
     std::optional<QString> writeFrame(QByteArray frame);
     void sendReply(const JSONRPCID& id, PluginRequestReply::Outcome outcome);
@@ -228,6 +234,9 @@ private:
     // 0 once the group has been ended.
     qint64 m_processGroup = 0;
     bool m_underReaper = false;
+    // "NAME=value" in the environment of every process of the run, and when it began.
+    std::string m_runMark;
+    unsigned long long m_runStartTime = 0;
     QSocketNotifier* m_outputNotifier = nullptr;
     Scheduler::TimerId m_outputEndTimer = 0;
     bool m_started = false;

@@ -3,14 +3,17 @@
 // for how a road goes).
 #include "../cloud/PrivateSessionBus.h"
 #include "../plugins/PluginPackageFixture.h"
+#include "../plugins/ProcessTable.h"
 #include "UserRoad.h"
 #include "journey/CloudSignIn.h"
+#include "journey/DetachingPlugin.h"
 #include "journey/DisplayPicture.h"
 #include "journey/EchoPackage.h"
 
 #include "foundation/Paths.h"
 #include "support/SolidGif.h"
 #include "support/StubHttpServer.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -72,6 +75,32 @@ TEST_F(UserRoad, TheEchoPluginsPackageInstallsRunsAnswersAndGoesToTheTrash)
     EXPECT_FALSE(QDir(Paths::pluginsRoot()).exists(QLatin1String(EchoPackage::id)));
     const QStringList trashed = filesHolding(session.home.file(QStringLiteral(".local/share/Trash/files")), {EchoPackage::id});
     EXPECT_EQ(trashed.size(), 1) << qPrintable(trashed.join(QLatin1Char('\n')));
+}
+
+// A plug-in whose entry leaves a helper in a session of its own, as
+// `setsid sh -c "sleep 301 & sleep 311"` does: neither a kill -9 of its reaper nor the
+// program's quit leaves anything of it running (read from /proc, here and in the journey).
+TEST_F(UserRoad, NothingOfAPluginOutlivesItsKilledReaperOrTheProgram)
+{
+    returningUser(session);
+    const QString sessions = session.home.file(QStringLiteral("helper-sessions"));
+    const ProcessTable::SessionsSweep sweep(sessions);
+    const QString entry = QStringLiteral(R"(setsid sh -c 'echo $$ >> "$0"; sleep 301 & sleep 311' "$0" </dev/null >/dev/null 2>&1 & )"
+                                         R"(exec "$1" --methods "$2")");
+    PluginPackageFixture::writeManifest(Paths::pluginsRoot() + QLatin1Char('/') + QLatin1String(DetachingPlugin::folder),
+                                        QLatin1String(DetachingPlugin::id), QStringLiteral("1.0.0"), QStringLiteral("/bin/sh"),
+                                        {QStringLiteral("host/log")},
+                                        {QStringLiteral("-c"), entry, sessions, PluginPackageFixture::helper("plugin-echo"),
+                                         QLatin1String(DetachingPlugin::method)});
+    session.setVariable(QLatin1String(DetachingPlugin::sessionsVariable), sessions);
+
+    takeJourney(session, QStringLiteral("plugin-reaper-killed"));
+
+    const QList<qint64> leaders = ProcessTable::pidsIn(sessions);
+    EXPECT_EQ(leaders.size(), 2) << "a helper for each run";
+    for (const qint64 leader : leaders)
+        EXPECT_TRUE(waitUntil([&] { return ProcessTable::inSession(leader).isEmpty(); }))
+            << ProcessTable::inSession(leader).size() << " of the helper session " << leader << " run on after the program quit";
 }
 
 TEST_F(UserRoad, SigningInShowsTheProfileAndSigningOutLeavesNoTokenInTheHome)

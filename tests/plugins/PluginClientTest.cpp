@@ -639,6 +639,50 @@ TEST_F(PluginClientTest, WhatAPluginDetachesEndsWithItHoweverItEnds)
     }
 }
 
+// Its reaper killed (kill -9, the OOM killer), what left for a session of its own is
+// handed to the system, out of the reaper's reach: the client ends it, with or without
+// the mark of the run in its environment, and says what it ended.
+TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsReaperIsKilled)
+{
+    const struct {
+        const char* name;
+        const char* helper;
+    } cases[] = {
+        {"a session with two sleeps", R"(setsid sh -c 'echo $$ >> "$0"; sleep 301 & sleep 311' "$0")"},
+        {"one that drops its environment", R"(setsid sh -c 'echo $$ >> "$0"; env -i sleep 301 & env -i sleep 311 & wait' "$0")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StderrCapture capture;
+        terminations.clear();
+        QTemporaryDir folder;
+        const QString pidFile = folder.filePath(QStringLiteral("helper.pid"));
+        const ProcessTable::SessionsSweep sweep(pidFile);
+        client = std::make_unique<PluginClient>(
+            QStringLiteral("/bin/sh"),
+            QStringList{QStringLiteral("-c"), QLatin1String(c.helper) + QStringLiteral(" </dev/null >/dev/null 2>&1 & while read line; do :; done"),
+                        pidFile},
+            std::nullopt, std::nullopt, scheduler);
+        client->setName(QStringLiteral("detacher"));
+        client->setTerminationHandler([this](std::optional<qint32> status) { terminations.push_back(status); });
+        ASSERT_TRUE(client->start());
+        QList<qint64> leaders;
+        ASSERT_TRUE(waitFor([&] { return !(leaders = ProcessTable::pidsIn(pidFile)).isEmpty(); }));
+        const qint64 session = leaders[0];
+        QList<qint64> helpers;
+        ASSERT_TRUE(waitFor([&] { return (helpers = ProcessTable::inSession(session)).size() == 3; }));
+
+        ASSERT_EQ(::kill(pid_t(client->processId()), SIGKILL), 0);
+        ASSERT_TRUE(waitFor([&] { return !terminations.empty(); }));
+        EXPECT_TRUE(waitFor([&] { return ProcessTable::inSession(session).isEmpty(); }))
+            << ProcessTable::inSession(session).size() << " left in the helper's session";
+        const QByteArray log = capture.text();
+        EXPECT_TRUE(log.contains("[PluginClient] detacher: ending ")) << log.toStdString();
+        for (const qint64 helper : helpers)
+            EXPECT_TRUE(log.contains(QByteArray::number(helper) + " (s")) << helper << " is not named: " << log.toStdString();
+    }
+}
+
 // Also when its host is killed and nothing of the host's own runs any more.
 TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsHostIsKilled)
 {

@@ -1,6 +1,9 @@
 #include "ProcessTable.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <csignal>
 
 namespace {
 
@@ -12,6 +15,20 @@ QList<QByteArray> statFields(qint64 pid)
         return {};
     const QByteArray text = stat.readAll();
     return text.mid(text.lastIndexOf(')') + 2).split(' ');
+}
+
+// The living processes whose field at `index` (after the state's) is `value`.
+QList<qint64> whereField(int index, qint64 value)
+{
+    QList<qint64> found;
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        const QList<QByteArray> fields = number ? statFields(pid) : QList<QByteArray>();
+        if (fields.size() > index && fields[0] != "Z" && fields[index].toLongLong() == value)
+            found.append(pid);
+    }
+    return found;
 }
 
 }  // namespace
@@ -30,6 +47,18 @@ qint64 sessionOf(qint64 pid)
     return fields.size() > 3 ? fields[3].toLongLong() : 0;
 }
 
+QList<qint64> inSession(qint64 session) { return whereField(3, session); }
+
+QList<qint64> inGroup(qint64 group) { return whereField(2, group); }
+
+QList<qint64> childrenOf(qint64 parent) { return whereField(1, parent); }
+
+QByteArray nameOf(qint64 pid)
+{
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
+}
+
 QList<qint64> pidsIn(const QString& file)
 {
     QFile list(file);
@@ -40,6 +69,13 @@ QList<qint64> pidsIn(const QString& file)
         if (const qint64 pid = line.trimmed().toLongLong(); pid > 0)
             pids.append(pid);
     return pids;
+}
+
+SessionsSweep::~SessionsSweep()
+{
+    for (const qint64 session : pidsIn(m_file))
+        for (const qint64 pid : inSession(session))
+            ::kill(pid_t(pid), SIGKILL);
 }
 
 }  // namespace ProcessTable

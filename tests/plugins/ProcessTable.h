@@ -10,7 +10,26 @@ namespace ProcessTable {
 bool hasEnded(qint64 pid);
 // Its session id; 0 when it is gone.
 qint64 sessionOf(qint64 pid);
+// The living processes of that session, of that process group, or with that parent.
+QList<qint64> inSession(qint64 session);
+QList<qint64> inGroup(qint64 group);
+QList<qint64> childrenOf(qint64 parent);
+// Its name as the system keeps it (cut at 15 bytes).
+QByteArray nameOf(qint64 pid);
 // The process ids written to `file`, one a line.
 QList<qint64> pidsIn(const QString& file);
+
+// Kills what still runs in the sessions whose leaders `file` lists when it goes, so
+// that a test that fails leaves nothing of its helpers on the machine.
+class SessionsSweep {
+public:
+    explicit SessionsSweep(QString file) : m_file(std::move(file)) {}
+    ~SessionsSweep();
+    SessionsSweep(const SessionsSweep&) = delete;
+    SessionsSweep& operator=(const SessionsSweep&) = delete;
+
+private:
+    QString m_file;
+};
 
 }  // namespace ProcessTable

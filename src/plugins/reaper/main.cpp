@@ -9,9 +9,9 @@
 // gone (the parent-death signal, also after a SIGKILL of the host), everything
 // ends at once. The standard streams stay the plug-in's own: this process keeps
 // only standard error, for its own lines.
+#include "plugins/PluginProcessTable.h"
 #include "plugins/PluginReaperProtocol.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -78,69 +78,14 @@ std::optional<Options> parse(int argc, char** argv)
     return options;
 }
 
-struct Process {
-    pid_t pid;
-    pid_t parent;
-    char state;
-};
-
-std::string readSmallFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    char buffer[1024];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
-}
-
 // Every living descendant of `root`, parents before their children; zombies
 // are left out (they end when their parent, or this process, reaps them).
 std::vector<pid_t> descendantsOf(pid_t root)
 {
-    std::vector<Process> processes;
-    if (DIR* proc = ::opendir("/proc")) {
-        while (const dirent* entry = ::readdir(proc)) {
-            char* end = nullptr;
-            const long pid = std::strtol(entry->d_name, &end, 10);
-            if (pid <= 0 || *end != '\0')
-                continue;
-            // "pid (comm) state ppid ...": comm may hold anything, so read after its last ')'.
-            const std::string stat = readSmallFile("/proc/" + std::string(entry->d_name) + "/stat");
-            const std::size_t close = stat.rfind(')');
-            if (close == std::string::npos || close + 4 > stat.size())
-                continue;
-            const char state = stat[close + 2];
-            const long parent = std::strtol(stat.c_str() + close + 4, nullptr, 10);
-            processes.push_back({pid_t(pid), pid_t(parent), state});
-        }
-        ::closedir(proc);
-    }
-    std::vector<pid_t> found{root};
-    for (std::size_t next = 0; next < found.size(); ++next) {
-        for (const Process& process : processes) {
-            if (process.parent == found[next] && process.state != 'Z' && process.state != 'X')
-                found.push_back(process.pid);
-        }
-    }
-    found.erase(found.begin());
-    return found;
+    return PluginProcessTable::descendantsOf(PluginProcessTable::all(), root);
 }
 
-std::string describe(const std::vector<pid_t>& pids)
-{
-    std::string text;
-    for (const pid_t pid : pids) {
-        std::string name = readSmallFile("/proc/" + std::to_string(pid) + "/comm");
-        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
-            name.pop_back();
-        if (!text.empty())
-            text += ", ";
-        text += std::to_string(pid) + " (" + (name.empty() ? "?" : name) + ")";
-    }
-    return text;
-}
+using PluginProcessTable::describe;
 
 void signalEach(const std::vector<pid_t>& pids, int signal)
 {

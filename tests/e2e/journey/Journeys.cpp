@@ -16,6 +16,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"linkage-on-a-keyboard-as-it-ships", Journeys::linkageOnAKeyboardAsItShips},
     {"voice-dictation", Journeys::voiceDictation},
     {"plugins", Journeys::plugins},
+    {"plugin-reaper-killed", Journeys::pluginReaperKilled},
     {"account", Journeys::account},
     {"standalone-sheets", Journeys::standaloneSheets},
     {"keyboard-rename", Journeys::keyboardRename},

@@ -58,6 +58,10 @@ void voiceDictation(JourneyUser& user);
 // The plug-in market's install from a package file, approved, the plug-in running and
 // called, then moved to the Trash.
 void plugins(JourneyUser& user);
+// A plug-in in the plug-in folder that leaves a helper in a session of its own (see
+// DetachingPlugin.h): its reaper killed, nothing of it is left and its row says it
+// stopped; 重新加载 runs it again, and the program's quit at the journey's end ends it.
+void pluginReaperKilled(JourneyUser& user);
 // The user centre's sign-in against the cloud service, the profile, the sign-out.
 void account(JourneyUser& user);
 // The studio standing alone (QIVLET_STUDIO_PRESENTATION=standalone): each of its

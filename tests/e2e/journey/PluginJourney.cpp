@@ -1,19 +1,23 @@
+#include "DetachingPlugin.h"
 #include "EchoPackage.h"
 #include "JourneyUser.h"
 #include "Journeys.h"
 
 #include "../road/RoadScene.h"
+#include "../../plugins/ProcessTable.h"
 
 #include "foundation/Paths.h"
 #include "plugins/JSONValue.h"
 #include "plugins/PluginRuntime.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QJsonObject>
 #include <QQuickItem>
 
 #include <X11/keysym.h>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -42,7 +46,59 @@ std::optional<CallOutcome> callEcho(JourneyUser& user, const JSONValue& params)
     return *outcome;
 }
 
+// The plug-in's reaper: this program's child of that name (only one plug-in runs).
+qint64 pluginReaper()
+{
+    for (const qint64 child : ProcessTable::childrenOf(QCoreApplication::applicationPid())) {
+        const QByteArray name = ProcessTable::nameOf(child);
+        if (!name.isEmpty() && QByteArray("qivlet-plugin-reaper").startsWith(name))
+            return child;
+    }
+    return 0;
+}
+
 }  // namespace
+
+void Journeys::pluginReaperKilled(JourneyUser& user)
+{
+    const QString sessions = qEnvironmentVariable(DetachingPlugin::sessionsVariable);
+    const QString row = QStringLiteral("libraryRow_") + QLatin1String(DetachingPlugin::id);
+    const auto pill = [&] {
+        QQuickItem* listed = user.scene().find(row);
+        return listed ? user.textOf(QStringLiteral("statusPillTitle"), listed) : QString();
+    };
+    // The newest run's helper session, once its shell and both sleeps run.
+    const auto helperRuns = [&](int run, qint64* session) {
+        const QList<qint64> leaders = ProcessTable::pidsIn(sessions);
+        *session = leaders.size() == run ? leaders.last() : 0;
+        return *session > 0 && ProcessTable::inSession(*session).size() == 3;
+    };
+
+    user.step(QStringLiteral("the plug-in placed in the folder runs, its helper in a session of its own"));
+    if (!user.click(QStringLiteral("tabRow_agent")) || !user.click(QStringLiteral("pluginMarketEntry"))
+        || !user.waitUntil([&] { return pill() == QStringLiteral("运行中"); }, QStringLiteral("the plug-in's row reads \"%1\"").arg(pill()), 60s))
+        return;
+    qint64 session = 0;
+    if (!user.waitUntil([&] { return helperRuns(1, &session); }, QStringLiteral("its helper does not run"), 30s))
+        return;
+    const qint64 reaper = pluginReaper();
+    if (!user.check(reaper > 0, QStringLiteral("no qivlet-plugin-reaper runs for it")))
+        return;
+
+    user.step(QStringLiteral("kill -9 of its qivlet-plugin-reaper: nothing of the plug-in is left, and its row says it stopped"));
+    if (!user.check(::kill(pid_t(reaper), SIGKILL) == 0, QStringLiteral("the reaper cannot be killed")))
+        return;
+    user.waitUntil([&] { return ProcessTable::inSession(session).isEmpty(); },
+                   QStringLiteral("%1 of its helper's processes still run").arg(ProcessTable::inSession(session).size()));
+    // The plug-in ran in the reaper's process group.
+    user.waitUntil([&] { return ProcessTable::inGroup(reaper).isEmpty(); }, QStringLiteral("the plug-in still runs"));
+    user.waitUntil([&] { return pill() == QStringLiteral("加载失败"); }, QStringLiteral("the plug-in's row reads \"%1\"").arg(pill()));
+
+    user.step(QStringLiteral("重新加载 runs it again, with a helper of its own, until the program quits"));
+    if (!user.click(row) || !user.click(QStringLiteral("installedReloadButton")))
+        return;
+    user.waitUntil([&] { return helperRuns(2, &session); }, QStringLiteral("the reloaded plug-in's helper does not run"), 30s);
+}
 
 void Journeys::plugins(JourneyUser& user)
 {

@@ -1,0 +1,15 @@
+#pragma once
+
+// The plug-in the reaper journey finds in the plug-in folder, for the journey and for
+// the road's test, which places it there and checks the machine after: it runs the
+// echo helper, after leaving behind a helper in a session of its own (a shell with
+// two sleeps), each run adding that session's id to the file the variable names.
+namespace DetachingPlugin {
+
+inline constexpr const char* id = "dev.qivlet.road.detaching";
+inline constexpr const char* method = "echo/say";
+// The folder under the plug-in root.
+inline constexpr const char* folder = "detaching";
+inline constexpr const char* sessionsVariable = "QIVLET_JOURNEY_HELPER_SESSIONS";
+
+}  // namespace DetachingPlugin

@@ -212,7 +212,9 @@ TEST_F(UserRoad, TwoCopiesOfOneUserLoseNoKeptChangeToTheOthersWrite)
 
 // The claim's file removed (rm) while the first copy holds the keyboard and a second
 // copy waits on another display: within seconds one copy holds the claim and the
-// keyboard, and the other says which; the keyboard does not keep two clients.
+// keyboard, and the other says which; the keyboard does not keep two clients. So too
+// when the holder was stopped while the other copy took the new claim and connected:
+// resumed, the holder lets the keyboard go.
 TEST_F(UserRoad, TheClaimsFileRemovedLeavesTheKeyboardOneHolder)
 {
     returningUser(session);
@@ -234,42 +236,80 @@ TEST_F(UserRoad, TheClaimsFileRemovedLeavesTheKeyboardOneHolder)
         << second.output().right(4000).constData();
 
     const QString claim = session.runtimeDir + QStringLiteral("/lab.morvu.qivletconfig.keyboard");
-    ASSERT_TRUE(QFile::remove(claim));
-    QElapsedTimer since;
-    since.start();
     // The claim's holder as its file says; 0 while nobody has written it.
-    const auto holderPid = [&] {
+    const auto claimPid = [&] {
         QFile file(claim);
         return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n').value(1).toLongLong() : 0;
     };
-    ASSERT_TRUE(waitUntil([&] { return first.output().contains("is no longer the file this copy locked"); }, std::chrono::seconds(30)))
-        << "the first copy never noticed:\n" << first.output().right(4000).constData();
-    const qint64 noticedMs = since.elapsed();
-    int twoClients = 0;
-    int polls = 0;
-    const bool settled = waitUntil(
-        [&] {
-            const int clients = keyboardClients(session);
-            ++polls;
-            twoClients += clients > 1;
-            const qint64 holder = holderPid();
-            BackgroundProgram& other = holder == first.processId() ? second : first;
-            return clients == 1 && (holder == first.processId() || holder == second.processId())
-                   && (holder == first.processId() || other.output().count(kNotOurs) >= 1);
-        },
-        std::chrono::seconds(30));
-    const qint64 settledMs = since.elapsed();
-    ASSERT_TRUE(settled) << "two holders, or none:\nfirst:\n" << first.output().right(3000).constData() << "\nsecond:\n"
-                         << second.output().right(3000).constData();
-    const bool firstKept = holderPid() == first.processId();
-    std::printf("claim file removed: the holder noticed after %lld ms; one holder (%s) after %lld ms; two clients in %d of %d polls\n",
-                static_cast<long long>(noticedMs), firstKept ? "the first copy, again" : "the second copy",
-                static_cast<long long>(settledMs), twoClients, polls);
-    // It stays so: the copy without the claim connects nothing (its next looks included).
-    const int looks = second.count(kNotOurs) + first.count(kNotOurs);
-    for (int i = 0; i < 40; ++i)
-        EXPECT_LE(keyboardClients(session), 1);
-    EXPECT_EQ(second.count(kNotOurs) + first.count(kNotOurs), looks) << "the claim moved again";
+    const auto holding = [&]() -> BackgroundProgram& { return claimPid() == second.processId() ? second : first; };
+    const auto other = [&](const BackgroundProgram& copy) -> BackgroundProgram& { return &copy == &first ? second : first; };
+    constexpr const char* kOurs = "the keyboard claim is this copy's now";
+    // What a copy said last of the claim: that it is not its own.
+    const auto saysNotOurs = [&](BackgroundProgram& copy) {
+        const QByteArray output = copy.output();
+        return output.lastIndexOf(kNotOurs) > output.lastIndexOf(kOurs);
+    };
+    // Both rounds end with one holder: the copy the claim's file names is the keyboard's
+    // only client, and the other says it is not its own.
+    const auto oneHolder = [&](int* twoClients, int* polls) {
+        const int clients = keyboardClients(session);
+        ++*polls;
+        *twoClients += clients > 1;
+        const qint64 pid = claimPid();
+        if (clients != 1 || (pid != first.processId() && pid != second.processId()))
+            return false;
+        BackgroundProgram& holder = holding();
+        return !saysNotOurs(holder) && saysNotOurs(other(holder));
+    };
+
+    // The holder looks first: it claims the path again (or the other copy does, and it lets go).
+    {
+        ASSERT_TRUE(QFile::remove(claim));
+        QElapsedTimer since;
+        since.start();
+        ASSERT_TRUE(waitUntil([&] { return first.output().contains("is no longer the file this copy locked"); }, std::chrono::seconds(30)))
+            << "the first copy never noticed:\n" << first.output().right(4000).constData();
+        const qint64 noticedMs = since.elapsed();
+        int twoClients = 0;
+        int polls = 0;
+        ASSERT_TRUE(waitUntil([&] { return oneHolder(&twoClients, &polls); }, std::chrono::seconds(30)))
+            << "two holders, or none:\nfirst:\n" << first.output().right(3000).constData() << "\nsecond:\n"
+            << second.output().right(3000).constData();
+        const qint64 settledMs = since.elapsed();
+        for (int i = 0; i < 40; ++i, ++polls)  // it stays so
+            twoClients += keyboardClients(session) > 1;
+        EXPECT_EQ(twoClients, 0);
+        std::printf("claim file removed: the holder noticed after %lld ms; one holder (%s) after %lld ms; two clients in %d of %d polls\n",
+                    static_cast<long long>(noticedMs), &holding() == &first ? "the first copy, again" : "the second copy",
+                    static_cast<long long>(settledMs), twoClients, polls);
+    }
+
+    // The holder stopped meanwhile: the other copy takes the new claim and connects; the
+    // holder, resumed, notices, lets the keyboard go and says so.
+    {
+        BackgroundProgram& holder = holding();
+        BackgroundProgram& taker = other(holder);
+        holder.signal(SIGSTOP);
+        ASSERT_TRUE(QFile::remove(claim));
+        ASSERT_TRUE(waitUntil([&] { return !saysNotOurs(taker) && keyboardClients(session) == 2; }, std::chrono::seconds(30)))
+            << "the other copy did not take the claim:\n" << taker.output().right(3000).constData();
+        holder.signal(SIGCONT);
+        QElapsedTimer since;
+        since.start();
+        int twoClients = 0;
+        int polls = 0;
+        ASSERT_TRUE(waitUntil([&] { return oneHolder(&twoClients, &polls) && &holding() == &taker; }, std::chrono::seconds(30)))
+            << "two holders, or none:\nholder:\n" << holder.output().right(3000).constData() << "\ntaker:\n"
+            << taker.output().right(3000).constData();
+        const qint64 settledMs = since.elapsed();
+        int after = 0;
+        for (int i = 0; i < 40; ++i)
+            after += keyboardClients(session) > 1;
+        EXPECT_EQ(after, 0) << "the keyboard got two clients again";
+        std::printf("claim file replaced while its holder was stopped: resumed, it let go after %lld ms (two clients in %d of %d polls "
+                    "until then, 0 of 40 after)\n",
+                    static_cast<long long>(settledMs), twoClients, polls);
+    }
     first.signal(SIGTERM);
     second.signal(SIGTERM);
     EXPECT_TRUE(waitUntil([&] { return !first.running() && !second.running(); }, std::chrono::seconds(60)));

@@ -78,6 +78,10 @@ void NimboBarState::setKeyboardOtherHolder(NimboBarOtherHolder value)
 {
     assign(m_keyboardOtherHolder, value, &NimboBarState::keyboardOtherHolderChanged);
 }
+void NimboBarState::setKeyPadBoundKeys(const NimboBarBoundKeyList& value)
+{
+    assign(m_keyPadBoundKeys, value, &NimboBarState::keyPadBoundKeysChanged);
+}
 void NimboBarState::setBatteryLevel(qint64 value) { assign(m_batteryLevel, value, &NimboBarState::batteryLevelChanged); }
 void NimboBarState::setDeviceName(std::optional<QString> value) { assign(m_deviceName, std::move(value), &NimboBarState::deviceNameChanged); }
 void NimboBarState::setLeverIsAuto(bool value) { assign(m_leverIsAuto, value, &NimboBarState::leverIsAutoChanged); }

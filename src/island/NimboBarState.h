@@ -1,6 +1,7 @@
 #pragma once
 
 #include "island/NimboBarAgentStatus.h"
+#include "island/NimboBarBoundKey.h"
 #include "island/NimboBarExpandedModule.h"
 #include "island/NimboBarLeftSlotDisplay.h"
 #include "island/NimboBarOtherHolder.h"
@@ -66,6 +67,9 @@ public:
     void setKeyboardConnected(bool value);
     NimboBarOtherHolder keyboardOtherHolder() const { return m_keyboardOtherHolder; }
     void setKeyboardOtherHolder(NimboBarOtherHolder value);
+    // The keyboard's keys as its current mode binds them, for the key pad.
+    const NimboBarBoundKeyList& keyPadBoundKeys() const { return m_keyPadBoundKeys; }
+    void setKeyPadBoundKeys(const NimboBarBoundKeyList& value);
     qint64 batteryLevel() const { return m_batteryLevel; }
     void setBatteryLevel(qint64 value);
     const std::optional<QString>& deviceName() const { return m_deviceName; }
@@ -154,6 +158,7 @@ signals:
 
     void keyboardConnectedChanged();
     void keyboardOtherHolderChanged();
+    void keyPadBoundKeysChanged();
     void batteryLevelChanged();
     void deviceNameChanged();
     void leverIsAutoChanged();
@@ -184,6 +189,7 @@ private:
 
     bool m_keyboardConnected = false;
     NimboBarOtherHolder m_keyboardOtherHolder = NimboBarOtherHolder::none;
+    NimboBarBoundKeyList m_keyPadBoundKeys;
     qint64 m_batteryLevel = 0;
     std::optional<QString> m_deviceName;
     bool m_leverIsAuto = false;

@@ -136,6 +136,8 @@ public:
     QivletBLEManager(BleTransport& transport, Options options, QObject* parent = nullptr);
     explicit QivletBLEManager(BleTransport& transport, QObject* parent = nullptr);
     ~QivletBLEManager() override;
+    // The settings store the link keeps its values in: the application's own.
+    UserDefaults& defaults() const { return m_defaults; }
 
     // --- Published state ----------------------------------------------------------
     bool isScanning() const { return m_isScanning; }

@@ -6,6 +6,11 @@
 #include "support/QmlLoadCheck.h"
 
 #include "RecordingAgentLinkControl.h"
+#include "foundation/UserDefaults.h"
+#include "navigation/FeatureCoachTipController.h"
+#include "navigation/FeatureCoachTipStore.h"
+#include "navigation/UnifiedOnboardingStorage.h"
+#include "support/WaitUntil.h"
 #include "SettingsRootScene.h"
 
 #include <QMouseEvent>
@@ -13,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -60,6 +66,34 @@ TEST_F(HardwareStudioHostTest, EveryShowingOfTheHardwareTabShowsTheStudio)
     settle();
     EXPECT_EQ(agent.calls.count(QStringLiteral("ownerStudio")), 2);
     EXPECT_EQ(agent.calls.count(QStringLiteral("launchOwner")), 1);
+}
+
+// The write tip stands in room of its own between the scrolled inspector and the write
+// bar it points to: the inspector's controls (the light bar's presets, the magnetic
+// port's modules) are never under it, and the room goes with the tip.
+TEST_F(HardwareStudioHostTest, TheWriteTipStandsAboveTheWriteBarAndCoversNoneOfTheInspector)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+    defaults.setBool(completed, true);
+    const auto cleanUp = qScopeGuard([&] {
+        defaults.remove(completed);
+        FeatureCoachTipStore::resetAllSeen(defaults);
+    });
+    FeatureCoachTipController::shared().refreshInterested();
+    QQuickItem* tip = item(QStringLiteral("bindWriteTip"));
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(waitForEvents([&] { settle(); return tip->property("shown").toDouble() == 1; }, 10s));
+    settle();
+    const auto rect = [this](const char* name) { return SettingsRootScene::sceneRect(item(QString::fromLatin1(name))); };
+    const QRectF bubble = rect("featureCoachTipBubble");
+    EXPECT_GE(bubble.top(), rect("inspectorScroll").bottom());
+    EXPECT_LE(bubble.bottom(), rect("writeButton").top());
+
+    const qreal scrollHeight = rect("inspectorScroll").height();
+    click(item(QStringLiteral("dismissButton")));
+    ASSERT_TRUE(waitForEvents([&] { settle(); return tip->height() == 0; }, 10s));
+    EXPECT_GT(rect("inspectorScroll").height(), scrollHeight) << "the inspector has its room back";
 }
 
 TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHandsItBack)

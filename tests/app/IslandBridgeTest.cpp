@@ -9,9 +9,12 @@
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarIslandAppearanceSettings.h"
 #include "island/NimboBarState.h"
+#include "keyboard/HIDUsage.h"
 #include "keyboard/SimulatedLink.h"
 #include "platform/KeyboardGatt.h"
 #include "studio/QivletModeNameStore.h"
+#include "studio/QivletStudioStore.h"
+#include "studio/StudioSyncRecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -521,4 +524,47 @@ TEST(IslandBridge, TheCapsuleNamesAndCountsTheSessionsAtWork)
     f.sim.run(500ms);
     f.turn();
     shows("the daemon gone", "NimboBar", 0, Status::idle);
+}
+
+// The key pad's keys are the keyboard's as its current mode binds them: from what the
+// studio last wrote (the keyboard as it ships before that), in the mode the keyboard
+// reports, or the daemon while this copy's link is down; each write and each change of
+// mode shows on the next turn.
+TEST(IslandBridge, TheKeyPadsKeysAreTheCurrentModesAsWritten)
+{
+    BridgeFixture f;
+    f.sim.connected();
+    f.attach();
+    f.turn();
+    const auto titles = [&] {
+        QStringList shown;
+        for (const NimboBarBoundKey& key : f.state().keyPadBoundKeys())
+            shown << key.title + QLatin1Char('/') + key.systemImage;
+        return shown;
+    };
+    // As it ships, Mode 1: the fourth key sends Backspace.
+    EXPECT_EQ(titles(), (QStringList{"Record/keyboard", "Yes/return", "No/keyboard", "Backspace/delete.left"}));
+
+    StudioSyncRecord written = StudioSyncRecord::asShipped();
+    QivletModeDraft second = written.draft.draft(QivletModeSlot::mode1);
+    QivletKeyDraft submit = second.key(QivletKeyRole::submit);
+    submit.shortcut = ShortcutBinding({}, HIDUsage::enter);
+    submit.description = QStringLiteral("Send");
+    second.updateKey(submit);
+    written.draft.updateMode(second);
+    QivletStudioStore(*f.sim.defaults).saveSyncRecord(written);
+    f.turn();
+    EXPECT_EQ(titles().value(3), "Backspace/delete.left") << "another mode's key";
+    f.receiveWorkMode(1);
+    f.turn();
+    EXPECT_EQ(titles().value(3), "Send/return");
+    EXPECT_EQ(titles().value(1), "Accept/return");
+
+    // The link down: the daemon's mode.
+    f.sim.link->disconnect();
+    f.writeLiveState(QStringLiteral("\"workMode\":0,"));
+    f.sim.run(500ms);
+    f.turn();
+    ASSERT_FALSE(f.sim.link->isConnected());
+    EXPECT_EQ(titles().value(3), "Backspace/delete.left");
 }

@@ -7,9 +7,12 @@
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarIslandAppearanceSettings.h"
 #include "navigation/FeatureCoachTipController.h"
+#include "navigation/FeatureCoachTipStore.h"
 #include "navigation/NavigationNotifications.h"
+#include "navigation/UnifiedOnboardingStorage.h"
 #include "platform/FakeLoginItemService.h"
 #include "platform/FakeTaskbarPresence.h"
+#include "support/WaitUntil.h"
 
 #include <QScopeGuard>
 #include <QTest>
@@ -155,6 +158,33 @@ TEST_F(IslandSettingsPaneTest, TheTipIsWantedOnTheRootPageOnly)
     click("tabRow_hardware");
     dropLeftPages();
     EXPECT_FALSE(tipWanted());
+}
+
+// The tip about the two segments stands under the section picker in room of its own:
+// it covers none of the segments (「通用」 at the right included) and none of the
+// section's controls, which move down to make room and come back when it is dismissed.
+TEST_F(IslandSettingsPaneTest, TheTipStandsUnderTheSegmentsAndCoversNothing)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+    defaults.setBool(completed, true);
+    const auto cleanUp = qScopeGuard([&] {
+        defaults.remove(completed);
+        FeatureCoachTipStore::resetAllSeen(defaults);
+    });
+    FeatureCoachTipController::shared().refreshInterested();
+    QQuickItem* tip = item("islandFirstTip");
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(waitForEvents([&] { scene.settle(); return tip->property("shown").toDouble() == 1; }, 10s));
+    scene.settle();
+    const auto rect = [](QQuickItem* i) { return SettingsRootScene::sceneRect(i); };
+    const QRectF bubble = rect(item("featureCoachTipBubble"));
+    EXPECT_GE(bubble.top(), rect(item("islandSectionPicker")).bottom());
+    EXPECT_LE(bubble.bottom(), rect(item("islandSectionLoader")).top());
+
+    scene.click(item("dismissButton"));
+    EXPECT_TRUE(FeatureCoachTipStore::isSeen(FeatureCoachTipID::islandFirst, defaults));
+    ASSERT_TRUE(waitForEvents([&] { scene.settle(); return tip->height() == 0; }, 10s));
 }
 
 TEST_F(IslandSettingsPaneTest, ThePreviewPagesSwitchesAndStepperWorkOnTheStoredSettings)

@@ -59,6 +59,29 @@ TEST(PluginFailureText, TheControlNamedIsTheOneWhereTheTextShows)
         EXPECT_EQ(PluginFailureText::forPlugin("Echo", "notRunning", c.place), QString::fromUtf8(c.shown));
 }
 
+// A plug-in the host stopped, or that ended while it ran, had started: its pill says
+// why in a few words; a failure to start gives none (the pill says it failed to load).
+TEST(PluginFailureText, AStopAfterTheStartHasAShortReason)
+{
+    const struct {
+        const char* runtime;
+        std::optional<QString> reason;
+    } cases[] = {
+        {"unreadableOutput", QString::fromUtf8("输出无法读取")},
+        {"logFlood", QString::fromUtf8("日志过多")},
+        {"frameTooLarge", QString::fromUtf8("消息过大")},
+        {"Plugin process exited with status 3", QString::fromUtf8("运行中退出（退出码 3）")},
+        {"Plugin process closed its output", QString::fromUtf8("关闭了输出")},
+        {"processTerminated(status: 1)", std::nullopt},
+        {"notRunning", std::nullopt},
+        {"timeout", std::nullopt},
+        {"Plugin process failed to start: No such file", std::nullopt},
+        {"unreadableOutput and more", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PluginFailureText::stopReason(QString::fromUtf8(c.runtime)), c.reason) << c.runtime;
+}
+
 // A refused package is named: by the file chosen, unless the text names it already.
 TEST(PluginFailureText, ARefusedPackageIsNamed)
 {

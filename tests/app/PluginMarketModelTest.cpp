@@ -96,7 +96,8 @@ TEST(InstalledPluginsStore, MapsEverySnapshotEntryInOrderWithPlainPaths)
                                              "/home/u/.local/share/QivletConfig/plugins/插件 b", false, false, {},
                                              QString("插件「Beta」在运行中退出（退出码 3）。点「刷新」再启动它；反复退出时请检查插件。"),
                                              // Its page has "启用" while it is disabled.
-                                             QString("插件「Beta」在运行中退出（退出码 3）。点「启用」再启动它；反复退出时请检查插件。")}));
+                                             QString("插件「Beta」在运行中退出（退出码 3）。点「启用」再启动它；反复退出时请检查插件。"),
+                                             QString("运行中退出（退出码 3）")}));
     EXPECT_EQ(d.plugins[1].methods, (QStringList{"tool/run", "tool/stop"}));
     EXPECT_FALSE(d.plugins[1].error);
     // The runtime's texts as the market tells them: in Chinese, naming the plug-in or its folder.
@@ -123,12 +124,15 @@ TEST(PluginMarketPill, FirstMatchingRuleWins)
         bool loaded;
         std::optional<QString> error;
         QivletPluginMarketPill pill;
+        std::optional<QString> stopReason = std::nullopt;
     };
     const Case cases[] = {
         {false, false, QString("failed"), {"已停用", "secondary"}},
         {false, true, std::nullopt, {"已停用", "secondary"}},  // reloaded while disabled
         {true, true, QString("old failure"), {"运行中", "green"}},
         {true, false, QString("failed"), {"加载失败", "red"}},
+        {true, false, QString("stopped"), {"已停止：日志过多", "red"}, QString("日志过多")},
+        {false, false, QString("stopped"), {"已停用", "secondary"}, QString("日志过多")},
         {true, false, std::nullopt, {"待加载", "orange"}},
     };
     for (const Case& c : cases) {
@@ -136,6 +140,7 @@ TEST(PluginMarketPill, FirstMatchingRuleWins)
         p.enabled = c.enabled;
         p.loaded = c.loaded;
         p.error = c.error;
+        p.stopReason = c.stopReason;
         EXPECT_EQ(QivletPluginMarketPaneModel::pluginStatusPill(p), c.pill) << qPrintable(c.pill.title);
     }
     EXPECT_EQ(QivletPluginMarketPill::forStatus(ItemStatus::inDevelopment), (QivletPluginMarketPill{"开发中", "orange"}));

@@ -268,7 +268,7 @@ TEST_F(PluginMarketPaneModelTest, APluginThatFloodsItsOutputIsStoppedAndTheLibra
                   {"-c", R"(read line; echo '{"jsonrpc":"2.0","id":1,"result":{}}'; read line; exec yes 'not a message')"});
     model->reloadAllPlugins();
     ASSERT_TRUE(waitFor([&] { return installed("dev.test.flood") && installed("dev.test.flood")->error; }));
-    EXPECT_EQ(pill("dev.test.flood"), "加载失败");
+    EXPECT_EQ(pill("dev.test.flood"), "已停止：输出无法读取") << "it had loaded";
     EXPECT_EQ(*installed("dev.test.flood")->error,
               "插件「Package」不断输出本应用无法读取的内容（不是 JSON-RPC 消息），已被停止。请检查它的输出，修正后点「刷新」。");
     EXPECT_EQ(installed("dev.test.flood")->toVariant().value("rowError"), *installed("dev.test.flood")->error);

@@ -1,7 +1,9 @@
 #include "app/island/NimboBarBridge.h"
 
 #include "agentmanager/AgentManager.h"
+#include "app/island/NimboBarKeyPadBinding.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/UserDefaults.h"
 #include "island/NimboBarIslandAppearanceSettings.h"
 #include "island/NimboBarState.h"
 #include "keyboard/IDEState.h"
@@ -9,6 +11,7 @@
 #include "keyboard/QivletLiveState.h"
 #include "studio/QivletModeNameStore.h"
 #include "studio/QivletModeNames.h"
+#include "studio/QivletStudioStore.h"
 #include "studio/StudioSpeechService.h"
 #include "studio/StudioVoiceRelay.h"
 
@@ -56,6 +59,13 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
     follow(live, &QivletLiveState::agentWorkingChanged, &NimboBarBridge::agentWorkChanged);
     follow(live, &QivletLiveState::agentSessionsChanged, &NimboBarBridge::agentWorkChanged);
     follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::agentWorkChanged);
+    follow(&bleManager, &QivletBLEManager::workModeChanged, &NimboBarBridge::boundKeysChanged);
+    follow(&bleManager, &QivletBLEManager::isConnectedChanged, &NimboBarBridge::boundKeysChanged);
+    follow(live, &QivletLiveState::agentWorkModeChanged, &NimboBarBridge::boundKeysChanged);
+    connect(&bleManager.defaults(), &UserDefaults::changed, context, [this](const QString& key) {
+        if (key == QivletStudioStore::kSyncRecordKey)
+            later(&NimboBarBridge::boundKeysChanged);
+    });
     follow(live, &QivletLiveState::liveIDEStateValueChanged, &NimboBarBridge::agentWorkChanged);
     for (const char* name : {NimboBarIslandAppearanceSettings::appearanceDidChangeNotification,
                              appearanceApplyRequestedNotification})
@@ -69,7 +79,7 @@ void NimboBarBridge::attach(QivletBLEManager& bleManager, StudioVoiceRelay& voic
                                &NimboBarBridge::batteryChanged,
                                &NimboBarBridge::deviceNameChanged, &NimboBarBridge::leverChanged,
                                &NimboBarBridge::listeningChanged, &NimboBarBridge::recordingChanged,
-                               &NimboBarBridge::agentWorkChanged})
+                               &NimboBarBridge::agentWorkChanged, &NimboBarBridge::boundKeysChanged})
         later(handler);
 }
 
@@ -159,6 +169,15 @@ void NimboBarBridge::agentWorkChanged()
         m_state->setLiveIDEStateValue(islandLightState(m_bleManager->liveState()->liveIDEStateValue(), work));
     syncAppearance();
     syncAgentStatus();
+}
+
+void NimboBarBridge::boundKeysChanged()
+{
+    if (!m_bleManager)
+        return;
+    const QivletModeSlot mode = NimboBarKeyPadBinding::currentMode(
+        m_bleManager->isConnected(), m_bleManager->workMode(), m_bleManager->liveState()->agentWorkMode());
+    m_state->setKeyPadBoundKeys(NimboBarKeyPadBinding::storedBoundKeys(m_bleManager->defaults(), mode));
 }
 
 void NimboBarBridge::syncAppearance()

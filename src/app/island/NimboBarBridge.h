@@ -20,8 +20,8 @@ class StudioSpeechService;
 class StudioVoiceRelay;
 
 // Keeps the application's one island state in step with the keyboard link and who
-// else holds the keyboard, the voice services, the AI tools' work and the stored
-// island settings, and turns the agents' live light state into the island's agent
+// else holds the keyboard, the voice services, the AI tools' work, the stored
+// island settings and the keys as the keyboard's current mode binds them, and turns the agents' live light state into the island's agent
 // status, task title and progress.
 //
 // The island's "agent running" is an AI tool at work as its hooks report it
@@ -106,6 +106,8 @@ private:
     void listeningChanged();
     void recordingChanged();
     void agentWorkChanged();
+    // The key pad's keys as the keyboard's current mode binds them.
+    void boundKeysChanged();
 
     void syncAppearance();
     void syncAgentStatus();

@@ -1,6 +1,7 @@
 #include "app/island/NimboBarIslandExpandedViewModel.h"
 
 #include "app/island/NimboBarIslandSoundSettings.h"
+#include "app/island/NimboBarKeyPadBinding.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
@@ -100,9 +101,11 @@ QList<NimboBarKeyPadSlot> NimboBarIslandExpandedViewModel::keySlots(const QList<
 
 NimboBarIslandExpandedViewModel::Key NimboBarIslandExpandedViewModel::makeCommandKey(const NimboBarKeyPadSlot& slot,
                                                                                      bool voiceRecording, bool leverKnown,
-                                                                                     bool leverIsAuto)
+                                                                                     bool leverIsAuto,
+                                                                                     const NimboBarBoundKeyList& bound)
 {
     NimboBarCommandKey key{RawValues::rawValue(slot.role), slot.title, slot.id.toUpper(), slot.systemImage, slot.tintColor()};
+    NimboBarKeyPadBinding::bind(key, slot, bound);
     switch (slot.role) {
     case NimboBarKeyPadRole::voice:
         if (voiceRecording) {
@@ -359,7 +362,8 @@ void NimboBarIslandExpandedViewModel::refresh()
     QList<Key> keys;
     for (const NimboBarKeyPadSlot& slot : keySlots(m_keyPadSlots))
         keys.append(makeCommandKey(slot, m_state && m_state->voiceRecording(), m_state && m_state->leverKnown(),
-                                   m_state && m_state->leverIsAuto()));
+                                   m_state && m_state->leverIsAuto(),
+                                   m_state ? m_state->keyPadBoundKeys() : NimboBarBoundKeyList()));
     if (keys != m_keys) {
         m_keys = keys;
         emit commandKeysChanged();

@@ -24,7 +24,7 @@ class StudioVoiceRelay;
 
 // The rules of the application's expanded island (NimboBarIslandExpandedView): the
 // agent status, task title and progress it shows, the key pad's keys from the
-// stored slots and what each does, the main-window and quit actions, and the
+// stored slots and the keyboard's current mode and what each does, the main-window and quit actions, and the
 // preview in which the submit key (or the pet) steps through the eight statuses
 // while nothing is live.
 //
@@ -91,7 +91,9 @@ public:
     static double progress(double stateProgress, NimboBarAgentStatus status);
     // The enabled slots in order; none enabled: the first slot alone.
     static QList<NimboBarKeyPadSlot> keySlots(const QList<NimboBarKeyPadSlot>& caps);
-    static Key makeCommandKey(const NimboBarKeyPadSlot& slot, bool voiceRecording, bool leverKnown, bool leverIsAuto);
+    // `bound`: the keyboard's keys as its current mode binds them (NimboBarKeyPadBinding).
+    static Key makeCommandKey(const NimboBarKeyPadSlot& slot, bool voiceRecording, bool leverKnown, bool leverIsAuto,
+                              const NimboBarBoundKeyList& bound = {});
 
     // The views' services: the shared scheduler, voice relay and speech service; no
     // quit confirmation until the creator hands one over.

@@ -61,7 +61,6 @@ Rectangle {
 
     Component {
         id: rootPage
-        // The tip lies over the scroll view, in a plain item of its own.
         Item {
             objectName: "islandRootPage"
 
@@ -81,12 +80,34 @@ Rectangle {
                     width: rootScroll.width - 56
                     spacing: 20
 
-                    QivletDynamicIslandSectionPicker {
-                        objectName: "islandSectionPicker"
+                    // The tip about the segments stands under them in room of its own,
+                    // over none of them and none of the section's controls.
+                    ColumnLayout {
                         Layout.fillWidth: true
-                        segments: rules.segments
-                        selection: rules.configSection
-                        onPicked: section => rules.configSection = section
+                        spacing: 0
+
+                        QivletDynamicIslandSectionPicker {
+                            objectName: "islandSectionPicker"
+                            Layout.fillWidth: true
+                            segments: rules.segments
+                            selection: rules.configSection
+                            onPicked: section => rules.configSection = section
+                        }
+                        Item {
+                            objectName: "islandFirstTipArea"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: islandFirstTip.bubbleSpace
+                            clip: true
+
+                            FeatureCoachTipAnchor {
+                                id: islandFirstTip
+                                objectName: "islandFirstTip"
+                                tipId: "tip.island.first"
+                                isActive: rules.isRootPage
+                                alignment: Qt.AlignTop | Qt.AlignRight
+                                enablePrimaryAction: true
+                            }
+                        }
                     }
 
                     // Each showing of a section creates its pane afresh.
@@ -96,13 +117,6 @@ Rectangle {
                         sourceComponent: pane.sectionPanes[rules.configSection]
                     }
                 }
-            }
-
-            FeatureCoachTipAnchor {
-                tipId: "tip.island.first"
-                isActive: rules.isRootPage
-                alignment: Qt.AlignTop | Qt.AlignRight
-                enablePrimaryAction: true
             }
         }
     }

@@ -50,12 +50,13 @@ double QivletIslandExpandedPreviewModel::previewProgress(NimboBarAgentStatus sho
     return shown == Status::coding || shown == Status::thinking ? workingProgress : 0;
 }
 
-QList<NimboBarCommandKey> QivletIslandExpandedPreviewModel::previewKeys(const QList<NimboBarKeyPadSlot>& caps)
+QList<NimboBarCommandKey> QivletIslandExpandedPreviewModel::previewKeys(const QList<NimboBarKeyPadSlot>& caps,
+                                                                       const NimboBarBoundKeyList& bound)
 {
     QList<NimboBarCommandKey> keys;
-    // Not recording, no lever known: the key as its slot stores it.
+    // Not recording, no lever known: the key as its slot stores it, bound as the keyboard binds it.
     for (const NimboBarKeyPadSlot& slot : NimboBarIslandExpandedViewModel::keySlots(caps))
-        keys.append(NimboBarIslandExpandedViewModel::makeCommandKey(slot, false, false, false).key);
+        keys.append(NimboBarIslandExpandedViewModel::makeCommandKey(slot, false, false, false, bound).key);
     return keys;
 }
 
@@ -82,12 +83,15 @@ void QivletIslandExpandedPreviewModel::setState(NimboBarState* state)
     if (state) {
         m_stateConnections << connect(state, &NimboBarState::changed, this,
                                       &QivletIslandExpandedPreviewModel::refreshDisplay);
+        m_stateConnections << connect(state, &NimboBarState::keyPadBoundKeysChanged, this,
+                                      &QivletIslandExpandedPreviewModel::reloadKeyPadSlots);
         // Gone, it reads as no state.
         m_stateConnections << connect(state, &QObject::destroyed, this,
                                       &QivletIslandExpandedPreviewModel::refreshDisplay);
     }
     emit stateChanged();
     refreshDisplay();
+    reloadKeyPadSlots();
 }
 
 void QivletIslandExpandedPreviewModel::setIslandWidth(double width)
@@ -142,7 +146,8 @@ void QivletIslandExpandedPreviewModel::reloadPetAppearance()
 
 void QivletIslandExpandedPreviewModel::reloadKeyPadSlots()
 {
-    QList<NimboBarCommandKey> keys = previewKeys(NimboBarKeyPadSettings::keyPadSlots());
+    QList<NimboBarCommandKey> keys =
+        previewKeys(NimboBarKeyPadSettings::keyPadSlots(), m_state ? m_state->keyPadBoundKeys() : NimboBarBoundKeyList());
     if (keys == m_keys)
         return;
     m_keys = std::move(keys);

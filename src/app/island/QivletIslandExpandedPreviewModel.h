@@ -52,8 +52,10 @@ public:
                                     const QString& stateTitle);
     static double previewProgress(NimboBarAgentStatus shown);
     // The enabled slots' keys in order (none enabled: the first slot's alone), as
-    // stored: never the island's live variants.
-    static QList<NimboBarCommandKey> previewKeys(const QList<NimboBarKeyPadSlot>& caps);
+    // stored and bound to the keyboard's keys in `bound`: never the island's live
+    // variants of recording and lever.
+    static QList<NimboBarCommandKey> previewKeys(const QList<NimboBarKeyPadSlot>& caps,
+                                                 const NimboBarBoundKeyList& bound = {});
 
     // The slots and the pet appearance as stored.
     explicit QivletIslandExpandedPreviewModel(QObject* parent = nullptr);

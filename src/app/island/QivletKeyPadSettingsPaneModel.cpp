@@ -1,6 +1,7 @@
 #include "app/island/QivletKeyPadSettingsPaneModel.h"
 
 #include "app/island/NimboBarBridge.h"
+#include "app/island/NimboBarKeyPadBinding.h"
 #include "keyboard/QivletBLEManager.h"
 #include "foundation/NotificationCenter.h"
 #include "island/NimboBarKeyPadSettings.h"
@@ -63,10 +64,13 @@ void QivletKeyPadSettingsPaneModel::setState(QObject* state)
     if (m_state)
         disconnect(m_state, nullptr, this, nullptr);
     m_state = island;
-    if (m_state)
+    if (m_state) {
         connect(m_state, &NimboBarState::agentStatusChanged, this, &QivletKeyPadSettingsPaneModel::highlightStatusChanged);
+        connect(m_state, &NimboBarState::keyPadBoundKeysChanged, this, &QivletKeyPadSettingsPaneModel::slotsChanged);
+    }
     emit stateChanged();
     emit highlightStatusChanged();
+    emit slotsChanged();
 }
 
 int QivletKeyPadSettingsPaneModel::highlightStatus() const
@@ -96,10 +100,15 @@ QString QivletKeyPadSettingsPaneModel::subtitle(const NimboBarKeyPadSlot& slot) 
 
 QList<NimboBarCommandKey> QivletKeyPadSettingsPaneModel::previewKeys() const
 {
-    // The caps as stored: never the island's live variants (recording symbol, lever text).
+    // The caps as stored, bound to the keyboard's keys as the island binds them: never the
+    // island's live variants (recording symbol, lever text).
     QList<NimboBarCommandKey> keys;
-    for (const NimboBarKeyPadSlot& slot : NimboBarKeyPadSettings::visibleSlots())
-        keys.append({RawValues::rawValue(slot.role), slot.title, slot.id.toUpper(), slot.systemImage, slot.tintColor()});
+    for (const NimboBarKeyPadSlot& slot : NimboBarKeyPadSettings::visibleSlots()) {
+        NimboBarCommandKey key{RawValues::rawValue(slot.role), slot.title, slot.id.toUpper(), slot.systemImage, slot.tintColor()};
+        if (m_state)
+            NimboBarKeyPadBinding::bind(key, slot, m_state->keyPadBoundKeys());
+        keys.append(key);
+    }
     return keys;
 }
 

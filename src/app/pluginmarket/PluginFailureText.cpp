@@ -222,6 +222,22 @@ QString forPlugin(const QString& name, const QString& runtimeError, Place place)
     return QStringLiteral("插件") + quoted(name) + QStringLiteral("出错：") + error;
 }
 
+std::optional<QString> stopReason(const QString& runtimeError)
+{
+    static const QList<std::pair<QRegularExpression, QString>> reasons{
+        {whole("unreadableOutput"), QStringLiteral("输出无法读取")},
+        {whole("logFlood"), QStringLiteral("日志过多")},
+        {whole("frameTooLarge"), QStringLiteral("消息过大")},
+        {whole(R"re(Plugin process exited with status (-?\d+))re"), QStringLiteral("运行中退出（退出码 %1）")},
+        {whole("Plugin process closed its output"), QStringLiteral("关闭了输出")},
+    };
+    const QString error = runtimeError.trimmed();
+    for (const auto& [pattern, reason] : reasons)
+        if (const QRegularExpressionMatch match = pattern.match(error); match.hasMatch())
+            return match.lastCapturedIndex() > 0 ? reason.arg(match.captured(1)) : reason;
+    return std::nullopt;
+}
+
 QString forDiscovery(const QString& discoveryError)
 {
     const qsizetype colon = discoveryError.indexOf(QStringLiteral(": "));

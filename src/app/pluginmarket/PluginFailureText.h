@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The plug-in runtime's failures as the market shows them: in the interface's
 // language, naming the plug-in and saying what to do. The runtime keeps its own
 // texts (terse English diagnostics, as its log and its callers have them); their
@@ -17,6 +19,11 @@ enum class Place { library, enabledPluginPage, disabledPluginPage, install };
 
 // A failure of the plug-in called `name` (its id or folder name when it has none).
 QString forPlugin(const QString& name, const QString& runtimeError, Place place = Place::library);
+// Why the plug-in was stopped, in a few words for its status pill, when the runtime's
+// failure is one of a plug-in that had started: it sent what the host cannot read, too
+// much log or too large a message, or it exited or closed its output while it ran.
+// Nothing for a failure to load.
+std::optional<QString> stopReason(const QString& runtimeError);
 // A refused package or folder install, named by `name` (the file chosen, or the
 // manifest's name once it was read) when the text does not name it already.
 QString forPackage(const QString& name, const QString& error);

@@ -48,7 +48,8 @@ Discovery fromSnapshot(const PluginRuntimeSnapshot& snapshot)
         };
         discovery.plugins.append({p.id, p.name, p.version, p.permissions, p.directory, p.enabled, p.loaded, p.methods,
                                   told(Place::library),
-                                  told(p.enabled ? Place::enabledPluginPage : Place::disabledPluginPage)});
+                                  told(p.enabled ? Place::enabledPluginPage : Place::disabledPluginPage),
+                                  p.error ? PluginFailureText::stopReason(*p.error) : std::nullopt});
     }
     for (const QString& error : snapshot.discoveryErrors)
         discovery.errors << PluginFailureText::forDiscovery(error);

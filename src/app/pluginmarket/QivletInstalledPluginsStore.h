@@ -26,6 +26,7 @@ struct InstalledPlugin {
     QStringList methods;  // announced by the running plug-in
     std::optional<QString> error;  // its last failure, as PluginFailureText tells it in the library
     std::optional<QString> pageError;  // the same, as its own page tells it
+    std::optional<QString> stopReason;  // why it was stopped after it had started (PluginFailureText::stopReason)
 
     bool operator==(const InstalledPlugin&) const = default;
 

@@ -9,6 +9,9 @@ QivletPluginMarketPill QivletPluginMarketPill::forPlugin(const QivletInstalledPl
         return {QStringLiteral("已停用"), QStringLiteral("secondary")};
     if (plugin.loaded)
         return {QStringLiteral("运行中"), QStringLiteral("green")};
+    // One the host stopped, or that ended while it ran, had loaded: the pill says why it stopped.
+    if (plugin.error && plugin.stopReason)
+        return {QStringLiteral("已停止：") + *plugin.stopReason, QStringLiteral("red")};
     if (plugin.error)
         return {QStringLiteral("加载失败"), QStringLiteral("red")};
     return {QStringLiteral("待加载"), QStringLiteral("orange")};

@@ -14,7 +14,8 @@ struct QivletPluginMarketPill {
 
     bool operator==(const QivletPluginMarketPill&) const = default;
 
-    // An installed plug-in: stopped by the user, running, failed, or waiting.
+    // An installed plug-in: stopped by the user, running, stopped by the host or ended
+    // (with why), failed to load, or waiting.
     static QivletPluginMarketPill forPlugin(const QivletInstalledPluginsStore::InstalledPlugin& plugin);
     static QivletPluginMarketPill forStatus(QivletPluginMarketItem::Status status);
 };

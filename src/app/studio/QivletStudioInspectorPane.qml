@@ -13,10 +13,11 @@ Rectangle {
     property QtObject studio: null
     property bool isEmbedded: true
     property bool bindWriteTipShowing: false
-    // What the studio places over the pane (its feature tip) lies over the scrolled
-    // inspector only, so that a tip at the bottom stands above the write bar it points
-    // to, never on it.
+    // What the studio places on the pane (its feature tip) stands in room of its own
+    // between the scrolled inspector and the write bar it points to, `tipSpace` high
+    // (the tip's bubbleSpace): the inspector above shrinks and scrolls, never covered.
     default property alias overlays: tipArea.data
+    property real tipSpace: 0
 
     color: QivletUI.withOpacity(QivletSystemColors.controlBackground, 0.35)
     clip: true
@@ -100,6 +101,13 @@ Rectangle {
             }
         }
 
+        Item {
+            id: tipArea
+            objectName: "inspectorTipArea"
+            Layout.fillWidth: true
+            Layout.preferredHeight: pane.tipSpace
+            clip: true
+        }
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 1
@@ -111,14 +119,6 @@ Rectangle {
             isEmbedded: pane.isEmbedded
             bindWriteTipShowing: pane.bindWriteTipShowing
         }
-    }
-
-    Item {
-        id: tipArea
-        objectName: "inspectorTipArea"
-        y: scroll.y
-        width: parent.width
-        height: scroll.height
     }
 
     QivletStudioAlert {

@@ -126,8 +126,10 @@ Rectangle {
                 studio: view.studio
                 isEmbedded: view.isEmbedded
                 bindWriteTipShowing: view.bindWriteTipShowing
+                tipSpace: bindWriteTip.bubbleSpace
 
                 FeatureCoachTipAnchor {
+                    id: bindWriteTip
                     objectName: "bindWriteTip"
                     tipId: "tip.hardware.bind_write"
                     isActive: view.isEmbedded && view.linkConnected && !view.alertShown

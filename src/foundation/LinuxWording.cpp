@@ -134,6 +134,10 @@ constexpr Entry kEntries[] = {
 
     {T::helpOverviewSubtitle, "helpOverviewSubtitle", "Qivlet Studio 是 Qivlet 小键盘的 macOS 配置中心",
      "Qivlet Studio 是 Qivlet 小键盘的 Linux 配置中心"},
+    // The desktop asks for no grant, and the hooks need none.
+    {T::helpOverviewNote, "helpOverviewNote", "首次连接，可以先打开「权限诊断」过一遍权限项；任何 Hook 不生效的问题大多在权限里。",
+     "首次连接，可以先打开「权限诊断」看一遍语音键要用的几项，这台电脑无需授权。Hook 不生效时，看右上角 ⋯ 菜单里「设备信息 · Agent」的 "
+     "Agent 与 Hook 状态。"},
     {T::helpCanvasVoiceKey, "helpCanvasVoiceKey", "macOS 原生语音默认 F18；Typeless / 微信的 Fn 触发使用 F19。",
      "本机语音转写默认 F18；Typeless / 微信的 F20 触发使用 F19。"},
     {T::helpVoiceSubtitle, "helpVoiceSubtitle", "macOS 原生语音走 F18；Fn / Globe 触发走 F19", "本机语音转写走 F18；按住 F20 触发走 F19"},
@@ -145,23 +149,30 @@ constexpr Entry kEntries[] = {
      "• 按住 F20：给 Typeless、微信语音输入、豆包输入法用；需要在对应 App 里把快捷键设成 F20。"},
     {T::helpVoicePermissionsNote, "helpVoicePermissionsNote",
      "麦克风 + 输入监控 + 辅助功能三个权限都得给。打开「权限诊断」可以一键跳到系统设置对应页。",
-     "麦克风 + 键盘监听 + 按键注入三个权限都得给。打开「权限诊断」可以一键跳到桌面设置对应页。"},
+     "语音键要用到麦克风、键盘监听与按键注入：这台电脑无需授权，接好麦克风、在 X11 会话（或 XWayland）里即可。缺哪一项，「权限诊断」里写着缺什么。"},
     {T::helpPermissionMicrophone, "helpPermissionMicrophone", "• 麦克风：所有语音功能（苹果原生转写、QivType、按住说话）都要用。",
-     "• 麦克风：所有语音功能（本机语音转写、QivType、按住说话）都要用。"},
+     "• 麦克风：所有语音功能（本机语音转写、QivType、按住说话）都要用；要接好麦克风、音频服务（PulseAudio 或 PipeWire）在运行。"},
     {T::helpPermissionInputMonitoring, "helpPermissionInputMonitoring", "• 输入监控：捕获语音键的按下与松开。",
-     "• 键盘监听：捕获语音键的按下与松开。"},
+     "• 键盘监听：捕获语音键的按下与松开（X 服务器的 RECORD 扩展）。"},
     {T::helpPermissionAccessibility, "helpPermissionAccessibility", "• 辅助功能：模拟按键，用于 ⌘V 写回文字、注入 Fn/Globe 等。",
-     "• 按键注入：模拟按键，用于 Ctrl+V 写回文字、注入 F20 等。"},
+     "• 按键注入：模拟按键，用于 Ctrl+V 写回文字、注入 F20 等（X 服务器的 XTEST 扩展）。"},
     {T::helpPermissionSpeechRecognition, "helpPermissionSpeechRecognition", "• 语音识别：苹果原生转写。",
-     "• 语音识别：本机离线转写。"},
+     "• 语音转写：本机离线转写的识别器就绪。"},
     {T::helpPermissionLanguageModel, "helpPermissionLanguageModel", "• Siri 与听写（macOS 13 及以上）：原生转写的依赖。",
      "• 离线语言模型（pocketsphinx-en-us）：离线转写的依赖。"},
-    {T::helpAgentInstalled, "helpAgentInstalled", "• LaunchAgent 已注册：登录项已安装。", "• systemd 用户单元已注册：登录自启已安装。"},
-    {T::helpAgentRunning, "helpAgentRunning", "• 进程在跑：launchd 已启动 qivletconfig-agent。",
-     "• 进程在跑：systemd 已启动 qivletconfig-agent。"},
+    {T::helpAgentCheck, "helpAgentCheck",
+     "打开「权限诊断」可以看到 Agent 的自检，共三项：\n• LaunchAgent 已注册：登录项已安装。\n• 进程在跑：launchd 已启动 "
+     "qivletconfig-agent。\n• Hook 已配置：Claude、Cursor、Codex、Kimi 的 JSON 或设置文件里都有 qivlet-hook 的引用。",
+     "Agent 与 Hook 的状态不在这个面板里，在右上角 ⋯ 菜单的「设备信息 · Agent」：\n"
+     "• 蓝牙连接：写着本 App 与 Agent 谁连着键盘、Agent（qivletconfig-agent）是否在跑、它的 systemd 用户单元是否已安装。\n"
+     "• LED 状态同步 · Hook 联动：Claude、Cursor、Codex、Kimi 的 Hook 是否已写入；各工具的设置文件里调用的是 qivletconfig-agent hook。"},
     {T::helpTranscriptionTest, "helpTranscriptionTest",
      "转写测试在权限诊断面板里，不接键盘也能检查 macOS 原生转写能否识别语音。转写失败时，原因多半是麦克风权限或缺少语言模型，在「系统设置 → Siri 与听写 → 听写语言」里设置。",
      "转写测试在权限诊断面板里，不接键盘也能检查本机语音转写能否识别语音。转写失败时，原因多半是没有可用的麦克风或缺少语言模型：离线转写的英文模型来自 pocketsphinx-en-us 软件包。"},
+
+    {T::helpLeverOverrideKept, "helpLeverOverrideKept",
+     "Hook 的 auto-approve 立即切换到你选的档位。持久化到 UserDefaults，agent 重启仍生效",
+     "Hook 的 auto-approve 立即切换到你选的档位。记在 Agent 自己的设置文件里，agent 重启仍生效"},
 
     {T::voiceDictionaryEmpty, "voiceDictionaryEmpty", "添加「原词 → 替换为」后，后续听写结果会自动替换。",
      "添加词条（「原词 / 短语」→「替换为」）后，后续转写结果会自动替换。"},
@@ -178,6 +189,13 @@ constexpr Entry kEntries[] = {
     {T::bluetoothOwnerStudio, "bluetoothOwnerStudio",
      "本 App 连接蓝牙，用于配置与同步。Agent 的 LaunchJob 在持有方为 App 时不会加载，避免抢连接。",
      "本 App 连接蓝牙，用于配置与同步。Agent 的 systemd 用户单元在持有方为 App 时不会启动，避免抢连接。"},
+
+    // The desktop asks for no grant: the rows say whether each is there, as the
+    // onboarding and the diagnostics do.
+    {T::permissionOnBadge, "permissionOnBadge", "已授权", "已开启"},
+    {T::permissionOffBadge, "permissionOffBadge", "未授权", "未开启"},
+    {T::permissionsMissingSubtitle, "permissionsMissingSubtitle", "一次性授权，用于语音与快捷键联动",
+     "无需授权，用于语音与快捷键联动；缺的项见下方"},
 
     // The agent's service.
     {T::agentServiceNotInstalled, "agentServiceNotInstalled", "尚未安装 LaunchAgent。请先点「安装并启用」。",

@@ -100,6 +100,7 @@ enum class Text {
     onboardingSettingsSectionSubtitle,
     // The help centre's topics.
     helpOverviewSubtitle,
+    helpOverviewNote,
     helpCanvasVoiceKey,
     helpVoiceSubtitle,
     helpVoiceNativePreset,
@@ -110,9 +111,11 @@ enum class Text {
     helpPermissionAccessibility,
     helpPermissionSpeechRecognition,
     helpPermissionLanguageModel,  // in place of Siri and Dictation
-    helpAgentInstalled,
-    helpAgentRunning,
+    // Where the agent's and the hooks' states are (the diagnostics hold none of them).
+    helpAgentCheck,
     helpTranscriptionTest,
+    // Where the agent keeps the lever's override.
+    helpLeverOverrideKept,
     // The voice dictionary's empty state.
     voiceDictionaryEmpty,
     // The island's general settings.
@@ -125,6 +128,10 @@ enum class Text {
     // The user centre's settings page.
     appearanceNote,
     bluetoothOwnerStudio,
+    // Its permission rows' badges, and their group's subtitle while one is missing.
+    permissionOnBadge,
+    permissionOffBadge,
+    permissionsMissingSubtitle,
 
     // The agent's service: the systemd user unit, driven with `systemctl --user`,
     // its unit file in $XDG_CONFIG_HOME/systemd/user, its messages in

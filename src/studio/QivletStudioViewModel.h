@@ -105,6 +105,7 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(QString writeResultAlertMessage READ writeResultAlertMessage NOTIFY writeResultAlertMessageChanged)
     Q_PROPERTY(bool isEditingInspector READ isEditingInspector WRITE setEditingInspector NOTIFY isEditingInspectorChanged)
     Q_PROPERTY(QString previewGenerationRaw READ previewGenerationRaw WRITE setPreviewGenerationRaw NOTIFY previewGenerationRawChanged)
+    Q_PROPERTY(bool isFirstGeneration READ isFirstGeneration NOTIFY previewGenerationRawChanged)
     Q_PROPERTY(bool hasAgentUserAlert READ hasAgentUserAlert NOTIFY agentUserAlertChanged)
     Q_PROPERTY(QString agentUserAlert READ agentUserAlertText NOTIFY agentUserAlertChanged)
     // Mode number ("0"-"3") to that mode's latest upload outcome (see uploadStatusLine()).

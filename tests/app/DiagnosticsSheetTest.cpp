@@ -236,6 +236,78 @@ TEST_F(DiagnosticsSheetTest, EachControlActsOnItsServiceOnce)
     EXPECT_FALSE(studio->showsDiagnostics());
 }
 
+// On a desktop without a settings program nothing opens: the group of the button says
+// so, and what to open by hand for what it was after; the next press starts afresh.
+TEST_F(DiagnosticsSheetTest, AButtonThatOpensNoSettingsSaysWhatToOpenByHand)
+{
+    voice.opener.accepted.clear();
+    voice.opener.acceptsSettingsApplication = false;
+
+    voice.grantAllBut({P::microphone});
+    model->openSystemSettings();
+    EXPECT_FALSE(voice.opener.calls.isEmpty());
+    const QString microphone = model->nativeSettingsNote();
+    EXPECT_TRUE(microphone.startsWith(QStringLiteral("没有找到能打开的桌面设置程序"))) << qPrintable(microphone);
+    EXPECT_TRUE(microphone.contains(QStringLiteral("声音设置"))) << qPrintable(microphone);
+    EXPECT_FALSE(microphone.contains(QStringLiteral("pocketsphinx-en-us"))) << qPrintable(microphone);
+    EXPECT_TRUE(microphone.endsWith(QStringLiteral("改好后点「重新检查权限」。"))) << qPrintable(microphone);
+    EXPECT_TRUE(model->relaySettingsNote().isEmpty());
+
+    voice.grantAllBut({P::microphone, P::speechRecognition});
+    model->openSystemSettings();
+    EXPECT_TRUE(model->nativeSettingsNote().contains(QStringLiteral("pocketsphinx-en-us")));
+
+    // The relay group's button, on what is missing when its step runs.
+    voice.grantAllBut({P::inputMonitoring, P::accessibility});
+    model->requestPermissionsAgain();
+    EXPECT_TRUE(model->nativeSettingsNote().isEmpty());
+    EXPECT_TRUE(model->relaySettingsNote().isEmpty());
+    voice.scheduler.advance(450ms);
+    const QString keys = model->relaySettingsNote();
+    EXPECT_EQ(keys.count(QStringLiteral("X11 会话")), 1) << qPrintable(keys);
+    EXPECT_FALSE(keys.contains(QStringLiteral("声音设置"))) << qPrintable(keys);
+
+    // A pane that opens leaves no note.
+    voice.opener.accepted = {QString::fromLatin1(SystemSettingsLinks::microphone)};
+    voice.grantAllBut({P::microphone});
+    model->openSystemSettings();
+    EXPECT_TRUE(model->nativeSettingsNote().isEmpty());
+    EXPECT_TRUE(model->relaySettingsNote().isEmpty());
+}
+
+// However far the groups scroll (a note below the buttons makes them longer), 关闭
+// stays inside the sheet where it is drawn.
+TEST_F(DiagnosticsSheetTest, CloseStaysInReachWhileTheGroupsScroll)
+{
+    voice.grantAllBut({P::microphone, P::speechRecognition});
+    setVoicePreset(VoicePreset::typeless);
+    showView();
+    openSheet();
+    QMetaObject::invokeMethod(item(QStringLiteral("openSystemSettingsButton")), "clicked");
+    settle();
+    ASSERT_TRUE(item(QStringLiteral("nativeSettingsNote")));
+    QQuickItem* scroll = item(QStringLiteral("diagnosticsScroll"));
+    ASSERT_TRUE(scroll);
+    QQuickItem* flickable = scroll->property("contentItem").value<QQuickItem*>();
+    ASSERT_TRUE(flickable);
+    const qreal bottom = flickable->property("contentHeight").toReal() - flickable->height();
+    ASSERT_GT(bottom, 0);
+    flickable->setProperty("contentY", bottom);
+    settle();
+    QQuickItem* close = item(QStringLiteral("diagnosticsCloseButton"));
+    ASSERT_TRUE(close);
+    const QRectF closeRect = close->mapRectToScene(QRectF(0, 0, close->width(), close->height()));
+    const QRectF scrolled = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+    QQuickItem* popup = qvariant_cast<QQuickItem*>(sheet()->property("contentItem"));
+    ASSERT_TRUE(popup);
+    const QRectF shown = popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height()));
+    EXPECT_TRUE(shown.contains(closeRect)) << closeRect.y();
+    EXPECT_LE(closeRect.bottom(), scrolled.top());
+    click(QStringLiteral("diagnosticsCloseButton"));
+    settle();
+    EXPECT_FALSE(isOpen());
+}
+
 TEST_F(DiagnosticsSheetTest, TheSheetOpensWithTheFlagAndCloseAndEscapeClearIt)
 {
     voice.grantAllBut({});

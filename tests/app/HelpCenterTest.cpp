@@ -72,15 +72,35 @@ TEST(HelpCenterSheetModel, StartsOnTheOverviewAndFollowsOnlyKnownTitles)
     EXPECT_EQ(changed.count(), 1);
 }
 
-// The canvas page quotes what the keys of a new configuration send (the canvas and
-// the inspector read the same defaults): one shortcut where the tools' modes agree,
-// else each mode's in turn.
-TEST(CanvasTopicViewModel, QuotesTheDefaultsTheKeysStartWith)
+// The canvas page lists what each generation's canvas draws, in its order, named as
+// the inspector and the part tabs name it, under a heading that counts them; the keys
+// quote what a new configuration sends (the canvas and the inspector read the same
+// defaults): one shortcut where the tools' modes agree, else each mode's in turn.
+TEST(CanvasTopicViewModel, ListsTheGenerationsPartsByTheStudiosNamesWithTheKeysDefaults)
 {
-    const CanvasTopicViewModel keys;
-    EXPECT_EQ(keys.approveKeyLine(), "默认 Enter。可改成宏序列。");
-    EXPECT_EQ(keys.rejectKeyLine(), "依 Mode 默认：Escape / Backspace / Escape。可改成宏序列。");
-    EXPECT_EQ(keys.submitKeyLine(), "默认 Backspace，可改任意短按 / 长按。");
+    const QStringList keys{"Key 1 / 语音键", "Key 2 / 确认键", "Key 3 / 取消键", "Key 4 / 删除键"};
+    const std::pair<bool, QStringList> generations[] = {
+        {false, QStringList{"灯条", "LCD 屏幕"} + keys + QStringList{"磁吸底座"}},
+        {true, QStringList{"灯条", "LCD 屏幕"} + keys + QStringList{"拨杆"}},
+    };
+    for (const auto& [first, titles] : generations) {
+        const QList<CanvasTopicViewModel::Hotspot> rows = CanvasTopicViewModel::hotspots(first);
+        QStringList shown;
+        for (const CanvasTopicViewModel::Hotspot& row : rows) {
+            shown << row.title;
+            EXPECT_FALSE(row.text.isEmpty()) << qPrintable(row.title);
+        }
+        EXPECT_EQ(shown, titles) << first;
+        EXPECT_EQ(CanvasTopicViewModel::partsHeading(first), QStringLiteral("七大热区"));
+        EXPECT_TRUE(CanvasTopicViewModel::partsLine(first).startsWith(
+            QStringLiteral("灯条、LCD 屏幕、Key 1（语音键）、Key 2、Key 3、Key 4、") + titles.last() + QStringLiteral("。")))
+            << qPrintable(CanvasTopicViewModel::partsLine(first));
+        EXPECT_EQ(rows[3].text, "默认 Enter。可改成宏序列。");
+        EXPECT_EQ(rows[4].text, "依 Mode 默认：Escape / Backspace / Escape。可改成宏序列。");
+        EXPECT_EQ(rows[5].text, "默认 Backspace，可改任意短按 / 长按。");
+    }
+    // The port's row names the modules its grid offers, the lever among them.
+    EXPECT_TRUE(CanvasTopicViewModel::hotspots(false).last().text.startsWith(QStringLiteral("吸上拨杆、摇杆、旋钮、滚轮或十字键模块")));
     EXPECT_EQ(CanvasTopicViewModel::defaults(QivletKeyRole::voice), "默认 F18");
 }
 
@@ -189,45 +209,48 @@ TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
     const Page pages[] = {
         {0,
          {"总览", "Qivlet Studio 是 Qivlet 小键盘的 Linux 配置中心", "三件套是怎么协同的", "BLE 占用是一道单行道",
-          "首次连接，可以先打开「权限诊断」过一遍权限项；任何 Hook 不生效的问题大多在权限里。"}},
+          "首次连接，可以先打开「权限诊断」看一遍语音键要用的几项，这台电脑无需授权。Hook 不生效时，看右上角 ⋯ 菜单里「设备信息 · Agent」的 "
+          "Agent 与 Hook 状态。"}},
         {1,
          {"四个 Mode", "硬件物理键码 + 软件配置同步切换", "Mode 1", "Mode 2", "Mode 3", "Mode 4", "Claude", "Cursor", "Codex",
           "custom", "当前", "Claude Code · 权限 ↵ / Esc", "Cursor · Composer Accept/Reject", "Codex · ↵ / Esc",
           "custom · 自定义模式", "针对 Claude Code 权限对话框：Key2 发送 ↵ 确认当前选项（同意），Key3 发送 Esc 拒绝（新旧对话框都适用）。",
           "针对 Cursor Composer / Agent：Key2 发 ↵、Key3 发 ⌫（与裸键一致）。",
           "针对 Codex 终端审批：Key2 发送 ↵ 确认，Key3 发送 Esc 取消。", "自定义模式：可自由配置所有按键和灯效。",
-          "切换方式：键盘上的 Mode 拨杆，或主 App 顶部 Picker，或点画布上的 Mode 按钮。三处任一改动会同步另外两个。"}},
+          "切换方式：在键盘上切换，或点画布下方 Keyboard Mode 的模式标签。Studio 持有键盘时，两处任一改动会同步另一处。"}},
         {2,
-         {"画布与按键", "中间那个像键盘的图就是你的小键盘 1:1 镜像，所有元件可点", "六大热区", "灯条", "LCD 屏幕",
+         {"画布与按键", "中间那个像键盘的图就是你的小键盘 1:1 镜像，所有元件可点", "七大热区", "灯条", "LCD 屏幕",
           "0.96\" IPS 显示；可上传 GIF 动图（160×80, RGB565）。", "Key 1 / 语音键",
-          "本机语音转写默认 F18；Typeless / 微信的 F20 触发使用 F19。", "Key 2 / 通过键", "默认 Enter。可改成宏序列。",
-          "Key 3 / 拒绝键", "依 Mode 默认：Escape / Backspace / Escape。可改成宏序列。", "Key 4 / 删除键",
-          "默认 Backspace，可改任意短按 / 长按。", "拨杆", "auto 批准 vs manual 批准；详见「虚拟拨杆」章节。",
+          "本机语音转写默认 F18；Typeless / 微信的 F20 触发使用 F19。", "Key 2 / 确认键", "默认 Enter。可改成宏序列。",
+          "Key 3 / 取消键", "依 Mode 默认：Escape / Backspace / Escape。可改成宏序列。", "Key 4 / 删除键",
+          "默认 Backspace，可改任意短按 / 长按。", "磁吸底座",
           "点完元件 → 右侧 Inspector 显示它的配置。Studio 打开时就已接管 BLE、进入编辑态；改完点「写入键盘」写入配置，在写入结果里点「完成编辑」退出编辑，键盘交还 Agent。"}},
         {3,
          {"虚拟拨杆", "物理拨杆坏了？或想软件控制？看这里", "两档分别管什么",
           "• 自动批准（switchState=0）：Hook 拦截每次工具调用 / 命令请求时直接放行\n"
           "• 手动批准（switchState=1）：Hook 把决定交回终端，由你手动按 Key2/Key3 通过或拒绝",
-          "点画布拨杆触发三件事（不是所有都生效）：", "1", "乐观更新画布", "2", "通知 Agent 设置 userSwitchOverride", "3",
-          "软件覆盖拨杆", "最新固件 0x91 已用于灯效预览；虚拟拨杆只影响 Hook auto-approve，不再写键盘 sw_state。",
+          "这一代键盘的拨杆是磁吸模块，画布上没有拨杆：在「磁吸 → 拨杆 → 同步虚拟拨杆（0x91 占位）」切换虚拟拨杆，触发三件事（不是所有都生效）：",
+          "1", "乐观更新顶栏", "立即翻转顶栏「拨杆」的档位；视觉零延迟", "2", "通知 Agent 设置 userSwitchOverride",
+          "Hook 的 auto-approve 立即切换到你选的档位。记在 Agent 自己的设置文件里，agent 重启仍生效", "3", "软件覆盖拨杆",
+          "最新固件 0x91 已用于灯效预览；虚拟拨杆只影响 Hook auto-approve，不再写键盘 sw_state。",
           "虚拟拨杆不再占用 0x91，避免与最新固件的灯效预览命令冲突。", "现状一览", "当前生效值", "Agent 端覆盖", "乐观显示中"}},
         {4,
          {"LCD 屏幕", "0.96\" IPS · 160×80 · RGB565 · 内置 16 Mbit Flash 存帧", "默认动图（连接即自动同步）", "替换成自己的 GIF",
           "LCD 角标的含义", "现在键盘 flash 各 Mode 状态", "Mode 1 · Claude", "Mode 4 · custom",
           "切换 Mode 时 LCD 会先闪一下当前按键 description 文本（机械感效果），约 1 秒后回到该 Mode 的动图。"}},
         {5,
-         {"灯条颜色", "8 颗 WS2812B，颜色由固件 update_claude_ws2812() 决定，1:1 还原在画布上", "颜色对照表",
-          "下面是 Mode 1（Claude）下，固件按 IDE state 的实际行为：", "0xF02029 (红)",
+         {"灯条颜色", "颜色由固件 update_claude_ws2812() 按 IDE state 决定；这一代键盘的画布不随状态变色，预览的是「灯条」里选的灯效预设",
+          "颜色对照表", "下面是 Mode 1（Claude）下，固件按 IDE state 的实际行为：", "0xF02029 (红)",
           "SessionStart / Stop / PostToolUse / PermissionRequest / UserPromptSubmit", "0x2050FF (蓝)",
           "PreToolUse — 工具开始执行（manual 档专属）", "OFF (熄灭)", "SessionEnd — Claude 会话结束", "Auto 档的彩虹覆盖",
           "Mode 1 / Mode 2 时，固件的 update_claude_ws2812() 直接 return，**灯条不再随 IDE state 变**，会停在上一次设定的颜色上。这是固件设计，不是 bug。"}},
         {6,
          {"语音输入", "本机语音转写走 F18；按住 F20 触发走 F19", "几种预设的差别", "短按 vs 长按",
-          "麦克风 + 键盘监听 + 按键注入三个权限都得给。打开「权限诊断」可以一键跳到桌面设置对应页。"}},
-        {7, {"权限诊断", "点底栏的「权限诊断」按钮打开（不是这里的页面）", "权限清单", "Agent 健康检查", "转写测试在哪"}},
+          "语音键要用到麦克风、键盘监听与按键注入：这台电脑无需授权，接好麦克风、在 X11 会话（或 XWayland）里即可。缺哪一项，「权限诊断」里写着缺什么。"}},
+        {7, {"权限诊断", "点底栏的「权限诊断」按钮打开（不是这里的页面）", "权限清单", "Agent 与 Hook 在哪看", "转写测试在哪"}},
         {8,
          {"常见问题", "如果下面没你的问题，可以提 issue 到 GitHub 仓库", "Hook 拦不住，AI 还是会停下来问我", "画布上灯条不变色",
-          "LCD 自动同步没触发", "拨杆我点了，但键盘灯效没切", "OTA 升级有吗？"}},
+          "LCD 自动同步没触发", "虚拟拨杆我切了，但键盘灯效没切", "OTA 升级有吗？"}},
     };
     for (const Page& page : pages) {
         click(QStringLiteral("helpTopicRow_%1").arg(page.row));
@@ -261,12 +284,12 @@ TEST_F(HelpCenterSheetTest, EveryTextIsPlainAndEachPageShowsItsTexts)
         {5, {"switchState=0", "PreToolUse / PermissionRequest", "整条彩虹波浪", "PostToolUse / UserPromptSubmit", "单点彩虹流水",
              "Cursor 一跑灯条变彩虹"}},
         {6, {"本机语音转写", "Ctrl+V", "按住 F20", "Typeless", "微信", "豆包", "F20。", "QivType", "登录", "Toggle", "Hold-to-speak",
-             "触发阈值", "更多设置"}},
-        {7, {"蓝牙", "麦克风", "键盘监听", "按键注入", "Ctrl+V", "语音识别", "离线语言模型", "pocketsphinx-en-us",
-             "systemd 用户单元已注册", "进程在跑", "systemd 已启动 qivletconfig-agent", "Hook 已配置", "qivlet-hook",
-             "本机语音转写能否识别语音", "pocketsphinx-en-us 软件包"}},
-        {8, {"「权限诊断」", "Kimi", "0x90", "preToolUse", "0x83", "picLength=0", "LCD Inspector", "0x91", "sw_state", "USB-ISP", "BOOT",
-             "wchisp", "docs"}},
+             "触发阈值", "更多设置", "无需授权"}},
+        {7, {"无需授权", "蓝牙", "麦克风", "键盘监听", "RECORD", "按键注入", "Ctrl+V", "XTEST", "语音转写", "离线语言模型",
+             "pocketsphinx-en-us", "「设备信息 · Agent」", "qivletconfig-agent", "systemd 用户单元", "Hook 联动", "Kimi",
+             "qivletconfig-agent hook", "本机语音转写能否识别语音", "pocketsphinx-en-us 软件包"}},
+        {8, {"「设备信息 · Agent」", "「完成编辑」", "「拨杆」", "同步虚拟拨杆（0x91 占位）", "Hook 联动", "Kimi", "灯效预设", "0x90",
+             "0x83", "picLength=0", "LCD Inspector", "0x91", "sw_state", "USB-ISP", "BOOT", "wchisp", "docs"}},
     };
     for (const auto& [row, list] : facts) {
         click(QStringLiteral("helpTopicRow_%1").arg(row));
@@ -348,6 +371,46 @@ TEST_F(HelpCenterSheetTest, ANewTopicStartsAtItsTop)
     ASSERT_TRUE(now);
     EXPECT_EQ(now->property("contentY").toReal(), 0);
     EXPECT_TRUE(!flickable || flickable != now);
+}
+
+// The pages that differ by the generation follow the studio's, while shown: the first
+// generation's canvas draws the lever and the Mode key, the second's the magnetic port.
+TEST_F(HelpCenterSheetTest, PagesNameWhatTheGenerationsCanvasDraws)
+{
+    open();
+    const auto pageText = [&] {
+        QString page;
+        for (const ShownText& text : sheetTexts())
+            page += text.text + u'\n';
+        return page;
+    };
+    struct Page {
+        int row;
+        const char* second;  // shown for the second generation alone
+        const char* first;   // for the first alone
+    };
+    const Page pages[] = {
+        {1, "在键盘上切换", "画布上的 Mode 按钮"},
+        {2, "磁吸底座", "auto 批准 vs manual 批准"},
+        {3, "「磁吸 → 拨杆 → 同步虚拟拨杆（0x91 占位）」", "点画布拨杆触发三件事"},
+        {5, "灯效预设", "1:1 还原在画布上"},
+        {8, "虚拟拨杆我切了", "点画布上的拨杆切到 auto"},
+    };
+    for (const bool first : {false, true}) {
+        studio->setPreviewGenerationRaw(first ? QStringLiteral("zv1") : QStringLiteral("zv2"));
+        settle();
+        for (const Page& page : pages) {
+            click(QStringLiteral("helpTopicRow_%1").arg(page.row));
+            const QString shown = pageText();
+            EXPECT_EQ(shown.contains(QString::fromUtf8(page.first)), first) << page.row << " " << first;
+            EXPECT_EQ(shown.contains(QString::fromUtf8(page.second)), !first) << page.row << " " << first;
+        }
+    }
+    // The lever's page switches while it is shown.
+    click(QStringLiteral("helpTopicRow_3"));
+    studio->setPreviewGenerationRaw(QStringLiteral("zv2"));
+    settle();
+    EXPECT_TRUE(pageText().contains(QStringLiteral("乐观更新顶栏")));
 }
 
 TEST(ToggleSwitchTopicViewModel, TheEffectiveValueIsTheAgentsElseTheKeyboardsAndAnyOverrideShows)

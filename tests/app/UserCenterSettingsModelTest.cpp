@@ -214,13 +214,13 @@ TEST(UserCenterSettingsModel, PermissionRowsAndTheGroupsSubtitleFollowTheService
     f.grant(false, false, false, false);
     EXPECT_EQ(f.rowColumn("title"), QStringList({"键盘监听", "按键注入", "麦克风", "语音转写"}));
     // No audio input: the microphone's row says so, and is the only one with an action.
-    EXPECT_EQ(f.rowColumn("badge"), QStringList({"未授权", "未授权", "未检测到麦克风或音频服务", "未授权"}));
+    EXPECT_EQ(f.rowColumn("badge"), QStringList({"未开启", "未开启", "未检测到麦克风或音频服务", "未开启"}));
     EXPECT_EQ(f.rowColumn("actionTitle"), QStringList({"", "", "再检查一次", "", }));
     EXPECT_FALSE(f.page->permissionsReady());
-    EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "一次性授权，用于语音与快捷键联动");
+    EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "无需授权，用于语音与快捷键联动；缺的项见下方");
 
     f.grant(true, true, true, true);
-    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "已授权", "已授权"}));
+    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已开启", "已开启", "已开启", "已开启"}));
     EXPECT_EQ(f.rowColumn("granted"), QStringList({"true", "true", "true", "true"}));
     EXPECT_EQ(f.rowColumn("actionTitle"), QStringList({"", "", "", ""}));
     EXPECT_TRUE(f.page->permissionsReady());
@@ -231,7 +231,7 @@ TEST(UserCenterSettingsModel, PermissionRowsAndTheGroupsSubtitleFollowTheService
     for (const QList<bool>& granted : oneMissing) {
         f.grant(granted[0], granted[1], granted[2], granted[3]);
         EXPECT_FALSE(f.page->permissionsReady());
-        EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "一次性授权，用于语音与快捷键联动");
+        EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "无需授权，用于语音与快捷键联动；缺的项见下方");
         f.grant(true, true, true, true);
     }
 }
@@ -269,7 +269,7 @@ TEST(UserCenterSettingsModel, EachShowingReloadsTheKeyAndTheCleanupSwitchThenRer
     f.inputAccess.trusted = f.inputAccess.post = true;
     f.scheduler.advance(std::chrono::milliseconds(450));
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "未检测到麦克风或音频服务", "未授权"}));
+    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已开启", "已开启", "未检测到麦克风或音频服务", "未开启"}));
     f.microphone.current = MicrophoneAccess::Status::Authorized;
     EXPECT_EQ(f.page->recheckResult(), "") << "nothing said before a re-check";
     f.page->recheckPermissions();
@@ -278,7 +278,7 @@ TEST(UserCenterSettingsModel, EachShowingReloadsTheKeyAndTheCleanupSwitchThenRer
     EXPECT_EQ(f.page->recheckResult(), f.relay.lastPermissionCheckSummary() + "\n正在检查麦克风与语音转写权限…");
     QCoreApplication::processEvents();
     f.scheduler.advance(std::chrono::milliseconds(450));
-    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已授权", "已授权", "已授权", "未授权"}));
+    EXPECT_EQ(f.rowColumn("badge"), QStringList({"已开启", "已开启", "已开启", "未开启"}));
     QCoreApplication::processEvents();  // the relay's queued summary
     const QStringList found = f.page->recheckResult().split('\n');
     ASSERT_EQ(found.size(), 2) << f.page->recheckResult().toStdString();
@@ -306,7 +306,7 @@ TEST(UserCenterSettingsModel, AMissingMicrophonesRowOpensTheSoundSettingsOrLooks
         f.microphone.current = MicrophoneAccess::Status::Authorized;
         f.page->actOnPermission("microphone");
         EXPECT_EQ(opener.calls, soundSettings ? QStringList{soundPane} : QStringList{});
-        EXPECT_EQ(f.rowColumn("badge")[2], soundSettings ? "未检测到麦克风或音频服务" : "已授权");
+        EXPECT_EQ(f.rowColumn("badge")[2], soundSettings ? "未检测到麦克风或音频服务" : "已开启");
         EXPECT_EQ(f.microphone.requests, 0) << "nothing is asked for";
         // The look says what it found under the re-check button.
         EXPECT_TRUE(f.page->recheckResult().contains(f.speech.lastPermissionCheckSummary()))

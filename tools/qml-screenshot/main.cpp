@@ -11,7 +11,8 @@
 // --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
 // still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
 // --sheet FLAG sets that flag of the studio's model (showsHelpCenter, ...), which presents its sheet.
-// --topic N then shows the help centre's topic N (0-8), scrolled down by --scroll PX.
+// --topic N then shows the help centre's topic N (0-8); --scroll PX scrolls its page, or the
+// groups of the diagnostics or device sheet, down.
 // --wait N runs N ms of events first, for pictures and animations read in the background.
 // --account signedOut|signedIn|order makes the shared cloud account on secrets in memory, signed
 // in as the tests seed it (with order, also a monthly order open), and waits for the page's
@@ -158,7 +159,7 @@ int main(int argc, char** argv)
                                   QStringLiteral("TIPS"));
     const QCommandLineOption topic(QStringLiteral("topic"), QStringLiteral("With --sheet showsHelpCenter: the help topic N (0-8) shown."),
                                    QStringLiteral("N"));
-    const QCommandLineOption scroll(QStringLiteral("scroll"), QStringLiteral("With --topic: the page scrolled down by PX."),
+    const QCommandLineOption scroll(QStringLiteral("scroll"), QStringLiteral("The help topic's page (with --topic), else the sheet's groups, scrolled down by PX."),
                                     QStringLiteral("PX"));
     const QCommandLineOption infoPresenters(QStringLiteral("presenters"),
                                             QStringLiteral("Hand the root a maker of the notch kit's info presenters (presenters)."));
@@ -404,14 +405,19 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("--topic takes 0-8 with --sheet showsHelpCenter"));
         help->select(topics.at(index).toMap().value(QStringLiteral("title")).toString());
         QCoreApplication::processEvents();
-        if (parser.isSet(scroll)) {
-            auto* page = findShown<QQuickItem>(window->contentItem(), QStringLiteral("helpPageScroll"));
-            QObject* flickable = page ? page->property("contentItem").value<QObject*>() : nullptr;
-            if (!flickable)
-                return fail(QStringLiteral("the help page does not show"));
-            const qreal most = flickable->property("contentHeight").toReal() - flickable->property("height").toReal();
-            flickable->setProperty("contentY", std::clamp(parser.value(scroll).toDouble(), 0.0, std::max(0.0, most)));
-        }
+    }
+    if (parser.isSet(scroll)) {
+        // The help page, else the sheet's own scroll view.
+        QCoreApplication::processEvents();
+        QQuickItem* view = nullptr;
+        for (const char* name : {"helpPageScroll", "diagnosticsScroll", "deviceInfoScroll"})
+            if (!view)
+                view = findShown<QQuickItem>(window->contentItem(), QLatin1String(name));
+        QObject* flickable = view ? view->property("contentItem").value<QObject*>() : nullptr;
+        if (!flickable)
+            return fail(QStringLiteral("--scroll: no help page or sheet that scrolls shows"));
+        const qreal most = flickable->property("contentHeight").toReal() - flickable->property("height").toReal();
+        flickable->setProperty("contentY", std::clamp(parser.value(scroll).toDouble(), 0.0, std::max(0.0, most)));
     }
     if (parser.isSet(wait)) {
         QElapsedTimer waited;

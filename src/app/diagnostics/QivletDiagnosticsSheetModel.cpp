@@ -1,6 +1,7 @@
 #include "app/diagnostics/QivletDiagnosticsSheetModel.h"
 
 #include "app/diagnostics/MissingMicrophone.h"
+#include "app/diagnostics/SettingsByHand.h"
 #include "app/diagnostics/SystemSettingsLinks.h"
 #include "app/diagnostics/VoicePermissionServices.h"
 #include "app/diagnostics/VoicePermissionSettings.h"
@@ -187,12 +188,41 @@ void QivletDiagnosticsSheetModel::close()
         m_studio->setShowsDiagnostics(false);
 }
 
+void QivletDiagnosticsSheetModel::clearSettingsNote()
+{
+    if (m_settingsNoteGroup == Group::none)
+        return;
+    m_settingsNoteGroup = Group::none;
+    m_settingsNote.clear();
+    emit changed();
+}
+
+SystemSettingsOpener::Completion QivletDiagnosticsSheetModel::settingsAttemptDone(Group group,
+                                                                                  std::function<QStringList()> panes)
+{
+    clearSettingsNote();
+    return [self = QPointer<QivletDiagnosticsSheetModel>(this), group, panes = std::move(panes)](bool opened) {
+        if (!self || opened)
+            return;
+        self->m_settingsNoteGroup = group;
+        self->m_settingsNote = SettingsByHand::note(panes());
+        emit self->changed();
+    };
+}
+
 void QivletDiagnosticsSheetModel::requestPermissionsAgain()
 {
     if (!m_studio)
         return;
-    VoicePermissionSettings::requestPermissionsThenOpenPrivacySettingsIfNeeded(
-        {m_studio->bleManager(), m_relay, m_speech, m_opener, m_scheduler}, kRequestAgainDelaySeconds);
+    const VoicePermissionServices services{m_studio->bleManager(), m_relay, m_speech, m_opener, m_scheduler};
+    // What is missing once the step runs, as the step itself reads it.
+    auto missing = [self = QPointer<QivletDiagnosticsSheetModel>(this)] {
+        return self && self->m_studio ? VoicePermissionSettings::missingPermissionLinks(self->m_studio->bleManager(), self->m_relay,
+                                                                                        self->m_speech)
+                                      : QStringList();
+    };
+    VoicePermissionSettings::requestPermissionsThenOpenPrivacySettingsIfNeeded(services, kRequestAgainDelaySeconds,
+                                                                               settingsAttemptDone(Group::relay, missing));
 }
 
 void QivletDiagnosticsSheetModel::recheckRelayPermissions() { m_relay.refreshPermissions(false, true); }
@@ -201,7 +231,16 @@ void QivletDiagnosticsSheetModel::recheckSpeechPermissions() { m_speech.refreshP
 
 void QivletDiagnosticsSheetModel::openSystemSettings()
 {
-    SystemSettingsLinks::openFirstAvailable(m_opener, SystemSettingsLinks::generalList());
+    auto missing = [self = QPointer<QivletDiagnosticsSheetModel>(this)] {
+        QStringList panes;
+        if (self && !self->m_speech.microphoneGranted())
+            panes << QLatin1String(SystemSettingsLinks::microphone);
+        if (self && !self->m_speech.speechRecognitionGranted())
+            panes << QLatin1String(SystemSettingsLinks::speechRecognition);
+        return panes;
+    };
+    SystemSettingsLinks::openFirstAvailable(m_opener, SystemSettingsLinks::generalList(),
+                                            settingsAttemptDone(Group::native, missing));
 }
 
 void QivletDiagnosticsSheetModel::simulateVoiceKeyTap()

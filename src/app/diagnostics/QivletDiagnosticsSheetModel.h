@@ -1,16 +1,19 @@
 #pragma once
 
+#include "platform/SystemSettingsOpener.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class NativeSpeechTranscriptionService;
 class QivTypeTextOptimizer;
 class QivletStudioViewModel;
 class Scheduler;
-class SystemSettingsOpener;
 class VoiceRelayService;
 
 // The permission diagnostics sheet of the studio: the state of the voice relay,
@@ -45,6 +48,8 @@ class QivletDiagnosticsSheetModel : public QObject {
     Q_PROPERTY(QString relayStatusMessage READ relayStatusMessage NOTIFY changed)
     Q_PROPERTY(QString relayPermissionSummary READ relayPermissionSummary NOTIFY changed)
     Q_PROPERTY(QString relayRouteSummary READ relayRouteSummary NOTIFY changed)
+    // What to open by hand once its button opened no settings; empty before and after.
+    Q_PROPERTY(QString relaySettingsNote READ relaySettingsNote NOTIFY changed)
 
     // The native transcription group.
     // "red" while recording, else "green" with microphone and speech recognition, else "orange".
@@ -59,6 +64,7 @@ class QivletDiagnosticsSheetModel : public QObject {
     Q_PROPERTY(QString testRecordingLine READ testRecordingLine NOTIFY changed)
     Q_PROPERTY(QString recordButtonTitle READ recordButtonTitle NOTIFY changed)
     Q_PROPERTY(bool nativeSpeechPermissionsReady READ nativeSpeechPermissionsReady NOTIFY changed)
+    Q_PROPERTY(QString nativeSettingsNote READ nativeSettingsNote NOTIFY changed)
 
     // The relay to outside voice apps.
     Q_PROPERTY(bool showsFnGroup READ showsFnGroup NOTIFY changed)
@@ -98,6 +104,7 @@ public:
     QString relayStatusMessage() const;
     QString relayPermissionSummary() const;
     QString relayRouteSummary() const;
+    QString relaySettingsNote() const { return m_settingsNoteGroup == Group::relay ? m_settingsNote : QString(); }
 
     QString speechDot() const;
     QString speechStateText() const;
@@ -110,6 +117,7 @@ public:
     QString recordButtonTitle() const;
     // Microphone, speech recognition, Siri and dictation, all on.
     bool nativeSpeechPermissionsReady() const;
+    QString nativeSettingsNote() const { return m_settingsNoteGroup == Group::native ? m_settingsNote : QString(); }
 
     // The selected mode's voice key has the typeless preset itself (not one of its family).
     bool showsFnGroup() const;
@@ -122,12 +130,14 @@ public:
 
     // Clears the studio's showsDiagnostics.
     Q_INVOKABLE void close();
-    // Asks for every permission again, then opens the pane of the first still missing.
+    // Asks for every permission again, then opens the pane of the first still missing;
+    // when nothing opens, the relay group says what to open by hand.
     Q_INVOKABLE void requestPermissionsAgain();
     Q_INVOKABLE void recheckRelayPermissions();
     Q_INVOKABLE void toggleRecording();
     Q_INVOKABLE void recheckSpeechPermissions();
-    // The first pane of the general list that opens.
+    // The first pane of the general list that opens; when none does, the native group
+    // says what to open by hand for its microphone and recogniser.
     Q_INVOKABLE void openSystemSettings();
     // One press of the selected mode's voice key.
     Q_INVOKABLE void simulateVoiceKeyTap();
@@ -139,6 +149,12 @@ signals:
     void changed();
 
 private:
+    enum class Group { none, relay, native };
+    void clearSettingsNote();
+    // An attempt of a group's button: the note is cleared as it starts, and the
+    // completion returned sets the group's note for `panes` when nothing opened.
+    SystemSettingsOpener::Completion settingsAttemptDone(Group group, std::function<QStringList()> panes);
+
     VoiceRelayService& m_relay;
     NativeSpeechTranscriptionService& m_speech;
     QivTypeTextOptimizer& m_qivType;
@@ -147,4 +163,6 @@ private:
     QPointer<QivletStudioViewModel> m_studio;
     QMetaObject::Connection m_draftConnection;
     QMetaObject::Connection m_modeConnection;
+    Group m_settingsNoteGroup = Group::none;
+    QString m_settingsNote;
 };

@@ -66,11 +66,14 @@ void openCombinedPrivacySettings(SystemSettingsOpener& opener, SystemSettingsOpe
     });
 }
 
-void openFirstAvailableOrCombined(SystemSettingsOpener& opener, const QStringList& addresses)
+void openFirstAvailableOrCombined(SystemSettingsOpener& opener, const QStringList& addresses,
+                                  SystemSettingsOpener::Completion done)
 {
-    openFirstAvailable(opener, addresses, [&opener](bool opened) {
+    openFirstAvailable(opener, addresses, [&opener, done = std::move(done)](bool opened) {
         if (!opened)
-            openCombinedPrivacySettings(opener);
+            openCombinedPrivacySettings(opener, done);
+        else if (done)
+            done(true);
     });
 }
 

@@ -32,7 +32,9 @@ void openFirstAvailable(SystemSettingsOpener& opener, const QStringList& address
 // application itself.
 void openCombinedPrivacySettings(SystemSettingsOpener& opener, SystemSettingsOpener::Completion done = {});
 
-// openFirstAvailable(), then openCombinedPrivacySettings() when nothing opened.
-void openFirstAvailableOrCombined(SystemSettingsOpener& opener, const QStringList& addresses);
+// openFirstAvailable(), then openCombinedPrivacySettings() when nothing opened;
+// `done` says whether either opened.
+void openFirstAvailableOrCombined(SystemSettingsOpener& opener, const QStringList& addresses,
+                                  SystemSettingsOpener::Completion done = {});
 
 }  // namespace SystemSettingsLinks

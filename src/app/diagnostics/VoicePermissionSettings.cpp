@@ -32,14 +32,16 @@ QStringList missingPermissionLinks(const QivletBLEManager& bleManager, const Voi
     return links;
 }
 
-void openFirstMissingVoicePermissionSettings(const VoicePermissionServices& services)
+void openFirstMissingVoicePermissionSettings(const VoicePermissionServices& services, SystemSettingsOpener::Completion done)
 {
     // A pane that does not open passes on to the next missing permission.
     SystemSettingsLinks::openFirstAvailableOrCombined(
-        services.opener, missingPermissionLinks(services.bleManager, services.voiceRelay, services.nativeSpeech));
+        services.opener, missingPermissionLinks(services.bleManager, services.voiceRelay, services.nativeSpeech),
+        std::move(done));
 }
 
-void requestPermissionsThenOpenPrivacySettingsIfNeeded(const VoicePermissionServices& services, double delaySeconds)
+void requestPermissionsThenOpenPrivacySettingsIfNeeded(const VoicePermissionServices& services, double delaySeconds,
+                                                       SystemSettingsOpener::Completion done)
 {
     services.bleManager.refreshBluetoothAuthorization();
     services.voiceRelay.refreshPermissions(true, false);
@@ -51,11 +53,11 @@ void requestPermissionsThenOpenPrivacySettingsIfNeeded(const VoicePermissionServ
     services.scheduler.singleShot(delay, [link = QPointer<QivletBLEManager>(&services.bleManager),
                                           relay = QPointer<VoiceRelayService>(&services.voiceRelay),
                                           speech = QPointer<NativeSpeechTranscriptionService>(&services.nativeSpeech),
-                                          opener = &services.opener, scheduler = &services.scheduler] {
+                                          opener = &services.opener, scheduler = &services.scheduler, done = std::move(done)] {
         if (!link || !relay || !speech)
             return;
         link->refreshBluetoothAuthorization();
-        openFirstMissingVoicePermissionSettings({*link, *relay, *speech, *opener, *scheduler});
+        openFirstMissingVoicePermissionSettings({*link, *relay, *speech, *opener, *scheduler}, done);
     });
 }
 

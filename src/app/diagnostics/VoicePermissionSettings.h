@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SystemSettingsOpener.h"
+
 #include <QStringList>
 
 class NativeSpeechTranscriptionService;
@@ -18,13 +20,16 @@ QStringList missingPermissionLinks(const QivletBLEManager& bleManager, const Voi
                                    const NativeSpeechTranscriptionService& nativeSpeech);
 
 // Opens the pane of the first missing permission whose pane opens; when none is
-// missing or none of their panes opened, the combined privacy settings.
-void openFirstMissingVoicePermissionSettings(const VoicePermissionServices& services);
+// missing or none of their panes opened, the combined privacy settings. `done`
+// (may be empty) says whether anything opened.
+void openFirstMissingVoicePermissionSettings(const VoicePermissionServices& services,
+                                             SystemSettingsOpener::Completion done = {});
 
 // Re-reads Bluetooth, asks the relay and the speech service for whatever they
 // still miss, and `delaySeconds` later re-reads Bluetooth and opens what is then
-// missing (openFirstMissingVoicePermissionSettings). Each call schedules its own
-// step; none can be cancelled.
-void requestPermissionsThenOpenPrivacySettingsIfNeeded(const VoicePermissionServices& services, double delaySeconds);
+// missing (openFirstMissingVoicePermissionSettings, with `done`). Each call
+// schedules its own step; none can be cancelled.
+void requestPermissionsThenOpenPrivacySettingsIfNeeded(const VoicePermissionServices& services, double delaySeconds,
+                                                       SystemSettingsOpener::Completion done = {});
 
 }  // namespace VoicePermissionSettings

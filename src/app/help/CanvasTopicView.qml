@@ -3,13 +3,21 @@ import QtQuick.Layouts
 import QivletConfig
 import QivletConfigUI
 
-// The help centre's canvas page: the keyboard picture mirrors the keyboard, its
-// seven clickable parts (the keys with their defaults), and how editing starts and ends.
+// The help centre's canvas page: the keyboard picture mirrors the keyboard, the parts
+// its canvas draws for the generation shown (the keys with their defaults), and how
+// editing starts and ends.
 ColumnLayout {
+    id: page
+
+    // The studio's keyboard generation: the first draws the lever, the second the magnetic port.
+    property bool firstGeneration: false
+    readonly property CanvasTopicViewModel model: parts
+
     spacing: 8
 
     CanvasTopicViewModel {
-        id: keys
+        id: parts
+        firstGeneration: page.firstGeneration
     }
 
     HelpTitle {
@@ -18,47 +26,22 @@ ColumnLayout {
         subtitle: "中间那个像键盘的图就是你的小键盘 1:1 镜像，所有元件可点"
     }
     HelpSection {
-        title: "六大热区"
-        text: "灯条、LCD 屏幕、Key1（语音）、Key2、Key3、Key4、拨杆。点哪个就在右侧 Inspector 看到那个元件的配置。"
+        title: parts.partsHeading
+        text: parts.partsLine
     }
     ColumnLayout {
         objectName: "helpHotspots"
         Layout.fillWidth: true
         spacing: 10
-        HelpHotspotRow {
-            symbol: "rainbow"
-            title: "灯条"
-            text: "点亮键盘顶端 8 颗 WS2812 LED；颜色和效果跟随 IDE Hook 状态。"
-        }
-        HelpHotspotRow {
-            symbol: "play.tv"
-            title: "LCD 屏幕"
-            text: "0.96\" IPS 显示；可上传 GIF 动图（160×80, RGB565）。"
-        }
-        HelpHotspotRow {
-            symbol: "mic"
-            title: "Key 1 / 语音键"
-            text: QivletWording.text("helpCanvasVoiceKey")
-        }
-        HelpHotspotRow {
-            symbol: "checkmark.circle"
-            title: "Key 2 / 通过键"
-            text: keys.approveKeyLine
-        }
-        HelpHotspotRow {
-            symbol: "xmark.circle"
-            title: "Key 3 / 拒绝键"
-            text: keys.rejectKeyLine
-        }
-        HelpHotspotRow {
-            symbol: "delete.left"
-            title: "Key 4 / 删除键"
-            text: keys.submitKeyLine
-        }
-        HelpHotspotRow {
-            symbol: "switch.2"
-            title: "拨杆"
-            text: "auto 批准 vs manual 批准；详见「虚拟拨杆」章节。"
+        Repeater {
+            model: parts.hotspots
+            delegate: HelpHotspotRow {
+                required property var modelData
+                objectName: "helpHotspot_" + modelData.part
+                symbol: modelData.symbol
+                title: modelData.title
+                text: modelData.text
+            }
         }
     }
     HelpNote {

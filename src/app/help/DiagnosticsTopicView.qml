@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import QivletConfigUI
 
-// The help centre's diagnostics page: what each permission is needed for, the
-// agent's self-check, and where the transcription test is.
+// The help centre's diagnostics page: what each of the sheet's checks is needed for
+// (none asks for a grant here), where the agent's and the hooks' states are, and
+// where the transcription test is.
 ColumnLayout {
     spacing: 8
 
@@ -14,7 +15,8 @@ ColumnLayout {
     }
     HelpSection {
         title: "权限清单"
-        text: "• 蓝牙：连接键盘必需。\n"
+        text: "这台电脑无需授权，也不弹授权对话框：面板里每一项写着“已开启”或缺什么。\n"
+              + "• 蓝牙：连接键盘必需；系统的蓝牙服务打开即可用，不在面板里，看顶栏的“已连接”。\n"
               + QivletWording.text("helpPermissionMicrophone") + "\n"
               + QivletWording.text("helpPermissionInputMonitoring") + "\n"
               + QivletWording.text("helpPermissionAccessibility") + "\n"
@@ -22,11 +24,8 @@ ColumnLayout {
               + QivletWording.text("helpPermissionLanguageModel")
     }
     HelpSection {
-        title: "Agent 健康检查"
-        text: "打开「权限诊断」可以看到 Agent 的自检，共三项：\n"
-              + QivletWording.text("helpAgentInstalled") + "\n"
-              + QivletWording.text("helpAgentRunning") + "\n"
-              + "• Hook 已配置：Claude、Cursor、Codex、Kimi 的 JSON 或设置文件里都有 qivlet-hook 的引用。"
+        title: "Agent 与 Hook 在哪看"
+        text: QivletWording.text("helpAgentCheck")
     }
     HelpSection {
         title: "转写测试在哪"

@@ -15,6 +15,8 @@ Popup {
     // The studio's model (QivletStudioViewModel).
     property QtObject studio: null
     readonly property bool wanted: studio ? studio.showsHelpCenter : false
+    // Pages that differ by the keyboard generation follow the studio's.
+    readonly property bool firstGeneration: studio ? studio.isFirstGeneration : false
 
     objectName: "helpCenterSheet"
     parent: Overlay.overlay
@@ -77,16 +79,20 @@ Popup {
                 id: modesPage
                 ModesTopicView {
                     selectedMode: sheet.studio ? sheet.studio.selectedMode : 0
+                    firstGeneration: sheet.firstGeneration
                 }
             }
             Component {
                 id: canvasPage
-                CanvasTopicView {}
+                CanvasTopicView {
+                    firstGeneration: sheet.firstGeneration
+                }
             }
             Component {
                 id: toggleSwitchPage
                 ToggleSwitchTopicView {
                     studio: sheet.studio
+                    firstGeneration: sheet.firstGeneration
                 }
             }
             Component {
@@ -97,7 +103,9 @@ Popup {
             }
             Component {
                 id: lightBarPage
-                LightBarTopicView {}
+                LightBarTopicView {
+                    firstGeneration: sheet.firstGeneration
+                }
             }
             Component {
                 id: voicePage
@@ -109,7 +117,9 @@ Popup {
             }
             Component {
                 id: faqPage
-                FAQTopicView {}
+                FAQTopicView {
+                    firstGeneration: sheet.firstGeneration
+                }
             }
 
             ColumnLayout {

@@ -1,16 +1,28 @@
 import QtQuick
 import QtQuick.Layouts
+import QivletConfig
 import QivletConfigUI
 
-// The help centre's light-bar page: the bar's colour per AI-tool state in Mode 1
-// and the automatic position's rainbow override.
+// The help centre's light-bar page: the bar's colour per AI-tool state in Mode 1,
+// what the canvas shows of it for the generation shown, and the automatic
+// position's rainbow override.
 ColumnLayout {
+    id: page
+
+    // The studio's keyboard generation: the first's canvas mirrors the state colours.
+    property bool firstGeneration: false
+
     spacing: 8
+
+    LightBarTopicViewModel {
+        id: pageModel
+        firstGeneration: page.firstGeneration
+    }
 
     HelpTitle {
         icon: "rainbow"
         title: "灯条颜色"
-        subtitle: "8 颗 WS2812B，颜色由固件 update_claude_ws2812() 决定，1:1 还原在画布上"
+        subtitle: pageModel.subtitle
     }
     HelpSection {
         title: "颜色对照表"

@@ -10,6 +10,8 @@ ColumnLayout {
 
     // The studio's selected mode (0-3).
     property int selectedMode: 0
+    // The studio's keyboard generation: the first has a Mode key.
+    property bool firstGeneration: false
     readonly property ModesTopicViewModel model: pageModel
 
     spacing: 8
@@ -17,6 +19,7 @@ ColumnLayout {
     ModesTopicViewModel {
         id: pageModel
         selectedMode: page.selectedMode
+        firstGeneration: page.firstGeneration
     }
 
     HelpTitle {
@@ -35,6 +38,6 @@ ColumnLayout {
     HelpNote {
         icon: "hand.tap.fill"
         tint: QivletSystemColors.accent
-        text: "切换方式：键盘上的 Mode 拨杆，或主 App 顶部 Picker，或点画布上的 Mode 按钮。三处任一改动会同步另外两个。"
+        text: pageModel.switchNote
     }
 }

@@ -62,3 +62,20 @@ QVariantList ModesTopicViewModel::cards() const
     }
     return cards;
 }
+
+void ModesTopicViewModel::setFirstGeneration(bool first)
+{
+    if (first == m_firstGeneration)
+        return;
+    m_firstGeneration = first;
+    emit generationChanged();
+}
+
+QString ModesTopicViewModel::switchNote(bool firstGeneration)
+{
+    // The studio tells the keyboard the mode chosen, and follows the keyboard's, while it holds it.
+    return firstGeneration ? QStringLiteral("切换方式：键盘上的 Mode 键，或画布上的 Mode 按钮，或画布下方 Keyboard Mode 的模式标签。"
+                                            "Studio 持有键盘时，三处任一改动会同步另外两个。")
+                           : QStringLiteral("切换方式：在键盘上切换，或点画布下方 Keyboard Mode 的模式标签。"
+                                            "Studio 持有键盘时，两处任一改动会同步另一处。");
+}

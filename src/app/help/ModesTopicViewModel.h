@@ -19,6 +19,9 @@ class ModesTopicViewModel : public QObject {
     // {slot, number, name, badgeColor, line, description, isCurrent}; badgeColor is
     // the name of a system colour ("orange", ...).
     Q_PROPERTY(QVariantList cards READ cards NOTIFY cardsChanged)
+    // How a mode is switched: the first generation has a Mode key, drawn on its canvas.
+    Q_PROPERTY(bool firstGeneration READ firstGeneration WRITE setFirstGeneration NOTIFY generationChanged)
+    Q_PROPERTY(QString switchNote READ switchNote NOTIFY generationChanged)
 
 public:
     // On the standard user defaults.
@@ -30,11 +33,18 @@ public:
     void setSelectedMode(int mode);
     QVariantList cards() const;
 
+    bool firstGeneration() const { return m_firstGeneration; }
+    void setFirstGeneration(bool first);
+    static QString switchNote(bool firstGeneration);
+    QString switchNote() const { return switchNote(m_firstGeneration); }
+
 signals:
     void selectedModeChanged();
     void cardsChanged();
+    void generationChanged();
 
 private:
     UserDefaults& m_defaults;
     QivletModeSlot m_selectedMode = QivletModeSlot::mode0;
+    bool m_firstGeneration = false;
 };

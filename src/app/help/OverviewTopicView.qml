@@ -28,6 +28,6 @@ ColumnLayout {
     HelpNote {
         icon: "info.circle.fill"
         tint: QivletSystemColors.blue
-        text: "首次连接，可以先打开「权限诊断」过一遍权限项；任何 Hook 不生效的问题大多在权限里。"
+        text: QivletWording.text("helpOverviewNote")
     }
 }

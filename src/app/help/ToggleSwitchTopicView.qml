@@ -3,14 +3,17 @@ import QtQuick.Layouts
 import QivletConfig
 import QivletConfigUI
 
-// The help centre's lever page: the lever's two positions, the three effects of a
-// click on the studio's lever (the third no longer takes place), and a box of the
-// lever values the keyboard link holds now, following each change.
+// The help centre's lever page: the lever's two positions, where the studio's virtual
+// lever is switched for the generation shown and its three effects (the third no
+// longer takes place), and a box of the lever values the keyboard link holds now,
+// following each change.
 ColumnLayout {
     id: page
 
     // The studio's model (QivletStudioViewModel); absent, the values read as at launch.
     property QtObject studio: null
+    // The studio's keyboard generation: the first draws the lever on the canvas.
+    property bool firstGeneration: false
     readonly property ToggleSwitchTopicViewModel model: pageModel
 
     spacing: 8
@@ -18,6 +21,7 @@ ColumnLayout {
     ToggleSwitchTopicViewModel {
         id: pageModel
         studio: page.studio
+        firstGeneration: page.firstGeneration
     }
 
     HelpTitle {
@@ -34,28 +38,23 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
         Text {
+            objectName: "helpTriggerHeading"
             Layout.fillWidth: true
-            text: "点画布拨杆触发三件事（不是所有都生效）："
+            text: pageModel.triggerHeading
             textFormat: Text.PlainText
-            wrapMode: Text.Wrap
+            wrapMode: Text.WordWrap
             font: QivletUI.withWeight(QivletUI.font.subhead, Font.Medium)
             color: QivletSystemColors.label
         }
-        HelpTriggerRow {
-            number: "1"
-            title: "乐观更新画布"
-            description: "立即翻转画布拨杆位置 + 顶部状态栏；视觉零延迟"
-        }
-        HelpTriggerRow {
-            number: "2"
-            title: "通知 Agent 设置 userSwitchOverride"
-            description: "Hook 的 auto-approve 立即切换到你选的档位。持久化到 UserDefaults，agent 重启仍生效"
-        }
-        HelpTriggerRow {
-            number: "3"
-            title: "软件覆盖拨杆"
-            description: "最新固件 0x91 已用于灯效预览；虚拟拨杆只影响 Hook auto-approve，不再写键盘 sw_state。"
-            works: false
+        Repeater {
+            model: pageModel.triggers
+            delegate: HelpTriggerRow {
+                required property var modelData
+                number: modelData.number
+                title: modelData.title
+                description: modelData.description
+                works: modelData.works
+            }
         }
     }
     HelpNote {

@@ -1,5 +1,6 @@
 #include "app/help/ToggleSwitchTopicViewModel.h"
 
+#include "foundation/LinuxWording.h"
 #include "keyboard/QivletBLEManager.h"
 #include "keyboard/QivletLiveState.h"
 
@@ -34,5 +35,44 @@ QVariantList ToggleSwitchTopicViewModel::rowsValue() const
     QVariantList list;
     for (const Row& row : shown)
         list.append(QVariantMap{{QStringLiteral("label"), row.label}, {QStringLiteral("value"), row.value}});
+    return list;
+}
+
+void ToggleSwitchTopicViewModel::setFirstGeneration(bool first)
+{
+    if (first == m_firstGeneration)
+        return;
+    m_firstGeneration = first;
+    emit generationChanged();
+}
+
+QString ToggleSwitchTopicViewModel::triggerHeading(bool firstGeneration)
+{
+    // The second generation draws no lever: its lever is a module of the magnetic port,
+    // whose inspector switches the virtual one.
+    return firstGeneration ? QStringLiteral("点画布拨杆触发三件事（不是所有都生效）：")
+                           : QStringLiteral("这一代键盘的拨杆是磁吸模块，画布上没有拨杆：在「磁吸 → 拨杆 → 同步虚拟拨杆（0x91 占位）」"
+                                            "切换虚拟拨杆，触发三件事（不是所有都生效）：");
+}
+
+QList<ToggleSwitchTopicViewModel::Trigger> ToggleSwitchTopicViewModel::triggers(bool firstGeneration)
+{
+    const Trigger shown = firstGeneration ? Trigger{QStringLiteral("乐观更新画布"), QStringLiteral("立即翻转画布拨杆位置 + 顶部状态栏；视觉零延迟"), true}
+                                          : Trigger{QStringLiteral("乐观更新顶栏"), QStringLiteral("立即翻转顶栏「拨杆」的档位；视觉零延迟"), true};
+    return {shown,
+            {QStringLiteral("通知 Agent 设置 userSwitchOverride"), LinuxWording::text(LinuxWording::Text::helpLeverOverrideKept), true},
+            {QStringLiteral("软件覆盖拨杆"),
+             QStringLiteral("最新固件 0x91 已用于灯效预览；虚拟拨杆只影响 Hook auto-approve，不再写键盘 sw_state。"), false}};
+}
+
+QVariantList ToggleSwitchTopicViewModel::triggersValue() const
+{
+    QVariantList list;
+    int number = 0;
+    for (const Trigger& trigger : triggers(m_firstGeneration))
+        list.append(QVariantMap{{QStringLiteral("number"), QString::number(++number)},
+                                {QStringLiteral("title"), trigger.title},
+                                {QStringLiteral("description"), trigger.description},
+                                {QStringLiteral("works"), trigger.works}});
     return list;
 }

@@ -17,7 +17,7 @@ ColumnLayout {
         text: QivletWording.text("helpVoiceNativePreset") + "\n"
               + QivletWording.text("helpVoiceRelayPreset") + "\n"
               + "• 自定义快捷键：只写入键盘，不作为固定的语音预设接管。\n"
-              + "• QivType：先识别，再优化提示词；需要登录。"
+              + "• QivType（顶栏的 QivType 开关）：先识别，再优化提示词；需要登录。"
     }
     HelpSection {
         title: "短按 vs 长按"

@@ -29,7 +29,8 @@ QVariantMap permissionRow(const char* permission, const QString& title, bool gra
     return {{QStringLiteral("permission"), QString::fromLatin1(permission)},
             {QStringLiteral("title"), title},
             {QStringLiteral("granted"), granted},
-            {QStringLiteral("badge"), granted ? QStringLiteral("已授权") : QStringLiteral("未授权")},
+            {QStringLiteral("badge"), LinuxWording::text(granted ? LinuxWording::Text::permissionOnBadge
+                                                                  : LinuxWording::Text::permissionOffBadge)},
             {QStringLiteral("actionTitle"), QString()}};
 }
 
@@ -194,7 +195,7 @@ bool QivletUserCenterSettingsContentModel::permissionsReady() const
 void QivletUserCenterSettingsContentModel::updatePermissionsSubtitle()
 {
     m_permissionsGroup->setSubtitle(permissionsReady() ? QStringLiteral("系统权限已就绪")
-                                                       : QStringLiteral("一次性授权，用于语音与快捷键联动"));
+                                                       : LinuxWording::text(LinuxWording::Text::permissionsMissingSubtitle));
 }
 
 void QivletUserCenterSettingsContentModel::recheckPermissions()

@@ -1,6 +1,7 @@
 #include "RoadPlaces.h"
 
 #include "RoadAgentPlaces.h"
+#include "RoadHelpTopics.h"
 #include "RoadInput.h"
 #include "RoadIslandExpanded.h"
 #include "RoadIsland.h"
@@ -873,6 +874,7 @@ QList<RoadPlace> standaloneStudio()
         // 新手引导 has a place of its own: the onboarding it brings back lies over the bar.
         {QStringLiteral("standalone studio: status bar"), {}, QStringLiteral("studioStatusBar"),
          {QStringLiteral("statusButton_onboarding")}, {}},
+        {QStringLiteral("standalone studio: help topics"), {}, {}, {}, RoadHelpTopics::walk},
         {QStringLiteral("standalone studio: onboarding replayed and skipped"), {}, {}, {}, standaloneOnboardingReplay},
         {QStringLiteral("standalone studio: status menu"), {}, {}, {}, RoadTrayMenu::walk},
         {QStringLiteral("standalone studio: keyboard walk"), {}, {}, {}, RoadKeyboardWalk::walk},

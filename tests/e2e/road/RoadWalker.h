@@ -52,6 +52,8 @@ public:
     void tryControl(QQuickItem* control, int depth = 0);
     void fail(const QString& what);
     static void note(const QString& line);
+    // The names the window shows now count as come to by the walk (a path's later steps).
+    void lookAround() { m_texts.lookAround(); }
 
     // A left click at the item's centre, where the item is when the press arrives;
     // false if it never reached the window.

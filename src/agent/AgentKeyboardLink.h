@@ -2,7 +2,9 @@
 
 #include "agent/AgentDeviceStatus.h"
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <chrono>
 #include <functional>
@@ -25,12 +27,20 @@
 //   waiting requests answered with none) and connects nothing until hold(), so
 //   that the application can hold it meanwhile; hold() connects again. Both do
 //   nothing when the link is already so.
+// - identifier(): the connected keyboard's (its Bluetooth address); empty while
+//   not connected. ready is emitted each time a connection's channels are ready.
+// - writeCommand(): writes a command frame and calls `completion` exactly once
+//   (possibly before it returns): with the status byte of the keyboard's reply to
+//   that command; with none when not connected, on a disconnect or after `timeout`.
+//   One command waits at a time per command byte; one written while another of
+//   its byte waits is answered with none at once.
 // - statusReceived is emitted for every status frame, before the waiting
 //   requests are answered; message carries the link's own log lines.
 class AgentKeyboardLink : public QObject {
     Q_OBJECT
 public:
     using StatusCompletion = std::function<void(std::optional<AgentDeviceStatus>)>;
+    using CommandCompletion = std::function<void(std::optional<quint8> status)>;
 
     using QObject::QObject;
     ~AgentKeyboardLink() override = default;
@@ -44,6 +54,8 @@ public:
     virtual void release() = 0;
     virtual void hold() = 0;
     virtual bool isReleased() const = 0;
+    virtual QString identifier() const = 0;
+    virtual void writeCommand(const QByteArray& frame, std::chrono::milliseconds timeout, CommandCompletion completion) = 0;
 
 protected:
     // What a status time-out answers: the last status's lightMode and switchState
@@ -59,6 +71,7 @@ protected:
     }
 
 signals:
+    void ready();
     void statusReceived(const AgentDeviceStatus& status);
     void message(const QString& text);
 };

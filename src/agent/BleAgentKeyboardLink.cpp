@@ -24,7 +24,8 @@ const QStringList& namePrefixes()
 }  // namespace
 
 BleAgentKeyboardLink::BleAgentKeyboardLink(BleTransport& transport, Scheduler& scheduler, QObject* parent)
-    : AgentKeyboardLink(parent), m_transport(transport), m_scheduler(scheduler), m_reconnect(scheduler),
+    : AgentKeyboardLink(parent), m_transport(transport), m_scheduler(scheduler), m_commands(scheduler),
+      m_reconnect(scheduler),
       m_attemptTimeout(scheduler)
 {
 }
@@ -218,6 +219,7 @@ void BleAgentKeyboardLink::drop()
     m_peripheral = nullptr;
     m_lastStatus.reset();
     answerAll(std::nullopt);
+    m_commands.answerAll();
 }
 
 void BleAgentKeyboardLink::dropAndReconnect(const QString& reason)
@@ -282,8 +284,10 @@ void BleAgentKeyboardLink::onCharacteristicsDiscovered(BlePeripheral* peripheral
     if (isConnected())
         m_attemptTimeout.cancel();
     // The first status query fills the caches as soon as the keyboard answers.
-    if (m_commandChar && m_notifyChar)
+    if (m_commandChar && m_notifyChar) {
         write(AgentFrames::statusQuery());
+        emit ready();
+    }
 }
 
 void BleAgentKeyboardLink::onValueUpdated(BlePeripheral* peripheral, const BleCharacteristic& characteristic,
@@ -292,8 +296,10 @@ void BleAgentKeyboardLink::onValueUpdated(BlePeripheral* peripheral, const BleCh
     if (peripheral != m_peripheral || (characteristic.uuid != kCommand && characteristic.uuid != kNotify))
         return;
     const auto status = AgentFrames::parseDeviceStatus(value);
-    if (!status)
+    if (!status) {
+        m_commands.answer(value);
         return;
+    }
     m_lastStatus = status;
     emit statusReceived(*status);
     answerAll(status);
@@ -310,6 +316,16 @@ void BleAgentKeyboardLink::write(const QByteArray& frame)
 }
 
 void BleAgentKeyboardLink::writeLightState(quint8 state) { write(AgentFrames::lightState(state)); }
+
+void BleAgentKeyboardLink::writeCommand(const QByteArray& frame, std::chrono::milliseconds timeout, CommandCompletion completion)
+{
+    if (!isConnected()) {
+        completion(std::nullopt);
+        return;
+    }
+    if (m_commands.wait(frame, timeout, std::move(completion)))
+        write(frame);
+}
 
 void BleAgentKeyboardLink::requestStatus(std::chrono::milliseconds timeout, StatusCompletion completion)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/AgentCommandWaiters.h"
 #include "agent/AgentKeyboardLink.h"
 #include "foundation/Scheduler.h"
 #include "platform/BleCentral.h"
@@ -45,6 +46,8 @@ public:
     void release() override;
     void hold() override;
     bool isReleased() const override { return m_released; }
+    QString identifier() const override { return isConnected() ? m_lastIdentifier : QString(); }
+    void writeCommand(const QByteArray& frame, std::chrono::milliseconds timeout, CommandCompletion completion) override;
 
     // Identifier of the keyboard connected last in this process, if any.
     QString lastIdentifier() const { return m_lastIdentifier; }
@@ -86,6 +89,7 @@ private:
     std::optional<AgentDeviceStatus> m_lastStatus;
     std::vector<StatusCompletion> m_waiters;
     std::set<Scheduler::TimerId> m_statusTimeouts;
+    AgentCommandWaiters m_commands;
     ScopedTimer m_reconnect;
     ScopedTimer m_attemptTimeout;
     QList<QPointer<BlePeripheral>> m_followed;

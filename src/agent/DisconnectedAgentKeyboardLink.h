@@ -17,6 +17,11 @@ public:
     void release() override { m_released = true; }
     void hold() override { m_released = false; }
     bool isReleased() const override { return m_released; }
+    QString identifier() const override { return {}; }
+    void writeCommand(const QByteArray&, std::chrono::milliseconds, CommandCompletion completion) override
+    {
+        completion(std::nullopt);
+    }
 
 private:
     bool m_released = false;

@@ -1,7 +1,7 @@
 #include "agent/FakeAgentKeyboardLink.h"
 
 FakeAgentKeyboardLink::FakeAgentKeyboardLink(Scheduler& scheduler, QObject* parent)
-    : AgentKeyboardLink(parent), m_scheduler(scheduler)
+    : AgentKeyboardLink(parent), m_scheduler(scheduler), m_commands(scheduler)
 {
 }
 
@@ -35,10 +35,27 @@ void FakeAgentKeyboardLink::requestStatus(std::chrono::milliseconds timeout, Sta
 void FakeAgentKeyboardLink::setConnected(bool connected)
 {
     m_connected = connected;
-    if (connected)
+    if (connected) {
+        emit ready();
         return;
+    }
     m_lastStatus.reset();
     answerAll(std::nullopt);
+    m_commands.answerAll();
+}
+
+void FakeAgentKeyboardLink::writeCommand(const QByteArray& frame, std::chrono::milliseconds timeout, CommandCompletion completion)
+{
+    if (!m_connected) {
+        completion(std::nullopt);
+        return;
+    }
+    m_writtenCommands.append(frame);
+    if (!m_commands.wait(frame, timeout, std::move(completion)))
+        return;
+    const quint8 command = quint8(frame[2]);
+    if (!m_silent.contains(command))
+        m_commands.answer(QByteArray("\xAA\xBB", 2) + char(command) + char(m_refused.value(command, 0)) + QByteArray("\xCC\xDD", 2));
 }
 
 void FakeAgentKeyboardLink::release()

@@ -40,6 +40,10 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
                                [this](const QString& message) { emitLog(message); },
                                [this] { return !m_sessions.isEmpty(); }}),
       m_commands(*this),
+      m_toolKeys(*m_link, m_scheduler,
+                 services.applicationDefaults ? *services.applicationDefaults
+                                              : UserDefaults::forDomain(QLatin1String(Paths::kApplicationDomain)),
+                 [this](const QString& message) { emitLog(message); }),
       m_pendingReset(m_scheduler),
       m_userSwitchOverride(storedOverride(m_defaults)),
       m_sessionTimer(m_scheduler)

@@ -6,6 +6,7 @@
 #include "agent/DaemonKeyboardHandOver.h"
 #include "agent/DaemonRequest.h"
 #include "agent/DaemonSystemLog.h"
+#include "agent/DaemonToolKeysWrite.h"
 #include "agent/LightStateWatchdog.h"
 #include "agent/LiveStateWriter.h"
 #include "agent/ToolSessions.h"
@@ -40,6 +41,8 @@ public:
         std::unique_ptr<AgentKeyboardLink> link;  // default: not connected
         Scheduler* scheduler = nullptr;           // default: Scheduler::standard()
         UserDefaults* defaults = nullptr;         // default: the agent's domain
+        // The application's domain: the configured tool keys and the record of their write.
+        UserDefaults* applicationDefaults = nullptr;
         QString liveStatePath;                    // default: Paths::liveStateFile()
         bool systemLog = false;                   // also log to the system log
         // A copy of the application uses the keyboard now (KeyboardClaim); none: never.
@@ -95,6 +98,7 @@ public:
     LiveStateWriter& liveState() { return m_liveState; }
     AgentKeyboardLink& link() { return *m_link; }
     DaemonKeyboardHandOver& keyboardHandOver() { return m_keyboardHandOver; }
+    DaemonToolKeysWrite& toolKeys() { return m_toolKeys; }
 
     static quint8 clampToByte(qint64 value);
 
@@ -115,6 +119,7 @@ private:
     DaemonPresence m_presence;
     LightStateWatchdog m_watchdog;
     DaemonCommandHandler m_commands;
+    DaemonToolKeysWrite m_toolKeys;
     ScopedTimer m_pendingReset;
     std::unique_ptr<DaemonSocketServer> m_server;
     std::optional<quint8> m_userSwitchOverride;

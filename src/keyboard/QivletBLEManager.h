@@ -159,6 +159,8 @@ public:
     int brightness() const { return m_brightness; }
     QString bleConnectionStatus() const { return m_bleConnectionStatus; }
     QString bleDeviceUUID() const { return m_bleDeviceUUID; }
+    // The identifier of the keyboard connected now; empty while none is.
+    QString connectedKeyboardIdentifier() const { return isConnected() ? m_lastPeripheralUUID.value_or(QString()) : QString(); }
     bool bluetoothPermissionGranted() const { return m_bluetoothPermissionGranted; }
     bool bluetoothPoweredOn() const { return m_bluetoothPoweredOn; }
     LinkDiagnostic linkDiagnostic() const { return m_linkDiagnostic; }

@@ -1,8 +1,11 @@
 #include "studio/QivletStudioStore.h"
 
 #include "foundation/UserDefaults.h"
+#include "platform/KeyboardToolKeyRecord.h"
+#include "platform/KeyboardToolKeys.h"
 #include "studio/QivletStudioMigration.h"
 #include "studio/StudioDraftMerge.h"
+#include "studio/StudioFactoryKeys.h"
 #include "studio/UnreadableValueBackup.h"
 
 #include <QJsonArray>
@@ -45,6 +48,8 @@ std::optional<QivletStudioDraft> QivletStudioStore::load(bool* setAside) const
     // Saved as an edit, so that what another copy saves meanwhile stays.
     if (migrated != completed)
         return saveEdit(completed, migrated).draft;
+    // An earlier version saved it without its tool keys for the daemon.
+    KeyboardToolKeys::publish(m_defaults, StudioFactoryKeys::toolKeysOf(migrated));
     return migrated;
 }
 
@@ -63,8 +68,19 @@ std::optional<StudioSyncRecord> QivletStudioStore::loadSyncRecord(bool* unreadab
 {
     if (unreadable)
         *unreadable = false;
-    if (!m_defaults.contains(kSyncRecordKey))
+    const std::optional<KeyboardToolKeyRecord> toolKeys = KeyboardToolKeyRecord::load(m_defaults);
+    const auto withToolKeys = [&](StudioSyncRecord record) {
+        if (toolKeys && toolKeys->keys)
+            record.draft = StudioFactoryKeys::withToolKeysWritten(record.draft, peek().value_or(QivletStudioDraft::defaultDraft()),
+                                                                  *toolKeys->keys);
+        return record;
+    };
+    if (!m_defaults.contains(kSyncRecordKey)) {
+        // The daemon wrote the tool keys of a keyboard the studio never wrote.
+        if (toolKeys && toolKeys->keys)
+            return withToolKeys(StudioSyncRecord::asShipped());
         return std::nullopt;
+    }
     QString error = QStringLiteral("not a data value");
     const auto bytes = m_defaults.data(kSyncRecordKey);
     std::optional<StudioSyncRecord> record = bytes ? StudioSyncRecord::fromJsonBytes(*bytes, &error) : std::nullopt;
@@ -75,7 +91,7 @@ std::optional<StudioSyncRecord> QivletStudioStore::loadSyncRecord(bool* unreadab
         return std::nullopt;
     }
     record->draft = migratedDraft(withEveryMode(record->draft));
-    return record;
+    return withToolKeys(*record);
 }
 
 void QivletStudioStore::saveSyncRecord(const StudioSyncRecord& record) const
@@ -101,6 +117,7 @@ void QivletStudioStore::save(const QivletStudioDraft& draft) const
     if (m_defaults.contains(kKey) && !read(&error))
         UnreadableValueBackup::keep(m_defaults, kKey, error);
     m_defaults.setData(kKey, draft.toJsonBytes());
+    KeyboardToolKeys::publish(m_defaults, StudioFactoryKeys::toolKeysOf(draft));
 }
 
 QivletStudioDraft QivletStudioStore::migratedDraft(const QivletStudioDraft& draft)
@@ -162,6 +179,8 @@ QivletStudioStore::EditSave QivletStudioStore::saveEdit(const QivletStudioDraft&
     }
     if (conflicting)
         keepOtherCopyBackup(*conflicting, result.conflicts);
+    if (result.stored)
+        KeyboardToolKeys::publish(m_defaults, StudioFactoryKeys::toolKeysOf(result.draft));
     return result;
 }
 

@@ -1,6 +1,10 @@
 #include "studio/StudioFactoryKeys.h"
 
+#include "keyboard/QivletCommand.h"
+#include "keyboard/SanitizedASCII.h"
 #include "platform/KeyboardFactoryConfiguration.h"
+#include "platform/KeyboardToolKeyRecord.h"
+#include "studio/MacroSteps.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/StudioCommandList.h"
 
@@ -42,10 +46,9 @@ QList<MacroStep> stepsOf(const QByteArray& bytes)
     return steps;
 }
 
-QivletKeyDraft shippedKey(Slot slot, Role role)
+// A key as the firmware keeps it, read back into the configuration's terms.
+QivletKeyDraft keyOf(Slot slot, Role role, const KeyboardFactoryConfiguration::Key& factory)
 {
-    const KeyboardFactoryConfiguration::Key factory =
-        KeyboardFactoryConfiguration::key(QivletModeSlots::rawValue(slot), QivletKeyRoles::rawValue(role));
     // The voice preset is the studio's own; the keyboard only sends the key.
     QivletKeyDraft key = QivletModeDraft::defaultFor(slot).key(role);
     key.shortcut = bindingOf(factory.hidCodes);
@@ -59,6 +62,20 @@ QivletKeyDraft shippedKey(Slot slot, Role role)
     key.description = QString::fromLatin1(factory.description);
     return key;
 }
+
+QivletKeyDraft shippedKey(Slot slot, Role role)
+{
+    return keyOf(slot, role, KeyboardFactoryConfiguration::key(QivletModeSlots::rawValue(slot), QivletKeyRoles::rawValue(role)));
+}
+
+KeyboardFactoryConfiguration::Key firmwareKey(const QivletKeyDraft& key)
+{
+    return {key.macro.isEmpty() ? key.shortcut.hidCodes() : QByteArray(), MacroSteps::flattenedBytes(key.macro),
+            sanitizedASCII(key.description, QivletCommand::descriptionLimit).toLatin1()};
+}
+
+Slot slotOf(const KeyboardToolKeys::Slot& slot) { return QivletModeSlots::fromRaw(slot.mode).value_or(Slot::mode0); }
+Role roleOf(const KeyboardToolKeys::Slot& slot) { return QivletKeyRoles::fromRaw(slot.key).value_or(Role::reject); }
 
 bool isLeftBehind(Slot slot, Role role)
 {
@@ -88,6 +105,30 @@ QString shippedClause(const Key& key)
 }
 
 }  // namespace
+
+KeyboardToolKeys::Entries toolKeysOf(const QivletStudioDraft& draft)
+{
+    KeyboardToolKeys::Entries entries;
+    for (const KeyboardToolKeys::Slot slot : KeyboardToolKeys::kSlots)
+        entries.append({slot, firmwareKey(draft.draft(slotOf(slot)).key(roleOf(slot)))});
+    return entries;
+}
+
+QivletStudioDraft withToolKeysWritten(QivletStudioDraft keyboard, const QivletStudioDraft& configured,
+                                      const KeyboardToolKeys::Entries& written)
+{
+    for (const KeyboardToolKeys::Entry& entry : written) {
+        const Slot slot = slotOf(entry.slot);
+        const Role role = roleOf(entry.slot);
+        if (firmwareKey(keyboard.draft(slot).key(role)) == entry.key)
+            continue;
+        const QivletKeyDraft wanted = configured.draft(slot).key(role);
+        QivletModeDraft mode = keyboard.draft(slot);
+        mode.updateKey(firmwareKey(wanted) == entry.key ? wanted : keyOf(slot, role, entry.key));
+        keyboard.updateMode(mode);
+    }
+    return keyboard;
+}
 
 QivletStudioDraft shippedDraft()
 {

@@ -5,6 +5,8 @@
 #include "studio/QivletModeSlot.h"
 #include "studio/QivletStudioDraft.h"
 
+#include "platform/KeyboardToolKeys.h"
+
 #include <QList>
 #include <QString>
 
@@ -38,6 +40,15 @@ QList<Key> stillShipped(const QivletStudioDraft& draft, const QivletStudioDraft&
 // description: what the studio writes by itself. A key the user set otherwise is
 // left to the user's own write.
 QList<Key> toBringUpToDate(const QivletStudioDraft& draft, const QivletStudioDraft& keyboard);
+
+// The configuration's tool keys in the firmware's own terms, as a write sends them.
+KeyboardToolKeys::Entries toolKeysOf(const QivletStudioDraft& draft);
+// `keyboard` (what the keyboard holds as far as the studio wrote it) with the tool
+// keys as the record of their write says (KeyboardToolKeyRecord, the daemon's writes
+// too): one written as `configured` has it is that key, another is read back from
+// the firmware's terms.
+QivletStudioDraft withToolKeysWritten(QivletStudioDraft keyboard, const QivletStudioDraft& configured,
+                                      const KeyboardToolKeys::Entries& written);
 
 // "Mode 1 的 Key3".
 QString keyName(const Key& key);

@@ -6,6 +6,7 @@
 #include "keyboard/KeyboardJob.h"
 #include "keyboard/LightEffectStyle.h"
 #include "keyboard/QivletBLEManager.h"
+#include "platform/KeyboardToolKeyRecord.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioAnimationUpload.h"
@@ -115,7 +116,7 @@ StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& sched
     }
     connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QivletStudioStore::kSyncRecordKey)
+        if (key == QivletStudioStore::kSyncRecordKey || key == QLatin1String(KeyboardToolKeyRecord::kKey))
             takeStoredSyncRecord();
     });
     // The left-behind keys are put right whenever the link comes up, studio shown or not.
@@ -426,6 +427,8 @@ void StudioWriteFlow::endUnifiedWrite(const std::shared_ptr<WriteJob>& job, cons
         emit lastSyncedDraftChanged();
     m_uploadedSinceSync.clear();
     storeSyncRecord();
+    if (const QString keyboard = m_link.connectedKeyboardIdentifier(); !keyboard.isEmpty())
+        KeyboardToolKeyRecord::recordWritten(m_defaults, keyboard, StudioFactoryKeys::toolKeysOf(written));
     setLastSyncDate(m_scheduler.clock().now());
     m_studio.sharedDraft().markWritten(job->fromOtherCopy);
     const QString fromOtherCopy = StudioSharedDraft::writtenFromOtherCopy(job->fromOtherCopy);
@@ -678,16 +681,21 @@ void StudioWriteFlow::recordShippedKeys(const QList<QPair<QivletModeSlot, Qivlet
         mode.updateKey(key);
         written.updateMode(mode);
     }
+    const QString keyboard = m_link.connectedKeyboardIdentifier();
     if (error) {
         // What the keyboard holds is not known to have changed: the keys stay marked.
         const QString text = QStringLiteral("自动改写 ") + names.join(QStringLiteral("、")) + QStringLiteral(" 失败：")
                            + error->description() + QStringLiteral("。它仍标为未写入，请点「写入键盘」再写一次。");
         m_link.appendLog(text, true);
         m_studio.setSyncStatusMessage(text);
+        if (!keyboard.isEmpty())
+            KeyboardToolKeyRecord::recordFailure(m_defaults, keyboard, error->description());
         return;
     }
     setLastSyncedDraft(written);
     storeSyncRecord();
+    if (!keyboard.isEmpty())
+        KeyboardToolKeyRecord::recordWritten(m_defaults, keyboard, StudioFactoryKeys::toolKeysOf(written));
     setLastSyncDate(m_scheduler.clock().now());
     const QString text = QStringLiteral("已自动写入键盘：") + changes.join(QStringLiteral("；")) + QStringLiteral("。");
     m_link.appendLog(text);

@@ -180,8 +180,10 @@ TEST_F(UserRoad, OnAKeyboardAsItShipsOnePressOfTheLinkageLeavesItsClaudeRejectKe
     const QByteArrayList frames = session.keyboardFrames();
     const qsizetype escape = frames.indexOf("AA BB 73 73 00 02 29 CC DD");
     ASSERT_GE(escape, 0) << frames.join('\n').toStdString();
-    EXPECT_EQ(frames.mid(escape - 1, 4), (QByteArrayList{"AA BB 73 74 00 02 CC DD", "AA BB 73 73 00 02 29 CC DD",
-                                                        "AA BB 73 75 00 02 4E 6F CC DD", "AA BB 04 CC DD"}));
+    // Written by the daemon at its connection, or by the studio, and saved.
+    EXPECT_EQ(frames.mid(escape - 1, 3),
+              (QByteArrayList{"AA BB 73 74 00 02 CC DD", "AA BB 73 73 00 02 29 CC DD", "AA BB 73 75 00 02 4E 6F CC DD"}));
+    EXPECT_GT(frames.indexOf("AA BB 04 CC DD", escape), escape) << frames.join('\n').toStdString();
     EXPECT_TRUE(daemon.running()) << daemon.output().right(4000).constData();
 }
 

@@ -6,6 +6,7 @@
 #include "keyboard/KeyboardPictureState.h"
 #include "keyboard/OceanLightConfigStore.h"
 #include "navigation/StudioNavigationRouter.h"
+#include "platform/KeyboardToolKeyRecord.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioAgentControl.h"
@@ -146,7 +147,11 @@ protected:
         QivletStudioStore(*sim.defaults).save(draft);
         forgetWhatWasWritten();
     }
-    void forgetWhatWasWritten() { sim.defaults->remove(QivletStudioStore::kSyncRecordKey); }
+    void forgetWhatWasWritten()
+    {
+        sim.defaults->remove(QivletStudioStore::kSyncRecordKey);
+        sim.defaults->remove(QLatin1String(KeyboardToolKeyRecord::kKey));
+    }
     // Where no record of the keyboard is stored, what the studio made next loads counts
     // as what the keyboard holds (a keyboard this studio wrote before), so that nothing
     // starts unwritten; the record is stored so. Tests of a keyboard as it ships, which

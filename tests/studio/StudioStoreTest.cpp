@@ -1,8 +1,11 @@
 #include "fixtures/ShareFolder.h"
 #include "foundation/UserDefaults.h"
+#include "platform/KeyboardToolKeyRecord.h"
+#include "platform/KeyboardToolKeys.h"
 #include "studio/MacroSteps.h"
 #include "studio/QivletModeNameStore.h"
 #include "studio/QivletStudioStore.h"
+#include "studio/StudioFactoryKeys.h"
 #include "studio/UnreadableValueBackup.h"
 #include "support/TempHome.h"
 
@@ -449,4 +452,48 @@ TEST_F(StudioStoreTest, TwoCopiesNamingModesKeepEachOthersNames)
     EXPECT_EQ(b.saveName(2, QStringLiteral("Ship")), (QMap<int, QString>{{1, QStringLiteral("Review")}, {2, QStringLiteral("Ship")}}));
     EXPECT_EQ(a.saveName(1, std::nullopt), (QMap<int, QString>{{2, QStringLiteral("Ship")}}));
     EXPECT_EQ(b.load(), (QMap<int, QString>{{2, QStringLiteral("Ship")}}));
+}
+
+// The daemon writes the tool keys from what the store publishes beside the
+// configuration, and the studio reads back what either program wrote of them.
+TEST_F(StudioStoreTest, TheToolKeysArePublishedForTheDaemonAndItsWritesReadBack)
+{
+    EXPECT_EQ(QString::fromLatin1(KeyboardToolKeys::kStudioConfigurationKey), QivletStudioStore::kKey);
+    EXPECT_EQ(StudioFactoryKeys::toolKeysOf(QivletStudioDraft::defaultDraft()), KeyboardToolKeys::defaults())
+        << "the daemon's defaults are the studio's";
+    EXPECT_EQ(KeyboardToolKeys::configured(*defaults), KeyboardToolKeys::defaults()) << "nothing stored";
+
+    QivletStudioStore studio(*defaults);
+    QivletStudioDraft own = QivletStudioDraft::defaultDraft();
+    QivletModeDraft claude = own.draft(QivletModeSlot::mode0);
+    QivletKeyDraft reject = claude.key(QivletKeyRole::reject);
+    reject.shortcut = ShortcutBinding({}, kN);
+    reject.description = QStringLiteral("Nope ✗");
+    claude.updateKey(reject);
+    own.updateMode(claude);
+    studio.save(own);
+    KeyboardToolKeys::Entries expected = KeyboardToolKeys::defaults();
+    expected[1].key = {QByteArray(1, char(kN)), {}, "Nope "};
+    EXPECT_EQ(KeyboardToolKeys::configured(*defaults), expected);
+
+    // A configuration an earlier version saved publishes its keys when it is loaded.
+    defaults->remove(QLatin1String(KeyboardToolKeys::kConfiguredKey));
+    EXPECT_EQ(KeyboardToolKeys::configured(*defaults), std::nullopt);
+    studio.load();
+    EXPECT_EQ(KeyboardToolKeys::configured(*defaults), expected);
+
+    // The daemon wrote them to a keyboard the studio never wrote: read back as the
+    // configured keys; a key written otherwise is read from the firmware's terms.
+    KeyboardToolKeys::Entries written = expected;
+    written[4].key = {QByteArray::fromHex("e004"), {}, "Ctrl A"};
+    KeyboardToolKeyRecord::recordWritten(*defaults, QStringLiteral("C0:DE:51:4B:00:01"), written);
+    const std::optional<StudioSyncRecord> record = studio.loadSyncRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->draft.draft(QivletModeSlot::mode0).key(QivletKeyRole::reject), reject);
+    const QivletKeyDraft other = record->draft.draft(QivletModeSlot::mode2).key(QivletKeyRole::approve);
+    EXPECT_EQ(other.shortcut.hidCodes(), QByteArray::fromHex("e004"));
+    EXPECT_EQ(other.description, QStringLiteral("Ctrl A"));
+    EXPECT_EQ(StudioFactoryKeys::toolKeysOf(record->draft), written);
+    EXPECT_EQ(record->draft.draft(QivletModeSlot::mode3), StudioFactoryKeys::shippedDraft().draft(QivletModeSlot::mode3))
+        << "the rest as it ships";
 }

@@ -1,0 +1,162 @@
+// The daemon's write of the tool keys at a connection, on its Bluetooth link to the
+// simulated keyboard in process: what the keyboard holds after, and the record.
+#include "agent/BleAgentKeyboardLink.h"
+#include "agent/QivletAgent.h"
+#include "foundation/ManualScheduler.h"
+#include "foundation/UserDefaults.h"
+#include "platform/KeyboardToolKeyRecord.h"
+#include "platform/KeyboardToolKeys.h"
+#include "platform/SimulatedBleTransport.h"
+#include "platform/SimulatedKeyboard.h"
+#include "support/HexBytes.h"
+#include "support/TempHome.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kKeyboard = QStringLiteral("C0:DE:51:4B:00:01");
+
+class DaemonToolKeysWriteTest : public ::testing::Test {
+protected:
+    TempHome home;
+    ManualScheduler scheduler;
+    SimulatedBleTransport transport{scheduler};
+    SimulatedKeyboard& keyboard = transport.keyboard();
+    std::unique_ptr<UserDefaults> application{UserDefaults::atPath(home.file(QStringLiteral("application.json")))};
+    QStringList log;
+    std::unique_ptr<QivletAgent> agent;
+
+    void startDaemon()
+    {
+        QivletAgent::Services services;
+        services.link = std::make_unique<BleAgentKeyboardLink>(transport, scheduler);
+        services.scheduler = &scheduler;
+        services.applicationDefaults = application.get();
+        agent = std::make_unique<QivletAgent>(home.file(QStringLiteral("agent.sock")), std::move(services));
+        agent->onLog = [this](const QString& message) { log << message; };
+        settle();
+    }
+    // Until the write (each frame 50 ms after the one before) has ended.
+    void settle()
+    {
+        for (int i = 0; i < 200; ++i) {
+            scheduler.advance(50ms);
+            if (agent && !agent->toolKeys().isWriting() && agent->link().isConnected())
+                break;
+        }
+        scheduler.runDue();
+    }
+    QList<QByteArray> keyFrames() const
+    {
+        QList<QByteArray> frames;
+        for (const QByteArray& frame : keyboard.receivedFrames())
+            if (quint8(frame[2]) == 0x73 || quint8(frame[2]) == 0x04)
+                frames << frame;
+        return frames;
+    }
+    std::optional<KeyboardToolKeyRecord> record() const { return KeyboardToolKeyRecord::load(*application); }
+};
+
+TEST_F(DaemonToolKeysWriteTest, AKeyboardTheRecordDoesNotNameAsWrittenGetsTheConfiguredKeysOnce)
+{
+    KeyboardToolKeys::Entries own = KeyboardToolKeys::defaults();
+    own[1].key = {hex("E0 14"), {}, "Quit"};  // Ctrl+Q on the Claude Code mode's reject key
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        KeyboardToolKeys::Entries expected;  // empty: nothing is written
+    };
+    const QList<Case> cases{
+        {"no record, nothing configured: the defaults", [] {}, KeyboardToolKeys::defaults()},
+        {"another keyboard's record",
+         [this] { KeyboardToolKeyRecord::recordWritten(*application, QStringLiteral("AA:00:00:00:00:01"), KeyboardToolKeys::defaults()); },
+         KeyboardToolKeys::defaults()},
+        {"the user's own key", [&] { KeyboardToolKeys::publish(*application, own); }, own},
+        {"this keyboard, written", [this] { KeyboardToolKeyRecord::recordWritten(*application, kKeyboard.toLower(), KeyboardToolKeys::defaults()); },
+         {}},
+        {"this keyboard, its last try failed",
+         [this] { KeyboardToolKeyRecord::recordFailure(*application, kKeyboard, QStringLiteral("refused")); },
+         KeyboardToolKeys::defaults()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        agent.reset();
+        for (const QString& key : application->keys())
+            application->remove(key);
+        keyboard.clearReceived();
+        c.before();
+        startDaemon();
+        if (c.expected.isEmpty()) {
+            EXPECT_TRUE(keyFrames().isEmpty());
+            continue;
+        }
+        QList<QByteArray> frames;
+        for (const KeyboardToolKeys::Entry& entry : c.expected)
+            frames += KeyboardToolKeys::framesFor(entry);
+        frames << hex("AABB 04 CCDD");
+        EXPECT_EQ(keyFrames(), frames);
+        for (const KeyboardToolKeys::Entry& entry : c.expected)
+            EXPECT_EQ(keyboard.keyBinding(entry.slot.mode, entry.slot.key), entry.key) << entry.slot.mode << entry.slot.key;
+        EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, c.expected, {}}));
+
+        // Once: another look on this connection, and the next connection, write nothing.
+        keyboard.clearReceived();
+        EXPECT_FALSE(agent->toolKeys().retry());
+        keyboard.disconnectAll();
+        settle();
+        EXPECT_TRUE(keyFrames().isEmpty());
+    }
+}
+
+TEST_F(DaemonToolKeysWriteTest, ARefusedWriteIsLoggedKeptAndTriedAgainAtTheNextConnection)
+{
+    keyboard.rejectCommand(0x73, 0x01);
+    startDaemon();
+    const QString failure = QStringLiteral("键盘拒绝了 Mode 1 的 Key2（状态 01）");
+    EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, std::nullopt, failure}));
+    EXPECT_TRUE(log.contains(QStringLiteral("⚠️ 写入键盘的批准、拒绝键失败：") + failure + QStringLiteral("。下次连上键盘时再试。"))) << log.join('\n').toStdString();
+    EXPECT_EQ(keyboard.keyBinding(0, 2), KeyboardFactoryConfiguration::key(0, 2)) << "the factory macro stays";
+    EXPECT_EQ(keyboard.saveCount(), 0);
+
+    keyboard.clearFaults();
+    keyboard.disconnectAll();
+    settle();
+    EXPECT_EQ(keyboard.keyBinding(0, 2).hidCodes, hex("29"));
+    EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, KeyboardToolKeys::defaults(), {}}));
+}
+
+TEST_F(DaemonToolKeysWriteTest, AKeyboardThatStopsAnsweringOrAConfigurationOfAnEarlierStudioFails)
+{
+    // No reply: the write ends after its time-out, the light states go on meanwhile.
+    keyboard.dropReplies(0x73);
+    startDaemon();
+    scheduler.advance(6s);
+    settle();
+    ASSERT_TRUE(record().has_value());
+    EXPECT_EQ(record()->failure, QStringLiteral("键盘 5s 内没有回应（Mode 1 的 Key2）"));
+
+    // A configuration stored by an earlier studio, its keys never published: nothing is
+    // written over the user's keys; opening the studio publishes them, and they go.
+    agent.reset();
+    keyboard.clearFaults();
+    keyboard.clearReceived();
+    application->remove(QLatin1String(KeyboardToolKeyRecord::kKey));
+    application->setData(QLatin1String(KeyboardToolKeys::kStudioConfigurationKey), QByteArray("{}"));
+    startDaemon();
+    EXPECT_TRUE(keyFrames().isEmpty());
+    ASSERT_TRUE(record().has_value());
+    EXPECT_TRUE(record()->failure.contains(QStringLiteral("打开一次 Qivlet Studio"))) << record()->failure.toStdString();
+    KeyboardToolKeys::publish(*application, KeyboardToolKeys::defaults());
+    settle();
+    EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, KeyboardToolKeys::defaults(), {}}));
+}
+
+}  // namespace

@@ -7,6 +7,14 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check's own reading of the dynamic TLS of libraries loaded at run time
+// (libjpeg, through Qt's image plug-in) takes glibc's block for another of its
+// shape now and then and crashes its tracer at the exit. Those blocks stay reachable
+// through glibc's own tables, which the check scans anyway. ASAN_OPTIONS still wins.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif
+
 namespace TestEnvironment {
 
 void isolate()

@@ -3,6 +3,7 @@
 #include "agentmanager/AgentManager.h"
 #include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
+#include "platform/KeyboardToolKeyRecord.h"
 #include "studio/QivletStudioStore.h"
 #include "studio/StudioFactoryKeys.h"
 
@@ -95,7 +96,9 @@ void AgentManagerLinkControl::followKeyboardKeys(UserDefaults& defaults)
 {
     m_studioStores = &defaults;
     connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QivletStudioStore::kKey || key == QivletStudioStore::kSyncRecordKey)
+        // The daemon's write of the tool keys counts as the studio's.
+        if (key == QivletStudioStore::kKey || key == QivletStudioStore::kSyncRecordKey
+            || key == QLatin1String(KeyboardToolKeyRecord::kKey))
             readKeyboardKeys();
     });
     readKeyboardKeys();

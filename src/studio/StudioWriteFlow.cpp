@@ -116,9 +116,18 @@ StudioWriteFlow::StudioWriteFlow(QivletStudioViewModel& studio, Scheduler& sched
     }
     connect(&m_link, &QivletBLEManager::oledUploadProgressChanged, this, &StudioWriteFlow::onUploadProgressChanged);
     connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QivletStudioStore::kSyncRecordKey || key == QLatin1String(KeyboardToolKeyRecord::kKey))
+        if (key == QivletStudioStore::kSyncRecordKey)
             takeStoredSyncRecord();
     });
+    // The daemon's write is seen when a read comes across it, maybe within a binding's
+    // evaluation: taken in after it.
+    connect(
+        &m_defaults, &UserDefaults::changed, this,
+        [this](const QString& key) {
+            if (key == QLatin1String(KeyboardToolKeyRecord::kKey))
+                takeStoredSyncRecord();
+        },
+        Qt::QueuedConnection);
     // The left-behind keys are put right whenever the link comes up, studio shown or not.
     connect(&m_link, &QivletBLEManager::isConnectedChanged, this, &StudioWriteFlow::onLinkReadyChanged);
     connect(&m_link, &QivletBLEManager::allCharacteristicsReady, this, &StudioWriteFlow::onLinkReadyChanged);

@@ -4,6 +4,7 @@
 #include "foundation/StoredFileProblems.h"
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarState.h"
+#include "navigation/UnifiedOnboardingStorage.h"
 #include "support/QmlLoadCheck.h"
 #include "support/TempHome.h"
 #include "voice/VoiceInputStore.h"
@@ -14,6 +15,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,6 +41,10 @@ TEST(MainWindow, LoadsCleanlyWithItsTitleAndMinimumSize)
 TEST(MainWindow, TheWindowAndTheSheetFollowTheStoredLanguageAndRegion)
 {
     UserDefaults& defaults = UserDefaults::standard();
+    // The onboarding done, so that the workspace holding the sheet is built.
+    const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
+    defaults.setBool(completed, true);
+    const auto forget = qScopeGuard([&] { defaults.remove(completed); });
     QQmlApplicationEngine engine;
     engine.addImportPath("qrc:/qt/qml");
     engine.load(QmlLoadCheck::moduleFile("QivletConfig", "Main.qml"));

@@ -58,12 +58,18 @@ TEST(OnboardingView, EveryOnboardingFileLoadsWithoutWarnings)
             << file.toStdString();
 }
 
-// While pending the workspace stays loaded behind the opaque overlay, hidden (so
-// out of the accessibility tree) and disabled: a click on it reaches nothing.
+// On the onboarding's first steps the workspace is not built yet. From the last step
+// (whose primary button enters it) it waits behind the opaque overlay, hidden (so out
+// of the accessibility tree) and disabled: a click on it reaches nothing.
 TEST(OnboardingView, WhilePendingTheWorkspaceIsHiddenAndTakesNoClick)
 {
     ViewGate g;
     ASSERT_TRUE(g.item(QStringLiteral("unifiedOnboardingView")));
+    EXPECT_FALSE(g.workspace()) << "built before it is needed";
+    g.click(g.item(QStringLiteral("onboardingStepTab_2")));
+    EXPECT_FALSE(g.workspace()) << "built before the last step";
+    g.click(g.item(QStringLiteral("onboardingStepTab_3")));
+    g.settle();
     ASSERT_TRUE(g.workspace());
     EXPECT_FALSE(g.workspace()->isVisible());
     EXPECT_FALSE(g.workspace()->isEnabled());
@@ -97,6 +103,20 @@ TEST(OnboardingView, WhilePendingTheWorkspaceIsHiddenAndTakesNoClick)
     QObject* frame = g.frame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->property("step").toInt(), 0);
+}
+
+// Skip from the welcome step builds the workspace there and then: it is the user's at once.
+TEST(OnboardingView, SkipBeforeTheLastStepGivesTheWorkspaceAtOnce)
+{
+    ViewGate g;
+    EXPECT_FALSE(g.workspace());
+    g.click(g.item(QStringLiteral("onboardingSkipButton")));
+    ASSERT_TRUE(g.workspace());
+    EXPECT_TRUE(g.workspace()->isVisible());
+    EXPECT_TRUE(g.workspace()->isEnabled());
+    QObject* rootModel = g.workspace()->property("model").value<QObject*>();
+    g.click(g.item(QStringLiteral("tabRow_agent")));
+    EXPECT_EQ(rootModel->property("selectedTab").toString(), QStringLiteral("agent"));
 }
 
 TEST(OnboardingView, TheStepperTheButtonsAndBothLayoutsDriveTheFrame)

@@ -6,9 +6,11 @@ import QivletAgentManager
 
 // The main window's content: the settings root as the workspace and, until the
 // first-run onboarding is completed, the onboarding laid over it. The workspace
-// is built under the overlay (between frames, after the onboarding's first one)
-// but takes no input and, hidden behind it, is out of reach of assistive
-// technologies meanwhile. The gate's rules live in its model.
+// is built when it is first needed: at once when the onboarding is done, else
+// under the overlay (between frames) once the onboarding shows its last step, or
+// when it completes from an earlier one (Skip). Under the overlay it takes no input
+// and, hidden behind it, is out of reach of assistive technologies. The gate's
+// rules live in its model.
 Item {
     id: contentView
 
@@ -31,7 +33,7 @@ Item {
         agentLink: contentView.agentLink
     }
 
-    // With it set (the application sets it), the hidden workspace is read and built in the
+    // With it set (the application sets it), a hidden workspace is read and built in the
     // background, between the onboarding's frames, and at once when it shows.
     property bool buildsHiddenWorkspaceLater: false
     // Until the window's first frame is drawn, the workspace's detail pane waits for it.
@@ -45,17 +47,24 @@ Item {
         // overlay it is out of the accessibility tree and costs no drawing.
         visible: gate.onboardingCompleted || overlay.opacity < 1
         asynchronous: contentView.buildsHiddenWorkspaceLater && !visible
+        // Built once it is first needed (see above).
+        readonly property bool needed: gate.onboardingCompleted || overlay.onLastStep
+        onNeededChanged: if (needed) showWorkspace()
+        Component.onCompleted: if (needed) showWorkspace()
+
         // By its address, so that its views are only read when it is built.
-        Component.onCompleted: show(Qt.resolvedUrl("../settings/QivletSettingsRootView.qml").toString(), {
-            objectName: "workspace",
-            link: contentView.link,
-            studio: contentView.studio,
-            bleManager: contentView.bleManager,
-            agentLink: contentView.agentLink,
-            account: contentView.account,
-            islandState: contentView.islandState,
-            firstFrameDrawn: Qt.binding(() => contentView.firstFrameDrawn)
-        })
+        function showWorkspace() {
+            show(Qt.resolvedUrl("../settings/QivletSettingsRootView.qml").toString(), {
+                objectName: "workspace",
+                link: contentView.link,
+                studio: contentView.studio,
+                bleManager: contentView.bleManager,
+                agentLink: contentView.agentLink,
+                account: contentView.account,
+                islandState: contentView.islandState,
+                firstFrameDrawn: Qt.binding(() => contentView.firstFrameDrawn)
+            })
+        }
     }
 
     OnboardingOverlay {

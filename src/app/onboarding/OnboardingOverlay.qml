@@ -24,7 +24,14 @@ Item {
         SpringAnimation { spring: 5.16; damping: 0.46; epsilon: 0.01 }
     }
 
+    // Whether the onboarding shows its last step, from which its primary button enters the workspace.
+    readonly property bool onLastStep: {
+        const frame = onboardingView.item ? onboardingView.item.model : null
+        return frame !== null && frame.step === frame.stepLabels.length - 1
+    }
+
     Loader {
+        id: onboardingView
         anchors.fill: parent
         active: overlay.visible
         sourceComponent: UnifiedQivletOnboardingView {

@@ -9,7 +9,8 @@
 // frame is measured too); the keyboard is the
 // simulator. The platform is QT_QPA_PLATFORM's (offscreen when unset). A third
 // window, one line of Chinese text and one stock button, shows what the toolkit
-// alone costs for the least any window of ours draws.
+// alone costs for the least any window of ours draws: the floor the application's
+// figures are held to.
 //
 //   app_startup [rounds]     (default 7)
 #include "BenchProcess.h"
@@ -240,6 +241,8 @@ int main(int argc, char** argv)
     std::printf("  a window with a line of Chinese text and a stock button (the toolkit's floor):\n"
                 "    to the first frame %8.1f ms (%.2fx the bare window), resident memory %6.1f MiB (%.2fx)\n",
                 floorMs, floorMs / bareMs, floorMiB, floorMiB / bareMiB);
+    std::printf("  to the floor: first frame %.2fx, returning start's %.2fx, memory after start %.2fx, after every tab %.2fx\n",
+                appMs / floorMs, returningMs / floorMs, appMiB / floorMiB, walkedMiB / floorMiB);
 
     const std::string on = " (" + platform + ")";
     const bool offscreen = platform == "offscreen";
@@ -253,6 +256,14 @@ int main(int argc, char** argv)
     BenchReport::figure("app_startup", "resident memory after every tab, to a bare Qt Quick window" + on,
                         walkedMiB / bareMiB, "x", "<= 1.5");
     BenchReport::figure("app_startup", "进入工作台 to the studio's first frame" + on, studioMs, "ms", "<= 300");
+    // What the application costs beyond the least any window of ours draws.
+    BenchReport::figure("app_startup", "start-up to the first frame, to the floor window" + on, appMs / floorMs, "x", "<= 1.5");
+    BenchReport::figure("app_startup", "returning start to the first frame, to the floor window" + on, returningMs / floorMs,
+                        "x");
+    BenchReport::figure("app_startup", "resident memory after start, to the floor window's" + on, appMiB / floorMiB, "x",
+                        "<= 1.5");
+    BenchReport::figure("app_startup", "resident memory after every tab, to the floor window's" + on, walkedMiB / floorMiB,
+                        "x", "<= 2");
     BenchReport::figure("app_startup", "a window with a line of Chinese text and a stock button to the first frame, to a bare Qt Quick window" + on,
                         floorMs / bareMs, "x");
     BenchReport::figure("app_startup", "that window's resident memory, to a bare Qt Quick window" + on, floorMiB / bareMiB, "x");

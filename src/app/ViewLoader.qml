@@ -1,8 +1,10 @@
 import QtQuick
+import QivletConfig
 
 // A loader of a view by its address. While it is asynchronous the view's files are
 // read in the background before the view is built between frames; turned synchronous,
 // it finishes whichever is under way at once, with the view's properties as given.
+// What a view it lets go held is given back (ClosedViewMemory).
 Loader {
     id: loader
 
@@ -41,6 +43,14 @@ Loader {
             return
         loader.reading.statusChanged.disconnect(loader.build)
         loader.reading = null
+    }
+
+    // A view let go (another took its place, or none): what it held goes back a while after.
+    property bool holdsView: false
+    onItemChanged: {
+        if (loader.holdsView)
+            ClosedViewMemory.viewClosed()
+        loader.holdsView = loader.item !== null
     }
 
     onAsynchronousChanged: if (!asynchronous && reading) build()

@@ -92,7 +92,9 @@ void Journeys::pluginReaperKilled(JourneyUser& user)
                    QStringLiteral("%1 of its helper's processes still run").arg(ProcessTable::inSession(session).size()));
     // The plug-in ran in the reaper's process group.
     user.waitUntil([&] { return ProcessTable::inGroup(reaper).isEmpty(); }, QStringLiteral("the plug-in still runs"));
-    user.waitUntil([&] { return pill() == QStringLiteral("加载失败"); }, QStringLiteral("the plug-in's row reads \"%1\"").arg(pill()));
+    // It had loaded: its row says it stopped, and why.
+    user.waitUntil([&] { return pill().startsWith(QStringLiteral("已停止：")); },
+                   QStringLiteral("the plug-in's row does not say it stopped"));
 
     user.step(QStringLiteral("重新加载 runs it again, with a helper of its own, until the program quits"));
     if (!user.click(row) || !user.click(QStringLiteral("installedReloadButton")))

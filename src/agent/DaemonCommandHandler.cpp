@@ -31,6 +31,16 @@ bool isToolName(const QString& name)
     });
 }
 
+// The path of a session's transcript as a hook sends it: absolute, of printable
+// characters, at most PATH_MAX bytes; empty for anything else.
+QString transcriptPath(const QJsonValue& value)
+{
+    const QString path = value.toString();
+    const bool usable = path.startsWith(QLatin1Char('/')) && path.toUtf8().size() < 4096
+                        && std::none_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return usable ? path : QString();
+}
+
 // The session a hook's request speaks for; none for a request that names no tool
 // (it counts as work reported without a session). A session id that is missing or
 // unusable is the tool's session without an id.
@@ -76,7 +86,7 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
             m_agent.armWatchdog();
             const quint8 light = QivletAgent::clampToByte(*value);
             if (const auto event = sessionEvent(request, light))
-                m_agent.noteSessionEvent(*event);
+                m_agent.noteSessionEvent(*event, transcriptPath(request.value(QLatin1String("transcript"))));
             else
                 m_agent.sendState(light);
         }
@@ -96,7 +106,7 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
         const quint8 light = QivletAgent::clampToByte(integerField(request, "value").value_or(kDefaultPermissionState));
         const auto event = sessionEvent(request, light, ToolSessions::Activity::ask);
         if (event)
-            m_agent.noteSessionEvent(*event);
+            m_agent.noteSessionEvent(*event, transcriptPath(request.value(QLatin1String("transcript"))));
         else
             m_agent.sendState(light);
         replyAfterQuery(reply, true, event);
@@ -150,8 +160,11 @@ void DaemonCommandHandler::setBluetoothOwner(const QJsonObject& request, const R
         reply(DaemonReply::bluetoothOwner(true, handOver.isReleased(), lease));
         return;
     }
-    if (owner == QLatin1String(DaemonReply::kDaemonOwner))
+    if (owner == QLatin1String(DaemonReply::kDaemonOwner)) {
         handOver.hold();
+        // 一键启用联动 ends so: a write of the tool keys that failed is tried again.
+        m_agent.toolKeys().retry();
+    }
     reply(DaemonReply::bluetoothOwner(owner == QLatin1String(DaemonReply::kDaemonOwner), handOver.isReleased()));
 }
 

@@ -46,8 +46,22 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
                  [this](const QString& message) { emitLog(message); }),
       m_pendingReset(m_scheduler),
       m_userSwitchOverride(storedOverride(m_defaults)),
+      m_transcripts(m_scheduler),
       m_sessionTimer(m_scheduler)
 {
+    connect(&m_transcripts, &SessionTranscripts::interrupted, this, &QivletAgent::restInterrupted);
+    // The call the user let run at the tool's dialog: its session works again.
+    connect(&m_transcripts, &SessionTranscripts::callStarted, this, [this](const QString& tool, const QString& session) {
+        if (!m_sessions.isWaiting(tool, session))
+            return;
+        noteSession({.tool = tool, .session = session, .activity = ToolSessions::Activity::work, .light = kToolRunsState});
+        armSessionTimer();
+    });
+    connect(&m_transcripts, &SessionTranscripts::readableChanged, this,
+            [this](const QString& tool, const QString& session, bool readable) {
+                m_sessions.setFollowed(tool, session, readable, SessionTranscripts::recordsApprovals(tool));
+                armSessionTimer();
+            });
     if (services.systemLog)
         m_systemLog.emplace(m_scheduler.clock());
     connect(m_link.get(), &AgentKeyboardLink::statusReceived, this, &QivletAgent::onStatusFrame);
@@ -154,7 +168,35 @@ void QivletAgent::sendState(quint8 state)
     showLight(state);
 }
 
-void QivletAgent::noteSessionEvent(const ToolSessions::Event& event)
+void QivletAgent::noteSessionEvent(const ToolSessions::Event& event, const QString& transcript)
+{
+    // What its transcript recorded before this event came first.
+    if (m_transcripts.catchUp(event.tool, event.session) == TranscriptFollower::Entry::interrupt)
+        restInterrupted(event.tool, event.session);
+    noteSession(event);
+    if (!m_sessions.has(event.tool, event.session)) {
+        m_transcripts.forget(event.tool, event.session);
+    } else if (!transcript.isEmpty()) {
+        m_transcripts.follow(event.tool, event.session, transcript);
+        m_sessions.setFollowed(event.tool, event.session, m_transcripts.isReadable(event.tool, event.session),
+                               SessionTranscripts::recordsApprovals(event.tool));
+    }
+    // A session let go to make room for another is followed no more.
+    m_transcripts.forgetAllBut([this](const QString& tool, const QString& session) { return m_sessions.has(tool, session); });
+    armSessionTimer();
+}
+
+void QivletAgent::restInterrupted(const QString& tool, const QString& session)
+{
+    if (!m_sessions.has(tool, session))
+        return;
+    emitLog(QStringLiteral("会话 %1/%2：transcript 记下了用户中断这一轮，算作已停").arg(tool, session.left(8)));
+    m_transcripts.forget(tool, session);
+    noteSession({.tool = tool, .session = session, .activity = ToolSessions::Activity::rest, .light = LightStateWatchdog::kStopState});
+    armSessionTimer();
+}
+
+void QivletAgent::noteSession(const ToolSessions::Event& event)
 {
     m_pendingReset.cancel();
     if (m_sessions.note(event, m_scheduler.clock().monotonic())) {
@@ -168,7 +210,6 @@ void QivletAgent::noteSessionEvent(const ToolSessions::Event& event)
                     .arg(m_sessions.size()));
     }
     showLight(m_sessions.light().value_or(event.light));
-    armSessionTimer();
 }
 
 void QivletAgent::sessionAnswered(const QString& tool, const QString& session)
@@ -192,6 +233,7 @@ void QivletAgent::applySessionLimits()
             emitLog(QStringLiteral("⏰ 会话 %1：权限请求已在工具里答复或到时（%2s），回到工作灯").arg(who).arg(quiet));
     }
     if (!lapsed.isEmpty()) {
+        m_transcripts.forgetAllBut([this](const QString& tool, const QString& session) { return m_sessions.has(tool, session); });
         const std::optional<quint8> light = m_sessions.light();
         if (!light)
             emitLog(QStringLiteral("⏰ 没有在忙的会话了，自动发 Stop(%1)").arg(LightStateWatchdog::kStopState));

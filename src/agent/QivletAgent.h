@@ -9,6 +9,7 @@
 #include "agent/DaemonToolKeysWrite.h"
 #include "agent/LightStateWatchdog.h"
 #include "agent/LiveStateWriter.h"
+#include "agent/SessionTranscripts.h"
 #include "agent/ToolSessions.h"
 #include "agent/ToolWork.h"
 #include "foundation/DaemonPresence.h"
@@ -74,8 +75,11 @@ public:
     void sendState(quint8 state);
     // One hook event of a tool's session: the keyboard shows what the sessions do
     // together (ToolSessions::light(), else the event's own light state), and the
-    // live-state file lists the sessions at work.
-    void noteSessionEvent(const ToolSessions::Event& event);
+    // live-state file lists the sessions at work. While a session works or waits, the
+    // transcript its event names (the path in `transcript`) is followed
+    // (SessionTranscripts): the user's interrupt recorded there ends its turn as a
+    // Stop does, a call let run at the tool's dialog ends its wait.
+    void noteSessionEvent(const ToolSessions::Event& event, const QString& transcript = {});
     // That session's open permission request was answered by its hook.
     void sessionAnswered(const QString& tool, const QString& session);
     void querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion);
@@ -99,14 +103,20 @@ public:
     AgentKeyboardLink& link() { return *m_link; }
     DaemonKeyboardHandOver& keyboardHandOver() { return m_keyboardHandOver; }
     DaemonToolKeysWrite& toolKeys() { return m_toolKeys; }
+    const SessionTranscripts& transcripts() const { return m_transcripts; }
 
     static quint8 clampToByte(qint64 value);
+    // The light of a tool about to run (a hook's PreToolUse).
+    static constexpr quint8 kToolRunsState = 3;
 
 private:
     void onStatusFrame(const AgentDeviceStatus& status);
     // Writes a light state to the keyboard and the live-state file, with the work.
     void showLight(quint8 state);
     void applySessionLimits();
+    // The session's turn was interrupted, as its transcript records.
+    void restInterrupted(const QString& tool, const QString& session);
+    void noteSession(const ToolSessions::Event& event);
     void armSessionTimer();
     QJsonArray sessionList() const;
 
@@ -126,6 +136,7 @@ private:
     quint8 m_lastSentState = 0;
     ToolWork m_toolWork;
     ToolSessions m_sessions;
+    SessionTranscripts m_transcripts;
     ScopedTimer m_sessionTimer;
     std::optional<DaemonSystemLog> m_systemLog;
     bool m_socketTaken = false;

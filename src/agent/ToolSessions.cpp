@@ -65,6 +65,7 @@ bool ToolSessions::note(const Event& event, Time now)
             session = &add(event.tool, event.session);
         session->state = state;
         session->lightAt = session->lastEvent = now;
+        session->answered = false;
         if (state == State::waiting)
             session->waitEnds = now + kWaitLimit;
         else
@@ -78,20 +79,39 @@ bool ToolSessions::note(const Event& event, Time now)
 void ToolSessions::answered(const QString& tool, const QString& session, Time now)
 {
     Session* found = find(tool, session);
-    if (found && found->state == State::waiting)
+    if (found && found->state == State::waiting) {
         found->waitEnds = std::min(found->waitEnds, now + kAnsweredHold);
+        found->answered = true;
+    }
+}
+
+void ToolSessions::setFollowed(const QString& tool, const QString& session, bool followed, bool recordsApprovals)
+{
+    if (Session* found = find(tool, session)) {
+        found->followed = followed;
+        found->approvalsRecorded = followed && recordsApprovals;
+    }
+}
+
+bool ToolSessions::has(const QString& tool, const QString& session) const { return find(tool, session) != nullptr; }
+
+bool ToolSessions::isWaiting(const QString& tool, const QString& session) const
+{
+    const Session* found = find(tool, session);
+    return found && found->state == State::waiting;
 }
 
 QList<ToolSessions::Lapse> ToolSessions::lapse(Time now)
 {
     QList<Lapse> lapsed;
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        if (it->state == State::waiting && now >= it->waitEnds) {
+        const std::optional<Time> due = deadline(*it);
+        if (it->state == State::waiting && due && now >= *due) {
             it->state = State::working;
             it->lightAt = now;
             lapsed.append({it->tool, it->id, false, now - it->lastEvent});
         }
-        if (it->state == State::working && now >= it->lastEvent + kIdleLimit) {
+        if (it->state == State::working && !it->followed && now >= it->lastEvent + kIdleLimit) {
             lapsed.append({it->tool, it->id, true, now - it->lastEvent});
             it = m_sessions.erase(it);
         } else {
@@ -104,8 +124,10 @@ QList<ToolSessions::Lapse> ToolSessions::lapse(Time now)
 std::optional<ToolSessions::Time> ToolSessions::nextDeadline() const
 {
     std::optional<Time> next;
-    for (const Session& session : m_sessions)
-        next = std::min(next.value_or(Time::max()), deadline(session));
+    for (const Session& session : m_sessions) {
+        if (const std::optional<Time> due = deadline(session))
+            next = std::min(next.value_or(Time::max()), *due);
+    }
     return next;
 }
 
@@ -137,6 +159,11 @@ ToolSessions::Session* ToolSessions::find(const QString& tool, const QString& id
     return it == m_sessions.end() ? nullptr : &*it;
 }
 
+const ToolSessions::Session* ToolSessions::find(const QString& tool, const QString& id) const
+{
+    return const_cast<ToolSessions*>(this)->find(tool, id);
+}
+
 ToolSessions::Session& ToolSessions::add(const QString& tool, const QString& id)
 {
     if (int(m_sessions.size()) >= kMaxSessions) {
@@ -148,7 +175,9 @@ ToolSessions::Session& ToolSessions::add(const QString& tool, const QString& id)
     return m_sessions.back();
 }
 
-ToolSessions::Time ToolSessions::deadline(const Session& session) const
+std::optional<ToolSessions::Time> ToolSessions::deadline(const Session& session)
 {
-    return session.state == State::waiting ? session.waitEnds : session.lastEvent + kIdleLimit;
+    if (session.state == State::waiting)
+        return !session.approvalsRecorded || session.answered ? std::optional<Time>(session.waitEnds) : std::nullopt;
+    return !session.followed ? std::optional<Time>(session.lastEvent + kIdleLimit) : std::nullopt;
 }

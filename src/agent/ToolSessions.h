@@ -19,8 +19,11 @@
 // session with no event of its own for kIdleLimit rests; an open request with no
 // event for kWaitLimit counts as answered in the tool's own dialog, and one the hook
 // answered itself (the lever on automatic, or a tool whose hook always decides)
-// after kAnsweredHold; the session then works again. At most kMaxSessions are kept:
-// a new one beyond them takes the place of the one quiet longest.
+// after kAnsweredHold; the session then works again. A session whose transcript is
+// followed (setFollowed) tells there the end of a turn no hook reports: kIdleLimit
+// does not apply to it; nor does kWaitLimit where the transcript also records the
+// dialog's yes; kAnsweredHold does. At most kMaxSessions are kept: a new one beyond
+// them takes the place of the one quiet longest.
 //
 // Times are monotonic.
 class ToolSessions {
@@ -81,9 +84,15 @@ public:
     // The open request of that session was answered by its hook: it works again
     // kAnsweredHold from now, unless another event comes first.
     void answered(const QString& tool, const QString& session, Time now);
+    // Whether that session's transcript is followed now, and records the dialog's
+    // answer yes (see the class comment).
+    void setFollowed(const QString& tool, const QString& session, bool followed, bool recordsApprovals);
+    // Whether that session is kept (at work or waiting); waiting.
+    bool has(const QString& tool, const QString& session) const;
+    bool isWaiting(const QString& tool, const QString& session) const;
     // Applies the limits up to `now`; what lapsed, oldest first.
     QList<Lapse> lapse(Time now);
-    // When the next limit falls due; none while nothing is kept.
+    // When the next limit falls due; none while no limit applies to any session kept.
     std::optional<Time> nextDeadline() const;
 
     bool isEmpty() const { return m_sessions.empty(); }
@@ -103,11 +112,16 @@ private:
         Time lastEvent{0};  // of any event but a reminder
         Time lightAt{0};
         Time waitEnds{0};   // while waiting
+        bool answered = false;  // the open request was answered by the hook
+        bool followed = false;
+        bool approvalsRecorded = false;  // by the transcript followed
     };
 
     Session* find(const QString& tool, const QString& id);
+    const Session* find(const QString& tool, const QString& id) const;
     Session& add(const QString& tool, const QString& id);
-    Time deadline(const Session& session) const;
+    // When its limit falls due; none for a followed session that no limit applies to now.
+    static std::optional<Time> deadline(const Session& session);
 
     std::vector<Session> m_sessions;  // in the order they began to work
 };

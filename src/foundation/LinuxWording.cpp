@@ -158,9 +158,8 @@ constexpr Entry kEntries[] = {
      "• 按键注入：模拟按键，用于 Ctrl+V 写回文字、注入 F20 等（X 服务器的 XTEST 扩展）。"},
     {T::helpPermissionSpeechRecognition, "helpPermissionSpeechRecognition", "• 语音识别：苹果原生转写。",
      "• 语音转写：本机离线转写的识别器就绪。"},
-    // Linux has no badge of its own for the language model: the recogniser's badge reads it.
     {T::helpPermissionLanguageModel, "helpPermissionLanguageModel", "• Siri 与听写（macOS 13 及以上）：原生转写的依赖。",
-     "  它要用离线语言模型（pocketsphinx-en-us 软件包）：没装时，“语音转写”一项显示未开启。"},
+     "• 离线语言模型（pocketsphinx-en-us）：离线转写的依赖。"},
     {T::helpAgentCheck, "helpAgentCheck",
      "打开「权限诊断」可以看到 Agent 的自检，共三项：\n• LaunchAgent 已注册：登录项已安装。\n• 进程在跑：launchd 已启动 "
      "qivletconfig-agent。\n• Hook 已配置：Claude、Cursor、Codex、Kimi 的 JSON 或设置文件里都有 qivlet-hook 的引用。",
@@ -196,7 +195,7 @@ constexpr Entry kEntries[] = {
     {T::permissionOnBadge, "permissionOnBadge", "已授权", "已开启"},
     {T::permissionOffBadge, "permissionOffBadge", "未授权", "未开启"},
     {T::permissionsMissingSubtitle, "permissionsMissingSubtitle", "一次性授权，用于语音与快捷键联动",
-     "无需授权，用于语音与快捷键联动；有未开启的项"},
+     "无需授权，用于语音与快捷键联动；缺的项见下方"},
 
     // The agent's service.
     {T::agentServiceNotInstalled, "agentServiceNotInstalled", "尚未安装 LaunchAgent。请先点「安装并启用」。",

@@ -27,7 +27,8 @@ void handlePermissionRequest(const HookDeadline& deadline)
 {
     const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember);
     const HookJson tool = HookSupport::parseStdinContext(input, "Claude");
-    const HookLeverReading lever = HookSupport::requestPermission(deadline, "claude", HookSession::idOf(input.members()));
+    const HookLeverReading lever = HookSupport::requestPermission(deadline, "claude", HookSession::idOf(input.members()),
+                                                                  HookSession::transcriptOf(input.members()));
 
     if (!lever.isAuto())
         HookSupport::emitPermissionStderr("Claude", kClaudeHookEvent, lever);

@@ -17,12 +17,14 @@ constexpr std::uint8_t kSessionStart = 4;
 struct Context {
     HookJson tool;
     std::string session;
+    std::string transcript;
 };
 
 Context readContext(const HookDeadline& deadline)
 {
     const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSupport::isContextMember);
-    return {HookSupport::parseStdinContext(input, kLabel), HookSession::idOf(input.members())};
+    return {HookSupport::parseStdinContext(input, kLabel), HookSession::idOf(input.members()),
+            HookSession::transcriptOf(input.members())};
 }
 
 }  // namespace
@@ -41,7 +43,7 @@ void handleState(std::string_view agentEvent, std::uint8_t stateValue, HookSessi
     const Context context = readContext(deadline);
     const HookJson& tool = context.tool;
     const HookLeverReading state =
-        HookLeverReading::fromReply(HookSupport::sendState(stateValue, deadline, kTool, context.session, activity));
+        HookLeverReading::fromReply(HookSupport::sendState(stateValue, deadline, kTool, context.session, activity, context.transcript));
 
     // The policy no longer follows the lever (the PermissionRequest hook does), so
     // no lever is asked for: the file is only mended for the next session.
@@ -69,7 +71,7 @@ void handlePermissionRequest(const HookDeadline& deadline)
 {
     const Context context = readContext(deadline);
     const HookJson& tool = context.tool;
-    const HookLeverReading lever = HookSupport::requestPermission(deadline, kTool, context.session);
+    const HookLeverReading lever = HookSupport::requestPermission(deadline, kTool, context.session, context.transcript);
 
     if (!lever.isAuto())
         HookSupport::emitPermissionStderr(kLabel, kCodexHookEvent, lever);

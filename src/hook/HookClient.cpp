@@ -97,7 +97,8 @@ int run(std::string_view event)
     case Kind::SharedState: {
         const HookStandardInput input = HookStandardInput::read(deadline.inputEnd(), HookSession::isMember);
         HookSupport::sendState(route->stateValue, deadline, route->tool, HookSession::idOf(input.members()),
-                               HookSession::activityOf(route->activity, input.members()));
+                               HookSession::activityOf(route->activity, input.members()),
+                               HookSession::transcriptOf(input.members()));
         break;
     }
     case Kind::ClaudePermissionRequest:

@@ -18,7 +18,7 @@ bool usable(const std::string& id)
 
 bool isMember(std::string_view key)
 {
-    return key == "notification_type" || std::any_of(std::begin(kIdKeys), std::end(kIdKeys), [&](const char* k) { return key == k; });
+    return key == "notification_type" || key == "transcript_path" || std::any_of(std::begin(kIdKeys), std::end(kIdKeys), [&](const char* k) { return key == k; });
 }
 
 std::string idOf(const std::optional<HookJson>& members)
@@ -30,6 +30,17 @@ std::string idOf(const std::optional<HookJson>& members)
             return *id;
     }
     return {};
+}
+
+std::string transcriptOf(const std::optional<HookJson>& members)
+{
+    if (!members)
+        return {};
+    const auto path = HookJsonText::stringMember(*members, "transcript_path");
+    if (!path || path->empty() || path->front() != '/' || path->size() > kMaxTranscriptBytes
+        || std::any_of(path->begin(), path->end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7f; }))
+        return {};
+    return *path;
 }
 
 Activity activityOf(Activity routed, const std::optional<HookJson>& members)
@@ -51,12 +62,15 @@ const char* name(Activity activity)
     return "keep";
 }
 
-HookJson withSession(HookJson request, std::string_view tool, const std::string& session, std::optional<Activity> activity)
+HookJson withSession(HookJson request, std::string_view tool, const std::string& session, std::optional<Activity> activity,
+                     const std::string& transcript)
 {
     request["tool"] = std::string(tool);
     request["session"] = session;
     if (activity)
         request["activity"] = name(*activity);
+    if (!transcript.empty())
+        request["transcript"] = transcript;
     return request;
 }
 

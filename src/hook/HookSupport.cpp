@@ -38,15 +38,18 @@ std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::mi
 }
 
 std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline, std::string_view tool,
-                                  const std::string& session, HookSession::Activity activity)
+                                  const std::string& session, HookSession::Activity activity, const std::string& transcript)
 {
-    const HookJson request = HookSession::withSession(HookJson{{"cmd", "state"}, {"value", stateValue}}, tool, session, activity);
+    const HookJson request =
+        HookSession::withSession(HookJson{{"cmd", "state"}, {"value", stateValue}}, tool, session, activity, transcript);
     return sendJsonRequest(request, kStateTimeout, deadline.end());
 }
 
-HookLeverReading requestPermission(const HookDeadline& deadline, std::string_view tool, const std::string& session)
+HookLeverReading requestPermission(const HookDeadline& deadline, std::string_view tool, const std::string& session,
+                                   const std::string& transcript)
 {
-    const HookJson request = HookSession::withSession(HookJson{{"cmd", "permission"}, {"value", 1}}, tool, session);
+    const HookJson request =
+        HookSession::withSession(HookJson{{"cmd", "permission"}, {"value", 1}}, tool, session, std::nullopt, transcript);
     return HookLeverReading::fromReply(sendJsonRequest(request, kPermissionTimeout, deadline.end()));
 }
 

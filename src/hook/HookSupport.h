@@ -30,11 +30,13 @@ std::string socketPath();
 std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout,
                                         HookDeadline::Clock::time_point end = HookDeadline::Clock::time_point::max());
 // {"cmd":"state","value":n} for the session `session` of `tool` (HookSession),
-// with the 2-second time-out.
+// naming its transcript when there is one, with the 2-second time-out.
 std::optional<HookJson> sendState(int stateValue, const HookDeadline& deadline, std::string_view tool,
-                                  const std::string& session, HookSession::Activity activity);
+                                  const std::string& session, HookSession::Activity activity,
+                                  const std::string& transcript = {});
 // {"cmd":"permission","value":1} for that session with the 5-second time-out, read as a lever.
-HookLeverReading requestPermission(const HookDeadline& deadline, std::string_view tool, const std::string& session);
+HookLeverReading requestPermission(const HookDeadline& deadline, std::string_view tool, const std::string& session,
+                                   const std::string& transcript = {});
 
 // The members of the event body the stdin context record and the session read.
 bool isContextMember(std::string_view key);

@@ -205,8 +205,19 @@ QString writtenChange(const Key& key, const QivletKeyDraft& configured)
     return keyName(key) + QStringLiteral(" 由出厂的 ") + wording(key).shipped + QStringLiteral(" ") + becomes(key, configured);
 }
 
+QString toolKeysFailure(const UserDefaults& defaults)
+{
+    const std::optional<KeyboardToolKeyRecord> record = KeyboardToolKeyRecord::load(defaults);
+    if (!record || record->failure.isEmpty())
+        return {};
+    return QStringLiteral("键盘的批准、拒绝键没有写进去：") + record->failure
+           + QStringLiteral("。点「一键启用联动」再试，或在「硬件设备」里点「写入键盘」。");
+}
+
 QString storedProblem(UserDefaults& defaults)
 {
+    if (const QString failed = toolKeysFailure(defaults); !failed.isEmpty())
+        return failed;
     const QivletStudioStore store(defaults);
     bool unreadable = false;
     const std::optional<StudioSyncRecord> record = store.loadSyncRecord(&unreadable);

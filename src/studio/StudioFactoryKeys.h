@@ -63,7 +63,12 @@ QString writtenChange(const Key& key, const QivletKeyDraft& configured);
 // brings it up to date; empty otherwise.
 QString problem(const QivletStudioDraft& draft, const QivletStudioDraft& keyboard);
 // The same for the views that have no studio, from the stores alone; also while
-// nothing is known of what the keyboard holds.
+// nothing is known of what the keyboard holds. A failed write of the tool keys
+// (toolKeysFailure()) comes first.
 QString storedProblem(UserDefaults& defaults);
+// Why the last write of the tool keys (the daemon's or the studio's, see
+// KeyboardToolKeyRecord) did not go through, in a sentence with what tries it again;
+// empty while none failed.
+QString toolKeysFailure(const UserDefaults& defaults);
 
 }  // namespace StudioFactoryKeys

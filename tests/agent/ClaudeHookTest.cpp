@@ -46,7 +46,8 @@ QList<QJsonObject> logRecords(const TempHome& home)
 
 TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
 {
-    const QByteArray body = R"({"session_id":"abc","tool_name":"Bash","hook_event_name":"PermissionRequest","cwd":"/w"})";
+    const QByteArray body =
+        R"({"session_id":"abc","transcript_path":"/w/abc.jsonl","tool_name":"Bash","hook_event_name":"PermissionRequest","cwd":"/w"})";
     const struct {
         const char* mode;
         QByteArray reply;
@@ -84,7 +85,8 @@ TEST(ClaudeHook, AnswersFromTheLeverAndLogsEachRequest)
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.standardOutput, c.stdoutText);
         EXPECT_EQ(run.standardError, kClaudeDebugLine + (c.agentReply || !c.explanation.isEmpty() ? c.explanation : noReply(daemon.socketPath())));
-        EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","session":"abc","tool":"claude","value":1})"});
+        EXPECT_EQ(daemon.requests(),
+                  QByteArrayList{R"({"cmd":"permission","session":"abc","tool":"claude","transcript":"/w/abc.jsonl","value":1})"});
 
         const QList<QJsonObject> records = logRecords(home);
         ASSERT_EQ(records.size(), 1);

@@ -16,7 +16,8 @@ const char* const kCodexPermissionLog = ".local/state/QivletConfig/diagnostics/p
 const QByteArray kCodexAllow =
     R"({"hookSpecificOutput":{"decision":{"behavior":"allow"},"hookEventName":"PermissionRequest"}})" "\n";
 const QByteArray kPassThrough = R"({"hookSpecificOutput":{"hookEventName":"PermissionRequest"}})" "\n";
-const QByteArray kCodexBody = R"({"hook_event_name":"PermissionRequest","tool_name":"shell","cwd":"/w"})";
+const QByteArray kCodexBody =
+    R"({"hook_event_name":"PermissionRequest","tool_name":"shell","cwd":"/w","transcript_path":"/w/rollout.jsonl"})";
 
 using CodexKimiTestFiles::fixture;
 using CodexKimiTestFiles::modeOf;
@@ -65,7 +66,7 @@ TEST(CodexHook, PermissionRequestAnswersFromTheLeverAndLeavesThePolicyAsking)
             HookStubDaemon daemon(home.path(), QStringLiteral("reply"), c.reply);
             ASSERT_TRUE(daemon.ready());
             run = daemon.runHook(QStringLiteral("CodexPermissionRequest"), kCodexBody);
-            EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","session":"","tool":"codex","value":1})"});
+            EXPECT_EQ(daemon.requests(), QByteArrayList{R"({"cmd":"permission","session":"","tool":"codex","transcript":"/w/rollout.jsonl","value":1})"});
         } else {
             run = HookStubDaemon::runHookAt(absent, QStringLiteral("CodexPermissionRequest"), kCodexBody);
         }

@@ -1,6 +1,7 @@
 // The daemon's write of the tool keys at a connection, on its Bluetooth link to the
 // simulated keyboard in process: what the keyboard holds after, and the record.
 #include "agent/BleAgentKeyboardLink.h"
+#include "agent/DaemonRequest.h"
 #include "agent/QivletAgent.h"
 #include "foundation/ManualScheduler.h"
 #include "foundation/UserDefaults.h"
@@ -128,6 +129,19 @@ TEST_F(DaemonToolKeysWriteTest, ARefusedWriteIsLoggedKeptAndTriedAgainAtTheNextC
 
     keyboard.clearFaults();
     keyboard.disconnectAll();
+    settle();
+    EXPECT_EQ(keyboard.keyBinding(0, 2).hidCodes, hex("29"));
+    EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, KeyboardToolKeys::defaults(), {}}));
+}
+
+// 一键启用联动 hands the keyboard to the daemon again, which tries a failed write then.
+TEST_F(DaemonToolKeysWriteTest, TheLinkagesHandOverToTheDaemonTriesAFailedWriteAgain)
+{
+    keyboard.rejectCommand(0x73, 0x01);
+    startDaemon();
+    ASSERT_TRUE(record() && !record()->failure.isEmpty());
+    keyboard.clearFaults();
+    agent->handleRequest(DaemonRequest::parse(R"({"cmd":"set_bluetooth_owner","value":"agentDaemon"})"), [](const QJsonObject&) {});
     settle();
     EXPECT_EQ(keyboard.keyBinding(0, 2).hidCodes, hex("29"));
     EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, KeyboardToolKeys::defaults(), {}}));

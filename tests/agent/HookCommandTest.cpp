@@ -52,6 +52,13 @@ TEST(HookCommand, SharedStateEventsOnlySetTheLightStateOfTheirSession)
         {"UserPromptSubmit", "{\"session_id\":" + tooLong + "}", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":7})"},
         {"UserPromptSubmit", R"({"session_id":"a\u0001b"})", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":7})"},
         {"PostToolUse", "not json", R"({"activity":"work","cmd":"state","session":"","tool":"claude","value":2})"},
+        // The transcript the daemon follows: an absolute path of printable characters.
+        {"UserPromptSubmit", R"({"session_id":"a-1","transcript_path":"/h/.claude/projects/p/a-1.jsonl"})",
+         R"({"activity":"work","cmd":"state","session":"a-1","tool":"claude","transcript":"/h/.claude/projects/p/a-1.jsonl","value":7})"},
+        {"PreToolUse", R"({"session_id":"a-1","transcript_path":"a-1.jsonl"})",
+         R"({"activity":"work","cmd":"state","session":"a-1","tool":"claude","value":3})"},
+        {"PreToolUse", R"({"session_id":"a-1","transcript_path":"/h/a\u0001b.jsonl"})",
+         R"({"activity":"work","cmd":"state","session":"a-1","tool":"claude","value":3})"},
     };
     QByteArrayList expected;
     for (const auto& c : cases) {

@@ -217,7 +217,7 @@ TEST(UserCenterSettingsModel, PermissionRowsAndTheGroupsSubtitleFollowTheService
     EXPECT_EQ(f.rowColumn("badge"), QStringList({"未开启", "未开启", "未检测到麦克风或音频服务", "未开启"}));
     EXPECT_EQ(f.rowColumn("actionTitle"), QStringList({"", "", "再检查一次", "", }));
     EXPECT_FALSE(f.page->permissionsReady());
-    EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "无需授权，用于语音与快捷键联动；有未开启的项");
+    EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "无需授权，用于语音与快捷键联动；缺的项见下方");
 
     f.grant(true, true, true, true);
     EXPECT_EQ(f.rowColumn("badge"), QStringList({"已开启", "已开启", "已开启", "已开启"}));
@@ -231,7 +231,7 @@ TEST(UserCenterSettingsModel, PermissionRowsAndTheGroupsSubtitleFollowTheService
     for (const QList<bool>& granted : oneMissing) {
         f.grant(granted[0], granted[1], granted[2], granted[3]);
         EXPECT_FALSE(f.page->permissionsReady());
-        EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "无需授权，用于语音与快捷键联动；有未开启的项");
+        EXPECT_EQ(f.page->permissionsGroup()->subtitle(), "无需授权，用于语音与快捷键联动；缺的项见下方");
         f.grant(true, true, true, true);
     }
 }

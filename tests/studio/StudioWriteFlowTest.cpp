@@ -302,6 +302,21 @@ TEST_F(StudioWriteFlowTest, AnEditOfAConfigurationNeverWrittenStaysUnwrittenAfte
 // Before any write the studio takes the keyboard to hold what it shipped with: the
 // Claude Code mode's reject key still plays Down, Down, Return, which now approves in
 // Claude Code's dialog. That key is marked and counted from the first start, with
+// A write of the tool keys that failed (the daemon's, at its connection) is said on the
+// linkage page until a write of them goes through.
+TEST_F(StudioWriteFlowTest, AFailedWriteOfTheToolKeysIsSaidUntilMended)
+{
+    sim.keyboard.setAdvertising(false);
+    makeStudio();
+    KeyboardToolKeyRecord::recordFailure(*sim.defaults, QStringLiteral("C0:DE:51:4B:00:01"),
+                                         QStringLiteral("键盘拒绝了 Mode 1 的 Key3（状态 01）"));
+    const QString said = QStringLiteral("键盘的批准、拒绝键没有写进去：键盘拒绝了 Mode 1 的 Key3（状态 01）。"
+                                        "点「一键启用联动」再试，或在「硬件设备」里点「写入键盘」。");
+    EXPECT_EQ(StudioFactoryKeys::storedProblem(*sim.defaults), said);
+    KeyboardToolKeyRecord::recordWritten(*sim.defaults, QStringLiteral("C0:DE:51:4B:00:01"), KeyboardToolKeys::defaults());
+    EXPECT_TRUE(StudioFactoryKeys::storedProblem(*sim.defaults).isEmpty());
+}
+
 // the sentence that says why, in the studio and in the stores the other views read.
 TEST_F(StudioWriteFlowTest, AKeyboardAsItShipsIsShownSoFromTheFirstStart)
 {

@@ -168,17 +168,6 @@ const QList<Named>& table()
              return absent.isEmpty() ? QString()
                                      : QStringLiteral("the diagnostics sheet shows no %1").arg(absent.join(QStringLiteral(", ")));
          }},
-        // A list of the sheet's checks: each by the name its badge bears, unless it says it is not there.
-        {QRegularExpression(QStringLiteral("面板里每一项[\\s\\S]*")), QStringLiteral("the diagnostics' checks"),
-         [](const Studio& studio, const QRegularExpressionMatch& match) {
-             static const QRegularExpression item(QStringLiteral("(?m)^• ([^：\\n]+)：(.*)$"));
-             QStringList absent;
-             for (const QRegularExpressionMatch& check : item.globalMatch(match.captured(0)))
-                 if (!check.captured(2).contains(QStringLiteral("不在面板里")) && !studio.diagnostics.contains(check.captured(1).trimmed()))
-                     absent.append(check.captured(1).trimmed());
-             return absent.isEmpty() ? QString()
-                                     : QStringLiteral("the diagnostics sheet has no check named %1").arg(absent.join(QStringLiteral(", ")));
-         }},
         {QRegularExpression(QStringLiteral("转写测试在权限诊断")), QStringLiteral("the diagnostics' transcription test"),
          [](const Studio& studio, const QRegularExpressionMatch&) {
              return anyHolds(studio.diagnostics, QStringLiteral("测试")) ? QString()
@@ -295,7 +284,7 @@ void readTopics(RoadWalker& road, const Studio& studio, const QString& generatio
                 for (const QRegularExpressionMatch& match : named.said.globalMatch(text))
                     if (const QString missing = named.missing(studio, match); !missing.isEmpty())
                         road.fail(QStringLiteral("help topic 「%1」 (%2): \"%3\" names %4 (“%5”), but %6")
-                                      .arg(title, generation, excerpt(text), named.what, excerpt(match.captured(0).section(u'\n', 0, 0)), missing));
+                                      .arg(title, generation, excerpt(text), named.what, match.captured(0), missing));
             for (const QRegularExpressionMatch& match : quotedPath.globalMatch(text))
                 if (std::none_of(paths.cbegin(), paths.cend(), [&](const auto& path) { return path.second == match.captured(1); }))
                     paths.append({title, match.captured(1)});

@@ -104,7 +104,8 @@ Rectangle {
                                 objectName: "islandFirstTip"
                                 tipId: "tip.island.first"
                                 isActive: rules.isRootPage
-                                alignment: Qt.AlignTop | Qt.AlignRight
+                                // Under the two segments it names, the first ones.
+                                alignment: Qt.AlignTop | Qt.AlignLeft
                                 enablePrimaryAction: true
                             }
                         }

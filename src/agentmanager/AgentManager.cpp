@@ -1,28 +1,16 @@
 #include "agentmanager/AgentManager.h"
 
 #include "agentmanager/AgentAlertText.h"
-#include "agentmanager/AgentDiagnostics.h"
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/AgentSocketClient.h"
+#include "agentmanager/AiToolTexts.h"
 #include "agentmanager/BluetoothHandOverTexts.h"
 #include "agentmanager/BluetoothOwnerStore.h"
-#include "agentmanager/ClaudeHookInstaller.h"
-#include "agentmanager/ClaudePermissionMode.h"
-#include "agentmanager/CodexCliPathRepair.h"
-#include "agentmanager/CodexHookInstaller.h"
-#include "agentmanager/CursorHookInstaller.h"
-#include "agentmanager/CursorLeverRestore.h"
 #include "agentmanager/CursorPermissionMerges.h"
-#include "agentmanager/HookCommandLine.h"
 #include "agentmanager/LaunchAgentTexts.h"
-#include "agentmanager/KimiCliDialControlPatch.h"
-#include "agentmanager/KimiHookInstaller.h"
-#include "agentmanager/ManualLeverSettings.h"
 #include "agentmanager/StudioKeyboardLease.h"
 #include "platform/KeyboardClaim.h"
 #include "agentmanager/SwitchOverrideQueue.h"
-#include "agentmanager/ToolFileCheck.h"
-#include "agentmanager/ToolPresence.h"
 #include "foundation/Paths.h"
 #include "foundation/ProcessRunner.h"
 #include "foundation/Scheduler.h"
@@ -35,11 +23,10 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QJSEngine>
-#include <QStandardPaths>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <tuple>
+#include <algorithm>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,11 +39,9 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_scheduler(options.scheduler ? *options.scheduler : Scheduler::standard()),
       m_ownServiceControl(options.serviceControl ? nullptr : ServiceControl::forPlatform(ProcessRunner::system())),
       m_serviceControl(options.serviceControl ? options.serviceControl : m_ownServiceControl.get()),
-      m_processRunner(options.processRunner),
-      m_codexBuiltInCommand(options.codexBuiltInCommand),
-      m_searchPath(options.searchPath),
       m_switchOverrides(std::make_unique<SwitchOverrideQueue>(
           [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); })),
+      m_table({agentBinaryPath(), options.searchPath, options.processRunner, options.codexBuiltInCommand}),
       m_toolFilesSettle(m_scheduler),
       m_keyboardClaim(options.keyboardClaim),
       m_daemonWatch(m_scheduler)
@@ -97,27 +82,6 @@ AgentManager* AgentManager::create(QQmlEngine*, QJSEngine*)
     return manager;
 }
 
-const QStringList& AgentManager::hookEvents()
-{
-    static const QStringList events{
-        QStringLiteral("Notification"), QStringLiteral("PermissionRequest"), QStringLiteral("PreToolUse"),
-        QStringLiteral("PostToolUse"),  QStringLiteral("Stop"),              QStringLiteral("SubagentStop"),
-        QStringLiteral("SessionStart"), QStringLiteral("SessionEnd"),        QStringLiteral("UserPromptSubmit"),
-        QStringLiteral("TaskCompleted"), QStringLiteral("PreCompact"),
-    };
-    return events;
-}
-
-const QStringList& AgentManager::cursorHookEvents()
-{
-    static const QStringList events{
-        QStringLiteral("sessionStart"),      QStringLiteral("sessionEnd"),     QStringLiteral("preToolUse"),
-        QStringLiteral("beforeShellExecution"), QStringLiteral("beforeMCPExecution"), QStringLiteral("beforeReadFile"),
-        QStringLiteral("beforeSubmitPrompt"), QStringLiteral("postToolUse"),   QStringLiteral("stop"),
-    };
-    return events;
-}
-
 QString AgentManager::serviceFilePath() const { return serviceControl().definitionPath(launchJob()); }
 
 QString AgentManager::agentBinaryPath() const
@@ -131,8 +95,6 @@ QString AgentManager::logFilePath() const
     QDir().mkpath(Paths::diagnosticsDir());
     return Paths::agentLog();
 }
-
-bool AgentManager::isQivletHookCommand(const QString& command) { return HookCommandLine::isQivletHookCommand(command); }
 
 bool AgentManager::ownSocketExists(const QString& path)
 {
@@ -162,59 +124,32 @@ void AgentManager::refresh()
     refreshDaemonState();
 }
 
-bool AgentManager::toolPresent(const QString& folder, const QStringList& commands) const
-{
-    return ToolPresence::present(folder, commands, m_searchPath);
-}
-
-QString AgentManager::claudeCommand() const
-{
-    // Claude Code's own installer puts its command in ~/.local/bin, which a desktop
-    // session's search path may lack.
-    const QString claude = QStandardPaths::findExecutable(QStringLiteral("claude"));
-    return !claude.isEmpty() ? claude
-                             : QStandardPaths::findExecutable(QStringLiteral("claude"), {QDir::homePath() + QStringLiteral("/.local/bin")});
-}
-
 void AgentManager::refreshHooks()
 {
-    const QString claude = claudeCommand();
-    const bool claudeThere = !claude.isEmpty() || QFileInfo(Paths::claudeDir()).isDir();
-    const bool cursorThere = toolPresent(Paths::cursorDir(), {QStringLiteral("cursor"), QStringLiteral("cursor-agent")});
-    const bool codexThere = toolPresent(Paths::codexDir(), {QStringLiteral("codex")});
-    const bool kimiThere = toolPresent(Paths::kimiDir(), {QStringLiteral("kimi")}) || resolveKimiCliPatchTargets().has_value();
-    if (std::tie(m_claudePresent, m_cursorPresent, m_codexPresent, m_kimiPresent)
-        != std::tie(claudeThere, cursorThere, codexThere, kimiThere)) {
-        std::tie(m_claudePresent, m_cursorPresent, m_codexPresent, m_kimiPresent) =
-            std::tie(claudeThere, cursorThere, codexThere, kimiThere);
-        emit toolsPresentChanged();
-    }
-    // A tool's file that its tool could not read holds no working hooks of ours.
-    QStringList problems;
-    const auto readable = [&problems](bool there, const char* tool, const QString& problem) {
-        if (there && !problem.isEmpty())
-            problems << QString::fromLatin1(tool) + QStringLiteral("：") + problem;
-        return there && problem.isEmpty();
-    };
-    const bool claudeOk = readable(claudeThere, "Claude Code", ToolFileCheck::jsonProblem(Paths::claudeSettings()));
-    const bool cursorOk = readable(cursorThere, "Cursor", ToolFileCheck::jsonProblem(Paths::cursorHooks()));
-    const bool codexOk = readable(codexThere, "Codex", ToolFileCheck::tomlProblem(Paths::codexConfig()));
-    const bool kimiOk = readable(kimiThere, "Kimi CLI", ToolFileCheck::tomlProblem(Paths::kimiConfig()));
-    setFlag(m_claudeHooksInstalled, claudeOk && detectClaudeHooksInstalled(), &AgentManager::claudeHooksInstalledChanged, this);
-    setFlag(m_cursorHooksInstalled, cursorOk && detectCursorHooksInstalled(), &AgentManager::cursorHooksInstalledChanged, this);
-    setFlag(m_codexHooksInstalled, codexOk && detectCodexHooksInstalled(), &AgentManager::codexHooksInstalledChanged, this);
-    setFlag(m_codexHooksTrusted, m_codexHooksInstalled && CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).trusted(),
-            &AgentManager::codexHooksInstalledChanged, this);
-    setFlag(m_kimiHooksInstalled, kimiOk && detectKimiHooksInstalled(), &AgentManager::kimiHooksInstalledChanged, this);
-    setFlag(m_hooksInstalled,
-            m_claudeHooksInstalled || m_cursorHooksInstalled || m_codexHooksInstalled || m_kimiHooksInstalled,
-            &AgentManager::hooksInstalledChanged, this);
-    setText(m_hookFileProblem, problems.join(QLatin1Char('\n')), &AgentManager::hookFileProblemChanged);
-    setText(m_claudeModeSentence,
-            claudeThere ? ClaudePermissionMode::sentence(ClaudePermissionMode::configured(Paths::claudeSettings()),
-                                                         ClaudePermissionMode::release(claude))
-                        : QString(),
-            &AgentManager::claudeModeSentenceChanged);
+    QList<AiToolStatus> tools = m_table.read();
+    if (tools == m_tools)
+        return;
+    m_tools = std::move(tools);
+    emit toolsChanged();
+}
+
+const AiToolStatus* AgentManager::tool(const QString& id) const
+{
+    for (const AiToolStatus& status : m_tools)
+        if (status.id == id)
+            return &status;
+    return nullptr;
+}
+
+bool AgentManager::hooksInstalled() const
+{
+    return std::any_of(m_tools.cbegin(), m_tools.cend(), [](const AiToolStatus& tool) { return tool.hooked(); });
+}
+
+bool AgentManager::hooksInstalled(const QString& id) const
+{
+    const AiToolStatus* status = tool(id);
+    return status && status->hooked();
 }
 
 void AgentManager::watchToolFiles(bool watched)
@@ -231,7 +166,7 @@ void AgentManager::watchToolFiles(bool watched)
     // watched again after each change.
     const auto follow = [this] {
         const QStringList watched = m_toolFileWatch->files() + m_toolFileWatch->directories();
-        for (const QString& path : {Paths::codexDir(), Paths::codexConfig(), Paths::claudeDir(), Paths::claudeSettings()})
+        for (const QString& path : AiToolTable::watchedPaths())
             if (!watched.contains(path) && QFileInfo::exists(path))
                 m_toolFileWatch->addPath(path);
     };
@@ -376,90 +311,48 @@ QFuture<void> AgentManager::sendSwitchOverride(std::optional<quint8> value)
     return m_switchOverrides->send(value);
 }
 
-QString AgentManager::readUserCursorHooksJsonForDisplay() const { return AgentDiagnostics::readUserCursorHooksJsonForDisplay(); }
-QString AgentManager::readUserCursorCliConfigForDisplay() const { return AgentDiagnostics::readUserCursorCliConfigForDisplay(); }
-QString AgentManager::readUserCodexConfigForDisplay() const { return AgentDiagnostics::readUserCodexConfigForDisplay(); }
-QString AgentManager::readUserKimiConfigForDisplay() const { return AgentDiagnostics::readUserKimiConfigForDisplay(); }
-QString AgentManager::readPermissionRequestLog() const { return AgentDiagnostics::readPermissionRequestLog(); }
-QString AgentManager::readCodexHookLog() const { return AgentDiagnostics::readCodexHookLog(); }
-
-std::optional<QString> AgentManager::prettyJsonString(const QString& path) { return AgentDiagnostics::prettyJsonString(path); }
-
-bool AgentManager::detectClaudeHooksInstalled() const
+void AgentManager::installToolHooks(const QString& id)
 {
-    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).detect();
+    const AiTool* const tool = m_table.find(id);
+    if (!tool)
+        return;
+    runHookAction([this, tool](TextCompletion done) {
+        const HookReading before = AiToolTable::read(*tool).hooks;
+        tool->install(this, [tool, before, done = std::move(done)](const QString& text) {
+            done(AiToolTexts::replaced(before) + (text.isEmpty() ? tool->installedText() : text));
+        });
+    });
 }
 
-bool AgentManager::detectCursorHooksInstalled() const
+void AgentManager::removeToolHooks(const QString& id)
 {
-    return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks()).detect();
+    if (const AiTool* const tool = m_table.find(id))
+        runHookAction([tool](const TextCompletion& done) { done(tool->remove()); });
 }
 
-bool AgentManager::detectCodexHooksInstalled() const
-{
-    return CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).detect();
-}
-
-bool AgentManager::detectKimiHooksInstalled() const
-{
-    return KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).detect();
-}
-
-QString AgentManager::installClaudeHooks() const
-{
-    return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings(), claudeCommand()).install();
-}
-
-void AgentManager::removeClaudeHooks()
-{
-    ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).remove();
-}
-
-QString AgentManager::installCursorHooks() const
-{
-    if (!toolPresent(Paths::cursorDir(), {QStringLiteral("cursor"), QStringLiteral("cursor-agent")}))
-        return ToolPresence::absentText(QStringLiteral("Cursor"), QStringLiteral("Cursor"), QStringLiteral("~/.cursor"),
-                                        QStringLiteral("cursor"));
-    return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks()).install();
-}
-
-QString AgentManager::performRemoveCursorHooksUserMessage(bool writeAndLog, bool preferCompact) const
-{
-    return CursorHookInstaller(agentBinaryPath(), cursorHookEvents(), Paths::cursorHooks())
-        .performRemoveUserMessage(writeAndLog, preferCompact);
-}
-
-void AgentManager::installClaudeHooksOnly()
-{
-    runHookAction([this] { return installClaudeHooks(); }, QStringLiteral("Claude Hooks 已写入 ~/.claude/settings.json。"));
-}
-
-void AgentManager::installCursorHooksOnly()
-{
-    runHookAction([this] { return installCursorHooks(); }, QStringLiteral("Cursor Hooks 已写入 ~/.cursor/hooks.json。"));
-}
-
-void AgentManager::removeCursorHooksOnly()
-{
-    runHookAction([this] { return performRemoveCursorHooksUserMessage(true, false); }, QString());
-}
-
-void AgentManager::removeClaudeHooksOnly()
-{
-    runHookAction([this] { return ClaudeHookInstaller(agentBinaryPath(), hookEvents(), Paths::claudeSettings()).removeReport(); },
-                  QString());
-}
-
-void AgentManager::runHookAction(const std::function<QString()>& action, const QString& successText)
-{
-    runHookAction([&action](const TextCompletion& done) { done(action()); }, successText);
-}
-
-void AgentManager::runHookAction(const std::function<void(TextCompletion)>& action, const QString& successText)
+void AgentManager::bringToolsToCurrent()
 {
     setAgentOperationInProgress(true);
-    action([this, successText](const QString& text) {
-        setAgentUserAlert(text.isEmpty() ? successText : text);
+    const QList<AiToolStatus> before = m_table.read();
+    m_table.bringToCurrent(this, [this, before](const AiToolTable::Outcomes& outcomes) {
+        refresh();
+        // Said when something changed or still waits: per tool on this machine.
+        const bool quiet = std::all_of(before.cbegin(), before.cend(), [](const AiToolStatus& tool) { return !tool.wanting(); });
+        QList<AgentAlertText::HookOutcome> present;
+        for (const AgentAlertText::HookOutcome& outcome : outcomes)
+            if (!outcome.absent)
+                present << outcome;
+        if (!quiet)
+            setAgentUserAlert(AgentAlertText::hookLines(present));
+        setAgentOperationInProgress(false);
+    });
+}
+
+void AgentManager::runHookAction(const std::function<void(TextCompletion)>& action)
+{
+    setAgentOperationInProgress(true);
+    action([this](const QString& text) {
+        setAgentUserAlert(text);
         refresh();
         setAgentOperationInProgress(false);
     });
@@ -475,11 +368,6 @@ QString AgentManager::mergeUserCursorPermissionsJsonForAgentTUI()
 {
     return CursorPermissionMerges(Paths::cursorCliConfig(), Paths::cursorPermissions())
         .mergeUserCursorPermissionsJsonForAgentTUI();
-}
-
-QStringList AgentManager::stringArrayValue(const std::optional<QJsonValue>& value)
-{
-    return CursorPermissionMerges::stringArrayValue(value);
 }
 
 // --- Launch control --------------------------------------------------------------
@@ -635,16 +523,9 @@ void AgentManager::install()
 
 void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
 {
-    const QStringList before{installClaudeHooks(), installCursorHooks()};
-    installCodexHooks([this, before, daemonOwns, loadFailed](const QString& codexNote) {
-        const QString kimiNote = installKimiHooks();
+    m_table.bringToCurrent(this, [this, daemonOwns, loadFailed](const AiToolTable::Outcomes& hooks) {
         refresh();
         // One sentence of what happened; the service tool's output, then one line per tool, in the details.
-        const QList<AgentAlertText::HookOutcome> hooks{
-            {QStringLiteral("Claude Code"), before[0], m_claudeHooksInstalled, false, !m_claudePresent},
-            {QStringLiteral("Cursor"), before[1], m_cursorHooksInstalled, false, !m_cursorPresent},
-            {QStringLiteral("Codex"), codexNote, m_codexHooksInstalled, !m_codexHooksTrusted, !m_codexPresent},
-            {QStringLiteral("Kimi CLI"), kimiNote, m_kimiHooksInstalled, false, !m_kimiPresent}};
         QStringList details{AgentAlertText::hookLines(hooks)};
         if (daemonOwns && !loadFailed)
             details.prepend(LaunchAgentTexts::loadRan(serviceControl().loadCommand(), logFilePath()));
@@ -756,16 +637,9 @@ void AgentManager::uninstall(QivletBLEManager* bleManager)
 void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
 {
     serviceControl().removeDefinition(launchJob());
-    QFile::remove(QDir(Paths::claudeDir()).filePath(QStringLiteral("hooks/qivlet-state.sh")));
-    removeClaudeHooks();
-    performRemoveCursorHooksUserMessage(true, true);
-    removeCodexHooks();
-    removeKimiHooks();
     // No tool keeps approving on its own once the agent is gone: each is left as
     // the manual lever position leaves it.
-    CursorLeverRestore::restoreBoth();
-    setCodexToManualLeverValue();
-    setKimiToManualLeverValue();
+    m_table.removeAllAndLeaveManual();
     removeStaleSocketIfNeeded();
     // Let go for good first, so that the lease's end changes nothing.
     askRunningDaemon(BluetoothConnectionOwner::qivletStudio, true, [this](bool) { endLease(); });
@@ -1169,141 +1043,6 @@ void AgentManager::selectBluetoothConnectionOwner(const QString& owner)
 }
 
 void AgentManager::uninstallAgent() { uninstall(m_keyboardLink.data()); }
-
-void AgentManager::installCodexHooksOnly()
-{
-    runHookAction([this](TextCompletion done) { installCodexHooks(std::move(done)); }, QString());
-}
-
-void AgentManager::removeCodexHooksOnly()
-{
-    runHookAction([this] { return removeCodexHooks(); }, QString());
-}
-
-void AgentManager::installKimiHooksOnly()
-{
-    runHookAction([this] { return installKimiHooks(); },
-                  QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml。\n\n**Qivlet 拨杆接管也会一并重打到本机 kimi-cli**。"
-                                 "如果 kimi 当前已经打开，请**完全关闭并重新打开一次**；重开后，**拨杆 0/1 "
-                                 "会直接接管当前会话的自动批准**，**不需要 `/reload`，也不需要 `/yolo`**。\n"
-                                 "以后若你**升级了 kimi-cli**，再安装一次 Kimi 的 Hook 即可把这层拨杆接管补回去，"
-                                 "然后再重开一次 kimi。\n\n安装完成。Hooks 为 Beta，行为以官方文档为准。"));
-}
-
-void AgentManager::removeKimiHooksOnly()
-{
-    runHookAction([this] { return removeKimiHooks(); }, QString());
-}
-
-namespace {
-
-// Never empty: what is left to do in Codex, trusting the hooks once unless it has already.
-QString codexInstallText(const QString& repairNote, bool trusted)
-{
-    QString text = QStringLiteral("Codex Hooks 已写入 ~/.codex/config.toml。")
-                   + (trusted ? CodexHookInstaller::stillTrustedText() : CodexHookInstaller::trustOnceText());
-    if (!repairNote.isEmpty())
-        text += QStringLiteral("\n\n") + repairNote;
-    return text;
-}
-
-}  // namespace
-
-QString AgentManager::installCodexHooks() const
-{
-    if (!toolPresent(Paths::codexDir(), {QStringLiteral("codex")}))
-        return ToolPresence::absentText(QStringLiteral("Codex"), QStringLiteral("Codex"), QStringLiteral("~/.codex"),
-                                        QStringLiteral("codex"));
-    const CodexHookInstaller installer(agentBinaryPath(), Paths::codexConfig());
-    const QString failure = installer.install();
-    if (!failure.isEmpty())
-        return failure;
-    return codexInstallText(repairCodexCliPathIfNeeded(), installer.trusted());
-}
-
-void AgentManager::installCodexHooks(TextCompletion done)
-{
-    if (!toolPresent(Paths::codexDir(), {QStringLiteral("codex")})) {
-        done(installCodexHooks());
-        return;
-    }
-    const CodexHookInstaller installer(agentBinaryPath(), Paths::codexConfig());
-    const QString failure = installer.install();
-    if (!failure.isEmpty()) {
-        done(failure);
-        return;
-    }
-    repairCodexCliPathIfNeeded([done = std::move(done), trusted = installer.trusted()](const QString& note) {
-        done(codexInstallText(note, trusted));
-    });
-}
-
-QString AgentManager::removeCodexHooks() const
-{
-    return CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).remove();
-}
-
-QString AgentManager::installKimiHooks() const
-{
-    if (!toolPresent(Paths::kimiDir(), {QStringLiteral("kimi")}) && !resolveKimiCliPatchTargets())
-        return ToolPresence::absentText(QStringLiteral("Kimi"), QStringLiteral("Kimi CLI"), QStringLiteral("~/.kimi"),
-                                        QStringLiteral("kimi"));
-    const QString failure = KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).install();
-    if (!failure.isEmpty())
-        return failure;
-    return patchInstalledKimiCliForQivletDialControl();
-}
-
-QString AgentManager::removeKimiHooks() const
-{
-    return KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).remove();
-}
-
-QString AgentManager::buildCodexHookBlock() const
-{
-    return CodexHookInstaller(agentBinaryPath(), Paths::codexConfig()).buildBlock();
-}
-
-QString AgentManager::buildKimiHookBlock() const
-{
-    return KimiHookInstaller(agentBinaryPath(), Paths::kimiConfig()).buildBlock();
-}
-
-QString AgentManager::localCodexCliPath() { return CodexCliPathRepair::localCodexCliPath(); }
-
-QString AgentManager::repairCodexCliPathIfNeeded() const
-{
-    return CodexCliPathRepair({m_processRunner, m_codexBuiltInCommand, m_searchPath, {}}).repairCodexCliPathIfNeeded();
-}
-
-void AgentManager::repairCodexCliPathIfNeeded(TextCompletion done)
-{
-    CodexCliPathRepair({m_processRunner, m_codexBuiltInCommand, m_searchPath, {}})
-        .repairCodexCliPathIfNeeded(this, std::move(done));
-}
-
-std::optional<QString> AgentManager::executablePathOnPath(const QString& name) const
-{
-    return CodexCliPathRepair::executablePathOnPath(name, m_searchPath);
-}
-
-QString AgentManager::patchInstalledKimiCliForQivletDialControl() const
-{
-    return KimiCliDialControlPatch::patchInstalled(resolveKimiCliPatchTargets());
-}
-
-QString AgentManager::undoInstalledKimiCliDialControlPatch() const
-{
-    return KimiCliDialControlPatch::undoInstalled(resolveKimiCliPatchTargets());
-}
-
-std::optional<KimiCliPatchTargets> AgentManager::resolveKimiCliPatchTargets() const
-{
-    return KimiCliPatchTargets::resolve(m_searchPath);
-}
-
-QString AgentManager::setCodexToManualLeverValue() const { return ManualLeverSettings::applyToCodex(Paths::codexConfig()); }
-QString AgentManager::setKimiToManualLeverValue() const { return ManualLeverSettings::applyToKimi(Paths::kimiConfig()); }
 
 void AgentManager::setFlag(bool& field, bool value, void (AgentManager::*changed)(), AgentManager* self)
 {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "agentmanager/AiToolStatus.h"
+#include "agentmanager/AiToolTable.h"
 #include "agentmanager/BluetoothConnectionOwner.h"
 #include "agentmanager/KeyboardHolder.h"
 #include "platform/KeyboardClaim.h"
 #include "platform/ServiceControl.h"
-#include "agentmanager/KimiCliPatchTargets.h"
 #include "foundation/Scheduler.h"
 
 #include <QFuture>
-#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -32,11 +32,11 @@ class UserDefaults;
 
 // The application's one controller of everything that links the keyboard to the AI
 // coding tools: the daemon's service (the systemd user unit), the Bluetooth owner
-// and its hand-over,
-// the daemon's socket, the four tools' hooks and the diagnostics texts. Lives on the
-// GUI thread; views observe its published properties. Nothing it does blocks that
-// thread: the service tool and the login-shell check run as processes that answer
-// later (ProcessRunner::start), the daemon probes and queries in the background.
+// and its hand-over, the daemon's socket, and the table of AI tools (AiToolTable),
+// whose hooks it reads, installs and removes tool by tool. Lives on the GUI thread;
+// views observe its published properties. Nothing it does blocks that thread: the
+// service tool and the login-shell check run as processes that answer later
+// (ProcessRunner::start), the daemon probes and queries in the background.
 class AgentManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -44,25 +44,8 @@ class AgentManager : public QObject {
     Q_PROPERTY(bool isInstalled READ isInstalled NOTIFY isInstalledChanged)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(bool isAgentBLEConnected READ isAgentBLEConnected NOTIFY isAgentBLEConnectedChanged)
-    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY hooksInstalledChanged)
-    Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY claudeHooksInstalledChanged)
-    Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY cursorHooksInstalledChanged)
-    Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY codexHooksInstalledChanged)
-    // Codex has recorded its trust in every one of our hooks (CodexHookInstaller::trusted()).
-    Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY codexHooksInstalledChanged)
-    Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY kimiHooksInstalledChanged)
-    // Each tool is on this machine (ToolPresence): one that is not gets no hooks and
-    // never reads as hooked.
-    Q_PROPERTY(bool claudePresent READ claudePresent NOTIFY toolsPresentChanged)
-    Q_PROPERTY(bool cursorPresent READ cursorPresent NOTIFY toolsPresentChanged)
-    Q_PROPERTY(bool codexPresent READ codexPresent NOTIFY toolsPresentChanged)
-    Q_PROPERTY(bool kimiPresent READ kimiPresent NOTIFY toolsPresentChanged)
-    // One line per tool whose own file cannot be read as the tool reads it (nothing
-    // is written into it then): the file, the line and why (ToolFileCheck).
-    Q_PROPERTY(QString hookFileProblem READ hookFileProblem NOTIFY hookFileProblemChanged)
-    // What Claude Code's own permission mode means for the lever (ClaudePermissionMode);
-    // empty without Claude Code.
-    Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY claudeModeSentenceChanged)
+    // Any tool on this machine holds hooks of ours.
+    Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY toolsChanged)
     // The socket's path is held by another user: what to do instead; empty otherwise.
     Q_PROPERTY(QString socketProblem READ socketProblem NOTIFY socketProblemChanged)
     // The running daemon's last status said it cannot write the live-state file: what
@@ -128,48 +111,11 @@ public:
     enum class ServiceVerb { load, start, stop, unload };
     using TextCompletion = std::function<void(const QString&)>;
 
-    // A row of the Codex and Kimi CLI hook tables: the tool's event, the event the
-    // agent's hook command is run with, and the time-out in seconds.
-    struct HookEventRow {
-        const char* event;
-        const char* agentEvent;
-        int timeout;
-    };
-
     static constexpr const char* kLabel = "lab.morvu.qivletconfig.agent";
     // How often the daemon's presence and hold on the keyboard are looked at while
     // the application's keyboard link is set.
     static constexpr std::chrono::milliseconds kDaemonWatchPeriod{1000};
     static constexpr const char* kAgentExecutableName = "qivletconfig-agent";
-    static constexpr const char* codexHookBlockStart = "# BEGIN Qivlet Codex Hooks";
-    static constexpr const char* codexHookBlockEnd = "# END Qivlet Codex Hooks";
-    static constexpr const char* kimiHookBlockStart = "# BEGIN Qivlet Kimi Hooks";
-    static constexpr const char* kimiHookBlockEnd = "# END Qivlet Kimi Hooks";
-    // Interrupt and SessionEnd end a session's turn that no Stop ends (an interrupt,
-    // also at Codex's own approval prompt; the tool quit).
-    static constexpr std::array<HookEventRow, 8> codexHookEvents{{
-        {"SessionStart", "CodexSessionStart", 10},
-        {"PostToolUse", "CodexPostToolUse", 10},
-        {"PreToolUse", "CodexPreToolUse", 20},
-        {"PermissionRequest", "CodexPermissionRequest", 20},
-        {"UserPromptSubmit", "CodexUserPromptSubmit", 10},
-        {"Stop", "CodexStop", 10},
-        {"Interrupt", "CodexInterrupt", 10},
-        {"SessionEnd", "CodexSessionEnd", 10},
-    }};
-    static constexpr std::array<HookEventRow, 7> kimiHookEntries{{
-        {"Notification", "KimiNotification", 10},
-        {"SessionStart", "KimiSessionStart", 10},
-        {"SessionEnd", "KimiSessionEnd", 10},
-        {"PreToolUse", "KimiPreToolUse", 20},
-        {"PostToolUse", "KimiPostToolUse", 10},
-        {"UserPromptSubmit", "KimiUserPromptSubmit", 10},
-        {"Stop", "KimiStop", 10},
-    }};
-    // Claude Code's eleven and Cursor's nine hook events, in install order.
-    static const QStringList& hookEvents();
-    static const QStringList& cursorHookEvents();
-
     // Set by the studio the first time it is shown, so that the stored owner is
     // applied once per process.
     static inline bool didApplyLaunchBluetoothPreference = false;
@@ -186,23 +132,20 @@ public:
     bool isInstalled() const { return m_isInstalled; }
     bool isRunning() const { return m_isRunning; }
     bool isAgentBLEConnected() const { return m_isAgentBLEConnected; }
-    bool hooksInstalled() const { return m_hooksInstalled; }
-    bool claudeHooksInstalled() const { return m_claudeHooksInstalled; }
-    bool cursorHooksInstalled() const { return m_cursorHooksInstalled; }
-    bool codexHooksInstalled() const { return m_codexHooksInstalled; }
-    bool codexHooksTrusted() const { return m_codexHooksTrusted; }
-    bool kimiHooksInstalled() const { return m_kimiHooksInstalled; }
-    bool claudePresent() const { return m_claudePresent; }
-    bool cursorPresent() const { return m_cursorPresent; }
-    bool codexPresent() const { return m_codexPresent; }
-    bool kimiPresent() const { return m_kimiPresent; }
-    QString hookFileProblem() const { return m_hookFileProblem; }
-    QString claudeModeSentence() const { return m_claudeModeSentence; }
+    // The AI tools as the last refresh read them, in the table's order.
+    const QList<AiToolStatus>& tools() const { return m_tools; }
+    const AiToolTable& toolTable() const { return m_table; }
+    // The tool of that id ("claude", "cursor", "codex", "kimi"); null for none.
+    const AiToolStatus* tool(const QString& id) const;
+    bool hooksInstalled() const;
+    // The tool is on this machine and holds hooks of ours.
+    bool hooksInstalled(const QString& id) const;
     QString socketProblem() const { return m_socketProblem; }
     QString liveStateProblem() const { return m_liveStateProblem; }
-    // While a view shows the hooks' state, Codex's configuration is watched, so that
-    // the trust Codex records there shows at once; nothing is watched otherwise. The
-    // files are read again once a burst of changes has settled this long.
+    // While a view shows the hooks' state, the tools' files are watched
+    // (AiToolTable::watchedPaths), so that the trust Codex records there shows at
+    // once; nothing is watched otherwise. The files are read again once a burst of
+    // changes has settled this long.
     static constexpr std::chrono::milliseconds kToolFilesSettling{300};
     void watchToolFiles(bool watched);
     BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_bluetoothConnectionOwner; }
@@ -254,10 +197,6 @@ public:
     // (a failure is ignored).
     QString logFilePath() const;
 
-    // A hook command of the system's own: it runs the agent program, or the earlier
-    // ~/.claude/hooks/qivlet-state.sh script. Case-sensitive.
-    static bool isQivletHookCommand(const QString& command);
-
     // Re-reads the installation from the disk now, and asks the running daemon
     // whether it holds the keyboard in the background; isAgentBLEConnected changes
     // when the answer arrives.
@@ -276,44 +215,20 @@ public:
     // the value was sent or replaced.
     QFuture<void> sendSwitchOverride(std::optional<quint8> value);
 
-    // The log panel's texts (synchronous; views use AgentDiagnosticsLoader).
-    QString readUserCursorHooksJsonForDisplay() const;
-    QString readUserCursorCliConfigForDisplay() const;
-    QString readUserCodexConfigForDisplay() const;
-    QString readUserKimiConfigForDisplay() const;
-    QString readPermissionRequestLog() const;
-    QString readCodexHookLog() const;
-    static std::optional<QString> prettyJsonString(const QString& path);
-
-    // Whether each tool's configuration holds the system's hooks.
-    bool detectClaudeHooksInstalled() const;
-    bool detectCursorHooksInstalled() const;
-    bool detectCodexHooksInstalled() const;
-    bool detectKimiHooksInstalled() const;
-
-    // The per-tool hook actions of the views: each reports its outcome in
-    // agentUserAlert and refreshes, in progress until then (the Codex ones wait for
-    // the login-shell check without blocking).
-    Q_INVOKABLE void installClaudeHooksOnly();
-    Q_INVOKABLE void installCursorHooksOnly();
-    Q_INVOKABLE void removeCursorHooksOnly();
-    Q_INVOKABLE void removeClaudeHooksOnly();
-    // Strips the system's entries from ~/.claude/settings.json; reports only to the
-    // log, and the caller refreshes.
-    Q_INVOKABLE void removeClaudeHooks();
-
-    // What the per-tool actions and the full install and uninstall run: the empty
-    // text on success, else the text for the user (ClaudeHookInstaller,
-    // CursorHookInstaller).
-    QString installClaudeHooks() const;
-    QString installCursorHooks() const;
-    QString performRemoveCursorHooksUserMessage(bool writeAndLog, bool preferCompact) const;
+    // One tool's hooks, by its id: installed (or renewed) or removed; each reports its
+    // outcome in agentUserAlert and refreshes, in progress until then (Codex's waits
+    // for the login-shell check without blocking). An unknown id does nothing.
+    Q_INVOKABLE void installToolHooks(const QString& id);
+    Q_INVOKABLE void removeToolHooks(const QString& id);
+    // The tools' part of the one-click linkage: every tool on this machine brought to
+    // current (AiToolTable::bringToCurrent), in progress until done; the alert says
+    // per tool what was done, unless nothing was to do and nothing waits.
+    Q_INVOKABLE void bringToolsToCurrent();
 
     // One-shot merges of allowances into Cursor's permission files, each backed up
     // first; the text reports the outcome (CursorPermissionMerges).
     Q_INVOKABLE QString mergeUserCursorCliConfigForShellAutoApprove();
     Q_INVOKABLE QString mergeUserCursorPermissionsJsonForAgentTUI();
-    static QStringList stringArrayValue(const std::optional<QJsonValue>& value);
 
     // --- Launch control of the daemon -----------------------------------------------
     // Install: writes the service's unit, loads it (enables and starts it) when the
@@ -383,51 +298,12 @@ public:
     Q_INVOKABLE void selectBluetoothConnectionOwner(const QString& owner);
     Q_INVOKABLE void uninstallAgent();
 
-    // Codex (CodexHookInstaller, CodexCliPathRepair) and Kimi CLI (KimiHookInstaller,
-    // KimiCliDialControlPatch). The *Only actions of the views report in
-    // agentUserAlert and refresh; the others answer the empty text for plain
-    // success (the removals always answer a text).
-    Q_INVOKABLE void installCodexHooksOnly();
-    Q_INVOKABLE void installKimiHooksOnly();
-    Q_INVOKABLE void removeCodexHooksOnly();
-    Q_INVOKABLE void removeKimiHooksOnly();
-    // Blocking (the login-shell check): for callers off the GUI thread.
-    QString installCodexHooks() const;
-    // The same, answering later on this thread.
-    void installCodexHooks(TextCompletion done);
-    QString removeCodexHooks() const;
-    QString installKimiHooks() const;
-    QString removeKimiHooks() const;
-    QString buildCodexHookBlock() const;
-    QString buildKimiHookBlock() const;
-    // ~/.local/bin/codex, and the repair run after every Codex install: a note, empty
-    // when a working codex is found.
-    static QString localCodexCliPath();
-    QString repairCodexCliPathIfNeeded() const;
-    void repairCodexCliPathIfNeeded(TextCompletion done);
-    std::optional<QString> executablePathOnPath(const QString& name) const;
-
-    // The Kimi CLI dial-control patch, run by installKimiHooks(): the empty text on
-    // success. The undo is not part of removeKimiHooks(); it answers a text.
-    QString patchInstalledKimiCliForQivletDialControl() const;
-    Q_INVOKABLE QString undoInstalledKimiCliDialControlPatch() const;
-    std::optional<KimiCliPatchTargets> resolveKimiCliPatchTargets() const;
-
-    // Leaves Codex and Kimi CLI as the manual lever position does (approval_policy
-    // "untrusted", default_yolo false, no automatic snapshot), for when the agent
-    // goes away; files that do not exist stay so. The empty text on success, else why.
-    QString setCodexToManualLeverValue() const;
-    QString setKimiToManualLeverValue() const;
-
 signals:
     void isInstalledChanged();
     void isRunningChanged();
     void isAgentBLEConnectedChanged();
-    void hooksInstalledChanged();
-    void claudeHooksInstalledChanged();
-    void cursorHooksInstalledChanged();
-    void codexHooksInstalledChanged();
-    void kimiHooksInstalledChanged();
+    // Any value of tools() changed.
+    void toolsChanged();
     void bluetoothConnectionOwnerChanged();
     void agentUserAlertChanged();
     void isAgentOperationInProgressChanged();
@@ -438,9 +314,6 @@ signals:
     void keyboardHolderChanged();
     void keyboardProblemChanged();
     void serviceManagerProblemChanged();
-    void toolsPresentChanged();
-    void hookFileProblemChanged();
-    void claudeModeSentenceChanged();
     void socketProblemChanged();
     void liveStateProblemChanged();
 
@@ -449,15 +322,13 @@ private:
     // `details`: the service tool's own words behind a failure.
     void setAgentUserAlert(std::optional<QString> alert, const QString& details = {});
     void updateKeyboardHolder();
-    // The tools' presence, their hooks, Codex's trust and the files' problems.
+    // The tools as the table reads them now.
     void refreshHooks();
     void setText(QString& field, const QString& value, void (AgentManager::*changed)());
     // The uid of another user whose socket file stands at the socket's path.
     std::optional<unsigned> foreignSocketOwner() const;
     // What to do to start the daemon by hand, or why that cannot work here.
     QString handStartAdvice(const QString& withHandStart) const;
-    bool toolPresent(const QString& folder, const QStringList& commands) const;
-    QString claudeCommand() const;
     // Asks the service manager whether it answers, publishes the answer and hands it on.
     void probeServiceManager(std::function<void(bool reachable, const QString& output)> done);
     // The daemon answers on the socket: a socket file of our own that takes a connection.
@@ -479,10 +350,8 @@ private:
     // Quitting: the lease goes, and what a daemon too old for it needs is done.
     void restoreDaemonAtQuit();
     // Runs a per-tool hook action the way the views expect: in progress while it
-    // runs, its text (or successText for the empty one) as the alert, then a refresh.
-    void runHookAction(const std::function<QString()>& action, const QString& successText);
-    // The same for an action that answers later.
-    void runHookAction(const std::function<void(TextCompletion)>& action, const QString& successText);
+    // runs, its text as the alert, then a refresh.
+    void runHookAction(const std::function<void(TextCompletion)>& action);
     // The rest of uninstall() once the unload has answered.
     void removeAfterUnload(QivletBLEManager* bleManager);
     // The rest of install() once the launch agent is in place.
@@ -518,26 +387,13 @@ private:
     ServiceControl* m_serviceControl;
     quint64 m_handOverGeneration = 0;
     QPointer<QivletBLEManager> m_keyboardLink;
-    ProcessRunner* m_processRunner = nullptr;
-    QString m_codexBuiltInCommand;
-    std::optional<QString> m_searchPath;
     std::unique_ptr<SwitchOverrideQueue> m_switchOverrides;
+    AiToolTable m_table;
+    QList<AiToolStatus> m_tools;
 
     bool m_isInstalled = false;
     bool m_isRunning = false;
     bool m_isAgentBLEConnected = false;
-    bool m_hooksInstalled = false;
-    bool m_claudeHooksInstalled = false;
-    bool m_cursorHooksInstalled = false;
-    bool m_codexHooksInstalled = false;
-    bool m_codexHooksTrusted = false;
-    bool m_kimiHooksInstalled = false;
-    bool m_claudePresent = false;
-    bool m_cursorPresent = false;
-    bool m_codexPresent = false;
-    bool m_kimiPresent = false;
-    QString m_hookFileProblem;
-    QString m_claudeModeSentence;
     QString m_socketProblem;
     QString m_liveStateProblem;
     std::unique_ptr<QFileSystemWatcher> m_toolFileWatch;

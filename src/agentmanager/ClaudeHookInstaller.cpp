@@ -9,6 +9,7 @@
 #include "agentmanager/ToolJsonFile.h"
 #include "foundation/JsonObjectFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -17,19 +18,30 @@ namespace {
 const QLatin1String kHooks("hooks");
 const QLatin1String kMatcher("matcher");
 
-// Strips own entries from every non-empty group whose "hooks" is an array; groups
-// themselves always stay.
-void stripGroups(QJsonArray& groups)
+// Strips own entries from every non-empty group whose "hooks" is an array, answering
+// how many went. The groups stay, unless `dropEmptied`: then a group of nothing but
+// a matcher and entries that were all ours goes too.
+int stripGroups(QJsonArray& groups, bool dropEmptied)
 {
-    for (qsizetype i = 0; i < groups.size(); ++i) {
+    int removed = 0;
+    for (qsizetype i = groups.size() - 1; i >= 0; --i) {
         QJsonObject group = groups.at(i).toObject();
         if (group.isEmpty() || !group.value(kHooks).isArray())
             continue;
         QJsonArray entries = group.value(kHooks).toArray();
-        OwnHookEntries::strip(entries);
+        const int here = OwnHookEntries::strip(entries);
+        removed += here;
+        QJsonObject rest = group;
+        rest.remove(kHooks);
+        rest.remove(kMatcher);
+        if (dropEmptied && here > 0 && entries.isEmpty() && rest.isEmpty()) {
+            groups.removeAt(i);
+            continue;
+        }
         group.insert(kHooks, entries);
         groups.replace(i, group);
     }
+    return removed;
 }
 
 qsizetype firstEmptyMatcherGroup(const QJsonArray& groups)
@@ -43,6 +55,14 @@ qsizetype firstEmptyMatcherGroup(const QJsonArray& groups)
 }
 
 }  // namespace
+
+QJsonObject ClaudeHookInstaller::entryFor(const QString& event) const
+{
+    return QJsonObject{
+        {QStringLiteral("type"), QStringLiteral("command")},
+        {QStringLiteral("command"), HookCommandLine::forEvent(m_agentBinaryPath, event)},
+    };
+}
 
 ClaudeHookInstaller::ClaudeHookInstaller(QString agentBinaryPath, QStringList events, QString settingsPath,
                                          QString claudeCommand)
@@ -92,12 +112,9 @@ QString ClaudeHookInstaller::install() const
         if (!groupsValue.isUndefined() && !groupsValue.isArray())
             return mismatch(kHooks + QLatin1Char('.') + event, JsonTypeMismatch::Expected::Array);
         QJsonArray groups = groupsValue.toArray();
-        stripGroups(groups);
+        stripGroups(groups, false);
 
-        const QJsonObject entry{
-            {QStringLiteral("type"), QStringLiteral("command")},
-            {QStringLiteral("command"), HookCommandLine::forEvent(m_agentBinaryPath, event)},
-        };
+        const QJsonObject entry = entryFor(event);
         const qsizetype index = firstEmptyMatcherGroup(groups);
         if (index >= 0) {
             QJsonObject group = groups.at(index).toObject();
@@ -123,49 +140,96 @@ QString ClaudeHookInstaller::install() const
     return {};
 }
 
-void ClaudeHookInstaller::remove() const { removeReport(); }
+const QStringList& ClaudeHookInstaller::events()
+{
+    static const QStringList events{
+        QStringLiteral("Notification"), QStringLiteral("PermissionRequest"), QStringLiteral("PreToolUse"),
+        QStringLiteral("PostToolUse"),  QStringLiteral("Stop"),              QStringLiteral("SubagentStop"),
+        QStringLiteral("SessionStart"), QStringLiteral("SessionEnd"),        QStringLiteral("UserPromptSubmit"),
+        QStringLiteral("TaskCompleted"), QStringLiteral("PreCompact"),
+    };
+    return events;
+}
 
-QString ClaudeHookInstaller::removeReport() const
+QString ClaudeHookInstaller::remove() const
 {
     if (const QString problem = ToolFileCheck::jsonProblem(m_settingsPath); !problem.isEmpty())
         return QStringLiteral("Claude Hooks：") + problem;
     std::optional<QJsonObject> settings = loadSettings();
     if (!settings)
         return QStringLiteral("未找到 ") + m_settingsPath + QStringLiteral("，无需移除 Claude Hooks。");
-    const bool hadOwn = detect();
+    const QString nothing = QStringLiteral("在 ") + m_settingsPath + QStringLiteral(" 中未发现 Qivlet 的 Claude Hooks。");
     if (!settings->value(kHooks).isObject())
-        return QStringLiteral("在 ") + m_settingsPath + QStringLiteral(" 中未发现 Qivlet 的 Claude Hooks。");
+        return nothing;
     QJsonObject hooks = settings->value(kHooks).toObject();
+    int removed = 0;
     for (const QString& event : m_events) {
         if (!hooks.value(event).isArray())
             continue;
         QJsonArray groups = hooks.value(event).toArray();
-        stripGroups(groups);
-        hooks.insert(event, groups);
+        const int here = stripGroups(groups, true);
+        removed += here;
+        if (here > 0 && groups.isEmpty())
+            hooks.remove(event);
+        else
+            hooks.insert(event, groups);
     }
-    settings->insert(kHooks, hooks);
+    if (removed == 0)
+        return nothing;
+    if (hooks.isEmpty())
+        settings->remove(kHooks);
+    else
+        settings->insert(kHooks, hooks);
+    // Nothing left but what the install wrote into a file it made: the file goes too.
+    const QFileInfo file(m_settingsPath);
+    if (settings->isEmpty() && file.isFile() && !file.isSymLink() && QFile::remove(m_settingsPath)) {
+        qCInfo(lcAgentManager, "Claude hooks 已移除；settings.json 只剩下它们，已删除");
+        return QStringLiteral("已从 ") + m_settingsPath + QStringLiteral(" 移除 Qivlet 的 Claude Hooks；文件里只剩下它们，已一并删除。");
+    }
     if (!saveSettings(*settings)) {
         qCCritical(lcAgentManager, "removeClaudeHooks: 无法写回 settings");
         return QStringLiteral("无法写回 ") + m_settingsPath + QStringLiteral("，Claude Hooks 未移除。请检查该文件的权限。");
     }
     qCInfo(lcAgentManager, "Claude hooks 中 qivlet 条目已移除");
-    if (!hadOwn)
-        return QStringLiteral("在 ") + m_settingsPath + QStringLiteral(" 中未发现 Qivlet 的 Claude Hooks。");
     return QStringLiteral("已从 ") + m_settingsPath + QStringLiteral(" 移除 Qivlet 的 Claude Hooks。");
 }
 
-bool ClaudeHookInstaller::detect() const
+HookReading ClaudeHookInstaller::reading() const
 {
+    HookReading reading = HookReading::noneIn(m_settingsPath);
+    if (const QString problem = ToolFileCheck::jsonProblem(m_settingsPath); !problem.isEmpty()) {
+        reading.state = HookState::unreadable;
+        reading.problem = problem;
+        return reading;
+    }
     const std::optional<QJsonObject> settings = loadSettings();
     if (!settings)
-        return false;
+        return reading;
     const QJsonObject hooks = settings->value(kHooks).toObject();
-    for (auto event = hooks.begin(); event != hooks.end(); ++event) {
-        const QJsonArray groups = event.value().toArray();
-        for (const QJsonValue& group : groups) {
-            if (OwnHookEntries::containsOwn(group.toObject().value(kHooks).toArray()))
-                return true;
+    bool any = false;
+    bool exact = true;
+    for (const QString& event : m_events) {
+        const QJsonArray groups = hooks.value(event).toArray();
+        const qsizetype first = firstEmptyMatcherGroup(groups);
+        const QJsonObject wanted = entryFor(event);
+        int own = 0;
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            for (const QJsonValue& entry : groups.at(i).toObject().value(kHooks).toArray()) {
+                if (!OwnHookEntries::isOwn(entry))
+                    continue;
+                any = true;
+                ++own;
+                exact = exact && i == first && entry.toObject() == wanted;
+                const QString command = entry.toObject().value(QLatin1String("command")).toString();
+                if (const std::optional<QString> other = HookCommandLine::otherInstallation(command, m_agentBinaryPath))
+                    reading.program = *other;
+            }
         }
+        exact = exact && own == 1;
     }
-    return false;
+    if (!any)
+        return reading;
+    reading.state = !reading.program.isEmpty() ? HookState::foreign : exact ? HookState::current : HookState::older;
+    reading.line = OwnHookEntries::firstLine(m_settingsPath);
+    return reading;
 }

@@ -211,3 +211,131 @@ Result enable(const QByteArray& text)
 }
 
 }  // namespace CodexHooksFeature
+
+namespace CodexHooksFeature {
+
+namespace {
+
+// The first [features] table header, or -1.
+int featuresHeader(const TomlLines& doc)
+{
+    const auto& statements = doc.statements();
+    for (int i = 0; i < statements.size(); ++i)
+        if (statements[i].isHeader() && statements[i].table == QStringList{kFeatures})
+            return i;
+    return -1;
+}
+
+Before replacedLine(const TomlLines& doc, int index)
+{
+    const Statement& s = doc.statements()[index];
+    if (s.firstLine != s.lastLine)
+        return {};
+    return {Before::Kind::replaced, doc.lines()[s.firstLine].text.mid(s.firstLine == 0 ? doc.bomLength() : 0)};
+}
+
+// A one-line setting that reads true.
+bool singleTrue(const TomlLines& doc, const Statement& s)
+{
+    return s.kind == Statement::Kind::KeyValue && s.firstLine == s.lastLine
+           && readsTrue(doc.lines()[s.firstLine].text.mid(s.valueStart));
+}
+
+// The statement enable() leaves holding hooks = true, or -1: the key of the
+// [features] table, the dotted top-level key, or the top-level inline table.
+int enabledSetting(const TomlLines& doc)
+{
+    const auto& statements = doc.statements();
+    if (const int header = featuresHeader(doc); header >= 0) {
+        for (int j = header + 1; j < statements.size() && !statements[j].isHeader(); ++j)
+            if (statements[j].key == QStringList{QStringLiteral("hooks")} && singleTrue(doc, statements[j]))
+                return j;
+        return -1;
+    }
+    for (int i = 0; i < statements.size() && !statements[i].isHeader(); ++i) {
+        const Statement& s = statements[i];
+        if (s.kind != Statement::Kind::KeyValue || s.key.first() != kFeatures)
+            continue;
+        if (s.key == QStringList{kFeatures, QStringLiteral("hooks")} && singleTrue(doc, s))
+            return i;
+        if (s.key.size() == 1 && s.firstLine == s.lastLine) {
+            const QByteArray& line = doc.lines()[s.firstLine].text;
+            const qsizetype open = line.indexOf('{', s.valueStart);
+            const qsizetype close = open < 0 ? -1 : closingBrace(line, open);
+            for (const QByteArray& item : close < 0 ? QList<QByteArray>() : inlineItems(line.mid(open + 1, close - open - 1)))
+                if (inlineItemKey(item) == QLatin1String("hooks") && readsTrue(item.mid(item.indexOf('=') + 1)))
+                    return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+Before before(const QByteArray& text)
+{
+    const Result enabled = enable(text);
+    if (!enabled.text)
+        return {};
+    if (*enabled.text == text)
+        return {Before::Kind::on, {}};
+    const TomlLines doc = TomlLines::parse(text);
+    const auto& statements = doc.statements();
+    if (const int header = featuresHeader(doc); header >= 0) {
+        QList<int> hits;
+        for (int j = header + 1; j < statements.size() && !statements[j].isHeader(); ++j)
+            if (statements[j].kind == Statement::Kind::KeyValue && statements[j].key.size() == 1 && isHooksKey(statements[j].key.first()))
+                hits << j;
+        return hits.isEmpty() ? Before{Before::Kind::noKey, {}} : hits.size() == 1 ? replacedLine(doc, hits.first()) : Before{};
+    }
+    QList<int> dotted;
+    QList<int> hits;
+    for (int i = 0; i < statements.size() && !statements[i].isHeader(); ++i) {
+        const Statement& s = statements[i];
+        if (s.kind != Statement::Kind::KeyValue || s.key.first() != kFeatures)
+            continue;
+        if (s.key.size() == 1)
+            return replacedLine(doc, i);
+        dotted << i;
+        if (s.key.size() == 2 && isHooksKey(s.key[1]))
+            hits << i;
+    }
+    if (!hits.isEmpty())
+        return hits.size() == 1 ? replacedLine(doc, hits.first()) : Before{};
+    return {dotted.isEmpty() ? Before::Kind::noTable : Before::Kind::noKey, {}};
+}
+
+std::optional<QByteArray> undo(const QByteArray& text, const Before& before)
+{
+    if (before.kind == Before::Kind::unknown || before.kind == Before::Kind::on)
+        return std::nullopt;
+    const TomlLines doc = TomlLines::parse(text);
+    const int setting = enabledSetting(doc);
+    if (setting < 0)
+        return std::nullopt;
+    const Statement& s = doc.statements()[setting];
+    if (before.kind == Before::Kind::replaced) {
+        TomlLineEditor editor(text);
+        editor.replaceStatement(setting, before.line);
+        return editor.text();
+    }
+    if (s.key.size() == 1 && s.key.first() == kFeatures)
+        return std::nullopt;  // an inline table never gets the setting added alone
+    if (before.kind == Before::Kind::noTable) {
+        // The table goes with it when it holds nothing else.
+        const int header = featuresHeader(doc);
+        const auto& statements = doc.statements();
+        bool alone = header >= 0;
+        int last = setting;
+        for (int j = header + 1; alone && j < statements.size() && !statements[j].isHeader(); ++j) {
+            alone = j == setting || statements[j].kind == Statement::Kind::Blank;
+            if (statements[j].kind != Statement::Kind::Blank)
+                last = j;
+        }
+        if (alone)
+            return TomlMarkedBlock::withoutLines(doc, {{statements[header].firstLine, statements[last].lastLine}});
+    }
+    return TomlMarkedBlock::withoutLinesOnly(doc, {{s.firstLine, s.lastLine}});
+}
+
+}  // namespace CodexHooksFeature

@@ -10,6 +10,7 @@
 #include "agentmanager/ToolTextFile.h"
 #include "foundation/FileLock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -21,6 +22,24 @@ const QLatin1String kVersion("version");
 CursorHookInstaller::CursorHookInstaller(QString agentBinaryPath, QStringList events, QString hooksPath)
     : m_agentBinaryPath(std::move(agentBinaryPath)), m_events(std::move(events)), m_hooksPath(std::move(hooksPath))
 {
+}
+
+const QStringList& CursorHookInstaller::events()
+{
+    static const QStringList events{
+        QStringLiteral("sessionStart"),      QStringLiteral("sessionEnd"),     QStringLiteral("preToolUse"),
+        QStringLiteral("beforeShellExecution"), QStringLiteral("beforeMCPExecution"), QStringLiteral("beforeReadFile"),
+        QStringLiteral("beforeSubmitPrompt"), QStringLiteral("postToolUse"),   QStringLiteral("stop"),
+    };
+    return events;
+}
+
+QJsonObject CursorHookInstaller::entryFor(const QString& event) const
+{
+    return QJsonObject{
+        {QStringLiteral("command"), HookCommandLine::forEvent(m_agentBinaryPath, event)},
+        {QStringLiteral("timeout"), timeoutFor(event)},
+    };
 }
 
 int CursorHookInstaller::timeoutFor(const QString& event)
@@ -75,12 +94,21 @@ QString CursorHookInstaller::install() const
         const QJsonValue entriesValue = hooks.value(event);
         if (!entriesValue.isUndefined() && !entriesValue.isArray())
             return mismatch(kHooksKey + QLatin1Char('.') + event, JsonTypeMismatch::Expected::Array);
-        QJsonArray entries = entriesValue.toArray();
+    }
+    // Ours under an event no longer listed go too, as the removal takes them.
+    for (const QString& event : hooks.keys()) {
+        if (m_events.contains(event) || !hooks.value(event).isArray())
+            continue;
+        QJsonArray entries = hooks.value(event).toArray();
+        if (OwnHookEntries::strip(entries) > 0 && entries.isEmpty())
+            hooks.remove(event);
+        else
+            hooks.insert(event, entries);
+    }
+    for (const QString& event : m_events) {
+        QJsonArray entries = hooks.value(event).toArray();
         OwnHookEntries::strip(entries);
-        entries.append(QJsonObject{
-            {QStringLiteral("command"), HookCommandLine::forEvent(m_agentBinaryPath, event)},
-            {QStringLiteral("timeout"), timeoutFor(event)},
-        });
+        entries.append(entryFor(event));
         hooks.insert(event, entries);
     }
     settings.insert(kHooksKey, hooks);
@@ -115,8 +143,9 @@ QString CursorHookInstaller::performRemoveUserMessage(bool writeAndLog, bool pre
         if (!hooks.value(event).isArray())
             continue;
         QJsonArray entries = hooks.value(event).toArray();
-        removed += OwnHookEntries::strip(entries);
-        if (entries.isEmpty())
+        const int here = OwnHookEntries::strip(entries);
+        removed += here;
+        if (here > 0 && entries.isEmpty())
             hooks.remove(event);
         else
             hooks.insert(event, entries);
@@ -129,8 +158,13 @@ QString CursorHookInstaller::performRemoveUserMessage(bool writeAndLog, bool pre
         settings->remove(kHooksKey);
     else
         settings->insert(kHooksKey, hooks);
+    // Nothing left but the version an install adds to a file it makes: the file goes.
+    const QFileInfo file(m_hooksPath);
+    const bool onlyVersion = settings->keys() == QStringList{kVersion} && settings->value(kVersion) == QJsonValue(1);
 
-    if (writeAndLog) {
+    if (writeAndLog && onlyVersion && file.isFile() && !file.isSymLink() && QFile::remove(m_hooksPath)) {
+        qCInfo(lcAgentManager, "Cursor hooks: removed %ld qivlet command(s) and the file they alone filled", static_cast<long>(removed));
+    } else if (writeAndLog) {
         if (!saveSettings(*settings)) {
             qCCritical(lcAgentManager, "removeCursorHooks: 无法写回 hooks.json");
             return QStringLiteral("已删除内存中的 Qivlet 条目，但**无法写回** ") + m_hooksPath
@@ -145,15 +179,40 @@ QString CursorHookInstaller::performRemoveUserMessage(bool writeAndLog, bool pre
            + QStringLiteral("\n\n若某仓库仍有**项目级** `.cursor/hooks.json` 且其中含有本工具，其优先级可能更高，需在该项目内同步删除或合并。");
 }
 
-bool CursorHookInstaller::detect() const
+HookReading CursorHookInstaller::reading() const
 {
+    HookReading reading = HookReading::noneIn(m_hooksPath);
+    if (const QString problem = ToolFileCheck::jsonProblem(m_hooksPath); !problem.isEmpty()) {
+        reading.state = HookState::unreadable;
+        reading.problem = problem;
+        return reading;
+    }
     const std::optional<QJsonObject> settings = loadSettings();
     if (!settings)
-        return false;
+        return reading;
     const QJsonObject hooks = settings->value(kHooksKey).toObject();
+    bool any = false;
+    bool exact = true;
     for (auto event = hooks.begin(); event != hooks.end(); ++event) {
-        if (OwnHookEntries::containsOwn(event.value().toArray()))
-            return true;
+        const bool listed = m_events.contains(event.key());
+        int own = 0;
+        for (const QJsonValue& entry : event.value().toArray()) {
+            if (!OwnHookEntries::isOwn(entry))
+                continue;
+            any = true;
+            ++own;
+            exact = exact && listed && entry.toObject() == entryFor(event.key());
+            const QString command = entry.toObject().value(QLatin1String("command")).toString();
+            if (const std::optional<QString> other = HookCommandLine::otherInstallation(command, m_agentBinaryPath))
+                reading.program = *other;
+        }
+        exact = exact && (!listed || own == 1);
     }
-    return false;
+    for (const QString& event : m_events)
+        exact = exact && hooks.value(event).isArray();
+    if (!any)
+        return reading;
+    reading.state = !reading.program.isEmpty() ? HookState::foreign : exact ? HookState::current : HookState::older;
+    reading.line = OwnHookEntries::firstLine(m_hooksPath);
+    return reading;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The command line the AI tools run for an event, and the test that tells the
 // system's own hook commands from everyone else's.
 namespace HookCommandLine {
@@ -24,5 +26,14 @@ QString tomlEscaped(const QString& text);
 // True when the command runs the agent program, or the earlier
 // ~/.claude/hooks/qivlet-state.sh script. Case-sensitive.
 bool isQivletHookCommand(const QString& command);
+
+// The agent program a command of ours runs: the first word of forEvent(), also inside
+// throughLoginShell(), read as a POSIX shell reads single quotes and bare words.
+// Nothing for any other command (the earlier script among them).
+std::optional<QString> agentProgram(const QString& command);
+
+// A hook of ours that runs another installation's agent program, one that is on
+// this machine: that program, else nothing (ours, one gone, or the earlier script).
+std::optional<QString> otherInstallation(const QString& command, const QString& agentBinaryPath);
 
 }  // namespace HookCommandLine

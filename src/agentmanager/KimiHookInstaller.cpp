@@ -1,6 +1,5 @@
 #include "agentmanager/KimiHookInstaller.h"
 
-#include "agentmanager/AgentManager.h"
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/TomlMarkedBlock.h"
@@ -13,8 +12,8 @@ namespace {
 
 using Statement = TomlLines::Statement;
 
-const QString kKimiStart = QString::fromLatin1(AgentManager::kimiHookBlockStart);
-const QString kKimiEnd = QString::fromLatin1(AgentManager::kimiHookBlockEnd);
+const QString kKimiStart = QString::fromLatin1(KimiHookInstaller::kBlockStart);
+const QString kKimiEnd = QString::fromLatin1(KimiHookInstaller::kBlockEnd);
 
 bool isMarker(const TomlLines& doc, const Statement& s)
 {
@@ -38,7 +37,7 @@ QStringList KimiHookInstaller::blockLines() const
         QStringLiteral("# Managed by Qivlet Studio. Kimi CLI (Beta): multiple [[hooks]] entries; each runs with JSON on stdin."),
         QStringLiteral("# Dial integration is managed by Qivlet Studio. Re-click 'Install Kimi Hooks' after kimi-cli upgrades, then reopen kimi once."),
     };
-    for (const AgentManager::HookEventRow& row : AgentManager::kimiHookEntries) {
+    for (const EntryRow& row : kEntries) {
         const QString command =
             HookCommandLine::tomlEscaped(HookCommandLine::throughLoginShell(m_agentBinaryPath, QString::fromLatin1(row.agentEvent)));
         lines << QString() << QStringLiteral("[[hooks]]") << QStringLiteral("event = \"%1\"").arg(QString::fromLatin1(row.event))
@@ -112,11 +111,47 @@ QString KimiHookInstaller::remove() const
          QStringLiteral("已从 %1 移除 Qivlet Kimi Hooks。"), "Kimi hooks 中 Qivlet 标记块与旧版裸 hook 已移除"});
 }
 
-bool KimiHookInstaller::detect() const
+HookReading KimiHookInstaller::reading() const
 {
+    HookReading reading = HookReading::noneIn(m_configPath);
+    if (const QString problem = ToolFileCheck::tomlProblem(m_configPath); !problem.isEmpty()) {
+        reading.state = HookState::unreadable;
+        reading.problem = problem;
+        return reading;
+    }
     const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
     if (current.status != ToolTextFile::Read::Status::Ok)
-        return false;
-    const QString text = QString::fromUtf8(current.bytes);
-    return text.contains(kKimiStart) && text.contains(kKimiEnd) && HookCommandLine::isQivletHookCommand(text);
+        return reading;
+    const TomlLines doc = TomlLines::parse(current.bytes);
+    const QList<TomlMarkedBlock::LineRange> blocks = TomlMarkedBlock::find(doc, kKimiStart, kKimiEnd);
+    const bool bare = removeLegacyKimiHookEntries(TomlMarkedBlock::remove(current.bytes, kKimiStart, kKimiEnd))
+                      != TomlMarkedBlock::remove(current.bytes, kKimiStart, kKimiEnd);
+    if (blocks.isEmpty() && !bare)
+        return reading;
+    for (const Statement& s : doc.statements()) {
+        const QString line = QString::fromUtf8(doc.lines()[s.firstLine].text);
+        if (s.kind == Statement::Kind::KeyValue && s.key == QStringList{QStringLiteral("command")}
+            && HookCommandLine::isQivletHookCommand(line) && line.contains(QLatin1String("hook Kimi"))) {
+            if (reading.line == 0)
+                reading.line = s.firstLine + 1;
+            // The command as written: "/bin/zsh -lc '…'" with \\ and \" escaped for TOML.
+            QString command = line.mid(line.indexOf(QLatin1Char('"')) + 1);
+            command = command.left(command.lastIndexOf(QLatin1Char('"')));
+            command.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+            if (const std::optional<QString> other = HookCommandLine::otherInstallation(command, m_agentBinaryPath)) {
+                reading.state = HookState::foreign;
+                reading.program = *other;
+            }
+        }
+    }
+    if (!blocks.isEmpty())
+        reading.line = blocks.first().first + 1;
+    if (reading.state == HookState::foreign)
+        return reading;
+    const TomlLines ours = TomlLines::parse(buildBlock().toUtf8());
+    const bool asWritten = blocks.size() == 1 && !bare
+                         && TomlMarkedBlock::ownStatements(doc, blocks.first())
+                                == TomlMarkedBlock::ownStatements(ours, TomlMarkedBlock::find(ours, kKimiStart, kKimiEnd).first());
+    reading.state = asWritten ? HookState::current : HookState::older;
+    return reading;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "agentmanager/HookReading.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 // The system's hook block in Kimi CLI's configuration ~/.kimi/config.toml: one
-// [[hooks]] entry per row of AgentManager::kimiHookEntries, each running the agent
+// [[hooks]] entry per row of kEntries, each running the agent
 // through a login zsh, fenced by the Kimi marker lines and kept last in the file.
 // Bare [[hooks]] entries that earlier installers wrote without markers go as well;
 // every other line of the user's file keeps its bytes. Changes are made under the
@@ -13,6 +17,25 @@
 // done here (KimiCliDialControlPatch).
 class KimiHookInstaller {
 public:
+    // A row of the hook table: Kimi CLI's event, the event the agent's hook command is
+    // run with, and the time-out in seconds (Kimi CLI takes 1-600).
+    struct EntryRow {
+        const char* event;
+        const char* agentEvent;
+        int timeout;
+    };
+    static constexpr std::array<EntryRow, 7> kEntries{{
+        {"Notification", "KimiNotification", 10},
+        {"SessionStart", "KimiSessionStart", 10},
+        {"SessionEnd", "KimiSessionEnd", 10},
+        {"PreToolUse", "KimiPreToolUse", 20},
+        {"PostToolUse", "KimiPostToolUse", 10},
+        {"UserPromptSubmit", "KimiUserPromptSubmit", 10},
+        {"Stop", "KimiStop", 10},
+    }};
+    static constexpr const char* kBlockStart = "# BEGIN Qivlet Kimi Hooks";
+    static constexpr const char* kBlockEnd = "# END Qivlet Kimi Hooks";
+
     KimiHookInstaller(QString agentBinaryPath, QString configPath);
 
     QStringList blockLines() const;
@@ -28,7 +51,11 @@ public:
     QString install() const;
     // Always a text for the user.
     QString remove() const;
-    bool detect() const;
+    // What the file holds of our hooks: none, the block as this build writes it
+    // (current), one of an earlier build or bare entries (older), hooks that run
+    // another installation's agent (foreign), or a file Kimi CLI could not read. The
+    // block is found by its markers as TOML comments.
+    HookReading reading() const;
 
 private:
     static QByteArray withoutOwnLines(const QByteArray& text);

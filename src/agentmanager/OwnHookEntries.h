@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QString>
 
 // The system's own entries in an AI tool's JSON list of hook commands: objects whose
 // "command" text runs the agent (HookCommandLine::isQivletHookCommand). An entry
@@ -15,5 +16,9 @@ bool isOwn(const QJsonValue& entry);
 int strip(QJsonArray& entries);
 
 bool containsOwn(const QJsonArray& entries);
+
+// The 1-based line of the JSON file `path` where a command of ours first shows;
+// 0 when none does (or the file cannot be read).
+int firstLine(const QString& path);
 
 }  // namespace OwnHookEntries

@@ -149,6 +149,36 @@ QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges)
     return keptLines(doc, removed);
 }
 
+QByteArray withoutLinesOnly(const TomlLines& doc, const QList<LineRange>& ranges)
+{
+    QList<bool> removed(doc.lines().size(), false);
+    for (const LineRange& range : ranges)
+        for (int i = range.first; i <= range.last; ++i)
+            removed[i] = true;
+    return keptLines(doc, removed);
+}
+
+QStringList ownStatements(const TomlLines& doc, const LineRange& range, const QByteArray& skippedComment)
+{
+    using Kind = TomlLines::Statement::Kind;
+    QStringList own;
+    bool inOwnTable = false;
+    for (const TomlLines::Statement& s : doc.statements()) {
+        if (s.lastLine < range.first || s.firstLine > range.last || s.kind == Kind::Blank)
+            continue;
+        QByteArray text;
+        for (int i = s.firstLine; i <= s.lastLine; ++i)
+            text += (i > s.firstLine ? QByteArray("\n") : QByteArray()) + trimmedLine(doc, i);
+        if (s.isHeader())
+            inOwnTable = s.kind == Kind::ArrayOfTables && s.table.value(0) == QLatin1String("hooks");
+        else if (s.kind == Kind::Comment && (skippedComment.isEmpty() || !text.startsWith(skippedComment)))
+            own << QString::fromUtf8(text);
+        if ((s.isHeader() || s.kind == Kind::KeyValue) && inOwnTable)
+            own << QString::fromUtf8(text);
+    }
+    return own;
+}
+
 QByteArray removeOwn(const QByteArray& text, const QString& startMarker, const QString& endMarker,
                      const QStringList& ownLines)
 {

@@ -29,6 +29,17 @@ QList<LineRange> find(const TomlLines& doc, const QString& startMarker, const QS
 // line left last loses its break too, as it had none before the lines were added.
 QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges);
 
+// The text without exactly the lines of `ranges`, no blank line beside them: the
+// undo of lines inserted one by one. The last-line rule of withoutLines holds.
+QByteArray withoutLinesOnly(const TomlLines& doc, const QList<LineRange>& ranges);
+
+// What the system wrote of a block, statement by statement as trimmed text with
+// blank lines left out: its comments (but those starting with `skippedComment`,
+// when given) and its array tables [[hooks…]] with the keys they hold. Tables a
+// tool put into the block itself, and their keys, are left out: two blocks that
+// give the same list hold the same hooks.
+QStringList ownStatements(const TomlLines& doc, const LineRange& range, const QByteArray& skippedComment = {});
+
 // The line without the spaces and tabs at its ends.
 QByteArray trimmedSpaces(const QByteArray& line);
 

@@ -12,4 +12,10 @@ inline constexpr const char* agentNotAnswering =
     "请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 qivletconfig-agent 在跑"
     "（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选「由 Agent 占用」并连上键盘。";
 
+// The end of the hook's explanation when the socket's path is another user's: what to
+// do instead (the linkage page says the same, LaunchAgentTexts::socketHeldByOtherUser).
+inline constexpr const char* socketOfAnotherUser =
+    "本用户的守护进程不能在那里监听：请在 AI 工具启动时所在的登录环境里用环境变量 QIVLET_AGENT_SOCKET 另选一条路径"
+    "（例如 QIVLET_AGENT_SOCKET=$XDG_RUNTIME_DIR/qivlet.sock），或请那位用户停掉他的守护进程。";
+
 }  // namespace HookAgentWording

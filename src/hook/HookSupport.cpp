@@ -8,6 +8,7 @@
 #include "hook/HookRedaction.h"
 #include "hook/Utf8Text.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +20,14 @@ void writeAll(int fd, const std::string& bytes) { FileDescriptor::writeAll(fd, b
 namespace HookSupport {
 
 std::string socketPath() { return PathNames::agentSocket(); }
+
+std::optional<unsigned> otherUsersSocket(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || status.st_uid == ::getuid())
+        return std::nullopt;
+    return static_cast<unsigned>(status.st_uid);
+}
 
 std::optional<HookJson> sendJsonRequest(const HookJson& request, std::chrono::milliseconds timeout,
                                         HookDeadline::Clock::time_point end)
@@ -95,6 +104,10 @@ std::string permissionExplanation(const std::string& ide, const std::string& hoo
         line += ": 拨杆 switchState=" + std::to_string(*lever.switchState) + "（非 0），不自动批准。";
     } else if (lever.agentReply()) {
         line += ": 回包无有效 switchState（需 BLE 已连且能读到拨杆 0=自动批准），将按交回用户/终端处理。";
+    } else if (const std::optional<unsigned> owner = otherUsersSocket(socketPath())) {
+        // No unit of ours can help there: the path is another user's, as the linkage page says.
+        line += ": agent 无回包（" + socketPath() + " 被另一个用户（uid " + std::to_string(*owner) + "）占用）。";
+        line += HookAgentWording::socketOfAnotherUser;
     } else {
         line += ": agent 无回包或 Unix socket 失败（" + socketPath() + " 连不上/超时，超时 5s）。";
         line += HookAgentWording::agentNotAnswering;

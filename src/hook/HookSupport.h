@@ -23,6 +23,8 @@ inline constexpr std::ptrdiff_t kMaxReplyBytes = 4096;
 
 // The daemon's socket: $QIVLET_AGENT_SOCKET when set (tests), else /tmp/qivlet.sock.
 std::string socketPath();
+// The uid of another user whose file stands at `path` (their daemon's socket); nothing otherwise.
+std::optional<unsigned> otherUsersSocket(const std::string& path);
 
 // One request, one reply object back, or nothing on any failure (no daemon, a
 // socket of another user, time-out, a reply that is not one JSON object). The

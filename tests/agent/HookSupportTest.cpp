@@ -1,11 +1,15 @@
 #include "HookQt.h"
 #include "hook/HookSupport.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QDateTime>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 // Readable failures.
 QT_BEGIN_NAMESPACE
@@ -194,6 +198,32 @@ TEST(HookSupport, ExplanationNamesWhyNothingWasApproved)
                              "连不上/超时，超时 5s）。请确认 systemd 用户单元 lab.morvu.qivletconfig.agent.service 里 "
                              "qivletconfig-agent 在跑（systemctl --user status lab.morvu.qivletconfig.agent），且蓝牙已选"
                              "「由 Agent 占用」并连上键盘。\n"));
+
+    // The path is another user's: said so, with their uid, and no unit of ours is blamed.
+    QTemporaryDir dir;
+    const QString held = dir.filePath("held.sock");
+    QFile file(held);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const unsigned other = ::getuid() == 4242 ? 4243 : 4242;
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(held).constData(), other, other), 0);
+    }
+    const QString path = ::getuid() == 0 ? held : QStringLiteral("/");
+    const unsigned uid = ::getuid() == 0 ? other : 0;
+    qputenv("QIVLET_AGENT_SOCKET", QFile::encodeName(path));
+    const QString othersSocket = line(std::nullopt);
+    if (socketBefore.isNull())
+        qunsetenv("QIVLET_AGENT_SOCKET");
+    else
+        qputenv("QIVLET_AGENT_SOCKET", socketBefore);
+    EXPECT_EQ(othersSocket, QStringLiteral("[qivlet-hook] Claude PermissionRequest: agent 无回包（%1 被另一个用户（uid %2）占用）。"
+                                           "本用户的守护进程不能在那里监听：请在 AI 工具启动时所在的登录环境里用环境变量 "
+                                           "QIVLET_AGENT_SOCKET 另选一条路径（例如 QIVLET_AGENT_SOCKET=$XDG_RUNTIME_DIR/qivlet.sock），"
+                                           "或请那位用户停掉他的守护进程。\n")
+                                .arg(path)
+                                .arg(uid));
+    EXPECT_FALSE(othersSocket.contains("systemd"));
 }
 
 TEST(HookSupport, LogLinesAreCompactWithEscapedSlashesAndLocalTimestamps)

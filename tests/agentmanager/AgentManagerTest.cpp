@@ -1,5 +1,6 @@
 #include "agentmanager/AgentManager.h"
 #include "agentmanager/BluetoothOwnerStore.h"
+#include "agentmanager/HookCommandLine.h"
 #include "foundation/UserDefaults.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
@@ -253,7 +254,7 @@ TEST(AgentManager, OwnHookCommandsAreRecognised)
         {"", false},
     };
     for (const auto& [command, own] : cases)
-        EXPECT_EQ(AgentManager::isQivletHookCommand(QString::fromUtf8(command)), own) << command;
+        EXPECT_EQ(HookCommandLine::isQivletHookCommand(QString::fromUtf8(command)), own) << command;
 }
 
 TEST(AgentManager, OperationsOfLaterStagesChangeNothingAndSaySo)

@@ -20,7 +20,7 @@ QJsonValue jsonValue(const char* text) { return QJsonDocument::fromJson(QByteArr
 
 struct ClaudeFixture {
     TempHome home;
-    ClaudeHookInstaller installer{kAgent, AgentManager::hookEvents(), home.file(kSettings)};
+    ClaudeHookInstaller installer{kAgent, ClaudeHookInstaller::events(), home.file(kSettings)};
 
     QJsonObject settings() const { return QJsonDocument::fromJson(home.read(kSettings)).object(); }
     QJsonValue event(const QString& name) const { return settings().value("hooks").toObject().value(name); }
@@ -41,12 +41,12 @@ TEST(ClaudeHookInstaller, EmptySettingsGainOneGroupPerEventWrittenSortedAndInden
 
     const QJsonObject hooks = f.settings().value("hooks").toObject();
     EXPECT_EQ(hooks.keys().size(), 11);
-    for (const QString& event : AgentManager::hookEvents()) {
+    for (const QString& event : ClaudeHookInstaller::events()) {
         SCOPED_TRACE(event.toStdString());
         EXPECT_EQ(hooks.value(event), QJsonArray({QJsonObject{{"matcher", ""}, {"hooks", QJsonArray{ownEntry(event)}}}}));
     }
     EXPECT_TRUE(f.home.read(kSettings).startsWith("{\n  \"hooks\": {\n    \"Notification\": [\n      {\n"));
-    EXPECT_TRUE(f.installer.detect());
+    EXPECT_TRUE(f.installer.reading().hooked());
 }
 
 TEST(ClaudeHookInstaller, OwnEntryJoinsTheFirstEmptyMatcherGroupAndOldOnesAreStripped)
@@ -90,7 +90,7 @@ TEST(ClaudeHookInstaller, OwnEntryJoinsTheFirstEmptyMatcherGroupAndOldOnesAreStr
 
         // Installing again, also from a moved agent, gives the same file.
         const QByteArray once = f.home.read(kSettings);
-        ClaudeHookInstaller moved("/elsewhere/qivletconfig-agent", AgentManager::hookEvents(), f.home.file(kSettings));
+        ClaudeHookInstaller moved("/elsewhere/qivletconfig-agent", ClaudeHookInstaller::events(), f.home.file(kSettings));
         ASSERT_EQ(moved.install(), QString());
         ASSERT_EQ(f.installer.install(), QString());
         EXPECT_EQ(f.home.read(kSettings), once);
@@ -101,7 +101,7 @@ TEST(ClaudeHookInstaller, AQuoteInTheAgentPathIsWrittenForTheShell)
 {
     ClaudeFixture f;
     f.home.write(kSettings, "{}");
-    ClaudeHookInstaller installer("/Users/o'neil/qivletconfig-agent", AgentManager::hookEvents(), f.home.file(kSettings));
+    ClaudeHookInstaller installer("/Users/o'neil/qivletconfig-agent", ClaudeHookInstaller::events(), f.home.file(kSettings));
     ASSERT_EQ(installer.install(), QString());
     EXPECT_EQ(f.event("Stop")[0]["hooks"][0]["command"], R"('/Users/o'\''neil/qivletconfig-agent' hook Stop)");
 }
@@ -141,7 +141,7 @@ TEST(ClaudeHookInstaller, FilesItCannotUseAreLeftAsTheyWere)
         // The removal may write the file back in its own form, but keeps what it holds.
         f.installer.remove();
         EXPECT_EQ(QJsonDocument::fromJson(f.home.read(kSettings)), QJsonDocument::fromJson(c.file.value_or(QByteArray())));
-        EXPECT_FALSE(f.installer.detect());
+        EXPECT_FALSE(f.installer.reading().hooked());
     }
 }
 
@@ -154,12 +154,12 @@ TEST(ClaudeHookInstaller, ClaudeCodeThereWithoutSettingsGetsTheFileMade)
         ClaudeFixture f;
         if (folder)
             f.home.write(".claude/projects/.keep", "");
-        const ClaudeHookInstaller installer(kAgent, AgentManager::hookEvents(), f.home.file(kSettings),
+        const ClaudeHookInstaller installer(kAgent, ClaudeHookInstaller::events(), f.home.file(kSettings),
                                             folder ? QString() : QStringLiteral("/usr/local/bin/claude"));
         ASSERT_EQ(installer.install(), QString());
         EXPECT_EQ(f.event("Stop"), (QJsonArray{QJsonObject{{"matcher", ""}, {"hooks", QJsonArray{ownEntry("Stop")}}}}));
         EXPECT_EQ(f.settings().keys(), QStringList{"hooks"});
-        EXPECT_TRUE(installer.detect());
+        EXPECT_TRUE(installer.reading().hooked());
     }
 }
 
@@ -175,23 +175,24 @@ TEST(ClaudeHookInstaller, RemovalLeavesTheUsersContentAndEmptiedGroups)
     ASSERT_EQ(f.installer.install(), QString());
     f.installer.remove();
 
-    QJsonObject expected = user;
-    QJsonObject hooks = user.value("hooks").toObject();
-    for (const QString& event : AgentManager::hookEvents()) {
-        if (event != "Stop")
-            hooks.insert(event, jsonValue(R"({"v":[{"matcher":"","hooks":[]}]})"));
-    }
-    expected.insert("hooks", hooks);
-    EXPECT_EQ(f.settings(), expected);
-    // The own entry under an event outside the list is neither installed nor removed,
-    // but detection finds it.
-    EXPECT_TRUE(f.installer.detect());
+    // No group that only our entries filled is left behind.
+    EXPECT_EQ(f.settings(), user);
+    // The own entry under an event outside the list is neither installed nor removed
+    // nor counted.
+    EXPECT_EQ(f.installer.reading().state, HookState::none);
 
-    // Without any own entry the file is still written back in the sorted, indented form.
+    // Without any own entry the file keeps its bytes.
     ClaudeFixture plain;
     plain.home.write(kSettings, R"({"hooks":{"Stop":"x"},"b":1})");
     plain.installer.remove();
-    EXPECT_EQ(plain.home.read(kSettings), "{\n  \"b\": 1,\n  \"hooks\": {\n    \"Stop\": \"x\"\n  }\n}\n");
+    EXPECT_EQ(plain.home.read(kSettings), R"({"hooks":{"Stop":"x"},"b":1})");
+
+    // A file our install made, emptied again, goes as it came.
+    ClaudeFixture made;
+    QDir().mkpath(made.home.file(".claude"));
+    ASSERT_EQ(made.installer.install(), QString());
+    made.installer.remove();
+    EXPECT_FALSE(made.home.exists(kSettings));
 }
 
 // Claude Code's own mode decides whether a permission request reaches the lever: read

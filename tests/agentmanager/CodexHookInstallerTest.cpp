@@ -21,6 +21,17 @@ QByteArray codexBlock(const QByteArray& ending = "\n")
 
 const QByteArray kFeatureOn = "[features]\nhooks = true\n";
 
+// The text without the block's records of what the install changed ("# Before Qivlet: …").
+QByteArray withoutRecords(const QByteArray& text)
+{
+    QByteArray out;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.startsWith("# Before Qivlet: "))
+            out += line + '\n';
+    out.chop(1);
+    return out;
+}
+
 struct CodexInstalled {
     TempHome home;
     QString path = home.file(".codex/config.toml");
@@ -62,29 +73,42 @@ TEST(CodexHookInstaller, CommandSurvivesTheShellForAnyPath)
 
 // Install keeps the user's bytes: it only switches the feature on, leaves Codex
 // asking (the top-level approval_policy) and adds the block (after a blank line)
-// in the file's own line endings; removal takes back exactly the block and that
-// blank line.
+// in the file's own line endings, recording inside it what the two settings were;
+// removal takes back the block and that blank line and puts both settings back,
+// leaving the user's file as it was without us. Where an earlier build's block
+// recorded nothing, the lines it left stay and the text says which and why.
 TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
 {
     struct Case {
         const char* name;
         QByteArray before;
         QByteArray featured;  // the user's text once the feature is on and Codex asks
+        QByteArray after;     // what the removal leaves
+        QStringList left;     // the lines it names as left, with why
     };
     const QByteArray old = "# BEGIN Qivlet Codex Hooks\n[[hooks.Stop]]\ncommand = \"old\"\n# END Qivlet Codex Hooks\n";
     const QByteArray asks = "approval_policy = \"on-request\"\n";
+    const QString policyLeft = "approval_policy = \"on-request\" 留在文件里：这些 Hook 是更早的版本装的，没有记下安装前的值。";
+    const QString featureLeft = "hooks = true（[features]）留在文件里：这些 Hook 是更早的版本装的，不知道它是不是安装时加上的。";
     const Case cases[] = {
-        {"empty", "", asks + kFeatureOn},
-        {"settings", "model = \"o3\"\n", "model = \"o3\"\n" + asks + "\n" + kFeatureOn},
-        {"no final break", "model = \"o3\"", "model = \"o3\"\n" + asks + "\n[features]\nhooks = true"},
+        {"empty", "", asks + kFeatureOn, "", {}},
+        {"settings", "model = \"o3\"\n", "model = \"o3\"\n" + asks + "\n" + kFeatureOn, "model = \"o3\"\n", {}},
+        {"no final break", "model = \"o3\"", "model = \"o3\"\n" + asks + "\n[features]\nhooks = true", "model = \"o3\"", {}},
         {"crlf", "model = 1\r\n[features]\r\nhooks = false # off\r\n",
-         "model = 1\r\napproval_policy = \"on-request\"\r\n[features]\r\nhooks = true\r\n"},
-        {"blank runs and comments stay", "\n# mine\n\n\n\nmodel = 1  \n\n\n", "\n# mine\n\n\n\nmodel = 1  \n" + asks + "\n\n\n" + kFeatureOn},
-        {"old block in the middle", "a = 1\n\n" + old + "\n[tui]\nx = 2\n", "a = 1\n" + asks + "\n[tui]\nx = 2\n\n" + kFeatureOn},
+         "model = 1\r\napproval_policy = \"on-request\"\r\n[features]\r\nhooks = true\r\n",
+         "model = 1\r\n[features]\r\nhooks = false # off\r\n", {}},
+        {"the user's own policy and feature table", "approval_policy = \"never\" # mine\n[features]\nother = 1\n",
+         asks + "[features]\nhooks = true\nother = 1\n", "approval_policy = \"never\" # mine\n[features]\nother = 1\n", {}},
+        {"blank runs and comments stay", "\n# mine\n\n\n\nmodel = 1  \n\n\n", "\n# mine\n\n\n\nmodel = 1  \n" + asks + "\n\n\n" + kFeatureOn,
+         "\n# mine\n\n\n\nmodel = 1  \n\n\n", {}},
+        {"old block in the middle", "a = 1\n\n" + old + "\n[tui]\nx = 2\n", "a = 1\n" + asks + "\n[tui]\nx = 2\n\n" + kFeatureOn,
+         "a = 1\n" + asks + "\n[tui]\nx = 2\n\n" + kFeatureOn, {policyLeft, featureLeft}},
         {"indented markers", "  # BEGIN Qivlet Codex Hooks\t\n[[hooks.Stop]]\nx = 1\n\t# END Qivlet Codex Hooks  \n" + kFeatureOn,
-         asks + kFeatureOn},
-        {"two old blocks", old + "a = 1\n" + old, "a = 1\n" + asks + "\n" + kFeatureOn},
-        {"the retired policy that stops Codex", "approval_policy = \"untrusted\"\n", asks + "\n" + kFeatureOn},
+         asks + kFeatureOn, asks + kFeatureOn, {policyLeft, featureLeft}},
+        {"two old blocks", old + "a = 1\n" + old, "a = 1\n" + asks + "\n" + kFeatureOn, "a = 1\n" + asks + "\n" + kFeatureOn,
+         {policyLeft, featureLeft}},
+        {"the retired policy that stops Codex", "approval_policy = \"untrusted\"\n", asks + "\n" + kFeatureOn, asks,
+         {"approval_policy = \"on-request\" 留在文件里：安装前的 approval_policy = \"untrusted\" 已被 Codex 停用，写回会让 Codex 无法启动。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,17 +119,21 @@ TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
         const QByteArray ending = c.before.contains("\r\n") ? "\r\n" : "\n";
         const QByteArray separator = c.featured.endsWith('\n') ? ending : ending + ending;
         const QByteArray tail = c.featured.endsWith('\n') ? ending : "";
-        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + codexBlock(ending) + tail);
-        EXPECT_TRUE(f.installer.detect());
+        const QByteArray written = f.home.read(".codex/config.toml");
+        EXPECT_EQ(withoutRecords(written).toStdString(), (c.featured + separator + codexBlock(ending) + tail).toStdString());
+        EXPECT_EQ(f.installer.reading().state, HookState::current);
 
         ASSERT_EQ(f.installer.install(), "");  // again: the same file
-        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured + separator + codexBlock(ending) + tail);
+        EXPECT_EQ(f.home.read(".codex/config.toml").toStdString(), written.toStdString());
 
-        EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
-        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured);
-        EXPECT_FALSE(f.installer.detect());
+        QString said = "已从 " + f.path + " 移除 Qivlet Codex Hooks。";
+        if (!c.left.isEmpty())
+            said += " " + c.left.join(" ");
+        EXPECT_EQ(f.installer.remove().toStdString(), said.toStdString());
+        EXPECT_EQ(f.home.read(".codex/config.toml").toStdString(), c.after.toStdString());
+        EXPECT_EQ(f.installer.reading().state, HookState::none);
         EXPECT_EQ(f.installer.remove(), "在 " + f.path + " 中未发现 Qivlet Codex hook 标记块。");
-        EXPECT_EQ(f.home.read(".codex/config.toml"), c.featured);
+        EXPECT_EQ(f.home.read(".codex/config.toml").toStdString(), c.after.toStdString());
     }
 }
 
@@ -169,24 +197,35 @@ TEST(CodexHookInstaller, RemovalAndDetectionReportWhatTheyFound)
 {
     CodexInstalled f;
     EXPECT_EQ(f.installer.remove(), "未找到 " + f.path + "，无需移除 Codex Hooks。");
-    EXPECT_FALSE(f.installer.detect());
+    EXPECT_FALSE(f.installer.reading().hooked());
     EXPECT_FALSE(f.home.exists(".codex/config.toml"));
 
     f.home.write(".codex/config.toml", "x = \"\xfe\"\n");
     EXPECT_EQ(f.installer.remove(), "Codex Hooks：无法读取 " + f.path + "（不是 UTF-8 文本）。为免工具读不了自己的配置，文件未作任何改动；请修正后再试。");
-    EXPECT_FALSE(f.installer.detect());
+    EXPECT_FALSE(f.installer.reading().hooked());
 
     const std::pair<QByteArray, bool> detections[] = {
-        {"a = 1 # BEGIN Qivlet Codex Hooks # END Qivlet Codex Hooks\n", true},
+        // The markers count only as comment lines of their own, never as text of a value.
+        {"a = 1 # BEGIN Qivlet Codex Hooks # END Qivlet Codex Hooks\n", false},
+        {"note = \"\"\"\n# BEGIN Qivlet Codex Hooks\n[[hooks.Stop]]\n# END Qivlet Codex Hooks\n\"\"\"\n", false},
+        // An unmarked hook of ours, as a build before the markers wrote it.
         {"command = \"'/x/qivletconfig-agent' hook CodexStop\"\n", true},
-        {"command = \"qivletconfig-agent CodexPermissionRequest\"\n", true},
         {"command = \"my-agent hook CodexStop\"\n", false},
         {"# BEGIN Qivlet Codex Hooks\n", false},
     };
     for (const auto& [text, installed] : detections) {
         f.home.write(".codex/config.toml", text);
-        EXPECT_EQ(f.installer.detect(), installed) << text.constData();
+        EXPECT_EQ(f.installer.reading().hooked(), installed) << text.constData();
     }
+    f.home.write(".codex/config.toml", "command = \"'/x/qivletconfig-agent' hook CodexStop\"\n");
+    EXPECT_EQ(f.installer.reading(), (HookReading{HookState::older, f.path, 1, {}, {}}));
+
+    // A block whose markers stand inside a multi-line string is no block: nothing to remove.
+    const QByteArray inString = "note = \"\"\"\n# BEGIN Qivlet Codex Hooks\n# END Qivlet Codex Hooks\n\"\"\"\n";
+    f.home.write(".codex/config.toml", inString);
+    EXPECT_EQ(f.installer.reading().state, HookState::none);
+    EXPECT_EQ(f.installer.remove(), "在 " + f.path + " 中未发现 Qivlet Codex hook 标记块。");
+    EXPECT_EQ(f.home.read(".codex/config.toml"), inString);
 }
 
 // Codex writes its hook trust records and its [tui] tables where its TOML editor
@@ -216,15 +255,18 @@ TEST(CodexHookInstaller, TablesCodexWroteInsideTheBlockSurvive)
     ASSERT_EQ(f.installer.install(), "");
     EXPECT_EQ(f.home.read(".codex/config.toml"), reinstalled);
 
+    // This block records nothing of what was there before it: what it may have set stays, and is named.
+    const QString left = " approval_policy = \"on-request\" 留在文件里：这些 Hook 是更早的版本装的，没有记下安装前的值。"
+                         " hooks = true（[features]）留在文件里：这些 Hook 是更早的版本装的，不知道它是不是安装时加上的。";
     f.home.write(".codex/config.toml", head + trusted);
-    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。" + left);
     EXPECT_EQ(f.home.read(".codex/config.toml"), head + foreign.chopped(1));
 
     // A key of Codex's inside one of our tables goes with that table; nothing else
     // of the block is touched.
     const QByteArray inTable = QByteArray(block).replace("timeout = 10\n\n[[hooks.Stop]]", "timeout = 10\nextra = 1\n\n[[hooks.Stop]]");
     f.home.write(".codex/config.toml", head + inTable + "\n");
-    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。" + left);
     EXPECT_EQ(f.home.read(".codex/config.toml"), head.chopped(1));
 }
 
@@ -256,33 +298,36 @@ TEST(CodexHookInstaller, TrustFollowsCodexsRecordsOfOurHooks)
     EXPECT_TRUE(f.installer.trusted());
 }
 
-// The file as Codex 0.177 leaves it once the user trusted our hooks (its trust
-// records, [tui] and the folder's trust all landed inside our block): a reinstall
-// with the same agent keeps every byte, so the trust stays; a removal keeps
-// everything that is not ours.
-TEST(CodexHookInstaller, TheFileCodexWroteKeepsItsTrustThroughAReinstall)
+// The file as Codex 0.177 left it once the user trusted the hooks of the build
+// before (Interrupt and SessionEnd with 10 s, which Codex cuts to 3 s; its trust
+// records, [tui] and the folder's trust all landed inside our block): an older
+// block. The renewal writes the current one and drops Codex's records of the old
+// hooks, so Codex asks once; everything else of Codex's keeps its bytes, and the
+// next install keeps every byte. A removal keeps everything that is not ours.
+TEST(CodexHookInstaller, TheFileCodexWroteIsRenewedOnceAndKeepsWhatIsCodexs)
 {
     CodexInstalled f;
     QFile file(SourceTree::path(QStringLiteral("tests/agentmanager/fixtures/codex-0.177-trusted.toml")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll().replace("@HOME@", f.home.path().toUtf8());
     f.home.write(".codex/config.toml", written);
-    ASSERT_TRUE(written.contains(codexBlock().left(codexBlock().lastIndexOf("\n\n# END")))) << "our lines, as we write them";
-    EXPECT_TRUE(f.installer.detect());
+    EXPECT_EQ(f.installer.reading().state, HookState::older);
     EXPECT_TRUE(f.installer.trusted());
 
     ASSERT_EQ(f.installer.install(), "");
-    const QByteArray reinstalled = f.home.read(".codex/config.toml");
-    EXPECT_TRUE(f.installer.trusted());
-    const QByteArray theirs = written.mid(written.indexOf("[hooks.state]"), written.indexOf("# END") - written.indexOf("[hooks.state]"));
-    EXPECT_TRUE(reinstalled.contains(theirs.trimmed())) << reinstalled.constData();
-    EXPECT_TRUE(reinstalled.endsWith(codexBlock() + "\n"));
+    const QByteArray renewed = f.home.read(".codex/config.toml");
+    EXPECT_EQ(f.installer.reading().state, HookState::current);
+    EXPECT_FALSE(f.installer.trusted()) << "Codex asks again for the changed hooks";
+    EXPECT_FALSE(renewed.contains("[hooks.state"));
+    const QByteArray theirs = written.mid(written.indexOf("[tui]"), written.indexOf("# END") - written.indexOf("[tui]"));
+    EXPECT_TRUE(renewed.contains(theirs.trimmed())) << renewed.constData();
+    EXPECT_TRUE(withoutRecords(renewed).endsWith(codexBlock() + "\n"));
     ASSERT_EQ(f.installer.install(), "");
-    EXPECT_EQ(f.home.read(".codex/config.toml"), reinstalled);
+    EXPECT_EQ(f.home.read(".codex/config.toml"), renewed);
 
-    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+    EXPECT_TRUE(f.installer.remove().startsWith("已从 " + f.path + " 移除 Qivlet Codex Hooks。"));
     const QByteArray removed = f.home.read(".codex/config.toml");
-    EXPECT_FALSE(removed.contains("Qivlet Codex Hooks"));
+    EXPECT_FALSE(removed.contains("Qivlet"));
     EXPECT_FALSE(removed.contains("qivletconfig-agent"));
     EXPECT_TRUE(removed.contains(theirs.trimmed()));
     EXPECT_TRUE(removed.startsWith(written.left(written.indexOf("# BEGIN"))));

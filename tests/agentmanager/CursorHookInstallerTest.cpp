@@ -18,7 +18,7 @@ QJsonObject object(const char* text) { return QJsonDocument::fromJson(QByteArray
 
 struct CursorFixture {
     TempHome home;
-    CursorHookInstaller installer{kCursorAgent, AgentManager::cursorHookEvents(), home.file(kHooks)};
+    CursorHookInstaller installer{kCursorAgent, CursorHookInstaller::events(), home.file(kHooks)};
     QString path() const { return home.file(kHooks); }
     QJsonObject file() const { return QJsonDocument::fromJson(home.read(kHooks)).object(); }
 };
@@ -45,14 +45,14 @@ TEST(CursorHookInstaller, FreshInstallCreatesTheFolderAndOneTimedEntryPerEvent)
     EXPECT_EQ(hooks.size(), 9);
     for (const auto& [event, timeout] : timeouts)
         EXPECT_EQ(hooks.value(event), QJsonArray{ownEntry(event, timeout)}) << event;
-    EXPECT_TRUE(f.installer.detect());
+    EXPECT_TRUE(f.installer.reading().hooked());
 
     // Removing right after drops the whole "hooks" member and keeps "version".
     EXPECT_EQ(f.installer.performRemoveUserMessage(true, false),
               "已从用户级 Cursor Hooks 中移除 Qivlet 相关条目（共 9 条子命令）。\n\n文件：" + f.path()
                   + "\n\n若某仓库仍有**项目级** `.cursor/hooks.json` 且其中含有本工具，其优先级可能更高，需在该项目内同步删除或合并。");
-    EXPECT_EQ(f.file(), object(R"({"version":1})"));
-    EXPECT_FALSE(f.installer.detect());
+    EXPECT_FALSE(f.home.exists(kHooks)) << "the file the install made goes with it";
+    EXPECT_FALSE(f.installer.reading().hooked());
 }
 
 TEST(CursorHookInstaller, UsersEntriesKeepTheirPlacesAndInstallThenRemoveGivesThemBack)
@@ -76,7 +76,7 @@ TEST(CursorHookInstaller, UsersEntriesKeepTheirPlacesAndInstallThenRemoveGivesTh
 
     // Installing again from a moved agent replaces the line instead of adding one.
     const QByteArray once = f.home.read(kHooks);
-    ASSERT_EQ(CursorHookInstaller("/new/qivletconfig-agent", AgentManager::cursorHookEvents(), f.path()).install(), QString());
+    ASSERT_EQ(CursorHookInstaller("/new/qivletconfig-agent", CursorHookInstaller::events(), f.path()).install(), QString());
     const QJsonArray movedStop{QJsonObject{{"command", "'/new/qivletconfig-agent' hook stop"}, {"timeout", 10}}};
     EXPECT_EQ(f.file().value("hooks")["stop"], movedStop);
     ASSERT_EQ(f.installer.install(), QString());
@@ -94,10 +94,13 @@ TEST(CursorHookInstaller, RemovalCountsEveryEventAndDropsEmptiedMembers)
         "stop":[{"command":"~/.claude/hooks/qivlet-state.sh"},{"command":"say bye"}],
         "beforeReadFile":[],
         "sessionEnd":{"command":"qivletconfig-agent"}}})");
-    EXPECT_TRUE(f.installer.detect());
+    EXPECT_TRUE(f.installer.reading().hooked());
     // The uninstall's compact form: the empty text on success.
     EXPECT_EQ(f.installer.performRemoveUserMessage(true, true), QString());
-    EXPECT_EQ(f.file(), object(R"({"hooks":{"stop":[{"command":"say bye"}],"sessionEnd":{"command":"qivletconfig-agent"}}})"));
+    EXPECT_EQ(QJsonDocument(f.file()).toJson(QJsonDocument::Compact).toStdString(),
+              QJsonDocument(object(R"({"hooks":{"stop":[{"command":"say bye"}],"beforeReadFile":[],"sessionEnd":{"command":"qivletconfig-agent"}}})"))
+                  .toJson(QJsonDocument::Compact)
+                  .toStdString());
 }
 
 TEST(CursorHookInstaller, RemovalTextsAndTheFilesItLeavesAlone)
@@ -178,8 +181,13 @@ TEST(CursorHookInstaller, RewritesKeepTheFilesModeAndNewFilesAreReadableByAll)
     ASSERT_EQ(f.installer.install(), QString());
     EXPECT_EQ(QFileInfo(f.path()).permissions() & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                                              | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // A setting of the user's keeps the file through the removal.
+    QJsonObject withUsers = f.file();
+    withUsers.insert("theirs", 1);
+    f.home.write(kHooks, QJsonDocument(withUsers).toJson());
     QFile::setPermissions(f.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_TRUE(f.installer.performRemoveUserMessage(true, true).isEmpty());
+    EXPECT_EQ(f.file().value("theirs"), 1);
     EXPECT_EQ(QFileInfo(f.path()).permissions() & 0x7777,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }

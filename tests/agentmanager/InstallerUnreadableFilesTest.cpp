@@ -33,11 +33,11 @@ struct UnreadableTool {
 
 const UnreadableTool kUnreadableTools[] = {
     {"Claude Code", ".claude/settings.json",
-     [](const QString& p) { return ClaudeHookInstaller(kUnreadableAgent, AgentManager::hookEvents(), p).install(); },
-     [](const QString& p) { return ClaudeHookInstaller(kUnreadableAgent, AgentManager::hookEvents(), p).removeReport(); }},
+     [](const QString& p) { return ClaudeHookInstaller(kUnreadableAgent, ClaudeHookInstaller::events(), p).install(); },
+     [](const QString& p) { return ClaudeHookInstaller(kUnreadableAgent, ClaudeHookInstaller::events(), p).remove(); }},
     {"Cursor", ".cursor/hooks.json",
-     [](const QString& p) { return CursorHookInstaller(kUnreadableAgent, AgentManager::cursorHookEvents(), p).install(); },
-     [](const QString& p) { return CursorHookInstaller(kUnreadableAgent, AgentManager::cursorHookEvents(), p).performRemoveUserMessage(true, false); }},
+     [](const QString& p) { return CursorHookInstaller(kUnreadableAgent, CursorHookInstaller::events(), p).install(); },
+     [](const QString& p) { return CursorHookInstaller(kUnreadableAgent, CursorHookInstaller::events(), p).performRemoveUserMessage(true, false); }},
     {"Codex", ".codex/config.toml", [](const QString& p) { return CodexHookInstaller(kUnreadableAgent, p).install(); },
      [](const QString& p) { return CodexHookInstaller(kUnreadableAgent, p).remove(); }},
     {"Kimi CLI", ".kimi/config.toml", [](const QString& p) { return KimiHookInstaller(kUnreadableAgent, p).install(); },

@@ -66,33 +66,37 @@ TEST(KimiHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
                               : c.user.endsWith('\n') ? c.user + ending + kimiBlock(ending) + ending
                                                       : c.user + ending + ending + kimiBlock(ending);
         EXPECT_EQ(f.home.read(".kimi/config.toml"), expected);
-        EXPECT_TRUE(f.installer.detect());
+        EXPECT_TRUE(f.installer.reading().hooked());
         ASSERT_EQ(f.installer.install(), "");
         EXPECT_EQ(f.home.read(".kimi/config.toml"), expected);
 
         EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Kimi Hooks。");
         EXPECT_EQ(f.home.read(".kimi/config.toml"), c.user);
-        EXPECT_FALSE(f.installer.detect());
+        EXPECT_FALSE(f.installer.reading().hooked());
         EXPECT_EQ(f.installer.remove(), "在 " + f.path + " 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。");
     }
 }
 
-TEST(KimiHookInstaller, LegacyEntriesAloneAreRemovedButNotDetected)
+// Bare entries of a build before the markers count as older hooks of ours: the
+// one-click renews them, the removal takes them.
+TEST(KimiHookInstaller, LegacyEntriesReadOlderAndAreRemoved)
 {
     KimiInstalled f;
     f.home.write(".kimi/config.toml", "x = 1\n\n" + kLegacy);
-    EXPECT_FALSE(f.installer.detect());
+    EXPECT_EQ(f.installer.reading().state, HookState::older);
     EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Kimi Hooks。");
     EXPECT_EQ(f.home.read(".kimi/config.toml"), "x = 1\n");
+    EXPECT_EQ(f.installer.reading().state, HookState::none);
 
-    const std::pair<QByteArray, bool> detections[] = {
-        {"# BEGIN Qivlet Kimi Hooks\n# END Qivlet Kimi Hooks\ncommand = \"qivlet-state\"\n", true},
-        {"# BEGIN Qivlet Kimi Hooks\ncommand = \"qivletconfig-agent hook KimiStop\"\n", false},
-        {"# BEGIN Qivlet Kimi Hooks\n# END Qivlet Kimi Hooks\n", false},
+    const std::pair<QByteArray, HookState> detections[] = {
+        {"# BEGIN Qivlet Kimi Hooks\n# END Qivlet Kimi Hooks\ncommand = \"qivlet-state\"\n", HookState::older},
+        {"# BEGIN Qivlet Kimi Hooks\ncommand = \"qivletconfig-agent hook KimiStop\"\n", HookState::none},
+        {"# BEGIN Qivlet Kimi Hooks\n# END Qivlet Kimi Hooks\n", HookState::older},
+        {"x = \"# BEGIN Qivlet Kimi Hooks\"\n", HookState::none},
     };
-    for (const auto& [text, installed] : detections) {
+    for (const auto& [text, state] : detections) {
         f.home.write(".kimi/config.toml", text);
-        EXPECT_EQ(f.installer.detect(), installed) << text.constData();
+        EXPECT_EQ(int(f.installer.reading().state), int(state)) << text.constData();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "agentmanager/AgentAlertText.h"
 #include "agentmanager/AgentManager.h"
 #include "agentmanager/BluetoothOwnerStore.h"
+#include "agentmanager/CodexHookInstaller.h"
 #include "foundation/FakeProcessRunner.h"
 #include "foundation/ManualScheduler.h"
 #include "foundation/SystemProcessRunner.h"
@@ -129,7 +130,9 @@ QString m2(const LaunchFixture& f)
 QString kimiNote()
 {
     LaunchFixture f;
-    return AgentAlertText::plain(f.manager()->installKimiHooks());
+    const auto manager = f.manager();
+    manager->installToolHooks(QStringLiteral("kimi"));
+    return manager->agentUserAlertText();
 }
 
 // What the Codex installer reports after the others succeed: its sentence on trusting
@@ -137,7 +140,9 @@ QString kimiNote()
 QString codexNote()
 {
     LaunchFixture f;
-    return AgentAlertText::plain(f.manager()->installCodexHooks());
+    const auto manager = f.manager();
+    manager->installToolHooks(QStringLiteral("codex"));
+    return manager->agentUserAlertText();
 }
 
 }  // namespace
@@ -257,10 +262,10 @@ TEST(LaunchAgentControl, InstallLoadsOnlyForTheDaemonAndReportsOnce)
         EXPECT_EQ(f.home.read(LaunchFixture::kUnitFile), SystemdUserServiceControl::unitText(manager->launchJob()).toUtf8());
         EXPECT_FALSE(f.home.exists("Library"));
         EXPECT_TRUE(manager->isInstalled());
-        EXPECT_TRUE(manager->claudeHooksInstalled());
-        EXPECT_TRUE(manager->cursorHooksInstalled());
-        EXPECT_TRUE(manager->codexHooksInstalled());
-        EXPECT_FALSE(manager->kimiHooksInstalled()) << "no Kimi CLI here";
+        EXPECT_TRUE(manager->hooksInstalled("claude"));
+        EXPECT_TRUE(manager->hooksInstalled("cursor"));
+        EXPECT_TRUE(manager->hooksInstalled("codex"));
+        EXPECT_FALSE(manager->hooksInstalled("kimi")) << "no Kimi CLI here";
         EXPECT_FALSE(manager->isAgentOperationInProgress());
     }
 }
@@ -286,7 +291,9 @@ TEST(LaunchAgentControl, InstallNotesFollowTheLoadFailure)
     studio->install();
     EXPECT_EQ(studio->agentUserAlert(),
               "已安装守护进程，并为 Cursor、Codex 安装了 Hook（各工具的结果见「详情」；Codex 要先信任一次这些 Hook 才会运行：重启它，在“Hooks need review”中选“Trust all and continue”）。");
-    EXPECT_EQ(studio->agentUserAlertDetails(), hooks);
+    // The hooks are current already: left as they are, and said so.
+    EXPECT_EQ(studio->agentUserAlertDetails(), "Claude Code：" + claude + "\nCursor：Hook 已是最新，未改动。\nCodex：Hook 已是最新，未改动；"
+                                                   + CodexHookInstaller::trustOnceText() + "\nKimi CLI：" + kimiNote().simplified());
 }
 
 TEST(LaunchAgentControl, InstallStopsEarlyWithoutTheAgentOrTheFolder)
@@ -551,7 +558,7 @@ TEST(LaunchAgentControl, WithoutAUserManagerNoUnitIsInstalledAndEveryOperationSa
     EXPECT_TRUE(f.runs().isEmpty()) << "no unit to reload or enable";
     EXPECT_FALSE(QFile::exists(f.unit()));
     EXPECT_FALSE(manager->isInstalled());
-    EXPECT_TRUE(manager->claudeHooksInstalled() && manager->cursorHooksInstalled() && manager->codexHooksInstalled())
+    EXPECT_TRUE(manager->hooksInstalled("claude") && manager->hooksInstalled("cursor") && manager->hooksInstalled("codex"))
         << "the hooks serve a daemon started by hand";
 
     // A unit left from a session that had a manager: start and stop say the same.
@@ -608,7 +615,7 @@ TEST(LaunchAgentControl, WithoutAUserManagerTheUninstallStillRemovesEveryHook)
     f.runner.setResponder([](const ProcessRunner::Request&) { return FakeProcessRunner::failure(1, "Failed to connect to bus\n"); });
     const auto manager = f.manager();
     manager->install();
-    ASSERT_TRUE(manager->claudeHooksInstalled() && manager->cursorHooksInstalled() && manager->codexHooksInstalled());
+    ASSERT_TRUE(manager->hooksInstalled("claude") && manager->hooksInstalled("cursor") && manager->hooksInstalled("codex"));
     ASSERT_FALSE(manager->isInstalled());
     manager->dismissAgentUserAlert();
     manager->uninstall(nullptr);

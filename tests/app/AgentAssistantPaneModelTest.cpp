@@ -38,6 +38,8 @@ protected:
     {
         control.installed = ready;
         control.running = ready;
+        // Ready: every tool here runs our hooks as this build writes them.
+        control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = control.codexTrusted = ready;
         control.owner = ready ? BluetoothConnectionOwner::agentDaemon : BluetoothConnectionOwner::qivletStudio;
         control.publish();
     }
@@ -224,9 +226,10 @@ TEST_F(AgentAssistantPaneModelTest, TheLinkageTipIsOverOnceTheOneClickInstalledI
         {"the studio edits meanwhile", true, true, true, "", O::qivletStudio, false, true},
         {"the daemon stopped", true, false, true, "", O::agentDaemon, false, true},
         {"no unit can run, a daemon by hand serves the hooks", false, true, true, "no user bus", O::qivletStudio, false, true},
-        // Ready by the daemon alone, the hooks still to be installed by the one-click.
-        {"no unit can run, no hooks", false, true, false, "no user bus", O::agentDaemon, true, false},
+        // The hooks still to be installed by the one-click: not ready yet.
+        {"no unit can run, no hooks", false, true, false, "no user bus", O::agentDaemon, false, false},
     };
+    control.codexTrusted = true;
     for (const Case& c : cases) {
         control.installed = c.installed;
         control.running = c.running;
@@ -237,6 +240,11 @@ TEST_F(AgentAssistantPaneModelTest, TheLinkageTipIsOverOnceTheOneClickInstalledI
         EXPECT_EQ(model.isLinkageReady(), c.ready) << c.what;
         EXPECT_EQ(model.isLinkageEnabled(), c.enabled) << c.what;
     }
+    // No AI tool on this machine: the daemon alone makes it ready, with nothing left to install.
+    control.claudeThere = control.cursorThere = control.codexThere = control.kimiThere = false;
+    control.publish();
+    EXPECT_TRUE(model.isLinkageReady());
+    EXPECT_TRUE(model.isLinkageEnabled());
 }
 
 TEST_F(AgentAssistantPaneModelTest, TheStatusLineShowsWorkThenReadiness)

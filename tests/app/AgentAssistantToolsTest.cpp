@@ -82,9 +82,9 @@ TEST_F(AgentAssistantToolsTest, EachIntentRefreshesThenActsAndAnswersItsReply)
         {I::help, false, false, {}, {}, kHelp},
         {I::enableLinkage, false, false, {"install"}, {},
          "已开始安装并启用联动（守护进程 + Hook）。装好后会尽量把蓝牙交给 Agent；可以说「查一下联动状态」确认。"},
-        {I::enableLinkage, true, false, {"setBluetoothConnectionOwner:agentDaemon"}, {},
+        {I::enableLinkage, true, false, {"bringToolsToCurrent", "setBluetoothConnectionOwner:agentDaemon"}, {},
          "已请求启用联动：蓝牙交给 Agent，并确保守护进程在跑。可以说「查一下联动状态」确认。"},
-        {I::enableLinkage, true, true, {"setBluetoothConnectionOwner:agentDaemon"}, {},
+        {I::enableLinkage, true, true, {"bringToolsToCurrent", "setBluetoothConnectionOwner:agentDaemon"}, {},
          "已请求启用联动：蓝牙交给 Agent，并确保守护进程在跑。可以说「查一下联动状态」确认。"},
         {I::giveBluetoothToAgent, true, false, {"setBluetoothConnectionOwner:agentDaemon"}, {},
          "已将蓝牙占用切换为 Agent。Studio 会释放连接，由 Agent 接管灯条与拨杆联动。"},
@@ -135,20 +135,20 @@ TEST_F(AgentAssistantToolsTest, AHookInstallSaysWhatHappenedAndWhyInPlaceOfTheAl
         QStringList calls; // after the refresh and the install
     };
     const Case cases[] = {
-        {"nothing installed, with the reason", I::installClaudeHook, "installClaudeHooksOnly", false, false,
+        {"nothing installed, with the reason", I::installClaudeHook, "installToolHooks:claude", false, false,
          "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。",
          "Claude Hooks：未找到 ~/.claude/settings.json，已跳过。使用 Claude Code 并生成该文件后，可再点「安装 Claude Hooks」。",
          {"dismissAgentUserAlert"}},
-        {"installed", I::installCursorHook, "installCursorHooksOnly", true, false, "Cursor Hooks 已写入 ~/.cursor/hooks.json。",
+        {"installed", I::installCursorHook, "installToolHooks:cursor", true, false, "Cursor Hooks 已写入 ~/.cursor/hooks.json。",
          "Cursor Hooks 已写入 ~/.cursor/hooks.json。", {"dismissAgentUserAlert"}},
         {"a file that cannot be written, though hooks of an earlier install are in", I::installKimiHook,
-         "installKimiHooksOnly", true, false, "Kimi Hooks：无法写入 /home/u/.kimi/config.toml。",
+         "installToolHooks:kimi", true, false, "Kimi Hooks：无法写入 /home/u/.kimi/config.toml。",
          "Kimi Hooks：无法写入 /home/u/.kimi/config.toml。", {"dismissAgentUserAlert"}},
-        {"no word from the manager, nothing in", I::installCodexHook, "installCodexHooksOnly", false, false, nullptr,
+        {"no word from the manager, nothing in", I::installCodexHook, "installToolHooks:codex", false, false, nullptr,
          "没有装上 Codex Hooks，也没有得到原因；可到「联动」页查看日志。", {}},
-        {"no word from the manager, the hooks in", I::installClaudeHook, "installClaudeHooksOnly", true, false, nullptr,
+        {"no word from the manager, the hooks in", I::installClaudeHook, "installToolHooks:claude", true, false, nullptr,
          "Claude Hooks 已安装。", {}},
-        {"still running: its alert is left for the linkage page", I::installCodexHook, "installCodexHooksOnly", false, true,
+        {"still running: its alert is left for the linkage page", I::installCodexHook, "installToolHooks:codex", false, true,
          "Codex Hooks：正在检查", "正在安装 Codex Hooks，结果会在「联动」页提示。", {}},
     };
     for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(AgentAssistantToolsTest, NoIntentDoesNothingAndSeveralAnswerNumberedLines
 
     // Each intent reads the link afresh: the summary sees the hooks the first one installed.
     control.onCall = [this](const QString& call) {
-        if (call == "installCursorHooksOnly")
+        if (call == "installToolHooks:cursor")
             control.cursorHooks = true;
     };
     const QStringList lines = run({I::installCursorHook, I::status}).split('\n');
@@ -229,6 +229,7 @@ TEST_F(AgentAssistantToolsTest, StatusSummaryReadsTheLinkAndTheKnownLever)
         control.cursorHooks = c.cursor;
         control.codexHooks = c.codex;
         control.kimiHooks = c.kimi;
+        control.codexTrusted = true;
         // The application's link: connected (its keyboard's lever known), or idle
         // while the daemon owns the keyboard and has written no live state.
         SimulatedLink sim(c.link == Case::connected ? QStringLiteral("qivletStudio") : QStringLiteral("agentDaemon"));

@@ -5,6 +5,10 @@
 
 #include "RecordingAgentLinkControl.h"
 #include "keyboard/SimulatedLink.h"
+#include "foundation/Paths.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QSignalSpy>
 
@@ -57,6 +61,7 @@ TEST_F(AgentStatusPaneModelTest, AKeyboardThatMayStillHoldItsShippedRejectKeyDoe
 {
     const QString keys = QStringLiteral("键盘里 Mode 1 的 Key3 可能还是出厂的 ↓↓↵……");
     control.claudeHooks = true;
+    control.cursorThere = control.codexThere = control.kimiThere = false;
     control.agentBLEConnected = true;
     control.keysProblem = keys;
     setState(true, true, Owner::agentDaemon);
@@ -84,15 +89,18 @@ TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndH
     };
     const Owner app = Owner::qivletStudio, daemon = Owner::agentDaemon;
     const char* noManager = "这个会话没有用户级 systemd……";
+    // Only Cursor is on this machine.
+    control.claudeThere = control.codexThere = control.kimiThere = false;
     const Case cases[] = {
-        {false, false, daemon, false, false, false, false, "未安装守护进程"},
+        {false, false, daemon, false, false, false, false, "未安装守护进程 · Cursor 还没有装 Hook"},
         {false, true, daemon, true, false, false, false, "未安装守护进程"},
-        {false, true, app, false, false, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
-        {false, false, app, false, false, false, false, "未安装守护进程 · 蓝牙未交给 Agent"},
-        {true, false, daemon, false, false, false, false, "守护进程未运行"},
+        {false, true, app, false, false, false, false, "未安装守护进程 · 蓝牙未交给 Agent · Cursor 还没有装 Hook"},
+        {false, false, app, false, false, false, false, "未安装守护进程 · 蓝牙未交给 Agent · Cursor 还没有装 Hook"},
+        {true, false, daemon, false, false, false, false, "守护进程未运行 · Cursor 还没有装 Hook"},
         {true, false, app, true, false, false, false, "守护进程未运行 · 蓝牙未交给 Agent"},
-        {true, true, app, false, false, false, false, "蓝牙未交给 Agent"},
-        {true, true, daemon, false, true, false, true, "守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。"},
+        {true, true, app, false, false, false, false, "蓝牙未交给 Agent · Cursor 还没有装 Hook"},
+        // Every tool on this machine counts: Cursor without hooks keeps it from ready.
+        {true, true, daemon, false, true, false, false, "Cursor 还没有装 Hook"},
         {true, true, daemon, true, true, false, true, "守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。"},
         // Given the keyboard but not connected to it: never "由 Agent 占用".
         {true, true, daemon, true, false, false, true, "守护进程运行中，蓝牙已交给 Agent，但它还没连上键盘：请确认键盘已开机、就在附近。"},
@@ -112,6 +120,13 @@ TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndH
         EXPECT_EQ(model.readinessTitle(), c.ready ? "已就绪" : "未就绪") << label.toStdString();
         EXPECT_EQ(model.readinessDetail(), label);
     }
+    // No tool on this machine: ready, and the page says there is none to hook.
+    control.cursorThere = false;
+    control.agentBLEConnected = true;
+    setState(true, true, daemon);
+    EXPECT_TRUE(model.isLinkageReady());
+    EXPECT_EQ(model.readinessDetail(), "守护与蓝牙已就绪。本机还没有 Claude Code、Cursor、Codex 或 Kimi CLI；装好其中一个，这里会提示为它安装 Hook。");
+    control.cursorThere = true;
     control.agentBLEConnected = false;
     control.serviceProblem.clear();
     // The separator is a middle dot between blanks.
@@ -128,14 +143,28 @@ TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndH
     control.holder.reset();
 }
 
-TEST_F(AgentStatusPaneModelTest, AnyOfTheFourHooksCountsAndTitlesSayInstallOrReinstall)
+namespace {
+
+QStringList titles(const QVariantList& buttons)
+{
+    QStringList out;
+    for (const QVariant& button : buttons)
+        out << button.toMap().value("tool").toString() + ":" + button.toMap().value("title").toString();
+    return out;
+}
+
+}  // namespace
+
+// Any tool's hooks count; the buttons offer only tools on this machine, and say
+// whether they install, renew an older block, or write the current one again.
+TEST_F(AgentStatusPaneModelTest, HookButtonsOfferOnlyWhatApplies)
 {
     setState(true, true, Owner::agentDaemon);
     EXPECT_FALSE(model.hasAnyHook());
-    EXPECT_EQ(model.cursorHookTitle(), "安装 Cursor Hook");
-    EXPECT_EQ(model.claudeHookTitle(), "安装 Claude");
-    EXPECT_EQ(model.codexHookTitle(), "安装 Codex");
-    EXPECT_EQ(model.kimiHookTitle(), "安装 Kimi");
+    EXPECT_EQ(model.mainHookTool(), "cursor");
+    EXPECT_EQ(model.mainHookTitle(), "安装 Cursor Hook");
+    EXPECT_EQ(titles(model.otherHookButtons()), (QStringList{"claude:安装 Claude", "codex:安装 Codex", "kimi:安装 Kimi"}));
+    EXPECT_TRUE(model.removeHookButtons().isEmpty());
     for (bool RecordingAgentLinkControl::*hook : {&RecordingAgentLinkControl::claudeHooks, &RecordingAgentLinkControl::cursorHooks,
                                                   &RecordingAgentLinkControl::codexHooks, &RecordingAgentLinkControl::kimiHooks}) {
         control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = false;
@@ -143,10 +172,34 @@ TEST_F(AgentStatusPaneModelTest, AnyOfTheFourHooksCountsAndTitlesSayInstallOrRei
         EXPECT_TRUE(model.hasAnyHook());
     }
     control.claudeHooks = control.cursorHooks = control.codexHooks = control.kimiHooks = true;
-    EXPECT_EQ(model.cursorHookTitle(), "重装 Cursor Hook");
-    EXPECT_EQ(model.claudeHookTitle(), "重装 Claude");
-    EXPECT_EQ(model.codexHookTitle(), "重装 Codex");
-    EXPECT_EQ(model.kimiHookTitle(), "重装 Kimi");
+    EXPECT_EQ(model.mainHookTitle(), "重装 Cursor Hook");
+    EXPECT_EQ(titles(model.otherHookButtons()), (QStringList{"claude:重装 Claude", "codex:重装 Codex", "kimi:重装 Kimi"}));
+    EXPECT_EQ(titles(model.removeHookButtons()),
+              (QStringList{"claude:移除 Claude", "cursor:移除 Cursor", "codex:移除 Codex", "kimi:移除 Kimi"}));
+
+    // No Cursor, no Kimi: the main button serves the first tool here, none is offered for an absent one.
+    control.cursorThere = control.kimiThere = false;
+    control.claudeHooks = control.codexHooks = false;
+    EXPECT_EQ(model.mainHookTool(), "claude");
+    EXPECT_EQ(model.mainHookTitle(), "安装 Claude Hook");
+    EXPECT_EQ(titles(model.otherHookButtons()), QStringList{"codex:安装 Codex"});
+    EXPECT_EQ(model.mainHookHint(), "其它 IDE 见高级设置");
+
+    // An older block reads "更新"; a file its tool cannot read offers no install.
+    AiToolStatus older{"claude", "Claude Code", "Claude", true, {HookState::older, "/h/.claude/settings.json", 3, {}, {}}, {}, {}};
+    AiToolStatus broken{"codex", "Codex", "Codex", true, {HookState::unreadable, "/h/.codex/config.toml", 0, "坏了", {}}, {}, {}};
+    control.toolList = QList<AiToolStatus>{older, broken};
+    EXPECT_EQ(model.mainHookTitle(), "更新 Claude Hook");
+    EXPECT_TRUE(model.otherHookButtons().isEmpty());
+    EXPECT_EQ(model.hookFileProblem(), "Codex：坏了");
+
+    // No tool at all: no button, and the hint says so.
+    control.toolList = QList<AiToolStatus>{};
+    EXPECT_EQ(model.mainHookTool(), "");
+    EXPECT_EQ(model.mainHookTitle(), "");
+    EXPECT_TRUE(model.otherHookButtons().isEmpty());
+    EXPECT_EQ(model.mainHookHint(), "本机没有找到 Claude Code、Cursor、Codex 或 Kimi CLI。");
+    control.toolList.reset();
 }
 
 TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
@@ -184,16 +237,31 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
         {false, Owner::qivletStudio, true, false, {"refresh", "install", handOver}, true},
         {false, Owner::qivletStudio, false, false, {"refresh", "install"}, true},
     };
+    // Only Cursor is here, its hooks current.
+    control.claudeThere = control.codexThere = control.kimiThere = false;
+    control.cursorHooks = true;
     for (const Case& c : cases) {
         control.keysProblem = c.keys ? QStringLiteral("Key3") : QString();
-        control.cursorHooks = c.unitless;
         control.serviceProblem = c.unitless ? QStringLiteral("no manager") : QString();
         setState(c.installed, c.running, c.owner);
         control.calls.clear();
         model.enableLinkage();
         EXPECT_EQ(control.calls, c.calls) << c.installed << c.running << int(c.owner) << c.unitless;
     }
-    control.cursorHooks = false;
+    // A tool here whose hooks are not current: the click brings every tool to current
+    // first, whatever else it does, also with everything else in place.
+    control.keysProblem.clear();
+    control.codexThere = true;
+    for (const auto& [owner, running, calls] :
+         {std::tuple{Owner::agentDaemon, true, QStringList{"refresh", "bringToolsToCurrent"}},
+          std::tuple{Owner::qivletStudio, true, QStringList{"refresh", "bringToolsToCurrent", handOver}},
+          std::tuple{Owner::agentDaemon, false, QStringList{"refresh", "bringToolsToCurrent", "start"}}}) {
+        setState(true, running, owner);
+        control.calls.clear();
+        model.enableLinkage();
+        EXPECT_EQ(control.calls, calls) << int(owner) << running;
+    }
+    control.codexThere = false;
     control.serviceProblem.clear();
     control.keysProblem.clear();
     // The flags are read after the refresh: one that finds the daemon running starts nothing.
@@ -214,6 +282,8 @@ TEST_F(AgentStatusPaneModelTest, EnableLinkageRefreshesThenTakesTheMissingSteps)
     model.enableLinkage();
     EXPECT_EQ(control.calls, (QStringList{"refresh", handOver}));
     control.holder.reset();
+    control.codexThere = control.claudeThere = control.kimiThere = true;
+    control.cursorHooks = false;
 }
 
 TEST_F(AgentStatusPaneModelTest, ButtonsAreDisabledWhileBusyOrWithoutTheAgentExecutable)
@@ -272,9 +342,8 @@ TEST_F(AgentStatusPaneModelTest, UninstallAsksFirstAndOnlyAYesUninstalls)
     EXPECT_TRUE(model.confirmingUninstall());
     EXPECT_TRUE(control.calls.isEmpty()) << "nothing is removed before the answer";
     EXPECT_EQ(changed.count(), 1);
-    for (const char* tool : {"Claude", "Cursor", "Codex", "Kimi"})
-        EXPECT_TRUE(model.uninstallConfirmationMessage().contains(QLatin1String(tool))) << tool;
-    EXPECT_TRUE(model.uninstallConfirmationMessage().contains("Hook"));
+    // It says what it will do here: no hook to remove yet, the unit to go.
+    EXPECT_EQ(model.uninstallConfirmationMessage(), "卸载会停用并删除 Agent 的 systemd 用户单元，键盘交回 Qivlet Studio。");
     EXPECT_EQ(model.uninstallConfirmationTitle(), "卸载 Agent？");
 
     model.answerUninstall(false);
@@ -288,6 +357,16 @@ TEST_F(AgentStatusPaneModelTest, UninstallAsksFirstAndOnlyAYesUninstalls)
     model.answerUninstall(true);
     EXPECT_FALSE(model.confirmingUninstall());
     EXPECT_EQ(control.calls, QStringList{"uninstall"});
+
+    // Hooks in two tools and no unit: those two, and nothing of a unit.
+    control.installed = false;
+    control.claudeHooks = control.codexHooks = true;
+    control.publish();
+    EXPECT_EQ(model.uninstallConfirmationMessage(),
+              "卸载会移除 Claude、Codex 里的 Qivlet Hook（这些工具回到手动批准），键盘交回 Qivlet Studio。");
+    control.installed = true;
+    EXPECT_EQ(model.uninstallConfirmationMessage(), "卸载会停用并删除 Agent 的 systemd 用户单元，同时移除 Claude、Codex "
+                                                    "里的 Qivlet Hook（这些工具回到手动批准），键盘交回 Qivlet Studio。");
 }
 
 TEST_F(AgentStatusPaneModelTest, OwnerPickerAndHookButtonsCallTheManager)
@@ -300,19 +379,18 @@ TEST_F(AgentStatusPaneModelTest, OwnerPickerAndHookButtonsCallTheManager)
     model.selectOwner(1);
     model.selectOwner(0);
     model.selectOwner(2);
-    model.installCursorHook();
-    model.installClaudeHook();
-    model.installCodexHook();
-    model.installKimiHook();
+    for (const char* tool : {"cursor", "claude", "codex", "kimi", "other"})
+        model.installHooks(QString::fromLatin1(tool));
     EXPECT_EQ(control.calls, (QStringList{"setBluetoothConnectionOwner:agentDaemon", "setBluetoothConnectionOwner:qivletStudio",
-                                          "installCursorHooksOnly", "installClaudeHooksOnly", "installCodexHooksOnly",
-                                          "installKimiHooksOnly"}));
+                                          "installToolHooks:cursor", "installToolHooks:claude", "installToolHooks:codex",
+                                          "installToolHooks:kimi"}));
 }
 
 TEST_F(AgentStatusPaneModelTest, ModeAndLeverShowWhatTheKeyboardReported)
 {
-    // No link: the initial work mode, and a lever that is not known is not automatic.
-    EXPECT_EQ(model.workModeText(), "Mode 1");
+    // No link: no mode known, and a lever that is not known is not automatic.
+    EXPECT_EQ(model.workModeText(), "—");
+    EXPECT_FALSE(model.workModeKnown());
     EXPECT_EQ(model.leverText(), "未知");
     EXPECT_FALSE(model.leverOk());
 
@@ -327,17 +405,36 @@ TEST_F(AgentStatusPaneModelTest, ModeAndLeverShowWhatTheKeyboardReported)
         SimulatedLink sim(QStringLiteral("qivletStudio"));
         sim.keyboard.pressModeKey(c.mode);
         sim.keyboard.moveLever(c.lever);
+        control.keyboard = KeyboardHolder::qivletStudio;
         QivletAgentStatusPaneModel linked(&control, &sim.connected());
         EXPECT_EQ(linked.workModeText(), c.modeText);
         EXPECT_EQ(linked.leverText(), QString::fromUtf8(c.leverText)) << c.mode << c.lever;
         EXPECT_EQ(linked.leverOk(), c.ok);
     }
 
-    // The daemon holds the keyboard and has reported no lever: unknown, not automatic.
+    // The daemon holds the keyboard and has reported no lever: unknown, not automatic;
+    // and no mode, whatever the application's link saw last.
     SimulatedLink idle(QStringLiteral("agentDaemon"));
+    idle.keyboard.pressModeKey(2);
+    control.keyboard = KeyboardHolder::agentDaemon;
     QivletAgentStatusPaneModel daemonHeld(&control, &idle.create());
     EXPECT_EQ(daemonHeld.leverText(), "未知");
     EXPECT_FALSE(daemonHeld.leverOk());
+    EXPECT_EQ(daemonHeld.workModeText(), "—");
+
+    // Its live state names the mode: that one is shown.
+    QDir().mkpath(Paths::applicationState());
+    QFile file(Paths::liveStateFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const double now = double(idle.scheduler.now().toMSecsSinceEpoch()) / 1000.0;
+    file.write(QStringLiteral(R"({"switchState":1,"workMode":0,"ts":%1})").arg(now, 0, 'f', 3).toUtf8());
+    file.close();
+    QSignalSpy changed(&daemonHeld, &QivletAgentStatusPaneModel::changed);
+    idle.link->liveState()->pollIDEStateFile();
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(daemonHeld.workModeText(), "Mode 1");
+    EXPECT_TRUE(daemonHeld.workModeKnown());
+    control.keyboard.reset();
 }
 
 TEST_F(AgentStatusPaneModelTest, CardLinksPostTheirNavigation)
@@ -374,28 +471,37 @@ TEST_F(AgentStatusPaneModelTest, AppearingRefreshesAndEveryChangeIsPublished)
 // "未安装" and never counts as hooked; Codex's badge follows its trust records.
 TEST_F(AgentStatusPaneModelTest, BadgesSayWhatIsThere)
 {
+    const auto badges = [this] {
+        QStringList out;
+        for (const QVariant& badge : model.hookBadges())
+            out << badge.toMap().value("name").toString() + "/" + badge.toMap().value("look").toString();
+        return out;
+    };
     control.kimiThere = false;
     control.cursorThere = false;
     control.publish();
-    EXPECT_EQ(model.claudeBadgeName(), "Claude");
-    EXPECT_EQ(model.cursorBadgeName(), "Cursor · 未安装");
-    EXPECT_EQ(model.codexBadgeName(), "Codex");
-    EXPECT_EQ(model.kimiBadgeName(), "Kimi · 未安装");
+    EXPECT_EQ(badges(), (QStringList{"Claude/none", "Cursor · 未安装/none", "Codex/none", "Kimi · 未安装/none"}));
 
     control.codexHooks = true;
     control.publish();
-    EXPECT_EQ(model.codexBadgeName(), "Codex · 待信任");
-    EXPECT_FALSE(model.codexHooksTrusted());
+    EXPECT_EQ(badges()[2], "Codex · 待信任/wanting");
     QSignalSpy changed(&model, &QivletAgentStatusPaneModel::changed);
     control.codexTrusted = true;
     control.publish();
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(model.codexBadgeName(), "Codex");
-    EXPECT_TRUE(model.codexHooksTrusted());
+    EXPECT_EQ(badges()[2], "Codex/current");
 
-    control.fileProblem = "Codex：/home/u/.codex/config.toml 第 3 行：字符串没有闭合，不是有效的 TOML。";
+    const auto with = [](const char* id, const char* name, const char* badge, HookState state) {
+        return AiToolStatus{id, name, badge, true, {state, "/h/f", 2, state == HookState::unreadable ? "读不了" : "", "/other/qivletconfig-agent"}, {}, {}};
+    };
+    control.toolList = QList<AiToolStatus>{with("claude", "Claude Code", "Claude", HookState::older),
+                                           with("cursor", "Cursor", "Cursor", HookState::foreign),
+                                           with("codex", "Codex", "Codex", HookState::unreadable)};
+    EXPECT_EQ(badges(), (QStringList{"Claude · 旧版/wanting", "Cursor · 另一处安装/wanting", "Codex · 文件读不了/wanting"}));
+    EXPECT_EQ(model.hookFileProblem(), "Codex：读不了");
+    control.toolList.reset();
+
     control.claudeMode = "Claude Code 2.1.358 默认 auto 模式：不弹权限框。";
-    EXPECT_EQ(model.hookFileProblem(), control.fileProblem);
     EXPECT_EQ(model.claudeModeSentence(), control.claudeMode);
 }
 
@@ -427,8 +533,8 @@ TEST_F(AgentStatusPaneModelTest, HooksComeOutWithOrWithoutTheUnit)
     EXPECT_TRUE(model.canUninstall());
     for (const char* tool : {"claude", "cursor", "codex", "kimi", "other"})
         model.removeHooks(QString::fromLatin1(tool));
-    EXPECT_EQ(control.calls, (QStringList{"removeClaudeHooksOnly", "removeCursorHooksOnly", "removeCodexHooksOnly",
-                                          "removeKimiHooksOnly"}));
+    EXPECT_EQ(control.calls, (QStringList{"removeToolHooks:claude", "removeToolHooks:cursor", "removeToolHooks:codex",
+                                          "removeToolHooks:kimi"}));
     model.uninstallDaemon();
     model.answerUninstall(true);
     EXPECT_EQ(control.calls.last(), "uninstall");

@@ -138,7 +138,8 @@ TEST_F(AgentWorkspacePaneTest, EachShowingOfTheStatusPaneRefreshesOnceAndStartsC
     expandAdvanced();
     EXPECT_TRUE(statusPane()->property("showAdvanced").toBool());
     ASSERT_TRUE(item("installedRow"));
-    EXPECT_EQ(item("workModeRow")->findChild<QQuickItem*>("statusRowValue")->property("text").toString(), "Mode 1");
+    // Nobody holds the keyboard: no mode is known.
+    EXPECT_EQ(item("workModeRow")->findChild<QQuickItem*>("statusRowValue")->property("text").toString(), "—");
 
     click("agentSegment_assistant");
     click("agentSegment_status");
@@ -159,7 +160,8 @@ TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
     EXPECT_FALSE(item("linkageButton")->isEnabled());
     EXPECT_FALSE(item("installButton")->isEnabled());
     EXPECT_FALSE(item("startStopButton"));
-    EXPECT_EQ(item("readinessDetail")->property("text").toString(), "未安装守护进程 · 蓝牙未交给 Agent");
+    EXPECT_EQ(item("readinessDetail")->property("text").toString(),
+              "未安装守护进程 · 蓝牙未交给 Agent · Claude Code 还没有装 Hook · Cursor 还没有装 Hook · Codex 还没有装 Hook · Kimi CLI 还没有装 Hook");
 
     control.executablePresent = true;
     control.calls.clear();
@@ -170,6 +172,7 @@ TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
 
     // Installed and running: stop, and uninstall, which asks first and says that
     // the tools' hooks go too.
+    control.claudeHooks = true;
     setState(true, true, BluetoothConnectionOwner::qivletStudio);
     EXPECT_FALSE(item("installButton"));
     control.calls.clear();
@@ -177,7 +180,7 @@ TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
     click("uninstallButton");
     EXPECT_EQ(control.calls, QStringList{"stop"});
     ASSERT_TRUE(item("alertMessage"));
-    EXPECT_TRUE(item("alertMessage")->property("text").toString().contains("Hook"));
+    EXPECT_TRUE(item("alertMessage")->property("text").toString().contains("移除 Claude 里的 Qivlet Hook"));
     click("alertButton_取消");
     EXPECT_FALSE(item("alertMessage"));
     EXPECT_EQ(control.calls, QStringList{"stop"});
@@ -198,12 +201,13 @@ TEST_F(AgentWorkspacePaneTest, ButtonsFollowTheAgentStateAndCallItsOperations)
     scene.settle();
     EXPECT_TRUE(item("linkageSpinner"));
     EXPECT_TRUE(item("daemonSpinner"));
-    for (const char* name : {"linkageButton", "cursorHookButton", "startStopButton", "uninstallButton", "claudeHookButton"})
+    for (const char* name : {"linkageButton", "mainHookButton", "startStopButton", "uninstallButton", "codexHookButton"})
         EXPECT_FALSE(item(name)->isEnabled()) << name;
     EXPECT_TRUE(item("ownerSegment_0")->isEnabled());
 
-    // Linked: no linkage button.
+    // Linked, every tool's hooks current: no linkage button.
     control.operationInProgress = false;
+    control.cursorHooks = control.codexHooks = control.kimiHooks = control.codexTrusted = true;
     setState(true, true, BluetoothConnectionOwner::agentDaemon);
     EXPECT_FALSE(item("linkageButton"));
     EXPECT_EQ(item("readinessTitle")->property("text").toString(), "已就绪");

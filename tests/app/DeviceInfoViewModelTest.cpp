@@ -387,7 +387,7 @@ TEST(DeviceInfoViewModel, AgentActionsReadTheStateAtThePress)
     page.model.toggleAgentRunning();
     page.model.uninstallAgent();
     EXPECT_TRUE(page.model.confirmingUninstall()) << "卸载 asks first";
-    EXPECT_EQ(page.model.uninstallConfirmationMessage(), QivletAgentStatusPaneModel::uninstallConfirmationMessage())
+    EXPECT_EQ(page.model.uninstallConfirmationMessage(), QivletAgentStatusPaneModel(&page.agent, nullptr).uninstallConfirmationMessage())
         << "the same question as on the linkage page";
     page.model.answerUninstall(true);
     EXPECT_FALSE(page.model.confirmingUninstall());
@@ -400,8 +400,8 @@ TEST(DeviceInfoViewModel, AgentActionsReadTheStateAtThePress)
     page.agent.kimiHooks = true;
     page.model.toggleHooks(QStringLiteral("kimi"));
     page.model.toggleHooks(QStringLiteral("vim"));
-    EXPECT_EQ(page.agent.calls, QStringList({"start", "stop", "uninstall", "install", "removeClaudeHooks", "refresh",
-                                             "installCursorHooksOnly", "removeKimiHooksOnly"}));
+    EXPECT_EQ(page.agent.calls, QStringList({"start", "stop", "uninstall", "install", "removeToolHooks:claude",
+                                             "installToolHooks:cursor", "removeToolHooks:kimi"}));
 
     const auto tools = page.model.hookTools();
     QStringList titles;
@@ -603,10 +603,19 @@ TEST(DeviceInfoViewModel, HookMarksSayTrustPendingAsTheLinkagePageDoes)
     page.agent.codexTrusted = false;
     page.agent.publish();
     const auto codex = [&] { return page.model.hookTools().at(2).toMap(); };
-    EXPECT_TRUE(codex().value("installed").toBool());
-    EXPECT_TRUE(codex().value("trustPending").toBool());
+    EXPECT_FALSE(codex().value("installed").toBool()) << "not yet run by Codex";
+    EXPECT_EQ(codex().value("suffix").toString(), " · 待信任");
+    EXPECT_EQ(codex().value("buttonTitle").toString(), "移除 Codex Hooks");
     page.agent.codexTrusted = true;
     page.agent.publish();
-    EXPECT_FALSE(codex().value("trustPending").toBool());
-    EXPECT_FALSE(page.model.hookTools().at(0).toMap().value("trustPending").toBool());
+    EXPECT_TRUE(codex().value("installed").toBool());
+    EXPECT_EQ(codex().value("suffix").toString(), "");
+
+    // A tool not on this machine: "未安装", and no install offered.
+    page.agent.kimiThere = false;
+    page.agent.publish();
+    const QVariantMap kimi = page.model.hookTools().at(3).toMap();
+    EXPECT_EQ(kimi.value("suffix").toString(), " · 未安装");
+    EXPECT_FALSE(kimi.value("buttonShown").toBool());
+    EXPECT_TRUE(page.model.hookTools().at(0).toMap().value("buttonShown").toBool());
 }

@@ -220,7 +220,7 @@ TEST_F(DevicePage, FormSectionsFollowTheConnectionAndTheInstallation)
     press(item("hookButton_claude"));
     press(item("agentLogButton"));
     settle();
-    EXPECT_EQ(agent.calls, QStringList({"removeCursorHooksOnly", "installClaudeHooksOnly"}));
+    EXPECT_EQ(agent.calls, QStringList({"removeToolHooks:cursor", "installToolHooks:claude"}));
     EXPECT_TRUE(model()->property("showAgentLog").toBool());
     EXPECT_TRUE(opened(popup("agentLogSheet")));
 }

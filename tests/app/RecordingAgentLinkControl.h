@@ -23,8 +23,11 @@ public:
     bool cursorThere = true;
     bool codexThere = true;
     bool kimiThere = true;
-    QString fileProblem;
+    // A Codex file its tool could not read (the tool's hooks then read unreadable).
+    QString codexFileProblem;
     QString claudeMode;
+    // The tools exactly as given; nothing: read from the flags above (hooks current).
+    std::optional<QList<AiToolStatus>> toolList;
     QString socketHeld;
     QString keysProblem;
     // Whether the pane asked for the tools' files to be watched.
@@ -58,17 +61,27 @@ public:
     bool isInstalled() const override { return installed; }
     bool isRunning() const override { return running; }
     bool isAgentBLEConnected() const override { return agentBLEConnected; }
-    bool claudeHooksInstalled() const override { return claudeHooks; }
-    bool cursorHooksInstalled() const override { return cursorHooks; }
-    bool codexHooksInstalled() const override { return codexHooks; }
-    bool kimiHooksInstalled() const override { return kimiHooks; }
-    bool codexHooksTrusted() const override { return codexTrusted; }
-    bool claudePresent() const override { return claudeThere; }
-    bool cursorPresent() const override { return cursorThere; }
-    bool codexPresent() const override { return codexThere; }
-    bool kimiPresent() const override { return kimiThere; }
-    QString hookFileProblem() const override { return fileProblem; }
-    QString claudeModeSentence() const override { return claudeMode; }
+    QList<AiToolStatus> tools() const override
+    {
+        if (toolList)
+            return *toolList;
+        const auto status = [](const char* id, const char* name, const char* badge, bool there, bool hooked) {
+            AiToolStatus tool{QString::fromLatin1(id), QString::fromLatin1(name), QString::fromLatin1(badge), there, {}, {}, {}};
+            if (there && hooked)
+                tool.hooks = {HookState::current, QStringLiteral("/home/test/") + QString::fromLatin1(id), 1, {}, {}};
+            return tool;
+        };
+        AiToolStatus claude = status("claude", "Claude Code", "Claude", claudeThere, claudeHooks);
+        if (claudeThere)
+            claude.note = claudeMode;
+        AiToolStatus codex = status("codex", "Codex", "Codex", codexThere, codexHooks);
+        if (codex.hooked())
+            codex.trusted = codexTrusted;
+        if (codexThere && !codexFileProblem.isEmpty())
+            codex.hooks = {HookState::unreadable, QStringLiteral("/home/test/.codex/config.toml"), 0, codexFileProblem, {}};
+        return {claude, status("cursor", "Cursor", "Cursor", cursorThere, cursorHooks), codex,
+                status("kimi", "Kimi CLI", "Kimi", kimiThere, kimiHooks)};
+    }
     QString socketProblem() const override { return socketHeld; }
     QString keyboardKeysProblem() const override { return keysProblem; }
     void writeKeyboardKeys() override { record(QStringLiteral("writeKeyboardKeys")); }
@@ -103,15 +116,9 @@ public:
     {
         record(QStringLiteral("setBluetoothConnectionOwner:") + BluetoothConnectionOwners::text(to));
     }
-    void installClaudeHooksOnly() override { record(QStringLiteral("installClaudeHooksOnly")); }
-    void installCursorHooksOnly() override { record(QStringLiteral("installCursorHooksOnly")); }
-    void installCodexHooksOnly() override { record(QStringLiteral("installCodexHooksOnly")); }
-    void installKimiHooksOnly() override { record(QStringLiteral("installKimiHooksOnly")); }
-    void removeCursorHooksOnly() override { record(QStringLiteral("removeCursorHooksOnly")); }
-    void removeCodexHooksOnly() override { record(QStringLiteral("removeCodexHooksOnly")); }
-    void removeKimiHooksOnly() override { record(QStringLiteral("removeKimiHooksOnly")); }
-    void removeClaudeHooks() override { record(QStringLiteral("removeClaudeHooks")); }
-    void removeClaudeHooksOnly() override { record(QStringLiteral("removeClaudeHooksOnly")); }
+    void installToolHooks(const QString& id) override { record(QStringLiteral("installToolHooks:") + id); }
+    void removeToolHooks(const QString& id) override { record(QStringLiteral("removeToolHooks:") + id); }
+    void bringToolsToCurrent() override { record(QStringLiteral("bringToolsToCurrent")); }
     QString mergeUserCursorCliConfigForShellAutoApprove() override
     {
         record(QStringLiteral("mergeUserCursorCliConfigForShellAutoApprove"));

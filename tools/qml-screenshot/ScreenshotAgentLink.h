@@ -13,14 +13,15 @@
 // A still agent link for screenshots: its flags come from a list of words
 // ("installed", "running", "ble": the daemon is connected to the keyboard, "studio":
 // the application is, "daemon", "busy", "missing", "claude", "cursor", "codex", "kimi",
-// "alert"; "fellback": the daemon is the owner but the application holds the keyboard;
+// "alert"; "claudeOlder", "cursorOlder", "codexOlder", "kimiOlder": that tool's hooks from an
+// earlier build; "noclaude", "nocursor", "nocodex", "nokimi", "notools": that tool (every tool) not on
+// this machine; "fellback": the daemon is the owner but the application holds the keyboard;
 // "anothercopy": another copy of the application on display :1 holds it (the link then
 // connects nothing);
 // "nosystemd": no user service manager answers; "lent": the keyboard lent for an edit; "startFailed": the alert of a start
 // whose daemon did not come up, with the tool's output as its details;
 // "installFailed": the alert of an install without a user service manager, the
-// hooks' results as one line per tool in its details; "nokimi": no Kimi CLI on this
-// machine; "codexBroken": Codex's file is not TOML; "claudeAuto": Claude Code decides
+// hooks' results as one line per tool in its details; "codexBroken": Codex's file is not TOML; "claudeAuto": Claude Code decides
 // by itself, as its release does by default; "foreignSocket": another user holds the
 // socket's path; "shippedKeys": the keyboard may still play its shipped reject key);
 // every operation does nothing.
@@ -34,22 +35,36 @@ public:
     bool isInstalled() const override { return has("installed"); }
     bool isRunning() const override { return has("running"); }
     bool isAgentBLEConnected() const override { return has("ble"); }
-    bool claudeHooksInstalled() const override { return has("claude"); }
-    bool cursorHooksInstalled() const override { return has("cursor"); }
-    bool codexHooksInstalled() const override { return has("codex") && !has("codexBroken"); }
-    bool codexHooksTrusted() const override { return has("codex") && !has("untrusted"); }
-    bool kimiHooksInstalled() const override { return has("kimi") && !has("nokimi"); }
-    bool kimiPresent() const override { return !has("nokimi"); }
-    QString hookFileProblem() const override
+    QList<AiToolStatus> tools() const override
     {
-        return has("codexBroken") ? QStringLiteral("Codex：/home/you/.codex/config.toml 第 12 行：同一个表被定义了两次，不是有效的 TOML。"
-                                                   "为免工具读不了自己的配置，文件未作任何改动；请修正后再试。")
-                                  : QString();
-    }
-    QString claudeModeSentence() const override
-    {
-        return has("claudeAuto") ? ClaudePermissionMode::sentence({}, QString::fromLatin1(ClaudePermissionMode::kAutoByDefaultRelease))
-                                 : QString();
+        const auto tool = [this](const char* id, const char* name, const char* badge) {
+            const QString key = QString::fromLatin1(id);
+            const bool absent = has("notools") || m_words.contains(QStringLiteral("no") + key);
+            AiToolStatus status{key, QString::fromLatin1(name), QString::fromLatin1(badge), !absent, {}, {}, {}};
+            if (absent)
+                return status;
+            const QString file = QStringLiteral("/home/you/.%1/%2").arg(key, key == QLatin1String("cursor") ? QStringLiteral("hooks.json")
+                                                                        : key == QLatin1String("claude") ? QStringLiteral("settings.json")
+                                                                                                         : QStringLiteral("config.toml"));
+            status.hooks = HookReading::noneIn(file);
+            if (m_words.contains(key))
+                status.hooks = {HookState::current, file, 40, {}, {}};
+            else if (m_words.contains(key + QStringLiteral("Older")))
+                status.hooks = {HookState::older, file, 40, {}, {}};
+            if (status.hooks.hooked() && key == QLatin1String("codex"))
+                status.trusted = !has("untrusted");
+            return status;
+        };
+        AiToolStatus claude = tool("claude", "Claude Code", "Claude");
+        if (claude.present && has("claudeAuto"))
+            claude.note = ClaudePermissionMode::sentence({}, QString::fromLatin1(ClaudePermissionMode::kAutoByDefaultRelease));
+        AiToolStatus codex = tool("codex", "Codex", "Codex");
+        if (codex.present && has("codexBroken"))
+            codex.hooks = {HookState::unreadable, QStringLiteral("/home/you/.codex/config.toml"), 12,
+                           QStringLiteral("/home/you/.codex/config.toml 第 12 行：同一个表被定义了两次，不是有效的 TOML。"
+                                          "为免工具读不了自己的配置，文件未作任何改动；请修正后再试。"),
+                           {}};
+        return {claude, tool("cursor", "Cursor", "Cursor"), codex, tool("kimi", "Kimi CLI", "Kimi")};
     }
     QString keyboardKeysProblem() const override
     {
@@ -135,14 +150,9 @@ public:
     void stop() override {}
     void uninstall() override {}
     void setBluetoothConnectionOwner(BluetoothConnectionOwner) override {}
-    void installClaudeHooksOnly() override {}
-    void installCursorHooksOnly() override {}
-    void installCodexHooksOnly() override {}
-    void installKimiHooksOnly() override {}
-    void removeCursorHooksOnly() override {}
-    void removeCodexHooksOnly() override {}
-    void removeKimiHooksOnly() override {}
-    void removeClaudeHooks() override {}
+    void installToolHooks(const QString&) override {}
+    void removeToolHooks(const QString&) override {}
+    void bringToolsToCurrent() override {}
     QString mergeUserCursorCliConfigForShellAutoApprove() override { return {}; }
     QString mergeUserCursorPermissionsJsonForAgentTUI() override { return {}; }
 

@@ -20,18 +20,10 @@ QString AgentAssistantTools::run(AgentAssistantIntent intent)
         return helpText();
     case I::enableLinkage:
         return enableLinkage();
-    case I::installCursorHook:
-        m_control.installCursorHooksOnly();
-        return hookInstallReply(QStringLiteral("Cursor"), &AgentLinkControl::cursorHooksInstalled);
-    case I::installClaudeHook:
-        m_control.installClaudeHooksOnly();
-        return hookInstallReply(QStringLiteral("Claude"), &AgentLinkControl::claudeHooksInstalled);
-    case I::installCodexHook:
-        m_control.installCodexHooksOnly();
-        return hookInstallReply(QStringLiteral("Codex"), &AgentLinkControl::codexHooksInstalled);
-    case I::installKimiHook:
-        m_control.installKimiHooksOnly();
-        return hookInstallReply(QStringLiteral("Kimi"), &AgentLinkControl::kimiHooksInstalled);
+    case I::installCursorHook: return installHooks(QStringLiteral("cursor"));
+    case I::installClaudeHook: return installHooks(QStringLiteral("claude"));
+    case I::installCodexHook: return installHooks(QStringLiteral("codex"));
+    case I::installKimiHook: return installHooks(QStringLiteral("kimi"));
     case I::giveBluetoothToAgent:
         if (!m_control.isInstalled())
             return QStringLiteral("还没装守护进程。可以说「一键启用联动」，装好后再把蓝牙交给它。");
@@ -118,13 +110,9 @@ QString AgentAssistantTools::statusSummary() const
     }
 
     QStringList hooks;
-    const std::pair<bool, const char*> tools[] = {{c.claudeHooksInstalled(), "Claude"},
-                                                  {c.cursorHooksInstalled(), "Cursor"},
-                                                  {c.codexHooksInstalled(), "Codex"},
-                                                  {c.kimiHooksInstalled(), "Kimi"}};
-    for (const auto& [installed, name] : tools)
-        if (installed)
-            hooks << QString::fromLatin1(name);
+    for (const AiToolStatus& tool : c.tools())
+        if (tool.hooked())
+            hooks << tool.badgeName;
     text += QStringLiteral("。\n")
             + (hooks.isEmpty() ? QStringLiteral("尚未安装任何 Hook") : QStringLiteral("Hook：") + hooks.join(QStringLiteral(" · ")));
 
@@ -143,8 +131,10 @@ QString AgentAssistantTools::statusSummary() const
     return text;
 }
 
-QString AgentAssistantTools::hookInstallReply(const QString& tool, bool (AgentLinkControl::*installed)() const)
+QString AgentAssistantTools::installHooks(const QString& id)
 {
+    m_control.installToolHooks(id);
+    const QString tool = m_control.tool(id).value_or(AiToolStatus{}).badgeName;
     // Still running: its outcome comes as the link's alert, on the linkage page.
     if (m_control.isAgentOperationInProgress())
         return QStringLiteral("正在安装 %1 Hooks，结果会在「联动」页提示。").arg(tool);
@@ -154,7 +144,7 @@ QString AgentAssistantTools::hookInstallReply(const QString& tool, bool (AgentLi
         m_control.dismissAgentUserAlert();
         return *outcome;
     }
-    return (m_control.*installed)() ? QStringLiteral("%1 Hooks 已安装。").arg(tool)
+    return m_control.hooked(id) ? QStringLiteral("%1 Hooks 已安装。").arg(tool)
                                     : QStringLiteral("没有装上 %1 Hooks，也没有得到原因；可到「联动」页查看日志。").arg(tool);
 }
 

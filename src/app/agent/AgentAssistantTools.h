@@ -31,8 +31,8 @@ public:
 private:
     QString statusSummary() const;
     QString enableLinkage();
-    // After a tool's hook install: the manager's words of its outcome.
-    QString hookInstallReply(const QString& tool, bool (AgentLinkControl::*installed)() const);
+    // Installs the hooks of the tool of that id; the manager's words of its outcome.
+    QString installHooks(const QString& id);
     void openHardware(QivletStudioPart part);
 
     AgentLinkControl& m_control;

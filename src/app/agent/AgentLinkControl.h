@@ -1,9 +1,11 @@
 #pragma once
 
+#include "agentmanager/AiToolStatus.h"
 #include "agentmanager/BluetoothConnectionOwner.h"
 #include "agentmanager/KeyboardHolder.h"
 #include "platform/KeyboardClaim.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -23,17 +25,13 @@ class AgentLinkControl : public QObject {
     Q_PROPERTY(bool isInstalled READ isInstalled NOTIFY changed)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
     Q_PROPERTY(bool isAgentBLEConnected READ isAgentBLEConnected NOTIFY changed)
+    // Each tool on this machine holds hooks of ours (tools()); Codex trusts them.
     Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY changed)
     Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
     Q_PROPERTY(bool hooksInstalled READ hooksInstalled NOTIFY changed)
-    // Each tool is on this machine; one that is not reads "未安装" and never counts as hooked.
-    Q_PROPERTY(bool claudePresent READ claudePresent NOTIFY changed)
-    Q_PROPERTY(bool cursorPresent READ cursorPresent NOTIFY changed)
-    Q_PROPERTY(bool codexPresent READ codexPresent NOTIFY changed)
-    Q_PROPERTY(bool kimiPresent READ kimiPresent NOTIFY changed)
     // One line per tool whose own file its tool could not read (nothing is written into it).
     Q_PROPERTY(QString hookFileProblem READ hookFileProblem NOTIFY changed)
     // What Claude Code's own permission mode means for the lever; empty without Claude Code.
@@ -74,18 +72,21 @@ public:
     virtual bool isRunning() const = 0;
     // The daemon's last status said it holds the keyboard.
     virtual bool isAgentBLEConnected() const = 0;
-    virtual bool claudeHooksInstalled() const = 0;
-    virtual bool cursorHooksInstalled() const = 0;
-    virtual bool codexHooksInstalled() const = 0;
+    // The AI tools as of the last refresh, in the table's order (AiToolTable): each one
+    // on this machine or not, what its file holds of our hooks, its trust in them.
+    virtual QList<AiToolStatus> tools() const = 0;
+    // The tool of that id ("claude", "cursor", "codex", "kimi"); nothing for none.
+    std::optional<AiToolStatus> tool(const QString& id) const;
+    // The tool is on this machine and holds hooks of ours, whatever their age.
+    bool hooked(const QString& id) const { return tool(id).value_or(AiToolStatus{}).hooked(); }
+    bool claudeHooksInstalled() const { return hooked(QStringLiteral("claude")); }
+    bool cursorHooksInstalled() const { return hooked(QStringLiteral("cursor")); }
+    bool codexHooksInstalled() const { return hooked(QStringLiteral("codex")); }
+    bool kimiHooksInstalled() const { return hooked(QStringLiteral("kimi")); }
     // Codex's own files show it trusts every one of our hooks (it runs none before).
-    virtual bool codexHooksTrusted() const { return codexHooksInstalled(); }
-    virtual bool kimiHooksInstalled() const = 0;
-    virtual bool claudePresent() const { return true; }
-    virtual bool cursorPresent() const { return true; }
-    virtual bool codexPresent() const { return true; }
-    virtual bool kimiPresent() const { return true; }
-    virtual QString hookFileProblem() const { return {}; }
-    virtual QString claudeModeSentence() const { return {}; }
+    bool codexHooksTrusted() const { return tool(QStringLiteral("codex")).value_or(AiToolStatus{}).trusted.value_or(false); }
+    QString hookFileProblem() const;
+    QString claudeModeSentence() const { return tool(QStringLiteral("claude")).value_or(AiToolStatus{}).note; }
     virtual QString socketProblem() const { return {}; }
     // The running daemon said it cannot write its live-state file: the sentence for the
     // linkage page; empty otherwise.
@@ -94,10 +95,7 @@ public:
     // While a view shows the hooks' state, the tools' files are watched so that what
     // the tools record there (Codex's trust) shows at once.
     virtual void setToolFilesWatched(bool watched) { Q_UNUSED(watched); }
-    bool hooksInstalled() const
-    {
-        return claudeHooksInstalled() || cursorHooksInstalled() || codexHooksInstalled() || kimiHooksInstalled();
-    }
+    bool hooksInstalled() const;
     virtual BluetoothConnectionOwner bluetoothConnectionOwner() const = 0;
     QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(bluetoothConnectionOwner()); }
     virtual BluetoothConnectionOwner bluetoothHolder() const { return bluetoothConnectionOwner(); }
@@ -146,21 +144,16 @@ public:
         if (const auto known = BluetoothConnectionOwners::fromText(owner))
             setBluetoothConnectionOwner(*known);
     }
-    // Each reports in agentUserAlert and refreshes.
-    Q_INVOKABLE virtual void installClaudeHooksOnly() = 0;
-    Q_INVOKABLE virtual void installCursorHooksOnly() = 0;
-    Q_INVOKABLE virtual void installCodexHooksOnly() = 0;
-    Q_INVOKABLE virtual void installKimiHooksOnly() = 0;
-    Q_INVOKABLE virtual void removeCursorHooksOnly() = 0;
-    // Reports in agentUserAlert and refreshes, as the other removals do.
-    Q_INVOKABLE virtual void removeClaudeHooksOnly() { removeClaudeHooks(); }
-    Q_INVOKABLE virtual void removeCodexHooksOnly() = 0;
-    Q_INVOKABLE virtual void removeKimiHooksOnly() = 0;
+    // One tool's hooks by its id, installed (or renewed) or removed; each reports in
+    // agentUserAlert and refreshes.
+    Q_INVOKABLE virtual void installToolHooks(const QString& id) = 0;
+    Q_INVOKABLE virtual void removeToolHooks(const QString& id) = 0;
+    // Every tool on this machine brought to current (installed, renewed, or left as it
+    // is); reports per tool in agentUserAlert where something was to do, and refreshes.
+    Q_INVOKABLE virtual void bringToolsToCurrent() = 0;
     // Puts right what keyboardKeysProblem names, borrowing the keyboard from the daemon
     // for it where needed; nothing here waits for it.
     Q_INVOKABLE virtual void writeKeyboardKeys() {}
-    // Strips the system's commands from Claude Code's settings; no alert, no refresh.
-    Q_INVOKABLE virtual void removeClaudeHooks() = 0;
     // The one-shot merges into Cursor's permission files; the text reports the outcome.
     Q_INVOKABLE virtual QString mergeUserCursorCliConfigForShellAutoApprove() = 0;
     Q_INVOKABLE virtual QString mergeUserCursorPermissionsJsonForAgentTUI() = 0;

@@ -2,6 +2,8 @@
 
 #include "app/agent/AgentLinkControl.h"
 
+#include <algorithm>
+
 namespace AgentLinkage {
 
 namespace {
@@ -22,18 +24,27 @@ void writeKeysTheKeyboardShouldNotKeep(AgentLinkControl& control)
 
 }  // namespace
 
+bool toolsWanting(const AgentLinkControl& control)
+{
+    const QList<AiToolStatus> tools = control.tools();
+    return std::any_of(tools.cbegin(), tools.cend(), [](const AiToolStatus& tool) { return tool.wanting(); });
+}
+
 bool isReady(const AgentLinkControl& control)
 {
     return installedOrUnitless(control) && control.isRunning()
-           && control.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon && control.keyboardKeysProblem().isEmpty();
+           && control.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon && control.keyboardKeysProblem().isEmpty()
+           && !toolsWanting(control);
 }
 
 bool isEnabled(const AgentLinkControl& control)
 {
     // Without a unit there is something to install, unless none can run and a daemon
-    // started by hand already serves the installed hooks.
+    // started by hand already serves the installed hooks (or there is no tool to hook).
+    const QList<AiToolStatus> tools = control.tools();
+    const bool noTool = std::none_of(tools.cbegin(), tools.cend(), [](const AiToolStatus& tool) { return tool.present; });
     const bool unitlessAndServed =
-        !control.serviceManagerProblem().isEmpty() && control.hooksInstalled() && control.isRunning();
+        !control.serviceManagerProblem().isEmpty() && (control.hooksInstalled() || noTool) && control.isRunning();
     return control.isInstalled() || unitlessAndServed;
 }
 
@@ -49,6 +60,9 @@ Step enable(AgentLinkControl& control)
             writeKeysTheKeyboardShouldNotKeep(control);
         return Step::install;
     }
+    // Every tool on this machine is brought to current; current ones are left alone.
+    if (toolsWanting(control))
+        control.bringToolsToCurrent();
     // A hand-over loads and starts the daemon itself, and tells of its failure.
     if (handOver) {
         control.setBluetoothConnectionOwner(BluetoothConnectionOwner::agentDaemon);

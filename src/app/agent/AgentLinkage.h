@@ -9,8 +9,12 @@ class AgentLinkControl;
 namespace AgentLinkage {
 
 // Installed, running and given the keyboard, read in that order, with no key of the
-// keyboard left that answers a tool wrongly (keyboardKeysProblem).
+// keyboard left that answers a tool wrongly (keyboardKeysProblem), and every AI tool
+// on this machine running our hooks as this build writes them (trusted where the
+// tool asks for trust).
 bool isReady(const AgentLinkControl& control);
+// Some AI tool on this machine still waits for its hooks (AiToolStatus::wanting).
+bool toolsWanting(const AgentLinkControl& control);
 // The one-click linkage's install is done: the unit installed, or, where no unit can
 // be, a daemon started by hand serves the installed hooks. The studio borrowing the
 // keyboard for an edit leaves it enabled.
@@ -19,8 +23,9 @@ bool isEnabled(const AgentLinkControl& control);
 enum class Step { install, handOver };
 
 // The one-click linkage on the control's current flags (refresh first when they may
-// be stale): without the unit it installs (the unit where it can be, the hooks), and
-// a daemon that already runs is handed Bluetooth in the same click; otherwise it
+// be stale): without the unit it installs (the unit where it can be, every tool's
+// hooks), and a daemon that already runs is handed Bluetooth in the same click;
+// otherwise it brings every tool that waits to current (bringToolsToCurrent) and
 // hands Bluetooth to the daemon (which starts it), or, when the daemon holds it
 // already, starts the daemon when it is not running. A hand-over writes the keys the
 // keyboard should not keep first; with the daemon holding the keyboard they are

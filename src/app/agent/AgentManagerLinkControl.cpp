@@ -13,14 +13,11 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
     : AgentLinkControl(parent), m_manager(manager), m_link(link)
 {
     for (auto signal : {&AgentManager::isInstalledChanged, &AgentManager::isRunningChanged,
-                        &AgentManager::isAgentBLEConnectedChanged, &AgentManager::claudeHooksInstalledChanged,
-                        &AgentManager::cursorHooksInstalledChanged, &AgentManager::codexHooksInstalledChanged,
-                        &AgentManager::kimiHooksInstalledChanged, &AgentManager::bluetoothConnectionOwnerChanged,
-                        &AgentManager::bluetoothHolderChanged, &AgentManager::keyboardHolderChanged,
-                        &AgentManager::serviceManagerProblemChanged, &AgentManager::keyboardLentChanged,
-                        &AgentManager::agentUserAlertChanged, &AgentManager::isAgentOperationInProgressChanged,
-                        &AgentManager::keyboardProblemChanged, &AgentManager::toolsPresentChanged,
-                        &AgentManager::hookFileProblemChanged, &AgentManager::claudeModeSentenceChanged,
+                        &AgentManager::isAgentBLEConnectedChanged, &AgentManager::toolsChanged,
+                        &AgentManager::bluetoothConnectionOwnerChanged, &AgentManager::bluetoothHolderChanged,
+                        &AgentManager::keyboardHolderChanged, &AgentManager::serviceManagerProblemChanged,
+                        &AgentManager::keyboardLentChanged, &AgentManager::agentUserAlertChanged,
+                        &AgentManager::isAgentOperationInProgressChanged, &AgentManager::keyboardProblemChanged,
                         &AgentManager::socketProblemChanged, &AgentManager::liveStateProblemChanged})
         connect(&m_manager, signal, this, &AgentLinkControl::changed);
     testExecutable();
@@ -29,17 +26,7 @@ AgentManagerLinkControl::AgentManagerLinkControl(AgentManager& manager, QivletBL
 bool AgentManagerLinkControl::isInstalled() const { return m_manager.isInstalled(); }
 bool AgentManagerLinkControl::isRunning() const { return m_manager.isRunning(); }
 bool AgentManagerLinkControl::isAgentBLEConnected() const { return m_manager.isAgentBLEConnected(); }
-bool AgentManagerLinkControl::claudeHooksInstalled() const { return m_manager.claudeHooksInstalled(); }
-bool AgentManagerLinkControl::cursorHooksInstalled() const { return m_manager.cursorHooksInstalled(); }
-bool AgentManagerLinkControl::codexHooksInstalled() const { return m_manager.codexHooksInstalled(); }
-bool AgentManagerLinkControl::codexHooksTrusted() const { return m_manager.codexHooksTrusted(); }
-bool AgentManagerLinkControl::kimiHooksInstalled() const { return m_manager.kimiHooksInstalled(); }
-bool AgentManagerLinkControl::claudePresent() const { return m_manager.claudePresent(); }
-bool AgentManagerLinkControl::cursorPresent() const { return m_manager.cursorPresent(); }
-bool AgentManagerLinkControl::codexPresent() const { return m_manager.codexPresent(); }
-bool AgentManagerLinkControl::kimiPresent() const { return m_manager.kimiPresent(); }
-QString AgentManagerLinkControl::hookFileProblem() const { return m_manager.hookFileProblem(); }
-QString AgentManagerLinkControl::claudeModeSentence() const { return m_manager.claudeModeSentence(); }
+QList<AiToolStatus> AgentManagerLinkControl::tools() const { return m_manager.tools(); }
 QString AgentManagerLinkControl::socketProblem() const { return m_manager.socketProblem(); }
 QString AgentManagerLinkControl::liveStateProblem() const { return m_manager.liveStateProblem(); }
 void AgentManagerLinkControl::setToolFilesWatched(bool watched) { m_manager.watchToolFiles(watched); }
@@ -113,15 +100,9 @@ void AgentManagerLinkControl::readKeyboardKeys()
     emit changed();
 }
 
-void AgentManagerLinkControl::installClaudeHooksOnly() { m_manager.installClaudeHooksOnly(); }
-void AgentManagerLinkControl::installCursorHooksOnly() { m_manager.installCursorHooksOnly(); }
-void AgentManagerLinkControl::installCodexHooksOnly() { m_manager.installCodexHooksOnly(); }
-void AgentManagerLinkControl::installKimiHooksOnly() { m_manager.installKimiHooksOnly(); }
-void AgentManagerLinkControl::removeCursorHooksOnly() { m_manager.removeCursorHooksOnly(); }
-void AgentManagerLinkControl::removeClaudeHooksOnly() { m_manager.removeClaudeHooksOnly(); }
-void AgentManagerLinkControl::removeCodexHooksOnly() { m_manager.removeCodexHooksOnly(); }
-void AgentManagerLinkControl::removeKimiHooksOnly() { m_manager.removeKimiHooksOnly(); }
-void AgentManagerLinkControl::removeClaudeHooks() { m_manager.removeClaudeHooks(); }
+void AgentManagerLinkControl::installToolHooks(const QString& id) { m_manager.installToolHooks(id); }
+void AgentManagerLinkControl::removeToolHooks(const QString& id) { m_manager.removeToolHooks(id); }
+void AgentManagerLinkControl::bringToolsToCurrent() { m_manager.bringToolsToCurrent(); }
 
 QString AgentManagerLinkControl::mergeUserCursorCliConfigForShellAutoApprove()
 {

@@ -36,17 +36,7 @@ public:
     bool isInstalled() const override;
     bool isRunning() const override;
     bool isAgentBLEConnected() const override;
-    bool claudeHooksInstalled() const override;
-    bool cursorHooksInstalled() const override;
-    bool codexHooksInstalled() const override;
-    bool codexHooksTrusted() const override;
-    bool kimiHooksInstalled() const override;
-    bool claudePresent() const override;
-    bool cursorPresent() const override;
-    bool codexPresent() const override;
-    bool kimiPresent() const override;
-    QString hookFileProblem() const override;
-    QString claudeModeSentence() const override;
+    QList<AiToolStatus> tools() const override;
     QString socketProblem() const override;
     QString liveStateProblem() const override;
     QString keyboardKeysProblem() const override { return m_keyboardKeysProblem; }
@@ -73,15 +63,9 @@ public:
     void stop() override;
     void uninstall() override;
     void setBluetoothConnectionOwner(BluetoothConnectionOwner owner) override;
-    void installClaudeHooksOnly() override;
-    void installCursorHooksOnly() override;
-    void installCodexHooksOnly() override;
-    void installKimiHooksOnly() override;
-    void removeCursorHooksOnly() override;
-    void removeClaudeHooksOnly() override;
-    void removeCodexHooksOnly() override;
-    void removeKimiHooksOnly() override;
-    void removeClaudeHooks() override;
+    void installToolHooks(const QString& id) override;
+    void removeToolHooks(const QString& id) override;
+    void bringToolsToCurrent() override;
     QString mergeUserCursorCliConfigForShellAutoApprove() override;
     QString mergeUserCursorPermissionsJsonForAgentTUI() override;
 

@@ -5,12 +5,13 @@
 class AgentLinkControl;
 
 // What "卸载" asks before it acts, on the linkage page and on the device page alike:
-// the uninstall also takes the hooks out of every AI tool listed there. A page's
-// model holds one and shows the question while it is open.
+// what the uninstall does on this machine (the unit, where there is one, and the
+// hooks of the tools that hold ours). A page's model holds one and shows the
+// question while it is open.
 class AgentUninstallConfirmation {
 public:
     static QString title();
-    static QString message();
+    static QString message(const AgentLinkControl* control);
 
     bool isOpen() const { return m_open; }
     // "卸载" pressed: opens the question unless it is open or there is no agent link;

@@ -91,17 +91,22 @@ ColumnLayout {
         }
     }
 
-    // A tool's name after a green check when its hooks are installed, else an empty circle.
+    // A tool's name after a green check when its hooks are current, an orange mark
+    // when they wait for something (the name says what), else an empty circle.
     component HookBadge: RowLayout {
         id: badge
         property string name
-        property bool installed
+        // "current", "wanting" or "none" (the model's hookBadges).
+        property string look
         spacing: 4
 
         QivletSymbol {
-            name: badge.installed ? "checkmark.circle.fill" : "circle"
+            objectName: "hookSymbol"
+            name: badge.look === "current" ? "checkmark.circle.fill"
+                : badge.look === "wanting" ? "exclamationmark.circle.fill" : "circle"
             size: 11
-            color: badge.installed ? QivletSystemColors.green : QivletSettingsTheme.tertiaryText
+            color: badge.look === "current" ? QivletSystemColors.green
+                 : badge.look === "wanting" ? QivletSystemColors.orange : QivletSettingsTheme.tertiaryText
         }
         Text {
             text: badge.name
@@ -381,12 +386,18 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 10
 
-                RowLayout {
+                Flow {
+                    Layout.fillWidth: true
                     spacing: 10
-                    HookBadge { objectName: "hookBadge_claude"; name: linkage.claudeBadgeName; installed: linkage.claudeHooksInstalled }
-                    HookBadge { objectName: "hookBadge_cursor"; name: linkage.cursorBadgeName; installed: linkage.cursorHooksInstalled }
-                    HookBadge { objectName: "hookBadge_codex"; name: linkage.codexBadgeName; installed: linkage.codexHooksInstalled }
-                    HookBadge { objectName: "hookBadge_kimi"; name: linkage.kimiBadgeName; installed: linkage.kimiHooksInstalled }
+                    Repeater {
+                        model: linkage.hookBadges
+                        delegate: HookBadge {
+                            required property var modelData
+                            objectName: "hookBadge_" + modelData.tool
+                            name: modelData.name
+                            look: modelData.look
+                        }
+                    }
                 }
                 // A tool's own file that its tool cannot read: named with its line; nothing was written into it.
                 Text {
@@ -411,8 +422,10 @@ ColumnLayout {
                     color: QivletSettingsTheme.secondaryText
                 }
                 Text {
+                    objectName: "mainHookHint"
+                    visible: text.length > 0
                     Layout.fillWidth: true
-                    text: "最常用 Cursor；其它 IDE 见高级设置"
+                    text: linkage.mainHookHint
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: QivletUI.systemFont(11)
@@ -421,10 +434,11 @@ ColumnLayout {
             }
 
             QivletPrimaryButton {
-                objectName: "cursorHookButton"
-                text: linkage.cursorHookTitle
+                objectName: "mainHookButton"
+                visible: linkage.mainHookTool.length > 0
+                text: linkage.mainHookTitle
                 enabled: !linkage.operationInProgress
-                onClicked: linkage.installCursorHook()
+                onClicked: linkage.installHooks(linkage.mainHookTool)
             }
         }
     }
@@ -507,7 +521,9 @@ ColumnLayout {
                 Layout.fillWidth: true
                 sectionTitle: "其它 IDE Hooks"
 
+                // The other tools on this machine; a line says so when there is none.
                 RowLayout {
+                    objectName: "otherHooksRow"
                     Layout.fillWidth: true
                     Layout.leftMargin: 18
                     Layout.rightMargin: 18
@@ -516,9 +532,26 @@ ColumnLayout {
                     spacing: 8
                     enabled: !linkage.operationInProgress
 
-                    CardButton { objectName: "claudeHookButton"; small: true; text: linkage.claudeHookTitle; onClicked: linkage.installClaudeHook() }
-                    CardButton { objectName: "codexHookButton"; small: true; text: linkage.codexHookTitle; onClicked: linkage.installCodexHook() }
-                    CardButton { objectName: "kimiHookButton"; small: true; text: linkage.kimiHookTitle; onClicked: linkage.installKimiHook() }
+                    Repeater {
+                        model: linkage.otherHookButtons
+                        delegate: CardButton {
+                            required property var modelData
+                            objectName: modelData.tool + "HookButton"
+                            small: true
+                            text: modelData.title
+                            onClicked: linkage.installHooks(modelData.tool)
+                        }
+                    }
+                    Text {
+                        objectName: "noOtherHooks"
+                        visible: linkage.otherHookButtons.length === 0
+                        Layout.fillWidth: true
+                        text: "本机没有其它 AI 工具可装 Hook。"
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: QivletUI.systemFont(11)
+                        color: QivletSettingsTheme.tertiaryText
+                    }
                     Item { Layout.fillWidth: true }
                 }
                 // Each tool's hooks out of its file, whether or not a service manager runs the daemon.
@@ -532,10 +565,17 @@ ColumnLayout {
                     spacing: 8
                     enabled: !linkage.operationInProgress
 
-                    CardButton { objectName: "removeClaudeButton"; small: true; destructive: true; visible: linkage.claudeHooksInstalled; text: "移除 Claude"; onClicked: linkage.removeHooks("claude") }
-                    CardButton { objectName: "removeCursorButton"; small: true; destructive: true; visible: linkage.cursorHooksInstalled; text: "移除 Cursor"; onClicked: linkage.removeHooks("cursor") }
-                    CardButton { objectName: "removeCodexButton"; small: true; destructive: true; visible: linkage.codexHooksInstalled; text: "移除 Codex"; onClicked: linkage.removeHooks("codex") }
-                    CardButton { objectName: "removeKimiButton"; small: true; destructive: true; visible: linkage.kimiHooksInstalled; text: "移除 Kimi"; onClicked: linkage.removeHooks("kimi") }
+                    Repeater {
+                        model: linkage.removeHookButtons
+                        delegate: CardButton {
+                            required property var modelData
+                            objectName: "remove_" + modelData.tool + "_button"
+                            small: true
+                            destructive: true
+                            text: modelData.title
+                            onClicked: linkage.removeHooks(modelData.tool)
+                        }
+                    }
                     Item { Layout.fillWidth: true }
                 }
             }
@@ -544,7 +584,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 sectionTitle: "Mode · 批准"
 
-                StatusRow { objectName: "workModeRow"; title: "工作模式"; value: linkage.workModeText; ok: true }
+                StatusRow { objectName: "workModeRow"; title: "工作模式"; value: linkage.workModeText; ok: linkage.workModeKnown }
                 QivletSettingsCardDivider {}
                 StatusRow { objectName: "leverRow"; title: "拨杆"; value: linkage.leverText; ok: linkage.leverOk }
                 RowButton {

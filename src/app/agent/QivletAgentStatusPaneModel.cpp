@@ -2,10 +2,13 @@
 
 #include "app/agent/AgentLinkObservation.h"
 #include "app/agent/AgentLinkage.h"
-#include "app/agent/AgentUninstallConfirmation.h"
+#include "agentmanager/AiToolTexts.h"
 #include "keyboard/QivletLiveState.h"
 #include "navigation/StudioNavigationRouter.h"
 
+#include <QVariantMap>
+
+#include <algorithm>
 #include <optional>
 
 QivletAgentStatusPaneModel::QivletAgentStatusPaneModel(QObject* parent) : QObject(parent) {}
@@ -44,8 +47,10 @@ void QivletAgentStatusPaneModel::setBleManager(QivletBLEManager* bleManager)
     m_bleManager = bleManager;
     if (m_bleManager) {
         connect(m_bleManager, &QivletBLEManager::workModeChanged, this, &QivletAgentStatusPaneModel::changed);
-        connect(m_bleManager->liveState(), &QivletLiveState::effectiveSwitchStateChanged, this,
-                &QivletAgentStatusPaneModel::changed);
+        connect(m_bleManager, &QivletBLEManager::isConnectedChanged, this, &QivletAgentStatusPaneModel::changed);
+        for (auto signal : {&QivletLiveState::effectiveSwitchStateChanged, &QivletLiveState::effectiveSwitchSourceChanged,
+                            &QivletLiveState::agentWorkModeChanged})
+            connect(m_bleManager->liveState(), signal, this, &QivletAgentStatusPaneModel::changed);
     }
     emit bleManagerChanged();
     emit changed();
@@ -58,9 +63,15 @@ bool QivletAgentStatusPaneModel::flag(bool (AgentLinkControl::*read)() const) co
 
 bool QivletAgentStatusPaneModel::isLinkageReady() const { return m_control && AgentLinkage::isReady(*m_control); }
 
+QList<AiToolStatus> QivletAgentStatusPaneModel::tools() const
+{
+    return m_control ? m_control->tools() : QList<AiToolStatus>();
+}
+
 bool QivletAgentStatusPaneModel::hasAnyHook() const
 {
-    return claudeHooksInstalled() || cursorHooksInstalled() || codexHooksInstalled() || kimiHooksInstalled();
+    const QList<AiToolStatus> all = tools();
+    return std::any_of(all.cbegin(), all.cend(), [](const AiToolStatus& tool) { return tool.hooked(); });
 }
 
 QString QivletAgentStatusPaneModel::readinessTitle() const
@@ -74,8 +85,10 @@ QString QivletAgentStatusPaneModel::readinessDetail() const
         // Given the keyboard is not holding it: said as it is, like every other view.
         if (!isAgentBLEConnected())
             return QStringLiteral("守护进程运行中，蓝牙已交给 Agent，但它还没连上键盘：请确认键盘已开机、就在附近。");
+        // Ready with every tool's hooks current: none without hooks is a machine without tools.
         return hasAnyHook() ? QStringLiteral("守护进程运行中，蓝牙由 Agent 占用，Hook 已就绪。")
-                            : QStringLiteral("守护与蓝牙已就绪。建议安装 Cursor Hook，IDE 才能驱动灯条。");
+                            : QStringLiteral("守护与蓝牙已就绪。本机还没有 Claude Code、Cursor、Codex 或 Kimi CLI；"
+                                             "装好其中一个，这里会提示为它安装 Hook。");
     }
     // A socket path another user holds stops every start: said first and alone.
     if (m_control && !m_control->socketProblem().isEmpty() && !isRunning())
@@ -93,6 +106,9 @@ QString QivletAgentStatusPaneModel::readinessDetail() const
         problems << QStringLiteral("蓝牙未交给 Agent");
     if (m_control && !m_control->keyboardKeysProblem().isEmpty())
         problems << m_control->keyboardKeysProblem();
+    for (const AiToolStatus& tool : tools())
+        if (tool.wanting())
+            problems << AiToolTexts::wanting(tool);
     return problems.join(QStringLiteral(" \u00B7 "));
 }
 
@@ -111,25 +127,86 @@ int QivletAgentStatusPaneModel::ownerIndex() const
     return m_control && m_control->bluetoothHolder() == BluetoothConnectionOwner::agentDaemon ? 1 : 0;
 }
 
-bool QivletAgentStatusPaneModel::claudeHooksInstalled() const { return flag(&AgentLinkControl::claudeHooksInstalled); }
-bool QivletAgentStatusPaneModel::cursorHooksInstalled() const { return flag(&AgentLinkControl::cursorHooksInstalled); }
-bool QivletAgentStatusPaneModel::codexHooksInstalled() const { return flag(&AgentLinkControl::codexHooksInstalled); }
 namespace {
-QString badge(const char* name, bool present)
+
+// A tool on this machine whose file its tool can read: its hooks can be installed.
+bool installable(const AiToolStatus& tool) { return tool.present && tool.hooks.state != HookState::unreadable; }
+
+// "安装 X", "重装 X" (as this build writes them) or "更新 X" (older, another installation's).
+QString installTitle(const AiToolStatus& tool)
 {
-    return QString::fromLatin1(name) + (present ? QString() : QStringLiteral(" · 未安装"));
+    if (!tool.hooked())
+        return QStringLiteral("安装 ") + tool.badgeName;
+    return (tool.hooks.state == HookState::current ? QStringLiteral("重装 ") : QStringLiteral("更新 ")) + tool.badgeName;
 }
+
+QVariantMap button(const AiToolStatus& tool, const QString& title)
+{
+    return {{QStringLiteral("tool"), tool.id}, {QStringLiteral("title"), title}};
+}
+
 }  // namespace
 
-QString QivletAgentStatusPaneModel::claudeBadgeName() const { return badge("Claude", flag(&AgentLinkControl::claudePresent)); }
-QString QivletAgentStatusPaneModel::cursorBadgeName() const { return badge("Cursor", flag(&AgentLinkControl::cursorPresent)); }
-QString QivletAgentStatusPaneModel::codexBadgeName() const
+QVariantList QivletAgentStatusPaneModel::hookBadges() const
 {
-    return codexHooksInstalled() && !codexHooksTrusted() ? QStringLiteral("Codex · 待信任")
-                                                         : badge("Codex", flag(&AgentLinkControl::codexPresent));
+    QVariantList badges;
+    for (const AiToolStatus& tool : tools()) {
+        const bool wanting = tool.present && (tool.hooked() || tool.hooks.state == HookState::unreadable) && !tool.current();
+        badges << QVariantMap{{QStringLiteral("tool"), tool.id},
+                              {QStringLiteral("name"), tool.badgeName + AiToolTexts::badgeSuffix(tool)},
+                              {QStringLiteral("look"), tool.current() ? QStringLiteral("current")
+                                                       : wanting      ? QStringLiteral("wanting")
+                                                                      : QStringLiteral("none")}};
+    }
+    return badges;
 }
-QString QivletAgentStatusPaneModel::kimiBadgeName() const { return badge("Kimi", flag(&AgentLinkControl::kimiPresent)); }
-bool QivletAgentStatusPaneModel::codexHooksTrusted() const { return flag(&AgentLinkControl::codexHooksTrusted); }
+
+QString QivletAgentStatusPaneModel::mainHookTool() const
+{
+    const QList<AiToolStatus> all = tools();
+    for (const char* id : {"cursor", "claude", "codex", "kimi"})
+        for (const AiToolStatus& tool : all)
+            if (tool.id == QLatin1String(id) && installable(tool))
+                return tool.id;
+    return {};
+}
+
+QString QivletAgentStatusPaneModel::mainHookTitle() const
+{
+    const std::optional<AiToolStatus> tool = m_control ? m_control->tool(mainHookTool()) : std::nullopt;
+    return tool ? installTitle(*tool) + QStringLiteral(" Hook") : QString();
+}
+
+QString QivletAgentStatusPaneModel::mainHookHint() const
+{
+    const QString main = mainHookTool();
+    if (main == QLatin1String("cursor"))
+        return QStringLiteral("最常用 Cursor；其它 IDE 见高级设置");
+    const QList<AiToolStatus> all = tools();
+    if (std::none_of(all.cbegin(), all.cend(), [](const AiToolStatus& tool) { return tool.present; }))
+        return QStringLiteral("本机没有找到 Claude Code、Cursor、Codex 或 Kimi CLI。");
+    return otherHookButtons().isEmpty() ? QString() : QStringLiteral("其它 IDE 见高级设置");
+}
+
+QVariantList QivletAgentStatusPaneModel::otherHookButtons() const
+{
+    const QString main = mainHookTool();
+    QVariantList buttons;
+    for (const AiToolStatus& tool : tools())
+        if (installable(tool) && tool.id != main)
+            buttons << button(tool, installTitle(tool));
+    return buttons;
+}
+
+QVariantList QivletAgentStatusPaneModel::removeHookButtons() const
+{
+    QVariantList buttons;
+    for (const AiToolStatus& tool : tools())
+        if (tool.hooked())
+            buttons << button(tool, QStringLiteral("移除 ") + tool.badgeName);
+    return buttons;
+}
+
 QString QivletAgentStatusPaneModel::hookFileProblem() const { return m_control ? m_control->hookFileProblem() : QString(); }
 QString QivletAgentStatusPaneModel::liveStateProblem() const
 {
@@ -138,25 +215,6 @@ QString QivletAgentStatusPaneModel::liveStateProblem() const
 QString QivletAgentStatusPaneModel::claudeModeSentence() const
 {
     return m_control ? m_control->claudeModeSentence() : QString();
-}
-
-bool QivletAgentStatusPaneModel::kimiHooksInstalled() const { return flag(&AgentLinkControl::kimiHooksInstalled); }
-
-QString QivletAgentStatusPaneModel::cursorHookTitle() const
-{
-    return cursorHooksInstalled() ? QStringLiteral("重装 Cursor Hook") : QStringLiteral("安装 Cursor Hook");
-}
-QString QivletAgentStatusPaneModel::claudeHookTitle() const
-{
-    return claudeHooksInstalled() ? QStringLiteral("重装 Claude") : QStringLiteral("安装 Claude");
-}
-QString QivletAgentStatusPaneModel::codexHookTitle() const
-{
-    return codexHooksInstalled() ? QStringLiteral("重装 Codex") : QStringLiteral("安装 Codex");
-}
-QString QivletAgentStatusPaneModel::kimiHookTitle() const
-{
-    return kimiHooksInstalled() ? QStringLiteral("重装 Kimi") : QStringLiteral("安装 Kimi");
 }
 
 bool QivletAgentStatusPaneModel::isInstalled() const { return flag(&AgentLinkControl::isInstalled); }
@@ -180,7 +238,10 @@ bool QivletAgentStatusPaneModel::installedOk() const
 
 QString QivletAgentStatusPaneModel::uninstallConfirmationTitle() { return AgentUninstallConfirmation::title(); }
 
-QString QivletAgentStatusPaneModel::uninstallConfirmationMessage() { return AgentUninstallConfirmation::message(); }
+QString QivletAgentStatusPaneModel::uninstallConfirmationMessage() const
+{
+    return AgentUninstallConfirmation::message(m_control);
+}
 
 QString QivletAgentStatusPaneModel::runningValue() const
 {
@@ -202,11 +263,29 @@ QString QivletAgentStatusPaneModel::startStopTitle() const
 
 bool QivletAgentStatusPaneModel::canUninstall() const { return isInstalled() || hasAnyHook(); }
 
+std::optional<int> QivletAgentStatusPaneModel::knownWorkMode() const
+{
+    if (!m_control || !m_bleManager)
+        return std::nullopt;
+    switch (m_control->keyboardHolder()) {
+    case KeyboardHolder::qivletStudio:
+        // The link's last mode counts once a status frame of this connection told it.
+        return m_bleManager->liveState()->keyboardLeverKnown() ? std::optional<int>(m_bleManager->workMode()) : std::nullopt;
+    case KeyboardHolder::agentDaemon: return m_bleManager->liveState()->agentWorkMode();
+    case KeyboardHolder::nobody:
+    case KeyboardHolder::anotherCopy: break;
+    }
+    return std::nullopt;
+}
+
 QString QivletAgentStatusPaneModel::workModeText() const
 {
     // Counted from 1, as the studio, the help and the device page name the modes.
-    return QStringLiteral("Mode %1").arg((m_bleManager ? m_bleManager->workMode() : 0) + 1);
+    const std::optional<int> mode = knownWorkMode();
+    return mode ? QStringLiteral("Mode %1").arg(*mode + 1) : QStringLiteral("—");
 }
+
+bool QivletAgentStatusPaneModel::workModeKnown() const { return knownWorkMode().has_value(); }
 
 namespace {
 std::optional<int> knownLever(const QivletBLEManager* link)
@@ -256,39 +335,16 @@ void QivletAgentStatusPaneModel::selectOwner(int index)
                                                           : BluetoothConnectionOwner::qivletStudio);
 }
 
-void QivletAgentStatusPaneModel::installCursorHook()
+void QivletAgentStatusPaneModel::installHooks(const QString& tool)
 {
-    if (m_control)
-        m_control->installCursorHooksOnly();
-}
-void QivletAgentStatusPaneModel::installClaudeHook()
-{
-    if (m_control)
-        m_control->installClaudeHooksOnly();
-}
-void QivletAgentStatusPaneModel::installCodexHook()
-{
-    if (m_control)
-        m_control->installCodexHooksOnly();
-}
-void QivletAgentStatusPaneModel::installKimiHook()
-{
-    if (m_control)
-        m_control->installKimiHooksOnly();
+    if (m_control && m_control->tool(tool))
+        m_control->installToolHooks(tool);
 }
 
 void QivletAgentStatusPaneModel::removeHooks(const QString& tool)
 {
-    if (!m_control)
-        return;
-    if (tool == QLatin1String("claude"))
-        m_control->removeClaudeHooksOnly();
-    else if (tool == QLatin1String("cursor"))
-        m_control->removeCursorHooksOnly();
-    else if (tool == QLatin1String("codex"))
-        m_control->removeCodexHooksOnly();
-    else if (tool == QLatin1String("kimi"))
-        m_control->removeKimiHooksOnly();
+    if (m_control && m_control->tool(tool))
+        m_control->removeToolHooks(tool);
 }
 
 void QivletAgentStatusPaneModel::installDaemon()

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // The linkage status pane: whether the keyboard is linked to the AI tools, the
@@ -31,29 +32,29 @@ class QivletAgentStatusPaneModel : public QObject {
 
     Q_PROPERTY(int ownerIndex READ ownerIndex NOTIFY changed)
 
-    Q_PROPERTY(bool claudeHooksInstalled READ claudeHooksInstalled NOTIFY changed)
-    Q_PROPERTY(bool cursorHooksInstalled READ cursorHooksInstalled NOTIFY changed)
-    Q_PROPERTY(bool codexHooksInstalled READ codexHooksInstalled NOTIFY changed)
-    // The badges' names: the tool's, with " · 未安装" while the tool is not on this
-    // machine; the Codex badge reads "Codex · 待信任" while Codex has not trusted
-    // our hooks yet (it runs none before). Followed while the pane is shown.
-    Q_PROPERTY(QString claudeBadgeName READ claudeBadgeName NOTIFY changed)
-    Q_PROPERTY(QString cursorBadgeName READ cursorBadgeName NOTIFY changed)
-    Q_PROPERTY(QString codexBadgeName READ codexBadgeName NOTIFY changed)
-    Q_PROPERTY(QString kimiBadgeName READ kimiBadgeName NOTIFY changed)
-    // Codex has recorded its trust in every one of our hooks.
-    Q_PROPERTY(bool codexHooksTrusted READ codexHooksTrusted NOTIFY changed)
+    // One badge per tool of the table, each a map: "tool" (its id), "name" (the
+    // badge's text) and "look": "current" (its hooks as this build writes them,
+    // trusted where the tool asks), "wanting" (older, another installation's, not yet
+    // trusted, or a file the tool cannot read: the name says which) or "none" (no
+    // hooks, or a tool not on this machine: " · 未安装"). Followed while shown.
+    Q_PROPERTY(QVariantList hookBadges READ hookBadges NOTIFY changed)
+    // The IDE Hooks card's own button: for Cursor, else the first tool on this
+    // machine; none (an empty id) while no tool its button could serve is here.
+    Q_PROPERTY(QString mainHookTool READ mainHookTool NOTIFY changed)
+    Q_PROPERTY(QString mainHookTitle READ mainHookTitle NOTIFY changed)
+    // Under the badges: where the other tools' buttons are, or that none is here.
+    Q_PROPERTY(QString mainHookHint READ mainHookHint NOTIFY changed)
+    // 高级设置's install buttons, one per other tool on this machine whose file its
+    // tool can read ("tool", "title"), and the removals, one per tool holding hooks
+    // of ours ("tool", "title").
+    Q_PROPERTY(QVariantList otherHookButtons READ otherHookButtons NOTIFY changed)
+    Q_PROPERTY(QVariantList removeHookButtons READ removeHookButtons NOTIFY changed)
     // The tools' files that their tools could not read, one line each; empty for none.
     Q_PROPERTY(QString hookFileProblem READ hookFileProblem NOTIFY changed)
     // The running daemon cannot write its live-state file, and why; empty otherwise.
     Q_PROPERTY(QString liveStateProblem READ liveStateProblem NOTIFY changed)
     // What Claude Code's own permission mode means for the lever; empty without Claude Code.
     Q_PROPERTY(QString claudeModeSentence READ claudeModeSentence NOTIFY changed)
-    Q_PROPERTY(bool kimiHooksInstalled READ kimiHooksInstalled NOTIFY changed)
-    Q_PROPERTY(QString cursorHookTitle READ cursorHookTitle NOTIFY changed)
-    Q_PROPERTY(QString claudeHookTitle READ claudeHookTitle NOTIFY changed)
-    Q_PROPERTY(QString codexHookTitle READ codexHookTitle NOTIFY changed)
-    Q_PROPERTY(QString kimiHookTitle READ kimiHookTitle NOTIFY changed)
 
     Q_PROPERTY(bool isInstalled READ isInstalled NOTIFY changed)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
@@ -72,9 +73,11 @@ class QivletAgentStatusPaneModel : public QObject {
     // "卸载" asks first: the question is shown while this holds.
     Q_PROPERTY(bool confirmingUninstall READ confirmingUninstall NOTIFY changed)
     Q_PROPERTY(QString uninstallConfirmationTitle READ uninstallConfirmationTitle CONSTANT)
-    Q_PROPERTY(QString uninstallConfirmationMessage READ uninstallConfirmationMessage CONSTANT)
+    // What the uninstall does on this machine (AgentUninstallConfirmation::message).
+    Q_PROPERTY(QString uninstallConfirmationMessage READ uninstallConfirmationMessage NOTIFY changed)
 
     Q_PROPERTY(QString workModeText READ workModeText NOTIFY changed)
+    Q_PROPERTY(bool workModeKnown READ workModeKnown NOTIFY changed)
     Q_PROPERTY(QString leverText READ leverText NOTIFY changed)
     Q_PROPERTY(bool leverOk READ leverOk NOTIFY changed)
 public:
@@ -88,7 +91,7 @@ public:
     void setBleManager(QivletBLEManager* bleManager);
 
     bool isLinkageReady() const;
-    // The four tools' own flags, not the aggregate.
+    // Some tool on this machine holds hooks of ours, whatever their age.
     bool hasAnyHook() const;
     QString readinessTitle() const;
     QString readinessDetail() const;
@@ -100,22 +103,15 @@ public:
     // picker's order); the application after a hand-over to the daemon fell back.
     int ownerIndex() const;
 
-    bool claudeHooksInstalled() const;
-    bool cursorHooksInstalled() const;
-    bool codexHooksInstalled() const;
-    QString claudeBadgeName() const;
-    QString cursorBadgeName() const;
-    QString codexBadgeName() const;
-    QString kimiBadgeName() const;
-    bool codexHooksTrusted() const;
+    QVariantList hookBadges() const;
+    QString mainHookTool() const;
+    QString mainHookTitle() const;
+    QString mainHookHint() const;
+    QVariantList otherHookButtons() const;
+    QVariantList removeHookButtons() const;
     QString hookFileProblem() const;
     QString liveStateProblem() const;
     QString claudeModeSentence() const;
-    bool kimiHooksInstalled() const;
-    QString cursorHookTitle() const;
-    QString claudeHookTitle() const;
-    QString codexHookTitle() const;
-    QString kimiHookTitle() const;
 
     bool isInstalled() const;
     bool isRunning() const;
@@ -129,10 +125,13 @@ public:
     static QString installDaemonNote();
     bool confirmingUninstall() const { return m_uninstall.isOpen(); }
     static QString uninstallConfirmationTitle();
-    static QString uninstallConfirmationMessage();
+    QString uninstallConfirmationMessage() const;
 
-    // "Mode " and the keyboard link's work mode as published (0 without a link).
+    // The keyboard's work mode as its holder reports it, counted from 1 ("Mode 2"):
+    // the application's link while it holds the keyboard and its status frames
+    // arrive, the daemon's live state while the daemon holds it; "—" while unknown.
     QString workModeText() const;
+    bool workModeKnown() const;
     // The lever that counts (the keyboard's own while the application holds it, else
     // the daemon's); "未知" when none is known, never automatic approval.
     QString leverText() const;
@@ -145,11 +144,9 @@ public:
     // Refreshes, then installs, or hands Bluetooth to the daemon and starts it.
     Q_INVOKABLE void enableLinkage();
     Q_INVOKABLE void selectOwner(int index);
-    Q_INVOKABLE void installCursorHook();
-    Q_INVOKABLE void installClaudeHook();
-    Q_INVOKABLE void installCodexHook();
-    Q_INVOKABLE void installKimiHook();
-    // One tool's hooks out of its file, daemon or not: "claude", "cursor", "codex", "kimi".
+    // One tool's hooks, by its id ("claude", "cursor", "codex", "kimi"): installed or
+    // renewed, or out of its file, daemon or not.
+    Q_INVOKABLE void installHooks(const QString& tool);
     Q_INVOKABLE void removeHooks(const QString& tool);
     Q_INVOKABLE void installDaemon();
     // Stops a running daemon, starts one that is not, on the flag read at the press.
@@ -169,6 +166,8 @@ signals:
 
 private:
     bool flag(bool (AgentLinkControl::*read)() const) const;
+    QList<AiToolStatus> tools() const;
+    std::optional<int> knownWorkMode() const;
 
     QPointer<AgentLinkControl> m_control;
     QPointer<QivletBLEManager> m_bleManager;

@@ -3,15 +3,15 @@ import QivletConfig
 import QivletConfigUI
 
 // One tool's hook badge: a green filled check mark and the primary colour when the
-// tool's hooks are installed, an empty circle and the secondary colour when not;
-// " · 待信任" after hooks the tool runs only once the user trusts them, as the
-// linkage page says.
+// tool runs our hooks as this build writes them, an empty circle and the secondary
+// colour when not; after the name the linkage page's word for the tool's state
+// (" · 待信任", " · 旧版", " · 未安装" …).
 Row {
     id: badge
 
     property string name
     property bool installed: false
-    property bool trustPending: false
+    property string suffix
     property font font: QivletUI.font.caption
     // The card layout's colours instead of the system ones.
     property bool cards: false
@@ -32,7 +32,7 @@ Row {
     Text {
         objectName: "hookName"
         anchors.verticalCenter: parent.verticalCenter
-        text: badge.name + " Hooks" + (badge.trustPending ? " · 待信任" : "")
+        text: badge.name + " Hooks" + badge.suffix
         textFormat: Text.PlainText
         font: badge.font
         color: badge.textColor

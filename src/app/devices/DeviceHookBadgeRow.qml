@@ -18,7 +18,7 @@ Row {
             objectName: "hookBadge_" + modelData.tool
             name: modelData.name
             installed: modelData.installed
-            trustPending: modelData.trustPending
+            suffix: modelData.suffix
             cards: row.cards
         }
     }

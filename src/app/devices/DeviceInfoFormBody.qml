@@ -188,6 +188,7 @@ ScrollView {
                     delegate: DeviceButton {
                         required property var modelData
                         objectName: "hookButton_" + modelData.tool
+                        visible: modelData.buttonShown
                         kind: "borderless"
                         text: modelData.buttonTitle
                         onClicked: form.model.toggleHooks(modelData.tool)

@@ -1,5 +1,6 @@
 #include "app/devices/DeviceInfoViewModel.h"
 
+#include "agentmanager/AiToolTexts.h"
 #include "agentmanager/BluetoothHandOverTexts.h"
 #include "app/agent/AgentLinkObservation.h"
 #include "app/agent/AgentUninstallConfirmation.h"
@@ -12,29 +13,6 @@
 #include "keyboard/QivletLiveState.h"
 
 #include <QVariantMap>
-
-namespace {
-
-struct HookTool {
-    const char* tool;
-    const char* name;
-    bool (AgentLinkControl::*installed)() const;
-    void (AgentLinkControl::*install)();
-    void (AgentLinkControl::*remove)();
-};
-
-constexpr HookTool hookToolTable[] = {
-    {"claude", "Claude", &AgentLinkControl::claudeHooksInstalled, &AgentLinkControl::installClaudeHooksOnly,
-     &AgentLinkControl::removeClaudeHooks},
-    {"cursor", "Cursor", &AgentLinkControl::cursorHooksInstalled, &AgentLinkControl::installCursorHooksOnly,
-     &AgentLinkControl::removeCursorHooksOnly},
-    {"codex", "Codex", &AgentLinkControl::codexHooksInstalled, &AgentLinkControl::installCodexHooksOnly,
-     &AgentLinkControl::removeCodexHooksOnly},
-    {"kimi", "Kimi", &AgentLinkControl::kimiHooksInstalled, &AgentLinkControl::installKimiHooksOnly,
-     &AgentLinkControl::removeKimiHooksOnly},
-};
-
-}  // namespace
 
 DeviceInfoViewModel::DeviceInfoViewModel(QObject* parent)
     : QObject(parent)
@@ -399,18 +377,17 @@ QString DeviceInfoViewModel::startStopHelp() const
 QVariantList DeviceInfoViewModel::hookTools() const
 {
     QVariantList tools;
-    for (const auto& tool : hookToolTable) {
-        const bool installed = m_agent && (m_agent->*tool.installed)();
-        const QString name = QString::fromLatin1(tool.name);
-        // The linkage page's own state: Codex runs none of our hooks before it trusts them.
-        const bool trustPending = installed && QLatin1String(tool.tool) == QLatin1String("codex") && !m_agent->codexHooksTrusted();
+    for (const AiToolStatus& tool : m_agent ? m_agent->tools() : QList<AiToolStatus>()) {
+        const QString name = tool.badgeName;
+        // The linkage page's own words for the tool's state ("待信任", "旧版", "未安装" …).
         tools << QVariantMap{
-            {QStringLiteral("tool"), QString::fromLatin1(tool.tool)},
+            {QStringLiteral("tool"), tool.id},
             {QStringLiteral("name"), name},
-            {QStringLiteral("installed"), installed},
-            {QStringLiteral("trustPending"), trustPending},
-            {QStringLiteral("buttonTitle"),
-             (installed ? QStringLiteral("移除 ") : QStringLiteral("安装 ")) + name + QStringLiteral(" Hooks")},
+            {QStringLiteral("installed"), tool.current()},
+            {QStringLiteral("suffix"), AiToolTexts::badgeSuffix(tool)},
+            {QStringLiteral("buttonTitle"), (tool.hooked() ? QStringLiteral("移除 ") : QStringLiteral("安装 ")) + name + QStringLiteral(" Hooks")},
+            // Nothing to install for a tool that is not here, nor into a file its tool cannot read.
+            {QStringLiteral("buttonShown"), tool.hooked() || (tool.present && tool.hooks.state != HookState::unreadable)},
         };
     }
     return tools;
@@ -455,7 +432,7 @@ QString DeviceInfoViewModel::agentUserAlertDetails() const
 
 QString DeviceInfoViewModel::uninstallConfirmationTitle() { return AgentUninstallConfirmation::title(); }
 
-QString DeviceInfoViewModel::uninstallConfirmationMessage() { return AgentUninstallConfirmation::message(); }
+QString DeviceInfoViewModel::uninstallConfirmationMessage() const { return AgentUninstallConfirmation::message(m_agent); }
 
 QString DeviceInfoViewModel::agentRequiredTitle()
 {
@@ -593,21 +570,13 @@ void DeviceInfoViewModel::answerUninstall(bool confirmed)
 
 void DeviceInfoViewModel::toggleHooks(const QString& tool)
 {
-    if (!m_agent)
+    const std::optional<AiToolStatus> status = m_agent ? m_agent->tool(tool) : std::nullopt;
+    if (!status)
         return;
-    for (const auto& entry : hookToolTable) {
-        if (tool != QLatin1StringView(entry.tool))
-            continue;
-        if (!(m_agent->*entry.installed)()) {
-            (m_agent->*entry.install)();
-        } else {
-            (m_agent->*entry.remove)();
-            // Claude's removal reports nothing and does not re-read the hooks itself.
-            if (entry.remove == &AgentLinkControl::removeClaudeHooks)
-                m_agent->refresh();
-        }
-        return;
-    }
+    if (status->hooked())
+        m_agent->removeToolHooks(tool);
+    else
+        m_agent->installToolHooks(tool);
 }
 
 void DeviceInfoViewModel::openAgentLog()

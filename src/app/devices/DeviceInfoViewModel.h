@@ -84,9 +84,10 @@ class DeviceInfoViewModel : public QObject {
     Q_PROPERTY(QString startStopTitle READ startStopTitle NOTIFY changed)
     Q_PROPERTY(bool startStopEnabled READ startStopEnabled NOTIFY changed)
     Q_PROPERTY(QString startStopHelp READ startStopHelp NOTIFY changed)
-    // One map per tool, Claude, Cursor, Codex, Kimi: tool, name, installed, buttonTitle,
-    // and trustPending (Codex's hooks installed but not yet trusted, as the linkage page
-    // says "待信任").
+    // One map per tool of the table (Claude, Cursor, Codex, Kimi): tool, name,
+    // installed (its hooks as this build writes them, trusted where the tool asks),
+    // suffix (the linkage page's word for its state: " · 待信任", " · 旧版",
+    // " · 未安装" …), buttonTitle and buttonShown (no install for a tool not here).
     Q_PROPERTY(QVariantList hookTools READ hookTools NOTIFY changed)
     // Empty while the executable is there.
     Q_PROPERTY(QString missingExecutableText READ missingExecutableText NOTIFY changed)
@@ -102,7 +103,7 @@ class DeviceInfoViewModel : public QObject {
     // "卸载" asks first: the question is shown while this holds.
     Q_PROPERTY(bool confirmingUninstall READ confirmingUninstall NOTIFY changed)
     Q_PROPERTY(QString uninstallConfirmationTitle READ uninstallConfirmationTitle CONSTANT)
-    Q_PROPERTY(QString uninstallConfirmationMessage READ uninstallConfirmationMessage CONSTANT)
+    Q_PROPERTY(QString uninstallConfirmationMessage READ uninstallConfirmationMessage NOTIFY changed)
 
     // The log sheet: the panels' titles in picker order, the diagnostics source of
     // the selected panel while the sheet is shown (empty while it is not), and the
@@ -193,7 +194,7 @@ public:
     QString agentUserAlertDetails() const;
     bool confirmingUninstall() const { return m_uninstall.isOpen(); }
     static QString uninstallConfirmationTitle();
-    static QString uninstallConfirmationMessage();
+    QString uninstallConfirmationMessage() const;
     static QString agentRequiredTitle();
     static QString agentRequiredMessage();
     static QStringList logPanelTitles();
@@ -221,7 +222,7 @@ public:
     // "卸载": asks first (confirmingUninstall); the answer uninstalls or leaves all as it is.
     Q_INVOKABLE void uninstallAgent();
     Q_INVOKABLE void answerUninstall(bool confirmed);
-    // "claude", "cursor", "codex" or "kimi": installs that tool's hooks, or removes them when installed.
+    // "claude", "cursor", "codex" or "kimi": installs that tool's hooks, or removes them when it holds ours.
     Q_INVOKABLE void toggleHooks(const QString& tool);
     // The cards' "查看诊断日志" opens the sheet; the form's "查看日志" toggles it.
     Q_INVOKABLE void openAgentLog();

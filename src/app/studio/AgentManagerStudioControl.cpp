@@ -11,7 +11,7 @@ AgentManagerStudioControl::AgentManagerStudioControl(AgentManager& manager, QObj
             &StudioAgentControl::isAgentOperationInProgressChanged);
     connect(&m_manager, &AgentManager::isInstalledChanged, this, &StudioAgentControl::isInstalledChanged);
     connect(&m_manager, &AgentManager::isRunningChanged, this, &StudioAgentControl::isRunningChanged);
-    connect(&m_manager, &AgentManager::hooksInstalledChanged, this, &StudioAgentControl::hooksInstalledChanged);
+    connect(&m_manager, &AgentManager::toolsChanged, this, &StudioAgentControl::hooksInstalledChanged);
     connect(&m_manager, &AgentManager::bluetoothConnectionOwnerChanged, this,
             &StudioAgentControl::bluetoothOwnerChanged);
     connect(&m_manager, &AgentManager::bluetoothHolderChanged, this, &StudioAgentControl::bluetoothOwnerChanged);

@@ -226,8 +226,15 @@ void Journeys::linkageOnAKeyboardAsItShips(JourneyUser& user)
     user.step(QStringLiteral("one press of 一键启用联动, its alert answered"));
     if (!user.click(QStringLiteral("linkageButton")))
         return;
-    if (user.waitUntil([&] { return user.popupShows(QStringLiteral("agentUserAlert")); }, QStringLiteral("the install says nothing"))
-        && user.click(QStringLiteral("alertButton_好")))
+    // With an AI tool here the click installs its hooks and says so; with none there is
+    // nothing to install, and the click only hands the keyboard over.
+    if (user.waitUntil(
+            [&] {
+                return user.popupShows(QStringLiteral("agentUserAlert"))
+                       || user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("已就绪");
+            },
+            QStringLiteral("the click does nothing"), std::chrono::seconds(60))
+        && user.popupShows(QStringLiteral("agentUserAlert")) && user.click(QStringLiteral("alertButton_好")))
         user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
 
     user.step(QStringLiteral("the linkage reads ready once the daemon holds a keyboard whose reject key refuses"));

@@ -136,10 +136,10 @@ TEST(InstallerUnreadableFiles, AFolderWhoseLockIsNotHadIsLeftAsItIs)
     };
     const Action actions[] = {
         {"Cursor install", ".cursor/hooks.json", cursorHooks,
-         [](const TempHome& h) { return CursorHookInstaller(kUnreadableAgent, AgentManager::cursorHookEvents(), h.file(".cursor/hooks.json")).install(); }},
+         [](const TempHome& h) { return CursorHookInstaller(kUnreadableAgent, CursorHookInstaller::events(), h.file(".cursor/hooks.json")).install(); }},
         {"Cursor removal", ".cursor/hooks.json", cursorHooks,
          [](const TempHome& h) {
-             return CursorHookInstaller(kUnreadableAgent, AgentManager::cursorHookEvents(), h.file(".cursor/hooks.json"))
+             return CursorHookInstaller(kUnreadableAgent, CursorHookInstaller::events(), h.file(".cursor/hooks.json"))
                  .performRemoveUserMessage(true, false);
          }},
         {"Cursor shell merge", ".cursor/cli-config.json", "{}\n",

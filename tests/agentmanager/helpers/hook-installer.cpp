@@ -63,23 +63,30 @@ int main(int argc, char** argv)
         return application.exec();
     }
     if (verb == QLatin1String("install")) {
+        // Each answer may come at once or later: the loop runs only for one still due.
         for (const char* id : {"claude", "codex"}) {
             QEventLoop wait;
+            bool answered = false;
             table.find(QString::fromLatin1(id))->install(&application, [&](const QString& text) {
                 say(QString::fromLatin1(id), text);
+                answered = true;
                 wait.quit();
             });
-            wait.exec();
+            if (!answered)
+                wait.exec();
         }
     } else if (verb == QLatin1String("one-click")) {
         QEventLoop wait;
+        bool answered = false;
         table.bringToCurrent(&application, [&](const AiToolTable::Outcomes& outcomes) {
             for (const AgentAlertText::HookOutcome& outcome : outcomes)
                 if (!outcome.absent)
                     say(outcome.tool, outcome.note);
+            answered = true;
             wait.quit();
         });
-        wait.exec();
+        if (!answered)
+            wait.exec();
     } else if (verb == QLatin1String("status")) {
         static const char* const states[] = {"none", "current", "older", "foreign", "unreadable"};
         for (const AiToolStatus& tool : table.read())

@@ -7,6 +7,7 @@
 #include "notch/Corvane.h"
 
 #include <QCursor>
+#include <QMouseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -14,22 +15,113 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <atomic>
+#include <memory>
+#include <utility>
+
 namespace {
 
 using namespace std::chrono_literals;
 
-class ReleaseCount final : public QObject {
+// A press aimed at a control that has moved on since it was aimed at (the panel still
+// coming in, the strip laid out anew as a value changed: slow on a loaded machine)
+// would land beside it: the window never sees that press, nor its release.
+class IslandAimedClicks final : public QObject {
 public:
-    int count = 0;
+    explicit IslandAimedClicks(QQuickItem* aim) : m_aim(aim) {}
+    int releases = 0;
+    int missed = 0;
+    // The presses that follow go through wherever they land.
+    void stopAiming() { m_aim = nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
-            ++count;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (m_aim && !RoadScene::isUnder(m_aim, static_cast<QMouseEvent*>(event)->position())) {
+                ++missed;
+                m_holding = true;
+            }
+            if (m_holding)
+                return true;
+            break;
+        case QEvent::MouseButtonDblClick:
+            if (m_holding)
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            ++releases;
+            if (std::exchange(m_holding, false))
+                return true;
+            break;
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QPointer<QQuickItem> m_aim;
+    bool m_holding = false;
 };
+
+// Until the window has drawn a frame that follows what happened so far.
+bool drawIslandFrame(QQuickWindow* window)
+{
+    const QPointer<QQuickWindow> watched(window);
+    const auto frames = std::make_shared<std::atomic<int>>(0);
+    const QMetaObject::Connection counting = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [frames] { ++*frames; }, Qt::DirectConnection);
+    // The frame in flight may predate what just happened: the one after it does not.
+    const bool drawn = RoadScene::waitFor([&] {
+        if (watched && *frames < 2)
+            watched->update();
+        return !watched || *frames >= 2;
+    });
+    QObject::disconnect(counting);
+    return drawn && watched;
+}
+
+// Where the item shows on the screen and how opaque it is.
+struct IslandPose {
+    QRectF rect;
+    qreal opacity = 1;
+    bool operator==(const IslandPose&) const = default;
+};
+
+IslandPose islandPoseOf(QQuickItem* item)
+{
+    IslandPose pose;
+    const QRectF inScene = item->mapRectToScene(item->boundingRect());
+    pose.rect = QRectF(item->window() ? item->window()->mapToGlobal(inScene.topLeft()) : inScene.topLeft(), inScene.size());
+    for (QQuickItem* at = item; at; at = at->parentItem())
+        pose.opacity *= at->opacity();
+    return pose;
+}
+
+// Until the item stays as it is over a frame its window drew (the panel still comes in,
+// a layout moves it on); false when it is gone or still moving after 60 frames.
+bool restsInItsWindow(QQuickItem* item)
+{
+    const QPointer<QQuickItem> watched(item);
+    for (int frame = 0; frame < 60 && watched && watched->window(); ++frame) {
+        const IslandPose before = islandPoseOf(watched);
+        if (!drawIslandFrame(watched->window()))
+            return false;
+        if (watched && islandPoseOf(watched) == before)
+            return true;
+    }
+    return false;
+}
+
+QPoint islandCenter(QQuickItem* item)
+{
+    return item->window()->mapToGlobal(item->mapToScene(item->boundingRect().center())).toPoint();
+}
+
+// Presses held back before the last one goes through wherever it lands.
+constexpr int kIslandAimsPerClick = 4;
 
 }  // namespace
 
@@ -49,33 +141,51 @@ QString RoadIsland::expand(QPoint rest)
     m_hands.moveTo(QPoint(screen.center().x(), screen.top() + 4));
     if (!RoadScene::waitFor([&] { return island->state() == CorvaneState::Expanded; }))
         return QStringLiteral("the pointer at the top centre does not expand the island");
-    RoadScene::waitFor([] { return false; }, 800ms);  // the panel's transition
+    // The panel comes in on a spring.
+    if (QQuickItem* panel = island->expandedContent(); panel && !restsInItsWindow(panel))
+        return QStringLiteral("the expanded island's panel does not come to rest");
     return {};
 }
 
 QString RoadIsland::click(const QString& name)
 {
     Corvane* island = notch();
-    // The panel may rebuild its content while the pointer travels: past this point only
-    // its window, held weakly, and the point are used.
+    // The panel may rebuild its content while the pointer travels: past this point the
+    // control and its window are held weakly.
     QPointer<QQuickItem> control = island ? m_scene.find(name, island->expandedContent()) : nullptr;
     if (!control || !control->isVisible() || !control->window())
         return QStringLiteral("the island's ") + name + QStringLiteral(" does not show");
     QPointer<QQuickWindow> window = control->window();
-    ReleaseCount releases;
-    window->installEventFilter(&releases);
-    const QPoint at = window->mapToGlobal(control->mapToScene(control->boundingRect().center())).toPoint();
-    m_hands.moveTo(at);
-    RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
-    // A window the last key raised gives way to the island within a few turns.
-    if (!RoadScene::waitFor([&] { return window && m_hands.isTopmostAt(at, window->winId()); }, 2s))
-        return QStringLiteral("the island's ") + name + QStringLiteral(" is under another window");
-    m_hands.pressLeft();
-    m_hands.releaseLeft();
-    if (!RoadScene::waitFor([&] { return releases.count > 0; }))
-        return QStringLiteral("a click on the island's ") + name + QStringLiteral(" does not reach it");
-    RoadScene::waitFor([] { return false; }, 100ms);
+    IslandAimedClicks clicks(control);
+    window->installEventFilter(&clicks);
+    const auto done = [&](QString fault) {
+        if (window)
+            window->removeEventFilter(&clicks);
+        return fault;
+    };
+    for (int aim = 1;; ++aim) {
+        restsInItsWindow(control);
+        if (!control || !window)
+            return done(QStringLiteral("the island's ") + name + QStringLiteral(" went away before the click"));
+        const QPoint at = islandCenter(control);
+        m_hands.moveTo(at);
+        RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
+        // A window the last key raised gives way to the island within a few turns.
+        if (!RoadScene::waitFor([&] { return window && m_hands.isTopmostAt(at, window->winId()); }, 2s))
+            return done(QStringLiteral("the island's ") + name + QStringLiteral(" is under another window"));
+        if (aim == kIslandAimsPerClick)
+            clicks.stopAiming();
+        const int releases = clicks.releases;
+        const int missed = clicks.missed;
+        m_hands.pressLeft();
+        m_hands.releaseLeft();
+        if (!RoadScene::waitFor([&] { return clicks.releases > releases; }))
+            return done(QStringLiteral("a click on the island's ") + name + QStringLiteral(" does not reach it"));
+        if (clicks.missed == missed)
+            break;
+    }
+    // What the click changed is laid out and drawn.
     if (window)
-        window->removeEventFilter(&releases);
-    return {};
+        drawIslandFrame(window);
+    return done({});
 }

@@ -465,11 +465,14 @@ void notchIsland(RoadWalker& road)
             road.fail(fault);
         return fault.isEmpty();
     };
+    // What a click does shows once the application has handled it: waited for, as a
+    // loaded machine may take its time.
     const auto clickTwice = [&](const QString& name, const std::function<bool()>& changed, const QString& what) {
-        const bool first = click(name) && changed();
+        const bool first = click(name) && RoadScene::waitFor(changed, 5s);
         if (!first)
             road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" does not ") + what);
-        click(name);
+        if (click(name) && first && !RoadScene::waitFor([&] { return !changed(); }, 5s))
+            road.fail(QStringLiteral("the island's ") + name + QStringLiteral(" clicked again does not ") + what + QStringLiteral(" back"));
         return first;
     };
     QStringList sections;
@@ -504,14 +507,16 @@ void notchIsland(RoadWalker& road)
     for (const char* stepper : {"petScreen", "commandKey_3"}) {
         const QString before = shownStatus();
         const auto [step, shown] = preview();
-        if (click(QLatin1String(stepper)) && (preview().first == step || preview().second == shown || shownStatus() == before))
+        if (click(QLatin1String(stepper))
+            && !RoadScene::waitFor([&] { return preview().first != step && preview().second != shown && shownStatus() != before; }, 5s))
             road.fail(QStringLiteral("the island's ") + QLatin1String(stepper) + QStringLiteral(" does not step the preview"));
     }
     click(QStringLiteral("commandKey_0"));
     click(QStringLiteral("commandKey_0"));
     for (const char* key : {"commandKey_1", "commandKey_2"}) {
         sections.clear();
-        if (click(QLatin1String(key)) && sections != QStringList{QStringLiteral("approve")})
+        if (click(QLatin1String(key)) && (!RoadScene::waitFor([&] { return !sections.isEmpty(); }, 5s)
+                                          || sections != QStringList{QStringLiteral("approve")}))
             road.fail(QStringLiteral("the island's ") + QLatin1String(key) + QStringLiteral(" does not lead to approval"));
     }
     clickTwice(QStringLiteral("focusButton"), [&] { return timer.isRunning() != timing; },

@@ -64,6 +64,10 @@ public:
     // Until the window has the keyboard focus.
     bool activate();
 
+    // Whether a press at that point of the item's window falls on the item: inside it
+    // and inside every ancestor that clips.
+    static bool isUnder(QQuickItem* item, QPointF point);
+
     int mouseReleases() const { return m_mouseReleases; }
     int keyPresses() const { return m_keyPresses; }
     QPoint lastPointer() const { return m_lastPointer; }
@@ -77,9 +81,6 @@ private:
     bool layOut();
     // Until the window has drawn a frame that follows what happened so far.
     bool drawFrame();
-    // Whether a press at that point of the window falls on the item: inside it and
-    // inside every ancestor that clips.
-    static bool isUnder(QQuickItem* item, QPointF point);
 
     std::atomic<int> m_frames{0};
     bool m_drawsOnSettle = false;

@@ -86,7 +86,14 @@ bool RoadWalker::go(const RoadPlace& place)
         if (place.routeInsideSheet) {
             if (!place.route.isEmpty() && !clickRoute(place.route))
                 return false;
-            RoadScene::waitFor([] { return false; }, 300ms);  // what the last click unfolds
+            // What the last click unfolds has unfolded once the place's content rests.
+            QQuickItem* content = nullptr;
+            if (!place.scope.isEmpty())
+                RoadScene::waitFor([&] { return (content = m_scene.find(place.scope)) != nullptr; }, 5s);
+            if (content)
+                m_scene.comesToRest(content);
+            else
+                m_scene.settle();
             return true;
         }
         for (const QString& name : place.route)

@@ -1,18 +1,12 @@
 #include "agentmanager/AgentSocketClient.h"
 
+#include "foundation/DaemonPresence.h"
 #include "foundation/Json.h"
 #include "foundation/UnixSocketClient.h"
 
-#include <QFile>
 #include <QJsonObject>
 
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -125,26 +119,4 @@ AgentSocketClient::BluetoothLease AgentSocketClient::requestBluetoothLease(const
     return lease;
 }
 
-bool AgentSocketClient::agentSocketAlive(const QString& socketPath)
-{
-    const QByteArray path = QFile::encodeName(socketPath);
-    sockaddr_un addr{};
-    if (path.isEmpty() || static_cast<size_t>(path.size()) >= sizeof addr.sun_path)
-        return false;
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    bool alive = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-        ucred cred{};
-        socklen_t length = sizeof cred;
-        alive = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
-    } else if (errno == EAGAIN) {
-        struct stat status {};
-        alive = ::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid();
-    }
-    ::close(fd);
-    return alive;
-}
+bool AgentSocketClient::agentSocketAlive(const QString& socketPath) { return DaemonPresence::answersOn(socketPath); }

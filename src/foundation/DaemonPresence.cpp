@@ -5,8 +5,13 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -71,4 +76,29 @@ DaemonPresence::Seen DaemonPresence::look(const QString& lockPath)
     if (!asked)
         return Seen::unknown;
     return range.l_type == F_UNLCK ? Seen::gone : Seen::running;
+}
+
+bool DaemonPresence::answersOn(const QString& socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    bool answers = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        ucred peer{};
+        socklen_t length = sizeof peer;
+        answers = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+    } else if (errno == EAGAIN) {
+        // Its queue is full: it listens, busy.
+        struct stat status {};
+        answers = ::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid();
+    }
+    ::close(fd);
+    return answers;
 }

@@ -28,6 +28,10 @@ public:
 
     // What the lock at `lockPath` says now; it only asks, takes nothing and never waits.
     static Seen look(const QString& lockPath);
+    // Whether a daemon of this user answers on the socket at `socketPath`: it takes a
+    // connection (or has its queue full) and runs as this user. For a daemon that holds
+    // no lock (an older build); never waits.
+    static bool answersOn(const QString& socketPath);
 
 private:
     int m_descriptor = -1;

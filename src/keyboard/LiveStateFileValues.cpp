@@ -49,7 +49,7 @@ QList<LiveStateFileValues::Session> sessionsOf(const QJsonArray& list)
 }  // namespace
 
 LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteArray>& contents, const QDateTime& now,
-                                                      DaemonPresence::Seen daemon)
+                                                      DaemonPresence::Seen daemon, const std::function<bool()>& daemonAnswers)
 {
     LiveStateFileValues values;
     if (!contents)
@@ -78,7 +78,9 @@ LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteA
     switch (daemon) {
     case Seen::running: values.agentWorking = recorded; break;
     case Seen::gone: values.agentWorking = false; break;
-    case Seen::unknown: values.agentWorking = recorded && isFresh(workingTs, nowSeconds, workingFreshSeconds); break;
+    case Seen::unknown:
+        values.agentWorking = recorded && isFresh(workingTs, nowSeconds, workingFreshSeconds) && daemonAnswers && daemonAnswers();
+        break;
     }
     const QJsonValue sessions = object.value(QLatin1String("sessions"));
     if (sessions.isArray())
@@ -94,7 +96,7 @@ LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteA
     return values;
 }
 
-LiveStateFileValues LiveStateFileValues::read(const QString& path, const QDateTime& now)
+LiveStateFileValues LiveStateFileValues::read(const QString& path, const QDateTime& now, const QString& daemonSocket)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -103,5 +105,6 @@ LiveStateFileValues LiveStateFileValues::read(const QString& path, const QDateTi
     QByteArray bytes = file.read(maximumFileSize + 1);
     if (bytes.size() > maximumFileSize || file.error() != QFileDevice::NoError)
         return {};
-    return fromContents(bytes, now, DaemonPresence::look(DaemonPresence::lockPath(path)));
+    return fromContents(bytes, now, DaemonPresence::look(DaemonPresence::lockPath(path)),
+                        [&] { return DaemonPresence::answersOn(daemonSocket); });
 }

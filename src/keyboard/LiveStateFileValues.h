@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // What the application takes from the daemon's current-ide-state.json at one
@@ -20,9 +21,10 @@
 // follow the daemon's presence lock beside the file (DaemonPresence): while the
 // daemon runs they are as it wrote them (it ends work left standing itself); once
 // it is gone nothing works and no light state counts, whatever the times say. A
-// file without the lock (a daemon of an older build) is judged by its times alone:
-// work while "workingTs" (else "ts") is at most 70 s old, the older watchdog's
-// longest idle limit and one check period.
+// file without the lock (a daemon of an older build) is judged by its times while a
+// daemon answers on its socket: work while "workingTs" (else "ts") is at most 70 s
+// old, the older watchdog's longest idle limit and one check period. With no daemon
+// answering either, nothing works: the file is what an older daemon left behind.
 struct LiveStateFileValues {
     static constexpr double lightStateFreshSeconds = 30;
     static constexpr double agentValuesFreshSeconds = 120;
@@ -54,12 +56,16 @@ struct LiveStateFileValues {
     std::optional<QList<Session>> agentSessions;
 
     // From the file's bytes; nothing when it could not be read. `daemon`: what the
-    // presence lock says.
+    // presence lock says; `daemonAnswers`: whether a daemon answers on its socket,
+    // asked only when there is no lock to tell and the file says a tool works (none
+    // given: nobody answers).
     static LiveStateFileValues fromContents(const std::optional<QByteArray>& contents, const QDateTime& now,
-                                            DaemonPresence::Seen daemon = DaemonPresence::Seen::unknown);
-    // Reads `path` and looks at its presence lock (missing, unreadable or too large
-    // gives the unparsed result).
-    static LiveStateFileValues read(const QString& path, const QDateTime& now);
+                                            DaemonPresence::Seen daemon = DaemonPresence::Seen::unknown,
+                                            const std::function<bool()>& daemonAnswers = {});
+    // Reads `path`, looks at its presence lock and, when there is none, whether a
+    // daemon answers at `daemonSocket` (a missing, unreadable or too large file gives
+    // the unparsed result).
+    static LiveStateFileValues read(const QString& path, const QDateTime& now, const QString& daemonSocket);
 
     friend bool operator==(const LiveStateFileValues&, const LiveStateFileValues&) = default;
 };

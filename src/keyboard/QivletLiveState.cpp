@@ -4,7 +4,8 @@
 #include "keyboard/QivletBLEManager.h"
 
 QivletLiveState::QivletLiveState(QivletBLEManager& link, Scheduler& scheduler, QString path, QObject* parent)
-    : QObject(parent), m_link(link), m_scheduler(scheduler), m_path(std::move(path)), m_pollTimer(scheduler)
+    : QObject(parent), m_link(link), m_scheduler(scheduler), m_path(std::move(path)), m_daemonSocket(Paths::agentSocket()),
+      m_pollTimer(scheduler)
 {
     connect(&link, &QivletBLEManager::isConnectedChanged, this, [this] {
         m_frameSinceConnect = false;
@@ -45,7 +46,7 @@ void QivletLiveState::startIDEStatePolling()
 
 void QivletLiveState::pollIDEStateFile()
 {
-    const LiveStateFileValues values = LiveStateFileValues::read(m_path, m_scheduler.clock().now());
+    const LiveStateFileValues values = LiveStateFileValues::read(m_path, m_scheduler.clock().now(), m_daemonSocket);
     publish(m_values.liveIDEStateValue, values.liveIDEStateValue, &QivletLiveState::liveIDEStateValueChanged);
     publish(m_values.agentLightMode, values.agentLightMode, &QivletLiveState::agentLightModeChanged);
     publish(m_values.agentSwitchState, values.agentSwitchState, &QivletLiveState::agentSwitchStateChanged);

@@ -104,6 +104,8 @@ private:
     QivletBLEManager& m_link;
     Scheduler& m_scheduler;
     QString m_path;
+    // Asked whether a daemon answers when the file has no presence lock beside it.
+    QString m_daemonSocket;
     ScopedTimer m_pollTimer;
     LiveStateFileValues m_values;
     std::optional<int> m_override;

@@ -4,6 +4,7 @@
 #include "agent/FakeAgentKeyboardLink.h"
 #include "agent/QivletAgent.h"
 #include "app/island/NimboBarBridge.h"
+#include "foundation/DaemonPresence.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
@@ -41,16 +42,20 @@ struct BridgeFixture {
     FakeSpeech speech{voice};
     std::unique_ptr<NimboBarBridge> bridge = std::make_unique<NimboBarBridge>();
     int opened = 0;
+    std::unique_ptr<DaemonPresence> presence;
 
     NimboBarState& state() { return bridge->state(); }
     void attach() { bridge->attach(*sim.link, relay, speech, [this] { ++opened; }); }
     // One turn of the event loop: what the sources handed over is applied.
     static void turn() { QCoreApplication::processEvents(); }
 
-    // The daemon's live-state file, stamped with the manual clock's time.
+    // The daemon's live-state file, stamped with the manual clock's time, beside the
+    // presence lock that a running daemon holds.
     void writeLiveState(const QString& members)
     {
         QDir().mkpath(Paths::applicationState());
+        if (!presence)
+            presence = std::make_unique<DaemonPresence>(DaemonPresence::lockPath(Paths::liveStateFile()));
         QFile file(Paths::liveStateFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         const double now = double(sim.scheduler.now().toMSecsSinceEpoch()) / 1000.0;

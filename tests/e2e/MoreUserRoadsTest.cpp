@@ -103,6 +103,14 @@ TEST_F(UserRoad, NothingOfAPluginOutlivesItsKilledReaperOrTheProgram)
             << ProcessTable::inSession(leader).size() << " of the helper session " << leader << " run on after the program quit";
 }
 
+// The live-state file an older build left behind (a fresh "working": true, no
+// "sessions", no presence lock, no daemon answering) is nobody's: the island rests.
+TEST_F(UserRoad, AnOlderBuildsLiveStateWithNoDaemonLeavesTheIslandAtRest)
+{
+    returningUser(session);
+    takeJourney(session, QStringLiteral("older-daemons-live-state"));
+}
+
 TEST_F(UserRoad, SigningInShowsTheProfileAndSigningOutLeavesNoTokenInTheHome)
 {
     returningUser(session);

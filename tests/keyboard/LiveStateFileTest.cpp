@@ -7,9 +7,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace {
 
@@ -85,7 +92,8 @@ TEST(LiveStateFile, FileContentsToPublishedValues)
 
 // A tool works only while the daemon says so: while the daemon runs, as it wrote it
 // (it ends work left standing itself, however long ago the file was written); once
-// it is gone, never; without its lock (an older daemon), only while written freshly.
+// it is gone, never; without its lock (an older daemon), only while written freshly
+// and while a daemon answers on its socket (else the file is what one left behind).
 // A light state alone, or a daemon that merely runs (a fresh "ts"), is no work.
 TEST(LiveStateFile, AToolWorksOnlyWhileTheDaemonRecordsIt)
 {
@@ -93,35 +101,50 @@ TEST(LiveStateFile, AToolWorksOnlyWhileTheDaemonRecordsIt)
     const QByteArray atWork = at(R"({"working":true,"workingTs":{now-1},"stateValue":3,"stateTs":{now-1},"ts":{now-1}})");
     const QByteArray longAtWork = at(R"({"working":true,"workingTs":{now-600},"ts":{now-600}})");
     const QByteArray ahead = at(R"({"working":true,"workingTs":{now+600},"stateValue":3,"stateTs":{now+600},"ts":{now+600}})");
+    const QByteArray olderBuild = at(R"({"working":true,"workingTs":{now-1},"stateValue":2,"stateTs":{now-1},"ts":{now-1}})");
+    // Whether a daemon answers on the socket, for a file without the lock.
+    enum Answer { answers, silent };
     const struct {
         const char* name;
         QByteArray contents;
         Seen daemon;
+        Answer socket;
         bool working;
         std::optional<int> state;
     } cases[] = {
-        {"the daemon running, nothing recorded", at(R"({"switchState":1,"ts":{now-1}})"), Seen::unknown, false, {}},
+        {"the daemon running, nothing recorded", at(R"({"switchState":1,"ts":{now-1}})"), Seen::unknown, answers, false, {}},
         {"a fresh working light state without the record", at(R"({"stateValue":3,"stateTs":{now-1},"ts":{now-1}})"),
-         Seen::unknown, false, 3},
-        {"recorded at rest", at(R"({"working":false,"workingTs":{now-1},"ts":{now-1}})"), Seen::running, false, {}},
-        {"recorded at work", atWork, Seen::unknown, true, 3},
-        {"at work 70 s ago is still fresh", at(R"({"working":true,"workingTs":{now-70},"ts":{now-1}})"), Seen::unknown, true, {}},
+         Seen::unknown, answers, false, 3},
+        {"recorded at rest", at(R"({"working":false,"workingTs":{now-1},"ts":{now-1}})"), Seen::running, silent, false, {}},
+        {"recorded at work by an older daemon that answers", atWork, Seen::unknown, answers, true, 3},
+        {"an older build's fresh file, no daemon answering", olderBuild, Seen::unknown, silent, false, 2},
+        {"at work 70 s ago is still fresh", at(R"({"working":true,"workingTs":{now-70},"ts":{now-1}})"), Seen::unknown, answers,
+         true, {}},
         {"at work 71 s ago: a daemon that ran would have ended it",
-         at(R"({"working":true,"workingTs":{now-71},"ts":{now-1}})"), Seen::unknown, false, {}},
-        {"workingTs not a number: ts stands in", at(R"({"working":true,"workingTs":"x","ts":{now-5}})"), Seen::unknown, true, {}},
-        {"no time at all", QByteArray(R"({"working":true})"), Seen::unknown, false, {}},
-        {"not a boolean", at(R"({"working":1,"workingTs":{now-1},"ts":{now-1}})"), Seen::running, false, {}},
-        {"a time ahead, no lock", ahead, Seen::unknown, false, {}},
-        {"at work ten minutes, the daemon running", longAtWork, Seen::running, true, {}},
-        {"the daemon gone mid-turn", atWork, Seen::gone, false, {}},
-        {"a time ahead, the daemon gone", ahead, Seen::gone, false, {}},
+         at(R"({"working":true,"workingTs":{now-71},"ts":{now-1}})"), Seen::unknown, answers, false, {}},
+        {"workingTs not a number: ts stands in", at(R"({"working":true,"workingTs":"x","ts":{now-5}})"), Seen::unknown, answers,
+         true, {}},
+        {"no time at all", QByteArray(R"({"working":true})"), Seen::unknown, answers, false, {}},
+        {"not a boolean", at(R"({"working":1,"workingTs":{now-1},"ts":{now-1}})"), Seen::running, silent, false, {}},
+        {"a time ahead, no lock", ahead, Seen::unknown, answers, false, {}},
+        {"at work ten minutes, the daemon running", longAtWork, Seen::running, silent, true, {}},
+        {"the daemon gone mid-turn", atWork, Seen::gone, answers, false, {}},
+        {"a time ahead, the daemon gone", ahead, Seen::gone, answers, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LiveStateFileValues values = LiveStateFileValues::fromContents(c.contents, kNow, c.daemon);
+        int asked = 0;
+        const LiveStateFileValues values = LiveStateFileValues::fromContents(c.contents, kNow, c.daemon, [&] {
+            ++asked;
+            return c.socket == answers;
+        });
         EXPECT_EQ(values.agentWorking, c.working);
         EXPECT_EQ(values.liveIDEStateValue, c.state);
+        if (c.daemon != Seen::unknown) {
+            EXPECT_EQ(asked, 0) << "the lock tells: the socket is not asked";
+        }
     }
+    EXPECT_FALSE(LiveStateFileValues::fromContents(atWork, kNow, Seen::unknown).agentWorking) << "nobody asked, nobody answers";
 }
 
 TEST(LiveStateFile, TheSessionsAtWorkAsTheDaemonListsThem)
@@ -142,6 +165,7 @@ TEST(LiveStateFile, TheSessionsAtWorkAsTheDaemonListsThem)
         {"two tools", two, Seen::running, QList<Session>{{"claude", false}, {"codex", true}}},
         {"entries of no use are left out", odd, Seen::running, QList<Session>{{"claude", false}, {"cursor", true}}},
         {"an older daemon lists none", at(R"({"working":true,"workingTs":{now-1},"ts":{now-1}})"), Seen::unknown, std::nullopt},
+        {"a list without lock or daemon", two, Seen::unknown, QList<Session>{}},
         {"the daemon gone", two, Seen::gone, QList<Session>{}},
         {"the daemon gone, no list", at(R"({"working":true,"ts":{now-1}})"), Seen::gone, QList<Session>{}},
         {"not at work: none listed", at(R"({"working":false,"ts":{now-1},"sessions":[{"tool":"claude","state":"working"}]})"),
@@ -171,7 +195,7 @@ TEST(LiveStateFile, TheDaemonsLockTellsWhetherItRuns)
     const QString lock = DaemonPresence::lockPath(file);
     home.write(QStringLiteral("state/current-ide-state.json"), at(R"({"working":true,"workingTs":{now-600},"ts":{now-600}})"));
     EXPECT_EQ(DaemonPresence::look(lock), Seen::unknown);
-    EXPECT_FALSE(LiveStateFileValues::read(file, kNow).agentWorking) << "an older daemon's file, by its time";
+    EXPECT_FALSE(LiveStateFileValues::read(file, kNow, home.file("no.sock")).agentWorking) << "an older daemon's file, by its time";
     {
         DaemonPresence daemon(lock);
         ASSERT_TRUE(daemon.isHeld());
@@ -179,25 +203,66 @@ TEST(LiveStateFile, TheDaemonsLockTellsWhetherItRuns)
         EXPECT_EQ(DaemonPresence::look(lock), Seen::running) << "a look takes nothing";
         DaemonPresence second(lock);
         EXPECT_TRUE(second.isHeld()) << "a second daemon beside it";
-        EXPECT_TRUE(LiveStateFileValues::read(file, kNow).agentWorking);
+        EXPECT_TRUE(LiveStateFileValues::read(file, kNow, home.file("no.sock")).agentWorking);
     }
     EXPECT_EQ(DaemonPresence::look(lock), Seen::gone);
-    EXPECT_FALSE(LiveStateFileValues::read(file, kNow).agentWorking);
+    EXPECT_FALSE(LiveStateFileValues::read(file, kNow, home.file("no.sock")).agentWorking);
+}
+
+// A socket that listens at `path` while it lives; closed, its file stays, as a killed
+// daemon leaves it.
+class ListeningSocket {
+public:
+    explicit ListeningSocket(const QString& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        m_listening = ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 4) == 0;
+    }
+    ~ListeningSocket() { ::close(m_fd); }
+    bool listening() const { return m_listening; }
+
+private:
+    int m_fd;
+    bool m_listening = false;
+};
+
+// The file an older build left (at work a moment ago, no sessions, no lock) counts as
+// work only while a daemon answers on its socket: with none, or only the socket file a
+// killed one left, nothing works (the island rests), however fresh the file.
+TEST(LiveStateFile, AnOlderBuildsFileCountsAsWorkOnlyWhileADaemonAnswers)
+{
+    TempHome home;
+    const QString file = home.file(QStringLiteral("state/current-ide-state.json"));
+    const QString socket = home.file(QStringLiteral("agent.sock"));
+    home.write(QStringLiteral("state/current-ide-state.json"), at(R"({"working":true,"workingTs":{now-1},"ts":{now-1}})"));
+    ASSERT_EQ(DaemonPresence::look(DaemonPresence::lockPath(file)), DaemonPresence::Seen::unknown);
+
+    EXPECT_FALSE(LiveStateFileValues::read(file, kNow, socket).agentWorking) << "no socket";
+    {
+        ListeningSocket daemon(socket);
+        ASSERT_TRUE(daemon.listening());
+        EXPECT_TRUE(LiveStateFileValues::read(file, kNow, socket).agentWorking) << "an older daemon answers";
+    }
+    ASSERT_TRUE(QFileInfo(socket).exists());
+    EXPECT_FALSE(LiveStateFileValues::read(file, kNow, socket).agentWorking) << "the socket file a killed daemon left";
 }
 
 TEST(LiveStateFile, UnreadableAndOversizedFilesCountAsMissing)
 {
     TempHome home;
-    EXPECT_FALSE(LiveStateFileValues::read(home.file("absent.json"), kNow).parsed);
+    EXPECT_FALSE(LiveStateFileValues::read(home.file("absent.json"), kNow, {}).parsed);
     QDir(home.path()).mkdir("folder.json");
-    EXPECT_FALSE(LiveStateFileValues::read(home.file("folder.json"), kNow).parsed);
+    EXPECT_FALSE(LiveStateFileValues::read(home.file("folder.json"), kNow, {}).parsed);
 
     QByteArray big = at(R"({"switchState":1,"ts":{now-1},"pad":")");
     big += QByteArray(LiveStateFileValues::maximumFileSize, 'x') + "\"}";
     home.write("big.json", big);
-    EXPECT_FALSE(LiveStateFileValues::read(home.file("big.json"), kNow).parsed);
+    EXPECT_FALSE(LiveStateFileValues::read(home.file("big.json"), kNow, {}).parsed);
     home.write("small.json", at(R"({"switchState":1,"ts":{now-1}})"));
-    EXPECT_EQ(LiveStateFileValues::read(home.file("small.json"), kNow).agentSwitchState, 1);
+    EXPECT_EQ(LiveStateFileValues::read(home.file("small.json"), kNow, {}).agentSwitchState, 1);
 }
 
 // The link's live state, with the daemon's file written relative to the manual clock.

@@ -17,6 +17,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"voice-dictation", Journeys::voiceDictation},
     {"plugins", Journeys::plugins},
     {"plugin-reaper-killed", Journeys::pluginReaperKilled},
+    {"older-daemons-live-state", Journeys::olderDaemonsLiveState},
     {"account", Journeys::account},
     {"standalone-sheets", Journeys::standaloneSheets},
     {"keyboard-rename", Journeys::keyboardRename},

@@ -62,6 +62,9 @@ void plugins(JourneyUser& user);
 // DetachingPlugin.h): its reaper killed, nothing of it is left and its row says it
 // stopped; 重新加载 runs it again, and the program's quit at the journey's end ends it.
 void pluginReaperKilled(JourneyUser& user);
+// A live-state file as an older build leaves it (at work a moment ago, no sessions) with
+// no presence lock and no daemon answering: the island rests.
+void olderDaemonsLiveState(JourneyUser& user);
 // The user centre's sign-in against the cloud service, the profile, the sign-out.
 void account(JourneyUser& user);
 // The studio standing alone (QIVLET_STUDIO_PRESENTATION=standalone): each of its

@@ -326,6 +326,8 @@ void UserDefaults::waitForLock()
         return;
     m_lockWait = LockWait::started;
     m_retryScheduler = &Scheduler::standard();
+    m_retrySchedulerObject = dynamic_cast<QObject*>(m_retryScheduler);
+    m_retrySchedulerIsObject = m_retrySchedulerObject != nullptr;
     m_retry = m_retryScheduler->repeating(kLockRetry, [this] { tryLockAgain(); });
 }
 
@@ -350,7 +352,8 @@ void UserDefaults::tryLockAgain()
 
 UserDefaults::~UserDefaults()
 {
-    if (m_retry)
+    const bool schedulerGone = m_retrySchedulerIsObject && m_retrySchedulerObject.isNull();
+    if (m_retry && !schedulerGone)
         m_retryScheduler->cancel(m_retry);
     if (m_kept.isEmpty())
         return;

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -152,6 +153,10 @@ private:
     QHash<QString, std::optional<Entry>> m_kept;
     LockWait m_lockWait = LockWait::none;
     Scheduler* m_retryScheduler = nullptr;
+    // A scheduler that is a QObject may be a sibling under the application object and
+    // go first at exit; its timers go with it.
+    QPointer<QObject> m_retrySchedulerObject;
+    bool m_retrySchedulerIsObject = false;
     Scheduler::TimerId m_retry = 0;
     mutable Stamp m_stamp;
     QFileSystemWatcher* m_watcher = nullptr;

@@ -1,5 +1,6 @@
 #include "foundation/FileLock.h"
 #include "foundation/Paths.h"
+#include "foundation/QtScheduler.h"
 #include "foundation/UserDefaults.h"
 #include "support/BuiltProgram.h"
 #include "support/ManualStandardScheduler.h"
@@ -197,6 +198,26 @@ TEST(UserDefaults, AHeldLockKeepsTheChangeUntilItIsFreeAndNothingWaits)
     manual.scheduler.advance(10 * UserDefaults::kLockRetry);
     EXPECT_EQ(waiting.count(), 2);
     EXPECT_EQ(ended.count(), 1);
+}
+
+// At exit the application object's children go in the order they came: the scheduler,
+// made first, is gone when a store still waiting for the lock goes, and what it kept is
+// saved all the same.
+TEST(UserDefaults, AStoreWaitingForTheLockOutlivesItsScheduler)
+{
+    TempHome home;
+    auto scheduler = std::make_unique<QtScheduler>(nullptr);
+    Scheduler::setStandard(scheduler.get());
+    auto mine = openStore(home);
+    {
+        FileLock held(mine->filePath() + ".lock");
+        ASSERT_TRUE(held.held());
+        EXPECT_TRUE(mine->setString("typed", "a"));
+    }
+    scheduler.reset();
+    Scheduler::setStandard(nullptr);
+    mine.reset();
+    EXPECT_EQ(openStore(home)->string("typed"), QStringLiteral("a"));
 }
 
 // A lock that cannot be used (a folder where the lock file goes) is told as a failed

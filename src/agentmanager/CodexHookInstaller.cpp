@@ -5,6 +5,7 @@
 #include "agentmanager/CodexSettingsBefore.h"
 #include "agentmanager/HookCommandLine.h"
 #include "agentmanager/ManualLeverSettings.h"
+#include "agentmanager/TomlHookFile.h"
 #include "agentmanager/TomlMarkedBlock.h"
 #include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/ToolTextFile.h"
@@ -264,16 +265,11 @@ QString CodexHookInstaller::remove() const
 
 HookReading CodexHookInstaller::reading() const
 {
-    HookReading reading = HookReading::noneIn(m_configPath);
-    if (const QString problem = ToolFileCheck::tomlProblem(m_configPath); !problem.isEmpty()) {
-        reading.state = HookState::unreadable;
-        reading.problem = problem;
-        return reading;
-    }
-    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
-    if (current.status != ToolTextFile::Read::Status::Ok)
-        return reading;
-    const TomlLines doc = TomlLines::parse(current.bytes);
+    const TomlHookFile file = TomlHookFile::read(m_configPath);
+    if (!file.bytes)
+        return file.reading;
+    HookReading reading = file.reading;
+    const TomlLines doc = TomlLines::parse(*file.bytes);
     const QList<LineRange> blocks = TomlMarkedBlock::find(doc, kStart, kEnd);
     int unmarked = -1;  // the first line of a hook of ours outside any block (an earlier build's)
     for (const Statement& s : doc.statements()) {

@@ -18,6 +18,42 @@ bool isHooksKey(const QString& key) { return key == QLatin1String("hooks") || ke
 
 QByteArray trimmed(const QByteArray& text) { return TomlMarkedBlock::trimmedSpaces(text); }
 
+// The hooks settings right under the header at `header`, up to the next header.
+QList<int> hooksUnder(const QList<Statement>& statements, int header)
+{
+    QList<int> hits;
+    for (int j = header + 1; j < statements.size() && !statements[j].isHeader(); ++j)
+        if (statements[j].kind == Statement::Kind::KeyValue && statements[j].key.size() == 1 && isHooksKey(statements[j].key.first()))
+            hits << j;
+    return hits;
+}
+
+// Top-level settings of features before any header: features = { ... } (the inline
+// table, which ends the search), or features.x = ... dotted keys and those of hooks.
+struct TopLevelFeatures {
+    int inlineTable = -1;
+    QList<int> dotted;
+    QList<int> hits;
+};
+
+TopLevelFeatures topLevelFeatures(const QList<Statement>& statements)
+{
+    TopLevelFeatures found;
+    for (int i = 0; i < statements.size() && !statements[i].isHeader(); ++i) {
+        const Statement& s = statements[i];
+        if (s.kind != Statement::Kind::KeyValue || s.key.first() != kFeatures)
+            continue;
+        if (s.key.size() == 1) {
+            found.inlineTable = i;
+            break;
+        }
+        found.dotted << i;
+        if (s.key.size() == 2 && isHooksKey(s.key[1]))
+            found.hits << i;
+    }
+    return found;
+}
+
 // Where the string opened by the quote at `quote` closes (or the end of `s`).
 qsizetype stringEnd(const QByteArray& s, qsizetype quote)
 {
@@ -169,12 +205,7 @@ Result enable(const QByteArray& text)
             continue;
         if (header.kind == Statement::Kind::ArrayOfTables)
             return {std::nullopt, QStringLiteral("features 被定义为表数组")};
-        QList<int> hits;
-        for (int j = i + 1; j < statements.size() && !statements[j].isHeader(); ++j) {
-            if (statements[j].kind == Statement::Kind::KeyValue && statements[j].key.size() == 1
-                && isHooksKey(statements[j].key.first()))
-                hits << j;
-        }
+        const QList<int> hits = hooksUnder(statements, i);
         if (alreadyOn(doc, hits))
             return {text, {}};
         if (!hits.isEmpty())
@@ -185,18 +216,9 @@ Result enable(const QByteArray& text)
     }
 
     // Top-level settings: features = { ... }, or features.x = ... dotted keys.
-    QList<int> dotted;
-    QList<int> hits;
-    for (int i = 0; i < statements.size() && !statements[i].isHeader(); ++i) {
-        const Statement& s = statements[i];
-        if (s.kind != Statement::Kind::KeyValue || s.key.first() != kFeatures)
-            continue;
-        if (s.key.size() == 1)
-            return enableInInlineTable(doc, i);
-        dotted << i;
-        if (s.key.size() == 2 && isHooksKey(s.key[1]))
-            hits << i;
-    }
+    const auto [inlineTable, dotted, hits] = topLevelFeatures(statements);
+    if (inlineTable >= 0)
+        return enableInInlineTable(doc, inlineTable);
     if (alreadyOn(doc, hits))
         return {text, {}};
     if (!hits.isEmpty())
@@ -282,24 +304,12 @@ Before before(const QByteArray& text)
     const TomlLines doc = TomlLines::parse(text);
     const auto& statements = doc.statements();
     if (const int header = featuresHeader(doc); header >= 0) {
-        QList<int> hits;
-        for (int j = header + 1; j < statements.size() && !statements[j].isHeader(); ++j)
-            if (statements[j].kind == Statement::Kind::KeyValue && statements[j].key.size() == 1 && isHooksKey(statements[j].key.first()))
-                hits << j;
+        const QList<int> hits = hooksUnder(statements, header);
         return hits.isEmpty() ? Before{Before::Kind::noKey, {}} : hits.size() == 1 ? replacedLine(doc, hits.first()) : Before{};
     }
-    QList<int> dotted;
-    QList<int> hits;
-    for (int i = 0; i < statements.size() && !statements[i].isHeader(); ++i) {
-        const Statement& s = statements[i];
-        if (s.kind != Statement::Kind::KeyValue || s.key.first() != kFeatures)
-            continue;
-        if (s.key.size() == 1)
-            return replacedLine(doc, i);
-        dotted << i;
-        if (s.key.size() == 2 && isHooksKey(s.key[1]))
-            hits << i;
-    }
+    const auto [inlineTable, dotted, hits] = topLevelFeatures(statements);
+    if (inlineTable >= 0)
+        return replacedLine(doc, inlineTable);
     if (!hits.isEmpty())
         return hits.size() == 1 ? replacedLine(doc, hits.first()) : Before{};
     return {dotted.isEmpty() ? Before::Kind::noTable : Before::Kind::noKey, {}};

@@ -2,6 +2,7 @@
 
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/HookCommandLine.h"
+#include "agentmanager/TomlHookFile.h"
 #include "agentmanager/TomlMarkedBlock.h"
 #include "agentmanager/ToolFileCheck.h"
 #include "agentmanager/ToolTextFile.h"
@@ -113,19 +114,14 @@ QString KimiHookInstaller::remove() const
 
 HookReading KimiHookInstaller::reading() const
 {
-    HookReading reading = HookReading::noneIn(m_configPath);
-    if (const QString problem = ToolFileCheck::tomlProblem(m_configPath); !problem.isEmpty()) {
-        reading.state = HookState::unreadable;
-        reading.problem = problem;
-        return reading;
-    }
-    const ToolTextFile::Read current = ToolTextFile::read(m_configPath);
-    if (current.status != ToolTextFile::Read::Status::Ok)
-        return reading;
-    const TomlLines doc = TomlLines::parse(current.bytes);
+    const TomlHookFile file = TomlHookFile::read(m_configPath);
+    if (!file.bytes)
+        return file.reading;
+    HookReading reading = file.reading;
+    const TomlLines doc = TomlLines::parse(*file.bytes);
     const QList<TomlMarkedBlock::LineRange> blocks = TomlMarkedBlock::find(doc, kKimiStart, kKimiEnd);
-    const bool bare = removeLegacyKimiHookEntries(TomlMarkedBlock::remove(current.bytes, kKimiStart, kKimiEnd))
-                      != TomlMarkedBlock::remove(current.bytes, kKimiStart, kKimiEnd);
+    const bool bare = removeLegacyKimiHookEntries(TomlMarkedBlock::remove(*file.bytes, kKimiStart, kKimiEnd))
+                      != TomlMarkedBlock::remove(*file.bytes, kKimiStart, kKimiEnd);
     if (blocks.isEmpty() && !bare)
         return reading;
     for (const Statement& s : doc.statements()) {

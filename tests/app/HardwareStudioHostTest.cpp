@@ -3,13 +3,12 @@
 
 #include "app/studio/InspectorHelpButtonModel.h"
 #include "foundation/ManualScheduler.h"
+#include "support/CoachTipsUnlocked.h"
 #include "support/QmlLoadCheck.h"
 
 #include "RecordingAgentLinkControl.h"
 #include "foundation/UserDefaults.h"
 #include "navigation/FeatureCoachTipController.h"
-#include "navigation/FeatureCoachTipStore.h"
-#include "navigation/UnifiedOnboardingStorage.h"
 #include "support/WaitUntil.h"
 #include "SettingsRootScene.h"
 
@@ -18,7 +17,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QScopeGuard>
 
 #include <memory>
 
@@ -73,13 +71,7 @@ TEST_F(HardwareStudioHostTest, EveryShowingOfTheHardwareTabShowsTheStudio)
 // port's modules) are never under it, and the room goes with the tip.
 TEST_F(HardwareStudioHostTest, TheWriteTipStandsAboveTheWriteBarAndCoversNoneOfTheInspector)
 {
-    UserDefaults& defaults = UserDefaults::standard();
-    const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
-    defaults.setBool(completed, true);
-    const auto cleanUp = qScopeGuard([&] {
-        defaults.remove(completed);
-        FeatureCoachTipStore::resetAllSeen(defaults);
-    });
+    const CoachTipsUnlocked tips;
     FeatureCoachTipController::shared().refreshInterested();
     QQuickItem* tip = item(QStringLiteral("bindWriteTip"));
     ASSERT_TRUE(tip);

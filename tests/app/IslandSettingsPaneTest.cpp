@@ -9,9 +9,9 @@
 #include "navigation/FeatureCoachTipController.h"
 #include "navigation/FeatureCoachTipStore.h"
 #include "navigation/NavigationNotifications.h"
-#include "navigation/UnifiedOnboardingStorage.h"
 #include "platform/FakeLoginItemService.h"
 #include "platform/FakeTaskbarPresence.h"
+#include "support/CoachTipsUnlocked.h"
 #include "support/WaitUntil.h"
 
 #include <QScopeGuard>
@@ -166,12 +166,7 @@ TEST_F(IslandSettingsPaneTest, TheTipIsWantedOnTheRootPageOnly)
 TEST_F(IslandSettingsPaneTest, TheTipStandsUnderTheSegmentsAndCoversNothing)
 {
     UserDefaults& defaults = UserDefaults::standard();
-    const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
-    defaults.setBool(completed, true);
-    const auto cleanUp = qScopeGuard([&] {
-        defaults.remove(completed);
-        FeatureCoachTipStore::resetAllSeen(defaults);
-    });
+    const CoachTipsUnlocked tips;
     FeatureCoachTipController::shared().refreshInterested();
     QQuickItem* tip = item("islandFirstTip");
     ASSERT_TRUE(tip);

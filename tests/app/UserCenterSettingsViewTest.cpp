@@ -11,13 +11,12 @@
 #include "navigation/FeatureCoachTipStore.h"
 #include "navigation/NavigationNotifications.h"
 #include "navigation/StudioNavigationRouter.h"
-#include "navigation/UnifiedOnboardingStorage.h"
+#include "support/CoachTipsUnlocked.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QQuickItem>
-#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -142,12 +141,7 @@ TEST_F(SettingsPageView, TheTipsRequestOpensThePermissionsAtOnce)
 TEST_F(SettingsPageView, ThePermissionsTipMakesRoomUnderTheClosedGroupAndItsButtonsActOnIt)
 {
     UserDefaults& defaults = UserDefaults::standard();
-    const QString completed = QString::fromLatin1(UnifiedOnboardingStorage::completedKey);
-    defaults.setBool(completed, true);
-    const auto cleanUp = qScopeGuard([&] {
-        defaults.remove(completed);
-        FeatureCoachTipStore::resetAllSeen(defaults);
-    });
+    const CoachTipsUnlocked tips;
     QQuickItem* tip = item("permissionsTip");
     ASSERT_TRUE(tip);
     ASSERT_TRUE(waitForEvents([&] { return tip->property("bubbleShown").toBool(); }, 10s));

@@ -237,11 +237,14 @@ void Journeys::linkageOnAKeyboardAsItShips(JourneyUser& user)
         && user.popupShows(QStringLiteral("agentUserAlert")) && user.click(QStringLiteral("alertButton_好")))
         user.waitUntil([&] { return user.scene().openPopups().isEmpty(); }, QStringLiteral("the alert stays"));
 
-    user.step(QStringLiteral("the linkage reads ready once the daemon holds a keyboard whose reject key refuses"));
+    // Codex's trust of new hooks is given in Codex alone: until then the page names that and
+    // nothing else.
+    user.step(QStringLiteral("the linkage reads ready, or waits only for Codex's trust, once the daemon holds a keyboard whose reject key refuses"));
     user.waitUntil(
         [&] {
             return agentLink->property("keyboardHolder").toString() == QStringLiteral("agentDaemon")
-                   && user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("已就绪");
+                   && (user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("已就绪")
+                       || user.textOf(QStringLiteral("readinessDetail")).startsWith(QStringLiteral("Codex 的 Hook 待信任")));
         },
         QStringLiteral("the linkage reads \"%1\": %2, the keyboard held by %3")
             .arg(user.textOf(QStringLiteral("readinessTitle")), user.textOf(QStringLiteral("readinessDetail")),

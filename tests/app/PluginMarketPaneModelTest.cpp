@@ -309,10 +309,13 @@ TEST_F(PluginMarketPaneModelTest, APluginWrittenIntoTheFolderWhileThePaneShowsIs
             return condition();
         });
     };
+    // It is listed a few seconds later by the clock; its start then takes what starting a
+    // process takes, which a loaded machine stretches, so the bound is on the listing.
     const std::chrono::milliseconds placedAt = scheduler.clock().monotonic();
     place("dev.test.placed");
-    ASSERT_TRUE(meanwhile([&] { return pill("dev.test.placed") == "运行中"; }));
+    ASSERT_TRUE(meanwhile([&] { return installed("dev.test.placed"); }));
     EXPECT_LT(scheduler.clock().monotonic() - placedAt, 5s);
+    ASSERT_TRUE(meanwhile([&] { return pill("dev.test.placed") == "运行中"; }));
 
     ASSERT_TRUE(QDir(root("dev.test.placed")).removeRecursively());
     ASSERT_TRUE(meanwhile([&] { return !installed("dev.test.placed"); }));

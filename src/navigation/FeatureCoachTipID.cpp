@@ -18,10 +18,11 @@ struct Texts {
 
 // UTF-8, in declaration order.
 constexpr Texts kTexts[] = {
-    // Named after the controls as they stand: the sidebar's keyboard card opens
-    // 「我的设备」, whose "连接设备" sits in its hint and in its 「基本设置」 card.
-    {"先连接键盘", "改键前先连上键盘。点左下角的键盘卡片打开「我的设备」，再点「连接设备」（改键用 Studio 占用蓝牙）。",
-     "「我的设备」里的「连接设备」", "打开我的设备"},
+    // Named after the controls as they stand: the sidebar's keyboard card, read as
+    // 「我的设备」, opens that page, whose "连接设备" sits in its hint and in its
+    // 「基本设置」 card: one path, the second step a page away.
+    {"先连接键盘", "改键前先连上键盘：点左下角的键盘卡片，再点「我的设备 › 连接设备」（改键用 Studio 占用蓝牙）。",
+     "「我的设备 › 连接设备」", "打开我的设备"},
     {"改完要写入", "先点左侧画布上的按键改绑定；改完务必点右侧底部蓝色「写入键盘」，否则真机不会生效。",
      "右侧底部蓝色「写入键盘」", nullptr},
     // Of the panel under the canvas, whose title reads "Agent 模式": its segments are the modes.

@@ -27,6 +27,9 @@ T.AbstractButton {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     onClicked: tapAction()
+    // It opens 「我的设备」, as the heading above it reads; what it shows is its description.
+    Accessible.name: qsTr("我的设备")
+    Accessible.description: cardModel.nameText + "，" + qsTr(cardModel.connectionText)
     ToolTip.visible: hovered
     ToolTip.delay: 600
     // A name or a state cut short by the narrow sidebar shows whole here.

@@ -12,53 +12,53 @@
 #include "platform/KeyboardClaim.h"
 #include "agentmanager/SwitchOverrideQueue.h"
 #include "foundation/Paths.h"
-#include "foundation/ProcessRunner.h"
 #include "foundation/Scheduler.h"
 #include "foundation/UserDefaults.h"
 #include "keyboard/QivletBLEManager.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QJSEngine>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 AgentManager::AgentManager(const Options& options, QObject* parent)
     : QObject(parent),
       m_defaults(options.defaults ? *options.defaults : UserDefaults::standard()),
-      m_socketPath(options.socketPath.isEmpty() ? Paths::agentSocket() : options.socketPath),
-      m_applicationDir(options.applicationDir),
       m_scheduler(options.scheduler ? *options.scheduler : Scheduler::standard()),
-      m_ownServiceControl(options.serviceControl ? nullptr : ServiceControl::forPlatform(ProcessRunner::system())),
-      m_serviceControl(options.serviceControl ? options.serviceControl : m_ownServiceControl.get()),
-      m_switchOverrides(std::make_unique<SwitchOverrideQueue>(
-          [path = m_socketPath](std::optional<quint8> value) { AgentSocketClient::sendSwitchOverride(path, value); })),
-      m_table({agentBinaryPath(), options.searchPath, options.processRunner, options.codexBuiltInCommand}),
+      m_service({options.socketPath.isEmpty() ? Paths::agentSocket() : options.socketPath, options.applicationDir,
+                 &m_scheduler, options.serviceControl}),
+      m_switchOverrides(std::make_unique<SwitchOverrideQueue>([path = m_service.socketPath()](std::optional<quint8> value) {
+          AgentSocketClient::sendSwitchOverride(path, value);
+      })),
+      m_table({m_service.agentBinaryPath(), options.searchPath, options.processRunner, options.codexBuiltInCommand}),
       m_toolFilesSettle(m_scheduler),
       m_keyboardClaim(options.keyboardClaim),
       m_daemonWatch(m_scheduler)
 {
     m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
-    m_lease = std::make_unique<StudioKeyboardLease>(m_socketPath, m_scheduler);
+    connect(&m_service, &AgentDaemonService::isInstalledChanged, this, &AgentManager::isInstalledChanged);
+    connect(&m_service, &AgentDaemonService::isRunningChanged, this, &AgentManager::isRunningChanged);
+    connect(&m_service, &AgentDaemonService::holdsKeyboardChanged, this, &AgentManager::isAgentBLEConnectedChanged);
+    connect(&m_service, &AgentDaemonService::socketProblemChanged, this, &AgentManager::socketProblemChanged);
+    connect(&m_service, &AgentDaemonService::liveStateProblemChanged, this, &AgentManager::liveStateProblemChanged);
+    connect(&m_service, &AgentDaemonService::serviceManagerProblemChanged, this, &AgentManager::serviceManagerProblemChanged);
+    connect(&m_service, &AgentDaemonService::stateRead, this, &AgentManager::updateKeyboardHolder);
+    connect(&m_service, &AgentDaemonService::statusAnswered, this, &AgentManager::agentStatusAnswered);
+    m_lease = std::make_unique<StudioKeyboardLease>(m_service.socketPath(), m_scheduler);
     connect(m_lease.get(), &StudioKeyboardLease::lost, this, [this] { retakeLease(0); });
     // A daemon that comes up while the keyboard is lent lends it too.
     connect(this, &AgentManager::isRunningChanged, this, [this] {
-        if (m_keyboardLent && m_isRunning && !m_lease->isHeld() && !m_lease->isPending())
+        if (m_keyboardLent && isRunning() && !m_lease->isHeld() && !m_lease->isPending())
             takeLease();
     });
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &AgentManager::restoreDaemonAtQuit);
     refresh();
     // Known before anyone installs: the linkage page says at once when nothing can run as a unit.
-    probeServiceManager({});
+    m_service.probeManager({});
 }
 
 AgentManager::~AgentManager() = default;
@@ -82,47 +82,14 @@ AgentManager* AgentManager::create(QQmlEngine*, QJSEngine*)
     return manager;
 }
 
-QString AgentManager::serviceFilePath() const { return serviceControl().definitionPath(launchJob()); }
-
-QString AgentManager::agentBinaryPath() const
-{
-    const QString folder = m_applicationDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_applicationDir;
-    return QDir(folder).filePath(QString::fromLatin1(kAgentExecutableName));
-}
-
-QString AgentManager::logFilePath() const
-{
-    QDir().mkpath(Paths::diagnosticsDir());
-    return Paths::agentLog();
-}
-
-bool AgentManager::ownSocketExists(const QString& path)
-{
-    // A socket that another user's process created is not our daemon.
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode)
-           && status.st_uid == ::getuid();
-}
-
-bool AgentManager::daemonAnswers() const
-{
-    // A socket file left by a daemon that was killed counts as none.
-    return ownSocketExists(m_socketPath) && agentSocketAlive(m_socketPath);
-}
-
 void AgentManager::refresh()
 {
-    // Only a unit file installs the agent: a folder (or anything else) at its path does not.
-    const QFileInfo unit(serviceFilePath());
-    const bool unusable = unit.exists() && !unit.isFile();
-    if (unusable && !std::exchange(m_unusableUnitPathSaid, true))
-        qCWarning(lcAgentManager).noquote() << LaunchAgentTexts::unitPathUnusable(unit.filePath());
-    else if (!unusable)
-        m_unusableUnitPathSaid = false;
-    setFlag(m_isInstalled, unit.isFile(), &AgentManager::isInstalledChanged, this);
+    m_service.readUnit();
     refreshHooks();
-    refreshDaemonState();
+    m_service.refreshState();
 }
+
+void AgentManager::refreshDaemonState() { m_service.refreshState(); }
 
 void AgentManager::refreshHooks()
 {
@@ -181,63 +148,6 @@ void AgentManager::watchToolFiles(bool watched)
     connect(m_toolFileWatch.get(), &QFileSystemWatcher::directoryChanged, this, changed);
 }
 
-void AgentManager::setText(QString& field, const QString& value, void (AgentManager::*changed)())
-{
-    if (field == value)
-        return;
-    field = value;
-    emit(this->*changed)();
-}
-
-std::optional<unsigned> AgentManager::foreignSocketOwner() const
-{
-    struct stat status {};
-    if (::lstat(QFile::encodeName(m_socketPath).constData(), &status) != 0 || status.st_uid == ::getuid())
-        return std::nullopt;
-    return static_cast<unsigned>(status.st_uid);
-}
-
-QString AgentManager::handStartAdvice(const QString& withHandStart) const
-{
-    const std::optional<unsigned> owner = foreignSocketOwner();
-    return owner ? LaunchAgentTexts::socketHeldByOtherUser(m_socketPath, *owner) : withHandStart;
-}
-
-void AgentManager::refreshDaemonState()
-{
-    setText(m_socketProblem, handStartAdvice(QString()), &AgentManager::socketProblemChanged);
-    setFlag(m_isRunning, daemonAnswers(), &AgentManager::isRunningChanged, this);
-    if (!m_isRunning) {
-        setFlag(m_isAgentBLEConnected, false, &AgentManager::isAgentBLEConnectedChanged, this);
-        setText(m_liveStateProblem, QString(), &AgentManager::liveStateProblemChanged);
-        updateKeyboardHolder();
-        return;
-    }
-    // One question at a time; one asked meanwhile goes out once the answer is in.
-    if (m_statusQueryInFlight) {
-        m_statusQueryWanted = true;
-        return;
-    }
-    m_statusQueryInFlight = true;
-    inBackground<AgentSocketClient::DaemonStatus>([path = m_socketPath] { return AgentSocketClient::queryStatus(path); },
-                       [this](const AgentSocketClient::DaemonStatus& status) {
-                           m_statusQueryInFlight = false;
-                           const bool holdsKeyboard = status.holdsKeyboard;
-                           setText(m_liveStateProblem,
-                                   status.liveStateProblem.isEmpty() || !m_isRunning
-                                       ? QString()
-                                       : LaunchAgentTexts::liveStateNotWritten(status.liveStatePath, status.liveStateProblem),
-                                   &AgentManager::liveStateProblemChanged);
-                           // A daemon that went while the question was out holds nothing.
-                           setFlag(m_isAgentBLEConnected, holdsKeyboard && m_isRunning,
-                                   &AgentManager::isAgentBLEConnectedChanged, this);
-                           updateKeyboardHolder();
-                           emit agentStatusAnswered(holdsKeyboard);
-                           if (std::exchange(m_statusQueryWanted, false))
-                               refreshDaemonState();
-                       });
-}
-
 void AgentManager::updateKeyboardHolder()
 {
     // What a daemon that starts meanwhile reads: the application uses the keyboard, or is about to.
@@ -245,7 +155,7 @@ void AgentManager::updateKeyboardHolder()
         m_keyboardClaim->setInUse((m_keyboardLink->isConnected() || m_keyboardLent || bluetoothHolder() == BluetoothConnectionOwner::qivletStudio)
                                   && !keyboardClaimNotOurs());
     const KeyboardHolder holder = KeyboardHolders::of(m_keyboardLink && m_keyboardLink->isConnected(),
-                                                      m_isRunning && m_isAgentBLEConnected,
+                                                      isRunning() && isAgentBLEConnected(),
                                                       m_anotherCopy && m_anotherCopy->usesKeyboard);
     if (holder == m_keyboardHolder)
         return;
@@ -254,49 +164,6 @@ void AgentManager::updateKeyboardHolder()
     // The sentence of another copy's claim names who is connected.
     if (m_anotherCopy)
         emit keyboardProblemChanged();
-}
-
-QString AgentManager::handStartCommand() const
-{
-    const auto word = [](const QString& text) {
-        return text.contains(QLatin1Char(' ')) ? QLatin1Char('\'') + text + QLatin1Char('\'') : text;
-    };
-    return word(agentBinaryPath()) + QStringLiteral(" --socket ") + word(m_socketPath);
-}
-
-QString AgentManager::serviceManagerProblem() const
-{
-    if (m_serviceManagerReachable.value_or(true))
-        return {};
-    return handStartAdvice(LaunchAgentTexts::serviceManagerMissing(serviceControl().toolName(), handStartCommand()));
-}
-
-void AgentManager::probeServiceManager(std::function<void(bool, const QString&)> done)
-{
-    QPointer<AgentManager> self(this);
-    serviceControl().probe(this, [self, done = std::move(done)](const LaunchctlResult& answer) {
-        if (!self)
-            return;
-        const QString before = self->serviceManagerProblem();
-        self->m_serviceManagerReachable = answer.ok;
-        if (self->serviceManagerProblem() != before)
-            emit self->serviceManagerProblemChanged();
-        if (done)
-            done(answer.ok, answer.mergedOutput);
-    });
-}
-
-template <typename T>
-void AgentManager::inBackground(std::function<T()> probe, std::function<void(T)> done)
-{
-    // The watcher belongs to the manager, so nothing is handed back once it has gone.
-    auto* watcher = new QFutureWatcher<T>(this);
-    connect(watcher, &QFutureWatcher<T>::finished, this, [watcher, done = std::move(done)] {
-        const T answer = watcher->result();
-        watcher->deleteLater();
-        done(answer);
-    });
-    watcher->setFuture(QtConcurrent::run(std::move(probe)));
 }
 
 bool AgentManager::querySocketBLEConnected(const QString& socketPath)
@@ -372,153 +239,50 @@ QString AgentManager::mergeUserCursorPermissionsJsonForAgentTUI()
 
 // --- Launch control --------------------------------------------------------------
 
-ServiceControl::Job AgentManager::launchJob() const
-{
-    // The folders this application keeps its files in, so that the daemon the service
-    // manager starts finds the same ones whatever that manager's own environment says.
-    QStringList environment;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
-        const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty())
-            environment << QString::fromLatin1(name) + QLatin1Char('=') + value;
-    }
-    return {label(), {agentBinaryPath(), QStringLiteral("--socket"), m_socketPath}, logFilePath(), environment};
-}
-
 bool AgentManager::writeServiceDefinition()
 {
-    const ServiceControl::Job job = launchJob();
-    QString error;
-    if (const QFileInfo unit(serviceControl().definitionPath(job)); unit.exists() && !unit.isFile()) {
-        setAgentUserAlert(LaunchAgentTexts::unitPathUnusable(unit.filePath()));
-        return false;
-    }
-    if (!serviceControl().writeDefinition(job, &error)) {
-        const QString path = serviceControl().definitionPath(job);
-        qCCritical(lcAgentManager).noquote() << "Agent 的 systemd 用户单元写入失败:" << error;
-        setAgentUserAlert(LaunchAgentTexts::definitionNotWritable(path), error);
-        return false;
-    }
-    qCInfo(lcAgentManager).noquote() << "Agent 的 systemd 用户单元已写入:" << serviceFilePath();
-    return true;
-}
-
-void AgentManager::runService(ServiceVerb verb, ServiceControl::Completion done)
-{
-    ServiceControl::Completion answer = [done = std::move(done)](const LaunchctlResult& result) {
-        if (done)
-            done(result);
-    };
-    switch (verb) {
-    case ServiceVerb::load: serviceControl().load(launchJob(), this, std::move(answer)); return;
-    case ServiceVerb::start: serviceControl().start(launchJob(), this, std::move(answer)); return;
-    case ServiceVerb::stop: serviceControl().stop(launchJob(), this, std::move(answer)); return;
-    case ServiceVerb::unload: serviceControl().unload(launchJob(), this, std::move(answer)); return;
-    }
-}
-
-bool AgentManager::isBenignLaunchctlLoadMessage(const QString& output)
-{
-    const QString lower = output.toLower();
-    return !lower.isEmpty()
-           && (lower.contains(QLatin1String("already")) || lower.contains(QLatin1String("repeated load")));
-}
-
-void AgentManager::removeStaleSocketIfNeeded()
-{
-    // A socket file of another user is never removed, nor one a live daemon answers
-    // on: that daemon keeps serving the hooks, and nothing else could reach it.
-    struct stat status {};
-    const QByteArray path = QFile::encodeName(m_socketPath);
-    if (::lstat(path.constData(), &status) != 0 || status.st_uid != ::getuid() || agentSocketAlive(m_socketPath))
-        return;
-    ::unlink(path.constData());
-}
-
-void AgentManager::unloadAgentLaunchJobRemovingSocket(std::function<void()> done)
-{
-    auto finish = [this, done = std::move(done)] {
-        removeStaleSocketIfNeeded();
-        if (done)
-            done();
-    };
-    if (QFileInfo::exists(serviceFilePath()))
-        runService(ServiceVerb::stop, [finish](const LaunchctlResult&) { finish(); });
-    else
-        finish();
+    const std::optional<AgentDaemonService::Alert> failure = m_service.writeDefinition();
+    setAlert(failure);
+    return !failure;
 }
 
 void AgentManager::askRunningDaemon(BluetoothConnectionOwner owner, bool isLaunch, std::function<void(bool)> done)
 {
-    if (!agentSocketAlive(m_socketPath)) {
+    m_service.askOwner(owner, [this, owner, isLaunch, done = std::move(done)](std::optional<bool> answer) {
+        const bool toStudio = owner == BluetoothConnectionOwner::qivletStudio;
+        const QString& path = m_service.socketPath();
+        if (answer && *answer) {
+            qCInfo(lcAgentManager).noquote() << (toStudio ? BluetoothHandOverTexts::otherDaemonReleasedLog(path)
+                                                          : BluetoothHandOverTexts::otherDaemonHoldsLog(path));
+        } else if (answer && toStudio) {
+            // A daemon of an earlier build: it keeps the keyboard, and the user is told so.
+            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonKeepsKeyboardLog(path);
+            if (!isLaunch)
+                setAgentUserAlert(BluetoothHandOverTexts::otherDaemonKeepsKeyboardAlert(path));
+        }
         if (done)
-            done(false);
-        return;
-    }
-    inBackground<std::optional<bool>>(
-        [path = m_socketPath, value = BluetoothConnectionOwners::text(owner)] {
-            return AgentSocketClient::askBluetoothOwner(path, value);
-        },
-        [this, owner, isLaunch, done = std::move(done)](std::optional<bool> answer) {
-            const bool toStudio = owner == BluetoothConnectionOwner::qivletStudio;
-            if (answer && *answer) {
-                qCInfo(lcAgentManager).noquote() << (toStudio ? BluetoothHandOverTexts::otherDaemonReleasedLog(m_socketPath)
-                                                              : BluetoothHandOverTexts::otherDaemonHoldsLog(m_socketPath));
-            } else if (answer && toStudio) {
-                // A daemon of an earlier build: it keeps the keyboard, and the user is told so.
-                qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonKeepsKeyboardLog(m_socketPath);
-                if (!isLaunch)
-                    setAgentUserAlert(BluetoothHandOverTexts::otherDaemonKeepsKeyboardAlert(m_socketPath));
-            }
-            if (done)
-                done(answer.has_value());
-        });
+            done(answer.has_value());
+    });
 }
 
 void AgentManager::install()
 {
     setAgentUserAlert(std::nullopt);
     setAgentOperationInProgress(true);
-    const QFileInfo program(agentBinaryPath());
-    if (!program.isFile() || !program.isExecutable()) {
-        setAgentUserAlert(LaunchAgentTexts::agentProgramMissing());
-        setAgentOperationInProgress(false);
-        return;
-    }
-    // Without a service manager a unit would only read as installed and never run:
-    // none is written, the hooks are installed all the same, and the user learns what
-    // runs the daemon instead.
-    probeServiceManager([this](bool reachable, const QString& output) {
-        if (!reachable) {
-            qCInfo(lcAgentManager).noquote() << "no user service manager:" << output;
-            setAgentUserAlert(daemonAnswers() ? LaunchAgentTexts::serviceManagerMissingHandStarted(
-                                                    serviceControl().toolName(), m_socketPath)
-                                              : serviceManagerProblem(),
-                              LaunchAgentTexts::details({{serviceControl().toolName(), output}}));
-            installHooksAndReport(false, true);
-            return;
-        }
-        unloadAgentLaunchJobRemovingSocket([this] {
-            if (!writeServiceDefinition()) {
-                setAgentOperationInProgress(false);
-                return;
-            }
-            if (m_bluetoothConnectionOwner != BluetoothConnectionOwner::agentDaemon) {
-                installHooksAndReport(false, false);
-                return;
-            }
-            runService(ServiceVerb::load, [this](const LaunchctlResult& load) {
-                const bool failed = !load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput);
-                if (failed) {
-                    qCCritical(lcAgentManager, "%s failed: %s", qUtf8Printable(serviceControl().loadCommand()),
-                               qUtf8Printable(load.mergedOutput));
-                    setAgentUserAlert(handStartAdvice(LaunchAgentTexts::loadFailed(serviceControl().toolName(), handStartCommand())),
-                                      LaunchAgentTexts::details({{serviceControl().loadCommand(), load.mergedOutput}}));
-                }
-                installHooksAndReport(true, failed);
-            });
-        });
-    });
+    // Without a service manager no unit is written; the hooks are installed all the same.
+    using UnitInstall = AgentDaemonService::UnitInstall;
+    m_service.installUnit([this] { return m_bluetoothConnectionOwner == BluetoothConnectionOwner::agentDaemon; },
+                          [this](UnitInstall outcome, const std::optional<AgentDaemonService::Alert>& alert) {
+                              setAlert(alert);
+                              switch (outcome) {
+                              case UnitInstall::programMissing:
+                              case UnitInstall::notWritten: setAgentOperationInProgress(false); return;
+                              case UnitInstall::noManager: installHooksAndReport(false, true); return;
+                              case UnitInstall::written: installHooksAndReport(false, false); return;
+                              case UnitInstall::loaded: installHooksAndReport(true, false); return;
+                              case UnitInstall::loadFailed: installHooksAndReport(true, true); return;
+                              }
+                          });
 }
 
 void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
@@ -542,79 +306,23 @@ void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
 
 void AgentManager::start()
 {
-    if (!m_isInstalled) {
+    if (!isInstalled()) {
         setAgentUserAlert(LaunchAgentTexts::notInstalled());
         return;
     }
     setAgentOperationInProgress(true);
-    auto loadAndStart = [this] {
-        runService(ServiceVerb::load, [this](const LaunchctlResult& load) {
-            runService(ServiceVerb::start, [this, load](const LaunchctlResult& started) {
-                QPointer<AgentManager> self(this);
-                m_scheduler.singleShot(std::chrono::milliseconds(1250), [self, load, started] {
-                    if (!self)
-                        return;
-                    self->setAgentOperationInProgress(false);
-                    self->refresh();
-                    const QString tool = self->serviceControl().toolName();
-                    const bool loadOk = load.ok || isBenignLaunchctlLoadMessage(load.mergedOutput);
-                    const QString details = LaunchAgentTexts::details(
-                        {{self->serviceControl().loadCommand(), load.mergedOutput}, {tool + QStringLiteral(" start"), started.mergedOutput}});
-                    if (self->m_isRunning) {
-                        if (!loadOk || !started.ok)
-                            self->setAgentUserAlert(LaunchAgentTexts::runningWithNotes(tool), details);
-                        return;
-                    }
-                    self->setAgentUserAlert(
-                        self->handStartAdvice(LaunchAgentTexts::notRunning(tool, self->m_socketPath, self->logFilePath())),
-                        details);
-                });
-            });
-        });
-    };
-    probeServiceManager([this, loadAndStart](bool reachable, const QString& output) {
-        if (!reachable) {
-            setAgentOperationInProgress(false);
-            setAgentUserAlert(serviceManagerProblem(), LaunchAgentTexts::details({{serviceControl().toolName(), output}}));
-            return;
-        }
-        // After the application moved (or the files' places changed) the unit is
-        // written anew before it is loaded.
-        if (serviceControl().definitionMatches(launchJob())) {
-            loadAndStart();
-            return;
-        }
-        unloadAgentLaunchJobRemovingSocket([this, loadAndStart] {
-            if (writeServiceDefinition())
-                loadAndStart();
-            else
-                setAgentOperationInProgress(false);
-        });
+    m_service.start([this](const std::optional<AgentDaemonService::Alert>& alert) {
+        setAgentOperationInProgress(false);
+        refreshHooks();
+        setAlert(alert);
     });
 }
 
 void AgentManager::stop()
 {
-    const auto afterStop = [this](const std::optional<LaunchctlResult>& stopped) {
-        removeStaleSocketIfNeeded();
-        // The service tool answers once the unit has stopped: a daemon that still
-        // answers is one the unit did not start, and the user learns so at once.
-        const QString tool = serviceControl().toolName();
-        if (stopped && !stopped->ok && !m_serviceManagerReachable.value_or(true))
-            setAgentUserAlert(serviceManagerProblem(), LaunchAgentTexts::details({{tool, stopped->mergedOutput}}));
-        else if (stopped && !stopped->ok)
-            setAgentUserAlert(LaunchAgentTexts::stopFailed(tool),
-                              LaunchAgentTexts::details({{tool + QStringLiteral(" stop"), stopped->mergedOutput}}));
-        else if (agentSocketAlive(m_socketPath))
-            setAgentUserAlert(LaunchAgentTexts::stopLeftOtherDaemon(m_socketPath));
+    m_service.stop([this](const std::optional<AgentDaemonService::Alert>& alert) {
+        setAlert(alert);
         refreshLater(std::chrono::milliseconds(1000));
-    };
-    if (!QFileInfo::exists(serviceFilePath())) {
-        afterStop(std::nullopt);
-        return;
-    }
-    probeServiceManager([this, afterStop](bool, const QString&) {
-        runService(ServiceVerb::stop, [afterStop](const LaunchctlResult& stopped) { afterStop(stopped); });
     });
 }
 
@@ -622,25 +330,17 @@ void AgentManager::uninstall(QivletBLEManager* bleManager)
 {
     // A hand-over still pending would otherwise bring the daemon back or report on it.
     ++m_handOverGeneration;
-    const bool hadUnit = QFileInfo::exists(serviceFilePath());
-    runService(ServiceVerb::unload, [this, hadUnit, link = QPointer<QivletBLEManager>(bleManager)](const LaunchctlResult& unloaded) {
+    m_service.removeUnit([this, link = QPointer<QivletBLEManager>(bleManager)](const std::optional<AgentDaemonService::Alert>& alert) {
         removeAfterUnload(link);
-        // Only a unit that was there and a manager that answered but refused are worth
-        // a word: where no manager answers, nothing ran as a unit.
-        if (hadUnit && !unloaded.ok && m_serviceManagerReachable.value_or(true))
-            setAgentUserAlert(LaunchAgentTexts::unloadFailed(serviceControl().toolName()),
-                              LaunchAgentTexts::details({{serviceControl().toolName() + QStringLiteral(" disable --now"),
-                                                          unloaded.mergedOutput}}));
+        setAlert(alert);
     });
 }
 
 void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
 {
-    serviceControl().removeDefinition(launchJob());
     // No tool keeps approving on its own once the agent is gone: each is left as
     // the manual lever position leaves it.
     m_table.removeAllAndLeaveManual();
-    removeStaleSocketIfNeeded();
     // Let go for good first, so that the lease's end changes nothing.
     askRunningDaemon(BluetoothConnectionOwner::qivletStudio, true, [this](bool) { endLease(); });
     setKeyboardLent(false);
@@ -694,7 +394,7 @@ void AgentManager::lendKeyboardToStudio(QivletBLEManager& bleManager)
     setKeyboardFellBack(false);
     setKeyboardLent(true);
     publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, false);
-    if (agentSocketAlive(m_socketPath)) {
+    if (m_service.socketAlive()) {
         // The daemon holds the keyboard, or may: the link waits for its answer.
         bleManager.setSuppressAutomaticConnection(true);
         takeLease();
@@ -710,7 +410,7 @@ void AgentManager::retryKeyboardRequest()
     if (!m_keyboardLent || keyboardClaimNotOurs())
         return;
     setLeaseTimedOut(false);
-    if (agentSocketAlive(m_socketPath))
+    if (m_service.socketAlive())
         takeLease();
     else
         connectLinkNow();  // the daemon has gone meanwhile: nobody holds the keyboard
@@ -748,7 +448,7 @@ QString AgentManager::keyboardProblem() const
 
 void AgentManager::takeLease()
 {
-    if (!agentSocketAlive(m_socketPath)) {
+    if (!m_service.socketAlive()) {
         connectLinkNow();  // nobody to ask; one that comes up is asked then
         return;
     }
@@ -760,7 +460,7 @@ void AgentManager::takeLease()
             qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::lateAnswerLog();
         switch (outcome) {
         case StudioKeyboardLease::Outcome::granted:
-            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonReleasedLog(m_socketPath);
+            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonReleasedLog(m_service.socketPath());
             setLeaseTimedOut(false);
             connectLinkNow();
             return;
@@ -779,7 +479,7 @@ void AgentManager::takeLease()
             return;
         case StudioKeyboardLease::Outcome::timedOut:
             // The daemon may still hold the keyboard: the link waits, and the user is told.
-            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::requestTimedOutLog(m_socketPath);
+            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::requestTimedOutLog(m_service.socketPath());
             setLeaseTimedOut(true);
             return;
         }
@@ -792,7 +492,7 @@ void AgentManager::retakeLease(int attempt)
     if (!m_keyboardLent || m_lease->isHeld() || m_lease->isPending())
         return;
     // A daemon that quit may be started again by its unit within a second or two.
-    if (agentSocketAlive(m_socketPath)) {
+    if (m_service.socketAlive()) {
         takeLease();
         return;
     }
@@ -817,11 +517,7 @@ void AgentManager::restoreDaemonAtQuit()
     endLease();
     if (!std::exchange(m_restoreDaemonOnQuit, false))
         return;
-    // Quitting: nothing answers later, so nothing here waits for an answer.
-    if (agentSocketAlive(m_socketPath))
-        AgentSocketClient::askBluetoothOwner(m_socketPath, BluetoothConnectionOwners::text(BluetoothConnectionOwner::agentDaemon));
-    else if (QFileInfo::exists(serviceFilePath()))
-        serviceControl().startDetached(launchJob());
+    m_service.bringBackAtQuit();
 }
 
 void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch)
@@ -863,7 +559,7 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
     // and the steps below find it holding.
     endLease();
     m_restoreDaemonOnQuit = false;
-    if (!m_isInstalled && !agentSocketAlive(m_socketPath)) {
+    if (!isInstalled() && !m_service.socketAlive()) {
         qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notInstalledLog();
         setKeyboardFellBack(true);
         bleManager.setSuppressAutomaticConnection(false);
@@ -880,17 +576,17 @@ void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLE
         };
         // A daemon already answers (one the unit did not start, or the unit's own):
         // it is asked to take the keyboard; the unit is left as it is.
-        if (agentSocketAlive(m_socketPath)) {
+        if (m_service.socketAlive()) {
             askRunningDaemon(BluetoothConnectionOwner::agentDaemon, isLaunch, [probe](bool) { probe(); });
             return;
         }
-        if (!m_isInstalled) {
+        if (!isInstalled()) {
             takeKeyboardBack(link, isLaunch);
             return;
         }
         // The unit as this application writes it (it may have moved, or the files'
         // places changed since the unit was written).
-        if (!serviceControl().definitionMatches(launchJob()) && !writeServiceDefinition()) {
+        if (!serviceControl().definitionMatches(m_service.job()) && !writeServiceDefinition()) {
             takeKeyboardBack(link, isLaunch, std::nullopt, true);
             return;
         }
@@ -939,7 +635,7 @@ void AgentManager::probeDaemon(QPointer<QivletBLEManager> link, int attempt, boo
     constexpr int kProbes = 10;
     scheduleHandOverStep(std::chrono::milliseconds(250), generation, [this, link, attempt, isLaunch, generation] {
         // The probe never waits (a connect without blocking).
-        if (agentSocketAlive(m_socketPath))
+        if (m_service.socketAlive())
             return;
         if (attempt < kProbes)
             probeDaemon(link, attempt + 1, isLaunch, generation);
@@ -959,8 +655,8 @@ void AgentManager::takeKeyboardBack(QivletBLEManager* link, bool isLaunch, const
         link->setSuppressAutomaticConnection(false);
     if (!isLaunch && !said)
         setAgentUserAlert(
-            failedOutput && !m_serviceManagerReachable.value_or(true) ? serviceManagerProblem()
-                                                                       : handStartAdvice(BluetoothHandOverTexts::notStartedAlert()),
+            failedOutput && !serviceManagerReachable().value_or(true) ? serviceManagerProblem()
+                                                                       : m_service.handStartAdvice(BluetoothHandOverTexts::notStartedAlert()),
             failedOutput ? LaunchAgentTexts::details({{serviceControl().toolName(), *failedOutput}}) : QString());
     if (link && !link->isConnected() && !link->isScanning())
         link->connectAutomatically();
@@ -1062,6 +758,12 @@ void AgentManager::setAgentUserAlert(std::optional<QString> alert, const QString
     m_agentUserAlert = std::move(alert);
     m_agentUserAlertDetails = shownDetails;
     emit agentUserAlertChanged();
+}
+
+void AgentManager::setAlert(const std::optional<AgentDaemonService::Alert>& alert)
+{
+    if (alert)
+        setAgentUserAlert(alert->text, alert->details);
 }
 
 void AgentManager::setAgentOperationInProgress(bool inProgress)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agentmanager/AgentDaemonService.h"
 #include "agentmanager/AiToolStatus.h"
 #include "agentmanager/AiToolTable.h"
 #include "agentmanager/BluetoothConnectionOwner.h"
@@ -31,9 +32,11 @@ class SwitchOverrideQueue;
 class UserDefaults;
 
 // The application's one controller of everything that links the keyboard to the AI
-// coding tools: the daemon's service (the systemd user unit), the Bluetooth owner
-// and its hand-over, the daemon's socket, and the table of AI tools (AiToolTable),
-// whose hooks it reads, installs and removes tool by tool. Lives on the GUI thread;
+// coding tools, for the views: a facade over the daemon's service (AgentDaemonService:
+// the systemd user unit, the daemon's socket and status), the Bluetooth owner and its
+// hand-over, and the table of AI tools (AiToolTable), whose hooks it reads, installs
+// and removes tool by tool; what it adds is the one alert, the operation in progress
+// and the keyboard's holder. Lives on the GUI thread;
 // views observe its published properties. Nothing it does blocks that thread: the
 // service tool and the login-shell check run as processes that answer later
 // (ProcessRunner::start), the daemon probes and queries in the background.
@@ -108,14 +111,14 @@ public:
     // One run of the service tool (see ServiceControl::Result).
     using LaunchctlResult = ServiceControl::Result;
     // What runService() asks of the service manager (see ServiceControl).
-    enum class ServiceVerb { load, start, stop, unload };
+    using ServiceVerb = AgentDaemonService::Verb;
     using TextCompletion = std::function<void(const QString&)>;
 
-    static constexpr const char* kLabel = "lab.morvu.qivletconfig.agent";
+    static constexpr const char* kLabel = AgentDaemonService::kLabel;
     // How often the daemon's presence and hold on the keyboard are looked at while
     // the application's keyboard link is set.
     static constexpr std::chrono::milliseconds kDaemonWatchPeriod{1000};
-    static constexpr const char* kAgentExecutableName = "qivletconfig-agent";
+    static constexpr const char* kAgentExecutableName = AgentDaemonService::kAgentExecutableName;
     // Set by the studio the first time it is shown, so that the stored owner is
     // applied once per process.
     static inline bool didApplyLaunchBluetoothPreference = false;
@@ -129,9 +132,9 @@ public:
     static AgentManager& shared();
     static AgentManager* create(QQmlEngine*, QJSEngine*);
 
-    bool isInstalled() const { return m_isInstalled; }
-    bool isRunning() const { return m_isRunning; }
-    bool isAgentBLEConnected() const { return m_isAgentBLEConnected; }
+    bool isInstalled() const { return m_service.isInstalled(); }
+    bool isRunning() const { return m_service.isRunning(); }
+    bool isAgentBLEConnected() const { return m_service.holdsKeyboard(); }
     // The AI tools as the last refresh read them, in the table's order.
     const QList<AiToolStatus>& tools() const { return m_tools; }
     const AiToolTable& toolTable() const { return m_table; }
@@ -140,8 +143,8 @@ public:
     bool hooksInstalled() const;
     // The tool is on this machine and holds hooks of ours.
     bool hooksInstalled(const QString& id) const;
-    QString socketProblem() const { return m_socketProblem; }
-    QString liveStateProblem() const { return m_liveStateProblem; }
+    QString socketProblem() const { return m_service.socketProblem(); }
+    QString liveStateProblem() const { return m_service.liveStateProblem(); }
     // While a view shows the hooks' state, the tools' files are watched
     // (AiToolTable::watchedPaths), so that the trust Codex records there shows at
     // once; nothing is watched otherwise. The files are read again once a burst of
@@ -175,10 +178,10 @@ public:
     bool hasAgentUserAlert() const { return m_agentUserAlert.has_value(); }
     QString agentUserAlertDetails() const { return m_agentUserAlertDetails; }
     // Nothing until the first probe answered.
-    std::optional<bool> serviceManagerReachable() const { return m_serviceManagerReachable; }
-    QString serviceManagerProblem() const;
+    std::optional<bool> serviceManagerReachable() const { return m_service.serviceManagerReachable(); }
+    QString serviceManagerProblem() const { return m_service.serviceManagerProblem(); }
     // The command line that starts the daemon by hand on this socket.
-    QString handStartCommand() const;
+    QString handStartCommand() const { return m_service.handStartCommand(); }
     bool isAgentOperationInProgress() const { return m_isAgentOperationInProgress; }
 
     // A view that has shown the alert clears it.
@@ -187,15 +190,12 @@ public:
     void presentAgentUserAlert(const QString& text) { setAgentUserAlert(text); }
 
     QString label() const { return QString::fromLatin1(kLabel); }
-    QString socketPath() const { return m_socketPath; }
-    // The file that installs the daemon's service: the systemd user unit
-    // $XDG_CONFIG_HOME/systemd/user/lab.morvu.qivletconfig.agent.service.
-    QString serviceFilePath() const;
-    // The agent program beside the application's own executable.
-    QString agentBinaryPath() const;
-    // diagnostics/agent.log; the diagnostics folder is created on every call
-    // (a failure is ignored).
-    QString logFilePath() const;
+    QString socketPath() const { return m_service.socketPath(); }
+    // See AgentDaemonService.
+    QString serviceFilePath() const { return m_service.serviceFilePath(); }
+    QString agentBinaryPath() const { return m_service.agentBinaryPath(); }
+    QString logFilePath() const { return m_service.logFilePath(); }
+    const AgentDaemonService& service() const { return m_service; }
 
     // Re-reads the installation from the disk now, and asks the running daemon
     // whether it holds the keyboard in the background; isAgentBLEConnected changes
@@ -255,16 +255,16 @@ public:
     bool writeServiceDefinition();
     // A load, start, stop or unload of the unit through the service manager; `done`
     // gets the outcome later, on this thread.
-    void runService(ServiceVerb verb, ServiceControl::Completion done);
+    void runService(ServiceVerb verb, ServiceControl::Completion done) { m_service.runService(verb, std::move(done)); }
     // A load output that says the job was loaded before ("already", "repeated load").
-    static bool isBenignLaunchctlLoadMessage(const QString& output);
+    static bool isBenignLaunchctlLoadMessage(const QString& output) { return AgentDaemonService::isBenignLoadMessage(output); }
     // Stops the unit when its file exists, then deletes the socket file if it is
     // stale, and calls `done`.
-    void unloadAgentLaunchJobRemovingSocket(std::function<void()> done = {});
+    void unloadAgentLaunchJobRemovingSocket(std::function<void()> done = {}) { m_service.stopRemovingSocket(std::move(done)); }
     // Deletes the socket file at socketPath when it is stale: ours, and nobody
     // accepts a connection on it. A live daemon's socket is never removed.
-    void removeStaleSocketIfNeeded();
-    ServiceControl::Job launchJob() const;
+    void removeStaleSocketIfNeeded() { m_service.removeStaleSocket(); }
+    ServiceControl::Job launchJob() const { return m_service.job(); }
 
     // --- Bluetooth owner hand-over --------------------------------------------------
     // Publishes and stores a new owner and hands the keyboard over; the same owner
@@ -324,15 +324,7 @@ private:
     void updateKeyboardHolder();
     // The tools as the table reads them now.
     void refreshHooks();
-    void setText(QString& field, const QString& value, void (AgentManager::*changed)());
-    // The uid of another user whose socket file stands at the socket's path.
-    std::optional<unsigned> foreignSocketOwner() const;
-    // What to do to start the daemon by hand, or why that cannot work here.
-    QString handStartAdvice(const QString& withHandStart) const;
-    // Asks the service manager whether it answers, publishes the answer and hands it on.
-    void probeServiceManager(std::function<void(bool reachable, const QString& output)> done);
-    // The daemon answers on the socket: a socket file of our own that takes a connection.
-    bool daemonAnswers() const;
+    void setAlert(const std::optional<AgentDaemonService::Alert>& alert);
     void setAgentOperationInProgress(bool inProgress);
     // Publishes a new owner, and stores it unless it is the lent keyboard's.
     void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner, bool store = true);
@@ -356,18 +348,13 @@ private:
     void removeAfterUnload(QivletBLEManager* bleManager);
     // The rest of install() once the launch agent is in place.
     void installHooksAndReport(bool daemonOwns, bool loadFailed);
-    // Runs `probe` in the background and hands its answer to `done` on this thread
-    // (dropped once the manager has gone).
-    template <typename T>
-    void inBackground(std::function<T()> probe, std::function<void(T)> done);
     // A daemon that answers on the socket (one the service manager did not start, or
     // one still running) is asked to let the keyboard go or to hold it again; `done`
     // learns whether one answered. Without one, `done` is called at once with false.
     void askRunningDaemon(BluetoothConnectionOwner owner, bool isLaunch, std::function<void(bool)> done);
     void setKeyboardFellBack(bool fellBack);
-    static bool ownSocketExists(const QString& path);
-    ServiceControl& serviceControl() { return *m_serviceControl; }
-    const ServiceControl& serviceControl() const { return *m_serviceControl; }
+    ServiceControl& serviceControl() { return m_service.control(); }
+    const ServiceControl& serviceControl() const { return m_service.control(); }
     // A hand-over step scheduled for `generation` runs only while no newer hand-over began.
     void scheduleHandOverStep(std::chrono::milliseconds delay, quint64 generation, std::function<void()> step);
     void reconnectLater(QPointer<QivletBLEManager> link, std::chrono::milliseconds delay, quint64 generation);
@@ -380,22 +367,14 @@ private:
     void refreshLater(std::chrono::milliseconds delay);
 
     UserDefaults& m_defaults;
-    QString m_socketPath;
-    QString m_applicationDir;
     Scheduler& m_scheduler;
-    std::unique_ptr<ServiceControl> m_ownServiceControl;
-    ServiceControl* m_serviceControl;
+    AgentDaemonService m_service;
     quint64 m_handOverGeneration = 0;
     QPointer<QivletBLEManager> m_keyboardLink;
     std::unique_ptr<SwitchOverrideQueue> m_switchOverrides;
     AiToolTable m_table;
     QList<AiToolStatus> m_tools;
 
-    bool m_isInstalled = false;
-    bool m_isRunning = false;
-    bool m_isAgentBLEConnected = false;
-    QString m_socketProblem;
-    QString m_liveStateProblem;
     std::unique_ptr<QFileSystemWatcher> m_toolFileWatch;
     ScopedTimer m_toolFilesSettle;
     BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
@@ -403,8 +382,6 @@ private:
     std::unique_ptr<StudioKeyboardLease> m_lease;
     bool m_keyboardLent = false;
     bool m_leaseTimedOut = false;
-    // A unit path that is no file has been told of (once, until it is one again).
-    bool m_unusableUnitPathSaid = false;
     // The link the studio borrows the keyboard for.
     QPointer<QivletBLEManager> m_lendLink;
     KeyboardClaim* m_keyboardClaim = nullptr;
@@ -425,7 +402,4 @@ private:
     KeyboardHolder m_keyboardHolder = KeyboardHolder::nobody;
     QMetaObject::Connection m_linkConnection;
     ScopedTimer m_daemonWatch;
-    bool m_statusQueryInFlight = false;
-    bool m_statusQueryWanted = false;
-    std::optional<bool> m_serviceManagerReachable;
 };

@@ -101,8 +101,6 @@ Opened openOwn(const QString& path, bool create)
     return {fd, {}};
 }
 
-// The process that holds a lock on the file open at `fd`, as the system's lock table
-// lists it; 0 when it lists none (or cannot be read).
 // Whether `path` names the file open at `fd` (not one put in its place, nor nothing).
 bool namesFile(const QString& path, int fd)
 {
@@ -112,6 +110,8 @@ bool namesFile(const QString& path, int fd)
            && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
+// The process that holds a lock on the file open at `fd`, as the system's lock table
+// lists it; 0 when it lists none (or cannot be read).
 qint64 lockHolder(int fd)
 {
     struct stat status {};

@@ -144,7 +144,7 @@ QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* u
     return values;
 }
 
-QStringList UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except) const
+QStringList UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp) const
 {
     // What is kept here, not yet written, stays as set.
     for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
@@ -156,11 +156,11 @@ QStringList UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp
     QStringList changedKeys;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         auto old = m_values.constFind(it.key());
-        if ((old == m_values.cend() || !(*old == *it)) && it.key() != except)
+        if (old == m_values.cend() || !(*old == *it))
             changedKeys << it.key();
     }
     for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
-        if (!values.contains(it.key()) && it.key() != except)
+        if (!values.contains(it.key()))
             changedKeys << it.key();
     m_values = std::move(values);
     m_stamp = stamp;

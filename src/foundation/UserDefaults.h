@@ -141,8 +141,8 @@ private:
     // there but could be neither read nor moved aside, so it must not be written over.
     // Each problem is told to StoredFileProblems.
     QHash<QString, Entry> loadFile(Stamp* stamp, bool* usable = nullptr) const;
-    // Takes the values read; returns the keys (but `except`) whose values changed.
-    QStringList adopt(QHash<QString, Entry> values, const Stamp& stamp, const QString& except = {}) const;
+    // Takes the values read; returns the keys whose values changed.
+    QStringList adopt(QHash<QString, Entry> values, const Stamp& stamp) const;
     void announce(const QStringList& keys) const;
     Stamp currentStamp() const;
 

@@ -144,15 +144,21 @@ QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* u
     return values;
 }
 
-QStringList UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp) const
+QHash<QString, UserDefaults::Entry> UserDefaults::withKept(QHash<QString, Entry> values) const
 {
-    // What is kept here, not yet written, stays as set.
     for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
         if (*it)
             values.insert(it.key(), **it);
         else
             values.remove(it.key());
     }
+    return values;
+}
+
+QStringList UserDefaults::adopt(QHash<QString, Entry> values, const Stamp& stamp) const
+{
+    // What is kept here, not yet written, stays as set.
+    values = withKept(std::move(values));
     QStringList changedKeys;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         auto old = m_values.constFind(it.key());
@@ -280,12 +286,7 @@ UserDefaults::Written UserDefaults::write(const QString& key, const Decision& de
             return Written::failed;
         const QHash<QString, Entry> stored = values;
         // What was kept goes first; the decision sees it as stored.
-        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it) {
-            if (*it)
-                values.insert(it.key(), **it);
-            else
-                values.remove(it.key());
-        }
+        values = withKept(std::move(values));
         bool writes = false;
         if (decide) {
             auto it = values.find(key);

@@ -141,6 +141,8 @@ private:
     // there but could be neither read nor moved aside, so it must not be written over.
     // Each problem is told to StoredFileProblems.
     QHash<QString, Entry> loadFile(Stamp* stamp, bool* usable = nullptr) const;
+    // `values` with what is kept here (m_kept) in place.
+    QHash<QString, Entry> withKept(QHash<QString, Entry> values) const;
     // Takes the values read; returns the keys whose values changed.
     QStringList adopt(QHash<QString, Entry> values, const Stamp& stamp) const;
     void announce(const QStringList& keys) const;

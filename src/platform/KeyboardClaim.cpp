@@ -164,6 +164,8 @@ QString KeyboardClaim::ownDisplay()
 
 bool KeyboardClaim::take(const QString& display)
 {
+    // A claim taken again still says whether this copy uses the keyboard: that has not changed.
+    bool inUse = false;
     if (m_descriptor >= 0) {
         if (namesFile(m_path, m_descriptor))
             return true;
@@ -172,6 +174,7 @@ bool KeyboardClaim::take(const QString& display)
         qWarning("keyboard claim: %s is no longer the file this copy locked; claiming it again", qPrintable(m_path));
         ::close(m_descriptor);
         m_descriptor = -1;
+        inUse = m_inUse;
     }
     // A file removed or replaced between the open and the lock is opened again.
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -199,7 +202,7 @@ bool KeyboardClaim::take(const QString& display)
         m_problem.reset();
         m_descriptor = opened.descriptor;
         m_display = display;
-        m_inUse = false;
+        m_inUse = inUse;
         write();
         return true;
     }

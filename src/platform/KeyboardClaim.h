@@ -50,7 +50,8 @@ public:
     // for the others to read. The claim is held only while the path names the file
     // locked: a claim whose file was removed or replaced meanwhile is taken again
     // (false when another copy was first), so that asked every few seconds, two
-    // copies never both hold it for longer.
+    // copies never both hold it for longer; taken again, it keeps saying whether this
+    // copy uses the keyboard (setInUse).
     bool take(const QString& display);
     bool isHeld() const { return m_descriptor >= 0; }
     // Why the last take() took nothing though nobody else holds the claim; nothing

@@ -303,3 +303,25 @@ TEST(KeyboardClaim, AClaimWhoseFileWasRemovedOrReplacedIsTakenAgainOrLetGo)
         }
     }
 }
+
+// A holder connected to the keyboard takes its claim again after the file was removed
+// or replaced: the new file still says it uses the keyboard, so a daemon that starts
+// then leaves the keyboard to it, and the other copy names it as the one connected.
+TEST(KeyboardClaim, AClaimTakenAgainStillSaysTheKeyboardIsInUse)
+{
+    for (const bool inUse : {true, false}) {
+        SCOPED_TRACE(inUse ? "in use" : "not in use");
+        TempHome home;
+        const QString path = home.file(QStringLiteral("claim"));
+        KeyboardClaim holder(path);
+        KeyboardClaim other(path);
+        ASSERT_TRUE(holder.take(QStringLiteral(":1")));
+        holder.setInUse(inUse);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(holder.take(QStringLiteral(":1")));
+        EXPECT_EQ(KeyboardClaim::studioUsesKeyboard(path), inUse);
+        ASSERT_FALSE(other.take(QStringLiteral(":2")));
+        ASSERT_TRUE(other.otherHolder());
+        EXPECT_EQ(other.otherHolder()->usesKeyboard, inUse);
+    }
+}

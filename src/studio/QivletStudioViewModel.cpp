@@ -15,6 +15,7 @@
 #include "navigation/StudioNavigationRouter.h"
 #include "navigation/StudioNavigationSection.h"
 #include "navigation/UnifiedOnboardingStorage.h"
+#include "platform/KeyboardToolKeyRecord.h"
 #include "studio/InspectorHelpLines.h"
 #include "studio/MagneticModuleInspectorViewModel.h"
 #include "studio/QivletModeNameStore.h"
@@ -70,11 +71,15 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     , m_scheduler(m_services.scheduler ? *m_services.scheduler : Scheduler::standard())
     , m_defaults(m_services.defaults ? *m_services.defaults : UserDefaults::standard())
     , m_notifications(m_services.notifications ? *m_services.notifications : NotificationCenter::defaultCenter())
-    , m_statusLine(kInitialStatus, [this] { return restingStatusLine(); })
+    , m_statusLine(m_scheduler, kInitialStatus,
+                   {[this] { return restingStatusLine(); },
+                    [this] { return m_writeFlow && (isSyncing() || isAutoSyncingDefaultOLEDs() || isWritingShippedKeys()); },
+                    [this] { reconsiderStatusLine(); }})
     , m_handover(std::make_unique<StudioKeyboardHandover>(m_link, m_services.agent, m_scheduler))
     , m_speechRereadTimer(m_scheduler)
 {
     m_studioDraft = QivletStudioStore(m_defaults).load(&m_draftSetAside).value_or(QivletStudioDraft::defaultDraft());
+    m_toolKeysFailure = StudioFactoryKeys::toolKeysFailure(m_defaults);
     if (m_draftSetAside)
         setSyncStatusMessage(StudioSharedDraft::setAsideText(), [this] { return m_draftSetAside; });
     m_sharedDraft = std::make_unique<StudioSharedDraft>(m_defaults, m_studioDraft);
@@ -168,9 +173,22 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
             emit writeBarChanged();
         });
     }
-    // A line of a state leaves with its state.
+    // A refused write of the tool keys (the daemon's or this studio's) stands on the
+    // line until a write of them goes through; the record is taken in after the read
+    // that came across it.
+    connect(
+        &m_defaults, &UserDefaults::changed, this,
+        [this](const QString& key) {
+            if (key == QLatin1String(KeyboardToolKeyRecord::kKey))
+                takeToolKeysFailure();
+        },
+        Qt::QueuedConnection);
+    // A line of a state leaves with its state; one a write's lines kept waiting, after it.
     for (auto signal : {&QivletBLEManager::isConnectedChanged, &QivletBLEManager::commandCharReadyChanged})
         connect(&m_link, signal, this, &QivletStudioViewModel::reconsiderStatusLine);
+    for (auto signal : {&StudioWriteFlow::isSyncingChanged, &StudioWriteFlow::isAutoSyncingDefaultOLEDsChanged,
+                        &StudioWriteFlow::isWritingShippedKeysChanged})
+        connect(m_writeFlow, signal, this, &QivletStudioViewModel::reconsiderStatusLine);
     connect(this, &QivletStudioViewModel::inspectorChanged, this, &QivletStudioViewModel::reconsiderStatusLine);
     connect(m_handover.get(), &StudioKeyboardHandover::isTransitioningChanged, this,
             &QivletStudioViewModel::reconsiderStatusLine);
@@ -413,19 +431,33 @@ QStringList QivletStudioViewModel::unwrittenLabels() const
                                             !m_writeFlow->syncRecordUnknown());
 }
 
+void QivletStudioViewModel::takeToolKeysFailure()
+{
+    QString failure = StudioFactoryKeys::toolKeysFailure(m_defaults);
+    if (failure == m_toolKeysFailure)
+        return;
+    m_toolKeysFailure = std::move(failure);
+    reconsiderStatusLine();
+}
+
 StudioStatusLine::Line QivletStudioViewModel::restingStatusLine() const
 {
     if (const QString problem = keyboardProblem(); !problem.isEmpty())
         return {problem, [this, problem] { return keyboardProblem() == problem; }};
     if (m_defaults.isWaitingForLock())
         return {StudioSharedDraft::savingElsewhereText(), [this] { return m_defaults.isWaitingForLock(); }};
+    if (!m_toolKeysFailure.isEmpty())
+        return {m_toolKeysFailure, [this, failure = m_toolKeysFailure] { return m_toolKeysFailure == failure; }, true};
+    // The lines below give way to a refused write of the tool keys at once.
+    const auto nothingStands = [this] { return m_toolKeysFailure.isEmpty(); };
     if (!linkReady())
-        return {kInitialStatus, [this] { return !linkReady() && keyboardProblem().isEmpty(); }};
+        return {kInitialStatus, [this, nothingStands] { return !linkReady() && keyboardProblem().isEmpty() && nothingStands(); }};
     const QStringList unwritten = unwrittenLabels();
     if (unwritten.isEmpty())
-        return {QStringLiteral("所有更改都已写入键盘。"), [this] { return linkReady() && dirtyCount() == 0; }};
+        return {QStringLiteral("所有更改都已写入键盘。"),
+                [this, nothingStands] { return linkReady() && dirtyCount() == 0 && nothingStands(); }};
     return {QStringLiteral("还有 %1 项更改没有写入键盘：%2。").arg(unwritten.size()).arg(StudioDraftPart::joined(unwritten)),
-            [this, unwritten] { return linkReady() && unwrittenLabels() == unwritten; }};
+            [this, unwritten, nothingStands] { return linkReady() && unwrittenLabels() == unwritten && nothingStands(); }};
 }
 
 bool QivletStudioViewModel::isEffectivelyConnected() const

@@ -496,6 +496,8 @@ private:
     // The line of the state now, for when the line shown no longer holds.
     StudioStatusLine::Line restingStatusLine() const;
     void reconsiderStatusLine();
+    // Reads again why the last write of the tool keys failed (KeyboardToolKeyRecord).
+    void takeToolKeysFailure();
     InspectorWriteBarRules writeBarRules() const;
 
     QivletBLEManager& m_link;
@@ -535,6 +537,8 @@ private:
     // The stored configuration could not be read and was set aside: said on the status
     // line until the first edit.
     bool m_draftSetAside = false;
+    // Why the last write of the tool keys failed, as said on the line; empty while none did.
+    QString m_toolKeysFailure;
     // This copy's own edits of the configuration so far.
     quint64 m_ownEdits = 0;
     StudioWriteFlow* m_writeFlow = nullptr;                // a child

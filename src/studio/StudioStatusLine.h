@@ -1,52 +1,55 @@
 #pragma once
 
+#include "foundation/Scheduler.h"
+
 #include <QString>
 
+#include <chrono>
 #include <functional>
-#include <utility>
 
 // The studio's status line: what happened last, for as long as what it says holds.
 // A line set with the state it reports leaves once that state ends (the holder
 // changed, the daemon came back, a change is pending, the keyboard connected), and
-// the line of the state now takes its place. A line set without a state stays until
-// the next one.
+// the resting line, the line of the state now, takes its place. A line set without
+// a state stays until the next one, unless a standing line waits (a fault said until
+// it is mended): that one takes its place once it has been up kReadingTime and no
+// write runs.
 class StudioStatusLine {
 public:
+    static constexpr std::chrono::milliseconds kReadingTime{8000};
+
     // Whether what a line says is still so.
     using Holds = std::function<bool()>;
     struct Line {
         QString text;
         Holds holds;
+        // Said until mended, after the line being read.
+        bool standing = false;
     };
-    // `resting`: the line of the state now, with that state.
-    explicit StudioStatusLine(QString initial, std::function<Line()> resting)
-        : m_text(std::move(initial)), m_resting(std::move(resting))
-    {
-    }
+    struct Rules {
+        // The resting line, with its state.
+        std::function<Line()> resting;
+        // Whether a write runs, whose lines a standing line waits behind.
+        std::function<bool()> writing;
+        // Called when a line set without a state has been up kReadingTime.
+        std::function<void()> read;
+    };
+    StudioStatusLine(Scheduler& scheduler, QString initial, Rules rules);
 
     const QString& text() const { return m_text; }
     Line line() const { return {m_text, m_holds}; }
     // True when the text changed.
-    bool set(const QString& text, Holds holds = {})
-    {
-        m_holds = std::move(holds);
-        if (text == m_text)
-            return false;
-        m_text = text;
-        return true;
-    }
+    bool set(const QString& text, Holds holds = {});
     // After a change of a state a line may report: a line whose state ended gives way
-    // to the resting line. True when the text changed.
-    bool reconsider()
-    {
-        if (!m_holds || m_holds())
-            return false;
-        Line line = m_resting();
-        return set(line.text, std::move(line.holds));
-    }
+    // to the resting line, and one without a state to a standing line once it has been
+    // read. True when the text changed.
+    bool reconsider();
 
 private:
     QString m_text;
     Holds m_holds;
-    std::function<Line()> m_resting;
+    Rules m_rules;
+    ScopedTimer m_reading;
+    // A line without a state has been up kReadingTime; the first line counts as read.
+    bool m_read = false;
 };

@@ -162,6 +162,28 @@ TEST_F(UserRoad, ADaemonStoppedDuringTheHandOverLeavesTheEditWritableOnceItResum
     EXPECT_TRUE(daemon.running());
 }
 
+// The keyboard refuses the key command when the daemon writes the tool keys at its
+// connection: the studio opened says so on its status line until a write of the keys
+// goes through.
+TEST_F(UserRoad, AKeyboardThatRefusedTheToolKeysIsSaidOnTheStudiosStatusLineUntilWritten)
+{
+    session.setServiceManager(DesktopSession::ServiceManager::inert);
+    returningUser(session);
+    ASSERT_TRUE(session.keyboardCommand({QStringLiteral("fault"), QStringLiteral("reject"), QStringLiteral("73"), QStringLiteral("01")}));
+    BackgroundProgram daemon(QStringLiteral("qivletconfig-agent"), {QStringLiteral("--socket"), session.agentSocket},
+                             session.environment());
+    ASSERT_TRUE(daemon.start("] 监听 Unix socket: ")) << daemon.output().constData();
+    ASSERT_TRUE(daemon.waitForOutput("写入键盘的批准、拒绝键失败")) << daemon.output().constData();
+    const QString shot = qEnvironmentVariable("QIVLET_ROAD_SHOTS");
+    if (!shot.isEmpty())
+        session.setVariable(QStringLiteral("QIVLET_JOURNEY_SHOT"), shot + QStringLiteral("/tool-keys-refused.png"));
+    takeJourney(session, QStringLiteral("refused-tool-keys-are-said"));
+    const QByteArrayList frames = session.keyboardFrames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const QByteArray& frame) { return frame.contains("4F 6B 39"); }))
+        << "the keyboard never got \"Ok9\"";
+    EXPECT_TRUE(daemon.running());
+}
+
 // A daemon run by hand, no unit: the device page's owner choice goes both ways.
 TEST_F(UserRoad, TheDevicePagesOwnerChoiceGoesBothWaysWithADaemonRunByHand)
 {

@@ -34,6 +34,7 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"second-copy-after-a-hand-back", Journeys::secondCopyAfterAHandBack},
     {"studio-asks-a-stopped-daemon", Journeys::studioAsksAStoppedDaemon},
     {"device-page-owner-both-ways", Journeys::devicePageOwnerBothWays},
+    {"refused-tool-keys-are-said", Journeys::refusedToolKeysAreSaid},
     {"settings-lock-held-elsewhere", Journeys::settingsLockHeldElsewhere},
     {"what-cannot-be-stored-is-said", Journeys::whatCannotBeStoredIsSaid},
 };

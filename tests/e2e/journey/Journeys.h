@@ -130,6 +130,10 @@ void studioAsksAStoppedDaemon(JourneyUser& user);
 // With a daemon run by hand: the device page's owner choice gives the keyboard to the
 // application and back to the daemon, twice.
 void devicePageOwnerBothWays(JourneyUser& user);
+// The keyboard refused the daemon's write of the tool keys: the studio's status line says
+// so; the keyboard takes commands again (the journey clears its faults), key 2's new
+// description is written with the keys, and the line no longer says it.
+void refusedToolKeysAreSaid(JourneyUser& user);
 
 // A stopped process ($QIVLET_JOURNEY_LOCK_HOLDER_PID) holds the settings file's lock:
 // key 2's new description shows as it is typed, the status line says another window

@@ -351,3 +351,24 @@ void Journeys::devicePageOwnerBothWays(JourneyUser& user)
             return;
     }
 }
+
+void Journeys::refusedToolKeysAreSaid(JourneyUser& user)
+{
+    const QString refused = QStringLiteral("键盘的批准、拒绝键没有写进去：键盘拒绝了 Mode 1 的 Key2（状态 01）。");
+    const auto saysIt = [&] { return user.textOf(QStringLiteral("statusMessage")).startsWith(refused); };
+    user.step(QStringLiteral("the studio's status line says the keyboard refused the daemon's write of the tool keys"));
+    if (!user.item(QStringLiteral("studioInspectorPane"))
+        || !user.waitUntil(saysIt, QStringLiteral("the status line says \"%1\"").arg(user.textOf(QStringLiteral("statusMessage"))), 60s))
+        return;
+    holderKeepAShot(user, "the refused write of the tool keys");
+
+    user.step(QStringLiteral("the keyboard takes commands again"));
+    if (!user.check(user.keyboard({QStringLiteral("fault"), QStringLiteral("clear")}).exitCode == 0,
+                    QStringLiteral("the simulated keyboard keeps its fault"))
+        || !user.waitUntil([&] { return holderStudioConnected(user); }, QStringLiteral("the studio never holds the keyboard"), 60s))
+        return;
+    holderDescribeAndWrite(user, QStringLiteral("Ok9"));
+    user.step(QStringLiteral("the write took the tool keys along: the status line moves on"));
+    user.waitUntil([&] { return !saysIt(); },
+                   QStringLiteral("the status line still says \"%1\"").arg(user.textOf(QStringLiteral("statusMessage"))), 30s);
+}

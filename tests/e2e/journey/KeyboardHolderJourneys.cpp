@@ -75,6 +75,15 @@ bool holderDescribe(JourneyUser& user, const QString& part, const QString& descr
            && user.typeInto(QStringLiteral("descriptionField"), description);
 }
 
+// 写入键盘 clicked, and the write ends: its alert shows.
+bool holderWrites(JourneyUser& user)
+{
+    QObject* studio = user.windowObject("studio");
+    return user.click(QStringLiteral("writeButton"))
+           && user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
+                             QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s);
+}
+
 // The description of that key of the first mode, as stored.
 QString storedDescription(QivletKeyRole role)
 {
@@ -85,12 +94,8 @@ QString storedDescription(QivletKeyRole role)
 // Key 2 of the first mode gets `description`, and 写入键盘 writes it: the keyboard confirms.
 void holderDescribeAndWrite(JourneyUser& user, const QString& description)
 {
-    QObject* studio = user.windowObject("studio");
     user.step(QStringLiteral("\"%1\" typed into key 2's description and written").arg(description));
-    if (!holderDescribe(user, QLatin1String(StudioEdits::keyPart), description) || !user.click(QStringLiteral("writeButton")))
-        return;
-    if (!user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
-                        QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s))
+    if (!holderDescribe(user, QLatin1String(StudioEdits::keyPart), description) || !holderWrites(user))
         return;
     const QString said = holderStudioText(user, "writeResultAlertMessage");
     user.check(said == kHolderWritten, QStringLiteral("the write's alert says \"%1\"").arg(said));
@@ -159,7 +164,6 @@ void Journeys::anotherCopyHoldsTheKeyboard(JourneyUser& user)
 
 void Journeys::holderWritesWhatTheOtherKept(JourneyUser& user)
 {
-    QObject* studio = user.windowObject("studio");
     user.step(QStringLiteral("this copy holds the keyboard"));
     if (!user.item(QStringLiteral("studioInspectorPane"))
         || !user.waitUntil([&] { return holderStudioConnected(user); }, QStringLiteral("the keyboard never connected"), 90s))
@@ -172,9 +176,7 @@ void Journeys::holderWritesWhatTheOtherKept(JourneyUser& user)
     if (!user.waitUntil([&] { return QFile::exists(otherDone); }, QStringLiteral("the other copy never quit"), 300s))
         return;
     user.step(QStringLiteral("写入键盘 sends what the other copy kept too, and says so"));
-    if (!user.click(QStringLiteral("writeButton"))
-        || !user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
-                           QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s))
+    if (!holderWrites(user))
         return;
     const QString said = holderStudioText(user, "writeResultAlertMessage");
     user.check(said == kHolderWritten + QStringLiteral("\n\n其中 Key 1 · Mode 1 来自另一个窗口保存的更改。"),
@@ -219,7 +221,6 @@ void Journeys::otherCopyKeepsAChange(JourneyUser& user)
 
 void Journeys::holderHandsBackThenSaves(JourneyUser& user)
 {
-    QObject* studio = user.windowObject("studio");
     const AgentManager& agents = AgentManager::shared();
     user.step(QStringLiteral("this copy borrows the keyboard"));
     if (!user.item(QStringLiteral("studioInspectorPane"))
@@ -229,9 +230,7 @@ void Journeys::holderHandsBackThenSaves(JourneyUser& user)
     user.step(QStringLiteral("Mode 1's key 4 selected, 写入键盘, then 完成编辑"));
     if (!user.click(QStringLiteral("modeSegment_%1").arg(StudioEdits::mode)) || !user.click(QStringLiteral("partTab_key4"))
         || !user.waitUntil([&] { return user.shows(QStringLiteral("descriptionField")); }, QStringLiteral("no description field"))
-        || !user.click(QStringLiteral("writeButton"))
-        || !user.waitUntil([&] { return !studio->property("isSyncing").toBool() && studio->property("showsWriteResultAlert").toBool(); },
-                           QStringLiteral("the write does not end: ") + holderStudioText(user, "syncStatusMessage"), 90s)
+        || !holderWrites(user)
         || !user.click(QStringLiteral("alertButton_完成编辑"))
         || !user.waitUntil([&] { return agents.keyboardHolder() == KeyboardHolder::agentDaemon && !agents.isKeyboardLent(); },
                            QStringLiteral("the daemon never took the keyboard back: the holder reads ") + agents.keyboardHolderText(), 60s))

@@ -35,10 +35,7 @@ protected:
     std::string line() const { return studio->syncStatusMessage().toStdString(); }
     static std::string text(const QString& line) { return line.toStdString(); }
     // Lets queued work through; the clock moves by a step.
-    void settle()
-    {
-        runUntil([] { return false; }, 0ms);
-    }
+    void settle() { runUntil([] { return false; }, 0ms); }
     // Whether the line says the refusal within `time` of the clock.
     bool saysTheRefusalWithin(std::chrono::milliseconds time)
     {
@@ -48,7 +45,7 @@ protected:
 
 // A row: what the studio says when the refusal arrives, and whether the refusal takes
 // the line at once, once that line has been read, or only once what it says ends.
-struct Case {
+struct StatusLineCase {
     const char* name;
     bool connected;
     QByteArray storedConfiguration;  // none: the default one
@@ -61,6 +58,7 @@ struct Case {
 TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsReadAndLeavesOnceMended)
 {
     using Studio = QivletStudioViewModel;
+    using Row = StatusLineCase;
     const QString allWritten = QStringLiteral("所有更改都已写入键盘。");
     const QString problem = QStringLiteral("另一个 Qivlet Studio 正连着键盘。");
     const auto edit = [](Studio& s) {
@@ -68,8 +66,8 @@ TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsRe
                                  [](QivletKeyDraft& key) { key.description = QStringLiteral("Go"); }));
     };
     const QString oneLeft = QStringLiteral("还有 1 项更改没有写入键盘：Key 2 · Mode 1。");
-    const QList<Case> cases{
-        {"what the studio said as it opened, the daemon holding the keyboard", false, {}, [](Studio&) {}, Case::onceRead, {},
+    const QList<Row> cases{
+        {"what the studio said as it opened, the daemon holding the keyboard", false, {}, [](Studio&) {}, Row::onceRead, {},
          kNotConnected},
         {"the line of the state now", true, {},
          [&](Studio& s) {
@@ -78,23 +76,23 @@ TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsRe
              edit(s);
              ASSERT_EQ(line(), text(oneLeft));
          },
-         Case::atOnce, {}, oneLeft},
+         Row::atOnce, {}, oneLeft},
         {"what an action did", true, {},
          [&](Studio& s) {
              s.setSelectedMode(QivletModeSlot::mode1);
              ASSERT_EQ(line(), text(QStringLiteral("已通知键盘切换到 Mode 2。")));
          },
-         Case::onceRead, {}, allWritten},
+         Row::onceRead, {}, allWritten},
         {"the configuration set aside", false, "{ not a configuration",
-         [&](Studio&) { ASSERT_EQ(line(), text(StudioSharedDraft::setAsideText())); }, Case::onceEnded, edit, kNotConnected},
+         [&](Studio&) { ASSERT_EQ(line(), text(StudioSharedDraft::setAsideText())); }, Row::onceEnded, edit, kNotConnected},
         {"another copy holding the keyboard", false, {},
          [&](Studio&) {
              agent.setProblem(problem);
              ASSERT_EQ(line(), text(problem));
          },
-         Case::onceEnded, [&](Studio&) { agent.setProblem({}); }, kNotConnected},
+         Row::onceEnded, [&](Studio&) { agent.setProblem({}); }, kNotConnected},
     };
-    for (const Case& c : cases) {
+    for (const Row& c : cases) {
         SCOPED_TRACE(c.name);
         studio.reset();
         sim.link.reset();
@@ -113,16 +111,16 @@ TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsRe
         const std::string said = line();
         refuse();
         switch (c.refusalComes) {
-        case Case::atOnce:
+        case Row::atOnce:
             settle();
             EXPECT_EQ(line(), text(kRefusal));
             break;
-        case Case::onceRead:
+        case Row::onceRead:
             EXPECT_FALSE(saysTheRefusalWithin(StudioStatusLine::kReadingTime - 100ms));
             EXPECT_EQ(line(), said);
             EXPECT_TRUE(saysTheRefusalWithin(200ms)) << line();
             break;
-        case Case::onceEnded:
+        case Row::onceEnded:
             EXPECT_FALSE(saysTheRefusalWithin(StudioStatusLine::kReadingTime * 2));
             EXPECT_EQ(line(), said);
             c.end(s);

@@ -5,11 +5,9 @@
 #include "agentmanager/AgentSocketClient.h"
 #include "agentmanager/AiToolTexts.h"
 #include "agentmanager/BluetoothHandOverTexts.h"
-#include "agentmanager/BluetoothOwnerStore.h"
 #include "agentmanager/CursorPermissionMerges.h"
 #include "agentmanager/LaunchAgentTexts.h"
 #include "agentmanager/StudioKeyboardLease.h"
-#include "platform/KeyboardClaim.h"
 #include "agentmanager/SwitchOverrideQueue.h"
 #include "foundation/Paths.h"
 #include "foundation/Scheduler.h"
@@ -33,12 +31,13 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_switchOverrides(std::make_unique<SwitchOverrideQueue>([path = m_service.socketPath()](std::optional<quint8> value) {
           AgentSocketClient::sendSwitchOverride(path, value);
       })),
+      m_handOver({m_defaults, m_service, m_scheduler, [this] { refresh(); },
+                  [this](const QString& text, const QString& details) { setAgentUserAlert(text, details); }}),
       m_table({m_service.agentBinaryPath(), options.searchPath, options.processRunner, options.codexBuiltInCommand}),
       m_toolFilesSettle(m_scheduler),
       m_keyboardClaim(options.keyboardClaim),
       m_daemonWatch(m_scheduler)
 {
-    m_bluetoothConnectionOwner = BluetoothOwnerStore(m_defaults).load();
     connect(&m_service, &AgentDaemonService::isInstalledChanged, this, &AgentManager::isInstalledChanged);
     connect(&m_service, &AgentDaemonService::isRunningChanged, this, &AgentManager::isRunningChanged);
     connect(&m_service, &AgentDaemonService::holdsKeyboardChanged, this, &AgentManager::isAgentBLEConnectedChanged);
@@ -47,15 +46,11 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
     connect(&m_service, &AgentDaemonService::serviceManagerProblemChanged, this, &AgentManager::serviceManagerProblemChanged);
     connect(&m_service, &AgentDaemonService::stateRead, this, &AgentManager::updateKeyboardHolder);
     connect(&m_service, &AgentDaemonService::statusAnswered, this, &AgentManager::agentStatusAnswered);
-    m_lease = std::make_unique<StudioKeyboardLease>(m_service.socketPath(), m_scheduler);
-    connect(m_lease.get(), &StudioKeyboardLease::lost, this, [this] { retakeLease(0); });
-    // A daemon that comes up while the keyboard is lent lends it too.
-    connect(this, &AgentManager::isRunningChanged, this, [this] {
-        if (m_keyboardLent && isRunning() && !m_lease->isHeld() && !m_lease->isPending())
-            takeLease();
-    });
-    if (QCoreApplication* application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &AgentManager::restoreDaemonAtQuit);
+    connect(&m_handOver, &BluetoothHandOver::ownerChanged, this, &AgentManager::bluetoothConnectionOwnerChanged);
+    connect(&m_handOver, &BluetoothHandOver::holderChanged, this, &AgentManager::bluetoothHolderChanged);
+    connect(&m_handOver, &BluetoothHandOver::holdingSet, this, &AgentManager::updateKeyboardHolder);
+    connect(&m_handOver.lending(), &StudioKeyboardLending::lentChanged, this, &AgentManager::keyboardLentChanged);
+    connect(&m_handOver.lending(), &StudioKeyboardLending::timedOutChanged, this, &AgentManager::keyboardProblemChanged);
     refresh();
     // Known before anyone installs: the linkage page says at once when nothing can run as a unit.
     m_service.probeManager({});
@@ -152,7 +147,7 @@ void AgentManager::updateKeyboardHolder()
 {
     // What a daemon that starts meanwhile reads: the application uses the keyboard, or is about to.
     if (m_keyboardClaim && m_keyboardLink)
-        m_keyboardClaim->setInUse((m_keyboardLink->isConnected() || m_keyboardLent || bluetoothHolder() == BluetoothConnectionOwner::qivletStudio)
+        m_keyboardClaim->setInUse((m_keyboardLink->isConnected() || isKeyboardLent() || bluetoothHolder() == BluetoothConnectionOwner::qivletStudio)
                                   && !keyboardClaimNotOurs());
     const KeyboardHolder holder = KeyboardHolders::of(m_keyboardLink && m_keyboardLink->isConnected(),
                                                       isRunning() && isAgentBLEConnected(),
@@ -246,32 +241,13 @@ bool AgentManager::writeServiceDefinition()
     return !failure;
 }
 
-void AgentManager::askRunningDaemon(BluetoothConnectionOwner owner, bool isLaunch, std::function<void(bool)> done)
-{
-    m_service.askOwner(owner, [this, owner, isLaunch, done = std::move(done)](std::optional<bool> answer) {
-        const bool toStudio = owner == BluetoothConnectionOwner::qivletStudio;
-        const QString& path = m_service.socketPath();
-        if (answer && *answer) {
-            qCInfo(lcAgentManager).noquote() << (toStudio ? BluetoothHandOverTexts::otherDaemonReleasedLog(path)
-                                                          : BluetoothHandOverTexts::otherDaemonHoldsLog(path));
-        } else if (answer && toStudio) {
-            // A daemon of an earlier build: it keeps the keyboard, and the user is told so.
-            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonKeepsKeyboardLog(path);
-            if (!isLaunch)
-                setAgentUserAlert(BluetoothHandOverTexts::otherDaemonKeepsKeyboardAlert(path));
-        }
-        if (done)
-            done(answer.has_value());
-    });
-}
-
 void AgentManager::install()
 {
     setAgentUserAlert(std::nullopt);
     setAgentOperationInProgress(true);
     // Without a service manager no unit is written; the hooks are installed all the same.
     using UnitInstall = AgentDaemonService::UnitInstall;
-    m_service.installUnit([this] { return m_bluetoothConnectionOwner == BluetoothConnectionOwner::agentDaemon; },
+    m_service.installUnit([this] { return bluetoothConnectionOwner() == BluetoothConnectionOwner::agentDaemon; },
                           [this](UnitInstall outcome, const std::optional<AgentDaemonService::Alert>& alert) {
                               setAlert(alert);
                               switch (outcome) {
@@ -329,7 +305,7 @@ void AgentManager::stop()
 void AgentManager::uninstall(QivletBLEManager* bleManager)
 {
     // A hand-over still pending would otherwise bring the daemon back or report on it.
-    ++m_handOverGeneration;
+    m_handOver.cancelPending();
     m_service.removeUnit([this, link = QPointer<QivletBLEManager>(bleManager)](const std::optional<AgentDaemonService::Alert>& alert) {
         removeAfterUnload(link);
         setAlert(alert);
@@ -341,13 +317,7 @@ void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
     // No tool keeps approving on its own once the agent is gone: each is left as
     // the manual lever position leaves it.
     m_table.removeAllAndLeaveManual();
-    // Let go for good first, so that the lease's end changes nothing.
-    askRunningDaemon(BluetoothConnectionOwner::qivletStudio, true, [this](bool) { endLease(); });
-    setKeyboardLent(false);
-    publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio);
-    setKeyboardFellBack(false);
-    if (bleManager)
-        bleManager->setSuppressAutomaticConnection(false);
+    m_handOver.giveBackToStudio(bleManager);
     qCInfo(lcAgentManager, "已卸载 agent + hooks");
     refresh();
 }
@@ -369,16 +339,11 @@ void AgentManager::setBluetoothConnectionOwner(BluetoothConnectionOwner owner, Q
         // The copy that holds the keyboard decides; a hand-back here only drops the wish to borrow it.
         if (owner == BluetoothConnectionOwner::agentDaemon)
             m_lendWanted = false;
-        if (owner != m_bluetoothConnectionOwner)
+        if (owner != bluetoothConnectionOwner())
             setAgentUserAlert(keyboardProblem());
         return;
     }
-    // The keyboard lent for an edit becomes the application's for good when the
-    // user makes it the owner.
-    if (owner == m_bluetoothConnectionOwner && bluetoothHolder() == owner && !m_keyboardLent)
-        return;
-    publishBluetoothConnectionOwner(owner);
-    applyBluetoothOwner(owner, bleManager, false);
+    m_handOver.choose(owner, bleManager);
 }
 
 void AgentManager::lendKeyboardToStudio(QivletBLEManager& bleManager)
@@ -387,51 +352,13 @@ void AgentManager::lendKeyboardToStudio(QivletBLEManager& bleManager)
         m_lendWanted = true;  // lent once the claim is ours
         return;
     }
-    if (m_bluetoothConnectionOwner == BluetoothConnectionOwner::qivletStudio)
-        return;
-    const quint64 generation = ++m_handOverGeneration;
-    m_lendLink = &bleManager;
-    setKeyboardFellBack(false);
-    setKeyboardLent(true);
-    publishBluetoothConnectionOwner(BluetoothConnectionOwner::qivletStudio, false);
-    if (m_service.socketAlive()) {
-        // The daemon holds the keyboard, or may: the link waits for its answer.
-        bleManager.setSuppressAutomaticConnection(true);
-        takeLease();
-    } else {
-        bleManager.setSuppressAutomaticConnection(false);
-        reconnectLater(QPointer<QivletBLEManager>(&bleManager), std::chrono::milliseconds(600), generation);
-    }
-    refreshLater(std::chrono::milliseconds(1100));
+    m_handOver.lend(bleManager);
 }
 
 void AgentManager::retryKeyboardRequest()
 {
-    if (!m_keyboardLent || keyboardClaimNotOurs())
-        return;
-    setLeaseTimedOut(false);
-    if (m_service.socketAlive())
-        takeLease();
-    else
-        connectLinkNow();  // the daemon has gone meanwhile: nobody holds the keyboard
-}
-
-void AgentManager::connectLinkNow()
-{
-    QivletBLEManager* const link = m_lendLink ? m_lendLink.data() : m_keyboardLink.data();
-    if (!link || !m_keyboardLent)
-        return;
-    link->setSuppressAutomaticConnection(false);
-    if (!link->isConnected() && !link->isScanning())
-        link->connectAutomatically();
-}
-
-void AgentManager::setLeaseTimedOut(bool timedOut)
-{
-    if (timedOut == m_leaseTimedOut)
-        return;
-    m_leaseTimedOut = timedOut;
-    emit keyboardProblemChanged();
+    if (!keyboardClaimNotOurs())
+        m_handOver.lending().retry();
 }
 
 QString AgentManager::keyboardProblem() const
@@ -440,227 +367,20 @@ QString AgentManager::keyboardProblem() const
         return BluetoothHandOverTexts::claimUnusable(*m_claimProblem);
     if (m_anotherCopy)
         return BluetoothHandOverTexts::anotherCopyHolds(*m_anotherCopy, m_keyboardHolder);
-    if (m_leaseTimedOut)
+    if (m_handOver.lending().timedOut())
         return BluetoothHandOverTexts::requestTimedOut(
             int(std::chrono::duration_cast<std::chrono::seconds>(StudioKeyboardLease::kAnswerDeadline).count()));
     return {};
 }
 
-void AgentManager::takeLease()
-{
-    if (!m_service.socketAlive()) {
-        connectLinkNow();  // nobody to ask; one that comes up is asked then
-        return;
-    }
-    if (QivletBLEManager* const link = m_lendLink ? m_lendLink.data() : m_keyboardLink.data();
-        link && m_keyboardLent && !link->isConnected())
-        link->setSuppressAutomaticConnection(true);
-    m_lease->take([this](StudioKeyboardLease::Outcome outcome) {
-        if (outcome != StudioKeyboardLease::Outcome::timedOut && m_leaseTimedOut)
-            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::lateAnswerLog();
-        switch (outcome) {
-        case StudioKeyboardLease::Outcome::granted:
-            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::otherDaemonReleasedLog(m_service.socketPath());
-            setLeaseTimedOut(false);
-            connectLinkNow();
-            return;
-        case StudioKeyboardLease::Outcome::releasedForGood:
-            // As before: its unit is stopped (one run by hand stays, without the
-            // keyboard), and all is brought back on quit.
-            m_restoreDaemonOnQuit = true;
-            unloadAgentLaunchJobRemovingSocket();
-            setLeaseTimedOut(false);
-            connectLinkNow();
-            return;
-        case StudioKeyboardLease::Outcome::noDaemon:
-            // Nobody of ours answered: nobody else holds the keyboard.
-            setLeaseTimedOut(false);
-            connectLinkNow();
-            return;
-        case StudioKeyboardLease::Outcome::timedOut:
-            // The daemon may still hold the keyboard: the link waits, and the user is told.
-            qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::requestTimedOutLog(m_service.socketPath());
-            setLeaseTimedOut(true);
-            return;
-        }
-    });
-}
-
-void AgentManager::retakeLease(int attempt)
-{
-    constexpr int kAttempts = 10;
-    if (!m_keyboardLent || m_lease->isHeld() || m_lease->isPending())
-        return;
-    // A daemon that quit may be started again by its unit within a second or two.
-    if (m_service.socketAlive()) {
-        takeLease();
-        return;
-    }
-    if (attempt + 1 >= kAttempts)
-        return;
-    QPointer<AgentManager> self(this);
-    m_scheduler.singleShot(std::chrono::milliseconds(500), [self, attempt] {
-        if (self)
-            self->retakeLease(attempt + 1);
-    });
-}
-
-void AgentManager::endLease()
-{
-    setKeyboardLent(false);
-    setLeaseTimedOut(false);
-    m_lease->end();
-}
-
-void AgentManager::restoreDaemonAtQuit()
-{
-    endLease();
-    if (!std::exchange(m_restoreDaemonOnQuit, false))
-        return;
-    m_service.bringBackAtQuit();
-}
-
 void AgentManager::applyBluetoothOwner(BluetoothConnectionOwner owner, QivletBLEManager& bleManager, bool isLaunch)
 {
-    using std::chrono::milliseconds;
     if (keyboardClaimNotOurs()) {
         // The copy that holds the keyboard has applied its owner; this one does once the claim is ours.
         m_launchOwnerPending = m_launchOwnerPending || isLaunch;
         return;
     }
-    const quint64 generation = ++m_handOverGeneration;
-    const QPointer<QivletBLEManager> link(&bleManager);
-    if (owner == BluetoothConnectionOwner::qivletStudio) {
-        setKeyboardFellBack(false);
-        bleManager.setSuppressAutomaticConnection(false);
-        // Answers in the background; the reconnect waits anyway. A daemon that still
-        // answers once the unit has stopped is one the unit did not start: it is
-        // asked to let the keyboard go, and keeps serving the hooks.
-        // The lease, if any, ends once the daemon has let go for good.
-        setKeyboardLent(false);
-        unloadAgentLaunchJobRemovingSocket([this, isLaunch] {
-            askRunningDaemon(BluetoothConnectionOwner::qivletStudio, isLaunch, [this](bool) {
-                if (!m_keyboardLent)
-                    m_lease->end();
-            });
-        });
-        reconnectLater(link, milliseconds(isLaunch ? 700 : 600), generation);
-        refreshLater(milliseconds(isLaunch ? 1200 : 1100));
-        return;
-    }
-    bleManager.setSuppressAutomaticConnection(true);
-    if (bleManager.hasPeripheral()) {
-        if (bleManager.hasCentral())
-            bleManager.disconnect();  // logs the release itself
-        else
-            bleManager.appendLog(BluetoothHandOverTexts::released());
-    }
-    // The application has let go: a daemon that lent the keyboard takes it at once,
-    // and the steps below find it holding.
-    endLease();
-    m_restoreDaemonOnQuit = false;
-    if (!isInstalled() && !m_service.socketAlive()) {
-        qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notInstalledLog();
-        setKeyboardFellBack(true);
-        bleManager.setSuppressAutomaticConnection(false);
-        if (!isLaunch)
-            setAgentUserAlert(BluetoothHandOverTexts::notInstalledAlert());
-        reconnectLater(link, milliseconds(500), generation);
-        return;
-    }
-    setKeyboardFellBack(false);
-    scheduleHandOverStep(milliseconds(isLaunch ? 500 : 550), generation, [this, link, isLaunch, generation] {
-        const auto probe = [this, link, isLaunch, generation] {
-            refresh();
-            probeDaemon(link, 1, isLaunch, generation);
-        };
-        // A daemon already answers (one the unit did not start, or the unit's own):
-        // it is asked to take the keyboard; the unit is left as it is.
-        if (m_service.socketAlive()) {
-            askRunningDaemon(BluetoothConnectionOwner::agentDaemon, isLaunch, [probe](bool) { probe(); });
-            return;
-        }
-        if (!isInstalled()) {
-            takeKeyboardBack(link, isLaunch);
-            return;
-        }
-        // The unit as this application writes it (it may have moved, or the files'
-        // places changed since the unit was written).
-        if (!serviceControl().definitionMatches(m_service.job()) && !writeServiceDefinition()) {
-            takeKeyboardBack(link, isLaunch, std::nullopt, true);
-            return;
-        }
-        runService(ServiceVerb::load, [this, link, isLaunch, generation, probe](const LaunchctlResult& load) {
-            if (m_handOverGeneration != generation)
-                return;
-            // A service tool that cannot run the unit (no user instance of systemd)
-            // says so at once; there is nothing to wait for.
-            if (!load.ok && !isBenignLaunchctlLoadMessage(load.mergedOutput)) {
-                takeKeyboardBack(link, isLaunch, load.mergedOutput);
-                return;
-            }
-            runService(ServiceVerb::start, [this, link, isLaunch, generation, probe](const LaunchctlResult& started) {
-                if (m_handOverGeneration != generation)
-                    return;
-                if (!started.ok) {
-                    takeKeyboardBack(link, isLaunch, started.mergedOutput);
-                    return;
-                }
-                probe();
-            });
-        });
-    });
-    refreshLater(milliseconds(isLaunch ? 1200 : 1100));
-}
-
-void AgentManager::scheduleHandOverStep(std::chrono::milliseconds delay, quint64 generation, std::function<void()> step)
-{
-    QPointer<AgentManager> self(this);
-    m_scheduler.singleShot(delay, [self, generation, step = std::move(step)] {
-        if (self && self->m_handOverGeneration == generation)
-            step();
-    });
-}
-
-void AgentManager::reconnectLater(QPointer<QivletBLEManager> link, std::chrono::milliseconds delay, quint64 generation)
-{
-    scheduleHandOverStep(delay, generation, [link] {
-        if (link && !link->isConnected() && !link->isScanning())
-            link->connectAutomatically();
-    });
-}
-
-void AgentManager::probeDaemon(QPointer<QivletBLEManager> link, int attempt, bool isLaunch, quint64 generation)
-{
-    constexpr int kProbes = 10;
-    scheduleHandOverStep(std::chrono::milliseconds(250), generation, [this, link, attempt, isLaunch, generation] {
-        // The probe never waits (a connect without blocking).
-        if (m_service.socketAlive())
-            return;
-        if (attempt < kProbes)
-            probeDaemon(link, attempt + 1, isLaunch, generation);
-        else
-            takeKeyboardBack(link, isLaunch);
-    });
-}
-
-void AgentManager::takeKeyboardBack(QivletBLEManager* link, bool isLaunch, const std::optional<QString>& failedOutput,
-                                    bool said)
-{
-    // The daemon did not come up: the application holds the keyboard meanwhile, and
-    // the owner stays the daemon.
-    qCInfo(lcAgentManager).noquote() << BluetoothHandOverTexts::notStartedLog();
-    setKeyboardFellBack(true);
-    if (link)
-        link->setSuppressAutomaticConnection(false);
-    if (!isLaunch && !said)
-        setAgentUserAlert(
-            failedOutput && !serviceManagerReachable().value_or(true) ? serviceManagerProblem()
-                                                                       : m_service.handStartAdvice(BluetoothHandOverTexts::notStartedAlert()),
-            failedOutput ? LaunchAgentTexts::details({{serviceControl().toolName(), *failedOutput}}) : QString());
-    if (link && !link->isConnected() && !link->isScanning())
-        link->connectAutomatically();
-    refresh();
+    m_handOver.apply(owner, bleManager, isLaunch);
 }
 
 void AgentManager::setKeyboardLink(QivletBLEManager* bleManager)
@@ -669,6 +389,7 @@ void AgentManager::setKeyboardLink(QivletBLEManager* bleManager)
         return;
     disconnect(m_linkConnection);
     m_keyboardLink = bleManager;
+    m_handOver.setKeyboardLink(bleManager);
     followKeyboardClaim();
     if (bleManager) {
         m_linkConnection =
@@ -704,7 +425,7 @@ void AgentManager::followKeyboardClaim()
         emit keyboardProblemChanged();
         // What was asked meanwhile is done now.
         if (std::exchange(m_launchOwnerPending, false))
-            applyBluetoothOwner(m_bluetoothConnectionOwner, *m_keyboardLink, true);
+            applyBluetoothOwner(bluetoothConnectionOwner(), *m_keyboardLink, true);
         if (std::exchange(m_lendWanted, false))
             lendKeyboardToStudio(*m_keyboardLink);
         return;
@@ -771,32 +492,3 @@ void AgentManager::setAgentOperationInProgress(bool inProgress)
     setFlag(m_isAgentOperationInProgress, inProgress, &AgentManager::isAgentOperationInProgressChanged, this);
 }
 
-void AgentManager::publishBluetoothConnectionOwner(BluetoothConnectionOwner owner, bool store)
-{
-    if (store)
-        BluetoothOwnerStore(m_defaults).store(owner);
-    if (owner == m_bluetoothConnectionOwner)
-        return;
-    const BluetoothConnectionOwner holder = bluetoothHolder();
-    m_bluetoothConnectionOwner = owner;
-    emit bluetoothConnectionOwnerChanged();
-    if (bluetoothHolder() != holder)
-        emit bluetoothHolderChanged();
-    updateKeyboardHolder();
-}
-
-void AgentManager::setKeyboardLent(bool lent)
-{
-    setFlag(m_keyboardLent, lent, &AgentManager::keyboardLentChanged, this);
-    updateKeyboardHolder();
-}
-
-void AgentManager::setKeyboardFellBack(bool fellBack)
-{
-    if (fellBack == m_keyboardFellBack)
-        return;
-    const BluetoothConnectionOwner holder = bluetoothHolder();
-    m_keyboardFellBack = fellBack;
-    if (bluetoothHolder() != holder)
-        emit bluetoothHolderChanged();
-}

@@ -4,6 +4,7 @@
 #include "agentmanager/AiToolStatus.h"
 #include "agentmanager/AiToolTable.h"
 #include "agentmanager/BluetoothConnectionOwner.h"
+#include "agentmanager/BluetoothHandOver.h"
 #include "agentmanager/KeyboardHolder.h"
 #include "platform/KeyboardClaim.h"
 #include "platform/ServiceControl.h"
@@ -27,7 +28,6 @@ class QJSEngine;
 class QQmlEngine;
 class ProcessRunner;
 class QivletBLEManager;
-class StudioKeyboardLease;
 class SwitchOverrideQueue;
 class UserDefaults;
 
@@ -151,14 +151,11 @@ public:
     // changes has settled this long.
     static constexpr std::chrono::milliseconds kToolFilesSettling{300};
     void watchToolFiles(bool watched);
-    BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_bluetoothConnectionOwner; }
-    QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(m_bluetoothConnectionOwner); }
-    BluetoothConnectionOwner bluetoothHolder() const
-    {
-        return m_keyboardFellBack ? BluetoothConnectionOwner::qivletStudio : m_bluetoothConnectionOwner;
-    }
+    BluetoothConnectionOwner bluetoothConnectionOwner() const { return m_handOver.owner(); }
+    QString bluetoothConnectionOwnerText() const { return BluetoothConnectionOwners::text(bluetoothConnectionOwner()); }
+    BluetoothConnectionOwner bluetoothHolder() const { return m_handOver.holder(); }
     QString bluetoothHolderText() const { return BluetoothConnectionOwners::text(bluetoothHolder()); }
-    bool isKeyboardLent() const { return m_keyboardLent; }
+    bool isKeyboardLent() const { return m_handOver.lending().isLent(); }
     KeyboardHolder keyboardHolder() const { return m_keyboardHolder; }
     QString keyboardHolderText() const { return KeyboardHolders::text(m_keyboardHolder); }
     // Another copy of the application holds the keyboard claim.
@@ -170,7 +167,7 @@ public:
     // it has the claim.
     bool keyboardClaimNotOurs() const { return m_anotherCopy || m_claimProblem; }
     QString keyboardProblem() const;
-    bool keyboardRetryOffered() const { return m_leaseTimedOut && !keyboardClaimNotOurs(); }
+    bool keyboardRetryOffered() const { return m_handOver.lending().timedOut() && !keyboardClaimNotOurs(); }
     // Asks the daemon for the keyboard again after a request that timed out.
     Q_INVOKABLE void retryKeyboardRequest();
     const std::optional<QString>& agentUserAlert() const { return m_agentUserAlert; }
@@ -326,21 +323,8 @@ private:
     void refreshHooks();
     void setAlert(const std::optional<AgentDaemonService::Alert>& alert);
     void setAgentOperationInProgress(bool inProgress);
-    // Publishes a new owner, and stores it unless it is the lent keyboard's.
-    void publishBluetoothConnectionOwner(BluetoothConnectionOwner owner, bool store = true);
-    void setKeyboardLent(bool lent);
     // Takes the keyboard claim when it is free, and follows who holds it otherwise.
     void followKeyboardClaim();
-    void setLeaseTimedOut(bool timedOut);
-    // The application's link may connect now (nobody else holds the keyboard).
-    void connectLinkNow();
-    // Asks the running daemon for the lease (see lendKeyboardToStudio).
-    void takeLease();
-    // The lease lost while the keyboard is lent: asked again once a daemon answers.
-    void retakeLease(int attempt);
-    void endLease();
-    // Quitting: the lease goes, and what a daemon too old for it needs is done.
-    void restoreDaemonAtQuit();
     // Runs a per-tool hook action the way the views expect: in progress while it
     // runs, its text as the alert, then a refresh.
     void runHookAction(const std::function<void(TextCompletion)>& action);
@@ -348,42 +332,21 @@ private:
     void removeAfterUnload(QivletBLEManager* bleManager);
     // The rest of install() once the launch agent is in place.
     void installHooksAndReport(bool daemonOwns, bool loadFailed);
-    // A daemon that answers on the socket (one the service manager did not start, or
-    // one still running) is asked to let the keyboard go or to hold it again; `done`
-    // learns whether one answered. Without one, `done` is called at once with false.
-    void askRunningDaemon(BluetoothConnectionOwner owner, bool isLaunch, std::function<void(bool)> done);
-    void setKeyboardFellBack(bool fellBack);
+    void refreshLater(std::chrono::milliseconds delay);
     ServiceControl& serviceControl() { return m_service.control(); }
     const ServiceControl& serviceControl() const { return m_service.control(); }
-    // A hand-over step scheduled for `generation` runs only while no newer hand-over began.
-    void scheduleHandOverStep(std::chrono::milliseconds delay, quint64 generation, std::function<void()> step);
-    void reconnectLater(QPointer<QivletBLEManager> link, std::chrono::milliseconds delay, quint64 generation);
-    void probeDaemon(QPointer<QivletBLEManager> link, int attempt, bool isLaunch, quint64 generation);
-    // The daemon did not come up: the application holds the keyboard meanwhile. With
-    // a failed run of the service tool, its output goes into the alert; `said` when
-    // an alert has told of the failure already.
-    void takeKeyboardBack(QivletBLEManager* link, bool isLaunch, const std::optional<QString>& failedOutput = {},
-                          bool said = false);
-    void refreshLater(std::chrono::milliseconds delay);
 
     UserDefaults& m_defaults;
     Scheduler& m_scheduler;
     AgentDaemonService m_service;
-    quint64 m_handOverGeneration = 0;
     QPointer<QivletBLEManager> m_keyboardLink;
     std::unique_ptr<SwitchOverrideQueue> m_switchOverrides;
+    BluetoothHandOver m_handOver;
     AiToolTable m_table;
     QList<AiToolStatus> m_tools;
 
     std::unique_ptr<QFileSystemWatcher> m_toolFileWatch;
     ScopedTimer m_toolFilesSettle;
-    BluetoothConnectionOwner m_bluetoothConnectionOwner = BluetoothConnectionOwner::agentDaemon;
-    bool m_keyboardFellBack = false;
-    std::unique_ptr<StudioKeyboardLease> m_lease;
-    bool m_keyboardLent = false;
-    bool m_leaseTimedOut = false;
-    // The link the studio borrows the keyboard for.
-    QPointer<QivletBLEManager> m_lendLink;
     KeyboardClaim* m_keyboardClaim = nullptr;
     // The copy that holds the claim, while another one does; why the claim's path
     // cannot be used, while it cannot.
@@ -393,9 +356,6 @@ private:
     // owner, and the studio's lend; done once the claim is ours.
     bool m_launchOwnerPending = false;
     bool m_lendWanted = false;
-    // A daemon too old for the lease was stopped or let go for good: on quit it is
-    // brought back.
-    bool m_restoreDaemonOnQuit = false;
     std::optional<QString> m_agentUserAlert;
     QString m_agentUserAlertDetails;
     bool m_isAgentOperationInProgress = false;

@@ -34,9 +34,10 @@ class UserDefaults;
 // The application's one controller of everything that links the keyboard to the AI
 // coding tools, for the views: a facade over the daemon's service (AgentDaemonService:
 // the systemd user unit, the daemon's socket and status), the Bluetooth owner and its
-// hand-over, and the table of AI tools (AiToolTable), whose hooks it reads, installs
-// and removes tool by tool; what it adds is the one alert, the operation in progress
-// and the keyboard's holder. Lives on the GUI thread;
+// hand-over (BluetoothHandOver, with the keyboard lent to the studio), and the table of
+// AI tools (AiToolTable), whose hooks it reads, installs and removes tool by tool. What
+// it keeps itself: the one alert, the operation in progress, the keyboard claim among
+// the application's copies and the keyboard's holder. Lives on the GUI thread;
 // views observe its published properties. Nothing it does blocks that thread: the
 // service tool and the login-shell check run as processes that answer later
 // (ProcessRunner::start), the daemon probes and queries in the background.
@@ -192,7 +193,6 @@ public:
     QString serviceFilePath() const { return m_service.serviceFilePath(); }
     QString agentBinaryPath() const { return m_service.agentBinaryPath(); }
     QString logFilePath() const { return m_service.logFilePath(); }
-    const AgentDaemonService& service() const { return m_service; }
 
     // Re-reads the installation from the disk now, and asks the running daemon
     // whether it holds the keyboard in the background; isAgentBLEConnected changes

@@ -73,3 +73,13 @@ function(qivlet_source_paths)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEFINITIONS" ${ARGN})
   set_property(SOURCE ${ARG_SOURCES} APPEND PROPERTY COMPILE_DEFINITIONS ${ARG_DEFINITIONS})
 endfunction()
+
+# The soname of the shared library at `path` (as the linker would record it), for a
+# library the program opens on its first use instead of linking it.
+function(qivlet_soname out path)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${path} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  if(failed OR NOT dump MATCHES "SONAME +([^\n ]+)")
+    message(FATAL_ERROR "no soname in ${path}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()

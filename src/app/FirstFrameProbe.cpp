@@ -21,6 +21,8 @@ void FirstFrameProbe::attach(QQuickWindow* window)
             QObject::disconnect(*connection);
             static const char line[] = "qivlet: first frame\n";
             [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line, sizeof line - 1);
+            if (qgetenv("QIVLET_FIRST_FRAME_PROBE") == "exit")
+                ::_exit(0);
             if (walk)
                 QMetaObject::invokeMethod(walk, &StartupWalk::begin, Qt::QueuedConnection);
         },

@@ -11,7 +11,7 @@
 // used by one thread. The library's console output is switched off.
 class PocketsphinxDecoder {
 public:
-    // Null when the model in `modelDirectory` cannot be loaded.
+    // Null when the model in `modelDirectory` or the recogniser's library cannot be loaded.
     static std::unique_ptr<PocketsphinxDecoder> load(const QString& modelDirectory);
     ~PocketsphinxDecoder();
     PocketsphinxDecoder(const PocketsphinxDecoder&) = delete;

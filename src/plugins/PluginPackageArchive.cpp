@@ -3,6 +3,7 @@
 #include "plugins/PluginFileHandle.h"
 #include "plugins/PluginPackageError.h"
 #include "plugins/PluginTreeWalker.h"
+#include "platform/OnDemandLibrary.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,6 +25,56 @@
 
 namespace {
 
+// The archive library (with the compression libraries under it) is opened by the first
+// package read, not at the program's start.
+struct LibArchive {
+    decltype(&::archive_entry_filetype) archive_entry_filetype;
+    decltype(&::archive_entry_hardlink) archive_entry_hardlink;
+    decltype(&::archive_entry_pathname) archive_entry_pathname;
+    decltype(&::archive_entry_pathname_utf8) archive_entry_pathname_utf8;
+    decltype(&::archive_entry_perm) archive_entry_perm;
+    decltype(&::archive_entry_size) archive_entry_size;
+    decltype(&::archive_entry_size_is_set) archive_entry_size_is_set;
+    decltype(&::archive_error_string) archive_error_string;
+    decltype(&::archive_read_data) archive_read_data;
+    decltype(&::archive_read_free) archive_read_free;
+    decltype(&::archive_read_new) archive_read_new;
+    decltype(&::archive_read_next_header) archive_read_next_header;
+    decltype(&::archive_read_open_filename) archive_read_open_filename;
+    decltype(&::archive_read_set_options) archive_read_set_options;
+    decltype(&::archive_read_support_format_zip_seekable) archive_read_support_format_zip_seekable;
+};
+
+// Throws the extraction error when the library cannot be opened.
+const LibArchive& lib()
+{
+    static OnDemandLibrary library(QIVLET_LIBARCHIVE_SONAME);
+    static const LibArchive* const loaded = []() -> const LibArchive* {
+        if (!library.open())
+            return nullptr;
+        static const LibArchive functions{
+            ON_DEMAND_FUNCTION(library, archive_entry_filetype),
+            ON_DEMAND_FUNCTION(library, archive_entry_hardlink),
+            ON_DEMAND_FUNCTION(library, archive_entry_pathname),
+            ON_DEMAND_FUNCTION(library, archive_entry_pathname_utf8),
+            ON_DEMAND_FUNCTION(library, archive_entry_perm),
+            ON_DEMAND_FUNCTION(library, archive_entry_size),
+            ON_DEMAND_FUNCTION(library, archive_entry_size_is_set),
+            ON_DEMAND_FUNCTION(library, archive_error_string),
+            ON_DEMAND_FUNCTION(library, archive_read_data),
+            ON_DEMAND_FUNCTION(library, archive_read_free),
+            ON_DEMAND_FUNCTION(library, archive_read_new),
+            ON_DEMAND_FUNCTION(library, archive_read_next_header),
+            ON_DEMAND_FUNCTION(library, archive_read_open_filename),
+            ON_DEMAND_FUNCTION(library, archive_read_set_options),
+            ON_DEMAND_FUNCTION(library, archive_read_support_format_zip_seekable)};
+        return library.complete() ? &functions : nullptr;
+    }();
+    if (!loaded)
+        throw PluginPackageError::extractionFailed(QStringLiteral("无法读取插件包：") + library.errorString());
+    return *loaded;
+}
+
 [[noreturn]] void cancelled() { throw PluginPackageError::cancelled(); }
 
 void checkCancel(const std::atomic<bool>* cancel)
@@ -35,18 +86,18 @@ void checkCancel(const std::atomic<bool>* cancel)
 // One pass over the archive's entries, read from its central directory.
 class ArchiveReader {
 public:
-    explicit ArchiveReader(const QString& path) : m_archive(archive_read_new())
+    explicit ArchiveReader(const QString& path) : m_archive(lib().archive_read_new())
     {
-        archive_read_support_format_zip_seekable(m_archive);
+        lib().archive_read_support_format_zip_seekable(m_archive);
         // Names without the UTF-8 flag are taken as UTF-8 too; they are checked below.
-        archive_read_set_options(m_archive, "hdrcharset=UTF-8");
-        if (archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), 65536) != ARCHIVE_OK) {
+        lib().archive_read_set_options(m_archive, "hdrcharset=UTF-8");
+        if (lib().archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), 65536) != ARCHIVE_OK) {
             const PluginPackageError error = failure();
-            archive_read_free(m_archive);
+            lib().archive_read_free(m_archive);
             throw error;
         }
     }
-    ~ArchiveReader() { archive_read_free(m_archive); }
+    ~ArchiveReader() { lib().archive_read_free(m_archive); }
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
 
@@ -55,7 +106,7 @@ public:
     archive_entry* next()
     {
         archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(m_archive, &entry);
+        const int status = lib().archive_read_next_header(m_archive, &entry);
         if (status == ARCHIVE_EOF)
             return nullptr;
         if (status < ARCHIVE_WARN)
@@ -67,7 +118,7 @@ public:
 
     PluginPackageError failure() const
     {
-        const char* text = archive_error_string(m_archive);
+        const char* text = lib().archive_error_string(m_archive);
         const QString message = text ? QString::fromUtf8(text).trimmed() : QString();
         return PluginPackageError::extractionFailed(message.isEmpty() ? QStringLiteral("无法读取插件包。") : message);
     }
@@ -78,9 +129,9 @@ private:
 
 QString entryName(archive_entry* entry)
 {
-    const char* raw = archive_entry_pathname_utf8(entry);
+    const char* raw = lib().archive_entry_pathname_utf8(entry);
     if (!raw)
-        raw = archive_entry_pathname(entry);
+        raw = lib().archive_entry_pathname(entry);
     if (!raw)
         throw PluginPackageError::extractionFailed(QStringLiteral("文件列表不是有效的 UTF-8。"));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -95,9 +146,9 @@ enum class EntryKind { File, Folder };
 // Entries without Unix attributes carry no file type: a trailing separator makes a folder.
 EntryKind entryKind(archive_entry* entry, const QString& name)
 {
-    if (archive_entry_hardlink(entry))
+    if (lib().archive_entry_hardlink(entry))
         throw PluginPackageError::unsafeEntry(QStringLiteral("不支持的文件类型：") + name);
-    switch (archive_entry_filetype(entry)) {
+    switch (lib().archive_entry_filetype(entry)) {
     case AE_IFLNK:
         throw PluginPackageError::symbolicLinkNotAllowed(name);
     case AE_IFREG:
@@ -276,7 +327,7 @@ void PluginPackageArchive::preflightArchive(const QString& copy, const std::atom
         if (keys.contains(key))
             throw PluginPackageError::unsafeEntry(QStringLiteral("重复或大小写冲突：") + name);
         keys.insert(key);
-        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        const qint64 size = lib().archive_entry_size_is_set(entry) ? lib().archive_entry_size(entry) : 0;
         if (size < 0)
             throw PluginPackageError::extractionFailed(QStringLiteral("无法解析条目元数据：") + name);
         (void)entryKind(entry, name);
@@ -300,7 +351,7 @@ void PluginPackageArchive::unpackArchive(const QString& copy, const QString& pay
         const EntryKind kind = entryKind(entry, name);
         const QString relative = relativePath(name);
         const QString target = payload + QLatin1Char('/') + relative;
-        const unsigned mode = unsigned(archive_entry_perm(entry));
+        const unsigned mode = unsigned(lib().archive_entry_perm(entry));
         if (kind == EntryKind::Folder) {
             makeFolders(payload, relative);
             if (::chmod(QFile::encodeName(target).constData(), PluginTreeWalker::maskedFolderMode(mode)) != 0)
@@ -313,11 +364,11 @@ void PluginPackageArchive::unpackArchive(const QString& copy, const QString& pay
         if (output.get() < 0)
             PluginTreeWalker::throwFileError(target, errno);
         // -1: the entry declares no size.
-        const qint64 declared = archive_entry_size_is_set(entry) ? std::max<qint64>(archive_entry_size(entry), 0) : -1;
+        const qint64 declared = lib().archive_entry_size_is_set(entry) ? std::max<qint64>(lib().archive_entry_size(entry), 0) : -1;
         qint64 written = 0;
         for (;;) {
             checkCancel(cancel);
-            const la_ssize_t n = archive_read_data(reader.handle(), buffer.data(), size_t(buffer.size()));
+            const la_ssize_t n = lib().archive_read_data(reader.handle(), buffer.data(), size_t(buffer.size()));
             if (n < 0)
                 reader.fail();
             if (n == 0)

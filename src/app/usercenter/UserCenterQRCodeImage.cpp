@@ -1,10 +1,35 @@
 #include "app/usercenter/UserCenterQRCodeImage.h"
 
+#include "platform/OnDemandLibrary.h"
+
 #include <QPainter>
 
 #include <qrencode.h>
 
 #include <memory>
+
+namespace {
+
+struct QRencode {
+    decltype(&::QRcode_encodeData) QRcode_encodeData;
+    decltype(&::QRcode_free) QRcode_free;
+};
+
+// Opened by the first code drawn; null when it cannot be.
+const QRencode* qrencode()
+{
+    static const QRencode* const loaded = []() -> const QRencode* {
+        static OnDemandLibrary library(QIVLET_QRENCODE_SONAME);
+        if (!library.open())
+            return nullptr;
+        static const QRencode functions{ON_DEMAND_FUNCTION(library, QRcode_encodeData),
+                                        ON_DEMAND_FUNCTION(library, QRcode_free)};
+        return library.complete() ? &functions : nullptr;
+    }();
+    return loaded;
+}
+
+}  // namespace
 
 UserCenterQRCodeImage::UserCenterQRCodeImage(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
@@ -14,12 +39,13 @@ UserCenterQRCodeImage::UserCenterQRCodeImage(QQuickItem* parent) : QQuickPainted
 
 std::optional<QImage> UserCenterQRCodeImage::makeQRCodeImage(const QString& text)
 {
-    if (text.isEmpty())
+    const QRencode* const qr = qrencode();
+    if (text.isEmpty() || !qr)
         return std::nullopt;
     const QByteArray bytes = text.toUtf8();
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M),
-        &QRcode_free);
+    const std::unique_ptr<QRcode, decltype(&::QRcode_free)> code(
+        qr->QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char*>(bytes.constData()), 0, QR_ECLEVEL_M),
+        qr->QRcode_free);
     if (!code || code->width <= 0)
         return std::nullopt;
     const int modules = code->width;

@@ -1,5 +1,7 @@
 #include "app/ClosedViewMemory.h"
 
+#include "app/FontFilePages.h"
+
 #include <QPointer>
 #include <QQmlEngine>
 
@@ -35,4 +37,5 @@ void ClosedViewMemory::release()
     if (QQmlEngine* engine = qmlEngine(this))
         engine->collectGarbage();
     malloc_trim(0);
+    FontFilePages::release();
 }

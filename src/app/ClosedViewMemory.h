@@ -9,7 +9,8 @@
 
 // Gives back what a closed view held (a pane, a sheet: cheap to make again). A while
 // after the last view closed, once its items are gone, the engine collects the
-// script objects nobody holds and the heap returns its free pages to the system.
+// script objects nobody holds, the heap returns its free pages to the system and the
+// fonts' mapped pages are given back (FontFilePages).
 // Closes in between make one release. One per QML engine, GUI thread only.
 class ClosedViewMemory : public QObject {
     Q_OBJECT

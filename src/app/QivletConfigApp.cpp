@@ -4,6 +4,7 @@
 #include "app/QuitQuestion.h"
 #include "app/AppPluginRuntimeControl.h"
 #include "app/FirstFrameProbe.h"
+#include "app/FontFilePages.h"
 #include "app/InAppNotice.h"
 #include "app/MainWindowPlacement.h"
 #include "app/MainWindowReopenHelper.h"
@@ -108,6 +109,8 @@ QivletConfigApp::QivletConfigApp()
     m_account->setCleanupSession(&textCleanup);
     m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
     afterFirstFrame([this] { m_secrets->start(); });
+    // The first frame's glyphs are in the glyph cache: their fonts' pages are read no more.
+    afterFirstFrame([] { FontFilePages::release(); });
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared(),

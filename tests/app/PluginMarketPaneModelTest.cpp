@@ -309,13 +309,24 @@ TEST_F(PluginMarketPaneModelTest, APluginWrittenIntoTheFolderWhileThePaneShowsIs
             return condition();
         });
     };
-    // It is listed a few seconds later by the clock; its start then takes what starting a
-    // process takes, which a loaded machine stretches, so the bound is on the listing.
+    // Waits on what takes real time (a process's start, the listing's read), its
+    // timers run as they fall due: a loaded machine stretches these, not the clock.
+    const auto thenReal = [&](const std::function<bool()>& condition) {
+        return waitFor([&] {
+            scheduler.runDue();
+            return condition();
+        });
+    };
+    // The runtime takes it up a few seconds later by the clock, the folder's changes
+    // settled; listing and starting it then take what they take.
     const std::chrono::milliseconds placedAt = scheduler.clock().monotonic();
     place("dev.test.placed");
-    ASSERT_TRUE(meanwhile([&] { return installed("dev.test.placed"); }));
+    const auto takenUp = [&] {
+        return runtime.manager().isLoading("dev.test.placed") || runtime.manager().plugin("dev.test.placed");
+    };
+    ASSERT_TRUE(meanwhile(takenUp));
     EXPECT_LT(scheduler.clock().monotonic() - placedAt, 5s);
-    ASSERT_TRUE(meanwhile([&] { return pill("dev.test.placed") == "运行中"; }));
+    ASSERT_TRUE(thenReal([&] { return installed("dev.test.placed") && pill("dev.test.placed") == "运行中"; }));
 
     ASSERT_TRUE(QDir(root("dev.test.placed")).removeRecursively());
     ASSERT_TRUE(meanwhile([&] { return !installed("dev.test.placed"); }));

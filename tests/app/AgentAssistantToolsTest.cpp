@@ -1,3 +1,4 @@
+#include "app/agent/AgentAssistantRouter.h"
 #include "app/agent/AgentAssistantTools.h"
 #include "foundation/NotificationCenter.h"
 #include "navigation/PendingStudioSelection.h"
@@ -7,6 +8,8 @@
 #include "keyboard/SimulatedLink.h"
 
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -119,6 +122,13 @@ TEST_F(AgentAssistantToolsTest, EachIntentRefreshesThenActsAndAnswersItsReply)
         EXPECT_EQ(run({c.intent}), c.reply) << label;
         EXPECT_EQ(control.calls, QStringList{"refresh"} + c.calls) << label;
         EXPECT_EQ(posts, c.posts) << label;
+        // What a reply tells the user to say, the assistant understands.
+        static const QRegularExpression said(QStringLiteral("说((?:「[^「」]+」[或、]?)+)"));
+        static const QRegularExpression phrase(QStringLiteral("「([^「」]+)」"));
+        for (const QRegularExpressionMatch& sentence : said.globalMatch(c.reply))
+            for (const QRegularExpressionMatch& each : phrase.globalMatch(sentence.captured(1)))
+                EXPECT_FALSE(AgentAssistantRouter::resolveAll(each.captured(1)).isEmpty())
+                    << label << ": " << each.captured(1).toStdString();
     }
 }
 

@@ -405,7 +405,12 @@ void RoadTexts::readQuotes(const QString& text, const QString& viewName)
 {
     static const QRegularExpression quoted(QStringLiteral("「([^「」]+)」"));
     static const QRegularExpression steps(QStringLiteral("\\s+(?:→|›|>|·|/)\\s+"));
+    // What the assistant's words tell one to say (可以说「…」, 或试试：「…」「…」) is a
+    // sentence for its draft, not a control's name.
+    static const QRegularExpression said(QStringLiteral("(?:说|试试)(?:\\s|[：:，、或]|「[^「」]*」)*$"));
     for (const QRegularExpressionMatch& match : quoted.globalMatch(text)) {
+        if (said.match(text.left(match.capturedStart())).hasMatch())
+            continue;
         const QString name = nameFrom(match.captured(1));
         const QString fault = QStringLiteral("[%1] %2: \"%3\" quotes 「%4」, but no control or place of that name is reachable from there")
                                   .arg(m_place, viewName, excerpt(text), name);

@@ -272,11 +272,11 @@ void StudioTopBar::showDeviceInfo() { m_studio.setShowsDeviceInfo(true); }
 
 void StudioTopBar::showCloudAccount() { m_studio.setShowsCloudAccount(true); }
 
-void StudioTopBar::hideToBackground()
+void StudioTopBar::hideToBackground(QWindow* chosenIn)
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
-    if (QWindow* window = QGuiApplication::focusWindow())
+    if (QWindow* window = QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : chosenIn)
         window->close();
 }
 

@@ -8,6 +8,9 @@
 
 #include <optional>
 
+class QWindow;
+Q_MOC_INCLUDE(<QWindow>)
+
 class QivletStudioViewModel;
 
 // The standalone studio's top bar: the link, battery and lever pills, the connect
@@ -119,8 +122,10 @@ public:
     Q_INVOKABLE void showCloudAccount();
     // Re-reads the clean-up's stored switch and status; writes nothing.
     Q_INVOKABLE void refreshQivTypeStatus();
-    // Closes the focused window; the application keeps running.
-    Q_INVOKABLE void hideToBackground();
+    // Closes the key window: the focused one, else the one the menu was chosen in (its
+    // focus may not have come back yet from a dialog just closed). The application keeps
+    // running.
+    Q_INVOKABLE void hideToBackground(QWindow* chosenIn = nullptr);
     // The application's two-phase quit.
     Q_INVOKABLE void quitApplication();
 

@@ -355,7 +355,7 @@ RowLayout {
         case "deviceInfo": model.showDeviceInfo(); break
         case "cloudAccount": model.showCloudAccount(); break
         case "refreshQivType": model.refreshQivTypeStatus(); break
-        case "hide": model.hideToBackground(); break
+        case "hide": model.hideToBackground(Window.window); break
         case "quit": model.quitApplication(); break
         }
     }

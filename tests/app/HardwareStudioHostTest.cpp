@@ -88,6 +88,45 @@ TEST_F(HardwareStudioHostTest, TheWriteTipStandsAboveTheWriteBarAndCoversNoneOfT
     EXPECT_GT(rect("inspectorScroll").height(), scrollHeight) << "the inspector has its room back";
 }
 
+// The modes tip (next after the write tip) stands in room of its own between the drawn
+// keyboard and the mode panel whose segments it speaks of: it covers neither the canvas
+// nor the inspector, the canvas drawn smaller keeps the lever's caption inside its card,
+// and the canvas has its height back once the tip is dismissed.
+TEST_F(HardwareStudioHostTest, TheModesTipStandsAboveTheModePanelAndCoversNeitherCanvasNorInspector)
+{
+    const CoachTipsUnlocked tips;
+    FeatureCoachTipController::shared().refreshInterested();
+    QQuickItem* writeTip = item(QStringLiteral("bindWriteTip"));
+    ASSERT_TRUE(writeTip);
+    ASSERT_TRUE(waitForEvents([&] { settle(); return writeTip->property("shown").toDouble() == 1; }, 10s));
+    click(item(QStringLiteral("dismissButton")));
+    QQuickItem* tip = item(QStringLiteral("modeVsAgentTip"));
+    ASSERT_TRUE(tip);
+    ASSERT_TRUE(waitForEvents([&] { settle(); return writeTip->height() == 0 && tip->property("shown").toDouble() == 1; }, 10s));
+    settle();
+
+    const auto rect = [this](const char* name) {
+        QQuickItem* found = item(QString::fromLatin1(name));
+        EXPECT_TRUE(found) << name;
+        return found ? SettingsRootScene::sceneRect(found) : QRectF();
+    };
+    const QRectF bubble = SettingsRootScene::sceneRect(SettingsRootScene::find(tip, QStringLiteral("bubbleCard")));
+    EXPECT_GE(bubble.top(), rect("canvasFrame").bottom());
+    EXPECT_LE(bubble.bottom(), rect("modePanelTitle").top());
+    EXPECT_LE(bubble.right(), rect("studioInspectorPane").left());
+    EXPECT_FALSE(bubble.intersects(rect("studioStatusBar")));
+    const QRectF lever = rect("hotspot.toggleSwitch");
+    const QRectF caption = SettingsRootScene::sceneRect(SettingsRootScene::find(item(QStringLiteral("hotspot.toggleSwitch")), QStringLiteral("caption")));
+    EXPECT_TRUE(lever.adjusted(-1, -1, 1, 1).contains(caption)) << "caption " << caption.top() << "-" << caption.bottom() << " in the lever "
+                                                              << lever.top() << "-" << lever.bottom();
+
+    const qreal canvasHeight = rect("canvasFrame").height();
+    click(item(QStringLiteral("dismissButton")));
+    ASSERT_TRUE(waitForEvents([&] { settle(); return item(QStringLiteral("modeTipRoom"))->height() == 0; }, 10s));
+    EXPECT_GT(rect("canvasFrame").height(), canvasHeight) << "the canvas has its room back";
+    EXPECT_TRUE(item(QStringLiteral("hardwareAssemblyPlaceholder")));
+}
+
 TEST_F(HardwareStudioHostTest, WritingFromTheTabReachesTheKeyboardAndFinishingHandsItBack)
 {
     // With the studio's own link up, the write tip is wanted and the connect tip is not.

@@ -166,6 +166,29 @@ TEST(KeyboardCanvasGeometry, ACaptionBelowTheFloorIsRaisedAndTheRingClearsIt)
         EXPECT_EQ(size, floor);
 }
 
+// The lever's switch, spacing and caption line keep inside its height: the spacing
+// gives up what a small canvas (the embedded studio at its window's least size, with a
+// tip taking room) lacks, and stays 6 where there is room.
+TEST(KeyboardCanvasGeometry, TheLeverCaptionStaysInsideTheLever)
+{
+    struct Case {
+        QSizeF lever;
+        double line;
+        double spacing;
+    };
+    const Case cases[] = {
+        {{22, 42.2}, 8, 42.2 - 42.2 * 0.78 - 8},  // smaller than the switch, its spacing and the line need
+        {{22, 30}, 8, 0},                         // no room for any spacing
+        {{68, 106}, 16, 6},                       // room to spare
+        {{68, 106}, 0, 6},                        // no line given: as drawn without one
+    };
+    for (const Case& c : cases) {
+        const auto label = G::leverLabel(c.lever, QString(), 0, c.line);
+        EXPECT_NEAR(label.spacing, c.spacing, 1e-9) << c.lever.height() << " " << c.line;
+        EXPECT_NEAR(label.track.height(), c.lever.height() * 0.78, 1e-9);
+    }
+}
+
 TEST(KeyboardCanvasGeometry, TheLeverKnobIsUpOnlyForAutomaticApproval)
 {
     const QSizeF lever(68, 106);

@@ -145,14 +145,15 @@ KeyboardCanvasGeometry::ModeKeyLabel KeyboardCanvasGeometry::modeKeyLabel(QSizeF
 }
 
 KeyboardCanvasGeometry::LeverLabel KeyboardCanvasGeometry::leverLabel(QSizeF lever, const QString& switchTitle,
-                                                                       double captionFloor)
+                                                                       double captionFloor, double captionLine)
 {
     const double w = lever.width();
     const double h = lever.height();
     const QSizeF track(w * 0.58, h * 0.78);
     const QSizeF knob(w * 0.36, h * 0.65);
     const double knobY = switchTitle == QStringLiteral("自动批准") ? h * -0.08 : h * 0.12;
-    return {6, track, w * 0.18, QRectF(QPointF((track.width() - knob.width()) / 2, knobY), knob), w * 0.28,
+    const double spacing = captionLine > 0 ? std::clamp(h - track.height() - captionLine, 0.0, 6.0) : 6.0;
+    return {spacing, track, w * 0.18, QRectF(QPointF((track.width() - knob.width()) / 2, knobY), knob), w * 0.28,
             std::max(captionFloor, h * 0.12)};
 }
 

@@ -113,8 +113,10 @@ public:
     static KeyLabel keyLabel(QSizeF key, double captionFloor = 0, double captionLine = 0);
     // The captions of the others are raised to `captionFloor` likewise.
     static ModeKeyLabel modeKeyLabel(QSizeF key, double captionFloor = 0);
-    // The knob is up exactly when the caption is "自动批准".
-    static LeverLabel leverLabel(QSizeF lever, const QString& switchTitle, double captionFloor = 0);
+    // The knob is up exactly when the caption is "自动批准". With the caption's line of
+    // `captionLine` pixels given, the spacing gives up what switch, spacing and line
+    // would take past the lever's height (a small canvas), so the caption stays inside it.
+    static LeverLabel leverLabel(QSizeF lever, const QString& switchTitle, double captionFloor = 0, double captionLine = 0);
     static MagneticBaseLabel magneticBaseLabel(QSizeF base, double captionFloor = 0);
 
 private:

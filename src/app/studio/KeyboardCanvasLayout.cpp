@@ -5,6 +5,9 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+#include <cmath>
+
 KeyboardCanvasLayout::KeyboardCanvasLayout(QObject* parent) : QObject(parent) {}
 
 void KeyboardCanvasLayout::setAppearance(const QString& value)
@@ -81,7 +84,11 @@ QVariantMap KeyboardCanvasLayout::modeKeyLabel() const
 
 QVariantMap KeyboardCanvasLayout::leverLabel() const
 {
-    const auto m = KeyboardCanvasGeometry::leverLabel(lever().size(), QString(), captionFloor());
+    const QSizeF size = lever().size();
+    const double pixels = KeyboardCanvasGeometry::leverLabel(size, QString(), captionFloor()).captionPixelSize;
+    // The caption's line, in the font the view draws it in.
+    const double line = QFontMetricsF(QivletSystemFont::shared(std::max(1, int(std::lround(pixels))), QFont::Medium)).height();
+    const auto m = KeyboardCanvasGeometry::leverLabel(size, QString(), captionFloor(), line);
     return {{"spacing", m.spacing},
             {"trackWidth", m.track.width()},
             {"trackHeight", m.track.height()},

@@ -84,13 +84,17 @@ ColumnLayout {
     }
 
     QivletStudioModePanel {
+        id: modeSwitchPanel
         objectName: "modeSwitchPanel"
         Layout.fillWidth: true
         studio: pane.studio
     }
 
+    // It gives its place to the mode panel's tip while that shows, so that the canvas
+    // gives up less height for the tip.
     QivletStudioHardwareAssemblyPlaceholder {
         objectName: "hardwareAssemblyPlaceholder"
+        visible: !modeSwitchPanel.tipShown
         Layout.fillWidth: true
         isEmbedded: pane.isEmbedded
     }

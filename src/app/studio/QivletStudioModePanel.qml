@@ -6,19 +6,44 @@ import QivletConfigUI
 
 // Under the canvas: the title, the mode control (a segmented picker in the
 // embedded studio, renamable tabs in the standalone one) and the selected mode's
-// guidance. The embedded panel carries the tip that tells modes from the agent.
+// guidance. The embedded panel carries the tip that tells modes from the agent, in
+// room of its own above the title: the canvas above gives up height for it, so it
+// covers neither the drawing nor the segments it speaks of.
 Item {
     id: panel
 
     property QtObject studio: null
     readonly property QtObject inputs: studio ? studio.canvas : null
     readonly property bool isEmbedded: studio ? studio.isEmbedded : true
+    // While the tip shows (the room it takes follows its slide).
+    readonly property bool tipShown: modeVsAgentTip.bubbleShown
 
     implicitWidth: frame.implicitWidth
-    implicitHeight: frame.implicitHeight
+    implicitHeight: tipRoom.height + frame.implicitHeight
+
+    Item {
+        id: tipRoom
+        objectName: "modeTipRoom"
+        width: parent.width
+        height: modeVsAgentTip.bubbleSpace
+        clip: true
+
+        FeatureCoachTipAnchor {
+            id: modeVsAgentTip
+            objectName: "modeVsAgentTip"
+            tipId: "tip.hardware.mode_vs_agent"
+            // Never over a dialog of the studio: it waits while one shows.
+            isActive: panel.isEmbedded && !(panel.studio && (panel.studio.showsWriteResultAlert || panel.studio.hasAgentUserAlert))
+            alignment: Qt.AlignTop
+            // Wide enough for its message in two lines: the room it takes is the canvas's.
+            bubbleWidth: 560
+            enablePrimaryAction: true
+        }
+    }
 
     QivletStudioPanelFrame {
         id: frame
+        y: tipRoom.height
         width: parent.width
         isEmbedded: panel.isEmbedded
 
@@ -130,16 +155,5 @@ Item {
                 arrowEdge: "top"
             }
         }
-    }
-
-    FeatureCoachTipAnchor {
-        objectName: "modeVsAgentTip"
-        tipId: "tip.hardware.mode_vs_agent"
-        // Above the segments it explains, never over them.
-        target: modePicker
-        // Never over a dialog of the studio: it waits while one shows.
-        isActive: panel.isEmbedded && !(panel.studio && (panel.studio.showsWriteResultAlert || panel.studio.hasAgentUserAlert))
-        alignment: Qt.AlignTop | Qt.AlignRight
-        enablePrimaryAction: true
     }
 }

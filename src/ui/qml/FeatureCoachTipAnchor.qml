@@ -25,6 +25,8 @@ Item {
     property bool enablePrimaryAction
     // The item the tip points at; null for a tip about the whole area.
     property Item target: null
+    // The bubble's width where the area has room for it.
+    property real bubbleWidth: 380
     // The bubble's slide and fade; 0 shows and hides it at once.
     property int animationDuration: 200
 
@@ -68,7 +70,7 @@ Item {
         id: bubbleLoader
         objectName: "featureCoachTipBubble"
         active: anchor.shown > 0
-        width: Math.max(0, Math.min(380, anchor.width - 24))
+        width: Math.max(0, Math.min(anchor.bubbleWidth, anchor.width - 24))
         x: (anchor.alignment & Qt.AlignLeft) ? 12
            : (anchor.alignment & Qt.AlignRight) ? anchor.width - width - 12
            : (anchor.width - width) / 2

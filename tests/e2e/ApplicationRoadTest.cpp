@@ -88,12 +88,15 @@ TEST(ApplicationRoad, EveryControlOfEveryPlaceWithoutACrashATrapOrAWarning)
     walkTheRoad();
 }
 
-// The studio in a window of its own, with its top bar and the sheets it opens.
+// The studio in a window of its own, with its top bar and the sheets it opens. The
+// microphone is missing on every machine (a sound file that is not there stands in for
+// it), so that the diagnostics sheet shows its 「打开桌面设置」.
 TEST(ApplicationRoad, TheStandaloneStudioWithoutACrashATrapOrAWarning)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "no X display";
-    walkTheRoad({{QStringLiteral("QIVLET_STUDIO_PRESENTATION"), QStringLiteral("standalone")}});
+    walkTheRoad({{QStringLiteral("QIVLET_STUDIO_PRESENTATION"), QStringLiteral("standalone")},
+                 {QStringLiteral("QIVLET_AUDIO_INPUT"), QStringLiteral("/nonexistent/microphone.wav")}});
 }
 
 TEST(ApplicationRoad, TheBuiltApplicationStartsAndQuitsWithACleanLog)

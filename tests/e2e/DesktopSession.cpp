@@ -100,6 +100,10 @@ bool DesktopSession::start()
     QFile::setPermissions(runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     writeServiceManager();
     writeTool(home, "xdg-open", "#!/bin/sh\nexit 0\n");
+    // The settings programs the application looks for answer nothing, as one does outside
+    // its own desktop: no click opens the machine's settings, and every one says so.
+    for (const char* settings : {"gnome-control-center", "systemsettings", "xfce4-settings-manager"})
+        writeTool(home, settings, "#!/bin/sh\nexit 1\n");
     return m_keyboard.start("listening on");
 }
 
@@ -128,6 +132,8 @@ QProcessEnvironment DesktopSession::environment() const
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("qt.%{type}: %{if-category}%{category}: %{endif}%{message}"));
     env.remove(QStringLiteral("QT_QPA_PLATFORMTHEME"));
+    // No desktop of the machine's: the application looks only for the settings programs above.
+    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
     env.insert(m_variables);
     return env;
 }

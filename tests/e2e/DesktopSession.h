@@ -14,8 +14,9 @@
 
 // A user's desktop for the whole application on the X display: a temporary home, the
 // standalone simulated keyboard, a runtime folder of its own, a cloud service on a
-// loopback port that nothing serves, and stand-ins for the desktop's opener and
-// service manager in the path, so that no click reaches the machine's own session.
+// loopback port that nothing serves, and stand-ins for the desktop's opener, settings
+// programs (which answer nothing) and service manager in the path, so that no click
+// reaches the machine's own session.
 // The service manager's stand-in records each call (serviceCalls()) and acts as the
 // service manager would: enabling or starting the agent's unit runs the unit's
 // program as the unit says, and returns once it serves its socket; disabling or

@@ -18,6 +18,7 @@ ColumnLayout {
     spacing: isEmbedded ? 12 : 16
 
     RowLayout {
+        id: deviceHeader
         objectName: "deviceHeader"
         Layout.fillWidth: true
         spacing: 10
@@ -48,6 +49,7 @@ ColumnLayout {
     }
 
     Item {
+        id: canvasFrame
         objectName: "canvasFrame"
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -90,11 +92,14 @@ ColumnLayout {
         studio: pane.studio
     }
 
-    // It gives its place to the mode panel's tip while that shows, so that the canvas
-    // gives up less height for the tip.
+    // While the mode panel's tip shows, it gives its place to the tip where the pane
+    // could not hold it beside the canvas at its full height: the canvas gives up less.
     QivletStudioHardwareAssemblyPlaceholder {
+        id: placeholder
         objectName: "hardwareAssemblyPlaceholder"
         visible: !modeSwitchPanel.tipShown
+                 || deviceHeader.implicitHeight + canvasFrame.Layout.maximumHeight + modeSwitchPanel.implicitHeight
+                    + placeholder.implicitHeight + 3 * pane.spacing <= pane.height
         Layout.fillWidth: true
         isEmbedded: pane.isEmbedded
     }

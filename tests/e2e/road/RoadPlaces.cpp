@@ -1,6 +1,7 @@
 #include "RoadPlaces.h"
 
 #include "RoadAgentPlaces.h"
+#include "RoadDiagnostics.h"
 #include "RoadHelpTopics.h"
 #include "RoadInput.h"
 #include "RoadIslandExpanded.h"
@@ -879,6 +880,9 @@ QList<RoadPlace> standaloneStudio()
         // 新手引导 has a place of its own: the onboarding it brings back lies over the bar.
         {QStringLiteral("standalone studio: status bar"), {}, QStringLiteral("studioStatusBar"),
          {QStringLiteral("statusButton_onboarding")}, {}},
+        // The sheet's controls are tried from the status bar; here what 「打开桌面设置」 says.
+        {QStringLiteral("standalone studio: diagnostics without a settings program"), {QStringLiteral("statusButton_diagnostics")}, {}, {},
+         RoadDiagnostics::settingsWithoutAProgram},
         {QStringLiteral("standalone studio: help topics"), {}, {}, {}, RoadHelpTopics::walk},
         {QStringLiteral("standalone studio: onboarding replayed and skipped"), {}, {}, {}, standaloneOnboardingReplay},
         {QStringLiteral("standalone studio: status menu"), {}, {}, {}, RoadTrayMenu::walk},

@@ -39,7 +39,7 @@
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/KeychainSecretBackend.h"
 #include "platform/LocalSocketSingleInstance.h"
-#include "platform/QtSystemSound.h"
+#include "platform/OnDemandSystemSound.h"
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
 #include "platform/Sha256ExecutableSignature.h"
@@ -95,7 +95,7 @@ QivletConfigApp::QivletConfigApp()
     , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
     , m_qtTranslations(std::make_unique<QtTranslations>(UserDefaults::standard()))
     , m_engine(std::make_unique<QQmlApplicationEngine>())
-    , m_systemSound(std::make_unique<QtSystemSound>())
+    , m_systemSound(std::make_unique<OnDemandSystemSound>())
     , m_nimboBarBridge(std::make_unique<NimboBarBridge>())
 {
     SystemSound::setShared(m_systemSound.get());

@@ -24,7 +24,7 @@ class LinuxMicrophonePermissionReset;
 class MenuBarItem;
 class NimboBarBridge;
 class QQmlApplicationEngine;
-class QtSystemSound;
+class SystemSound;
 class QtTranslations;
 class QQuickWindow;
 class QivletIslandAppSettings;
@@ -107,7 +107,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     std::unique_ptr<VoicePanels> m_voicePanels;  // the floating voice panel and the voice status panel
-    std::unique_ptr<QtSystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)
+    std::unique_ptr<SystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)
     std::unique_ptr<NimboBarBridge> m_nimboBarBridge;  // owns the one island state, shown in the notch
     QQuickWindow* m_mainWindow = nullptr;
     bool m_mainWindowPlaced = false;  // shown once: later showings keep the user's place

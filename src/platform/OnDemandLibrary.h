@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A shared library of the system opened on its first use instead of at the program's
@@ -9,8 +10,8 @@
 // the header is included but the library is not linked. Once opened it stays.
 class OnDemandLibrary {
 public:
-    // `soname` is the file name the linker would have recorded, e.g. "libarchive.so.13".
-    explicit OnDemandLibrary(const char* soname);
+    // `file` is the soname the linker would have recorded (e.g. "libarchive.so.13"), or a path.
+    explicit OnDemandLibrary(QByteArray file);
     ~OnDemandLibrary();
     OnDemandLibrary(const OnDemandLibrary&) = delete;
     OnDemandLibrary& operator=(const OnDemandLibrary&) = delete;
@@ -25,7 +26,7 @@ public:
     QString errorString() const;
 
 private:
-    const char* m_soname;
+    QByteArray m_file;
     void* m_handle = nullptr;
     QString m_openError;
     QString m_missing;

@@ -15,8 +15,8 @@
 #include "platform/MicrophoneAccess.h"
 #include "platform/MicrophonePermissionReset.h"
 #include "platform/PasteKeystroke.h"
-#include "platform/QtAudioSource.h"
-#include "platform/QtMicrophoneAccess.h"
+#include "platform/OnDemandAudioSource.h"
+#include "platform/OnDemandMicrophoneAccess.h"
 #include "platform/SpeechPermissionReset.h"
 #include "platform/SpeechRecognizer.h"
 #include "platform/SpeechSwitches.h"
@@ -102,7 +102,7 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
     static const QString audioFile = qEnvironmentVariable("QIVLET_AUDIO_INPUT");
     const auto microphone = []() -> MicrophoneAccess& {
         if (audioFile.isEmpty()) {
-            static QtMicrophoneAccess device;
+            static OnDemandMicrophoneAccess device;
             return device;
         }
         static WavFileMicrophoneAccess file(audioFile);
@@ -110,7 +110,7 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
     };
     const auto audio = []() -> AudioSource& {
         if (audioFile.isEmpty()) {
-            static QtAudioSource device;
+            static OnDemandAudioSource device;
             return device;
         }
         static WavFileAudioSource file(audioFile);

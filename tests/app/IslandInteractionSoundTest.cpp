@@ -2,7 +2,8 @@
 
 #include "app/island/NimboBarIslandSoundSettings.h"
 #include "foundation/UserDefaults.h"
-#include "platform/QtSystemSound.h"
+#include "media/QtSystemSound.h"
+#include "platform/OnDemandSystemSound.h"
 #include "support/BuiltProgram.h"
 
 #include <QFile>
@@ -118,5 +119,5 @@ TEST(IslandInteractionSound, TheBuiltBottleIsAShortCleanMonoWave)
     EXPECT_TRUE(sounds.fileOf(QStringLiteral("../Bottle")).isEmpty());
     output = false;
     EXPECT_FALSE(sounds.contains(QStringLiteral("Bottle")));
-    EXPECT_EQ(QtSystemSound().folder(), folder);
+    EXPECT_EQ(OnDemandSystemSound().folder(), folder);
 }

@@ -1,5 +1,5 @@
 #include "foundation/ManualScheduler.h"
-#include "platform/QtMicrophoneAccess.h"
+#include "media/QtMicrophoneAccess.h"
 #include "platform/ScriptedSpeechRecognizer.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 
 class QSoundEffect;
 
-// Sounds from WAV files in one folder (by default <share>/sounds, see
+// Sounds from WAV files in one folder (the application's is <share>/sounds, see
 // Paths::shareDir()): the sound "Bottle" is <folder>/Bottle.wav. Each name's
 // effect is made on its first play and kept. A name that is empty, holds a "/" or
 // starts with "." is none, so no name reaches outside the folder; and while the
@@ -21,7 +21,6 @@ public:
     // Whether the desktop has an audio output to play on.
     using OutputCheck = std::function<bool()>;
 
-    QtSystemSound();
     explicit QtSystemSound(QString folder, OutputCheck hasOutput = &QtSystemSound::hasAudioOutput);
     ~QtSystemSound() override;
 

@@ -1,4 +1,4 @@
-#include "platform/QtMicrophoneAccess.h"
+#include "media/QtMicrophoneAccess.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

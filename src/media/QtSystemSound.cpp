@@ -1,6 +1,4 @@
-#include "platform/QtSystemSound.h"
-
-#include "foundation/Paths.h"
+#include "media/QtSystemSound.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -8,8 +6,6 @@
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
-
-QtSystemSound::QtSystemSound() : QtSystemSound(Paths::shareDir() + QStringLiteral("/sounds")) {}
 
 QtSystemSound::QtSystemSound(QString folder, OutputCheck hasOutput)
     : m_folder(std::move(folder)), m_hasOutput(std::move(hasOutput))

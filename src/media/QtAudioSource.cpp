@@ -1,4 +1,4 @@
-#include "platform/QtAudioSource.h"
+#include "media/QtAudioSource.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

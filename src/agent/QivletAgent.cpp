@@ -46,7 +46,7 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
                  [this](const QString& message) { emitLog(message); }),
       m_pendingReset(m_scheduler),
       m_userSwitchOverride(storedOverride(m_defaults)),
-      m_transcripts(m_scheduler),
+      m_transcripts(m_scheduler, std::move(services.transcriptWatch)),
       m_sessionTimer(m_scheduler)
 {
     connect(&m_transcripts, &SessionTranscripts::interrupted, this, &QivletAgent::restInterrupted);
@@ -57,11 +57,18 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
         noteSession({.tool = tool, .session = session, .activity = ToolSessions::Activity::work, .light = kToolRunsState});
         armSessionTimer();
     });
-    connect(&m_transcripts, &SessionTranscripts::readableChanged, this,
-            [this](const QString& tool, const QString& session, bool readable) {
-                m_sessions.setFollowed(tool, session, readable, SessionTranscripts::recordsApprovals(tool));
+    connect(&m_transcripts, &SessionTranscripts::followedChanged, this,
+            [this](const QString& tool, const QString& session, bool followed) {
+                m_sessions.setFollowed(tool, session, followed, SessionTranscripts::recordsApprovals(tool));
                 armSessionTimer();
             });
+    connect(&m_transcripts, &SessionTranscripts::watchRefused, this, [this](const QString& tool, const QString& session) {
+        emitLog(QStringLiteral("会话 %1/%2：系统不让监视它的 transcript（inotify 监视数可能已用完），"
+                               "它照常按 %3s 权限规则和 %4s 无 hook 活动上限算")
+                    .arg(tool, session.left(8))
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(ToolSessions::kWaitLimit).count())
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(ToolSessions::kIdleLimit).count()));
+    });
     if (services.systemLog)
         m_systemLog.emplace(m_scheduler.clock());
     connect(m_link.get(), &AgentKeyboardLink::statusReceived, this, &QivletAgent::onStatusFrame);
@@ -176,9 +183,10 @@ void QivletAgent::noteSessionEvent(const ToolSessions::Event& event, const QStri
     noteSession(event);
     if (!m_sessions.has(event.tool, event.session)) {
         m_transcripts.forget(event.tool, event.session);
-    } else if (!transcript.isEmpty()) {
-        m_transcripts.follow(event.tool, event.session, transcript);
-        m_sessions.setFollowed(event.tool, event.session, m_transcripts.isReadable(event.tool, event.session),
+    } else {
+        if (!transcript.isEmpty())
+            m_transcripts.follow(event.tool, event.session, transcript);
+        m_sessions.setFollowed(event.tool, event.session, m_transcripts.isFollowed(event.tool, event.session),
                                SessionTranscripts::recordsApprovals(event.tool));
     }
     // A session let go to make room for another is followed no more.

@@ -48,6 +48,8 @@ public:
         bool systemLog = false;                   // also log to the system log
         // A copy of the application uses the keyboard now (KeyboardClaim); none: never.
         std::function<bool()> studioUsesKeyboard;
+        // What tells of a change to a transcript; default: the file system's watcher.
+        std::unique_ptr<SessionTranscripts::Watch> transcriptWatch;
     };
 
     QivletAgent(const QString& socketPath, Services services, QObject* parent = nullptr);

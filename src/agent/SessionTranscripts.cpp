@@ -1,20 +1,45 @@
 #include "agent/SessionTranscripts.h"
 
 #include <QFileInfo>
-#include <QSet>
+#include <QFileSystemWatcher>
 
 #include <algorithm>
-#include <tuple>
-#include <utility>
 
-SessionTranscripts::SessionTranscripts(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler), m_more(scheduler)
+namespace {
+
+class FileSystemWatch final : public SessionTranscripts::Watch {
+public:
+    FileSystemWatch()
+    {
+        const auto tell = [this](const QString& path) {
+            if (changed)
+                changed(path);
+        };
+        QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, &m_watcher, tell);
+        QObject::connect(&m_watcher, &QFileSystemWatcher::directoryChanged, &m_watcher, tell);
+    }
+    QStringList add(const QStringList& paths) override { return m_watcher.addPaths(paths); }
+    void remove(const QStringList& paths) override { m_watcher.removePaths(paths); }
+    QStringList paths() const override { return m_watcher.files() + m_watcher.directories(); }
+
+private:
+    QFileSystemWatcher m_watcher;
+};
+
+}  // namespace
+
+std::unique_ptr<SessionTranscripts::Watch> SessionTranscripts::fileSystemWatch() { return std::make_unique<FileSystemWatch>(); }
+
+SessionTranscripts::SessionTranscripts(Scheduler& scheduler, std::unique_ptr<Watch> watch, QObject* parent)
+    : QObject(parent), m_scheduler(scheduler), m_watch(watch ? std::move(watch) : fileSystemWatch()), m_more(scheduler)
 {
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &SessionTranscripts::onChanged);
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &SessionTranscripts::onChanged);
+    m_watch->changed = [this](const QString& path) { onChanged(path); };
 }
 
-SessionTranscripts::~SessionTranscripts() = default;
+SessionTranscripts::~SessionTranscripts()
+{
+    m_watch->changed = nullptr;
+}
 
 std::optional<TranscriptFollower::Dialect> SessionTranscripts::dialectOf(const QString& tool)
 {
@@ -36,17 +61,13 @@ void SessionTranscripts::follow(const QString& tool, const QString& session, con
     if (followed && followed->follower->path() == path)
         return;
     auto follower = std::make_unique<TranscriptFollower>(path, *dialect);
-    const bool readable = follower->isReadable();
-    const bool was = followed && followed->follower->isReadable();
     if (followed) {
         followed->follower = std::move(follower);
         followed->more = false;
     } else {
-        m_followed.push_back({tool, session, std::move(follower)});
+        m_followed.push_back({.tool = tool, .session = session, .follower = std::move(follower)});
     }
-    updateWatches();
-    if (readable != was)
-        emit readableChanged(tool, session, readable);
+    tell(updateWatches(true));
 }
 
 void SessionTranscripts::forget(const QString& tool, const QString& session)
@@ -61,7 +82,7 @@ void SessionTranscripts::forgetAllBut(const std::function<bool(const QString&, c
     if (gone == m_followed.end())
         return;
     m_followed.erase(gone, m_followed.end());
-    updateWatches();
+    tell(updateWatches(false));
 }
 
 bool SessionTranscripts::isFollowing(const QString& tool, const QString& session) const
@@ -69,10 +90,10 @@ bool SessionTranscripts::isFollowing(const QString& tool, const QString& session
     return find(tool, session) != nullptr;
 }
 
-bool SessionTranscripts::isReadable(const QString& tool, const QString& session) const
+bool SessionTranscripts::isFollowed(const QString& tool, const QString& session) const
 {
     const Followed* followed = find(tool, session);
-    return followed && followed->follower->isReadable();
+    return followed && followed->followed;
 }
 
 TranscriptFollower::Entry SessionTranscripts::catchUp(const QString& tool, const QString& session)
@@ -88,6 +109,7 @@ TranscriptFollower::Entry SessionTranscripts::catchUp(const QString& tool, const
             last = read.last;
     } while (read.more);
     followed->more = false;
+    tell(updateWatches(true));
     return last;
 }
 
@@ -118,12 +140,10 @@ void SessionTranscripts::readPending()
     // One read of each transcript that changed; the signals after, as a handler may
     // forget a session.
     QList<std::pair<QString, QString>> interrupts, starts;
-    QList<std::tuple<QString, QString, bool>> readability;
     bool more = false;
     for (Followed& followed : m_followed) {
         if (!followed.more)
             continue;
-        const bool was = followed.follower->isReadable();
         const TranscriptFollower::Read read = followed.follower->read();
         followed.more = read.more;
         more = more || read.more;
@@ -131,25 +151,22 @@ void SessionTranscripts::readPending()
             interrupts.append({followed.tool, followed.session});
         else if (read.last == TranscriptFollower::Entry::callStarted)
             starts.append({followed.tool, followed.session});
-        if (read.readable != was)
-            readability.append({followed.tool, followed.session, read.readable});
     }
-    updateWatches();
+    const Changes changes = updateWatches(false);
     if (more)
         m_more.startSingleShot(std::chrono::milliseconds(0), [this] { readPending(); });
     else
         m_more.cancel();
-    for (const auto& [tool, session, readable] : std::as_const(readability))
-        emit readableChanged(tool, session, readable);
+    tell(changes);
     for (const auto& [tool, session] : std::as_const(starts))
         emit callStarted(tool, session);
     for (const auto& [tool, session] : std::as_const(interrupts))
         emit interrupted(tool, session);
 }
 
-void SessionTranscripts::updateWatches()
+SessionTranscripts::Changes SessionTranscripts::updateWatches(bool retry)
 {
-    // A file replaced or gone leaves the watcher's list; its folder tells when one is back.
+    // A file replaced or gone leaves the watch; its folder tells when one is back.
     QSet<QString> wanted;
     for (const Followed& followed : m_followed) {
         const QFileInfo file(followed.follower->path());
@@ -157,19 +174,49 @@ void SessionTranscripts::updateWatches()
         if (followed.follower->isReadable())
             wanted.insert(file.absoluteFilePath());
     }
-    QStringList watched = m_watcher.files() + m_watcher.directories();
+    if (retry)
+        m_refused.clear();
+    m_refused.intersect(wanted);
+    const QStringList watched = m_watch->paths();
     QStringList unwanted;
-    for (const QString& path : std::as_const(watched)) {
+    for (const QString& path : watched) {
         if (!wanted.contains(path))
             unwanted.append(path);
     }
     if (!unwanted.isEmpty())
-        m_watcher.removePaths(unwanted);
+        m_watch->remove(unwanted);
     QStringList added;
     for (const QString& path : std::as_const(wanted)) {
-        if (!watched.contains(path) && QFileInfo::exists(path))
+        if (!watched.contains(path) && !m_refused.contains(path) && QFileInfo::exists(path))
             added.append(path);
     }
-    if (!added.isEmpty())
-        m_watcher.addPaths(added);
+    if (!added.isEmpty()) {
+        const QStringList refused = m_watch->add(added);
+        for (const QString& path : refused)
+            m_refused.insert(path);
+    }
+
+    Changes changes;
+    const QStringList now = m_watch->paths();
+    for (Followed& followed : m_followed) {
+        const bool readable = followed.follower->isReadable();
+        const bool watchedNow = readable && now.contains(QFileInfo(followed.follower->path()).absoluteFilePath());
+        if (readable && !watchedNow && !followed.refusalTold) {
+            followed.refusalTold = true;
+            changes.refused.append({followed.tool, followed.session});
+        }
+        if (watchedNow != followed.followed) {
+            followed.followed = watchedNow;
+            changes.followed.append({followed.tool, followed.session, watchedNow});
+        }
+    }
+    return changes;
+}
+
+void SessionTranscripts::tell(const Changes& changes)
+{
+    for (const auto& [tool, session] : changes.refused)
+        emit watchRefused(tool, session);
+    for (const auto& [tool, session, followed] : changes.followed)
+        emit followedChanged(tool, session, followed);
 }

@@ -3,13 +3,16 @@
 #include "agent/TranscriptFollower.h"
 #include "foundation/Scheduler.h"
 
-#include <QFileSystemWatcher>
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // The transcripts of the sessions at work or waiting, each followed (TranscriptFollower)
@@ -21,10 +24,29 @@
 // A read takes at most TranscriptFollower::kMaxRead of one transcript; what is left
 // is read right after, through the scheduler, so that a large append never holds up
 // the daemon's other work.
+//
+// A session counts as followed only while its transcript can be read and the file
+// system watches it: one whose watch is refused (the system's limit of watches used
+// up) or dropped would tell of nothing until its next hook event. A refused watch is
+// tried again at that session's next follow() or catchUp().
 class SessionTranscripts : public QObject {
     Q_OBJECT
 public:
-    explicit SessionTranscripts(Scheduler& scheduler, QObject* parent = nullptr);
+    // What tells of a change to a file or folder (the file system's watcher, by default).
+    class Watch {
+    public:
+        virtual ~Watch() = default;
+        // Starts watching those paths: the ones it could not.
+        virtual QStringList add(const QStringList& paths) = 0;
+        virtual void remove(const QStringList& paths) = 0;
+        // The files and folders watched now.
+        virtual QStringList paths() const = 0;
+        // Called with a watched path that changed, or that left the watch.
+        std::function<void(const QString& path)> changed;
+    };
+    static std::unique_ptr<Watch> fileSystemWatch();
+
+    explicit SessionTranscripts(Scheduler& scheduler, std::unique_ptr<Watch> watch = {}, QObject* parent = nullptr);
     ~SessionTranscripts() override;
 
     // Which transcripts a tool keeps; none for one that keeps none we know.
@@ -40,17 +62,20 @@ public:
     void forgetAllBut(const std::function<bool(const QString& tool, const QString& session)>& kept);
 
     bool isFollowing(const QString& tool, const QString& session) const;
-    // Whether that session's transcript can be read (is a regular file of this user) now.
-    bool isReadable(const QString& tool, const QString& session) const;
+    // Whether that session's transcript can be read (is a regular file of this user)
+    // and is watched now: what it records is seen within moments.
+    bool isFollowed(const QString& tool, const QString& session) const;
     // Reads what that session's transcript gained (all of it, kMaxRead at a time): the
-    // last entry of note in it. Signals nothing.
+    // last entry of note in it. Signals neither of those entries.
     TranscriptFollower::Entry catchUp(const QString& tool, const QString& session);
 
 signals:
     // That session's transcript records the user's interrupt of its turn, or a call started.
     void interrupted(const QString& tool, const QString& session);
     void callStarted(const QString& tool, const QString& session);
-    void readableChanged(const QString& tool, const QString& session, bool readable);
+    void followedChanged(const QString& tool, const QString& session, bool followed);
+    // Its transcript can be read but not watched: told once for each session.
+    void watchRefused(const QString& tool, const QString& session);
 
 private:
     struct Followed {
@@ -58,16 +83,26 @@ private:
         QString session;
         std::unique_ptr<TranscriptFollower> follower;
         bool more = false;
+        bool followed = false;      // as last told
+        bool refusalTold = false;
+    };
+    // What to tell once the state is settled (a handler may forget a session).
+    struct Changes {
+        QList<std::tuple<QString, QString, bool>> followed;
+        QList<std::pair<QString, QString>> refused;
     };
 
     Followed* find(const QString& tool, const QString& session);
     const Followed* find(const QString& tool, const QString& session) const;
     void onChanged(const QString& path);
     void readPending();
-    void updateWatches();
+    // Watches what the followed transcripts need; `retry`: the paths refused before too.
+    Changes updateWatches(bool retry);
+    void tell(const Changes& changes);
 
     Scheduler& m_scheduler;
-    QFileSystemWatcher m_watcher;
+    std::unique_ptr<Watch> m_watch;
+    QSet<QString> m_refused;  // not tried again until a retry
     ScopedTimer m_more;
     std::vector<Followed> m_followed;
 };

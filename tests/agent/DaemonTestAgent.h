@@ -24,6 +24,8 @@ struct DaemonTestAgent {
     FakeAgentKeyboardLink* link = nullptr;
     QStringList log;
     std::unique_ptr<QivletAgent> agent;
+    // What the next restart() watches transcripts with; none: the file system's watcher.
+    std::function<std::unique_ptr<SessionTranscripts::Watch>()> transcriptWatch;
 
     DaemonTestAgent() { restart(); }
 
@@ -38,6 +40,8 @@ struct DaemonTestAgent {
         services.link = std::move(fake);
         services.scheduler = &scheduler;
         services.studioUsesKeyboard = std::move(studioUsesKeyboard);
+        if (transcriptWatch)
+            services.transcriptWatch = transcriptWatch();
         agent = std::make_unique<QivletAgent>(home.file(QStringLiteral("agent.sock")), std::move(services));
         agent->onLog = [this](const QString& message) { log << message; };
     }

@@ -176,9 +176,55 @@ TEST(TranscriptFollower, MissingReplacedOrNoRegularFile)
 
 namespace {
 
+// The file system's watch, but one that refuses the paths named, and drops one as the
+// file system's does when a watched file goes: with a change of it.
+class RefusingWatch final : public SessionTranscripts::Watch {
+public:
+    RefusingWatch() : m_files(SessionTranscripts::fileSystemWatch())
+    {
+        m_files->changed = [this](const QString& path) {
+            if (changed)
+                changed(path);
+        };
+    }
+    QStringList add(const QStringList& paths) override
+    {
+        QStringList refused, passed;
+        for (const QString& path : paths)
+            (this->refused.contains(path) ? refused : passed).append(path);
+        if (!passed.isEmpty())
+            refused += m_files->add(passed);
+        return refused;
+    }
+    void remove(const QStringList& paths) override { m_files->remove(paths); }
+    QStringList paths() const override { return m_files->paths(); }
+    void drop(const QString& path)
+    {
+        m_files->remove({path});
+        if (changed)
+            changed(path);
+    }
+
+    QSet<QString> refused;
+
+private:
+    std::unique_ptr<SessionTranscripts::Watch> m_files;
+};
+
 // A daemon on a manual clock whose sessions name transcripts in a temporary folder.
 struct TranscriptDaemon : DaemonTestAgent {
     TranscriptDaemon() { link->setConnected(true); }
+    // One whose transcripts are watched through `*watch`.
+    explicit TranscriptDaemon(RefusingWatch** watch)
+    {
+        transcriptWatch = [watch] {
+            auto made = std::make_unique<RefusingWatch>();
+            *watch = made.get();
+            return made;
+        };
+        restart();
+        link->setConnected(true);
+    }
 
     QString transcript(const char* name) { return home.file(QString::fromLatin1(name)); }
     void event(const char* cmd, const char* session, int value, const QString& transcriptPath)
@@ -286,9 +332,69 @@ TEST(TranscriptFollowerDaemon, TheLimitsHoldOnlyWhereTheTranscriptCannotBeRead)
     EXPECT_EQ(daemon.agent->sessions().entries(), (QList<ToolSessions::Entry>{{"claude", ToolSessions::State::waiting}}));
 
     // Its transcript gone: the limits hold from then on.
-    QSignalSpy unreadable(&daemon.agent->transcripts(), &SessionTranscripts::readableChanged);
+    QSignalSpy unreadable(&daemon.agent->transcripts(), &SessionTranscripts::followedChanged);
     ASSERT_TRUE(QFile::remove(readable));
     ASSERT_TRUE(unreadable.wait(10000));
     daemon.scheduler.advance(ToolSessions::kWaitLimit + ToolSessions::kIdleLimit + 1s);
     EXPECT_TRUE(daemon.agent->sessions().isEmpty());
+}
+
+// A transcript that can be read but not watched tells of nothing until the next hook
+// event: that session is not followed, and the limits hold for it as for one that
+// can't be read, from the moment its watch is refused or dropped. That is logged
+// once, and a watch the file system grants at a later event follows it again.
+TEST(TranscriptFollowerDaemon, ASessionWhoseTranscriptIsNotWatchedKeepsTheLimits)
+{
+    enum class Watch { set, refused, droppedLater };
+    const struct {
+        const char* name;
+        Watch watch;
+    } cases[] = {{"set", Watch::set}, {"refused", Watch::refused}, {"dropped later", Watch::droppedLater}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        RefusingWatch* watch = nullptr;
+        TranscriptDaemon daemon(&watch);
+        ASSERT_NE(watch, nullptr);
+        const QString a = daemon.transcript("a.jsonl");
+        append(a, kPrompt + '\n');
+        if (row.watch == Watch::refused)
+            watch->refused.insert(a);
+        daemon.event("state", "a", 7, a);
+        daemon.event("permission", "a", 1, a);
+        ASSERT_TRUE(daemon.agent->transcripts().isFollowing(QStringLiteral("claude"), QStringLiteral("a")));
+        EXPECT_EQ(daemon.agent->transcripts().isFollowed(QStringLiteral("claude"), QStringLiteral("a")), row.watch != Watch::refused);
+
+        const QString refusal = QStringLiteral("系统不让监视它的 transcript");
+        if (row.watch == Watch::droppedLater) {
+            daemon.scheduler.advance(ToolSessions::kWaitLimit + 1s);
+            EXPECT_TRUE(daemon.agent->sessions().isWaiting(QStringLiteral("claude"), QStringLiteral("a"))) << "followed till then";
+            EXPECT_TRUE(daemon.log.filter(refusal).isEmpty());
+            watch->refused.insert(a);
+            watch->drop(a);
+            EXPECT_FALSE(daemon.agent->transcripts().isFollowed(QStringLiteral("claude"), QStringLiteral("a")));
+        }
+        EXPECT_EQ(daemon.log.filter(refusal).size(), row.watch == Watch::set ? 0 : 1) << daemon.log.join('\n').toStdString();
+        EXPECT_TRUE(daemon.log.filter(QStringLiteral("Request interrupted")).isEmpty()) << "nothing of the transcript";
+
+        daemon.scheduler.advance(ToolSessions::kWaitLimit + 1s);
+        const ToolSessions::State state = row.watch == Watch::set ? ToolSessions::State::waiting : ToolSessions::State::working;
+        EXPECT_EQ(daemon.agent->sessions().entries(), (QList<ToolSessions::Entry>{{"claude", state}}));
+        daemon.scheduler.advance(ToolSessions::kIdleLimit);
+        EXPECT_EQ(daemon.agent->sessions().isEmpty(), row.watch != Watch::set);
+        if (row.watch == Watch::set)
+            continue;
+
+        // A new turn still refused: logged once more, however many events it has; the
+        // watch granted at a later event follows it again.
+        daemon.event("state", "a", 7, a);
+        daemon.event("state", "a", 7, a);
+        EXPECT_FALSE(daemon.agent->transcripts().isFollowed(QStringLiteral("claude"), QStringLiteral("a")));
+        EXPECT_EQ(daemon.log.filter(refusal).size(), 2);
+        watch->refused.clear();
+        daemon.event("state", "a", 7, a);
+        EXPECT_TRUE(daemon.agent->transcripts().isFollowed(QStringLiteral("claude"), QStringLiteral("a")));
+        append(a, kInterruptedCommand + '\n');
+        ASSERT_TRUE(daemon.waitForInterrupt());
+        EXPECT_TRUE(daemon.agent->sessions().isEmpty());
+    }
 }

@@ -12,41 +12,15 @@
 #include "foundation/Paths.h"
 #include "island/NimboBarState.h"
 #include "keyboard/QivletLiveState.h"
-#include "notch/Corvane.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QQuickItem>
 #include <QSaveFile>
 
-#include <functional>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-// The shown texts of the island's resting capsule.
-QString restingTexts()
-{
-    Corvane* notch = RoadIsland::notch();
-    QQuickItem* resting = notch ? notch->compactLeadingContent() : nullptr;
-    QStringList texts;
-    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
-        if (!item->isVisible())
-            return;
-        if (const QVariant text = item->property("text"); text.isValid())
-            texts << text.toString();
-        for (QQuickItem* child : item->childItems())
-            collect(child);
-    };
-    if (resting)
-        collect(resting);
-    return texts.join(QLatin1Char(' '));
-}
-
-}  // namespace
 
 void Journeys::olderDaemonsLiveState(JourneyUser& user)
 {
@@ -80,6 +54,6 @@ void Journeys::olderDaemonsLiveState(JourneyUser& user)
     user.check(!island.agentRunning() && island.compactStatusSecondary() != QLatin1String("editing")
                    && island.agentStatus() == NimboBarAgentStatus::idle,
                QStringLiteral("the island reads \"%1 · %2\"").arg(island.compactStatusPrimary(), island.compactStatusSecondary()));
-    const QString shown = restingTexts();
+    const QString shown = RoadIsland::restingTexts();
     user.check(!shown.contains(QLatin1String("editing")), QStringLiteral("the resting island reads \"%1\"").arg(shown));
 }

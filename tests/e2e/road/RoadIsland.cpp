@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -129,6 +130,24 @@ RoadIsland::RoadIsland(RoadScene& scene, RoadInput& hands) : m_scene(scene), m_h
 
 Corvane* RoadIsland::notch() { return NimboBarController::shared().notch(); }
 
+QString RoadIsland::restingTexts()
+{
+    Corvane* island = notch();
+    QQuickItem* resting = island ? island->compactLeadingContent() : nullptr;
+    QStringList texts;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (const QVariant text = item->property("text"); text.isValid())
+            texts << text.toString();
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    if (resting)
+        collect(resting);
+    return texts.join(QLatin1Char(' '));
+}
+
 QString RoadIsland::expand(QPoint rest)
 {
     Corvane* island = notch();
@@ -152,7 +171,12 @@ QString RoadIsland::click(const QString& name)
     Corvane* island = notch();
     // The panel may rebuild its content while the pointer travels: past this point the
     // control and its window are held weakly.
-    QPointer<QQuickItem> control = island ? m_scene.find(name, island->expandedContent()) : nullptr;
+    // Its panel may still be coming in (or built again) just after it expanded.
+    QPointer<QQuickItem> control;
+    RoadScene::waitFor([&] {
+        control = island ? m_scene.find(name, island->expandedContent()) : nullptr;
+        return control && control->isVisible() && control->window();
+    }, 5s);
     if (!control || !control->isVisible() || !control->window())
         return QStringLiteral("the island's ") + name + QStringLiteral(" does not show");
     QPointer<QQuickWindow> window = control->window();

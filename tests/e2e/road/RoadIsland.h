@@ -16,6 +16,8 @@ public:
 
     // The running island; null when there is none.
     static Corvane* notch();
+    // The shown texts of its resting capsule, joined by spaces.
+    static QString restingTexts();
     // From the rest point `rest` (where nothing arms the island) to the top centre, until
     // the island has expanded and its panel has come in.
     QString expand(QPoint rest);

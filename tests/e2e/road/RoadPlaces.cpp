@@ -429,18 +429,9 @@ void notchIsland(RoadWalker& road)
         return;
     }
     if (QQuickItem* resting = notch->compactLeadingContent()) {
-        QStringList texts;
-        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
-            if (!item->isVisible())
-                return;
-            if (const QVariant text = item->property("text"); text.isValid())
-                texts << text.toString();
-            for (QQuickItem* child : item->childItems())
-                collect(child);
-        };
-        collect(resting);
-        if (texts.join(QLatin1Char(' ')).contains(QLatin1String("editing")))
-            road.fail(QStringLiteral("with the daemon alone the resting island reads \"") + texts.join(QLatin1Char(' '))
+        const QString texts = RoadIsland::restingTexts();
+        if (texts.contains(QLatin1String("editing")))
+            road.fail(QStringLiteral("with the daemon alone the resting island reads \"") + texts
                       + QStringLiteral("\": work that nobody does"));
         const QQuickItem* pause = road.scene().find(QStringLiteral("pauseGlyph"), resting);
         if (pause && pause->isVisible())
@@ -544,8 +535,10 @@ void notchIsland(RoadWalker& road)
         return;
     }
     tabs.clear();
-    if (!click(QStringLiteral("islandMenuButton_1")))
+    if (!click(QStringLiteral("islandMenuButton_1"))) {
+        RoadTrayMenu::reopenMainWindow(road);  // the rest of the road needs the window
         return;
+    }
     if (!RoadScene::waitFor([&] { return window.isVisible() && window.isExposed(); })) {
         road.fail(QStringLiteral("the island's gear does not open the closed main window again"));
         return;

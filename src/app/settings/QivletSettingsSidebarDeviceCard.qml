@@ -98,6 +98,7 @@ T.AbstractButton {
                 }
                 Text {
                     objectName: "batteryText"
+                    Layout.minimumWidth: implicitWidth
                     text: cardModel.batteryText
                     textFormat: Text.PlainText
                     font: QivletUI.systemFont(11)

@@ -535,6 +535,10 @@ void notchIsland(RoadWalker& road)
         return;
     }
     tabs.clear();
+    // Compacted once is what the gear does: the pointer left on it may expand it again.
+    bool compacted = false;
+    QObject watching;
+    QObject::connect(notch, &Corvane::stateChanged, &watching, [&] { compacted |= notch->state() == CorvaneState::Compact; });
     if (!click(QStringLiteral("islandMenuButton_1"))) {
         RoadTrayMenu::reopenMainWindow(road);  // the rest of the road needs the window
         return;
@@ -547,7 +551,7 @@ void notchIsland(RoadWalker& road)
     if (!RoadScene::waitFor([&] { return hands.isTopmostAt(road.scene().restPoint(), window.winId()); }, 5s))
         road.fail(QStringLiteral("the main window opened again lies under another window"));
     road.scene().activate();
-    if (!RoadScene::waitFor([&] { return notch->state() == CorvaneState::Compact; }))
+    if (!RoadScene::waitFor([&] { return compacted || notch->state() == CorvaneState::Compact; }))
         road.fail(QStringLiteral("the island's gear does not compact it"));
     if (!RoadScene::waitFor([&] { return tabs.contains(QStringLiteral("hardware")); }, 2s))
         road.fail(QStringLiteral("the island's gear does not select the hardware tab"));

@@ -1,23 +1,16 @@
 #include "DesktopSession.h"
 
 #include "support/BuiltProgram.h"
+#include "support/QtOwnWarnings.h"
 #include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <csignal>
 
 namespace {
-
-// Lines that Qt 6.4 prints by itself, whatever the application does; each with its reason.
-const QList<QLatin1String> kQtOwnWarnings = {
-    // Qt Multimedia's sound backend, once per process, on a machine without a sound
-    // server (the test machines have none); the application's audio waits for one.
-    QLatin1String("PulseAudioService: pa_context_connect() failed"),
-};
 
 // The desktop's service manager (`systemctl --user ...`), standing in. The unit's
 // program is started as its ExecStart line says (the application writes each word
@@ -166,9 +159,7 @@ QStringList DesktopSession::faultsIn(const QByteArray& log)
     for (const QString& line : QString::fromUtf8(log).split(QLatin1Char('\n'))) {
         if (!fault.match(line).hasMatch())
             continue;
-        const bool qtOwn = std::any_of(kQtOwnWarnings.begin(), kQtOwnWarnings.end(),
-                                       [&](QLatin1String own) { return line.contains(own); });
-        if (!qtOwn)
+        if (!QtOwnWarnings::contains(line))
             faults.append(line);
     }
     return faults;

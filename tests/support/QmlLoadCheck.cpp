@@ -1,4 +1,5 @@
 #include "support/QmlLoadCheck.h"
+#include "support/QtOwnWarnings.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -15,7 +16,8 @@ QtMessageHandler g_previous = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (g_collected && type != QtDebugMsg && type != QtInfoMsg)
+    // Whichever load first wakes Qt's sound backend gets its line: it is not the file's.
+    if (g_collected && type != QtDebugMsg && type != QtInfoMsg && !QtOwnWarnings::contains(message))
         g_collected->append(message);
     if (g_previous)
         g_previous(type, context, message);

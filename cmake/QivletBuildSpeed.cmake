@@ -8,7 +8,7 @@ set(QIVLET_UNITY_BATCH_SIZE 32 CACHE STRING "Sources a batch holds at most")
 if(QIVLET_UNITY_BUILD)
   # GCC takes a source included into a batch for a header, where a test fixture in an
   # anonymous namespace would be a fault; in a source it is not.
-  add_compile_options(-Wno-subobject-linkage)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
 # The views' bindings and functions compiled to C++ ahead of time (the release build);

@@ -94,7 +94,7 @@ TEST(CursorHookDebug, EnvironmentKeepsCursorVariablesRedactedAndAtMost32)
 {
     CursorHookDebug::Environment env;
     for (int i = 0; i < 40; ++i)
-        env[QStringLiteral("CURSOR_%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()] = "v";
+        env.insert_or_assign(QStringLiteral("CURSOR_%1").arg(i, 2, 10, QLatin1Char('0')).toStdString(), std::string("v"));
     env["A_cursor_b"] = std::string(300, 'x');
     env["ACURSOR_API_KEY"] = "sk-123";
     env["TERM"] = "xterm";

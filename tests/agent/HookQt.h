@@ -19,7 +19,7 @@ namespace HookQt {
 
 inline QJsonValue value(const HookJson& json)
 {
-    const QJsonArray wrapped = QJsonDocument::fromJson(QByteArray::fromStdString("[" + json.dump() + "]")).array();
+    const QJsonArray wrapped = QJsonDocument::fromJson('[' + QByteArray::fromStdString(json.dump()) + ']').array();
     return wrapped.isEmpty() ? QJsonValue() : wrapped.first();
 }
 

@@ -11,7 +11,7 @@ std::string names(const QList<I>& intents)
     QStringList raw;
     for (I intent : intents)
         raw << RawValues::rawValue(intent);
-    return "[" + raw.join(", ").toStdString() + "]";
+    return QStringLiteral("[%1]").arg(raw.join(", ")).toStdString();
 }
 
 }  // namespace

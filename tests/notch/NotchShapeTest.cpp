@@ -47,9 +47,11 @@ std::string describe(const std::vector<Step>& steps)
     std::string out;
     for (const Step& s : steps) {
         out += s.kind == Step::Move ? "M" : s.kind == Step::Line ? "L" : "Q";
-        out += "(" + std::to_string(s.to.x()) + "," + std::to_string(s.to.y()) + ")";
+        // Built as a QString: GCC 12 warns falsely of overlap on a literal + std::string.
+        const auto point = [](QPointF p) { return QStringLiteral("(%1,%2)").arg(p.x(), 0, 'f', 6).arg(p.y(), 0, 'f', 6); };
+        out += point(s.to).toStdString();
         if (s.kind == Step::Quad)
-            out += "via(" + std::to_string(s.via.x()) + "," + std::to_string(s.via.y()) + ")";
+            out += (QStringLiteral("via") + point(s.via)).toStdString();
         out += " ";
     }
     return out;

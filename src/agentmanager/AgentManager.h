@@ -253,14 +253,6 @@ public:
     // A load, start, stop or unload of the unit through the service manager; `done`
     // gets the outcome later, on this thread.
     void runService(ServiceVerb verb, ServiceControl::Completion done) { m_service.runService(verb, std::move(done)); }
-    // A load output that says the job was loaded before ("already", "repeated load").
-    static bool isBenignLaunchctlLoadMessage(const QString& output) { return AgentDaemonService::isBenignLoadMessage(output); }
-    // Stops the unit when its file exists, then deletes the socket file if it is
-    // stale, and calls `done`.
-    void unloadAgentLaunchJobRemovingSocket(std::function<void()> done = {}) { m_service.stopRemovingSocket(std::move(done)); }
-    // Deletes the socket file at socketPath when it is stale: ours, and nobody
-    // accepts a connection on it. A live daemon's socket is never removed.
-    void removeStaleSocketIfNeeded() { m_service.removeStaleSocket(); }
     ServiceControl::Job launchJob() const { return m_service.job(); }
 
     // --- Bluetooth owner hand-over --------------------------------------------------

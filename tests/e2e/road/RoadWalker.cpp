@@ -341,19 +341,32 @@ void RoadWalker::checkPopup(QObject* p, QQuickItem* opener, int depth)
     // Escape closes it, wherever the focus is in the window; a sheet that takes no
     // Escape closes by the control it names.
     const QPointer<QQuickItem> closer = closeControlOf(p);
+    // Whether another popup lay over it while the key went out: one that opened by itself.
+    bool covered = false;
+    const auto coveredNow = [&] {
+        const QList<QObject*> open = m_scene.openPopups();
+        const qsizetype at = open.indexOf(popup);
+        return at >= 0 && at < open.size() - 1;
+    };
     const auto closes = [&] {
+        covered = false;
         if (closer) {
             if (!clickAt(closer))
                 return false;
         } else {
             m_scene.activate();
+            covered = coveredNow();
             m_input.tapEscape();
         }
-        return RoadScene::waitFor([&] { return !isOpen(popup); });
+        return RoadScene::waitFor([&] {
+            covered = covered || coveredNow();
+            return !isOpen(popup);
+        });
     };
     bool closed = closes();
-    if (!closed && closeAbove(popup))
-        closed = closes();  // an alert that opened by itself over it took the key
+    // An alert that opened by itself over it took the key: closed by it, or still open.
+    if (!closed && (closeAbove(popup) || covered))
+        closed = closes();
     if (!closed) {
         fail(name + (closer ? QStringLiteral(" stays open on a click on ") + describe(closer) : QStringLiteral(" stays open on Escape")));
         QMetaObject::invokeMethod(popup, "close");

@@ -167,22 +167,32 @@ Rectangle {
     }
 
     // The current step's panel over a spacer, built anew when another panel shows
-    // (the two permission steps share one).
+    // (the two permission steps share one). The first step's is at hand; the later
+    // steps' are read by their address when they first show.
     Component {
         id: mainPanel
         ColumnLayout {
             spacing: 0
             Loader {
+                id: stepPanel
                 objectName: "stepPanelLoader"
                 Layout.fillWidth: true
-                sourceComponent: {
+                readonly property string file: {
                     switch (frame.step) {
                     case 1:
-                    case 2: return permissionsPanel
-                    case 3: return tryInputPanel
-                    default: return welcomePanel
+                    case 2: return Qt.resolvedUrl("OnboardingPermissionsPanel.qml")
+                    case 3: return Qt.resolvedUrl("OnboardingTryInputPanel.qml")
+                    default: return ""
                     }
                 }
+                function showPanel() {
+                    if (stepPanel.file === "")
+                        stepPanel.sourceComponent = welcomePanel
+                    else
+                        stepPanel.setSource(stepPanel.file, { frame: view.model })
+                }
+                onFileChanged: showPanel()
+                Component.onCompleted: showPanel()
             }
             Item { Layout.fillHeight: true }
         }
@@ -203,14 +213,6 @@ Rectangle {
     Component {
         id: welcomePanel
         OnboardingWelcomePanel { frame: view.model }
-    }
-    Component {
-        id: permissionsPanel
-        OnboardingPermissionsPanel { frame: view.model }
-    }
-    Component {
-        id: tryInputPanel
-        OnboardingTryInputPanel { frame: view.model }
     }
 
     Component {

@@ -104,7 +104,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (const QString scale = scaleFromArguments(argc, argv); !scale.isEmpty())
         qputenv("QT_SCALE_FACTOR", scale.toLocal8Bit());
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The software renderer unless --gl: then the platform's GL, as the application draws,
+    // with the effects it draws only there.
+    if (!std::any_of(argv + 1, argv + argc, [](const char* arg) { return qstrcmp(arg, "--gl") == 0; }))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication application(argc, argv);
 
     QCommandLineParser parser;
@@ -116,6 +119,7 @@ int main(int argc, char** argv)
     const QCommandLineOption width(QStringLiteral("width"), QStringLiteral("Width of the root item."), QStringLiteral("N"));
     const QCommandLineOption height(QStringLiteral("height"), QStringLiteral("Height of the root item."), QStringLiteral("N"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Device pixel ratio."), QStringLiteral("N"));
+    const QCommandLineOption gl(QStringLiteral("gl"), QStringLiteral("Draw with the platform's GL (on an X display) instead of the software renderer."));
     const QCommandLineOption studio(QStringLiteral("studio"),
                                     QStringLiteral("Render the hardware studio on the simulated keyboard."),
                                     QStringLiteral("embedded|standalone"));
@@ -174,7 +178,7 @@ int main(int argc, char** argv)
     const QCommandLineOption click(QStringLiteral("click"),
                                    QStringLiteral("Clicks the shown button of this object name first (may repeat)."),
                                    QStringLiteral("name"));
-    parser.addOptions({dark, width, height, scale, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
+    parser.addOptions({dark, width, height, scale, gl, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
                        accountState, onboarding, tips, topic, scroll, infoPresenters, preset, fps, write, click, focus});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();

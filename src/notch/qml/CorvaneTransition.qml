@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import CorvaneKit
 
 // Shows its one child with the kit's insertion and removal transitions: a blur, a scale
@@ -69,10 +68,26 @@ Item {
             }
         }
         layer.enabled: root.running && root.blur > 0 && GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: FastBlur {
-            // A Gaussian of this deviation reaches about twice as far.
-            radius: 2 * Math.max(0, root.blur * (1 - root.progress))
-            transparentBorder: true
+        // The blur's file, and the effects it imports, load with the first blur drawn.
+        layer.effect: Item {
+            id: effect
+            property var source
+            Loader {
+                id: blurred
+                anchors.fill: parent
+                source: "CorvaneBlur.qml"
+            }
+            Binding {
+                target: blurred.item
+                property: "source"
+                value: effect.source
+            }
+            Binding {
+                target: blurred.item
+                property: "radius"
+                // A Gaussian of this deviation reaches about twice as far.
+                value: 2 * Math.max(0, root.blur * (1 - root.progress))
+            }
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import CorvaneKit
 
 // The notch style's panel: one black shape hanging from the top edge around the notch,
@@ -84,14 +83,13 @@ Item {
     // The drawn shape: the mask, 0.5 inside on the left and the right, at the top centre.
     readonly property rect shapeRect: Qt.rect((width - maskWidth) / 2 + 0.5, 0, Math.max(0, maskWidth - 1), maskHeight)
 
-    RectangularGlow {
+    RoundedGlow {
         x: view.shapeRect.x
         y: view.shapeRect.y
         width: view.shapeRect.width
         height: view.shapeRect.height
         visible: view.shadowOpacity > 0 && view.shadowRadius > 0 && view.shapeOpacity > 0
         glowRadius: view.shadowRadius
-        spread: 0
         cornerRadius: view.bottomRadius + glowRadius
         color: Qt.rgba(0, 0, 0, view.shadowOpacity * view.shapeOpacity)
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import CorvaneKit
 
 // The floating style's panel: a card on the desktop's window backdrop holding the
@@ -40,11 +39,10 @@ Item {
     }
     transform: Translate { y: view.offset }
 
-    RectangularGlow {
+    RoundedGlow {
         anchors.fill: card
         visible: view.shadowOpacity > 0 && view.shadowRadius > 0
         glowRadius: view.shadowRadius
-        spread: 0
         cornerRadius: model.cornerRadius + glowRadius
         color: Qt.rgba(0, 0, 0, view.shadowOpacity)
     }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import QivletConfigUI
 import QivletConfig
 
@@ -40,12 +39,20 @@ ColumnLayout {
             asynchronous: true
             cache: false
             // Rounded by a mask where the renderer has shaders; the software one draws it square.
+            // The mask's file, and the effects it imports, load with the first still shown.
             layer.enabled: visible && GraphicsInfo.api !== GraphicsInfo.Software
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: still.width
-                    height: still.height
-                    radius: 8
+            layer.effect: Item {
+                id: masked
+                property var source
+                Loader {
+                    id: mask
+                    anchors.fill: parent
+                    source: "QivletStudioRoundedMask.qml"
+                }
+                Binding {
+                    target: mask.item
+                    property: "source"
+                    value: masked.source
                 }
             }
         }

@@ -7,9 +7,9 @@
 
 // A soft glow of `color` around the item's bounds with rounded corners, reaching
 // `glowRadius` plus the clamped `cornerRadius` beyond them (RoundedGlowMesh). It is
-// one tile made once per window and colour, stretched over a 3 × 3 grid, so a moving
-// or resizing glow only moves 16 vertices. Like the shader effects it stands in for,
-// it draws nothing on the software renderer.
+// one small tile, made once for the item and its colour, stretched over a 3 × 3 grid:
+// a glow that moves, resizes or fades only moves 16 vertices or sets an opacity. As no
+// effect does, it draws nothing on the software renderer.
 class RoundedGlowItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(RoundedGlow)

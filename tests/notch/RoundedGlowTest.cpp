@@ -1,9 +1,10 @@
-// The rounded glow: where its mesh lies, that the tile stretched over it gives the
-// falloff of the shader glow it stands in for everywhere (narrow sides included), that it
-// draws nothing on the software renderer, and that the notch view's glow follows the
-// shape as it moves.
+// The rounded glow: where its mesh lies, that the tile stretched over it gives a shader
+// glow's falloff (squared smoothsteps from the edges) everywhere, narrow sides included,
+// that it draws nothing on the software renderer, and that the notch view's glow
+// follows the shape as it moves.
 
 #include "SteppedAnimationDriver.h"
+#include "notch/CorvaneState.h"
 #include "notch/RoundedGlowItem.h"
 #include "notch/RoundedGlowMesh.h"
 #include "support/QuickScene.h"
@@ -183,7 +184,7 @@ Item {
     ASSERT_TRUE(shape);
 
     driver.begin();
-    root->property("sample").value<QObject*>()->setProperty("state", 0 /* expanded */);
+    root->property("sample").value<QObject*>()->setProperty("state", int(CorvaneState::Expanded));
     driver.step(0);
     QRectF last;
     for (int step = 0; step < 12; ++step) {

@@ -13,7 +13,10 @@ void FirstFrameProbe::attach(QQuickWindow* window)
 {
     if (!window || qEnvironmentVariableIsEmpty("QIVLET_FIRST_FRAME_PROBE"))
         return;
-    StartupWalk* walk = qgetenv("QIVLET_FIRST_FRAME_PROBE") == "walk" ? new StartupWalk(*window) : nullptr;
+    const QByteArray probe = qgetenv("QIVLET_FIRST_FRAME_PROBE");
+    StartupWalk* walk = probe == "walk"          ? new StartupWalk(*window, StartupWalk::Round::once)
+                        : probe == "walk-return" ? new StartupWalk(*window, StartupWalk::Round::andBack)
+                                                 : nullptr;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window,

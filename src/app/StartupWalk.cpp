@@ -1,8 +1,10 @@
 #include "app/StartupWalk.h"
 
+#include "app/ClosedViewMemory.h"
 #include "foundation/Scheduler.h"
 
 #include <QMetaObject>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
@@ -20,7 +22,7 @@ namespace {
 constexpr std::chrono::milliseconds kReading = 3s;
 }  // namespace
 
-StartupWalk::StartupWalk(QQuickWindow& window) : QObject(&window), m_window(&window) {}
+StartupWalk::StartupWalk(QQuickWindow& window, Round round) : QObject(&window), m_window(&window), m_round(round) {}
 
 void StartupWalk::begin()
 {
@@ -81,16 +83,29 @@ void StartupWalk::visitNextTab()
         announce("qivlet: no workspace\n");
         return;
     }
-    if (!m_tabsListed) {
-        m_tabsListed = true;
+    const auto listTabs = [this, root] {
         for (const QVariant& row : root->property("tabs").toList())
             m_tabs << row.toMap().value(QStringLiteral("tab")).toString();
+    };
+    if (!m_tabsListed) {
+        m_tabsListed = true;
+        listTabs();
     }
     if (m_tabs.isEmpty()) {
+        if (m_walkingBack) {
+            announce("qivlet: every tab shown again\n");
+            return;
+        }
         announce("qivlet: every tab shown\n");
+        if (m_round == Round::andBack) {
+            m_walkingBack = true;
+            listTabs();
+            afterRelease([this] { visitNextTab(); });
+        }
         return;
     }
     const QString tab = m_tabs.takeFirst();
+    m_selected.start();
     QMetaObject::invokeMethod(root, "selectTab", Q_ARG(QString, tab));
     afterFrameShowing(
         [this, root = QPointer<QObject>(root), tab] {
@@ -98,7 +113,31 @@ void StartupWalk::visitNextTab()
             const auto* pane = loader ? loader->property("item").value<QQuickItem*>() : nullptr;
             return root && root->property("selectedTab").toString() == tab && pane && pane->isVisible();
         },
-        [this] { visitNextTab(); });
+        [this, tab] {
+            announce("qivlet: tab " + tab.toUtf8() + (m_walkingBack ? " shown again after " : " shown after ")
+                     + QByteArray::number(double(m_selected.nsecsElapsed()) / 1e6, 'f', 1) + " ms\n");
+            if (m_walkingBack)
+                afterRelease([this] { visitNextTab(); });
+            else
+                visitNextTab();
+        });
+}
+
+void StartupWalk::afterRelease(std::function<void()> then)
+{
+    QQmlEngine* engine = qmlEngine(m_window);
+    auto* memory = engine ? engine->singletonInstance<ClosedViewMemory*>(
+                                qmlTypeId("QivletConfig", 1, 0, "ClosedViewMemory"))
+                          : nullptr;
+    if (!memory || !memory->releasePending()) {
+        QMetaObject::invokeMethod(this, then, Qt::QueuedConnection);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(memory, &ClosedViewMemory::released, this, [connection, then] {
+        QObject::disconnect(*connection);
+        then();
+    });
 }
 
 void StartupWalk::afterFrameShowing(std::function<bool()> shown, std::function<void()> then)

@@ -15,11 +15,17 @@ class QQuickWindow;
 // seconds after its last step shows, no sooner than a user would) and
 // announces the time to the first frame that shows the studio (a returning start
 // announces that frame as it comes), then selects every
-// tab in turn, each drawn before the next, and announces that on standard error.
+// tab in turn, each drawn before the next, and announces that on standard error,
+// each tab with the time from its selection to the first frame that shows it.
+// Walking back (QIVLET_FIRST_FRAME_PROBE=walk-return), it then selects every tab
+// again, each once what the pane left before it held has been given back
+// (ClosedViewMemory), and announces each return's time the same way.
 class StartupWalk : public QObject {
     Q_OBJECT
 public:
-    explicit StartupWalk(QQuickWindow& window);
+    enum class Round { once, andBack };
+
+    StartupWalk(QQuickWindow& window, Round round);
 
     // Starts once the window has drawn its first frame.
     void begin();
@@ -29,6 +35,8 @@ private:
     void click(QObject* frame);
     bool studioShows() const;
     void visitNextTab();
+    // Runs `then` once no release of a closed view's memory is pending.
+    void afterRelease(std::function<void()> then);
     // Runs `then` on the GUI thread after the first frame drawn once `shown` holds.
     void afterFrameShowing(std::function<bool()> shown, std::function<void()> then);
     QQuickItem* find(const QString& objectName) const;
@@ -37,7 +45,10 @@ private:
     static void announce(const QByteArray& line);
 
     QPointer<QQuickWindow> m_window;
+    Round m_round;
+    bool m_walkingBack = false;
     QStringList m_tabs;
     bool m_tabsListed = false;
     QElapsedTimer m_clicked;
+    QElapsedTimer m_selected;
 };

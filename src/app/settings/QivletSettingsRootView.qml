@@ -70,6 +70,11 @@ Item {
                 // Once per pane: the binding above may settle while the view is being made.
                 onPaneChanged: showPane()
                 Component.onCompleted: showPane()
+                // The hardware tab's component (the studio's) is kept once it has shown: what
+                // the memory given back after a close drops is read again by a tab shown again,
+                // and the studio is the heaviest to read and the tab most returned to.
+                onLoaded: if (!rootView.studioComponent && detailLoader.pane === "hardware")
+                    rootView.studioComponent = Qt.createComponent(Qt.resolvedUrl(rootView.panes.hardware.file))
 
                 function showPane() {
                     const pane = rootView.panes[detailLoader.pane]
@@ -95,6 +100,7 @@ Item {
 
     // Each detail pane's file and what it is given, its bindings kept live as they
     // would be inline.
+    property Component studioComponent: null
     readonly property var panes: ({
         pluginMarket: {
             file: "../pluginmarket/QivletPluginMarketPane.qml",

@@ -68,24 +68,10 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::continueLaunch()
 {
     emit launchStep(QStringLiteral("signatureCheck"));
-    QPointer<AppDelegate> self(this);
-    m_services.runInBackground(
-        [signature = &m_services.signature] { return signature->currentHash().value_or(QString()); },
-        [self](QString hash) {
-            if (!self)
-                return;
-            const PermissionSignatureChecker::Services checker{self->m_services.signature, self->m_services.microphone,
-                                                               self->m_services.defaults};
-            const std::optional<QString> current = hash.isEmpty() ? std::nullopt : std::optional<QString>(hash);
-            PermissionSignatureChecker::checkAndResetOnSignatureChange(checker, current, [self](bool reset) {
-                if (self && reset)
-                    emit self->alertRequested(QStringLiteral("检测到应用签名变化"),
-                                              QStringLiteral("麦克风权限已自动重置，下次点击「申请」按钮时会弹出系统授权对话框。"),
-                                              QStringLiteral("确定"));
-            });
-        });
+    checkSignature();
 
     // What the first frame does not need waits for it.
+    QPointer<AppDelegate> self(this);
     if (m_services.afterFirstFrame)
         m_services.afterFirstFrame([self] {
             if (self)
@@ -93,6 +79,32 @@ void AppDelegate::continueLaunch()
         });
     else
         finishLaunch();
+}
+
+void AppDelegate::checkSignature()
+{
+    const PermissionSignatureChecker::Services checker{m_services.signature, m_services.microphone,
+                                                       m_services.defaults};
+    // Taken before the hash, so that a file replaced meanwhile is read again next time.
+    const std::optional<QString> identity = m_services.signature.fileIdentity();
+    if (PermissionSignatureChecker::isKnownUnchanged(checker, identity))
+        return;
+    QPointer<AppDelegate> self(this);
+    m_services.runInBackground(
+        [signature = &m_services.signature] { return signature->currentHash().value_or(QString()); },
+        [self, identity](QString hash) {
+            if (!self)
+                return;
+            const PermissionSignatureChecker::Services checker{self->m_services.signature, self->m_services.microphone,
+                                                               self->m_services.defaults};
+            const std::optional<QString> current = hash.isEmpty() ? std::nullopt : std::optional<QString>(hash);
+            PermissionSignatureChecker::checkAndResetOnSignatureChange(checker, current, identity, [self](bool reset) {
+                if (self && reset)
+                    emit self->alertRequested(QStringLiteral("检测到应用签名变化"),
+                                              QStringLiteral("麦克风权限已自动重置，下次点击「申请」按钮时会弹出系统授权对话框。"),
+                                              QStringLiteral("确定"));
+            });
+        });
 }
 
 void AppDelegate::finishLaunch()

@@ -96,6 +96,8 @@ signals:
 
 private:
     void continueLaunch();
+    // Tells a changed build from the last one; reads the program only when its file changed.
+    void checkSignature();
     void finishLaunch();
     void applicationStateChanged(Qt::ApplicationState state);
     void startPluginRuntime();

@@ -11,4 +11,8 @@ public:
     virtual ~ExecutableSignature() = default;
     // Nothing when it cannot be read. May block (reads the program file).
     virtual std::optional<QString> currentHash() const = 0;
+    // The program file as the file system knows it (device, inode, size, modification
+    // time in ns), as text: while it is the same, so is the hash. Nothing when it
+    // cannot be read. Cheap (one stat).
+    virtual std::optional<QString> fileIdentity() const = 0;
 };

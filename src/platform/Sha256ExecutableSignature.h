@@ -7,6 +7,7 @@ class Sha256ExecutableSignature final : public ExecutableSignature {
 public:
     explicit Sha256ExecutableSignature(QString executablePath);
     std::optional<QString> currentHash() const override;
+    std::optional<QString> fileIdentity() const override;
 
 private:
     QString m_path;

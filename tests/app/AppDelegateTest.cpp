@@ -36,12 +36,14 @@ struct FakeSingleInstance final : SingleInstance {
 
 struct FakeSignature final : ExecutableSignature {
     std::optional<QString> hash;
+    std::optional<QString> identity = QStringLiteral("2049:77:18000000:1700000000000000001");
     mutable int reads = 0;
     std::optional<QString> currentHash() const override
     {
         ++reads;
         return hash;
     }
+    std::optional<QString> fileIdentity() const override { return identity; }
 };
 
 struct FakeMicrophone final : MicrophonePermissionReset {
@@ -161,6 +163,17 @@ struct LaunchFixture {
         delegate = std::make_unique<AppDelegate>(services);
         delegate->setPluginRuntime(&runtime);
         speech.order = relay.order = cleanup.order = &reads;
+    }
+
+    // The next start of the program, on the same stored defaults.
+    void relaunch()
+    {
+        AppDelegate::Services services{
+            scheduler, instance, signature, microphone, *defaults, "/opt/qivlet/QivletConfig",
+            [](std::function<QString()> work, std::function<void(QString)> done) { done(work()); }};
+        delegate = std::make_unique<AppDelegate>(services);
+        delegate->applicationDidFinishLaunching();
+        QCoreApplication::processEvents();  // a reset's answer comes back queued
     }
 };
 
@@ -340,12 +353,64 @@ TEST(PermissionSignatureChecker, StoresAndResetsOnlyWhenItShould)
         f.microphone.status = c.resetStatus;
         std::optional<bool> reported;
         PermissionSignatureChecker::checkAndResetOnSignatureChange({f.signature, f.microphone, *f.defaults}, c.current,
-                                                                   [&](bool r) { reported = r; });
+                                                                   std::nullopt, [&](bool r) { reported = r; });
         QCoreApplication::processEvents();  // the reset's answer comes back queued
         ASSERT_TRUE(reported.has_value()) << c.name;
         EXPECT_EQ(*reported, c.reported) << c.name;
         EXPECT_EQ(f.microphone.resets, c.resets) << c.name;
         EXPECT_EQ(f.defaults->string(key), c.storedAfter) << c.name;
+    }
+}
+
+// The program is read only when its file is not the one recorded beside the stored
+// hash; a changed build is still found, and the start after any handled check reads
+// nothing.
+TEST(PermissionSignatureChecker, ReadsTheProgramOnlyWhenItsFileChanged)
+{
+    using Status = MicrophonePermissionReset::Status;
+    const QString file = QStringLiteral("2049:77:18000000:1700000000000000001");
+    const QString touched = QStringLiteral("2049:77:18000000:1700000000000000002");
+    const QString resized = QStringLiteral("2049:77:18000016:1700000000000000001");
+    const QString replaced = QStringLiteral("2049:78:18000000:1700000000000000001");
+    struct Case {
+        const char* name;
+        std::optional<QString> storedHash, storedFile;
+        std::optional<QString> identity;
+        QString hash;
+        Status resetStatus;
+        int reads, resets;
+        std::optional<QString> hashAfter, fileAfter;
+        int readsNextStart;
+    };
+    const Case cases[] = {
+        {"the same file", "h1", file + " h1", file, "h1", Status::Reset, 0, 0, "h1", file + " h1", 0},
+        {"touched, same content", "h1", file + " h1", touched, "h1", Status::Reset, 1, 0, "h1", touched + " h1", 0},
+        {"a new build of another size", "h1", file + " h1", resized, "h2", Status::Reset, 1, 1, "h2", resized + " h2", 0},
+        {"a new build in a new file", "h1", file + " h1", replaced, "h2", Status::Reset, 1, 1, "h2", replaced + " h2", 0},
+        {"stored by a start that kept no identity", "h1", std::nullopt, file, "h1", Status::Reset, 1, 0, "h1", file + " h1", 0},
+        {"an older build stored its hash since", "h0", file + " h1", file, "h1", Status::Reset, 1, 1, "h1", file + " h1", 0},
+        {"the first start", std::nullopt, std::nullopt, file, "h1", Status::Reset, 1, 0, "h1", file + " h1", 0},
+        {"no identity readable", "h1", file + " h1", std::nullopt, "h1", Status::Reset, 1, 0, "h1", std::nullopt, 1},
+        {"reset failed: tried again", "h1", file + " h1", replaced, "h2", Status::Failed, 1, 1, "h1", file + " h1", 1},
+    };
+    for (const Case& c : cases) {
+        LaunchFixture f;
+        const QString hashKey = PermissionSignatureChecker::kLastSignatureHashKey;
+        const QString fileKey = PermissionSignatureChecker::kLastSignatureFileKey;
+        if (c.storedHash)
+            f.defaults->setString(hashKey, *c.storedHash);
+        if (c.storedFile)
+            f.defaults->setString(fileKey, *c.storedFile);
+        f.signature.identity = c.identity;
+        f.signature.hash = c.hash;
+        f.microphone.status = c.resetStatus;
+        f.relaunch();
+        EXPECT_EQ(f.signature.reads, c.reads) << c.name;
+        EXPECT_EQ(f.microphone.resets, c.resets) << c.name;
+        EXPECT_EQ(f.defaults->string(hashKey), c.hashAfter) << c.name;
+        EXPECT_EQ(f.defaults->string(fileKey), c.fileAfter) << c.name;
+        f.relaunch();
+        EXPECT_EQ(f.signature.reads, c.reads + c.readsNextStart) << c.name << ": the next start";
     }
 }
 

@@ -53,7 +53,13 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
     connect(&m_handOver.lending(), &StudioKeyboardLending::timedOutChanged, this, &AgentManager::keyboardProblemChanged);
     refresh();
     // Known before anyone installs: the linkage page says at once when nothing can run as a unit.
-    m_service.probeManager({});
+    if (options.firstProbe)
+        options.firstProbe([self = QPointer<AgentManager>(this)] {
+            if (self)
+                self->m_service.probeManager({});
+        });
+    else
+        m_service.probeManager({});
 }
 
 AgentManager::~AgentManager() = default;
@@ -66,6 +72,7 @@ AgentManager& AgentManager::shared()
     static KeyboardClaim* const claim = new KeyboardClaim(KeyboardClaim::defaultPath());
     Options options;
     options.keyboardClaim = claim;
+    options.firstProbe = sharedFirstProbe;
     static AgentManager* const instance = new AgentManager(options);
     return *instance;
 }

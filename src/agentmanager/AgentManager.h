@@ -107,6 +107,9 @@ public:
         // Which copy of the application may hold the keyboard (taken once a link is
         // set); null: this one always may.
         KeyboardClaim* keyboardClaim = nullptr;
+        // Runs the first probe of the user's service manager (a `systemctl` child); null:
+        // at once. The application's waits for the main window's first frame.
+        std::function<void(std::function<void()> probe)> firstProbe;
     };
 
     // One run of the service tool (see ServiceControl::Result).
@@ -123,6 +126,8 @@ public:
     // Set by the studio the first time it is shown, so that the stored owner is
     // applied once per process.
     static inline bool didApplyLaunchBluetoothPreference = false;
+    // The `firstProbe` of the process's manager (set before its first use).
+    static inline std::function<void(std::function<void()> probe)> sharedFirstProbe;
 
     // Reads the stored owner (an unknown value is replaced by "agentDaemon"), then refreshes.
     explicit AgentManager(const Options& options, QObject* parent = nullptr);

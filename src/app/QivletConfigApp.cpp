@@ -111,6 +111,8 @@ QivletConfigApp::QivletConfigApp()
     afterFirstFrame([this] { m_secrets->start(); });
     // The first frame's glyphs are in the glyph cache: their fonts' pages are read no more.
     afterFirstFrame([] { FontFilePages::release(); });
+    // Whether the user's service manager answers (a `systemctl` child) is for the linkage page.
+    AgentManager::sharedFirstProbe = [this](std::function<void()> probe) { afterFirstFrame(std::move(probe)); };
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared(),
@@ -185,6 +187,7 @@ QivletConfigApp::~QivletConfigApp()
     SecretStore::setShared(nullptr);
     SystemSound::setShared(nullptr);
     QivletIslandAppSettings::setShared(nullptr);
+    AgentManager::sharedFirstProbe = nullptr;
 }
 
 int QivletConfigApp::run(int argc, char* argv[], const std::function<void(QivletConfigApp&)>& launched)

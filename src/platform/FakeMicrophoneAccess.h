@@ -5,13 +5,22 @@
 #include <utility>
 
 // Stand-in for tests: a set status; a request is held until answer() is called,
-// which also sets the status the answer implies.
+// which also sets the status the answer implies. Not `loaded`, it stands for one
+// whose layers load on the first read (as the on-demand access's do).
 class FakeMicrophoneAccess final : public MicrophoneAccess {
 public:
     Status current = Status::Authorized;
     int requests = 0;
+    mutable bool loaded = true;
+    mutable int reads = 0;
 
-    Status status() const override { return current; }
+    Status status() const override
+    {
+        ++reads;
+        loaded = true;
+        return current;
+    }
+    bool isLoaded() const override { return loaded; }
     void requestAccess(Completion completion) override
     {
         ++requests;

@@ -12,6 +12,10 @@ public:
 
     virtual ~MicrophoneAccess() = default;
     virtual Status status() const = 0;
+    // Whether a status() read costs no more than a look: its layers are loaded. A read
+    // that only refreshes what is shown leaves an access that is not for when its
+    // state is needed.
+    virtual bool isLoaded() const { return true; }
     // Returns at once; the completion may run on another thread.
     virtual void requestAccess(Completion completion) = 0;
 };

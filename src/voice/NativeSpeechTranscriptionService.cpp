@@ -265,6 +265,17 @@ std::optional<bool> NativeSpeechTranscriptionService::readBooleanPreference(cons
     return m_services.switches.readBooleanPreference(domain, key);
 }
 
+void NativeSpeechTranscriptionService::needMicrophoneState()
+{
+    if (std::exchange(m_microphoneNeeded, true) || !m_microphoneLeftOut)
+        return;
+    // Asked by someone who follows a read's signals: that read ends first, then this one.
+    if (m_readingPermissions)
+        m_readAgain = true;
+    else
+        performPermissionRead(false);
+}
+
 void NativeSpeechTranscriptionService::refreshPermissions(bool requestIfNeeded, bool deferredTCCRequery)
 {
     if (!deferredTCCRequery) {
@@ -289,8 +300,26 @@ void NativeSpeechTranscriptionService::refreshPermissions(bool requestIfNeeded, 
 
 void NativeSpeechTranscriptionService::performPermissionRead(bool requestIfNeeded)
 {
-    const MicrophoneAccess::Status micStatus = m_services.microphone.status();
-    const bool microphone = micStatus == MicrophoneAccess::Status::Authorized;
+    const bool outermost = !std::exchange(m_readingPermissions, true);
+    readPermissions(requestIfNeeded);
+    if (!outermost)
+        return;
+    m_readingPermissions = false;
+    if (std::exchange(m_readAgain, false))
+        performPermissionRead(false);
+}
+
+void NativeSpeechTranscriptionService::readPermissions(bool requestIfNeeded)
+{
+    if (requestIfNeeded)
+        m_microphoneNeeded = true;
+    const bool readsMicrophone = m_microphoneNeeded || m_services.microphone.isLoaded();
+    const std::optional<MicrophoneAccess::Status> micStatus =
+        readsMicrophone ? std::optional(m_services.microphone.status()) : std::nullopt;
+    if (micStatus)
+        m_microphoneSeen = true;
+    m_microphoneLeftOut = !m_microphoneSeen;
+    const bool microphone = micStatus ? *micStatus == MicrophoneAccess::Status::Authorized : m_microphoneGranted;
     const bool speech = speechRecognitionStatus() == SpeechStatus::Authorized;
     const bool siri = readBooleanPreference(kAssistantDomain, QStringLiteral("Assistant Enabled")).value_or(false);
     std::optional<bool> dictation = readBooleanPreference(kAssistantDomain, QStringLiteral("Dictation Enabled"));
@@ -340,8 +369,8 @@ void NativeSpeechTranscriptionService::performPermissionRead(bool requestIfNeede
     }
 
     appendDiagnostic(QStringLiteral("permissions mic=%1 speech=%2 siri=%3 dictation=%4")
-                         .arg(flag(m_microphoneGranted), flag(m_speechRecognitionGranted), flag(m_siriEnabled),
-                              flag(m_dictationEnabled)));
+                         .arg(m_microphoneSeen ? flag(m_microphoneGranted) : QStringLiteral("unread"),
+                              flag(m_speechRecognitionGranted), flag(m_siriEnabled), flag(m_dictationEnabled)));
 }
 
 void NativeSpeechTranscriptionService::requestMicrophoneAccess(std::function<void(bool granted)> completion)
@@ -361,6 +390,7 @@ bool NativeSpeechTranscriptionService::isMicrophoneDenied() const
 
 void NativeSpeechTranscriptionService::requestMicrophonePermission()
 {
+    needMicrophoneState();
     QPointer<NativeSpeechTranscriptionService> self(this);
     if (m_services.microphone.status() == MicrophoneAccess::Status::NotDetermined) {
         requestMicrophoneAccess([self](bool) {
@@ -633,6 +663,8 @@ NativeSpeechTranscriptionService::makeSpeechRecognizer() const
 
 void NativeSpeechTranscriptionService::startRecording()
 {
+    // The first recording reads the microphone the launch left unread.
+    needMicrophoneState();
     if (!m_microphoneGranted || !m_speechRecognitionGranted || !m_siriEnabled || !m_dictationEnabled) {
         const int micStatus = int(m_services.microphone.status());
         const int speechStatus = int(speechRecognitionStatus());

@@ -167,8 +167,18 @@ public:
     // (and once more 0.8 s after that unless microphone and speech are granted).
     Q_INVOKABLE void refreshPermissions(bool requestIfNeeded, bool deferredTCCRequery);
     // Reads, optionally asks for an undecided microphone, and publishes the four
-    // permissions, the summary and the status.
+    // permissions, the summary and the status. A microphone whose layers are not
+    // loaded is read only once its state is needed (needMicrophoneState(), a request,
+    // a recording); until then the read leaves it unread.
     void performPermissionRead(bool requestIfNeeded) override;
+    // What shows the microphone's state, or uses it, calls this first: the first call
+    // reads the permissions with the microphone (its audio layers load then), and
+    // every read after it includes it. So the launch and the activations, which only
+    // refresh, cost the audio layers nothing until something needs them.
+    void needMicrophoneState();
+    // A read left the microphone out and none has read it since: microphoneGranted()
+    // says nothing yet.
+    bool isMicrophoneLeftUnread() const { return m_microphoneLeftOut; }
     // Asks for an undecided microphone; offers to reset a refused permission where
     // the system keeps one. Where it keeps none (Linux), a microphone that cannot
     // be used is one the audio server does not offer: the read says so plainly.
@@ -251,6 +261,7 @@ private:
     std::optional<bool> readBooleanPreference(const QString& domain, const QString& key) const;
     void requestMicrophoneAccess(std::function<void(bool granted)> completion);
     bool isMicrophoneDenied() const;
+    void readPermissions(bool requestIfNeeded);
     void attemptResetAndRequestMicrophonePermission();
     void attemptResetAndRequestSpeechRecognitionPermission();
     int presentAlert(const QString& message, const QString& informativeText, const QStringList& buttons);
@@ -272,6 +283,11 @@ private:
     std::function<void()> m_activate;
 
     bool m_microphoneGranted = false;
+    bool m_microphoneSeen = false;
+    bool m_microphoneLeftOut = false;
+    bool m_microphoneNeeded = false;
+    bool m_readingPermissions = false;
+    bool m_readAgain = false;
     bool m_speechRecognitionGranted = false;
     bool m_siriEnabled = false;
     bool m_dictationEnabled = false;

@@ -75,6 +75,18 @@ protected:
 
 }  // namespace
 
+// The sheet shows the microphone: a microphone the launch's read left out is read as
+// the studio shows the sheet.
+TEST_F(DiagnosticsSheetTest, ShowingTheSheetReadsAMicrophoneTheLaunchLeftUnread)
+{
+    voice.microphone.loaded = false;
+    voice.grantAllBut({});
+    ASSERT_TRUE(voice.speech.isMicrophoneLeftUnread());
+    studio->setShowsDiagnostics(true);
+    EXPECT_FALSE(voice.speech.isMicrophoneLeftUnread());
+    EXPECT_TRUE(voice.speech.microphoneGranted());
+}
+
 TEST_F(DiagnosticsSheetTest, TheRelayGroupOfOutsideVoiceAppsOnlyForTheTypelessPresetItself)
 {
     const std::pair<std::optional<VoicePreset>, bool> cases[] = {

@@ -218,6 +218,30 @@ TEST(OnboardingFrame, OverAContentItFollowsItReportsToItAndRestartsWhenItTurnsPe
     EXPECT_TRUE(content.onboardingCompleted()) << "a second showing finishes again";
 }
 
+// The welcome shows no permission; every step after it reads the microphone (once).
+TEST(OnboardingFrame, TheStepsAfterTheWelcomeReadTheMicrophone)
+{
+    using P = PermissionServicesFixture::Permission;
+    for (const int stored : {0, 1, 2, 3}) {
+        PermissionServicesFixture s;
+        s.microphone.loaded = false;
+        s.grantAllBut({P::bluetoothOff});
+        s.defaults->setInteger(frameKey(UnifiedOnboardingStorage::currentStepKey), stored);
+        FeatureCoachTipController tips{s.defaults.get()};
+        ContentViewModel content({s.relay, s.speech, *s.defaults, tips, s.opener, s.scheduler});
+        content.setBleManager(s.link.get());
+        UnifiedQivletOnboardingViewModel frame(*s.defaults);
+        frame.setContent(&content);
+        EXPECT_EQ(s.microphone.reads, stored == 0 ? 0 : 1) << stored;
+        EXPECT_EQ(frame.permissionState().microphoneGranted, stored != 0) << stored;
+        frame.goForward();
+        EXPECT_EQ(s.microphone.reads, 1) << stored;
+        EXPECT_TRUE(frame.permissionState().microphoneGranted) << stored;
+        frame.moveToStep(2);
+        EXPECT_EQ(s.microphone.reads, 1) << stored << ": read once, then by the reads as ever";
+    }
+}
+
 TEST(PermissionStatusRow, TheButtonShowsWithTitleAndActionAndFollowsTheGrant)
 {
     struct Case {

@@ -22,10 +22,12 @@ struct ModelGate : PermissionServicesFixture {
     FeatureCoachTipController tips{defaults.get()};
     std::unique_ptr<ContentViewModel> model;
 
-    explicit ModelGate(const QList<P>& missing = {}, bool completed = false)
+    // Without `microphoneLoaded`, the microphone's layers load on its first read.
+    explicit ModelGate(const QList<P>& missing = {}, bool completed = false, bool microphoneLoaded = true)
     {
         if (completed)
             defaults->setBool(kGateCompleted, true);
+        microphone.loaded = microphoneLoaded;
         grantAllBut(missing);
         model = std::make_unique<ContentViewModel>(
             ContentViewModel::Services{relay, speech, *defaults, tips, opener, scheduler});
@@ -149,6 +151,27 @@ TEST(OnboardingGate, AllGrantedCompletesOnlyOnAChangeNeverForTheFirstValue)
     g.grantAllBut({P::dictation});
     EXPECT_TRUE(g.model->onboardingCompleted());
     EXPECT_FALSE(g.relay.isPermissionOnboardingSuppressed());
+}
+
+// The microphone is read once it decides whether every permission is granted (the
+// pending onboarding then ends by itself, as with a microphone read at launch), and
+// not while another permission is missing or the onboarding is done.
+TEST(OnboardingGate, TheMicrophoneIsReadWhenItAloneDecidesThatEveryPermissionIsGranted)
+{
+    ModelGate pending({P::bluetoothOff}, false, false);
+    pending.model->appear();
+    pending.run(3s);
+    EXPECT_EQ(pending.microphone.reads, 0) << "Bluetooth is off: the microphone decides nothing";
+    pending.grantAllBut({});
+    EXPECT_GE(pending.microphone.reads, 1);
+    EXPECT_TRUE(pending.model->onboardingPermissionState().microphoneGranted);
+    EXPECT_TRUE(pending.completed()) << "the last one turned granted";
+
+    ModelGate done({}, true, false);
+    done.model->appear();
+    done.run(3s);
+    EXPECT_EQ(done.microphone.reads, 0) << "a completed onboarding waits for a view that shows it";
+    EXPECT_TRUE(done.speech.isMicrophoneLeftUnread());
 }
 
 TEST(OnboardingGate, AWithdrawnPermissionWhilePendingHoldsThePromptBackSixtySeconds)

@@ -123,6 +123,20 @@ TEST(NativeSpeechRecording, ToggleStartsAndStopsAsAShortPress)
     EXPECT_EQ(f.logMessages().filter(QStringLiteral("stop recording requested")).size(), 1);
 }
 
+// The launch's read left the microphone unread (its layers not loaded): the first
+// press of the voice key reads it and records.
+TEST(NativeSpeechRecording, TheFirstPressReadsAMicrophoneTheLaunchLeftUnread)
+{
+    RecordingFixture f;
+    f.microphone.loaded = false;
+    Service& s = f.make();
+    ASSERT_EQ(f.microphone.reads, 0);
+    s.toggleRecordingFromVoiceKey();
+    EXPECT_TRUE(s.isRecording());
+    EXPECT_TRUE(s.microphoneGranted());
+    EXPECT_EQ(f.activations, 0) << "nothing was blocked";
+}
+
 TEST(NativeSpeechRecording, AMissingPermissionBlocksTheStart)
 {
     RecordingFixture f;

@@ -256,6 +256,52 @@ TEST(NativeSpeechPermissions, DeferredRefreshReadsLater)
     }
 }
 
+// A microphone whose layers are not loaded is left unread by the reads that only
+// refresh (the launch's, an activation's), and read by whatever needs its state;
+// from then on every read includes it.
+TEST(NativeSpeechPermissions, AMicrophoneNotLoadedIsReadOnceItsStateIsNeeded)
+{
+    ServiceFixture f;
+    f.microphone.loaded = false;
+    Service& s = f.make();
+    s.performPermissionRead(false);
+    s.refreshPermissions(false, true);
+    f.scheduler.advance(10s);
+    EXPECT_EQ(f.microphone.reads, 0);
+    EXPECT_FALSE(s.microphoneGranted());
+    EXPECT_TRUE(s.isMicrophoneLeftUnread());
+    EXPECT_TRUE(s.speechRecognitionGranted()) << "the rest is read as ever";
+    EXPECT_EQ(f.logLines().first(), "[2026-01-01T09:00:00Z] permissions mic=unread speech=true siri=true dictation=true");
+
+    struct Case {
+        const char* name;
+        std::function<void(Service&)> need;
+    };
+    const Case cases[] = {
+        {"a view that shows it", [](Service& s) { s.needMicrophoneState(); }},
+        {"a read that may ask", [](Service& s) { s.performPermissionRead(true); }},
+        {"the microphone's request", [](Service& s) { s.requestMicrophonePermission(); }},
+    };
+    for (const Case& c : cases) {
+        ServiceFixture g;
+        g.microphone.loaded = false;
+        Service& t = g.make();
+        t.performPermissionRead(false);
+        QSignalSpy granted(&t, &Service::microphoneGrantedChanged);
+        c.need(t);
+        EXPECT_TRUE(t.microphoneGranted()) << c.name;
+        EXPECT_EQ(granted.count(), 1) << c.name;
+        EXPECT_TRUE(t.lastPermissionCheckSummary().startsWith("麦克风 已开启")) << c.name;
+        const int reads = g.microphone.reads;
+        t.needMicrophoneState();
+        EXPECT_EQ(g.microphone.reads, reads) << c.name << ": needed once";
+        g.microphone.current = MicStatus::Denied;
+        g.microphone.loaded = false;
+        t.performPermissionRead(false);
+        EXPECT_FALSE(t.microphoneGranted()) << c.name << ": every read includes it now";
+    }
+}
+
 TEST(NativeSpeechPermissions, MicrophoneRequestOfAnUndecidedMicrophone)
 {
     for (const MicStatus after : {MicStatus::Authorized, MicStatus::NotDetermined}) {

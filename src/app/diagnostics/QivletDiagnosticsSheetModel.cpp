@@ -61,12 +61,20 @@ void QivletDiagnosticsSheetModel::setStudio(QivletStudioViewModel* studio)
         return;
     disconnect(m_draftConnection);
     disconnect(m_modeConnection);
+    disconnect(m_shownConnection);
     m_studio = studio;
     if (studio) {
         m_draftConnection = connect(studio, &QivletStudioViewModel::studioDraftChanged, this,
                                     &QivletDiagnosticsSheetModel::changed);
         m_modeConnection = connect(studio, &QivletStudioViewModel::selectedModeChanged, this,
                                    &QivletDiagnosticsSheetModel::changed);
+        // The sheet shows the microphone's state while the studio shows the sheet.
+        const auto needMicrophone = [this] {
+            if (m_studio && m_studio->showsDiagnostics())
+                m_speech.needMicrophoneState();
+        };
+        m_shownConnection = connect(studio, &QivletStudioViewModel::showsDiagnosticsChanged, this, needMicrophone);
+        needMicrophone();
     }
     emit studioChanged();
     emit changed();

@@ -163,6 +163,7 @@ private:
     QPointer<QivletStudioViewModel> m_studio;
     QMetaObject::Connection m_draftConnection;
     QMetaObject::Connection m_modeConnection;
+    QMetaObject::Connection m_shownConnection;
     Group m_settingsNoteGroup = Group::none;
     QString m_settingsNote;
 };

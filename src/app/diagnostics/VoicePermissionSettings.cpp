@@ -34,6 +34,7 @@ QStringList missingPermissionLinks(const QivletBLEManager& bleManager, const Voi
 
 void openFirstMissingVoicePermissionSettings(const VoicePermissionServices& services, SystemSettingsOpener::Completion done)
 {
+    services.nativeSpeech.needMicrophoneState();
     // A pane that does not open passes on to the next missing permission.
     SystemSettingsLinks::openFirstAvailableOrCombined(
         services.opener, missingPermissionLinks(services.bleManager, services.voiceRelay, services.nativeSpeech),

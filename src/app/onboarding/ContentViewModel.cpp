@@ -42,6 +42,7 @@ ContentViewModel::ContentViewModel(Services services, QObject* parent)
     for (auto signal : {&S::statusMessageChanged, &S::transcriptPreviewChanged, &S::lastCommittedTextChanged,
                         &S::lastPermissionCheckSummaryChanged})
         connect(speech, signal, this, &ContentViewModel::update);
+    readMicrophoneIfItDecides();
     m_state = readState();
     m_allGranted = m_state.everyPermissionGranted();
 }
@@ -60,6 +61,7 @@ void ContentViewModel::setBleManager(QivletBLEManager* bleManager)
         return;
     m_bleManager = bleManager;
     connectLink();
+    readMicrophoneIfItDecides();
     // The flags of another link are no change of a permission: the handlers wait
     // for the next real one.
     m_state = readState();
@@ -115,8 +117,24 @@ QivletOnboardingPermissionState ContentViewModel::readState() const
     return state;
 }
 
+void ContentViewModel::needMicrophoneState() { m_services.nativeSpeech.needMicrophoneState(); }
+
+// The microphone is read when its state is needed (see NativeSpeechTranscriptionService).
+// Here it is when it alone decides whether every permission is granted, which ends a
+// pending onboarding by itself.
+void ContentViewModel::readMicrophoneIfItDecides()
+{
+    if (!m_services.nativeSpeech.isMicrophoneLeftUnread() || onboardingCompleted())
+        return;
+    QivletOnboardingPermissionState state = readState();
+    state.microphoneGranted = true;
+    if (state.everyPermissionGranted())
+        needMicrophoneState();
+}
+
 void ContentViewModel::update()
 {
+    readMicrophoneIfItDecides();
     QivletOnboardingPermissionState state = readState();
     if (state == m_state)
         return;
@@ -150,6 +168,7 @@ void ContentViewModel::completedChanged(bool completed)
         // The onboarding is back on screen (a replay, or the key removed): its
         // prompt is held back as at the window's showing.
         holdBackPrompt(kPendingHoldBackSeconds);
+        update();
     }
     emit onboardingCompletedChanged();
 }

@@ -71,6 +71,8 @@ public:
     Q_INVOKABLE void appear();
     // The onboarding finished or was skipped; the same whatever the two flags say.
     Q_INVOKABLE void completeOnboarding(bool microphoneGranted, bool pasteGranted);
+    // A step that shows the microphone's state is on screen: it is read (once).
+    void needMicrophoneState();
 
 signals:
     void servicesChanged();
@@ -81,6 +83,7 @@ signals:
 private:
     void connectLink();
     void update();
+    void readMicrophoneIfItDecides();
     QivletOnboardingPermissionState readState() const;
     void allGrantedChanged(bool granted);
     void completedChanged(bool completed);

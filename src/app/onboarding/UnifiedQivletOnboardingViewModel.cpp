@@ -24,6 +24,8 @@ UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(QObject* pare
 UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_step(storedStep(defaults))
 {
+    connect(this, &UnifiedQivletOnboardingViewModel::stepChanged, this,
+            &UnifiedQivletOnboardingViewModel::needMicrophoneIfShown);
     connect(this, &UnifiedQivletOnboardingViewModel::stepChanged, this, &UnifiedQivletOnboardingViewModel::shownChanged);
     connect(this, &UnifiedQivletOnboardingViewModel::permissionStateChanged, this,
             &UnifiedQivletOnboardingViewModel::shownChanged);
@@ -53,11 +55,18 @@ void UnifiedQivletOnboardingViewModel::setContent(ContentViewModel* content)
         });
         m_contentFinish = connect(this, &UnifiedQivletOnboardingViewModel::completed, content,
                                   &ContentViewModel::completeOnboarding);
+        needMicrophoneIfShown();
         setPermissionState(content->onboardingPermissionState());
     } else {
         m_actions = {};
     }
     emit contentChanged();
+}
+
+void UnifiedQivletOnboardingViewModel::needMicrophoneIfShown()
+{
+    if (m_content && m_step != QivletOnboardingStep::welcome && !m_content->onboardingCompleted())
+        m_content->needMicrophoneState();
 }
 
 void UnifiedQivletOnboardingViewModel::restart()

@@ -142,6 +142,8 @@ signals:
     void completed(bool microphoneGranted, bool pasteGranted);
 
 private:
+    // The steps after the welcome show the microphone's state (or use it).
+    void needMicrophoneIfShown();
     void showRecheckResult();
     void restart();
     static QivletOnboardingStep storedStep(const UserDefaults& defaults);

@@ -359,5 +359,7 @@ void QivletUserCenterSettingsContentModel::appear()
     emit storedKeyChanged();
     m_services.optimizer.reload();
     m_services.voiceRelay.refreshPermissions(false, true);
+    // The permissions group shows the microphone's row.
+    m_services.nativeSpeech.needMicrophoneState();
     m_services.nativeSpeech.refreshPermissions(false, true);
 }

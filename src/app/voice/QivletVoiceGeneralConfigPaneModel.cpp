@@ -122,6 +122,8 @@ void QivletVoiceGeneralConfigPaneModel::recheckPermissions()
 {
     m_lastPress = Press::recheck;
     m_relay.refreshPermissions(false, true);
+    // The answer names the microphone.
+    m_speech.needMicrophoneState();
     m_speech.refreshPermissions(false, true);
     emit changed();
 }

@@ -11,9 +11,12 @@ if(QIVLET_UNITY_BUILD)
   add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
-# The views' bindings and functions compiled to C++ ahead of time (the release build);
-# otherwise the views are compiled to byte code only, still parsed when the tree builds.
-option(QIVLET_QML_COMPILED_VIEWS "Compile the QML views' bindings and functions to C++" OFF)
+# The views whose bindings and functions are compiled to C++ ahead of time: ON for every
+# QML module, OFF for none, or a list of module URIs (the release build's: those that
+# animate while the program runs). The others are compiled to byte code only, still
+# parsed when the tree builds.
+set(QIVLET_QML_COMPILED_VIEWS OFF CACHE STRING
+    "QML modules whose bindings and functions are compiled to C++: ON, OFF or a list of module URIs")
 
 # A faster linker where there is one.
 find_program(QIVLET_MOLD mold)

@@ -218,11 +218,13 @@ TEST(OnboardingFrame, OverAContentItFollowsItReportsToItAndRestartsWhenItTurnsPe
     EXPECT_TRUE(content.onboardingCompleted()) << "a second showing finishes again";
 }
 
-// The welcome shows no permission; every step after it reads the microphone (once).
-TEST(OnboardingFrame, TheStepsAfterTheWelcomeReadTheMicrophone)
+// Every step shows the microphone's state (the guide beside it names it): the frame
+// over a pending onboarding reads it once, whichever step it opens at; over a
+// completed one nothing, until a replay brings the onboarding back.
+TEST(OnboardingFrame, OverAPendingOnboardingTheMicrophoneIsRead)
 {
     using P = PermissionServicesFixture::Permission;
-    for (const int stored : {0, 1, 2, 3}) {
+    for (const int stored : {0, 2}) {
         PermissionServicesFixture s;
         s.microphone.loaded = false;
         s.grantAllBut({P::bluetoothOff});
@@ -231,15 +233,26 @@ TEST(OnboardingFrame, TheStepsAfterTheWelcomeReadTheMicrophone)
         ContentViewModel content({s.relay, s.speech, *s.defaults, tips, s.opener, s.scheduler});
         content.setBleManager(s.link.get());
         UnifiedQivletOnboardingViewModel frame(*s.defaults);
+        ASSERT_EQ(s.microphone.reads, 0);
         frame.setContent(&content);
-        EXPECT_EQ(s.microphone.reads, stored == 0 ? 0 : 1) << stored;
-        EXPECT_EQ(frame.permissionState().microphoneGranted, stored != 0) << stored;
-        frame.goForward();
         EXPECT_EQ(s.microphone.reads, 1) << stored;
         EXPECT_TRUE(frame.permissionState().microphoneGranted) << stored;
-        frame.moveToStep(2);
-        EXPECT_EQ(s.microphone.reads, 1) << stored << ": read once, then by the reads as ever";
+        frame.goForward();
+        EXPECT_EQ(s.microphone.reads, 1) << stored << ": once, then with the reads as ever";
     }
+
+    PermissionServicesFixture s;
+    s.microphone.loaded = false;
+    s.grantAllBut({P::bluetoothOff});
+    s.defaults->setBool(frameKey(UnifiedOnboardingStorage::completedKey), true);
+    FeatureCoachTipController tips{s.defaults.get()};
+    ContentViewModel content({s.relay, s.speech, *s.defaults, tips, s.opener, s.scheduler});
+    UnifiedQivletOnboardingViewModel frame(*s.defaults);
+    frame.setContent(&content);
+    EXPECT_EQ(s.microphone.reads, 0) << "a completed onboarding shows nothing";
+    UnifiedOnboardingStorage::resetForReplay(*s.defaults, tips);
+    EXPECT_EQ(s.microphone.reads, 1) << "the replay shows it";
+    EXPECT_TRUE(frame.permissionState().microphoneGranted);
 }
 
 TEST(PermissionStatusRow, TheButtonShowsWithTitleAndActionAndFollowsTheGrant)

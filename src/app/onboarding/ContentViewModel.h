@@ -71,7 +71,7 @@ public:
     Q_INVOKABLE void appear();
     // The onboarding finished or was skipped; the same whatever the two flags say.
     Q_INVOKABLE void completeOnboarding(bool microphoneGranted, bool pasteGranted);
-    // A step that shows the microphone's state is on screen: it is read (once).
+    // The onboarding, which shows the microphone's state, is on screen: it is read (once).
     void needMicrophoneState();
 
 signals:

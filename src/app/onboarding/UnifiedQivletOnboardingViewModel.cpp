@@ -24,8 +24,6 @@ UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(QObject* pare
 UnifiedQivletOnboardingViewModel::UnifiedQivletOnboardingViewModel(UserDefaults& defaults, QObject* parent)
     : QObject(parent), m_defaults(defaults), m_step(storedStep(defaults))
 {
-    connect(this, &UnifiedQivletOnboardingViewModel::stepChanged, this,
-            &UnifiedQivletOnboardingViewModel::needMicrophoneIfShown);
     connect(this, &UnifiedQivletOnboardingViewModel::stepChanged, this, &UnifiedQivletOnboardingViewModel::shownChanged);
     connect(this, &UnifiedQivletOnboardingViewModel::permissionStateChanged, this,
             &UnifiedQivletOnboardingViewModel::shownChanged);
@@ -65,7 +63,7 @@ void UnifiedQivletOnboardingViewModel::setContent(ContentViewModel* content)
 
 void UnifiedQivletOnboardingViewModel::needMicrophoneIfShown()
 {
-    if (m_content && m_step != QivletOnboardingStep::welcome && !m_content->onboardingCompleted())
+    if (m_content && !m_content->onboardingCompleted())
         m_content->needMicrophoneState();
 }
 
@@ -74,6 +72,7 @@ void UnifiedQivletOnboardingViewModel::restart()
     m_finished = false;
     // A new showing: the try-input box starts empty, as in a new view.
     setTryInputFieldText(QString());
+    needMicrophoneIfShown();
     const QivletOnboardingStep step = storedStep(m_defaults);
     if (step != m_step) {
         m_step = step;

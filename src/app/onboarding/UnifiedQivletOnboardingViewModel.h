@@ -142,7 +142,7 @@ signals:
     void completed(bool microphoneGranted, bool pasteGranted);
 
 private:
-    // The steps after the welcome show the microphone's state (or use it).
+    // Every step shows the microphone's state (the guide beside it names it).
     void needMicrophoneIfShown();
     void showRecheckResult();
     void restart();

@@ -1,6 +1,7 @@
 #include "../ui/TestAppearance.h"
 #include "SettingsRootScene.h"
 
+#include "app/ClosedViewMemory.h"
 #include "support/QmlLoadCheck.h"
 
 #include <QDirIterator>
@@ -136,4 +137,24 @@ TEST_F(SettingsFrame, TopBarAndCardsOpenTheirPagesAndTheirTabBringsItBack)
     QMetaObject::invokeMethod(sheet, "close");
     settle();
     EXPECT_FALSE(model()->property("showsUserCenter").toBool());
+}
+
+// The user centre sheet, built while it is open, gives back what it held once it closes,
+// as a pane the detail area lets go does.
+TEST_F(SettingsFrame, TheUserCentreClosedAsksForWhatItHeldBack)
+{
+    auto* memory = scene.engine.singletonInstance<ClosedViewMemory*>(qmlTypeId("QivletConfig", 1, 0, "ClosedViewMemory"));
+    ASSERT_NE(memory, nullptr);
+    memory->setRelease([] {});
+    ASSERT_FALSE(memory->releasePending()) << "nothing was closed yet";
+
+    click(item("userCard"));
+    auto* sheet = scene.root->findChild<QObject*>("userCenterSheet");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->property("visible").toBool());
+    EXPECT_FALSE(memory->releasePending()) << "a sheet opened holds what it shows";
+
+    QMetaObject::invokeMethod(sheet, "close");
+    settle();
+    EXPECT_TRUE(memory->releasePending()) << "the closed sheet's view was let go";
 }

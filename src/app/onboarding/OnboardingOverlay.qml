@@ -30,7 +30,8 @@ Item {
         return frame !== null && frame.step === frame.stepLabels.length - 1
     }
 
-    Loader {
+    // What the view held goes back once it has faded out.
+    ViewLoader {
         id: onboardingView
         anchors.fill: parent
         active: overlay.visible

@@ -171,8 +171,8 @@ Item {
         Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.3) }
 
         // Built while the sheet is open, so each showing starts afresh; read by its
-        // address when first opened.
-        Loader {
+        // address when first opened. What it held goes back after it closes.
+        ViewLoader {
             id: userCenterLoader
             objectName: "userCenterLoader"
             anchors.fill: parent

@@ -314,12 +314,13 @@ void NativeSpeechTranscriptionService::readPermissions(bool requestIfNeeded)
     if (requestIfNeeded)
         m_microphoneNeeded = true;
     const bool readsMicrophone = m_microphoneNeeded || m_services.microphone.isLoaded();
-    const std::optional<MicrophoneAccess::Status> micStatus =
-        readsMicrophone ? std::optional(m_services.microphone.status()) : std::nullopt;
-    if (micStatus)
+    // Undecided while it is left out (never asked about then).
+    const MicrophoneAccess::Status micStatus =
+        readsMicrophone ? m_services.microphone.status() : MicrophoneAccess::Status::NotDetermined;
+    if (readsMicrophone)
         m_microphoneSeen = true;
     m_microphoneLeftOut = !m_microphoneSeen;
-    const bool microphone = micStatus ? *micStatus == MicrophoneAccess::Status::Authorized : m_microphoneGranted;
+    const bool microphone = readsMicrophone ? micStatus == MicrophoneAccess::Status::Authorized : m_microphoneGranted;
     const bool speech = speechRecognitionStatus() == SpeechStatus::Authorized;
     const bool siri = readBooleanPreference(kAssistantDomain, QStringLiteral("Assistant Enabled")).value_or(false);
     std::optional<bool> dictation = readBooleanPreference(kAssistantDomain, QStringLiteral("Dictation Enabled"));
@@ -328,7 +329,7 @@ void NativeSpeechTranscriptionService::readPermissions(bool requestIfNeeded)
 
     // The speech status is never undecided here (the backend is ready or not), so
     // only the microphone may have something to ask.
-    if (requestIfNeeded && micStatus == MicrophoneAccess::Status::NotDetermined) {
+    if (requestIfNeeded && readsMicrophone && micStatus == MicrophoneAccess::Status::NotDetermined) {
         QPointer<NativeSpeechTranscriptionService> self(this);
         requestMicrophoneAccess([self](bool) {
             if (self)

@@ -1,5 +1,6 @@
 #include "../ui/TestAppearance.h"
 #include "AccountPageFixture.h"
+#include "SettingsPageServices.h"
 #include "SettingsRootScene.h"
 
 #include "app/usercenter/QivletUserCenterAboutContentModel.h"
@@ -36,8 +37,11 @@ struct OnboardingDone {
 // centre opened from the sidebar's user card on a section.
 struct Sheet {
     // The process's relay, which the help page holds back, lives on: it is made on
-    // the real scheduler before the fixture puts its manual one in place.
-    VoiceRelayService& relay = VoiceRelayService::shared();
+    // the real scheduler before the fixture puts its manual one in place. The speech
+    // service the onboarding reads is a double for the sheet's length: made here first,
+    // the process's one would keep the manual scheduler past the test.
+    SettingsPageServices services;
+    VoiceRelayService& relay = services.relay;
     TestAppearance appearance;
     // The fixture's home first: the standard store is the one under it.
     AccountPageFixture fixture;

@@ -1,5 +1,7 @@
 #include "app/FontFilePages.h"
 
+#include "MappedResidence.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,27 +56,6 @@ struct MappedFile {
     const unsigned char* data = nullptr;
     unsigned sparseSum = 0;
 };
-
-// Resident pages of this process's mapping at `data` (smaps' Rss, in KiB).
-long mappedRssKb(const void* data)
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return -1;
-    const quintptr at = reinterpret_cast<quintptr>(data);
-    bool inside = false;
-    for (const QByteArray& line : smaps.readAll().split('\n')) {
-        const qsizetype dash = line.indexOf('-');
-        if (dash > 0 && line.indexOf(' ') > dash) {
-            bool ok = false;
-            const quintptr start = line.left(dash).toULongLong(&ok, 16);
-            inside = ok && start == at;
-        } else if (inside && line.startsWith("Rss:")) {
-            return line.mid(4).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
 
 }  // namespace
 

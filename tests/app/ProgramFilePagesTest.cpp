@@ -1,5 +1,7 @@
 #include "app/ProgramFilePages.h"
 
+#include "MappedResidence.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -55,26 +57,6 @@ struct MappedFile {
     unsigned char* data = nullptr;
 };
 
-// Resident KiB of this process's mapping at `data` (smaps' Rss).
-long mappedRssKb(const void* data)
-{
-    QFile smaps(QStringLiteral("/proc/self/smaps"));
-    if (!smaps.open(QIODevice::ReadOnly))
-        return -1;
-    const quintptr at = reinterpret_cast<quintptr>(data);
-    bool inside = false;
-    for (const QByteArray& line : smaps.readAll().split('\n')) {
-        const qsizetype dash = line.indexOf('-');
-        if (dash > 0 && line.indexOf(' ') > dash) {
-            bool ok = false;
-            inside = line.left(dash).toULongLong(&ok, 16) == at && ok;
-        } else if (inside && line.startsWith("Rss:")) {
-            return line.mid(4).trimmed().split(' ').value(0).toLong();
-        }
-    }
-    return -1;
-}
-
 }  // namespace programfilepages
 
 // Only the files picked, and of those only the mappings that hold nothing but the
@@ -82,7 +64,7 @@ long mappedRssKb(const void* data)
 TEST(ProgramFilePages, ThePickedFilesCleanMappingsGiveBackTheirPagesWrittenOnesAndOtherFilesKeepTheirs)
 {
     // By name: the unity build puts other tests' helpers of the same names beside these.
-    using programfilepages::kBytes, programfilepages::MappedFile, programfilepages::mappedRssKb;
+    using programfilepages::kBytes, programfilepages::MappedFile;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const MappedFile code(dir.filePath(QStringLiteral("libqivlet-code.so")), false);

@@ -5,6 +5,7 @@
 #include "app/AppPluginRuntimeControl.h"
 #include "app/FirstFrameProbe.h"
 #include "app/FontFilePages.h"
+#include "app/ProgramFilePages.h"
 #include "app/InAppNotice.h"
 #include "app/MainWindowPlacement.h"
 #include "app/MainWindowReopenHelper.h"
@@ -64,6 +65,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -109,8 +111,14 @@ QivletConfigApp::QivletConfigApp()
     m_account->setCleanupSession(&textCleanup);
     m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
     afterFirstFrame([this] { m_secrets->start(); });
-    // The first frame's glyphs are in the glyph cache: their fonts' pages are read no more.
-    afterFirstFrame([] { FontFilePages::release(); });
+    // The first frame's glyphs are in the glyph cache: their fonts' pages are read no more;
+    // nor is much of the start's own code and data. Off this thread: it reads every mapping.
+    afterFirstFrame([] {
+        QThreadPool::globalInstance()->start([] {
+            FontFilePages::release();
+            ProgramFilePages::release();
+        });
+    });
     // Whether the user's service manager answers (a `systemctl` child) is for the linkage page.
     AgentManager::sharedFirstProbe = [this](std::function<void()> probe) { afterFirstFrame(std::move(probe)); };
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();

@@ -39,7 +39,7 @@ struct Panel : SpeechServiceFixture {
         controller.install();
         controller.observe();
     }
-    bool shown() const { return panel->orderedIn; }
+    bool shown() const { return panel && panel->orderedIn; }
 };
 
 }  // namespace
@@ -48,10 +48,13 @@ TEST(VoiceHUDPanel, ShownWhileRecordingAndFinalisingThen1350MsAfterTheCommit)
 {
     Panel p;
     p.controller.install();  // once only
-    EXPECT_EQ(p.panelsMade, 1);
+    // The panel is made when it first shows, not before.
+    p.speech.setStatusMessage("就绪");
+    EXPECT_EQ(p.panelsMade, 0);
     EXPECT_FALSE(p.shown());
 
     p.speech.setRecording(true);
+    EXPECT_EQ(p.panelsMade, 1);
     EXPECT_TRUE(p.shown());
     p.speech.setRecording(false);
     p.speech.setStatusMessage("正在结束录音并整理文字…");
@@ -70,6 +73,11 @@ TEST(VoiceHUDPanel, ShownWhileRecordingAndFinalisingThen1350MsAfterTheCommit)
     p.speech.setLastCommittedText("");
     p.speech.setLastCommittedText("你好");
     EXPECT_FALSE(p.shown());
+
+    // A later recording shows the same panel again.
+    p.speech.setRecording(true);
+    EXPECT_TRUE(p.shown());
+    EXPECT_EQ(p.panelsMade, 1);
 }
 
 TEST(VoiceHUDPanel, ANewRecordingInsideTheLingerKeepsItShown)

@@ -25,7 +25,7 @@ VoiceHUDPanelController::~VoiceHUDPanelController()
 
 void VoiceHUDPanelController::install()
 {
-    if (m_panel)
+    if (m_capsule)
         return;
     QPointer<VoiceHUDPanelController> self(this);
     VoiceInputFloatingHUDModel::Callbacks callbacks{
@@ -48,9 +48,13 @@ void VoiceHUDPanelController::install()
     };
     m_capsule = std::make_unique<VoiceInputFloatingHUDModel>(m_services.speech, std::move(callbacks),
                                                              m_services.scheduler, m_services.reduceMotion);
-    m_panel = m_services.makePanel(*m_capsule);
-    if (m_panel)
-        m_panel->setFrame(QRectF(QPointF(0, 0), kPanelSize));
+}
+
+bool VoiceHUDPanelController::makePanel()
+{
+    if (!m_panel && m_capsule)
+        m_panel = m_services.makePanel(*m_capsule);
+    return m_panel != nullptr;
 }
 
 void VoiceHUDPanelController::observe()
@@ -69,7 +73,7 @@ void VoiceHUDPanelController::observe()
 
 void VoiceHUDPanelController::updateVisibility()
 {
-    if (!m_panel)
+    if (!m_capsule)
         return;
     const NativeSpeechTranscriptionService& speech = m_services.speech;
     const QString committed = speech.lastCommittedText();
@@ -80,6 +84,9 @@ void VoiceHUDPanelController::updateVisibility()
             orderOut();
         return;
     }
+    // Made the first time it shows: most runs never dictate.
+    if (!makePanel())
+        return;
     if (!m_wasVisible)
         position();
     m_panel->orderFront();
@@ -103,7 +110,8 @@ void VoiceHUDPanelController::updateVisibility()
 
 void VoiceHUDPanelController::orderOut()
 {
-    m_panel->orderOut();
+    if (m_panel)
+        m_panel->orderOut();
     m_wasVisible = false;
 }
 

@@ -51,7 +51,7 @@ public:
     explicit VoiceHUDPanelController(Services services, QObject* parent = nullptr);
     ~VoiceHUDPanelController() override;
 
-    // Creates the capsule and its panel (once), not shown yet.
+    // Creates the capsule (once); its panel is made when it first shows.
     void install();
     // Follows the service's recording, status and committed text, and evaluates them now.
     void observe();
@@ -75,6 +75,7 @@ public:
     std::optional<QPointF> userFrameOrigin() const { return m_userFrameOrigin; }
 
 private:
+    bool makePanel();
     void position();
     void orderOut();
 

@@ -191,7 +191,9 @@ TEST_F(UserRoad, TheDevicePagesOwnerChoiceGoesBothWaysWithADaemonRunByHand)
                              session.environment());
     ASSERT_NO_FATAL_FAILURE(returningUserWithADaemonRunByHand(session, daemon));
     takeJourney(session, QStringLiteral("device-page-owner-both-ways"));
-    EXPECT_GE(daemon.count("Qivlet Studio 已交回键盘，重新连接"), 2) << daemon.output().right(4000).constData();
+    // Its output is read as this process's events run.
+    EXPECT_TRUE(waitUntil([&] { return daemon.count("Qivlet Studio 已交回键盘，重新连接") >= 2; }))
+        << daemon.output().right(4000).constData();
     EXPECT_TRUE(daemon.running());
 }
 

@@ -336,10 +336,19 @@ void Journeys::devicePageOwnerBothWays(JourneyUser& user)
         user.step(QStringLiteral("the device page's owner choice: ") + name);
         if (!user.click(QStringLiteral("ownerChoice_") + name))
             return false;
-        return user.waitUntil([&] { return agents.bluetoothConnectionOwner() == owner && agents.keyboardHolder() == holder; },
-                              QStringLiteral("after %1 the owner reads %2 and the holder %3")
-                                  .arg(name, agents.bluetoothConnectionOwnerText(), agents.keyboardHolderText()),
-                              30s);
+        // The studio's holder counts the daemon by its last status, which may be from
+        // before it let go: the daemon is asked itself whether the hand-over is done.
+        const bool daemonHolds = holder == KeyboardHolder::agentDaemon;
+        return user.waitUntil(
+            [&] {
+                return agents.bluetoothConnectionOwner() == owner && agents.keyboardHolder() == holder
+                       && AgentManager::querySocketBLEConnected(agents.socketPath()) == daemonHolds;
+            },
+            QStringLiteral("after %1 the owner reads %2, the holder %3, and the daemon %4 the keyboard")
+                .arg(name, agents.bluetoothConnectionOwnerText(), agents.keyboardHolderText(),
+                     AgentManager::querySocketBLEConnected(agents.socketPath()) ? QStringLiteral("holds")
+                                                                                : QStringLiteral("does not hold")),
+            30s);
     };
     user.step(QStringLiteral("the device page from the sidebar's card"));
     if (!user.item(QStringLiteral("studioInspectorPane")) || !user.click(QStringLiteral("deviceCard")))

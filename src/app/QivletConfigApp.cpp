@@ -38,8 +38,8 @@
 #include "island/NimboBarController.h"
 #include "island/NimboBarState.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
-#include "platform/KeychainSecretBackend.h"
 #include "platform/LocalSocketSingleInstance.h"
+#include "platform/OnDemandSecretBackend.h"
 #include "platform/OnDemandSystemSound.h"
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
@@ -101,9 +101,9 @@ QivletConfigApp::QivletConfigApp()
     , m_nimboBarBridge(std::make_unique<NimboBarBridge>())
 {
     SystemSound::setShared(m_systemSound.get());
-    // The secrets are read once the main window has drawn (the secret service's library and its
-    // bus connection load on this thread); the account begins once they are.
-    m_secretBackend = std::make_unique<KeychainSecretBackend>(SecretKeys::service());
+    // The secrets are read once the main window has drawn (the secret service's module, its
+    // libraries and its bus connection load on this thread); the account begins once they are.
+    m_secretBackend = std::make_unique<OnDemandSecretBackend>(SecretKeys::service());
     m_secrets = std::make_unique<SecretStore>(m_secretBackend.get(), SecretKeys::preloaded());
     SecretStore::setShared(m_secrets.get());
     m_account = std::make_unique<CloudAccountManager>(*m_secrets, UserDefaults::standard());

@@ -2,11 +2,6 @@
 
 #include "platform/OnDemandLibrary.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 namespace {
 
 struct Media {
@@ -15,17 +10,9 @@ struct Media {
     MediaModule::MakeSystemSound makeSystemSound = nullptr;
 };
 
-QByteArray modulePath()
-{
-    const QString programFolder = QCoreApplication::instance()
-                                      ? QCoreApplication::applicationDirPath()
-                                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
-    return QFile::encodeName(QDir::cleanPath(programFolder + QStringLiteral("/../lib/libqivlet-media.so")));
-}
-
 OnDemandLibrary& library()
 {
-    static OnDemandLibrary module(modulePath());
+    static OnDemandLibrary module(OnDemandLibrary::besideProgram(QStringLiteral("libqivlet-media.so")));
     return module;
 }
 

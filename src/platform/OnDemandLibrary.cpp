@@ -1,8 +1,21 @@
 #include "platform/OnDemandLibrary.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <dlfcn.h>
 
 OnDemandLibrary::OnDemandLibrary(QByteArray file) : m_file(std::move(file)) {}
+
+QByteArray OnDemandLibrary::besideProgram(const QString& fileName)
+{
+    const QString programFolder = QCoreApplication::instance()
+                                      ? QCoreApplication::applicationDirPath()
+                                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
+    return QFile::encodeName(QDir::cleanPath(programFolder + QStringLiteral("/../lib/") + fileName));
+}
 
 // The handle is kept: what was resolved from it may be in use until the program ends.
 OnDemandLibrary::~OnDemandLibrary() = default;

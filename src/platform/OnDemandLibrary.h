@@ -12,6 +12,8 @@ class OnDemandLibrary {
 public:
     // `file` is the soname the linker would have recorded (e.g. "libarchive.so.13"), or a path.
     explicit OnDemandLibrary(QByteArray file);
+    // The path of our module `fileName` in lib/ beside the program's folder.
+    static QByteArray besideProgram(const QString& fileName);
     ~OnDemandLibrary();
     OnDemandLibrary(const OnDemandLibrary&) = delete;
     OnDemandLibrary& operator=(const OnDemandLibrary&) = delete;

@@ -5,7 +5,7 @@
 // service did not settle within 20 s.
 #include "cloud/CloudAccountManager.h"
 #include "foundation/UserDefaults.h"
-#include "platform/KeychainSecretBackend.h"
+#include "platform/OnDemandSecretBackend.h"
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
 
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the secret service did not settle\n");
         QCoreApplication::exit(3);
     });
-    KeychainSecretBackend backend(SecretKeys::service());
+    OnDemandSecretBackend backend(SecretKeys::service());
     const QString command = args.at(0);
     const QString key = args.value(1);
     const bool login = command == QLatin1String("login");

@@ -1,4 +1,4 @@
-#include "platform/KeychainSecretBackend.h"
+#include "secrets/KeychainSecretBackend.h"
 
 #include <qt6keychain/keychain.h>
 

@@ -16,20 +16,20 @@ Column {
     property QtObject notice: null
     readonly property bool shown: notice !== null && notice.shown
 
+    // Set at the first notice: the passing card is made then, and kept.
+    property bool noticeShownOnce: false
+    onShownChanged: if (shown) noticeShownOnce = true
+
     spacing: 8
 
-    Item {
+    Loader {
         anchors.horizontalCenter: parent.horizontalCenter
-        implicitWidth: card.width
-        implicitHeight: card.height
-        width: implicitWidth
-        height: implicitHeight
+        active: strip.noticeShownOnce
         opacity: strip.shown ? 1 : 0
         visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
 
-        NoticeCard {
-            id: card
+        sourceComponent: NoticeCard {
             objectName: "inAppNotice"
             title: strip.notice ? strip.notice.title : ""
             body: strip.notice ? strip.notice.body : ""

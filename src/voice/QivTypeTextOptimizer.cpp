@@ -69,8 +69,10 @@ QString QivTypeTextOptimizer::fallbackAPIBase() { return CloudApiBase::builtInBa
 
 void QivTypeTextOptimizer::ensureConfigFileExists()
 {
+    // The defaults alone, written at a first start (before its first frame): should a
+    // crash lose them, the next start writes them again, so nothing waits for the disk.
     if (!QFileInfo::exists(m_services.configPath))
-        saveConfig(QivTypeConfig::defaultPayload());
+        saveConfig(QivTypeConfig::defaultPayload(), false);
 }
 
 QJsonObject QivTypeTextOptimizer::loadConfigObject()
@@ -92,7 +94,7 @@ QJsonObject QivTypeTextOptimizer::loadConfigObject()
     return config;
 }
 
-bool QivTypeTextOptimizer::saveConfig(const QJsonObject& config)
+bool QivTypeTextOptimizer::saveConfig(const QJsonObject& config, bool durable)
 {
     QJsonObject payload = QivTypeConfig::overDefaults(config);
     // The token goes to the secret store (which keeps it in memory when it cannot
@@ -105,7 +107,8 @@ bool QivTypeTextOptimizer::saveConfig(const QJsonObject& config)
 
     const QString folder = QFileInfo(m_services.configPath).absolutePath();
     if (!QDir().mkpath(folder)
-        || !AtomicFile::write(m_services.configPath, Json::pretty(payload, Json::kPlatformPretty))) {
+        || !AtomicFile::write(m_services.configPath, Json::pretty(payload, Json::kPlatformPretty),
+                              AtomicFile::Options{.durable = durable})) {
         setStatusMessage(text("QivType 配置写入失败。"));
         return false;
     }

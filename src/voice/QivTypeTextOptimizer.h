@@ -93,8 +93,9 @@ signals:
 
 private:
     void ensureConfigFileExists();
-    // False when the file could not be written (the status line says so).
-    bool saveConfig(const QJsonObject& config);
+    // False when the file could not be written (the status line says so). Not
+    // `durable`: the call does not wait for the disk.
+    bool saveConfig(const QJsonObject& config, bool durable = true);
     void setStatusMessage(const QString& message);
     void setLastQuotaSummary(const QString& summary);
     void later(Completion done, const QString& text);

@@ -74,7 +74,8 @@ TEST(MainWindow, TheWindowAndTheSheetFollowTheStoredLanguageAndRegion)
     defaults.remove(QStringLiteral("qivlet.general.appRegion"));
 }
 
-// A lever notice the desktop could not show: over the window's content and in the
+// A lever notice the desktop could not show: over the window's content (its card is made when
+// the first one shows) and in the
 // island for a few seconds, a newer one in its place; it takes no pointer input.
 TEST(MainWindow, ANoticeTheDesktopCouldNotShowShowsInTheWindowAndTheIslandForAWhile)
 {
@@ -89,12 +90,13 @@ TEST(MainWindow, ANoticeTheDesktopCouldNotShowShowsInTheWindowAndTheIslandForAWh
     engine.setInitialProperties({{QStringLiteral("notice"), QVariant::fromValue<QObject*>(&notice)}});
     engine.load(QmlLoadCheck::moduleFile("QivletConfig", "Main.qml"));
     ASSERT_EQ(engine.rootObjects().size(), 1);
-    auto* card = engine.rootObjects().first()->findChild<QQuickItem*>("inAppNotice");
-    ASSERT_NE(card, nullptr);
-    const auto shown = [&] { return card->isVisible() && card->parentItem()->opacity() > 0; };
-    EXPECT_FALSE(card->isVisible());
+    QObject* window = engine.rootObjects().first();
+    EXPECT_EQ(window->findChild<QQuickItem*>("inAppNotice"), nullptr) << "made before a notice shows";
 
     notice.show(QStringLiteral("拨杆 → 手动批准"), QStringLiteral("body"));
+    auto* card = window->findChild<QQuickItem*>("inAppNotice");
+    ASSERT_NE(card, nullptr);
+    const auto shown = [&] { return card->isVisible() && card->parentItem()->opacity() > 0; };
     EXPECT_TRUE(QTest::qWaitFor(shown));
     EXPECT_EQ(island.notice(), QStringLiteral("拨杆 → 手动批准"));
     // Nothing in it takes a click meant for what lies under it.

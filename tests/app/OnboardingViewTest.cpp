@@ -149,6 +149,24 @@ TEST(OnboardingView, TheStepperTheButtonsAndBothLayoutsDriveTheFrame)
     EXPECT_FALSE(narrow.item(QStringLiteral("onboardingWideBody")));
 }
 
+// A view made before its window lays it out (as its loader makes it) has no width yet:
+// it builds its body once it has one, and only the body of that width, never the
+// narrow one on the way.
+TEST(OnboardingView, ItsBodyIsBuiltOnceItHasItsWidth)
+{
+    SettingsRootScene scene;
+    scene.load({0, 680}, {}, QStringLiteral("UnifiedQivletOnboardingView"));
+    ASSERT_TRUE(scene.root);
+    EXPECT_FALSE(scene.item(QStringLiteral("onboardingCompactBody"), false));
+    EXPECT_FALSE(scene.item(QStringLiteral("onboardingWideBody"), false));
+
+    scene.window.resize(1180, 680);
+    scene.root->setWidth(1180);
+    scene.settle();
+    EXPECT_TRUE(scene.item(QStringLiteral("onboardingWideBody")));
+    EXPECT_FALSE(scene.item(QStringLiteral("onboardingCompactBody"), false));
+}
+
 namespace {
 
 QString textOf(QQuickItem* item) { return item ? item->property("text").toString() : QString(); }

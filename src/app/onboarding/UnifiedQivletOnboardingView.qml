@@ -131,7 +131,9 @@ Rectangle {
             Loader {
                 id: bodyLoader
                 width: body.availableWidth
-                sourceComponent: view.compact ? compactBody : wideBody
+                // Built once the view has its width: a view made before its window lays
+                // it out would build the narrow body first, then the wide one.
+                sourceComponent: view.width > 0 ? (view.compact ? compactBody : wideBody) : null
             }
         }
 

@@ -20,7 +20,11 @@ ClosedViewMemory::~ClosedViewMemory()
         m_scheduler->cancel(m_pending);
 }
 
-void ClosedViewMemory::viewClosed()
+void ClosedViewMemory::viewClosed() { releaseOnceSettled(); }
+
+void ClosedViewMemory::startEnded() { releaseOnceSettled(); }
+
+void ClosedViewMemory::releaseOnceSettled()
 {
     m_scheduler = &Scheduler::standard();
     m_lastInput = m_scheduler->clock().monotonic();

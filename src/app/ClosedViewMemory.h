@@ -15,7 +15,8 @@
 // off the GUI thread, the heap returns its free pages to the system and the mapped
 // pages of the fonts and of the program's own files are given back (FontFilePages,
 // ProgramFilePages).
-// Closes in between make one release. One per QML engine, GUI thread only.
+// Closes in between make one release; the start's end asks for one the same way. One per
+// QML engine, GUI thread only.
 class ClosedViewMemory : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +30,9 @@ public:
 
     // A view of the engine's was closed (its loader let its item go).
     Q_INVOKABLE void viewClosed();
+    // The start has drawn its first frame and run the steps that follow it: what only the
+    // start used (its code and data pages, what it made and dropped) goes back the same way.
+    void startEnded();
 
     // Whether a release is waiting to run (or its part off the GUI thread to end).
     bool releasePending() const { return m_pending != 0 || m_releasing; }
@@ -45,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void releaseOnceSettled();
     void arm(std::chrono::milliseconds delay);
     void settled();
     void release();

@@ -4,8 +4,7 @@
 #include "app/QuitQuestion.h"
 #include "app/AppPluginRuntimeControl.h"
 #include "app/FirstFrameProbe.h"
-#include "app/FontFilePages.h"
-#include "app/ProgramFilePages.h"
+#include "app/ClosedViewMemory.h"
 #include "app/InAppNotice.h"
 #include "app/MainWindowPlacement.h"
 #include "app/MainWindowReopenHelper.h"
@@ -65,7 +64,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -112,12 +110,13 @@ QivletConfigApp::QivletConfigApp()
     m_accountSummary = std::make_unique<CloudAccountManagerSummary>(*m_account);
     afterFirstFrame([this] { m_secrets->start(); });
     // The first frame's glyphs are in the glyph cache: their fonts' pages are read no more;
-    // nor is much of the start's own code and data. Off this thread: it reads every mapping.
-    afterFirstFrame([] {
-        QThreadPool::globalInstance()->start([] {
-            FontFilePages::release();
-            ProgramFilePages::release();
-        });
+    // nor is much of the start's own code and data, nor what the steps after the first frame
+    // alone read (the island's making, the launch's reads). Given back once those steps have
+    // settled: given back at once, those steps would read much of it again and keep it.
+    afterFirstFrame([this] {
+        if (auto* memory = m_engine->singletonInstance<ClosedViewMemory*>(
+                qmlTypeId("QivletConfig", 1, 0, "ClosedViewMemory")))
+            memory->startEnded();
     });
     // Whether the user's service manager answers (a `systemctl` child) is for the linkage page.
     AgentManager::sharedFirstProbe = [this](std::function<void()> probe) { afterFirstFrame(std::move(probe)); };

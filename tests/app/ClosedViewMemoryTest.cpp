@@ -54,7 +54,8 @@ struct Views {
 using closedviewmemory::Views;
 
 // A pane or sheet the view loader lets go gives its memory back once, a while after
-// the last of a run of closes; a view that is only built asks for nothing.
+// the last of a run of closes; a view that is only built asks for nothing; the start's
+// end asks for a release as a close does.
 TEST(ClosedViewMemory, AViewLetGoIsReleasedOnceAfterTheLastCloseSettles)
 {
     ManualStandardScheduler manual;
@@ -80,6 +81,12 @@ TEST(ClosedViewMemory, AViewLetGoIsReleasedOnceAfterTheLastCloseSettles)
     views.loader->setProperty("source", QUrl());
     manual.scheduler.advance(ClosedViewMemory::kSettle);
     EXPECT_EQ(releases, 2) << "a view let go for none";
+
+    views.memory->startEnded();
+    manual.scheduler.advance(ClosedViewMemory::kSettle - 1ms);
+    EXPECT_EQ(releases, 2) << "the start's end settles as a close does";
+    manual.scheduler.advance(1ms);
+    EXPECT_EQ(releases, 3);
 }
 
 // A user still at the window (moving, clicking, typing) holds the release back until

@@ -291,6 +291,8 @@ void QivletConfigApp::showMainWindow()
         m_engine->setInitialProperties(properties);
         m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/Main.qml")
                                                    : QStringLiteral("qrc:/qt/qml/QivletConfig/StandaloneStudioWindow.qml")));
+        // Qt's own texts follow the interface language through ours alone.
+        QtTranslations::takeOverFrom(*m_engine);
         const auto roots = m_engine->rootObjects();
         m_mainWindow = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.last());
         if (!m_mainWindow) {

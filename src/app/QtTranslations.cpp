@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
+#include <QQmlApplicationEngine>
 #include <QTranslator>
 
 Q_LOGGING_CATEGORY(lcQtTranslations, "lab.morvu.qivletconfig.QtTranslations")
@@ -47,6 +48,14 @@ QtTranslations::~QtTranslations()
         QCoreApplication::removeTranslator(m_translator.get());
     if (m_filePanelTexts)
         QCoreApplication::removeTranslator(m_filePanelTexts.get());
+}
+
+void QtTranslations::takeOverFrom(QQmlApplicationEngine& engine)
+{
+    for (QTranslator* catalogue : engine.findChildren<QTranslator*>(Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(catalogue);
+        delete catalogue;
+    }
 }
 
 QLocale QtTranslations::interfaceLocale(QivletAppLanguage language)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QQmlApplicationEngine;
 class QTranslator;
 class UserDefaults;
 
@@ -28,6 +29,9 @@ public:
     static QLocale interfaceLocale(QivletAppLanguage language);
     // The language whose catalogue is installed now; empty for none.
     QString installedLanguage() const { return m_installed; }
+    // An application engine installs Qt's catalogue of the language of its first load
+    // (and keeps it whatever the language becomes): removed, after that load.
+    static void takeOverFrom(QQmlApplicationEngine& engine);
 
 private:
     void apply();

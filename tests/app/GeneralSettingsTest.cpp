@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QJsonObject>
+#include <QQmlApplicationEngine>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -172,4 +173,22 @@ TEST(GeneralSettings, QtsOwnTextsSpeakTheInterfaceLanguageAndFollowItsChange)
     }
     EXPECT_EQ(cancel(), "Cancel") << "gone with its owner";
     EXPECT_EQ(date(), before);
+}
+
+// The application's engine installs Qt's catalogue of the language of its first load
+// too: taken over, Qt's texts still follow a change of the interface language.
+TEST(GeneralSettings, QtsOwnTextsFollowTheLanguageOverTheApplicationEnginesCatalogue)
+{
+    Settings s;
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    QtTranslations translations(*s.defaults);
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQml\nQtObject {}\n");
+    ASSERT_EQ(engine.rootObjects().size(), 1);
+    QtTranslations::takeOverFrom(engine);
+    EXPECT_EQ(cancel(), "取消");
+    QivletAppLanguages::store(*s.defaults, QivletAppLanguage::english);
+    EXPECT_EQ(cancel(), "Cancel");
+    QivletAppLanguages::store(*s.defaults, QivletAppLanguage::zhHans);
+    EXPECT_EQ(cancel(), "取消");
 }

@@ -38,9 +38,9 @@
 #include "island/NimboBarState.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/LocalSocketSingleInstance.h"
-#include "platform/OnDemandSecretBackend.h"
 #include "platform/OnDemandSystemSound.h"
 #include "platform/SecretKeys.h"
+#include "platform/SecretServiceBackend.h"
 #include "platform/SecretStore.h"
 #include "platform/Sha256ExecutableSignature.h"
 #include "platform/SystemSettingsOpener.h"
@@ -99,9 +99,8 @@ QivletConfigApp::QivletConfigApp()
     , m_nimboBarBridge(std::make_unique<NimboBarBridge>())
 {
     SystemSound::setShared(m_systemSound.get());
-    // The secrets are read once the main window has drawn (the secret service's module, its
-    // libraries and its bus connection load on this thread); the account begins once they are.
-    m_secretBackend = std::make_unique<OnDemandSecretBackend>(SecretKeys::service());
+    // The secrets are read once the main window has drawn; the account begins once they are.
+    m_secretBackend = std::make_unique<SecretServiceBackend>(SecretKeys::service());
     m_secrets = std::make_unique<SecretStore>(m_secretBackend.get(), SecretKeys::preloaded());
     SecretStore::setShared(m_secrets.get());
     m_account = std::make_unique<CloudAccountManager>(*m_secrets, UserDefaults::standard());

@@ -3,6 +3,10 @@
 #include "support/BuiltProgram.h"
 #include "support/TempHome.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QDirIterator>
 #include <QFile>
 
@@ -30,6 +34,38 @@ QStringList filesHolding(const QString& folder, const QByteArray& needle)
     }
     return found;
 }
+
+// The keyring as another program on the bus sees it.
+struct Keyring {
+    explicit Keyring(const PrivateSessionBus& bus)
+        : connection(QDBusConnection::connectToBus(bus.address(), QStringLiteral("keyring-check")))
+    {
+    }
+    ~Keyring() { QDBusConnection::disconnectFromBus(QStringLiteral("keyring-check")); }
+
+    QList<QDBusObjectPath> items() { return qdbus_cast<QList<QDBusObjectPath>>(property(QStringLiteral("/org/freedesktop/secrets/aliases/default"), QStringLiteral("org.freedesktop.Secret.Collection"), "Items")); }
+    QVariant itemProperty(const QDBusObjectPath& item, const char* name)
+    {
+        return property(item.path(), QStringLiteral("org.freedesktop.Secret.Item"), name);
+    }
+    QVariant property(const QString& path, const QString& interface, const char* name)
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"), path,
+                                                          QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << interface << QString::fromLatin1(name);
+        const QDBusMessage reply = connection.call(get);
+        return reply.arguments().isEmpty() ? QVariant() : reply.arguments().first().value<QDBusVariant>().variant();
+    }
+    bool lock()
+    {
+        QDBusMessage lock = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                                                           QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("Lock"));
+        lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath("/org/freedesktop/secrets/aliases/default")});
+        return connection.call(lock).type() == QDBusMessage::ReplyMessage;
+    }
+
+    QDBusConnection connection;
+};
 
 }  // namespace
 
@@ -59,4 +95,43 @@ TEST(SecretService, WithoutOneALoginLastsTheRunAndNoFileHoldsTheToken)
     EXPECT_EQ(filesHolding(home.path(), "tok-7c21"), QStringList());
     EXPECT_EQ(filesHolding(home.path(), "probe-password"), QStringList());
     EXPECT_EQ(probe(bus, {"get", "cloud.accessToken"}), "available=0 <none>") << "nothing survives the run";
+}
+
+// Items are laid out as the application has always stored them, so that a start of this
+// build finds those of earlier ones and the other way round: one item, replaced in place.
+TEST(SecretService, AnItemKeepsTheLayoutEarlierBuildsStoredAndIsReplacedInPlace)
+{
+    TempHome home;
+    PrivateSessionBus bus(home.path(), true);
+    ASSERT_FALSE(bus.address().isEmpty()) << bus.error().toStdString();
+    Keyring keyring(bus);
+
+    EXPECT_EQ(probe(bus, {"set", "general.agentAPIKey", "sk-1"}), "available=1 persisted=1");
+    EXPECT_EQ(probe(bus, {"set", "general.agentAPIKey", "sk-新 ключ"}), "available=1 persisted=1");
+    const QList<QDBusObjectPath> items = keyring.items();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(keyring.itemProperty(items.first(), "Label").toString(), "lab.morvu.qivletconfig");
+    const auto attributes = qdbus_cast<QMap<QString, QString>>(keyring.itemProperty(items.first(), "Attributes"));
+    EXPECT_EQ(attributes, (QMap<QString, QString>{{"server", "lab.morvu.qivletconfig"},
+                                                  {"user", "general.agentAPIKey"},
+                                                  {"type", "plaintext"},
+                                                  {"xdg:schema", "org.qt.keychain"}}));
+    EXPECT_EQ(probe(bus, {"get", "general.agentAPIKey"}), "available=1 value=sk-新 ключ");
+}
+
+// A keyring the user does not unlock (here nobody can answer its prompt): its items read
+// as absent and the store stays with the service; a change cannot be saved.
+TEST(SecretService, ALockedKeyringLeftLockedReadsAsEmptyAndTakesNoChange)
+{
+    TempHome home;
+    PrivateSessionBus bus(home.path(), true);
+    ASSERT_FALSE(bus.address().isEmpty()) << bus.error().toStdString();
+    Keyring keyring(bus);
+    EXPECT_EQ(probe(bus, {"set", "cloud.accessToken", "tok-1"}), "available=1 persisted=1");
+    ASSERT_TRUE(keyring.lock());
+
+    EXPECT_EQ(probe(bus, {"get", "cloud.accessToken"}), "available=1 <none>");
+    EXPECT_EQ(probe(bus, {"set", "cloud.accessToken", "tok-2"}), "available=0 persisted=0");
+    EXPECT_EQ(probe(bus, {"remove", "cloud.accessToken"}), "available=0 persisted=0") << "the item is still there";
+    EXPECT_EQ(keyring.items().size(), 1);
 }

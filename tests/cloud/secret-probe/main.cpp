@@ -5,8 +5,8 @@
 // service did not settle within 20 s.
 #include "cloud/CloudAccountManager.h"
 #include "foundation/UserDefaults.h"
-#include "platform/OnDemandSecretBackend.h"
 #include "platform/SecretKeys.h"
+#include "platform/SecretServiceBackend.h"
 #include "platform/SecretStore.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the secret service did not settle\n");
         QCoreApplication::exit(3);
     });
-    OnDemandSecretBackend backend(SecretKeys::service());
+    SecretServiceBackend backend(SecretKeys::service());
     const QString command = args.at(0);
     const QString key = args.value(1);
     const bool login = command == QLatin1String("login");

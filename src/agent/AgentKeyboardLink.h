@@ -26,7 +26,8 @@
 // - release(): lets the keyboard go (a connection is cancelled, a scan stopped,
 //   waiting requests answered with none) and connects nothing until hold(), so
 //   that the application can hold it meanwhile; hold() connects again. Both do
-//   nothing when the link is already so.
+//   nothing when the link is already so. isReleased() is true already when
+//   release() answers what waits.
 // - identifier(): the connected keyboard's (its Bluetooth address); empty while
 //   not connected. ready is emitted each time a connection's channels are ready.
 // - writeCommand(): writes a command frame and calls `completion` exactly once

@@ -77,6 +77,10 @@ void DaemonToolKeysWrite::step(int generation, int index)
     m_link.writeCommand(frame, kReplyTimeout, [this, generation, index, frame](std::optional<quint8> status) {
         if (generation != m_generation || !m_writing)
             return;
+        if (!status && m_link.isReleased()) {
+            letGo();
+            return;
+        }
         if (!status) {
             end(m_link.isConnected() ? QStringLiteral("键盘 %1s 内没有回应（%2）")
                                            .arg(std::chrono::duration_cast<std::chrono::seconds>(kReplyTimeout).count())
@@ -93,6 +97,15 @@ void DaemonToolKeysWrite::step(int generation, int index)
                 step(generation, index + 1);
         });
     });
+}
+
+void DaemonToolKeysWrite::letGo()
+{
+    // Nothing failed: the record still says what it said, and the next holder writes.
+    m_writing = false;
+    ++m_generation;
+    m_log(QStringLiteral("批准、拒绝键没写完就交出了键盘：仍待写入，下次连上键盘时再写。"));
+    emit finished();
 }
 
 void DaemonToolKeysWrite::end(const QString& failure)

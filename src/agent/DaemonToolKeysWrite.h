@@ -19,7 +19,9 @@ class UserDefaults;
 // stored), every frame confirmed by the keyboard and kInterCommandDelay apart, then
 // saves them to flash; once per connection. The outcome goes to the record and the
 // log; a failure is tried again at the next connection, when the configured keys
-// change, or when asked (retry()).
+// change, or when asked (retry()). A write cut off because the keyboard was let go
+// (AgentKeyboardLink::release(): the application asked for it) is no failure: the
+// record stays as it was, so that the keys are still to be written.
 class DaemonToolKeysWrite : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +45,7 @@ private:
     void onReady();
     void step(int generation, int index);
     void end(const QString& failure);
+    void letGo();
 
     AgentKeyboardLink& m_link;
     Scheduler& m_scheduler;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -145,6 +146,78 @@ TEST_F(DaemonToolKeysWriteTest, TheLinkagesHandOverToTheDaemonTriesAFailedWriteA
     settle();
     EXPECT_EQ(keyboard.keyBinding(0, 2).hidCodes, hex("29"));
     EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, KeyboardToolKeys::defaults(), {}}));
+}
+
+// The application asks for the keyboard while the daemon writes its keys: the daemon
+// lets go on purpose, which fails nothing; the keys stay to be written, and go at the
+// daemon's next connection. A keyboard that drops the link mid-write fails the write.
+TEST_F(DaemonToolKeysWriteTest, AWriteCutOffByAHandOverStaysToBeWrittenAndOneCutOffByADropFails)
+{
+    const auto askFor = [this](const char* owner) {
+        agent->handleRequest(DaemonRequest::parse(QStringLiteral(R"({"cmd":"set_bluetooth_owner","value":"%1"})").arg(QLatin1String(owner)).toUtf8()),
+                             [](const QJsonObject&) {});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> fault;  // makes the write stop half-way
+        quint8 reached;  // the command byte of the frame the write waits on
+        std::function<void()> cut;
+        QString failure;  // empty: none recorded
+    };
+    const QList<Case> cases{
+        {"handed over while a key's reply waits", [this] { keyboard.dropReplies(0x73); }, 0x73, [&] { askFor("qivletStudio"); }, {}},
+        {"handed over while the save's reply waits", [this] { keyboard.dropReplies(0x04); }, 0x04, [&] { askFor("qivletStudio"); }, {}},
+        {"the keyboard drops the link", [this] { keyboard.disconnectOnCommand(0x04); }, 0x04, [] {}, QStringLiteral("写到一半连接断开了")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        agent.reset();
+        for (const QString& key : application->keys())
+            application->remove(key);
+        keyboard.clearFaults();
+        keyboard.clearReceived();
+        log.clear();
+        c.fault();
+        QivletAgent::Services services;
+        services.link = std::make_unique<BleAgentKeyboardLink>(transport, scheduler);
+        services.scheduler = &scheduler;
+        services.applicationDefaults = application.get();
+        agent = std::make_unique<QivletAgent>(home.file(QStringLiteral("agent.sock")), std::move(services));
+        agent->onLog = [this](const QString& message) { log << message; };
+        // Until the frame is sent (well within its reply's time-out).
+        const auto reached = [&] {
+            const QList<QByteArray> frames = keyFrames();
+            return std::any_of(frames.begin(), frames.end(), [&](const QByteArray& frame) { return quint8(frame[2]) == c.reached; });
+        };
+        for (int i = 0; i < 40 && !reached(); ++i)
+            scheduler.advance(50ms);
+        ASSERT_TRUE(reached());
+        c.cut();
+        scheduler.runDue();
+        EXPECT_FALSE(agent->toolKeys().isWriting());
+        const QString said = log.join('\n');
+        if (c.failure.isEmpty()) {
+            EXPECT_FALSE(record().has_value());
+            EXPECT_FALSE(said.contains(QStringLiteral("断开")) || said.contains(QStringLiteral("失败"))) << said.toStdString();
+            EXPECT_TRUE(KeyboardToolKeyRecord::needsWrite(record(), kKeyboard));
+        } else {
+            ASSERT_TRUE(record().has_value());
+            EXPECT_EQ(record()->failure, c.failure);
+            EXPECT_TRUE(said.contains(QStringLiteral("⚠️ 写入键盘的批准、拒绝键失败：") + c.failure)) << said.toStdString();
+        }
+
+        // The daemon holds the keyboard again (asked to, or after the drop by itself): the keys go.
+        keyboard.clearFaults();
+        keyboard.clearReceived();
+        if (c.failure.isEmpty())
+            askFor("agentDaemon");
+        settle();
+        EXPECT_EQ(record(), (KeyboardToolKeyRecord{kKeyboard, KeyboardToolKeys::defaults(), {}}));
+        QList<QByteArray> frames;
+        for (const KeyboardToolKeys::Entry& entry : KeyboardToolKeys::defaults())
+            frames += KeyboardToolKeys::framesFor(entry);
+        EXPECT_EQ(keyFrames(), frames << hex("AABB 04 CCDD"));
+    }
 }
 
 TEST_F(DaemonToolKeysWriteTest, AKeyboardThatStopsAnsweringOrAConfigurationOfAnEarlierStudioFails)

@@ -200,10 +200,8 @@ void Journeys::agentLinkageHandStarted(JourneyUser& user)
                         QStringLiteral("the daemon does not hold the keyboard: \"%1\"").arg(agentLink->property("keyboardHolder").toString()),
                         60s))
         return;
-    // Ready once the daemon's write of the tool keys has gone through: one it had begun when
-    // the application asked for the keyboard at its start may have been cut off.
-    user.waitUntil([&] { return user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("已就绪"); },
-                   QStringLiteral("the linkage reads \"%1\"").arg(user.textOf(QStringLiteral("readinessDetail"))));
+    user.check(user.textOf(QStringLiteral("readinessTitle")) == QStringLiteral("已就绪"),
+               QStringLiteral("the linkage reads \"%1\"").arg(user.textOf(QStringLiteral("readinessDetail"))));
     user.waitUntil([&] { return user.textOf(QStringLiteral("connectionText")) == QStringLiteral("Agent 已连接"); },
                    QStringLiteral("the keyboard card reads \"%1\"").arg(user.textOf(QStringLiteral("connectionText"))));
 

@@ -151,7 +151,7 @@ TEST_F(AiToolRoadTest, CursorsHookEndsWithinItsTimeWhileAStoppedProcessHoldsItsF
 
     // Let go, the next call relaxes the files as the lever says.
     holder.resume();
-    ASSERT_TRUE(holder.ended());
+    ASSERT_TRUE(holder.ended()) << holder.howItEnded();
     EXPECT_TRUE(hook(QStringLiteral("beforeShellExecution"), R"({"command":"ls"})").finished);
     EXPECT_TRUE(home.exists(QStringLiteral(".cursor/permissions.json.qivlet.lever0.bak")));
 }

@@ -7,14 +7,27 @@
 #include <QString>
 
 #include <csignal>
+#include <string>
+
+#include <sys/prctl.h>
+#include <unistd.h>
 
 // Another process that takes the lock (flock) of `path` and stops itself (SIGSTOP)
 // holding it, as a program stopped in the middle of a save; resumed, it lets go and
 // ends. Ended with the object.
+//
+// It runs in a session of its own. A stopped member of the tests' own process group
+// would be hung up and resumed by the kernel (SIGHUP, then SIGCONT) once that group is
+// orphaned, as when the shell that started the tests in the background leaves first:
+// it would die and let go of the lock in the middle of a test. It dies with the test.
 class StoppedLockHolder {
 public:
     explicit StoppedLockHolder(const QString& path)
     {
+        m_process.setChildProcessModifier([] {
+            ::setsid();
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        });
         m_process.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 9>>\"$0\" && flock 9 && kill -STOP $$"), path});
     }
     ~StoppedLockHolder()
@@ -46,6 +59,14 @@ public:
             m_process.waitForFinished(20000);
         return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit
                && m_process.exitCode() == 0;
+    }
+    // How it ended, for a failure's message.
+    std::string howItEnded() const
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            return "it still runs";
+        return (m_process.exitStatus() == QProcess::CrashExit ? "it was killed by signal " : "it exited with code ")
+               + std::to_string(m_process.exitCode());
     }
 
 private:

@@ -25,7 +25,7 @@ TEST_F(UserRoad, ASettingsLockHeldByAStoppedProcessFreezesNothingAndLosesNothing
         session.setVariable(QStringLiteral("QIVLET_JOURNEY_SHOT"), shot + QStringLiteral("/store.png"));
     QByteArray log;
     takeJourney(session, QStringLiteral("settings-lock-held-elsewhere"), &log);
-    EXPECT_TRUE(holder.ended()) << "the journey did not resume the holder";
+    EXPECT_TRUE(holder.ended()) << "the journey did not resume the holder: " << holder.howItEnded();
     // The figure, for the record.
     for (const QByteArray& line : log.split('\n'))
         if (line.contains("longest wait"))

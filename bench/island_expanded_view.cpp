@@ -1,6 +1,8 @@
 // The application's expanded island drawn offscreen (the software renderer, on the
-// GUI thread), its window's frames (frameSwapped) and the GUI thread's processor
-// time per wall second, each over 5 s:
+// GUI thread). First what making it costs, as the island's first expansion makes it:
+// the time to build the view in a fresh engine (its types compiled on the way) and to
+// its first frame, and to build it again. Then its window's frames (frameSwapped) and
+// the GUI thread's processor time per wall second, each over 5 s:
 //   - animating: the pet breathing (the default appearance) and the light strip on,
 //     both paced by the shared 34 ms ticker, so never above 30 frames a second;
 //   - still: the pet's animation style none and the light strip off, which should
@@ -13,6 +15,7 @@
 #include "island/NimboBarPetAppearanceSettings.h"
 #include "island/NimboBarState.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -52,19 +55,35 @@ int main(int argc, char** argv)
         NimboBarState state;
         state.setLiveIDEStateValue(0);  // thinking: the strip's wave and the pet's breath
 
-        QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/island/NimboBarIslandExpandedView.qml")));
-        std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&state)}})));
-        if (!view) {
-            std::fprintf(stderr, "%s: the view could not be made: %s\n", kName, qPrintable(component.errorString()));
+        QElapsedTimer clock;
+        clock.start();
+        const auto make = [&] {
+            QQmlComponent component(&engine,
+                                    QUrl(QStringLiteral("qrc:/qt/qml/QivletConfig/island/NimboBarIslandExpandedView.qml")));
+            auto* made = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+                {{QStringLiteral("islandState"), QVariant::fromValue<QObject*>(&state)}}));
+            if (!made)
+                std::fprintf(stderr, "%s: the view could not be made: %s\n", kName, qPrintable(component.errorString()));
+            return std::unique_ptr<QQuickItem>(made);
+        };
+        std::unique_ptr<QQuickItem> view = make();
+        if (!view)
             return 1;
-        }
+        const double builtMs = double(clock.nsecsElapsed()) / 1e6;
         QQuickWindow window;
         window.setColor(Qt::black);
         view->setParentItem(window.contentItem());
         window.resize(int(view->implicitWidth()), int(view->implicitHeight()));
         FrameLog frames(window);
+        const qint64 shownAt = frames.now();
         window.show();
+        runUntil([&] { return frames.count(shownAt, frames.now() + 1) > 0; }, 5000);
+        const double firstFrameMs = builtMs + double(frames.now() - shownAt);
+        clock.restart();
+        const bool again = make() != nullptr;
+        const double rebuiltMs = double(clock.nsecsElapsed()) / 1e6;
+        if (!again)
+            return 1;
         runFor(1000);  // the first frames settle
 
         const Measure animating = measure(frames, kPhaseMs, threadCpuSeconds);
@@ -78,6 +97,11 @@ int main(int argc, char** argv)
             status = 1;
         }
 
+        std::printf("%s: made in %.1f ms, its first frame %.1f ms after the start of making it; made again in %.1f ms\n",
+                    kName, builtMs, firstFrameMs, rebuiltMs);
+        BenchReport::figure(kName, "made from cold (the first expansion)", builtMs, "ms", "");
+        BenchReport::figure(kName, "made from cold to its first frame", firstFrameMs, "ms", "<= 100");
+        BenchReport::figure(kName, "made again", rebuiltMs, "ms", "");
         std::printf("%s: animating %.1f frames/s (busiest second %.0f), GUI thread %.1f %% of a core; "
                     "still %.2f frames/s, GUI thread %.2f %% of a core\n",
                     kName, animating.framesPerSecond, animating.busiestSecond, animating.cpuPercent,

@@ -66,10 +66,11 @@ void NimboBarController::start(NimboBarState& state, QQmlEngine& engine, Builder
 
     m_panels = m_services.makePanels(engine);
     QPointer<NimboBarState> shown(&state);
-    const auto expanded = [this, &engine, shown]() -> QQuickItem* {
+    // Called at the first expansion, however much later: the engine may be gone by then.
+    const auto expanded = [this, views = QPointer<QQmlEngine>(&engine), shown]() -> QQuickItem* {
         if (m_expandedContent)
             return m_expandedContent();
-        QQuickItem* menu = makeView(engine, "NimboBarExpandedMenu.qml", shown);
+        QQuickItem* menu = views ? makeView(*views, "NimboBarExpandedMenu.qml", shown) : nullptr;
         if (menu) {
             connect(menu, SIGNAL(appear()), this, SLOT(expandedMenuAppeared()));
             connect(menu, SIGNAL(hoverChanged(bool)), this, SLOT(expandedHoverChanged(bool)));
@@ -258,6 +259,11 @@ void NimboBarController::scheduleExpandAfterHover()
 {
     startStep(m_pendingExpand, std::chrono::milliseconds(Settings::hoverExpandDelayMs()),
               &NimboBarController::expandIfPointerStillInHotZone);
+    // The expanded view is made the first time the pointer comes to expand it: it takes
+    // tens of milliseconds to make, spent here within the hover delay, so the expansion
+    // never waits on it, and a start that is never expanded makes none.
+    if (m_notch)
+        m_notch->makeExpandedContent();
 }
 
 void NimboBarController::expandIfPointerStillInHotZone()

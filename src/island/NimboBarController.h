@@ -64,7 +64,8 @@ public:
 
     // Starts the island over `state` (held weakly), its views made in `engine`; the
     // expanded view from `expandedBuilder`, or the library's NimboBarExpandedMenu
-    // without one. Nothing while started: the first start's arguments stay in use.
+    // without one, made when the pointer first comes to expand the island (or at the
+    // first expansion). Nothing while started: the first start's arguments stay in use.
     void start(NimboBarState& state, QQmlEngine& engine, Builder expandedBuilder = {});
     // Stops sampling, drops every pending step and the state, and closes the panel.
     // A later start starts afresh.

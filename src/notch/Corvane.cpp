@@ -23,9 +23,9 @@ constexpr auto kClose = 400ms;
 
 Corvane::Corvane(Services services, CorvaneHoverBehavior hoverBehavior, CorvaneStyle style, const Builder& expanded,
                  const Builder& compactLeading, const Builder& compactTrailing, QObject* parent)
-    : QObject(parent), m_services(std::move(services)), m_hoverBehavior(hoverBehavior), m_style(style)
+    : QObject(parent), m_services(std::move(services)), m_hoverBehavior(hoverBehavior), m_style(style),
+      m_expandedBuilder(expanded)
 {
-    m_expanded = adopt(expanded ? expanded() : nullptr);
     m_leading = adopt(compactLeading ? compactLeading() : nullptr);
     m_trailing = adopt(compactTrailing ? compactTrailing() : nullptr);
     connect(&m_services.screens, &ScreenLayout::changed, this, &Corvane::screensChanged);
@@ -44,6 +44,16 @@ Corvane::~Corvane()
     if (m_closePanel)
         m_services.scheduler.cancel(m_closePanel);
     deinitializeWindow();
+}
+
+QQuickItem* Corvane::makeExpandedContent()
+{
+    if (m_expanded)
+        return m_expanded;
+    const Builder build = std::exchange(m_expandedBuilder, {});
+    m_expanded = adopt(build ? build() : nullptr);
+    emit expandedContentChanged();
+    return m_expanded;
 }
 
 QQuickItem* Corvane::adopt(QQuickItem* item)
@@ -99,6 +109,8 @@ void Corvane::expandOn(const ScreenFrame& screen, bool skipHide, Completion done
             done();
         return;
     }
+    // Made before the panel and the transition, so both find it in place.
+    makeExpandedContent();
     showOn(CorvaneState::Expanded, screen, skipHide, std::move(done));
 }
 

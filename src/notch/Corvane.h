@@ -28,10 +28,15 @@ class ScreenLayout;
 // on fixed springs and pauses: `stateAnimation` is the spring of the last state
 // change, set before the state itself, for the views to animate on.
 //
-// The content is made once, by three builders called at construction (expanded,
-// compact leading, compact trailing); the items belong to the controller and are put
-// into every new panel by its views. Without compact content both sides are disabled,
-// so that every compact request hides the notch.
+// The content is made once by three builders (expanded, compact leading, compact
+// trailing); the items belong to the controller and are put into every new panel by
+// its views. The compact sides are made at construction. The expanded content is
+// made only when it is first needed, at the first request to expand (or earlier by
+// makeExpandedContent, for a caller that sees an expansion coming): until then a
+// notch that only rests compact holds none of it, and the views place it when it
+// arrives (expandedContentChanged). No geometry reads its size before it expands.
+// Without compact content both sides are disabled, so that every compact request
+// hides the notch.
 //
 // Every wait runs on the scheduler; nothing here blocks.
 class Corvane final : public QObject, public CorvaneControllable {
@@ -43,7 +48,8 @@ class Corvane final : public QObject, public CorvaneControllable {
     Q_PROPERTY(CorvaneStyle style READ style CONSTANT)
     Q_PROPERTY(CorvaneHoverBehavior hoverBehavior READ hoverBehavior CONSTANT)
     Q_PROPERTY(int namespaceId READ namespaceId WRITE setNamespaceId NOTIFY namespaceIdChanged)
-    Q_PROPERTY(QQuickItem* expandedContent READ expandedContent CONSTANT)
+    // Null until it is first needed.
+    Q_PROPERTY(QQuickItem* expandedContent READ expandedContent NOTIFY expandedContentChanged)
     Q_PROPERTY(QQuickItem* compactLeadingContent READ compactLeadingContent CONSTANT)
     Q_PROPERTY(QQuickItem* compactTrailingContent READ compactTrailingContent CONSTANT)
     Q_PROPERTY(bool disableCompactLeading READ disableCompactLeading WRITE setDisableCompactLeading NOTIFY
@@ -108,7 +114,11 @@ public:
     CorvaneHoverBehavior hoverBehavior() const { return m_hoverBehavior; }
     int namespaceId() const { return m_namespaceId; }
     void setNamespaceId(int id);
+    // The expanded content once made; null before.
     QQuickItem* expandedContent() const { return m_expanded; }
+    // Makes the expanded content now, unless it exists: an empty item where there is no
+    // builder or the builder gives none. The first expansion calls it itself.
+    QQuickItem* makeExpandedContent();
     QQuickItem* compactLeadingContent() const { return m_leading; }
     QQuickItem* compactTrailingContent() const { return m_trailing; }
     bool disableCompactLeading() const { return m_disableLeading; }
@@ -130,6 +140,7 @@ public:
 signals:
     void stateChanged();
     void stateAnimationChanged();
+    void expandedContentChanged();
     void namespaceIdChanged();
     void disableCompactLeadingChanged();
     void disableCompactTrailingChanged();
@@ -158,6 +169,8 @@ private:
     Services m_services;
     const CorvaneHoverBehavior m_hoverBehavior;
     const CorvaneStyle m_style;
+    // Dropped once it has made the expanded content.
+    Builder m_expandedBuilder;
     QPointer<QQuickItem> m_expanded;
     QPointer<QQuickItem> m_leading;
     QPointer<QQuickItem> m_trailing;

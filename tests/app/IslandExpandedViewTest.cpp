@@ -255,8 +255,14 @@ TEST(IslandExpandedView, TheControllerMakesTheViewOnceOverTwoShowings)
     };
     showing();
     showing();
+    EXPECT_EQ(made, 0) << "nothing made before the island first expands";
+    // The pointer in the hot zone at the top centre (bottom-left origin) expands it.
+    pointer.at = QPointF(960, 1060);
+    scheduler.advance(1s);
+    ASSERT_TRUE(controller.isExpanded());
     EXPECT_EQ(made, 1);
     QQuickItem* view = controller.notch()->expandedContent();
+    ASSERT_TRUE(view);
     ASSERT_EQ(view->objectName(), "islandExpandedView");
     EXPECT_EQ(view->property("islandState").value<NimboBarState*>(), &state);
     auto* model = view->findChild<NimboBarIslandExpandedViewModel*>();

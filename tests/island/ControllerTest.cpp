@@ -127,11 +127,42 @@ TEST_F(IslandController, StartsCompactWithTheCapsuleInTheNotchAndTheShellOfTheSe
     EXPECT_TRUE(notch.disableCompactTrailing());
     EXPECT_EQ(state.islandWidth(), 450);
     EXPECT_EQ(state.compactSideWidth(), 75);
-    // The resting capsule over the state, and the library's own panel without a host's.
+    // The resting capsule over the state; no expanded panel until the pointer comes for it.
     EXPECT_EQ(notch.compactLeadingContent()->property("islandState").value<NimboBarState*>(), &state);
-    EXPECT_EQ(notch.expandedContent()->property("islandState").value<NimboBarState*>(), &state);
-    EXPECT_TRUE(QString::fromLatin1(notch.expandedContent()->metaObject()->className()).startsWith("NimboBarExpandedMenu"));
+    EXPECT_EQ(notch.expandedContent(), nullptr);
     EXPECT_EQ(sounds, 0) << "the first showing is silent";
+    EXPECT_TRUE(log.lines.isEmpty()) << qPrintable(log.lines.join('\n'));
+}
+
+TEST_F(IslandController, MakesTheExpandedPanelWhenThePointerFirstComesToExpandIt)
+{
+    WarningLog log;
+    pointer.at = kAway;
+    start();
+    Corvane& notch = *controller->notch();
+    scheduler.advance(1s);
+    EXPECT_EQ(notch.expandedContent(), nullptr) << "nothing made while the pointer stays away";
+
+    // The sample that arms the expansion makes it, within the hover delay.
+    pointer.at = kHot;
+    scheduler.advance(NimboBarController::kSamplePeriod);
+    ASSERT_TRUE(controller->isExpandHoverActive());
+    ASSERT_FALSE(controller->isExpanded());
+    QQuickItem* panel = notch.expandedContent();
+    ASSERT_NE(panel, nullptr);
+    // The library's own panel without a host's, over the state.
+    EXPECT_EQ(panel->property("islandState").value<NimboBarState*>(), &state);
+    EXPECT_TRUE(QString::fromLatin1(panel->metaObject()->className()).startsWith("NimboBarExpandedMenu"));
+
+    // Expanded, compacted, approached and expanded again: the one panel.
+    ASSERT_GE(msUntilExpanded(true), 0);
+    EXPECT_EQ(notchState(), CorvaneState::Expanded);
+    pointer.at = kAway;
+    ASSERT_GE(msUntilExpanded(false), 0);
+    scheduler.advance(1s);
+    pointer.at = kHot;
+    ASSERT_GE(msUntilExpanded(true), 0);
+    EXPECT_EQ(notch.expandedContent(), panel);
     EXPECT_TRUE(log.lines.isEmpty()) << qPrintable(log.lines.join('\n'));
 }
 
@@ -293,6 +324,7 @@ TEST_F(IslandController, ASecondStartIsIgnoredAndAStopClosesThePanel)
         return new QQuickItem;
     });
     EXPECT_EQ(controller->notch(), notch);
+    notch->makeExpandedContent();
     EXPECT_FALSE(built);
     EXPECT_FALSE(other.onIslandCompact);
 
@@ -311,6 +343,7 @@ TEST_F(IslandController, ASecondStartIsIgnoredAndAStopClosesThePanel)
         built = true;
         return new QQuickItem;
     });
+    controller->notch()->makeExpandedContent();
     EXPECT_TRUE(built);
     EXPECT_TRUE(other.onIslandCompact);
 }

@@ -93,12 +93,14 @@ TEST_F(InfoPresenter, ConstructionSetsTheFlagAndTheCompactSides)
         EXPECT_EQ(controller()->disableCompactTrailing(), c.trailingDisabled);
         EXPECT_FALSE(presenter.textColor());
         EXPECT_FALSE(presenter.description());
-        // Hidden, without a window, its three views built on it.
+        // Hidden, without a window, its compact views built on it; the expanded one
+        // when it is first needed.
         EXPECT_EQ(controller()->state(), CorvaneState::Hidden);
         EXPECT_FALSE(controller()->hasPanel());
         EXPECT_TRUE(host.opened.isEmpty());
+        EXPECT_EQ(controller()->expandedContent(), nullptr);
         const std::pair<QQuickItem*, const char*> views[] = {
-            {controller()->expandedContent(), "CorvaneInfoInfoView.qml"},
+            {controller()->makeExpandedContent(), "CorvaneInfoInfoView.qml"},
             {controller()->compactLeadingContent(), "CorvaneInfoCompactLeadingView.qml"},
             {controller()->compactTrailingContent(), "CorvaneInfoCompactTrailingView.qml"}};
         for (const auto& [view, file] : views) {

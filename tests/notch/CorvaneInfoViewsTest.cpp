@@ -184,9 +184,9 @@ TEST_F(InfoViews, TheRingIsWiderExpandedThanOnACompactSide)
     CorvaneInfo& info = make({CorvaneInfoLabel::progress(&progress), QStringLiteral("Title"), std::nullopt, std::nullopt,
                               CorvaneInfoLabel::progress(&progress)});
     ASSERT_TRUE(showCompactInPanel(info));
-    const Corvane* controller = info.internalCorvane();
+    Corvane* controller = info.internalCorvane();
     const std::pair<QQuickItem*, qreal> rings[] = {
-        {controller->expandedContent(), 4}, {controller->compactLeadingContent(), 3}, {controller->compactTrailingContent(), 3}};
+        {controller->makeExpandedContent(), 4}, {controller->compactLeadingContent(), 3}, {controller->compactTrailingContent(), 3}};
     for (const auto& [content, thickness] : rings) {
         QQuickItem* ring = find(content, "progressRing");
         ASSERT_TRUE(ring);
@@ -370,6 +370,8 @@ Item {
     QQuickItem* icon = find(root, "icon");
     QQuickItem* leading = find(root, "leading");
     CorvaneInfoIconMatch& match = *pairing.iconMatch();
+    // Its own views first (they set their members as they are made), then these.
+    controller->makeExpandedContent();
     match.setItem(CorvaneInfoIconMatch::Icon, icon);
     match.setItem(CorvaneInfoIconMatch::CompactLeading, leading);
     pairing.expandInPlace(kLaptopScreen);
@@ -417,14 +419,16 @@ TEST_F(InfoViews, AnInPlaceChangeCarriesTheIconAcross)
         const Corvane* controller = info.internalCorvane();
         ASSERT_NE(controller->namespaceId(), 0);
         QQuickItem* compact = find(controller->compactLeadingContent(), "compactLabel");
-        QQuickItem* icon = find(controller->expandedContent(), "infoIcon");
-        ASSERT_TRUE(compact && icon);
+        ASSERT_TRUE(compact);
         ASSERT_TRUE(compact->isVisible());
         const QRectF compactAt = sceneRect(compact);
 
+        // The first expansion makes the icon, into the panel that shows the label.
         info.expandInPlace(kLaptopScreen);
         scheduler.runDue();
         ASSERT_EQ(controller->state(), CorvaneState::Expanded);
+        QQuickItem* icon = find(controller->expandedContent(), "infoIcon");
+        ASSERT_TRUE(icon);
         ASSERT_TRUE(icon->isVisible());
         const QRectF ownPlace = icon->parentItem()->mapRectToScene(QRectF(icon->position(), icon->size()));
         if (separateLeading) {

@@ -222,17 +222,34 @@ TEST_F(Controller, TransitionTable)
 TEST_F(Controller, MakesItsContentOnceAndNoPanelUntilAsked)
 {
     Corvane& c = make();
-    EXPECT_EQ(built, QStringList({"expanded", "leading", "trailing"}));
-    EXPECT_EQ(c.expandedContent()->objectName(), "expanded");
+    // The compact sides at once, the expanded content when it is first needed.
+    EXPECT_EQ(built, QStringList({"leading", "trailing"}));
+    EXPECT_EQ(c.expandedContent(), nullptr);
     EXPECT_EQ(c.compactTrailingContent()->parent(), &c);
     EXPECT_FALSE(c.disableCompactLeading());
     EXPECT_EQ(c.state(), CorvaneState::Hidden);
     EXPECT_TRUE(host.opened.isEmpty());
+    int announced = 0;
+    QObject::connect(&c, &Corvane::expandedContentChanged, [&] { ++announced; });
 
     c.compactInPlace(kScreenA);
+    scheduler.advance(1s);
+    EXPECT_EQ(built.size(), 2) << "a compact notch needs no expanded content";
+    c.expandInPlace(kScreenA);
+    ASSERT_NE(c.expandedContent(), nullptr) << "made with the request, before its transition";
+    EXPECT_EQ(c.expandedContent()->objectName(), "expanded");
+    EXPECT_EQ(c.expandedContent()->parent(), &c);
+    EXPECT_FALSE(c.expandedContent()->isVisible()) << "shown only by a panel's views";
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(c.state(), CorvaneState::Compact);
+    scheduler.advance(1s);
+    c.compactInPlace(kScreenA);
+    scheduler.advance(1s);
     c.expandInPlace(kScreenA);
     scheduler.advance(1s);
     EXPECT_EQ(built.size(), 3) << "panels show the one content";
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(c.makeExpandedContent(), c.expandedContent());
 
     // The panel: half the screen, centred, its top at the top; the notch of a desktop
     // screen is 300 wide and as high as its top panel.
@@ -252,7 +269,7 @@ TEST_F(Controller, MakesItsContentOnceAndNoPanelUntilAsked)
 TEST_F(Controller, WithoutCompactContentEveryCompactHides)
 {
     Corvane& c = make(CorvaneStyle::notch(15, 20), CorvaneHoverBehavior(), false);
-    EXPECT_EQ(built, QStringList({"expanded"}));
+    EXPECT_TRUE(built.isEmpty());
     ASSERT_NE(c.compactLeadingContent(), nullptr);
     EXPECT_TRUE(c.disableCompactLeading());
     EXPECT_TRUE(c.disableCompactTrailing());

@@ -10,6 +10,7 @@
 #include "platform/FakeScreenLayout.h"
 #include "platform/FakeWindowShape.h"
 #include "platform/FakeWindowStacking.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,8 +34,9 @@ TEST(CorvaneWindowHost, ShowsTheControllersContentInAPanelAndKeepsItAfterTheClos
     Corvane notch({host, scheduler, screens}, CorvaneHoverBehavior::keepVisible(), CorvaneStyle::notch(15, 20),
                   [] { return new QQuickItem; }, [] { return new QQuickItem; }, [] { return new QQuickItem; });
 
-    EXPECT_FALSE(notch.expandedContent()->isVisible()) << "shown only in a panel";
-    notch.expandInPlace(screens.list.first());
+    EXPECT_FALSE(notch.compactLeadingContent()->isVisible()) << "shown only in a panel";
+    EXPECT_EQ(notch.expandedContent(), nullptr) << "made when first needed";
+    notch.compactInPlace(screens.list.first());
     scheduler.advance(1s);
     QPointer<CorvanePanel> panel = host.panel();
     const int namespaceId = notch.namespaceId();
@@ -45,10 +47,19 @@ TEST(CorvaneWindowHost, ShowsTheControllersContentInAPanelAndKeepsItAfterTheClos
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(stacking.kept.contains(panel.data()));
     EXPECT_EQ(host.screenName(), QStringLiteral("A"));
+    EXPECT_TRUE(notch.compactLeadingContent()->isVisible());
+    EXPECT_EQ(notch.expandedContent(), nullptr) << "resting compact makes no expanded content";
+
+    // The first expansion makes it, into the panel already open.
+    notch.expandInPlace(screens.list.first());
+    scheduler.advance(1s);
     QQuickItem* expanded = notch.expandedContent();
+    ASSERT_TRUE(expanded);
+    EXPECT_EQ(host.panel(), panel.data()) << "expanded in place";
     EXPECT_EQ(expanded->window(), panel.data());
     EXPECT_TRUE(expanded->isVisible());
-    EXPECT_FALSE(notch.compactLeadingContent()->isVisible());
+    EXPECT_TRUE(waitForEvents([&] { return !notch.compactLeadingContent()->isVisible(); }))
+        << "the compact side leaves";
 
     screens.list.first().name = QStringLiteral("gone");
     EXPECT_EQ(host.screenName(), std::nullopt) << "its screen went";
@@ -69,6 +80,7 @@ TEST(CorvaneWindowHost, ShowsTheControllersContentInAPanelAndKeepsItAfterTheClos
     ASSERT_TRUE(host.panel());
     EXPECT_EQ(notch.compactLeadingContent()->window(), host.panel());
     EXPECT_TRUE(notch.compactLeadingContent()->isVisible());
+    EXPECT_EQ(expanded->window(), host.panel());
     EXPECT_FALSE(expanded->isVisible()) << "its slot does not show it";
     EXPECT_EQ(notch.namespaceId(), namespaceId) << "a later root view keeps the namespace";
 }

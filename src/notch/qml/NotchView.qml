@@ -273,6 +273,8 @@ Item {
                 view.arrange()
         }
     }
+    // The expanded content is made at the first expansion, maybe while this panel shows.
+    onExpandedContentChanged: place(expandedContent, expandedHolder)
     Component.onCompleted: arrange()
     Component.onDestruction: release()
 }

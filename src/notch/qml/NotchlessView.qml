@@ -97,6 +97,8 @@ Item {
         if (holders.indexOf(item.parent) >= 0)
             item.parent = null
     }
+    // The expanded content is made at the first expansion, maybe while this panel shows.
+    onExpandedContentChanged: place(expandedContent, expandedHolder)
     Component.onCompleted: place(expandedContent, expandedHolder)
     Component.onDestruction: release(expandedContent, [expandedHolder])
 }

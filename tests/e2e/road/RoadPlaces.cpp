@@ -437,10 +437,6 @@ void notchIsland(RoadWalker& road)
         if (pause && pause->isVisible())
             road.fail(QStringLiteral("with the daemon alone the resting island shows the pause mark"));
     }
-    if (!notch->expandedContent() || notch->expandedContent()->objectName() != QLatin1String("islandExpandedView")) {
-        road.fail(QStringLiteral("the island does not show the application's expanded island"));
-        return;
-    }
     RoadInput hands;
     RoadIsland islandHands(road.scene(), hands);
     const auto expand = [&] {
@@ -451,6 +447,11 @@ void notchIsland(RoadWalker& road)
     };
     if (!expand())
         return;
+    // Made when the island first expands.
+    if (!notch->expandedContent() || notch->expandedContent()->objectName() != QLatin1String("islandExpandedView")) {
+        road.fail(QStringLiteral("the island does not show the application's expanded island"));
+        return;
+    }
     const auto click = [&](const QString& name) {
         const QString fault = islandHands.click(name);
         if (!fault.isEmpty())

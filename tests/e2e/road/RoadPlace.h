@@ -24,4 +24,7 @@ struct RoadPlace {
     // The route goes on inside what its clicks open (a sheet, then a page of it):
     // each click leaves it open.
     bool routeInsideSheet = false;
+    // Why the place's content is not ready for its controls yet, empty once it is (null
+    // for a place always ready): the sweep waits for it before it looks for each control.
+    std::function<QString(RoadWalker&)> notReady = nullptr;
 };

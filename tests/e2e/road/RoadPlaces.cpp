@@ -133,6 +133,23 @@ void everyMode(RoadWalker& road)
     }
 }
 
+// Why the studio's controls that need the keyboard (the write bar, the light preview)
+// cannot be judged yet: once it has the keyboard it shows them enabled for a moment,
+// until it has read the keyboard and started what it writes by itself (the default
+// animations), which then holds them disabled. Empty once it has read the keyboard.
+QString studioKeyboardUnsettled(RoadWalker& road)
+{
+    QObject* studio = road.scene().window().property("studio").value<QObject*>();
+    if (!studio)
+        return QStringLiteral("the window has no studio");
+    const QString line = QStringLiteral(" (its status line: %1)").arg(studio->property("syncStatusMessage").toString());
+    if (!studio->property("isLinkConnected").toBool())
+        return QStringLiteral("the studio does not have the keyboard") + line;
+    if (!studio->property("oledAutoSyncDoneForConnection").toBool())
+        return QStringLiteral("the studio has not read the keyboard's pictures") + line;
+    return {};
+}
+
 // The first generation's studio (a developer setting; no control leads there):
 // its own light-bar and lever inspectors, and its part transitions.
 void firstGeneration(RoadWalker& road)
@@ -150,6 +167,7 @@ void firstGeneration(RoadWalker& road)
                                 QStringLiteral("studioInspectorPane"),
                                 {QStringLiteral("partTabBar")},
                                 {}};
+            inspector.notReady = studioKeyboardUnsettled;
             road.go(inspector);
             road.sweep(inspector);
         }
@@ -738,12 +756,14 @@ void restingIslandPage(RoadWalker& road)
 
 RoadPlace inspectorOf(const char* part)
 {
-    return {QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
-            viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}),
-            QStringLiteral("studioInspectorPane"),
-            // The part tabs lead to the other inspectors, each a place of its own.
-            {QStringLiteral("partTabBar")},
-            {}};
+    RoadPlace place{QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
+                    viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}),
+                    QStringLiteral("studioInspectorPane"),
+                    // The part tabs lead to the other inspectors, each a place of its own.
+                    {QStringLiteral("partTabBar")},
+                    {}};
+    place.notReady = studioKeyboardUnsettled;
+    return place;
 }
 
 }  // namespace
@@ -856,11 +876,13 @@ QList<RoadPlace> all()
 QList<RoadPlace> standaloneStudio()
 {
     const auto inspector = [](const char* part) {
-        return RoadPlace{QStringLiteral("standalone studio: %1 inspector").arg(QLatin1String(part)),
-                         {QStringLiteral("partTab_") + QLatin1String(part)},
-                         QStringLiteral("studioInspectorPane"),
-                         {QStringLiteral("partTabBar")},
-                         {}};
+        RoadPlace place{QStringLiteral("standalone studio: %1 inspector").arg(QLatin1String(part)),
+                        {QStringLiteral("partTab_") + QLatin1String(part)},
+                        QStringLiteral("studioInspectorPane"),
+                        {QStringLiteral("partTabBar")},
+                        {}};
+        place.notReady = studioKeyboardUnsettled;
+        return place;
     };
     return {
         // The first run's onboarding lies over the studio too: Skip ends it.

@@ -26,6 +26,8 @@ constexpr int kControlsPerPopup = 40;
 constexpr int kPopupDepth = 2;
 // A click on a control that moves on before each press arrives is tried this often.
 constexpr int kAimsPerClick = 3;
+// How long a place's content may take to be ready (a keyboard handed over under load).
+constexpr auto kContentReady = 30s;
 
 bool isOpen(const QPointer<QObject>& popup) { return popup && popup->property("visible").toBool(); }
 
@@ -191,6 +193,18 @@ void RoadWalker::sweep(const RoadPlace& place)
     QPointer<QQuickItem> scope = scopeNow();
     QSet<QString> visited;
     for (int tried = 0; tried < kControlsPerPlace; ++tried) {
+        if (place.notReady) {
+            const QString why = place.notReady(*this);
+            if (!why.isEmpty()) {
+                if (!RoadScene::waitFor([&] { return place.notReady(*this).isEmpty(); }, kContentReady)) {
+                    fail(QStringLiteral("its content is not ready after %1 s: %2")
+                             .arg(std::chrono::seconds(kContentReady).count())
+                             .arg(place.notReady(*this)));
+                    return;
+                }
+                note(QStringLiteral("  waited for the content to be ready: ") + why);
+            }
+        }
         if (!scope || scope != scopeNow()) {
             // A control led elsewhere: back to the place for the rest.
             if (!go(place) || !(scope = scopeNow())) {

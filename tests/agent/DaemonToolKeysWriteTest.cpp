@@ -65,6 +65,16 @@ protected:
         return frames;
     }
     std::optional<KeyboardToolKeyRecord> record() const { return KeyboardToolKeyRecord::load(*application); }
+    // The next case of a table: no daemon, nothing stored, a keyboard without faults that has received nothing.
+    void startOver()
+    {
+        agent.reset();
+        for (const QString& key : application->keys())
+            application->remove(key);
+        keyboard.clearFaults();
+        keyboard.clearReceived();
+        log.clear();
+    }
 };
 
 TEST_F(DaemonToolKeysWriteTest, AKeyboardTheRecordDoesNotNameAsWrittenGetsTheConfiguredKeysOnce)
@@ -90,10 +100,7 @@ TEST_F(DaemonToolKeysWriteTest, AKeyboardTheRecordDoesNotNameAsWrittenGetsTheCon
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        agent.reset();
-        for (const QString& key : application->keys())
-            application->remove(key);
-        keyboard.clearReceived();
+        startOver();
         c.before();
         startDaemon();
         if (c.expected.isEmpty()) {
@@ -171,12 +178,7 @@ TEST_F(DaemonToolKeysWriteTest, AWriteCutOffByAHandOverStaysToBeWrittenAndOneCut
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        agent.reset();
-        for (const QString& key : application->keys())
-            application->remove(key);
-        keyboard.clearFaults();
-        keyboard.clearReceived();
-        log.clear();
+        startOver();
         c.fault();
         QivletAgent::Services services;
         services.link = std::make_unique<BleAgentKeyboardLink>(transport, scheduler);

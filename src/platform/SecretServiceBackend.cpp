@@ -22,6 +22,9 @@ const QString collectionInterface = QStringLiteral("org.freedesktop.Secret.Colle
 const QString noPrompt = QStringLiteral("/");
 const QString itemSchema = QStringLiteral("org.qt.keychain");
 
+// Whether a returned path names an object: "/" stands for none (no prompt, nothing made).
+bool namesObject(const QString& path) { return !path.isEmpty() && path != noPrompt; }
+
 // A secret as the service hands it over: (session, parameters, value, content type).
 struct SecretServiceTransfer {
     QDBusObjectPath session;
@@ -144,7 +147,7 @@ void SecretServiceBackend::search(const QString& key, std::function<void(bool ok
 
 void SecretServiceBackend::prompted(const QString& path, std::function<void(bool completed, const QVariant& result)> then)
 {
-    if (path.isEmpty() || path == noPrompt) {
+    if (!namesObject(path)) {
         then(true, {});
         return;
     }
@@ -160,7 +163,7 @@ void SecretServiceBackend::unlock(const Paths& objects, std::function<void(bool 
             return then(false, {});
         const Paths unlocked = argumentAt<Paths>(reply, 0);
         const QString prompt = argumentAt<QDBusObjectPath>(reply, 1).path();
-        if (prompt.isEmpty() || prompt == noPrompt)
+        if (!namesObject(prompt))
             return then(true, unlocked);
         prompted(prompt, [unlocked, then = std::move(then)](bool completed, const QVariant& result) {
             if (!completed)
@@ -178,7 +181,7 @@ void SecretServiceBackend::defaultCollection(std::function<void(bool ok, QString
         if (reply.type() != QDBusMessage::ReplyMessage)
             return then(false, {});
         const QString path = argumentAt<QDBusObjectPath>(reply, 0).path();
-        if (!path.isEmpty() && path != noPrompt)
+        if (namesObject(path))
             return then(true, path);
         // No default keyring yet: the service makes one (asking the user for its password).
         QDBusMessage create = method(servicePath, serviceInterface, QStringLiteral("CreateCollection"));
@@ -188,12 +191,12 @@ void SecretServiceBackend::defaultCollection(std::function<void(bool ok, QString
             if (made.type() != QDBusMessage::ReplyMessage)
                 return then(false, {});
             const QString collection = argumentAt<QDBusObjectPath>(made, 0).path();
-            if (!collection.isEmpty() && collection != noPrompt)
+            if (namesObject(collection))
                 return then(true, collection);
             prompted(argumentAt<QDBusObjectPath>(made, 1).path(),
                      [then = std::move(then)](bool completed, const QVariant& result) {
                          const QString created = qdbus_cast<QDBusObjectPath>(result).path();
-                         then(completed && !created.isEmpty() && created != noPrompt, created);
+                         then(completed && namesObject(created), created);
                      });
         });
     });
@@ -260,7 +263,7 @@ void SecretServiceBackend::write(const QString& key, const QString& value, Write
                     if (reply.type() != QDBusMessage::ReplyMessage)
                         return done(Outcome::Failed);
                     const QString item = argumentAt<QDBusObjectPath>(reply, 0).path();
-                    if (!item.isEmpty() && item != noPrompt)
+                    if (namesObject(item))
                         return done(Outcome::Done);
                     prompted(argumentAt<QDBusObjectPath>(reply, 1).path(),
                              [done = std::move(done)](bool completed, const QVariant&) {

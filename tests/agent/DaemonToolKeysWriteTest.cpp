@@ -38,13 +38,18 @@ protected:
 
     void startDaemon()
     {
+        makeDaemon();
+        settle();
+    }
+    // The daemon, its write left to run.
+    void makeDaemon()
+    {
         QivletAgent::Services services;
         services.link = std::make_unique<BleAgentKeyboardLink>(transport, scheduler);
         services.scheduler = &scheduler;
         services.applicationDefaults = application.get();
         agent = std::make_unique<QivletAgent>(home.file(QStringLiteral("agent.sock")), std::move(services));
         agent->onLog = [this](const QString& message) { log << message; };
-        settle();
     }
     // Until the write (each frame 50 ms after the one before) has ended.
     void settle()
@@ -180,12 +185,7 @@ TEST_F(DaemonToolKeysWriteTest, AWriteCutOffByAHandOverStaysToBeWrittenAndOneCut
         SCOPED_TRACE(c.name);
         startOver();
         c.fault();
-        QivletAgent::Services services;
-        services.link = std::make_unique<BleAgentKeyboardLink>(transport, scheduler);
-        services.scheduler = &scheduler;
-        services.applicationDefaults = application.get();
-        agent = std::make_unique<QivletAgent>(home.file(QStringLiteral("agent.sock")), std::move(services));
-        agent->onLog = [this](const QString& message) { log << message; };
+        makeDaemon();
         // Until the frame is sent (well within its reply's time-out).
         const auto reached = [&] {
             const QList<QByteArray> frames = keyFrames();

@@ -150,6 +150,15 @@ QString studioKeyboardUnsettled(RoadWalker& road)
     return {};
 }
 
+// A studio inspector's place, reached by `route`: its sweep waits for the studio to have read
+// the keyboard; the part tabs lead to the other inspectors, each a place of its own.
+RoadPlace studioInspector(const QString& name, QStringList route)
+{
+    RoadPlace place{name, std::move(route), QStringLiteral("studioInspectorPane"), {QStringLiteral("partTabBar")}, {}};
+    place.notReady = studioKeyboardUnsettled;
+    return place;
+}
+
 // The first generation's studio (a developer setting; no control leads there):
 // its own light-bar and lever inspectors, and its part transitions.
 void firstGeneration(RoadWalker& road)
@@ -162,12 +171,8 @@ void firstGeneration(RoadWalker& road)
     } else {
         everyPartTransition(road);
         for (const char* part : {"lightBar", "toggleSwitch"}) {
-            RoadPlace inspector{QStringLiteral("first generation: %1").arg(QLatin1String(part)),
-                                viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}),
-                                QStringLiteral("studioInspectorPane"),
-                                {QStringLiteral("partTabBar")},
-                                {}};
-            inspector.notReady = studioKeyboardUnsettled;
+            const RoadPlace inspector = studioInspector(QStringLiteral("first generation: %1").arg(QLatin1String(part)),
+                                                        viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}));
             road.go(inspector);
             road.sweep(inspector);
         }
@@ -756,14 +761,8 @@ void restingIslandPage(RoadWalker& road)
 
 RoadPlace inspectorOf(const char* part)
 {
-    RoadPlace place{QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
-                    viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}),
-                    QStringLiteral("studioInspectorPane"),
-                    // The part tabs lead to the other inspectors, each a place of its own.
-                    {QStringLiteral("partTabBar")},
-                    {}};
-    place.notReady = studioKeyboardUnsettled;
-    return place;
+    return studioInspector(QStringLiteral("hardware studio: %1 inspector").arg(QLatin1String(part)),
+                           viaTab("hardware", {QStringLiteral("partTab_") + QLatin1String(part)}));
 }
 
 }  // namespace
@@ -876,13 +875,8 @@ QList<RoadPlace> all()
 QList<RoadPlace> standaloneStudio()
 {
     const auto inspector = [](const char* part) {
-        RoadPlace place{QStringLiteral("standalone studio: %1 inspector").arg(QLatin1String(part)),
-                        {QStringLiteral("partTab_") + QLatin1String(part)},
-                        QStringLiteral("studioInspectorPane"),
-                        {QStringLiteral("partTabBar")},
-                        {}};
-        place.notReady = studioKeyboardUnsettled;
-        return place;
+        return studioInspector(QStringLiteral("standalone studio: %1 inspector").arg(QLatin1String(part)),
+                               {QStringLiteral("partTab_") + QLatin1String(part)});
     };
     return {
         // The first run's onboarding lies over the studio too: Skip ends it.

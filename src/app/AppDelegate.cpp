@@ -68,17 +68,21 @@ void AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::continueLaunch()
 {
     emit launchStep(QStringLiteral("signatureCheck"));
-    checkSignature();
 
-    // What the first frame does not need waits for it.
+    // What the first frame does not need waits for it: the signature's hash too, which reads
+    // the whole program file beside the start.
     QPointer<AppDelegate> self(this);
-    if (m_services.afterFirstFrame)
+    if (m_services.afterFirstFrame) {
         m_services.afterFirstFrame([self] {
-            if (self)
-                self->finishLaunch();
+            if (!self)
+                return;
+            self->checkSignature();
+            self->finishLaunch();
         });
-    else
+    } else {
+        checkSignature();
         finishLaunch();
+    }
 }
 
 void AppDelegate::checkSignature()

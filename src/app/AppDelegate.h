@@ -49,8 +49,8 @@ public:
         StudioTextCleanup* textCleanup = nullptr;
         // The task bar entry and the login item, applied from the stored options after the speech permissions.
         QivletIslandAppSettings* islandAppSettings = nullptr;
-        // Runs the launch steps after the signature check once the main window has drawn its
-        // first frame; without it they follow at once.
+        // Runs the signature's reading and the launch steps after it once the main window has
+        // drawn its first frame; without it they follow at once.
         std::function<void(std::function<void()> steps)> afterFirstFrame = nullptr;
     };
 

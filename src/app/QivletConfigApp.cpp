@@ -47,6 +47,7 @@
 #include "platform/X11TaskbarPresence.h"
 #include "platform/XdgAutostartLoginItem.h"
 #include "plugins/PluginRuntime.h"
+#include "studio/QivletStudioPresentation.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioUnwrittenCount.h"
 #include "ui/QivletSymbolTable.h"
@@ -62,6 +63,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -84,6 +86,13 @@ void runInBackground(std::function<QString()> work, std::function<void(QString)>
     QObject* receiver = QCoreApplication::instance();
     auto future = QtConcurrent::run(std::move(work));
     future.then(receiver, [done = std::move(done)](QString result) { done(std::move(result)); });
+}
+
+// The main window's file: the application's window, or the studio's own standing alone.
+QUrl mainWindowFile(bool embedded)
+{
+    return QUrl(embedded ? QStringLiteral("qrc:/qt/qml/QivletConfig/Main.qml")
+                         : QStringLiteral("qrc:/qt/qml/QivletConfig/StandaloneStudioWindow.qml"));
 }
 
 }  // namespace
@@ -121,6 +130,14 @@ QivletConfigApp::QivletConfigApp()
     AgentManager::sharedFirstProbe = [this](std::function<void()> probe) { afterFirstFrame(std::move(probe)); };
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    // The engine's loader reads the main window's file and the types it uses in its own
+    // thread while the services below are made; the window is created once it is read.
+    m_mainWindowFile = std::make_unique<QQmlComponent>(
+        m_engine.get(), mainWindowFile(studioPresentationFromEnvironment() == QivletStudioPresentation::embeddedClient),
+        QQmlComponent::Asynchronous);
+    // The icon font joins the font database before any window draws: a font added while
+    // the windows' render threads draw text makes Qt drop the glyphs they draw with.
+    QivletSymbolTable::fontFamily();
     m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared(),
                                                   &AppDelegate::findStudioMainWindow);
     AppDelegate::Services delegateServices{
@@ -186,6 +203,7 @@ QivletConfigApp::~QivletConfigApp()
     NimboBarController::shared().stop();
     m_menuBarItem.reset();
     m_voicePanels.reset();
+    m_mainWindowFile.reset();
     m_engine.reset();
     m_studio.reset();
     m_accountSummary.reset();
@@ -221,10 +239,6 @@ int QivletConfigApp::run(int argc, char* argv[], const std::function<void(Qivlet
     // Our files from the places of earlier builds, before anything reads them.
     for (const QString& line : PathsMigration::run())
         qCInfo(lcFiles).noquote() << line;
-
-    // The icon font joins the font database before any window draws: a font added while
-    // the windows' render threads draw text makes Qt drop the glyphs they draw with.
-    QivletSymbolTable::fontFamily();
 
     QivletConfigApp app;
     app.start();
@@ -273,6 +287,12 @@ void QivletConfigApp::showMainWindow()
                 studio->writeShippedKeysBorrowingTheKeyboard();
         });
     }
+    // Once its file is read (from the start, see the constructor).
+    if (!m_mainWindow && m_mainWindowFile && m_mainWindowFile->isLoading()) {
+        connect(m_mainWindowFile.get(), &QQmlComponent::statusChanged, this, &QivletConfigApp::showMainWindow,
+                Qt::UniqueConnection);
+        return;
+    }
     if (!m_mainWindow) {
         QVariantMap properties{{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
                                {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
@@ -288,8 +308,9 @@ void QivletConfigApp::showMainWindow()
             m_paneWaitsForFirstFrame = true;
         }
         m_engine->setInitialProperties(properties);
-        m_engine->load(QUrl(m_studio->isEmbedded() ? QStringLiteral("qrc:/qt/qml/QivletConfig/Main.qml")
-                                                   : QStringLiteral("qrc:/qt/qml/QivletConfig/StandaloneStudioWindow.qml")));
+        m_engine->load(mainWindowFile(m_studio->isEmbedded()));
+        if (m_mainWindowFile)
+            m_mainWindowFile->disconnect(this);
         // Qt's own texts follow the interface language through ours alone.
         QtTranslations::takeOverFrom(*m_engine);
         const auto roots = m_engine->rootObjects();

@@ -24,6 +24,7 @@ class LinuxMicrophonePermissionReset;
 class MenuBarItem;
 class NimboBarBridge;
 class QQmlApplicationEngine;
+class QQmlComponent;
 class SystemSound;
 class QtTranslations;
 class QQuickWindow;
@@ -105,6 +106,8 @@ private:
     std::unique_ptr<AgentManagerLinkControl> m_agentLink;
     std::unique_ptr<QivletStudioViewModel> m_studio;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    // The main window's file, read by the engine's loader from the start, while the rest is made.
+    std::unique_ptr<QQmlComponent> m_mainWindowFile;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     std::unique_ptr<VoicePanels> m_voicePanels;  // the floating voice panel and the voice status panel
     std::unique_ptr<SystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)

@@ -236,6 +236,7 @@ TEST(AppDelegate, TheStepsAfterTheSignatureCheckWaitForTheFirstFrame)
     LaunchFixture f(true);
     const QStringList before = recordSteps(*f.delegate, [&] { f.delegate->applicationDidFinishLaunching(); });
     EXPECT_EQ(before, (QStringList{"singleInstance", "signatureCheck"}));
+    EXPECT_EQ(f.signature.reads, 0) << "the program file is hashed after the first frame";
     EXPECT_FALSE(f.runtime.started);
     EXPECT_TRUE(f.reads.isEmpty());
     EXPECT_TRUE(f.taskbar.calls.isEmpty());
@@ -245,6 +246,7 @@ TEST(AppDelegate, TheStepsAfterTheSignatureCheckWaitForTheFirstFrame)
                                   "voiceHUDPanel", "voiceStatusHUD", "pluginRuntime"}));
     EXPECT_EQ(f.reads, (QStringList{"relay 0 0", "cleanup", "speech"}));
     EXPECT_TRUE(f.runtime.started);
+    EXPECT_EQ(f.signature.reads, 1);
 }
 
 TEST(AppDelegate, SecondCopyOfTheSamePathQuitsWithoutTouchingAnything)

@@ -98,7 +98,11 @@ QUrl mainWindowFile(bool embedded)
 }  // namespace
 
 QivletConfigApp::QivletConfigApp()
-    : m_singleInstance(std::make_unique<LocalSocketSingleInstance>(Scheduler::standard(),
+    // The icon font joins the font database before any window draws: a font added while
+    // the windows' render threads draw text makes Qt drop the glyphs they draw with. The
+    // font database's set-up it begins with is read beside the services' making.
+    : m_iconFont(QtConcurrent::run([] { QivletSymbolTable::fontFamily(); }))
+    , m_singleInstance(std::make_unique<LocalSocketSingleInstance>(Scheduler::standard(),
                                                                     LocalSocketSingleInstance::defaultSocketPath()))
     , m_signature(std::make_unique<Sha256ExecutableSignature>(QCoreApplication::applicationFilePath()))
     , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
@@ -135,9 +139,6 @@ QivletConfigApp::QivletConfigApp()
     m_mainWindowFile = std::make_unique<QQmlComponent>(
         m_engine.get(), mainWindowFile(studioPresentationFromEnvironment() == QivletStudioPresentation::embeddedClient),
         QQmlComponent::Asynchronous);
-    // The icon font joins the font database before any window draws: a font added while
-    // the windows' render threads draw text makes Qt drop the glyphs they draw with.
-    QivletSymbolTable::fontFamily();
     m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared(),
                                                   &AppDelegate::findStudioMainWindow);
     AppDelegate::Services delegateServices{
@@ -199,6 +200,7 @@ QivletConfigApp::QivletConfigApp()
 
 QivletConfigApp::~QivletConfigApp()
 {
+    m_iconFont.waitForFinished();
     // The island's views and panel go before the engine they were made in.
     NimboBarController::shared().stop();
     m_menuBarItem.reset();
@@ -308,6 +310,7 @@ void QivletConfigApp::showMainWindow()
             m_paneWaitsForFirstFrame = true;
         }
         m_engine->setInitialProperties(properties);
+        m_iconFont.waitForFinished();
         m_engine->load(mainWindowFile(m_studio->isEmbedded()));
         if (m_mainWindowFile)
             m_mainWindowFile->disconnect(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QObject>
 #include <QStringList>
 
@@ -82,6 +83,9 @@ private:
     static void quitAskingIfUnwritten();
     void watchTerminationSignals();
 
+    // The icon font's joining the font database, made in the background from the first
+    // (declared first, so started first); waited for before the main window is made.
+    QFuture<void> m_iconFont;
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<Sha256ExecutableSignature> m_signature;
     std::unique_ptr<LinuxMicrophonePermissionReset> m_microphone;

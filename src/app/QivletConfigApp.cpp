@@ -95,6 +95,16 @@ QUrl mainWindowFile(bool embedded)
                          : QStringLiteral("qrc:/qt/qml/QivletConfig/StandaloneStudioWindow.qml"));
 }
 
+// Begins the reading of the main window's file and the types it uses in the engine's
+// loader thread, while the services are made; the window is created once it is read.
+std::unique_ptr<QQmlComponent> readMainWindowFile(QQmlApplicationEngine& engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    return std::make_unique<QQmlComponent>(
+        &engine, mainWindowFile(studioPresentationFromEnvironment() == QivletStudioPresentation::embeddedClient),
+        QQmlComponent::Asynchronous);
+}
+
 }  // namespace
 
 QivletConfigApp::QivletConfigApp()
@@ -102,12 +112,13 @@ QivletConfigApp::QivletConfigApp()
     // the windows' render threads draw text makes Qt drop the glyphs they draw with. The
     // font database's set-up it begins with is read beside the services' making.
     : m_iconFont(QtConcurrent::run([] { QivletSymbolTable::fontFamily(); }))
+    , m_engine(std::make_unique<QQmlApplicationEngine>())
+    , m_mainWindowFile(readMainWindowFile(*m_engine))
     , m_singleInstance(std::make_unique<LocalSocketSingleInstance>(Scheduler::standard(),
                                                                     LocalSocketSingleInstance::defaultSocketPath()))
     , m_signature(std::make_unique<Sha256ExecutableSignature>(QCoreApplication::applicationFilePath()))
     , m_microphone(std::make_unique<LinuxMicrophonePermissionReset>())
     , m_qtTranslations(std::make_unique<QtTranslations>(UserDefaults::standard()))
-    , m_engine(std::make_unique<QQmlApplicationEngine>())
     , m_systemSound(std::make_unique<OnDemandSystemSound>())
     , m_nimboBarBridge(std::make_unique<NimboBarBridge>())
 {
@@ -133,12 +144,6 @@ QivletConfigApp::QivletConfigApp()
     // Whether the user's service manager answers (a `systemctl` child) is for the linkage page.
     AgentManager::sharedFirstProbe = [this](std::function<void()> probe) { afterFirstFrame(std::move(probe)); };
     NativeSpeechTranscriptionService& speech = NativeSpeechTranscriptionService::shared();
-    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    // The engine's loader reads the main window's file and the types it uses in its own
-    // thread while the services below are made; the window is created once it is read.
-    m_mainWindowFile = std::make_unique<QQmlComponent>(
-        m_engine.get(), mainWindowFile(studioPresentationFromEnvironment() == QivletStudioPresentation::embeddedClient),
-        QQmlComponent::Asynchronous);
     m_voicePanels = std::make_unique<VoicePanels>(*m_engine, speech, VoiceStatusHUDController::shared(),
                                                   &AppDelegate::findStudioMainWindow);
     AppDelegate::Services delegateServices{

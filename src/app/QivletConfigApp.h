@@ -86,6 +86,10 @@ private:
     // The icon font's joining the font database, made in the background from the first
     // (declared first, so started first); waited for before the main window is made.
     QFuture<void> m_iconFont;
+    // The engine and the main window's file, which its loader reads from the start, while
+    // the rest is made (declared next, so begun before the rest).
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<QQmlComponent> m_mainWindowFile;
     std::unique_ptr<SingleInstance> m_singleInstance;
     std::unique_ptr<Sha256ExecutableSignature> m_signature;
     std::unique_ptr<LinuxMicrophonePermissionReset> m_microphone;
@@ -109,9 +113,6 @@ private:
     // The agent panes' and device pages' agent manager, handing over with the link.
     std::unique_ptr<AgentManagerLinkControl> m_agentLink;
     std::unique_ptr<QivletStudioViewModel> m_studio;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    // The main window's file, read by the engine's loader from the start, while the rest is made.
-    std::unique_ptr<QQmlComponent> m_mainWindowFile;
     std::unique_ptr<MenuBarItem> m_menuBarItem;
     std::unique_ptr<VoicePanels> m_voicePanels;  // the floating voice panel and the voice status panel
     std::unique_ptr<SystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)

@@ -295,7 +295,7 @@ void QivletConfigApp::showMainWindow()
         });
     }
     // Once its file is read (from the start, see the constructor).
-    if (!m_mainWindow && m_mainWindowFile && m_mainWindowFile->isLoading()) {
+    if (!m_mainWindow && m_mainWindowFile->isLoading()) {
         connect(m_mainWindowFile.get(), &QQmlComponent::statusChanged, this, &QivletConfigApp::showMainWindow,
                 Qt::UniqueConnection);
         return;
@@ -316,9 +316,7 @@ void QivletConfigApp::showMainWindow()
         }
         m_engine->setInitialProperties(properties);
         m_iconFont.waitForFinished();
-        m_engine->load(mainWindowFile(m_studio->isEmbedded()));
-        if (m_mainWindowFile)
-            m_mainWindowFile->disconnect(this);
+        m_engine->load(m_mainWindowFile->url());
         // Qt's own texts follow the interface language through ours alone.
         QtTranslations::takeOverFrom(*m_engine);
         const auto roots = m_engine->rootObjects();

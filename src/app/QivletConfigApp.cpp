@@ -18,6 +18,8 @@
 #include "app/island/NimboBarIslandExpandedViewBuilder.h"
 #include "app/island/NimboBarNavigationWiring.h"
 #include "app/island/QivletIslandAppSettings.h"
+#include "app/onboarding/OnboardingFirstFrameTexts.h"
+#include "app/onboarding/UnifiedQivletOnboardingViewModel.h"
 #include "app/settings/BleKeyboardLinkStatus.h"
 #include "app/settings/CloudAccountManagerSummary.h"
 #include "app/voice/VoicePanels.h"
@@ -36,6 +38,7 @@
 #include "foundation/UserDefaults.h"
 #include "island/NimboBarController.h"
 #include "island/NimboBarState.h"
+#include "navigation/UnifiedOnboardingStorage.h"
 #include "platform/LinuxMicrophonePermissionReset.h"
 #include "platform/LocalSocketSingleInstance.h"
 #include "platform/OnDemandSystemSound.h"
@@ -50,6 +53,7 @@
 #include "studio/QivletStudioPresentation.h"
 #include "studio/QivletStudioViewModel.h"
 #include "studio/StudioUnwrittenCount.h"
+#include "ui/GlyphWarmup.h"
 #include "ui/QivletSymbolTable.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/QivTypeTextOptimizer.h"
@@ -298,9 +302,11 @@ void QivletConfigApp::showMainWindow()
     if (!m_mainWindow && m_mainWindowFile->isLoading()) {
         connect(m_mainWindowFile.get(), &QQmlComponent::statusChanged, this, &QivletConfigApp::showMainWindow,
                 Qt::UniqueConnection);
+        warmFirstFrameGlyphs();
         return;
     }
     if (!m_mainWindow) {
+        m_glyphWarmup.reset();
         QVariantMap properties{{QStringLiteral("link"), QVariant::fromValue<QObject*>(m_linkStatus.get())},
                                {QStringLiteral("studio"), QVariant::fromValue<QObject*>(m_studio.get())},
                                {QStringLiteral("agentLink"), QVariant::fromValue<QObject*>(m_agentLink.get())},
@@ -349,6 +355,20 @@ void QivletConfigApp::showMainWindow()
     }
     m_mainWindow->show();
     afterFirstFrame([this] { showMenuBarItem(); });
+}
+
+void QivletConfigApp::warmFirstFrameGlyphs()
+{
+    if (m_glyphWarmup || !m_studio->isEmbedded() || UnifiedOnboardingStorage::isCompleted(UserDefaults::standard()))
+        return;
+    // Once the icon font has joined the font database: a font added drops the engines made before.
+    m_iconFont.then(this, [this] {
+        if (m_glyphWarmup || !m_mainWindowFile->isLoading())
+            return;
+        const UnifiedQivletOnboardingViewModel frame(UserDefaults::standard());
+        m_glyphWarmup = std::make_unique<GlyphWarmup>(Scheduler::standard(), OnboardingFirstFrameTexts::of(frame));
+        m_glyphWarmup->start();
+    });
 }
 
 void QivletConfigApp::showMenuBarItem()

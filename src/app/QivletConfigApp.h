@@ -18,6 +18,7 @@ class CloudAccountManager;
 class CloudAccountManagerSummary;
 class QivletBLEManager;
 class FreedesktopNotificationCenter;
+class GlyphWarmup;
 class InAppNotice;
 class SwitchStateNotifier;
 class VoicePanels;
@@ -66,6 +67,8 @@ public:
 
 private:
     void showMainWindow();
+    // While the main window's file is read: the glyphs of the onboarding it opens on.
+    void warmFirstFrameGlyphs();
     void mainWindowShown();
     // Runs `then` once the main window has drawn its first frame, and the frame with its
     // workspace's pane after it (at once after them).
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<VoicePanels> m_voicePanels;  // the floating voice panel and the voice status panel
     std::unique_ptr<SystemSound> m_systemSound;  // the desktop's sounds (SystemSound::shared)
     std::unique_ptr<NimboBarBridge> m_nimboBarBridge;  // owns the one island state, shown in the notch
+    std::unique_ptr<GlyphWarmup> m_glyphWarmup;  // until the main window's file is read
     QQuickWindow* m_mainWindow = nullptr;
     bool m_mainWindowPlaced = false;  // shown once: later showings keep the user's place
     bool m_firstFrameShown = false;

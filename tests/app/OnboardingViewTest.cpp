@@ -1,4 +1,5 @@
 #include "SettingsRootScene.h"
+#include "app/onboarding/OnboardingFirstFrameTexts.h"
 #include "app/onboarding/UnifiedQivletOnboardingViewModel.h"
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
@@ -7,6 +8,11 @@
 #include "voice/VoiceRelayService.h"
 
 #include <QKeyEvent>
+#include <QFont>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -259,4 +265,53 @@ TEST(OnboardingView, EachStepShowsItsPanelAndTheGuideFollowsIt)
     QQuickItem* guide = narrow.item(QStringLiteral("onboardingGuidePanel"));
     ASSERT_TRUE(panel && guide);
     EXPECT_LE(SettingsRootScene::sceneRect(panel).bottom(), SettingsRootScene::sceneRect(guide).top());
+}
+
+namespace {
+
+// A text as drawn: its font's families, size and weight, and the text.
+using DrawnText = std::tuple<QStringList, int, int, QString>;
+
+DrawnText drawn(const QFont& font, const QString& text)
+{
+    return {font.families(), font.pixelSize(), font.weight(), text};
+}
+
+// Every text item shown under `item` with a text, in its font.
+void collectShownTexts(QQuickItem* item, std::vector<DrawnText>& into)
+{
+    if (!item->isVisible())
+        return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+        into.push_back(drawn(item->property("font").value<QFont>(), item->property("text").toString()));
+    for (QQuickItem* child : item->childItems())
+        collectShownTexts(child, into);
+}
+
+}  // namespace
+
+// The glyphs warmed while the main window's file is read are the ones the onboarding
+// draws first, in the fonts it draws them with: on the welcome step (where a first
+// start opens) every text, on the later steps (a start that resumes one) texts it shows.
+TEST(OnboardingView, TheTextsWarmedForItsFirstFrameAreTheOnesItDraws)
+{
+    for (const int step : {0, 1, 2, 3}) {
+        SCOPED_TRACE(step);
+        ViewGate g({1180, 680}, step);
+        auto* frame = qobject_cast<UnifiedQivletOnboardingViewModel*>(g.frame());
+        ASSERT_TRUE(frame);
+        std::vector<DrawnText> shown;
+        collectShownTexts(g.window.contentItem(), shown);
+        std::vector<DrawnText> warmed;
+        for (const GlyphWarmup::Text& text : OnboardingFirstFrameTexts::of(*frame))
+            if (!text.text.isEmpty())
+                warmed.push_back(drawn(text.font, text.text));
+        std::sort(shown.begin(), shown.end());
+        std::sort(warmed.begin(), warmed.end());
+        if (step == 0) {
+            EXPECT_EQ(warmed, shown);
+        } else {
+            EXPECT_TRUE(std::includes(shown.begin(), shown.end(), warmed.begin(), warmed.end()));
+        }
+    }
 }

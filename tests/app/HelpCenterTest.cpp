@@ -12,6 +12,7 @@
 #include "studio/QivletModeNameStore.h"
 #include "support/QmlLoadCheck.h"
 #include "support/QuickScene.h"
+#include "support/ShownTextItems.h"
 #include "support/WarningLog.h"
 
 #include <QPointer>
@@ -24,21 +25,11 @@ namespace {
 
 const QStringList kTitles{"总览", "四个 Mode", "画布与按键", "虚拟拨杆", "LCD 屏幕", "灯条颜色", "语音输入", "权限诊断", "常见问题"};
 
-// The visible texts under `item`, in tree order, with whether each is plain.
+// A visible text, and whether it is plain.
 struct ShownText {
     QString text;
     bool plain;
 };
-void collectTexts(QQuickItem* item, QList<ShownText>& texts)
-{
-    if (!item->isVisible())
-        return;
-    if (item->inherits("QQuickText"))
-        texts.append({item->property("text").toString(), item->property("textFormat").toInt() == 0});
-    for (QQuickItem* child : item->childItems())
-        collectTexts(child, texts);
-}
-
 
 }  // namespace
 
@@ -184,7 +175,8 @@ protected:
     {
         QList<ShownText> texts;
         if (QQuickItem* content = item(QStringLiteral("helpCenterContent")))
-            collectTexts(content, texts);
+            for (QQuickItem* text : shownTextItems(content))
+                texts.append({text->property("text").toString(), text->property("textFormat").toInt() == 0});
         return texts;
     }
     // The flickable of the page's scroll view.

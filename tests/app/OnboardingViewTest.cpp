@@ -4,6 +4,7 @@
 #include "foundation/UserDefaults.h"
 #include "navigation/UnifiedOnboardingStorage.h"
 #include "support/QmlLoadCheck.h"
+#include "support/ShownTextItems.h"
 #include "voice/NativeSpeechTranscriptionService.h"
 #include "voice/VoiceRelayService.h"
 
@@ -277,17 +278,6 @@ DrawnText drawn(const QFont& font, const QString& text)
     return {font.families(), font.pixelSize(), font.weight(), text};
 }
 
-// Every text item shown under `item` with a text, in its font.
-void collectShownTexts(QQuickItem* item, std::vector<DrawnText>& into)
-{
-    if (!item->isVisible())
-        return;
-    if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
-        into.push_back(drawn(item->property("font").value<QFont>(), item->property("text").toString()));
-    for (QQuickItem* child : item->childItems())
-        collectShownTexts(child, into);
-}
-
 }  // namespace
 
 // The glyphs warmed while the main window's file is read are the ones the onboarding
@@ -301,7 +291,9 @@ TEST(OnboardingView, TheTextsWarmedForItsFirstFrameAreTheOnesItDraws)
         auto* frame = qobject_cast<UnifiedQivletOnboardingViewModel*>(g.frame());
         ASSERT_TRUE(frame);
         std::vector<DrawnText> shown;
-        collectShownTexts(g.window.contentItem(), shown);
+        for (QQuickItem* text : shownTextItems(g.window.contentItem()))
+            if (!text->property("text").toString().isEmpty())
+                shown.push_back(drawn(text->property("font").value<QFont>(), text->property("text").toString()));
         std::vector<DrawnText> warmed;
         for (const GlyphWarmup::Text& text : OnboardingFirstFrameTexts::of(*frame))
             if (!text.text.isEmpty())

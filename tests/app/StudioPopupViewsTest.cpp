@@ -1,6 +1,7 @@
 // The studio's small popups as a user meets them: a menu's entry chosen, and the
 // hover help of a part changed while it was closed.
 #include "support/QuickScene.h"
+#include "support/ShownTextItems.h"
 #include "support/WarningLog.h"
 
 #include <QSignalSpy>
@@ -16,17 +17,6 @@ QQuickItem* shown(QuickScene& scene, const QString& name)
 {
     QQuickItem* item = QuickScene::findItemIn(scene.window().contentItem(), name);
     return item && item->isVisible() ? item : nullptr;
-}
-
-// The texts shown under `item`, in tree order.
-void collectTexts(QQuickItem* item, QStringList& texts)
-{
-    if (!item->isVisible())
-        return;
-    if (item->inherits("QQuickText"))
-        texts << item->property("text").toString();
-    for (QQuickItem* child : item->childItems())
-        collectTexts(child, texts);
 }
 
 }  // namespace
@@ -94,7 +84,8 @@ TEST(InspectorHelpButton, ChangesWhileClosedLeaveThePopoverWithTheLinesOfNow)
     scene.window().grabWindow();
     ASSERT_TRUE(popover->property("visible").toBool());
     QStringList texts;
-    collectTexts(popover->property("contentItem").value<QQuickItem*>(), texts);
+    for (QQuickItem* text : shownTextItems(popover->property("contentItem").value<QQuickItem*>()))
+        texts << text->property("text").toString();
     EXPECT_EQ(texts, QStringList({QStringLiteral("Key 2")}) + longLines);
     EXPECT_EQ(popover->property("width").toReal(), 240);
     EXPECT_TRUE(warnings.lines.isEmpty()) << qPrintable(warnings.lines.join('\n'));

@@ -11,7 +11,7 @@
 // when the program has ended, ends whatever it left running (also what detached
 // into a session of its own), then exits with the program's own status. Signals
 // the host sends to the group reach the program directly; the reaper lets them
-// pass.
+// pass, and passes on those that came before the program was in the group.
 namespace PluginReaperProtocol {
 
 inline constexpr const char* program = "qivlet-plugin-reaper";

@@ -379,6 +379,33 @@ TEST_F(PluginClientTest, StopEscalatesToSigtermAfterTheGracePeriodAndThenToSigki
     EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{SIGKILL}));
 }
 
+// A stop right after the start may reach the reaper before it has started the
+// plug-in: the plug-in is ended by the SIGTERM all the same, never left for the
+// SIGKILL that follows a second later (the scheduler here never gets there).
+// Every other run stops once the reaper is under way: holding its signals on its
+// way to start the plug-in, or past that.
+TEST_F(PluginClientTest, AStopRightAfterTheStartEndsThePluginAtOnce)
+{
+    for (int run = 0; run < 50; ++run) {
+        SCOPED_TRACE(run);
+        terminations.clear();
+        launch("plugin-silent", {QStringLiteral("--no-read")});
+        if (run % 2) {
+            const qint64 reaper = client->processId();
+            // Looked at without pause, to catch it in the short span before it forks.
+            const QDeadlineTimer deadline(15000);
+            while (!ProcessTable::blocks(reaper, SIGTERM) && !ProcessTable::hasChildren(reaper))
+                ASSERT_FALSE(deadline.hasExpired());
+        }
+        bool stopped = false;
+        client->stop(0, [&] { stopped = true; });
+        scheduler.runDue();
+        ASSERT_TRUE(waitOnEvents([&] { return stopped; }));
+        EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{SIGTERM}));
+        client.reset();
+    }
+}
+
 TEST_F(PluginClientTest, ALineOverTheFrameLimitFailsEveryWaitingCallAndEndsThePlugin)
 {
     struct Case {

@@ -14,6 +14,10 @@ qint64 sessionOf(qint64 pid);
 QList<qint64> inSession(qint64 session);
 QList<qint64> inGroup(qint64 group);
 QList<qint64> childrenOf(qint64 parent);
+// Whether it blocks `signal` now, or has a child; false when it is gone. Both read
+// one small file, fast enough to watch a process as it starts.
+bool blocks(qint64 pid, int signal);
+bool hasChildren(qint64 pid);
 // Its name as the system keeps it (cut at 15 bytes).
 QByteArray nameOf(qint64 pid);
 // The process ids written to `file`, one a line.

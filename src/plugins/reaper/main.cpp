@@ -109,13 +109,28 @@ public:
 
     int run(const sigset_t& previousMask)
     {
+        // The plug-in waits at this gate, its signals still held, until what came
+        // for it before it was there has been passed on to it.
+        int gate[2];
+        if (::pipe2(gate, O_CLOEXEC) != 0) {
+            say(m_options.name + ": cannot start " + m_options.command[0] + ": " + std::strerror(errno));
+            return 127;
+        }
         m_plugin = ::fork();
         if (m_plugin < 0) {
             say(m_options.name + ": cannot start " + m_options.command[0] + ": " + std::strerror(errno));
             return 127;
         }
-        if (m_plugin == 0)
+        if (m_plugin == 0) {
+            ::close(gate[1]);
+            char go = 0;
+            while (::read(gate[0], &go, 1) < 0 && errno == EINTR) {
+            }
             execPlugin(previousMask);
+        }
+        ::close(gate[0]);
+        passEarlyStops();
+        ::close(gate[1]);
         // The plug-in alone holds its input and output, so that their ends are its own.
         const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         if (null >= 0) {
@@ -130,6 +145,21 @@ public:
     }
 
 private:
+    // A stop the host sent to the process group before the plug-in was in it
+    // reached this process alone: it is passed on now. One sent since reached the
+    // plug-in too, and the two are one signal while the plug-in holds them.
+    void passEarlyStops()
+    {
+        for (const int signal : {SIGTERM, SIGINT, SIGQUIT}) {
+            sigset_t only;
+            sigemptyset(&only);
+            sigaddset(&only, signal);
+            const timespec now{0, 0};
+            while (::sigtimedwait(&only, nullptr, &now) == signal)
+                ::kill(m_plugin, signal);
+        }
+    }
+
     [[noreturn]] void execPlugin(const sigset_t& previousMask)
     {
         const pid_t reaper = ::getppid();

@@ -6,12 +6,14 @@
 
 #include "GifWriter.h"
 #include "app/studio/DraggableAnimatedGIFPreviewModel.h"
+#include "support/WaitUntil.h"
 #include "support/WarningLog.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlContext>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -332,11 +334,20 @@ TEST_F(StudioSheetsTest, TheDevicePageScrollsInsideTheSheetUnderItsTitleBar)
     EXPECT_EQ(page->property("agentLink").value<QObject*>(), &agentLink);
     EXPECT_EQ(page->property("chrome").toString(), QStringLiteral("systemForm"));
     // The page is laid out whole, so that the sheet, not the page, scrolls.
-    QQuickItem* form = flickableOf(QStringLiteral("formBody"));
+    QQuickItem* form = item(QStringLiteral("formBody"));
     ASSERT_TRUE(form);
     EXPECT_GE(form->height(), form->property("contentHeight").toReal());
     const qreal overflow = flickable->property("contentHeight").toReal() - flickable->height();
     ASSERT_GT(overflow, 0) << "the page fits the sheet: nothing to scroll";
+    // The wheel over the page scrolls the sheet: nothing inside the page takes it.
+    const QPointF overPage = page->mapToScene(QPointF(page->width() / 2, 120));
+    QWheelEvent wheel(overPage, scene.window().mapToGlobal(overPage), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&scene.window(), &wheel);
+    ASSERT_TRUE(waitForEvents([&] { return flickable->property("contentY").toReal() > 0; }, std::chrono::seconds(3)))
+        << "a turn of the wheel over the page leaves the sheet where it was";
+    flickable->setProperty("contentY", 0);
+    settle();
     // The bar shows before any scrolling.
     QQuickItem* bar = item(QStringLiteral("deviceInfoScrollBar"));
     ASSERT_TRUE(bar);

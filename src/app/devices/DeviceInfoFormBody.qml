@@ -6,22 +6,23 @@ import QivletConfigUI
 
 // The my-device page's form layout (systemForm): its sections in order, device
 // information, Bluetooth owner, lever, agent, light test (while connected), link
-// state, connection tools and the communication log.
-ScrollView {
+// state, connection tools and the communication log. Laid out whole: the sheet that
+// hosts it scrolls it, and nothing here takes the wheel from that sheet.
+Rectangle {
     id: form
 
     property DeviceInfoViewModel model
 
     readonly property bool connected: model ? model.isConnected : false
     readonly property bool agentInstalled: model ? model.isAgentInstalled : false
+    // The height of all its sections.
+    readonly property real contentHeight: sections.implicitHeight
 
-    clip: true
-    contentWidth: availableWidth
-    background: Rectangle { color: QivletSystemColors.windowBackground }
+    color: QivletSystemColors.windowBackground
 
     ColumnLayout {
         id: sections
-        width: form.availableWidth - 40
+        width: form.width - 40
         x: 20
         spacing: 18
 

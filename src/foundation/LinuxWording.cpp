@@ -60,6 +60,8 @@ constexpr Entry kEntries[] = {
      "预设对应快捷键：语音应用内把按住说话的键设为 F20。本 Studio 使用 F19 作为触发键；按下后向系统注入「按住 F20」。旧版 F18 仍会兼容监听。X11 下无需另行授权。"},
     {T::relayPresetDefaultKey, "relayPresetDefaultKey", "默认触发键为 F19（Fn/Globe 路由）；请授予输入监控与辅助功能。",
      "默认触发键为 F19（按住 F20 路由）。"},
+    // Nothing waits for a grant: the lines below it say what is missing.
+    {T::relayNotListening, "relayNotListening", "等待系统权限", "未在后台监听"},
     {T::relayGroupTitle, "relayGroupTitle", "Fn 语音输入法", "F20 语音输入法"},
     {T::relayGroupTrigger, "relayGroupTrigger", "Typeless / 微信语音 / 豆包输入法使用 F19 触发，并注入 Fn 按住/松开。",
      "Typeless / 微信语音 / 豆包输入法使用 F19 触发，并注入 F20 按住/松开。"},
@@ -79,8 +81,9 @@ constexpr Entry kEntries[] = {
     {T::microphoneUnavailable, "microphoneUnavailable", "麦克风权限已被拒绝 / 需要重置麦克风权限才能重新授权。",
      "没有可用的麦克风：音频服务（PulseAudio 或 PipeWire）没有运行，或这台电脑没有接入麦克风。接好麦克风后再检查一次即可，无需授权。"},
     {T::openSettingsButton, "openSettingsButton", "打开系统设置", "打开桌面设置"},
+    // Nothing is granted in the desktop's settings: a re-check reads every state anew.
     {T::relaunchHelp, "relaunchHelp", "在系统设置中修改权限后，需重启本应用，检测才会与系统一致。",
-     "在桌面设置中修改权限后，需重启本应用，检测才会与系统一致。"},
+     "退出本应用再自动重新打开，所有检测从头做一遍。这台电脑无需授权，「重新检查权限」随时读取最新状态，通常不必重启。"},
     {T::permissionsTip, "permissionsTip", "麦克风、语音识别、辅助功能等系统权限都在本页「权限与隐私」里，不在「语音输入」Tab。",
      "麦克风、语音识别、按键注入等权限都在本页「权限与隐私」里，不在「语音输入」Tab。"},
 
@@ -106,6 +109,7 @@ constexpr Entry kEntries[] = {
     {T::onboardingWelcomeHeading, "onboardingWelcomeHeading", "在这台 Mac 上设置 Qivlet", "在这台电脑上设置 Qivlet"},
     {T::onboardingWelcomeSubtitle, "onboardingWelcomeSubtitle", "完成键盘连接、后台语音键接管、macOS 原生语音和一次真实输入体验。",
      "完成键盘连接、后台语音键接管、本机语音转写和一次真实输入体验。"},
+    {T::onboardingWelcomeStagedTitle, "onboardingWelcomeStagedTitle", "分步授权", "分步确认"},
     {T::onboardingWelcomeStagedCard, "onboardingWelcomeStagedCard",
      "先完成蓝牙、麦克风、语音转写等弹窗授权，再依次开启 Siri、听写、辅助功能，最后处理输入监控并重启。",
      "先确认蓝牙、麦克风和语音转写就绪，再确认按键注入与键盘监听，最后试一次真实输入。"},
@@ -131,6 +135,8 @@ constexpr Entry kEntries[] = {
     {T::onboardingSettingsSectionSubtitle, "onboardingSettingsSectionSubtitle",
      "以下权限需要前往系统设置手动开启，点击「打开设置」后在系统设置中操作。",
      "键盘监听和按键注入不在桌面设置里：X11 会话（或 XWayland）自带，无需授权。缺哪一项，它那一行的按钮会再检查一次。"},
+    {T::onboardingTryInputExplanation, "onboardingTryInputExplanation",
+     "这里使用软件内同一套语音链路测试，不再只是展示授权状态。", "这里使用软件内同一套语音链路测试，不再只是展示各项是否就绪。"},
 
     {T::helpOverviewSubtitle, "helpOverviewSubtitle", "Qivlet Studio 是 Qivlet 小键盘的 macOS 配置中心",
      "Qivlet Studio 是 Qivlet 小键盘的 Linux 配置中心"},
@@ -150,22 +156,28 @@ constexpr Entry kEntries[] = {
     {T::helpVoicePermissionsNote, "helpVoicePermissionsNote",
      "麦克风 + 输入监控 + 辅助功能三个权限都得给。打开「权限诊断」可以一键跳到系统设置对应页。",
      "语音键要用到麦克风、键盘监听与按键注入：这台电脑无需授权，接好麦克风、在 X11 会话（或 XWayland）里即可。缺哪一项，「权限诊断」里写着缺什么。"},
+    {T::helpPermissionsIntro, "helpPermissionsIntro", "",
+     "这台电脑无需授权，也不弹授权对话框：面板里每一项写着“已开启”或缺什么。"},
     {T::helpPermissionMicrophone, "helpPermissionMicrophone", "• 麦克风：所有语音功能（苹果原生转写、QivType、按住说话）都要用。",
      "• 麦克风：所有语音功能（本机语音转写、QivType、按住说话）都要用；要接好麦克风、音频服务（PulseAudio 或 PipeWire）在运行。"},
     {T::helpPermissionInputMonitoring, "helpPermissionInputMonitoring", "• 输入监控：捕获语音键的按下与松开。",
      "• 键盘监听：捕获语音键的按下与松开（X 服务器的 RECORD 扩展）。"},
     {T::helpPermissionAccessibility, "helpPermissionAccessibility", "• 辅助功能：模拟按键，用于 ⌘V 写回文字、注入 Fn/Globe 等。",
      "• 按键注入：模拟按键，用于 Ctrl+V 写回文字、注入 F20 等（X 服务器的 XTEST 扩展）。"},
+    // The recogniser chosen; the built-in one is ready once its language model is installed.
     {T::helpPermissionSpeechRecognition, "helpPermissionSpeechRecognition", "• 语音识别：苹果原生转写。",
-     "• 语音转写：本机离线转写的识别器就绪。"},
-    {T::helpPermissionLanguageModel, "helpPermissionLanguageModel", "• Siri 与听写（macOS 13 及以上）：原生转写的依赖。",
-     "• 离线语言模型（pocketsphinx-en-us）：离线转写的依赖。"},
+     "• 语音转写：选用的识别器已就绪；内置的本机离线转写要装好英文语言模型（pocketsphinx-en-us 软件包）。"},
+    {T::helpPermissionBluetooth, "helpPermissionBluetooth", "• 蓝牙：连接键盘必需。",
+     "蓝牙不在面板里：连接键盘要用系统的蓝牙服务，打开即可用，看顶栏的“已连接”。"},
+    // The device sheet's Bluetooth section says who holds the keyboard and whether the
+    // daemon runs; its agent section says whether the unit is installed (by its buttons).
     {T::helpAgentCheck, "helpAgentCheck",
      "打开「权限诊断」可以看到 Agent 的自检，共三项：\n• LaunchAgent 已注册：登录项已安装。\n• 进程在跑：launchd 已启动 "
      "qivletconfig-agent。\n• Hook 已配置：Claude、Cursor、Codex、Kimi 的 JSON 或设置文件里都有 qivlet-hook 的引用。",
      "Agent 与 Hook 的状态不在这个面板里，在右上角 ⋯ 菜单的「设备信息 · Agent」：\n"
-     "• 蓝牙连接：写着本 App 与 Agent 谁连着键盘、Agent（qivletconfig-agent）是否在跑、它的 systemd 用户单元是否已安装。\n"
-     "• LED 状态同步 · Hook 联动：Claude、Cursor、Codex、Kimi 的 Hook 是否已写入；各工具的设置文件里调用的是 qivletconfig-agent hook。"},
+     "• 蓝牙连接：写着本 App 与 Agent 谁连着键盘、Agent（qivletconfig-agent）是否在跑。\n"
+     "• LED 状态同步 · Hook 联动：绿点表示 Agent 在跑；按钮是“启动”或“停止”和“卸载”时，它的 systemd 用户单元已安装，只有“安装并启用”时还没装；"
+     "下面列出 Claude、Cursor、Codex、Kimi 的 Hook 是否已写入，各工具的设置文件里调用的是 qivletconfig-agent hook。"},
     {T::helpTranscriptionTest, "helpTranscriptionTest",
      "转写测试在权限诊断面板里，不接键盘也能检查 macOS 原生转写能否识别语音。转写失败时，原因多半是麦克风权限或缺少语言模型，在「系统设置 → Siri 与听写 → 听写语言」里设置。",
      "转写测试在权限诊断面板里，不接键盘也能检查本机语音转写能否识别语音。转写失败时，原因多半是没有可用的麦克风或缺少语言模型：离线转写的英文模型来自 pocketsphinx-en-us 软件包。"},
@@ -182,6 +194,11 @@ constexpr Entry kEntries[] = {
     {T::pluginRevealFolder, "pluginRevealFolder", "在 Finder 中显示", "在文件管理器中显示"},
     {T::aboutStudioPillar, "aboutStudioPillar", "原生 macOS 工作台连接 Qivlet 设备，完成布局映射、语音与 Agent 配置。",
      "原生 Linux 工作台连接 Qivlet 设备，完成布局映射、语音与 Agent 配置。"},
+
+    // Nothing here is granted: the onboarding checks what the voice key needs.
+    {T::helpPageOnboardingDetail, "helpPageOnboardingDetail", "权限授权与语音体验流程", "权限检查与语音体验流程"},
+    {T::helpPageComingNote, "helpPageComingNote", "现阶段可先使用「新手引导」完成权限与基础体验。",
+     "现阶段可先使用「新手引导」确认各项权限就绪，并体验一次输入。"},
 
     {T::appearanceNote, "appearanceNote",
      "默认深色。切换后侧栏、内容区与卡片整页同步；跟随系统时随 macOS 浅色 / 深色自动切换。",

@@ -55,6 +55,7 @@ enum class Text {
     relayHoldToggled,
     relayPresetHelp,
     relayPresetDefaultKey,
+    relayNotListening,  // the permission diagnostics' relay state while it does not listen
     relayGroupTitle,    // the permission diagnostics' group of the relay to outside voice apps
     relayGroupTrigger,  // its first line
     // The label of the relay's compatibility route on F19.
@@ -71,7 +72,7 @@ enum class Text {
     // Linux keeps no per-application microphone permission, so there is nothing to reset.
     microphoneUnavailable,
     openSettingsButton,
-    relaunchHelp,
+    relaunchHelp,  // the relaunch button's tool tip
     permissionsTip,
     // The onboarding's permission rows: their texts and their buttons while missing.
     onboardingBluetoothMissing,
@@ -85,6 +86,7 @@ enum class Text {
     // The onboarding's welcome, its stepper and guide, and the two permission steps' headers.
     onboardingWelcomeHeading,
     onboardingWelcomeSubtitle,
+    onboardingWelcomeStagedTitle,
     onboardingWelcomeStagedCard,
     onboardingRouteExplanation,
     onboardingDialogStep,  // the stepper's label and the guide's group
@@ -98,6 +100,7 @@ enum class Text {
     onboardingSettingsExplanation,
     onboardingSettingsSectionTitle,
     onboardingSettingsSectionSubtitle,
+    onboardingTryInputExplanation,
     // The help centre's topics.
     helpOverviewSubtitle,
     helpOverviewNote,
@@ -106,11 +109,14 @@ enum class Text {
     helpVoiceNativePreset,
     helpVoiceRelayPreset,
     helpVoicePermissionsNote,
+    // The diagnostics page's list: one item per badge of the diagnostics sheet, in the
+    // documented order (Siri and Dictation have none here), Bluetooth said apart.
+    helpPermissionsIntro,
     helpPermissionMicrophone,
     helpPermissionInputMonitoring,
     helpPermissionAccessibility,
     helpPermissionSpeechRecognition,
-    helpPermissionLanguageModel,  // in place of Siri and Dictation
+    helpPermissionBluetooth,
     // Where the agent's and the hooks' states are (the diagnostics hold none of them).
     helpAgentCheck,
     helpTranscriptionTest,
@@ -125,6 +131,9 @@ enum class Text {
     pluginRevealFolder,
     // The about page's pillar of the hardware and the studio.
     aboutStudioPillar,
+    // The user centre's help page: its second way into the onboarding, and its note.
+    helpPageOnboardingDetail,
+    helpPageComingNote,
     // The user centre's settings page.
     appearanceNote,
     bluetoothOwnerStudio,

@@ -2,12 +2,15 @@
 #include "StudioViewFixture.h"
 #include "app/diagnostics/QivletDiagnosticsSheetModel.h"
 #include "app/diagnostics/SystemSettingsLinks.h"
+#include "support/QuickScene.h"
 #include "voice/QivTypeTextOptimizer.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -145,7 +148,7 @@ TEST_F(DiagnosticsSheetTest, NativePermissionsReadyOnlyWithAllFourAndTheDotsFoll
     // The relay listens once both of its permissions are there.
     voice.grantAllBut({P::accessibility});
     EXPECT_EQ(model->relayDot(), QStringLiteral("orange"));
-    EXPECT_EQ(model->relayStateText(), QStringLiteral("等待系统权限"));
+    EXPECT_EQ(model->relayStateText(), QStringLiteral("未在后台监听"));
     EXPECT_FALSE(model->relayBadges()[1].toMap()[QStringLiteral("granted")].toBool());
     voice.grantAllBut({});
     EXPECT_EQ(model->relayDot(), QStringLiteral("green"));
@@ -161,6 +164,29 @@ TEST_F(DiagnosticsSheetTest, NativePermissionsReadyOnlyWithAllFourAndTheDotsFoll
     EXPECT_EQ(model->recordButtonTitle(), QStringLiteral("结束并写入"));
     voice.speech.setRecording(false);
     EXPECT_EQ(model->testRecordingTitle(), QStringLiteral("转写测试"));
+}
+
+// The help centre's diagnostics page lists what the sheet shows: one item for each of
+// its badges, and no item the sheet does not have.
+TEST_F(DiagnosticsSheetTest, TheHelpPagesListIsTheSheetsBadges)
+{
+    QStringList badges;
+    for (const QVariant& badge : model->relayBadges() + model->speechBadges())
+        badges << badge.toMap().value(QStringLiteral("title")).toString();
+    QuickScene page;
+    QString error;
+    ASSERT_TRUE(page.load("import QtQuick\nimport QivletConfig\nDiagnosticsTopicView { width: 600 }\n", QSize(600, 800), &error))
+        << qPrintable(error);
+    QString list;
+    for (QQuickItem* section : page.root()->childItems())
+        if (section->property("title").toString() == QStringLiteral("权限清单"))
+            list = section->property("text").toString();
+    static const QRegularExpression item(QStringLiteral("^• ([^：]+)："), QRegularExpression::MultilineOption);
+    QStringList items;
+    for (const QRegularExpressionMatch& match : item.globalMatch(list))
+        items << match.captured(1);
+    EXPECT_EQ(QSet<QString>(items.cbegin(), items.cend()), QSet<QString>(badges.cbegin(), badges.cend())) << qPrintable(list);
+    EXPECT_EQ(items.size(), badges.size()) << qPrintable(list);
 }
 
 TEST_F(DiagnosticsSheetTest, TheTestRecordingLineShowsTheLiveTranscriptElseTheLastWrittenText)

@@ -198,7 +198,7 @@ TEST(OnboardingSteps, TheWelcomeCardsAndTheStepHeaders)
     QStringList cards;
     for (const Content::WelcomeCard& card : Content::welcomeCards())
         cards << card.systemImage + ":" + card.title;
-    EXPECT_EQ(cards, (QStringList{"keyboard:连接与控制", "lock.shield:分步授权", "mic:体验输入"}));
+    EXPECT_EQ(cards, (QStringList{"keyboard:连接与控制", "lock.shield:分步确认", "mic:体验输入"}));
 
     EXPECT_FALSE(Content::sectionHeaderFor(Step::welcome));
     EXPECT_EQ(Content::sectionHeaderFor(Step::dialogPermissions)->title, "第一步：蓝牙与语音");

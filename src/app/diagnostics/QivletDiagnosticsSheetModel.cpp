@@ -109,7 +109,7 @@ QString QivletDiagnosticsSheetModel::relayDot() const
 
 QString QivletDiagnosticsSheetModel::relayStateText() const
 {
-    return m_relay.isListening() ? QStringLiteral("后台监听中") : QStringLiteral("等待系统权限");
+    return m_relay.isListening() ? QStringLiteral("后台监听中") : LinuxWording::text(LinuxWording::Text::relayNotListening);
 }
 
 QVariantList QivletDiagnosticsSheetModel::relayBadges() const

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import QivletConfigUI
 
-// The help centre's diagnostics page: what each of the sheet's checks is needed for
-// (none asks for a grant here), where the agent's and the hooks' states are, and
-// where the transcription test is.
+// The help centre's diagnostics page: what each of the sheet's badges is needed for
+// (none asks for a grant here), one item per badge, where the agent's and the hooks'
+// states are, and where the transcription test is.
 ColumnLayout {
     spacing: 8
 
@@ -15,13 +15,12 @@ ColumnLayout {
     }
     HelpSection {
         title: "权限清单"
-        text: "这台电脑无需授权，也不弹授权对话框：面板里每一项写着“已开启”或缺什么。\n"
-              + "• 蓝牙：连接键盘必需；系统的蓝牙服务打开即可用，不在面板里，看顶栏的“已连接”。\n"
+        text: QivletWording.text("helpPermissionsIntro") + "\n"
               + QivletWording.text("helpPermissionMicrophone") + "\n"
               + QivletWording.text("helpPermissionInputMonitoring") + "\n"
               + QivletWording.text("helpPermissionAccessibility") + "\n"
               + QivletWording.text("helpPermissionSpeechRecognition") + "\n"
-              + QivletWording.text("helpPermissionLanguageModel")
+              + QivletWording.text("helpPermissionBluetooth")
     }
     HelpSection {
         title: "Agent 与 Hook 在哪看"

@@ -58,6 +58,6 @@ ColumnLayout {
     HelpNote {
         icon: "exclamationmark.triangle.fill"
         tint: QivletSystemColors.orange
-        text: "Mode 1 / Mode 2 时，固件的 update_claude_ws2812() 直接 return，**灯条不再随 IDE state 变**，会停在上一次设定的颜色上。这是固件设计，不是 bug。"
+        text: pageModel.modesNote
     }
 }

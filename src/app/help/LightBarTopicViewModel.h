@@ -6,12 +6,14 @@
 
 // The help centre's light-bar page: what its canvas shows of the bar for the keyboard
 // generation shown (the first mirrors the firmware's state colours; the second
-// previews the light preset chosen in the light-bar inspector).
+// previews the light preset chosen in the light-bar inspector), and the modes in
+// which the firmware leaves the bar alone (all but Mode 1, whose table the page shows).
 class LightBarTopicViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool firstGeneration READ firstGeneration WRITE setFirstGeneration NOTIFY generationChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY generationChanged)
+    Q_PROPERTY(QString modesNote READ modesNote CONSTANT)
 
 public:
     using QObject::QObject;
@@ -20,6 +22,7 @@ public:
     void setFirstGeneration(bool first);
     static QString subtitle(bool firstGeneration);
     QString subtitle() const { return subtitle(m_firstGeneration); }
+    static QString modesNote();
 
 signals:
     void generationChanged();

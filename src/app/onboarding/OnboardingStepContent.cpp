@@ -87,7 +87,7 @@ Guide guideFor(Step step, const QivletOnboardingPermissionState& state)
         break;
     case Step::tryInput:
         guide.heading = QStringLiteral("最后试一次真实输入");
-        guide.explanation = QStringLiteral("这里使用软件内同一套语音链路测试，不再只是展示授权状态。");
+        guide.explanation = LinuxWording::text(W::onboardingTryInputExplanation);
         break;
     }
     guide.groups = {
@@ -127,7 +127,8 @@ QList<WelcomeCard> welcomeCards()
     return {
         {QStringLiteral("keyboard"), QStringLiteral("连接与控制"),
          QStringLiteral("开启蓝牙后，Qivlet Studio 会接管出厂语音键并同步当前 Mode。")},
-        {QStringLiteral("lock.shield"), QStringLiteral("分步授权"), LinuxWording::text(W::onboardingWelcomeStagedCard)},
+        {QStringLiteral("lock.shield"), LinuxWording::text(W::onboardingWelcomeStagedTitle),
+         LinuxWording::text(W::onboardingWelcomeStagedCard)},
         {QStringLiteral("mic"), QStringLiteral("体验输入"),
          QStringLiteral("最后可以直接口述一句话，确认识别和写入链路都已准备好。")},
     };

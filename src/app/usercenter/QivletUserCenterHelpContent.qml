@@ -105,7 +105,7 @@ ColumnLayout {
             }
             Text {
                 Layout.fillWidth: true
-                text: qsTr("现阶段可先使用「新手引导」完成权限与基础体验。")
+                text: QivletWording.text("helpPageComingNote")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: QivletSettingsTheme.rowSubtitleFont
@@ -122,7 +122,7 @@ ColumnLayout {
         QivletUserCenterHelpActionRow {
             objectName: "helpOpenOnboardingButton"
             title: "打开新手引导"
-            detail: "权限授权与语音体验流程"
+            detail: QivletWording.text("helpPageOnboardingDetail")
             onClicked: help.replayOnboarding()
         }
     }

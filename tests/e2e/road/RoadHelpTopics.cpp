@@ -1,6 +1,7 @@
 #include "RoadHelpTopics.h"
 
 #include "RoadScene.h"
+#include "RoadTexts.h"
 #include "RoadWalker.h"
 
 #include "foundation/UserDefaults.h"
@@ -63,12 +64,25 @@ QObject* openPopupNamed(RoadScene& scene, const QString& name)
     return nullptr;
 }
 
+// The titles of the permission badges shown under an item.
+QStringList badgesUnder(QQuickItem* item)
+{
+    QStringList titles;
+    eachShown(item, [&](QQuickItem* each) {
+        if (each->objectName() == QLatin1String("badgeTitle"))
+            titles.append(each->property("text").toString());
+    });
+    return titles;
+}
+
 // What the studio shows where a topic says a thing is, read by the table's judges.
 struct Studio {
     RoadScene& scene;
     // Every text of the permission diagnostics and of the device sheet (设备信息 · Agent).
     QStringList diagnostics;
     QStringList deviceSheet;
+    // The diagnostics' permission badges.
+    QStringList badges;
 
     QQuickItem* find(const char* name) const { return scene.find(QString::fromLatin1(name)); }
     QStringList under(const char* name) const { return textsUnder(find(name)); }
@@ -214,17 +228,45 @@ QString excerpt(const QString& text)
     return line.size() > kQuotedLength ? line.left(kQuotedLength) + QStringLiteral("…") : line;
 }
 
-// The sheet a route opens, read whole (what scrolls too); empty when it does not open.
-QStringList sheetTexts(RoadWalker& road, const QStringList& route, const QString& sheet)
+// The sheet a route opens (what scrolls too); null when it does not open.
+QQuickItem* openSheet(RoadWalker& road, const QStringList& route, const QString& sheet)
 {
     if (!road.clickRoute(route))
-        return {};
+        return nullptr;
     QObject* popup = nullptr;
     if (!RoadScene::waitFor([&] { return (popup = openPopupNamed(road.scene(), sheet)) && popup->property("opened").toBool(); })) {
         road.fail(QStringLiteral("%1 does not open from %2").arg(sheet, route.join(QStringLiteral(" → "))));
-        return {};
+        return nullptr;
     }
-    return textsUnder(RoadScene::popupItem(popup));
+    return RoadScene::popupItem(popup);
+}
+
+// A topic's list of the diagnostics' permissions (its section 权限清单) names each
+// badge the sheet shows, and nothing else: "• 麦克风：…".
+void compareWithTheBadges(RoadWalker& road, const Studio& studio, QQuickItem* page, const QString& title)
+{
+    QString list;
+    bool listed = false;
+    eachShown(page, [&](QQuickItem* item) {
+        if (item->property("title").toString() == QStringLiteral("权限清单")) {
+            list = item->property("text").toString();
+            listed = true;
+        }
+    });
+    if (!listed)
+        return;
+    static const QRegularExpression entry(QStringLiteral("^• ([^：\\n]+)："), QRegularExpression::MultilineOption);
+    QStringList items;
+    for (const QRegularExpressionMatch& match : entry.globalMatch(list))
+        items.append(match.captured(1).trimmed());
+    for (const QString& item : std::as_const(items))
+        if (!studio.badges.contains(item))
+            road.fail(QStringLiteral("help topic 「%1」 lists “%2” among the diagnostics' items, but the sheet shows no such badge (it shows %3)")
+                          .arg(title, item, studio.badges.join(QStringLiteral("、"))));
+    for (const QString& badge : studio.badges)
+        if (!items.contains(badge))
+            road.fail(QStringLiteral("help topic 「%1」 does not list the diagnostics' badge “%2” (it lists %3)")
+                          .arg(title, badge, items.join(QStringLiteral("、"))));
 }
 
 // A quoted path from a part of the studio, 「磁吸 → 拨杆 → 同步虚拟拨杆（0x91 占位）」: its part
@@ -279,6 +321,11 @@ void readTopics(RoadWalker& road, const Studio& studio, const QString& generatio
         studio.scene.settle();
         const QStringList rowTexts = studio.under(row.toLatin1().constData());
         const QString title = rowTexts.isEmpty() ? row : rowTexts.last();
+        compareWithTheBadges(road, studio, page, title);
+        eachShown(page, [&](QQuickItem* item) {
+            if (const QString fault = RoadTexts::markupFault(item); !fault.isEmpty())
+                road.fail(QStringLiteral("help topic 「%1」 (%2): %3").arg(title, generation, fault));
+        });
         for (const QString& text : textsUnder(page)) {
             for (const Named& named : table())
                 for (const QRegularExpressionMatch& match : named.said.globalMatch(text))
@@ -296,11 +343,17 @@ void readTopics(RoadWalker& road, const Studio& studio, const QString& generatio
 
 void walk(RoadWalker& road)
 {
-    const Studio read{road.scene(), sheetTexts(road, {QStringLiteral("statusButton_diagnostics")}, QStringLiteral("diagnosticsSheet")),
-                      sheetTexts(road, {QStringLiteral("moreButton"), QStringLiteral("moreMenu_deviceInfo")},
-                                 QStringLiteral("deviceInfoSheet"))};
+    QQuickItem* diagnostics = openSheet(road, {QStringLiteral("statusButton_diagnostics")}, QStringLiteral("diagnosticsSheet"));
+    const QStringList diagnosticsTexts = textsUnder(diagnostics);
+    const QStringList badges = badgesUnder(diagnostics);
+    const Studio read{road.scene(), diagnosticsTexts,
+                      textsUnder(openSheet(road, {QStringLiteral("moreButton"), QStringLiteral("moreMenu_deviceInfo")},
+                                           QStringLiteral("deviceInfoSheet"))),
+                      badges};
     if (read.diagnostics.isEmpty() || read.deviceSheet.isEmpty())
         return;
+    if (read.badges.isEmpty())
+        road.fail(QStringLiteral("the diagnostics sheet shows no permission badge"));
     UserDefaults& defaults = UserDefaults::standard();
     const QString key = QString::fromLatin1(QivletStudioViewModel::kPreviewGenerationKey);
     // The keyboard's own generation, then the first one with its lever and Mode key.

@@ -236,6 +236,7 @@ QStringList RoadTexts::check(QQuickItem* view, const QString& viewName)
             if (!text.trimmed().isEmpty()) {
                 readQuotes(text, viewName);
                 tell(wrapFault(item));
+                tell(markupFault(item));
                 if (!geometryFault(item, holders).isEmpty())
                     misplaced.append(item);
             }
@@ -454,6 +455,27 @@ QString RoadTexts::geometryFault(QQuickItem* item, const TextHolders& holders) c
     if (const QString past = overreach(drawn, window, slackY); !past.isEmpty())
         return quoted() + QStringLiteral(" is drawn outside the window (%1)").arg(past);
     return {};
+}
+
+QString RoadTexts::markupFault(QQuickItem* item)
+{
+    if (!isText(item))
+        return {};
+    // Markdown shows as its characters but in a Markdown text, a tag in a plain one.
+    enum { plainText = 0, markdownText = 3 };
+    static const QRegularExpression markdown(QStringLiteral("\\*\\*[^*\\n]+\\*\\*|__[^_\\n]+__|`[^`\\n]+`|\\[[^\\]\\n]+\\]\\([^)\\n]+\\)"));
+    static const QRegularExpression tag(QStringLiteral("</?(?:a|b|i|u|br|p|font|span|code|strong|em|tt)\\b[^<>]*>"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QString text = item->property("text").toString();
+    const int format = item->property("textFormat").toInt();
+    QRegularExpressionMatch match;
+    if (format != markdownText)
+        match = markdown.match(text);
+    if (!match.hasMatch() && format == plainText)
+        match = tag.match(text);
+    if (!match.hasMatch())
+        return {};
+    return QStringLiteral("\"%1\" (in %2) shows its markup as characters (“%3”)").arg(excerpt(text), placeOf(item), match.captured(0));
 }
 
 QString RoadTexts::wrapFault(QQuickItem* item) const

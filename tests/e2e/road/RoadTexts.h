@@ -21,6 +21,8 @@ struct TextHolders;
 // - It is not cut short: not Qt's `truncated` without an elide, nor elided without a
 //   tool tip that shows it whole.
 // - Its lines break between words.
+// - It shows no markup as characters: no Markdown outside a Markdown text, no tag in
+//   a plain one.
 // - It is drawn inside its own width and inside the popup, card, control, clip and
 //   window that hold it.
 // Each fault names the view, the text and what was missing, once for the whole walk;
@@ -49,6 +51,8 @@ public:
     // At the walk's end: the quoted names reached from no place that showed them, and
     // the later steps of paths that the walk never came to.
     QStringList unreached() const;
+    // What a text item shows of markup as characters; empty for none or another item.
+    static QString markupFault(QQuickItem* item);
 
 private:
     // A quoted name waiting to be found: whole, or as a path by its first step.
@@ -71,6 +75,7 @@ private:
     void readQuotes(const QString& text, const QString& viewName);
     QString geometryFault(QQuickItem* item, const TextHolders& holders) const;
     QString wrapFault(QQuickItem* item) const;
+
 
     RoadScene& m_scene;
     QString m_place;

@@ -70,6 +70,8 @@ void CloudRequester::request(const QString& path, const QByteArray& method, cons
         switch (reply.failure) {
         case Failure::timedOut:
         case Failure::network:
+        case Failure::cutOff:
+        case Failure::tooLarge:
             done(CloudResult::failure(networkMessage(reply.error, reply.errorString)));
             return;
         case Failure::redirectRefused:

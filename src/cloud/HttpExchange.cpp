@@ -17,6 +17,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
+// Qt's errors of the connection itself (as against an HTTP status it maps).
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error > QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+}
+
 }  // namespace
 
 // What one request in flight knows besides its reply.
@@ -26,6 +32,7 @@ struct HttpExchange::Transfer {
     bool timedOut = false;
     bool sslFailed = false;
     bool redirectRefused = false;
+    bool tooLarge = false;
 };
 
 HttpExchange::HttpExchange(Scheduler& scheduler, QObject* parent)
@@ -59,7 +66,7 @@ void HttpExchange::abort(Id id)
 
 HttpExchange::Id HttpExchange::send(QNetworkRequest request, const QByteArray& method,
                                     const std::optional<QByteArray>& body, std::chrono::milliseconds timeout,
-                                    Completion done)
+                                    Completion done, qint64 maxBodyBytes)
 {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = body ? m_network->sendCustomRequest(request, method, *body)
@@ -90,6 +97,21 @@ HttpExchange::Id HttpExchange::send(QNetworkRequest request, const QByteArray& m
         transfer->redirectRefused = true;
         reply->abort();
     });
+    if (maxBodyBytes >= 0) {
+        // Refused as soon as it says or shows that it is longer: nothing past the
+        // bound is kept in memory.
+        const auto refuseWhenLarger = [transfer, reply, maxBodyBytes](qint64 size) {
+            if (size <= maxBodyBytes || transfer->tooLarge)
+                return;
+            transfer->tooLarge = true;
+            reply->abort();
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuseWhenLarger] {
+            if (const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader); length.isValid())
+                refuseWhenLarger(length.toLongLong());
+        });
+        connect(reply, &QNetworkReply::readyRead, this, [reply, refuseWhenLarger] { refuseWhenLarger(reply->bytesAvailable()); });
+    }
     connect(reply, &QNetworkReply::finished, this, [this, id, reply, transfer, done = std::move(done)] {
         if (transfer->timeout)
             m_scheduler.cancel(transfer->timeout);
@@ -102,13 +124,19 @@ HttpExchange::Id HttpExchange::send(QNetworkRequest request, const QByteArray& m
             result.failure = Reply::Failure::timedOut;
         else if (transfer->redirectRefused)
             result.failure = Reply::Failure::redirectRefused;
+        else if (transfer->tooLarge)
+            result.failure = Reply::Failure::tooLarge;
         else if (transfer->sslFailed)
             result.failure = Reply::Failure::tlsFailed;
-        // A reply with an HTTP status is a response, whatever Qt makes of 4xx and 5xx.
+        // A reply with an HTTP status is a response, whatever Qt makes of 4xx and 5xx;
+        // but one whose connection failed on the way came only in part.
         else if (!status.isValid() && reply->error() != QNetworkReply::NoError)
             result.failure = Reply::Failure::network;
+        else if (status.isValid() && isTransportError(reply->error()))
+            result.failure = Reply::Failure::cutOff;
         if (result.failure != Reply::Failure::none) {
             result.error = transfer->timedOut ? QNetworkReply::TimeoutError : reply->error();
+            result.status = status.isValid() ? status.toInt() : 0;
             result.errorString = reply->errorString();
         } else {
             result.status = status.isValid() ? status.toInt() : 0;

@@ -16,21 +16,23 @@ class QNetworkAccessManager;
 class Scheduler;
 
 // HTTP requests over one access manager of its own: certificates are always
-// checked, redirects are followed only within the origin, and a time-out on the
-// scheduler aborts a request that takes too long. No body or header is logged.
-// GUI thread only.
+// checked, redirects are followed only within the origin, a time-out on the
+// scheduler aborts a request that takes too long, and a reply is read only up to
+// the bound its caller sets. No body or header is logged. GUI thread only.
 class HttpExchange : public QObject {
     Q_OBJECT
 public:
     using Id = quint64;
 
     struct Reply {
-        enum class Failure { none, timedOut, tlsFailed, redirectRefused, network };
+        // `cutOff`: the reply began but its connection ended before the whole body
+        // came; `tooLarge`: its body grew past the caller's bound and was dropped.
+        enum class Failure { none, timedOut, tlsFailed, redirectRefused, network, cutOff, tooLarge };
         Failure failure = Failure::none;
         // With a failure: what the transfer reported.
         QNetworkReply::NetworkError error = QNetworkReply::NoError;
         QString errorString;
-        // Without one: the HTTP status (0 when the reply carried none) and the body.
+        // The HTTP status (0 when the reply carried none); without a failure, the body.
         int status = 0;
         QByteArray body;
 
@@ -43,9 +45,10 @@ public:
     ~HttpExchange() override;
 
     // Sends `request` with `method` and, when given, `body`. `done` runs later on
-    // this thread, exactly once, unless the request is aborted first.
+    // this thread, exactly once, unless the request is aborted first. A body longer
+    // than `maxBodyBytes` (when not negative) is not kept: the reply ends there.
     Id send(QNetworkRequest request, const QByteArray& method, const std::optional<QByteArray>& body,
-            std::chrono::milliseconds timeout, Completion done);
+            std::chrono::milliseconds timeout, Completion done, qint64 maxBodyBytes = -1);
     // Ends a request without its completion; an unknown or finished id does nothing.
     void abort(Id id);
 

@@ -16,11 +16,13 @@ public:
     QString identifier() const override { return m_identifier; }
     QList<QLocale> supportedLocales() const override { return locales; }
     bool isReady() const override { return ready; }
+    QString unavailableReason() const override { return ready ? QString() : reason; }
     std::chrono::milliseconds finalResultGrace() const override { return grace; }
     std::shared_ptr<SpeechRecognitionTask> start(const QLocale& locale,
                                                  SpeechRecognitionTask::Handlers handlers) override;
 
     bool ready = true;
+    QString reason;  // said while not ready
     bool refusesStart = false;  // start() gives null
     QList<QLocale> locales;
     std::chrono::milliseconds grace{1000};

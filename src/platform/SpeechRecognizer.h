@@ -29,6 +29,9 @@ public:
     }
     // It can recognise now (its model is installed, its server is set up).
     virtual bool isReady() const = 0;
+    // Why it cannot, in the user's words, when it knows better than "not ready";
+    // empty otherwise.
+    virtual QString unavailableReason() const { return {}; }
     // How long after the end of the audio the final result may still take.
     virtual std::chrono::milliseconds finalResultGrace() const = 0;
 

@@ -24,11 +24,15 @@
 #include "platform/WavFileAudioSource.h"
 #include "platform/WavFileMicrophoneAccess.h"
 #include "platform/X11InputAccess.h"
+#include "voice/DictationBounds.h"
+#include "voice/DictationRecording.h"
+#include "voice/DictationRetry.h"
 #include "voice/FocusedWindowTyping.h"
 #include "voice/MediumTimeText.h"
 #include "voice/QivTypeTextOptimizer.h"
 #include "voice/SpeechRecognizerCatalog.h"
 #include "voice/StreamingTranscriptMerge.h"
+#include "voice/TranscriptionSpeechRecognizer.h"
 #include "voice/VoiceHistoryStatus.h"
 #include "voice/VoiceInputStore.h"
 #include "voice/VoiceRelayService.h"
@@ -39,6 +43,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QThread>
+#include <QUuid>
 
 #include <cmath>
 #include <cstdio>
@@ -148,6 +153,24 @@ NativeSpeechTranscriptionService::NativeSpeechTranscriptionService(Services serv
     , m_lastPermissionCheckSummary(LinuxWording::text(LinuxWording::Text::speechPermissionsNotChecked))
 {
     readSettings();
+    m_retry = std::make_unique<DictationRetry>(
+        m_services.scheduler, [this](SpeechRecognitionTask::Handlers handlers, QString& why) -> DictationRetry::Recognition {
+            const std::optional<RecognizerChoice> choice = makeSpeechRecognizer();
+            if (!choice) {
+                const SpeechRecognizer* recognizer = speechRecognizer();
+                why = recognizer && !recognizer->unavailableReason().isEmpty()
+                          ? recognizer->unavailableReason()
+                          : QStringLiteral("语音识别还没有就绪");
+                return {};
+            }
+            auto task = choice->recognizer->start(choice->locale, std::move(handlers));
+            if (!task)
+                why = QStringLiteral("语音识别无法开始");
+            return {std::move(task), choice->recognizer->finalResultGrace()};
+        });
+    // A recording still running or waiting for its text at the quit is kept.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &NativeSpeechTranscriptionService::keepUnfinishedRecording);
 }
 
 NativeSpeechTranscriptionService::~NativeSpeechTranscriptionService()
@@ -155,6 +178,18 @@ NativeSpeechTranscriptionService::~NativeSpeechTranscriptionService()
     m_services.audio.stop();
     if (m_recognitionTask)
         m_recognitionTask->cancel();
+}
+
+void NativeSpeechTranscriptionService::keepUnfinishedRecording()
+{
+    if (m_isRecording) {
+        m_services.audio.stop();
+        keepRecording();
+    }
+    if (!m_keptRecording.isEmpty()) {
+        appendDiagnostic(QStringLiteral("quit before the recording's text came; its audio is kept"));
+        voiceStore().recordings().waitForDone();
+    }
 }
 
 NativeSpeechTranscriptionService& NativeSpeechTranscriptionService::shared()
@@ -620,6 +655,63 @@ void NativeSpeechTranscriptionService::handleVoiceKeyUp()
     }
 }
 
+bool NativeSpeechTranscriptionService::retryDictation(const QString& entryId)
+{
+    const QUuid id = QUuid::fromString(entryId);
+    const std::optional<VoiceHistoryEntry> entry = voiceStore().entry(id);
+    if (!entry || entry->recording.isEmpty() || m_isRecording || m_retry->isRunning() || !m_retryingEntryId.isEmpty())
+        return false;
+    m_retryingEntryId = entryId;
+    emit retryingEntryIdChanged();
+    setStatusMessage(QStringLiteral("正在重新转写这段录音…"));
+    appendDiagnostic(QStringLiteral("retry recording ") + entry->recording);
+    QPointer<NativeSpeechTranscriptionService> self(this);
+    const auto finished = [self, id](const QString& cause, const QString& text) {
+        if (!self)
+            return;
+        VoiceInputStore& store = self->voiceStore();
+        if (text.isEmpty()) {
+            store.setFailureCause(id, cause);
+            self->setStatusMessage(QStringLiteral("重试没有成功：") + cause + QStringLiteral("。"));
+            self->appendDiagnostic(QStringLiteral("retry failed: ") + cause);
+        } else {
+            store.completeFailedDictation(id, text);
+            self->m_services.clipboard.setText(text);
+            self->setStatusMessage(QStringLiteral("已复制，按 Ctrl+V 粘贴。"));
+            self->appendDiagnostic(QStringLiteral("retry success text.count=%1").arg(text.size()));
+        }
+        self->m_retryingEntryId.clear();
+        emit self->retryingEntryIdChanged();
+    };
+    voiceStore().loadRecording(id, [self, finished](std::optional<QByteArray> pcm) {
+        if (!self)
+            return;
+        if (!pcm) {
+            finished(QStringLiteral("这段录音已读不出来"), QString());
+            return;
+        }
+        self->m_retry->run(*pcm, [self, finished](const DictationRetry::Outcome& outcome) {
+            if (!self)
+                return;
+            if (outcome.text.isEmpty()) {
+                finished(outcome.cause, QString());
+                return;
+            }
+            const QString raw = withoutControlCharacters(outcome.text).trimmed();
+            const auto deliver = [self, finished](const QString& cleaned) {
+                if (self)
+                    finished(DictationRetry::kNothingRecognisedCause,
+                             self->voiceStore().applyDictionary(withoutControlCharacters(cleaned)).trimmed());
+            };
+            if (self->m_shortPressQivTypeEnabled && self->textOptimizer().isEnabled())
+                self->textOptimizer().processIfEnabled(raw, deliver);
+            else
+                deliver(raw);
+        });
+    });
+    return true;
+}
+
 void NativeSpeechTranscriptionService::toggleRecordingFromVoiceKey()
 {
     if (m_isRecording)
@@ -670,6 +762,14 @@ void NativeSpeechTranscriptionService::startRecording()
         const int micStatus = int(m_services.microphone.status());
         const int speechStatus = int(speechRecognitionStatus());
         performPermissionRead(true);
+        // A recogniser that is not set up right is no permission to ask for: it says what is wrong.
+        const SpeechRecognizer* recognizer = speechRecognizer();
+        const QString why = recognizer ? recognizer->unavailableReason() : QString();
+        if (m_microphoneGranted && !why.isEmpty()) {
+            setStatusMessage(why);
+            appendDiagnostic(QStringLiteral("blocked start recording: ") + why);
+            return;
+        }
         setStatusMessage(missingPermissionMessage(micStatus, speechStatus));
         appendDiagnostic(QStringLiteral("blocked start recording micStatus=%1 speechStatus=%2 siri=%3 dictation=%4")
                              .arg(micStatus)
@@ -690,9 +790,15 @@ void NativeSpeechTranscriptionService::startRecording()
     }
 
     // The previous recording, still waiting for its final result, ends with what
-    // it has: its text is not lost and its time-out cannot end this recording.
-    if (m_finalizeTimer)
+    // it has: its text is not lost and its time-out cannot end this recording. One
+    // that has none yet is kept for a retry.
+    if (m_finalizeTimer && m_currentTranscript.trimmed().isEmpty() && !m_keptRecording.isEmpty()) {
+        m_services.scheduler.cancel(std::exchange(m_finalizeTimer, 0));
+        cancelRecognitionPipeline();
+        recordFailure(QStringLiteral("下一段录音开始时，这段录音还没有转写完"));
+    } else if (m_finalizeTimer) {
         finalizeCurrentTranscriptIfNeeded(QStringLiteral("next_recording"), m_pendingFinalizeBypassQivType);
+    }
 
     cancelRecognitionPipeline();
     m_currentTranscript.clear();
@@ -719,9 +825,15 @@ void NativeSpeechTranscriptionService::startRecording()
         return;
     }
 
-    // The capture thread only hands each chunk to this recording's task.
-    const QString audioError =
-        m_services.audio.start([target = std::weak_ptr<SpeechRecognitionTask>(task)](const QByteArray& chunk) {
+    // The capture thread only keeps each chunk and hands it to this recording's task.
+    dropRecording();
+    auto recording =
+        std::make_shared<DictationRecording>(qsizetype(DictationBounds::kRecordingSeconds) * AudioSource::kSampleRate * 2);
+    connect(recording.get(), &DictationRecording::filled, this, [this, generation] { recordingFilled(generation); });
+    const QString audioError = m_services.audio.start(
+        [target = std::weak_ptr<SpeechRecognitionTask>(task), recording](const QByteArray& chunk) {
+            if (!recording->append(chunk))
+                return;
             if (const auto current = target.lock())
                 current->appendAudio(chunk);
         });
@@ -732,6 +844,8 @@ void NativeSpeechTranscriptionService::startRecording()
         return;
     }
 
+    m_recording = std::move(recording);
+    m_recognizerIsServer = choice->recognizer->identifier() == QLatin1String(TranscriptionSpeechRecognizer::kIdentifier);
     m_recognitionTask = std::move(task);
     m_finalizeGrace = choice->recognizer->finalResultGrace();
     setRecording(true);
@@ -764,8 +878,46 @@ void NativeSpeechTranscriptionService::stopRecording(bool bypassQivType)
 
     // The recogniser now delivers what is left; the finalisation drops the task.
     m_services.audio.stop();
+    keepRecording();
     if (m_recognitionTask)
         m_recognitionTask->endAudio();
+}
+
+void NativeSpeechTranscriptionService::recordingFilled(quint64 generation)
+{
+    if (generation != m_generation || !m_isRecording)
+        return;
+    appendDiagnostic(QStringLiteral("recording reached %1 s → stop").arg(DictationBounds::kRecordingSeconds));
+    const bool longPress = std::exchange(m_isLongPressRecording, false);
+    if (longPress)
+        emit isLongPressRecordingChanged();
+    stopRecording(longPress ? !m_longPressQivTypeEnabled : !m_shortPressQivTypeEnabled);
+}
+
+void NativeSpeechTranscriptionService::keepRecording()
+{
+    if (!m_recording || !m_keptRecording.isEmpty())
+        return;
+    const QByteArray pcm = std::exchange(m_recording, nullptr)->take();
+    if (pcm.isEmpty())
+        return;
+    m_keptRecording = VoiceRecordingFolder::nameFor(QUuid::createUuid());
+    voiceStore().keepRecording(m_keptRecording, pcm);
+}
+
+void NativeSpeechTranscriptionService::dropRecording()
+{
+    m_recording.reset();
+    if (const QString kept = std::exchange(m_keptRecording, QString()); !kept.isEmpty())
+        voiceStore().discardRecording(kept);
+}
+
+void NativeSpeechTranscriptionService::recordFailure(const QString& cause)
+{
+    keepRecording();
+    const QString kept = std::exchange(m_keptRecording, QString());
+    appendDiagnostic(QStringLiteral("recording kept for a retry: ") + (kept.isEmpty() ? QStringLiteral("no audio") : kept));
+    voiceStore().appendFailedDictation(cause, kept);
 }
 
 void NativeSpeechTranscriptionService::cancelRecognitionPipeline()
@@ -795,10 +947,18 @@ void NativeSpeechTranscriptionService::handleRecognition(quint64 generation, con
     }
     appendDiagnostic(QStringLiteral("recognition error: ") + *error);
     if (m_currentTranscript.trimmed().isEmpty()) {
+        // No time-out is to report "nothing heard" later: this is the outcome, and
+        // the recording waits in the history for a retry.
+        if (m_finalizeTimer)
+            m_services.scheduler.cancel(std::exchange(m_finalizeTimer, 0));
         cancelRecognitionPipeline();
-        setStatusMessage(LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("失败：") + *error);
-        showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("识别失败"),
-                      QStringLiteral("请重试或检查语音权限"), 2.0);
+        recordFailure(*error);
+        setStatusMessage((m_recognizerIsServer ? QStringLiteral("转写失败：")
+                                               : LinuxWording::text(LinuxWording::Text::nativeTranscription)
+                                                     + QStringLiteral("失败："))
+                         + *error + QStringLiteral("。录音已存入历史记录，可重试。"));
+        showStatusHUD(VoiceStatusHUDState::Kind::warning, m_recognizerIsServer ? QStringLiteral("转写失败") : QStringLiteral("识别失败"),
+                      *error, 4.0);
         return;
     }
     finalizeCurrentTranscriptIfNeeded(QStringLiteral("error_with_text"), m_pendingFinalizeBypassQivType);
@@ -821,6 +981,8 @@ void NativeSpeechTranscriptionService::finalizeCurrentTranscriptIfNeeded(const Q
     }
     const QString rawText = withoutControlCharacters(m_currentTranscript).trimmed();
     cancelRecognitionPipeline();
+    // From here on the text is what was said; the audio is no longer needed.
+    dropRecording();
     if (rawText.isEmpty()) {
         setStatusMessage(QStringLiteral("未识别到有效语音内容。"));
         showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("未识别到内容"), QStringLiteral("请靠近麦克风重试"),

@@ -19,6 +19,8 @@
 
 class AudioSource;
 class Clipboard;
+class DictationRecording;
+class DictationRetry;
 class FocusedWindow;
 class FocusedWindowTyping;
 class InputAccess;
@@ -70,6 +72,8 @@ class NativeSpeechTranscriptionService : public StudioSpeechService, public Voic
     Q_PROPERTY(int longPressThresholdMs READ longPressThresholdMs WRITE setLongPressThresholdMs NOTIFY
                    longPressThresholdMsChanged)
     Q_PROPERTY(bool isLongPressRecording READ isLongPressRecording NOTIFY isLongPressRecordingChanged)
+    // The history entry whose kept recording is being sent again; empty when none is.
+    Q_PROPERTY(QString retryingEntryId READ retryingEntryId NOTIFY retryingEntryIdChanged)
 public:
     // The system's numbering of the speech-recognition permission. Here it is
     // authorised while the chosen recognition backend is ready, else denied.
@@ -204,6 +208,17 @@ public:
     Q_INVOKABLE void stopRecording(bool bypassQivType);
     // Starts a recording when none runs, else stops it as a short press would.
     Q_INVOKABLE void toggleRecordingFromVoiceKey() override;
+    // Sends the kept recording of a failed history entry to the recogniser again.
+    // Its text, cleaned up as a short press would have it and run through the
+    // dictionary, becomes the entry's and goes on the clipboard (the user is in
+    // the history then, not in the window it was meant for); a failure becomes the
+    // entry's new cause. False when the entry keeps no recording or a recording or
+    // another retry runs.
+    Q_INVOKABLE bool retryDictation(const QString& entryId);
+    QString retryingEntryId() const { return m_retryingEntryId; }
+    // The quit: a recording still running, or waiting for its text, is written to
+    // the voice store before this returns (the next start lists it for a retry).
+    void keepUnfinishedRecording();
 
     bool hasPendingLongPress() const { return m_longPressTimer != 0; }
     bool hasPendingFinalize() const { return m_finalizeTimer != 0; }
@@ -223,6 +238,7 @@ public:
     void appendDiagnostic(const QString& message);
 
 signals:
+    void retryingEntryIdChanged();
     void statusMessageChanged();
     void transcriptPreviewChanged();
     void lastCommittedTextChanged();
@@ -251,6 +267,15 @@ private:
     // Steps after the clean-up; `focus` is the window that had the focus at the stop.
     void deliverTranscript(const QString& rawText, const QString& reason, quint64 focus, const QString& cleaned);
     void reportInjection(bool injected, const QString& rawText, const QString& reason, const QString& text);
+    // The recording's audio goes to the voice store, kept until its text is in;
+    // once per recording, after its capture stopped.
+    void keepRecording();
+    // The recording's text came, or there is none to come: its audio goes.
+    void dropRecording();
+    // The recording gave no text: a failed history entry with the cause and its audio.
+    void recordFailure(const QString& cause);
+    // The capture ran into DictationBounds' length: the recording ends as if stopped.
+    void recordingFilled(quint64 generation);
 
     VoiceInputStore& voiceStore() const;
     QivTypeTextOptimizer& textOptimizer() const;
@@ -314,4 +339,13 @@ private:
     // The window that had the focus when the recording stopped; the text goes
     // there or nowhere.
     std::optional<quint64> m_focusAtStop;
+    // The running recording's audio, and the name under which the store keeps it
+    // once it has stopped.
+    std::shared_ptr<DictationRecording> m_recording;
+    QString m_keptRecording;
+    // Whether this recording's recogniser is the transcription server (its failures
+    // are the server's, not the machine's).
+    bool m_recognizerIsServer = false;
+    std::unique_ptr<DictationRetry> m_retry;
+    QString m_retryingEntryId;
 };

@@ -10,6 +10,7 @@
 #include "foundation/Scheduler.h"
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
+#include "voice/DictationBounds.h"
 #include "voice/QivTypeConfig.h"
 
 #include <QCoreApplication>
@@ -248,27 +249,52 @@ void QivTypeTextOptimizer::processIfEnabled(const QString& transcript, Completio
     request.setRawHeader("Content-Type", "application/json; charset=utf-8");
     request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + token.toUtf8());
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("text"), trimmed}}).toJson(QJsonDocument::Compact);
-    m_exchange->send(request, "POST", body, kRequestTimeout,
-                     [this, transcript, done = std::move(done)](const HttpExchange::Reply& reply) {
-                         const std::optional<QString> cleaned = readReply(reply.answered(), reply.status, reply.body);
-                         done(cleaned.value_or(transcript));
-                     });
+    m_exchange->send(
+        request, "POST", body, kRequestTimeout,
+        [this, transcript, done = std::move(done)](const HttpExchange::Reply& reply) {
+            const std::optional<QString> cleaned = readReply(reply);
+            done(cleaned.value_or(transcript));
+        },
+        DictationBounds::kReplyBytes);
 }
 
-std::optional<QString> QivTypeTextOptimizer::readReply(bool answered, int httpStatus, const QByteArray& body)
+void QivTypeTextOptimizer::setLastFailure(const QString& failure)
+{
+    if (m_lastFailure == failure)
+        return;
+    m_lastFailure = failure;
+    emit lastFailureChanged();
+}
+
+std::optional<QString> QivTypeTextOptimizer::readReply(const HttpExchange::Reply& reply)
 {
     const auto fail = [this](const QString& reason) {
         setStatusMessage(reason);
+        setLastFailure(reason);
         return std::nullopt;
     };
-    const QString networkError = text("QivType 网络错误，已写入原始转写。");
-    if (!answered)
-        return fail(networkError);
-    if (httpStatus != 200)
-        return fail(text("QivType 请求失败（HTTP %1），已写入原始转写。").arg(httpStatus));
-    const std::optional<QJsonValue> document = Json::parse(body);
+    using Failure = HttpExchange::Reply::Failure;
+    switch (reply.failure) {
+    case Failure::none:
+        break;
+    case Failure::timedOut:
+        return fail(text("QivType %1 秒内没有回应，已写入原始转写。").arg(kRequestTimeout.count()));
+    case Failure::tlsFailed:
+        return fail(text("QivType 证书未通过验证，已拒绝连接，已写入原始转写。"));
+    case Failure::redirectRefused:
+        return fail(text("QivType 把请求转向了别的地址，已拒绝，已写入原始转写。"));
+    case Failure::cutOff:
+        return fail(text("QivType 的回复中途断开，已写入原始转写。"));
+    case Failure::tooLarge:
+        return fail(text("QivType 的回复超过 %1 KB，已拒绝，已写入原始转写。").arg(DictationBounds::kReplyBytes / 1024));
+    case Failure::network:
+        return fail(text("QivType 网络错误，已写入原始转写。"));
+    }
+    if (reply.status != 200)
+        return fail(text("QivType 请求失败（HTTP %1），已写入原始转写。").arg(reply.status));
+    const std::optional<QJsonValue> document = Json::parse(reply.body);
     if (!document)
-        return fail(networkError);
+        return fail(text("QivType 网络错误，已写入原始转写。"));
     if (!document->isObject())
         return fail(text("QivType 返回非 JSON，已写入原始转写。"));
     const QJsonObject object = document->toObject();
@@ -298,6 +324,9 @@ std::optional<QString> QivTypeTextOptimizer::readReply(bool answered, int httpSt
     result = result.trimmed();
     if (result.isEmpty())
         return fail(text("QivType 返回空文本，已写入原始转写。"));
+    if (result.size() > DictationBounds::kTextCharacters)
+        return fail(text("QivType 返回的文本超过 %1 个字符，已拒绝，已写入原始转写。").arg(DictationBounds::kTextCharacters));
     setStatusMessage(text("QivType 已整理，准备粘贴。"));
+    setLastFailure(QString());
     return result;
 }

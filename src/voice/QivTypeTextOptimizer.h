@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/CloudCleanupSession.h"
+#include "cloud/HttpExchange.h"
 #include "studio/StudioTextCleanup.h"
 
 #include <QJsonObject>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class HttpExchange;
 class QJSEngine;
 class QQmlEngine;
 class Scheduler;
@@ -31,6 +31,9 @@ class QivTypeTextOptimizer final : public StudioTextCleanup, public CloudCleanup
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     Q_PROPERTY(QString lastQuotaSummary READ lastQuotaSummary NOTIFY lastQuotaSummaryChanged)
+    // What went wrong with the last clean-up sent, in the status line's words, kept
+    // while the state line is derived again; empty once one went well.
+    Q_PROPERTY(QString lastFailure READ lastFailure NOTIFY lastFailureChanged)
 public:
     struct Services {
         Scheduler& scheduler;
@@ -41,7 +44,8 @@ public:
     };
 
     static constexpr const char* kProcessPath = "api/v1/typeless/process";
-    static constexpr std::chrono::seconds kRequestTimeout{120};
+    // A clean-up that has not answered by then gives way to the raw text.
+    static constexpr std::chrono::seconds kRequestTimeout{6};
 
     // Loads the configuration (writing the default one when there is no file) and
     // derives the published state; again each time the secret store becomes ready.
@@ -60,6 +64,7 @@ public:
     bool isEnabled() const override { return m_isEnabled; }
     QString statusMessage() const { return m_statusMessage; }
     QString lastQuotaSummary() const { return m_lastQuotaSummary; }
+    QString lastFailure() const { return m_lastFailure; }
 
     // Reads the configuration and derives the switch and both lines from it.
     Q_INVOKABLE void reload();
@@ -90,6 +95,7 @@ public:
 signals:
     void statusMessageChanged();
     void lastQuotaSummaryChanged();
+    void lastFailureChanged();
 
 private:
     void ensureConfigFileExists();
@@ -100,11 +106,13 @@ private:
     void setLastQuotaSummary(const QString& summary);
     void later(Completion done, const QString& text);
     // The cleaned text of a reply; nothing when it is refused (the status line says why).
-    std::optional<QString> readReply(bool answered, int httpStatus, const QByteArray& body);
+    std::optional<QString> readReply(const HttpExchange::Reply& reply);
+    void setLastFailure(const QString& failure);
 
     Services m_services;
     HttpExchange* m_exchange;
     bool m_isEnabled = false;
     QString m_statusMessage;
     QString m_lastQuotaSummary;
+    QString m_lastFailure;
 };

@@ -1,6 +1,8 @@
 #include "voice/TranscriptionRecognitionTask.h"
 
 #include "cloud/HttpExchange.h"
+#include "platform/WavFile.h"
+#include "voice/DictationBounds.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,12 +17,6 @@ void destroyLater(HttpExchange* exchange)
     // It may be in the middle of delivering a reply when its task goes.
     if (exchange)
         exchange->deleteLater();
-}
-
-void appendLittleEndian(QByteArray& out, quint32 value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.append(char((value >> (8 * i)) & 0xff));
 }
 
 void appendField(QByteArray& body, const QByteArray& boundary, const char* name, const QString& value)
@@ -41,27 +37,7 @@ TranscriptionRecognitionTask::TranscriptionRecognitionTask(Scheduler& scheduler,
 
 TranscriptionRecognitionTask::~TranscriptionRecognitionTask() = default;
 
-QByteArray TranscriptionRecognitionTask::wavFile(const QByteArray& pcm)
-{
-    const quint32 dataSize = quint32(pcm.size());
-    const quint32 byteRate = kSampleRate * kChannels * kBytesPerSample;
-    QByteArray out;
-    out.reserve(44 + pcm.size());
-    out += "RIFF";
-    appendLittleEndian(out, 36 + dataSize, 4);
-    out += "WAVEfmt ";
-    appendLittleEndian(out, 16, 4);  // the format chunk's size
-    appendLittleEndian(out, 1, 2);   // PCM
-    appendLittleEndian(out, kChannels, 2);
-    appendLittleEndian(out, kSampleRate, 4);
-    appendLittleEndian(out, byteRate, 4);
-    appendLittleEndian(out, kChannels * kBytesPerSample, 2);
-    appendLittleEndian(out, 8 * kBytesPerSample, 2);
-    out += "data";
-    appendLittleEndian(out, dataSize, 4);
-    out += pcm;
-    return out;
-}
+QByteArray TranscriptionRecognitionTask::wavFile(const QByteArray& pcm) { return WavFile::of16kMono(pcm); }
 
 void TranscriptionRecognitionTask::appendAudio(const QByteArray& pcm)
 {
@@ -98,29 +74,58 @@ void TranscriptionRecognitionTask::endAudio()
 
     m_exchange.reset(new HttpExchange(m_scheduler));
     const std::weak_ptr<TranscriptionRecognitionTask> weak = weak_from_this();
-    m_exchange->send(request, "POST", body, m_request.timeout, [weak](const HttpExchange::Reply& reply) {
-        const auto self = weak.lock();
-        if (!self || self->m_cancelled)
-            return;
-        if (reply.failure == HttpExchange::Reply::Failure::timedOut)
-            self->fail(QStringLiteral("no reply within %1 s").arg(self->m_request.timeout.count() / 1000));
-        else if (!reply.answered())
-            self->fail(QStringLiteral("no reply: ") + reply.errorString);
-        else
-            self->finish(reply.status, reply.body);
-    });
+    m_exchange->send(
+        request, "POST", body, m_request.timeout,
+        [weak](const HttpExchange::Reply& reply) {
+            const auto self = weak.lock();
+            if (!self || self->m_cancelled)
+                return;
+            if (reply.answered())
+                self->finish(reply.status, reply.body);
+            else
+                self->fail(self->failureText(reply.failure, reply.errorString));
+        },
+        DictationBounds::kReplyBytes);
+}
+
+QString TranscriptionRecognitionTask::failureText(HttpExchange::Reply::Failure failure, const QString& detail) const
+{
+    using Failure = HttpExchange::Reply::Failure;
+    switch (failure) {
+    case Failure::timedOut:
+        return QStringLiteral("转写服务 %1 秒内没有回应").arg(m_request.timeout.count() / 1000);
+    case Failure::tlsFailed:
+        return QStringLiteral("转写服务的证书未通过验证，已拒绝连接");
+    case Failure::redirectRefused:
+        return QStringLiteral("转写服务把请求转向了别的地址，已拒绝");
+    case Failure::cutOff:
+        return QStringLiteral("转写服务的回复中途断开，没有收全");
+    case Failure::tooLarge:
+        return QStringLiteral("转写服务的回复超过 %1 KB，已拒绝").arg(DictationBounds::kReplyBytes / 1024);
+    case Failure::network:
+    case Failure::none:
+        break;
+    }
+    return QStringLiteral("连不上转写服务 %1（%2）").arg(m_request.url.authority(), detail);
 }
 
 void TranscriptionRecognitionTask::finish(int status, const QByteArray& body)
 {
+    if (status == 401 || status == 403)
+        return fail(m_request.key.isEmpty()
+                        ? QStringLiteral("转写服务要求密钥（HTTP %1）：请把密钥存入密钥环").arg(status)
+                        : QStringLiteral("转写服务拒绝了密钥（HTTP %1）").arg(status));
     if (status != 200)
-        return fail(QStringLiteral("HTTP %1").arg(status));
+        return fail(QStringLiteral("转写服务出错（HTTP %1）").arg(status));
     const QJsonValue text = QJsonDocument::fromJson(body).object().value(QLatin1String("text"));
     if (!text.isString())
-        return fail(QStringLiteral("HTTP 200 without a text"));
+        return fail(QStringLiteral("转写服务的回复不是转写结果"));
+    const QString transcript = text.toString().trimmed();
+    if (transcript.size() > DictationBounds::kTextCharacters)
+        return fail(QStringLiteral("转写结果超过 %1 个字符，已拒绝").arg(DictationBounds::kTextCharacters));
     const Handlers handlers = std::exchange(m_handlers, {});
     if (handlers.result)
-        handlers.result({text.toString().trimmed(), true});
+        handlers.result({transcript, true});
 }
 
 void TranscriptionRecognitionTask::fail(const QString& description)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cloud/HttpExchange.h"
 #include "platform/SpeechRecognitionTask.h"
 
 #include <QByteArray>
@@ -10,12 +11,13 @@
 #include <chrono>
 #include <memory>
 
-class HttpExchange;
 class Scheduler;
 
 // One recording for the transcription server: the audio is kept until it ends,
 // then sent as a WAV file in one multipart request; the reply's "text" becomes
-// the final result, anything else an error.
+// the final result, anything else an error that names what went wrong in the
+// user's words (the key refused, the server silent, a reply that is no
+// transcription, ...). The reply is read within DictationBounds.
 class TranscriptionRecognitionTask final : public SpeechRecognitionTask,
                                            public std::enable_shared_from_this<TranscriptionRecognitionTask> {
 public:
@@ -39,6 +41,7 @@ public:
 
 private:
     void finish(int status, const QByteArray& body);
+    QString failureText(HttpExchange::Reply::Failure failure, const QString& detail) const;
     void fail(const QString& description);
 
     Scheduler& m_scheduler;

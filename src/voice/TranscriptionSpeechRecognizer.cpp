@@ -14,16 +14,35 @@ TranscriptionSpeechRecognizer::Services TranscriptionSpeechRecognizer::Services:
 
 TranscriptionSpeechRecognizer::TranscriptionSpeechRecognizer(Services services) : m_services(services) {}
 
+QString TranscriptionSpeechRecognizer::baseSetting() const
+{
+    return CloudApiBase::normalizeAPIBase(m_services.defaults.string(QLatin1String(kBaseURLKey)).value_or(QString()));
+}
+
 std::optional<QUrl> TranscriptionSpeechRecognizer::endpoint() const
 {
-    const QString base =
-        CloudApiBase::normalizeAPIBase(m_services.defaults.string(QLatin1String(kBaseURLKey)).value_or(QString()));
+    const QString base = baseSetting();
     if (base.isEmpty())
         return std::nullopt;
     const QUrl url(base + QStringLiteral("/v1/audio/transcriptions"), QUrl::StrictMode);
     if (!CloudApiBase::permits(url))
         return std::nullopt;
     return url;
+}
+
+QString TranscriptionSpeechRecognizer::unavailableReason() const
+{
+    if (endpoint())
+        return {};
+    const QString base = baseSetting();
+    if (base.isEmpty())
+        return QStringLiteral("还没有设置转写服务的地址（%1）。").arg(QLatin1String(kBaseURLKey));
+    const QUrl url(base, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0
+            && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0))
+        return QStringLiteral("转写服务的地址 %1 无效。").arg(base);
+    return QStringLiteral("转写服务的地址 %1 不安全，已拒绝：其他主机请用 https://，http:// 只用于本机。").arg(base);
 }
 
 std::shared_ptr<SpeechRecognitionTask> TranscriptionSpeechRecognizer::start(const QLocale& locale,

@@ -26,6 +26,9 @@ public:
     // An ISO 639-1 code; unset: the language of the recording's locale; empty: the server guesses.
     static constexpr const char* kLanguageKey = "qivlet.speech.transcriptionLanguage";
     static constexpr std::chrono::seconds kTimeout{30};
+    // The recording's final result is waited for this much longer than the reply,
+    // so that a silent server is told as one.
+    static constexpr std::chrono::seconds kGrace = kTimeout + std::chrono::seconds(5);
 
     struct Services {
         Scheduler& scheduler;
@@ -40,7 +43,9 @@ public:
     QString identifier() const override { return QString::fromLatin1(kIdentifier); }
     QList<QLocale> supportedLocales() const override { return {}; }
     bool isReady() const override { return endpoint().has_value(); }
-    std::chrono::milliseconds finalResultGrace() const override { return kTimeout; }
+    // No address set, one that is no URL, or plain http:// to another host.
+    QString unavailableReason() const override;
+    std::chrono::milliseconds finalResultGrace() const override { return kGrace; }
     std::shared_ptr<SpeechRecognitionTask> start(const QLocale& locale,
                                                  SpeechRecognitionTask::Handlers handlers) override;
 
@@ -49,5 +54,7 @@ public:
     std::optional<QUrl> endpoint() const;
 
 private:
+    QString baseSetting() const;
+
     Services m_services;
 };

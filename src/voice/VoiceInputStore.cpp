@@ -5,6 +5,8 @@
 #include "foundation/StoredFileProblems.h"
 #include "voice/VoiceDictionaryReplacement.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QJSEngine>
 #include <QMap>
 #include <QVariantMap>
@@ -13,6 +15,7 @@
 #include <functional>
 
 const QString VoiceInputStore::kCancelledPlaceholder = QStringLiteral("转录已被取消。");
+const QString VoiceInputStore::kLeftByEarlierRunCause = QStringLiteral("程序在这段录音转写完成前退出了");
 
 namespace {
 
@@ -30,6 +33,8 @@ QVariantMap historyValue(const VoiceHistoryEntry& entry)
         {QStringLiteral("text"), entry.text},
         {QStringLiteral("kind"), VoiceHistoryKinds::rawValue(entry.kind)},
         {QStringLiteral("status"), VoiceHistoryStatuses::rawValue(entry.status)},
+        {QStringLiteral("cause"), entry.cause},
+        {QStringLiteral("hasRecording"), !entry.recording.isEmpty()},
     };
 }
 
@@ -54,9 +59,13 @@ VoiceInputStore::VoiceInputStore(Options options, QObject* parent)
     : QObject(parent),
       m_clock(options.clock ? *options.clock : Clock::system()),
       m_makeId(options.makeId ? std::move(options.makeId) : std::function<QUuid()>([] { return QUuid::createUuid(); })),
-      m_file(options.filePath.isEmpty() ? Paths::voiceInputStoreFile() : options.filePath)
+      m_file(options.filePath.isEmpty() ? Paths::voiceInputStoreFile() : options.filePath),
+      m_keptRecordingBytes(options.keptRecordingBytes)
 {
     m_file.createFolder();
+    m_recordings = std::make_unique<VoiceRecordingFolder>(
+        options.recordingFolder.isEmpty() ? QFileInfo(m_file.path()).absolutePath() + QStringLiteral("/recordings")
+                                          : options.recordingFolder);
     if (std::optional<VoiceInputStoreSnapshot> snapshot = m_file.load()) {
         m_retention = snapshot->retention;
         m_history = std::move(snapshot->history);
@@ -64,6 +73,17 @@ VoiceInputStore::VoiceInputStore(Options options, QObject* parent)
         m_dictionary = std::move(snapshot->dictionary);
     }
     pruneHistoryIfNeeded();
+    // What is being written when the program quits is written to its end.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_recordings->waitForDone(); });
+    // Listed before anything of this run is written (one thing after the other):
+    // what it finds is what earlier runs left.
+    QSet<QString> referenced;
+    for (const VoiceHistoryEntry& entry : m_history)
+        referenced.insert(entry.recording);
+    m_recordings->list(this, [this, referenced](QList<VoiceRecordingFolder::File> files) {
+        adoptLeftRecordings(files, referenced);
+    });
 }
 
 void VoiceInputStore::tellOfDamagedFile()
@@ -94,7 +114,8 @@ VoiceInputStore* VoiceInputStore::create(QQmlEngine*, QJSEngine*)
 
 void VoiceInputStore::setHistory(QList<VoiceHistoryEntry> history)
 {
-    m_history = std::move(history);
+    const QList<VoiceHistoryEntry> before = std::exchange(m_history, std::move(history));
+    dropRecordingsOutside(before);
     emit historyChanged();
 }
 
@@ -181,8 +202,147 @@ void VoiceInputStore::updateDictionaryEntry(const VoiceDictionaryEntry& entry)
 
 void VoiceInputStore::removeHistoryEntry(const QUuid& id)
 {
-    if (removeById(m_history, id))
+    const QList<VoiceHistoryEntry> before = m_history;
+    if (removeById(m_history, id)) {
+        dropRecordingsOutside(before);
         emit historyChanged();
+    }
+    persist();
+}
+
+// Recordings
+
+void VoiceInputStore::keepRecording(const QString& name, const QByteArray& pcm)
+{
+    if (!VoiceRecordingFolder::isRecordingName(name) || pcm.isEmpty())
+        return;
+    m_pendingRecordings.insert(name);
+    m_recordingBytes.insert(name, VoiceRecordingFolder::fileBytes(pcm.size()));
+    m_recordings->save(name, pcm);
+}
+
+void VoiceInputStore::discardRecording(const QString& name)
+{
+    m_pendingRecordings.remove(name);
+    m_recordingBytes.remove(name);
+    m_recordings->remove(name);
+}
+
+std::optional<QUuid> VoiceInputStore::appendFailedDictation(const QString& cause, const QString& recording)
+{
+    m_pendingRecordings.remove(recording);
+    if (m_retention == VoiceHistoryRetention::never) {
+        discardRecording(recording);
+        return std::nullopt;
+    }
+    VoiceHistoryEntry entry{newId(), m_clock.now(), QString(), VoiceHistoryKind::dictation, VoiceHistoryStatus::failed};
+    entry.cause = cause;
+    entry.recording = m_recordingBytes.contains(recording) ? recording : QString();
+    m_history.prepend(entry);
+    keepRecordingsWithinBound();
+    emit historyChanged();
+    pruneHistoryIfNeeded();
+    persist();
+    return entry.id;
+}
+
+void VoiceInputStore::completeFailedDictation(const QUuid& id, const QString& text)
+{
+    const auto it = std::find_if(m_history.begin(), m_history.end(), [&id](const VoiceHistoryEntry& e) { return e.id == id; });
+    const QString trimmed = text.trimmed();
+    if (it == m_history.end() || trimmed.isEmpty())
+        return;
+    const QString recording = std::exchange(it->recording, QString());
+    it->text = trimmed;
+    it->status = VoiceHistoryStatus::ok;
+    it->cause.clear();
+    if (!recording.isEmpty())
+        discardRecording(recording);
+    emit historyChanged();
+    persist();
+}
+
+void VoiceInputStore::setFailureCause(const QUuid& id, const QString& cause)
+{
+    const auto it = std::find_if(m_history.begin(), m_history.end(), [&id](const VoiceHistoryEntry& e) { return e.id == id; });
+    if (it == m_history.end() || it->cause == cause)
+        return;
+    it->cause = cause;
+    emit historyChanged();
+    persist();
+}
+
+std::optional<VoiceHistoryEntry> VoiceInputStore::entry(const QUuid& id) const
+{
+    const auto it = std::find_if(m_history.cbegin(), m_history.cend(), [&id](const VoiceHistoryEntry& e) { return e.id == id; });
+    if (it == m_history.cend())
+        return std::nullopt;
+    return *it;
+}
+
+void VoiceInputStore::loadRecording(const QUuid& id, std::function<void(std::optional<QByteArray> pcm)> done)
+{
+    const std::optional<VoiceHistoryEntry> found = entry(id);
+    m_recordings->load(found ? found->recording : QString(), this, std::move(done));
+}
+
+void VoiceInputStore::dropRecordingsOutside(const QList<VoiceHistoryEntry>& before)
+{
+    QSet<QString> kept;
+    for (const VoiceHistoryEntry& entry : m_history)
+        kept.insert(entry.recording);
+    for (const VoiceHistoryEntry& entry : before) {
+        if (!entry.recording.isEmpty() && !kept.contains(entry.recording) && !m_pendingRecordings.contains(entry.recording))
+            discardRecording(entry.recording);
+    }
+}
+
+void VoiceInputStore::keepRecordingsWithinBound()
+{
+    qint64 total = 0;
+    for (auto it = m_recordingBytes.cbegin(); it != m_recordingBytes.cend(); ++it)
+        total += it.value();
+    // Newest first: the oldest entries give theirs up; the newest keeps its own.
+    for (qsizetype i = m_history.size() - 1; i > 0 && total > m_keptRecordingBytes; --i) {
+        VoiceHistoryEntry& entry = m_history[i];
+        if (entry.recording.isEmpty())
+            continue;
+        total -= m_recordingBytes.value(entry.recording);
+        discardRecording(std::exchange(entry.recording, QString()));
+    }
+}
+
+void VoiceInputStore::adoptLeftRecordings(const QList<VoiceRecordingFolder::File>& files, const QSet<QString>& referenced)
+{
+    QSet<QString> present;
+    bool changed = false;
+    for (const VoiceRecordingFolder::File& file : files) {
+        present.insert(file.name);
+        m_recordingBytes.insert(file.name, file.bytes);
+        if (referenced.contains(file.name))
+            continue;
+        if (m_retention == VoiceHistoryRetention::never) {
+            discardRecording(file.name);
+            continue;
+        }
+        VoiceHistoryEntry entry{newId(), file.modified, QString(), VoiceHistoryKind::dictation, VoiceHistoryStatus::failed};
+        entry.cause = kLeftByEarlierRunCause;
+        entry.recording = file.name;
+        m_history.append(entry);
+        changed = true;
+    }
+    for (VoiceHistoryEntry& entry : m_history) {
+        if (!entry.recording.isEmpty() && referenced.contains(entry.recording) && !present.contains(entry.recording)) {
+            entry.recording.clear();
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    sortNewestFirst(m_history);
+    keepRecordingsWithinBound();
+    emit historyChanged();
+    pruneHistoryIfNeeded();
     persist();
 }
 

@@ -7,9 +7,12 @@
 #include "voice/VoiceHistoryRetention.h"
 #include "voice/VoiceHistoryStatus.h"
 #include "voice/VoiceInputStoreFile.h"
+#include "voice/VoiceRecordingFolder.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -17,6 +20,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Clock;
@@ -25,15 +29,19 @@ class QQmlEngine;
 
 // The dictation history, the user dictionary applied to dictated text, and how long
 // history stays, kept in one file that is read once, at creation, and rewritten
-// whole after every change the store persists. One per process, on the GUI thread.
-// Reports no failures: a failed write leaves the state in memory and the next
-// change writes it all again.
+// whole after every change the store persists; beside it, the recordings that have
+// not become text yet (VoiceRecordingFolder), at most kKeptRecordingBytes of them.
+// A recording left by a run that ended before its text came is found at creation
+// and becomes a failed entry. One per process, on the GUI thread. Reports no
+// failures: a failed write leaves the state in memory and the next change writes
+// it all again.
 class VoiceInputStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    // Entries as maps: history {id, createdAt, text, kind, status} (kind and status
-    // as raw values), dictionary {id, phrase, replacement, enabled}; ids upper case.
+    // Entries as maps: history {id, createdAt, text, kind, status, cause, hasRecording}
+    // (kind and status as raw values), dictionary {id, phrase, replacement, enabled};
+    // ids upper case.
     Q_PROPERTY(QVariantList history READ historyValues NOTIFY historyChanged)
     Q_PROPERTY(QVariantList dictionary READ dictionaryValues NOTIFY dictionaryChanged)
     // The raw value: "forever", "days7", "days30" or "never".
@@ -41,14 +49,20 @@ class VoiceInputStore : public QObject {
     Q_PROPERTY(QStringList retentionCases READ retentionCases CONSTANT)
     Q_PROPERTY(QStringList kindCases READ kindCases CONSTANT)
 public:
+    // The text stored for a cancelled or failed dictation that gave no text.
+    static const QString kCancelledPlaceholder;
+    // The cause of a recording found left by an earlier run.
+    static const QString kLeftByEarlierRunCause;
+    // The kept recordings' files together stay within this; the oldest go first.
+    static constexpr qint64 kKeptRecordingBytes = 200 * 1024 * 1024;
+
     struct Options {
         QString filePath;                  // empty: Paths::voiceInputStoreFile()
         const Clock* clock = nullptr;      // null: the system clock
         std::function<QUuid()> makeId;     // null: fresh random UUIDs
+        QString recordingFolder{};         // empty: "recordings" beside the file
+        qint64 keptRecordingBytes = kKeptRecordingBytes;
     };
-
-    // The text stored for a cancelled or failed dictation that gave no text.
-    static const QString kCancelledPlaceholder;
 
     // Creates the file's folder and loads the file.
     explicit VoiceInputStore(Options options, QObject* parent = nullptr);
@@ -71,6 +85,24 @@ public:
     // Records one finished dictation (trimmed; blank with ok records nothing, blank
     // otherwise records the placeholder), unless the retention is never.
     void appendDictation(const QString& text, VoiceHistoryStatus status);
+    // A recording whose text is still to come: written now, not yet in the history.
+    void keepRecording(const QString& name, const QByteArray& pcm);
+    // Its text came (or there was none to come): the recording goes.
+    void discardRecording(const QString& name);
+    // A dictation whose recording gave no text: a failed entry at the front with the
+    // cause and the recording (kept). Nothing when the retention is never (the
+    // recording goes then).
+    std::optional<QUuid> appendFailedDictation(const QString& cause, const QString& recording);
+    // A failed entry's recording gave its text after all: the entry holds it now,
+    // as a dictation that went well, and the recording goes.
+    void completeFailedDictation(const QUuid& id, const QString& text);
+    // A failed entry's new cause (its recording failed again).
+    void setFailureCause(const QUuid& id, const QString& cause);
+    std::optional<VoiceHistoryEntry> entry(const QUuid& id) const;
+    // The samples of an entry's kept recording, later on the GUI thread; nothing when
+    // it has none or it cannot be read.
+    void loadRecording(const QUuid& id, std::function<void(std::optional<QByteArray> pcm)> done);
+    VoiceRecordingFolder& recordings() const { return *m_recordings; }
     // The text with the enabled dictionary entries applied; changes nothing.
     QString applyDictionary(const QString& text) const;
     // The whole history with no kind, else the entries of that kind, in history order.
@@ -117,6 +149,13 @@ signals:
 private:
     void pruneHistoryIfNeeded();
     QUuid newId() const;
+    // Removes the recordings the history no longer refers to, but those still pending.
+    void dropRecordingsOutside(const QList<VoiceHistoryEntry>& before);
+    // The oldest entries lose their recordings until the rest fit the bound.
+    void keepRecordingsWithinBound();
+    // What an earlier run left: recordings without an entry become failed entries,
+    // entries (of those `referenced` at the load) whose recording is gone lose it.
+    void adoptLeftRecordings(const QList<VoiceRecordingFolder::File>& files, const QSet<QString>& referenced);
 
     const Clock& m_clock;
     std::function<QUuid()> m_makeId;
@@ -125,4 +164,9 @@ private:
     QList<VoiceDictionaryEntry> m_dictionary;
     VoiceHistoryRetention m_retention = VoiceHistoryRetention::forever;
     bool m_toldOfDamagedFile = false;
+    std::unique_ptr<VoiceRecordingFolder> m_recordings;
+    // Kept recordings and their sizes on disk; those not yet in the history are pending.
+    QHash<QString, qint64> m_recordingBytes;
+    QSet<QString> m_pendingRecordings;
+    qint64 m_keptRecordingBytes;
 };

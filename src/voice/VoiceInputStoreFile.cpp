@@ -3,6 +3,7 @@
 #include "base/FileContents.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/StoredFileProblems.h"
+#include "voice/VoiceRecordingFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -80,7 +81,17 @@ std::optional<VoiceHistoryEntry> decodeHistoryEntry(const QJsonValue& value)
     const auto statusCase = VoiceHistoryStatuses::fromRawValue(*status);
     if (!kindCase || !statusCase)
         return std::nullopt;
-    return VoiceHistoryEntry{*id, *createdAt, *text, *kindCase, *statusCase};
+    // Written only for a dictation that gave no text; absent in older files.
+    const QJsonValue cause = object.value(QStringLiteral("cause"));
+    const QJsonValue recording = object.value(QStringLiteral("recording"));
+    if ((!cause.isUndefined() && !cause.isString()) || (!recording.isUndefined() && !recording.isString()))
+        return std::nullopt;
+    VoiceHistoryEntry entry{*id, *createdAt, *text, *kindCase, *statusCase};
+    entry.cause = cause.toString();
+    // A name that is not one of ours names no recording: nothing else is ever opened.
+    if (VoiceRecordingFolder::isRecordingName(recording.toString()))
+        entry.recording = recording.toString();
+    return entry;
 }
 
 std::optional<VoiceDictionaryEntry> decodeDictionaryEntry(const QJsonValue& value)
@@ -171,13 +182,18 @@ QByteArray VoiceInputStoreFile::encode(const VoiceInputStoreSnapshot& snapshot)
     }
     QJsonArray history;
     for (const VoiceHistoryEntry& entry : snapshot.history) {
-        history.append(QJsonObject{
+        QJsonObject object{
             {QStringLiteral("createdAt"), entry.createdAt.toUTC().toString(kDateFormat)},
             {QStringLiteral("id"), idText(entry.id)},
             {QStringLiteral("kind"), VoiceHistoryKinds::rawValue(entry.kind)},
             {QStringLiteral("status"), VoiceHistoryStatuses::rawValue(entry.status)},
             {QStringLiteral("text"), entry.text},
-        });
+        };
+        if (!entry.cause.isEmpty())
+            object.insert(QStringLiteral("cause"), entry.cause);
+        if (!entry.recording.isEmpty())
+            object.insert(QStringLiteral("recording"), entry.recording);
+        history.append(object);
     }
     const QJsonObject root{
         {QStringLiteral("dictionary"), dictionary},

@@ -239,15 +239,23 @@ TEST(AccountCards, TheCleanupLinesAreTheClientsNonEmptyOnesSignedInAndTheHintSig
         const char* status;
         const char* quota;
         const char* lines;
+        const char* lastFailure = "";
     } cases[] = {
         {true, "QivType 未启用。", "日 3/100", "status:QivType 未启用。 | quota:日 3/100"},
+        // What happened to the last clean-up stays beside the state line derived again.
+        {true, "QivType 已开启，语音结果会先经云端整理。", "",
+         "status:QivType 已开启，语音结果会先经云端整理。 | failure:最近一次整理没有成功：QivType 证书未通过验证，已拒绝连接，已写入原始转写。",
+         "QivType 证书未通过验证，已拒绝连接，已写入原始转写。"},
+        {true, "QivType 6 秒内没有回应，已写入原始转写。", "", "status:QivType 6 秒内没有回应，已写入原始转写。",
+         "QivType 6 秒内没有回应，已写入原始转写。"},
         {true, "", "日 3/100", "quota:日 3/100"},
         {true, "QivType 未启用。", "", "status:QivType 未启用。"},
         {true, "", "", ""},
         {false, "QivType 未启用。", "日 3/100", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(lines(QivletUserCenterContentModel::cleanupLinesFor(c.signedIn, c.status, c.quota)), c.lines)
+        EXPECT_EQ(lines(QivletUserCenterContentModel::cleanupLinesFor(c.signedIn, c.status, c.quota, c.lastFailure)),
+                  c.lines)
             << c.status << "/" << c.quota;
 
     AccountPageFixture f;

@@ -3,6 +3,7 @@
 #include "app/voice/QivletVoiceGeneralConfigPaneModel.h"
 #include "app/voice/QivletVoiceHistoryPaneModel.h"
 #include "navigation/StudioNavigationRouter.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -126,8 +127,18 @@ TEST(VoiceGeneralPane, APressSaysWhatItFoundUnderTheButtons)
     QCoreApplication::processEvents();
     EXPECT_TRUE(pane.pressFeedback().startsWith("麦克风 未检测到 · 语音转写 ")) << qPrintable(pane.pressFeedback());
 
-    // A trial that starts leaves the line to the result.
+    // A recogniser set up wrongly is said as such, not as a missing permission.
     f.microphone.current = MicrophoneAccess::Status::Authorized;
+    f.pocketsphinx->ready = false;
+    f.pocketsphinx->reason = QStringLiteral("转写服务的地址 http://10.0.0.2 不安全，已拒绝：其他主机请用 https://，http:// 只用于本机。");
+    f.speech.performPermissionRead(false);
+    pane.toggleRecording();
+    ASSERT_FALSE(f.speech.isRecording());
+    EXPECT_EQ(pane.pressFeedback(), f.pocketsphinx->reason);
+    EXPECT_FALSE(f.relay.showsPermissionOnboarding());
+
+    // A trial that starts leaves the line to the result.
+    f.pocketsphinx->ready = true;
     f.speech.performPermissionRead(false);
     pane.toggleRecording();
     ASSERT_TRUE(f.speech.isRecording());
@@ -225,11 +236,45 @@ TEST(VoiceHistoryPane, RetryStartsARecordingOrStopsTheRunningOneAndLeavesTheReco
     QivletVoiceHistoryPaneModel pane(f.store, f.speech, f.clipboard);
     f.store.setHistory({f.record(1, local(2026, 1, 9, 9, 0), VoiceHistoryStatus::cancelled)});
     const auto history = f.store.history();
-    pane.retry();
+    pane.retry(f.idText(1));
     EXPECT_TRUE(f.speech.isRecording());
-    pane.retry();
+    pane.retry(f.idText(1));
     EXPECT_FALSE(f.speech.isRecording());
     EXPECT_EQ(f.store.history(), history);
+}
+
+// A failed record with its recording says why it has no text, and its retry sends
+// that recording again instead of starting a new one.
+TEST(VoiceHistoryPane, AFailedRecordSaysWhyAndItsRetrySendsItsRecording)
+{
+    VoicePaneFixture f;
+    f.speech.performPermissionRead(false);
+    VoiceInputStore& store = f.SpeechServiceFixture::store;
+    QivletVoiceHistoryPaneModel pane(store, f.speech, f.clipboard);
+    const QString name = VoiceRecordingFolder::nameFor(QUuid::createUuid());
+    store.keepRecording(name, QByteArray(64, '\3'));
+    const QString id = VoiceInputStoreFile::idText(*store.appendFailedDictation(QStringLiteral("转写服务出错（HTTP 500）"), name));
+    store.appendFailedDictation(QStringLiteral("转写服务出错（HTTP 502）"), QString());
+    const auto records = [&] { return pane.sections().value(0).toMap().value("records").toList(); };
+    EXPECT_EQ(field(records(), "detail"), QStringList({"转写服务出错（HTTP 502） · 录音未保存",
+                                                      "转写服务出错（HTTP 500） · 重试会再发送这段录音"}));
+    EXPECT_EQ(field(records(), "text"), QStringList({"这段录音没有转写出文字", "这段录音没有转写出文字"}));
+
+    QSignalSpy changed(&pane, &QivletVoiceHistoryPaneModel::changed);
+    pane.retry(id);
+    EXPECT_FALSE(f.speech.isRecording()) << "no new recording";
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(field(records(), "retrying"), QStringList({"false", "true"}));
+    EXPECT_EQ(records().value(1).toMap().value("detail").toString(), "正在重新转写这段录音…");
+    ASSERT_TRUE(waitForEvents([&] { return f.pocketsphinx->lastTask() && f.pocketsphinx->lastTask()->audioEnded(); }, 10s));
+    EXPECT_EQ(f.pocketsphinx->lastTask()->audio(), QByteArray(64, '\3'));
+    f.pocketsphinx->lastTask()->deliver({QStringLiteral("重新转写的话"), true});
+    EXPECT_EQ(field(records(), "text"), QStringList({"这段录音没有转写出文字", "重新转写的话"}));
+    EXPECT_EQ(field(records(), "canRetry"), QStringList({"true", "false"}));
+    EXPECT_EQ(f.SpeechServiceFixture::clipboard.text(), "重新转写的话");
+    // Copy takes only a text there is: the record without one copies nothing.
+    pane.copy(VoiceInputStoreFile::idText(store.history().constFirst().id));
+    EXPECT_TRUE(f.clipboard.contents()->isEmpty());
 }
 
 TEST(VoiceHistoryPane, CopyPutsTheTextAloneOnTheClipboard)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -104,6 +106,8 @@ void StubHttpServer::incomingConnection(qintptr descriptor)
             socket->abort();
             return;
         case Answer::Kind::Reply:
+        case Answer::Kind::CutOff:
+        case Answer::Kind::Stream:
             break;
         }
         send(socket, answer);
@@ -113,14 +117,32 @@ void StubHttpServer::incomingConnection(qintptr descriptor)
 void StubHttpServer::send(QTcpSocket* socket, const Answer& answer)
 {
     QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + " Stub\r\n"
-                          "Content-Type: application/json\r\n"
-                          "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n"
-                          "Connection: close\r\n";
+                          "Content-Type: " + answer.contentType + "\r\nConnection: close\r\n";
+    if (answer.kind != Answer::Kind::Stream)
+        response += "Content-Length: "
+                    + QByteArray::number(answer.kind == Answer::Kind::CutOff ? answer.length : answer.body.size()) + "\r\n";
     if (!answer.location.isEmpty())
         response += "Location: " + answer.location + "\r\n";
     response += "\r\n" + answer.body;
     socket->write(response);
-    socket->disconnectFromHost();
+    if (answer.kind != Answer::Kind::Stream) {
+        socket->disconnectFromHost();
+        return;
+    }
+    // A chunk at a time as the socket drains, so the stub holds little of it.
+    static constexpr qint64 kChunk = 64 * 1024;
+    auto left = std::make_shared<qint64>(answer.length);
+    const auto more = [socket, left] {
+        if (*left <= 0 || socket->bytesToWrite() > kChunk)
+            return;
+        const qint64 size = std::min(kChunk, *left);
+        *left -= size;
+        socket->write(QByteArray(size, 'a'));
+        if (*left <= 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
 }
 
 void StubHttpServer::releaseSilent(const Answer& answer)

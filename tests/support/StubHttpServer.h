@@ -11,8 +11,9 @@
 
 // A loopback HTTP/1.1 server for client tests: records every request and gives
 // the canned answer of its path (query left out). An answer can also be
-// silence (the connection stays open, nothing is sent) or a closed connection.
-// With a certificate and key it speaks TLS.
+// silence (the connection stays open, nothing is sent), a closed connection, a
+// body cut off before the length its header names, or a body of any length
+// streamed without one. With a certificate and key it speaks TLS.
 class StubHttpServer : public QTcpServer {
     Q_OBJECT
 public:
@@ -27,15 +28,37 @@ public:
         QByteArray header(const char* name) const { return headers.value(QByteArray(name).toLower()); }
     };
     struct Answer {
-        enum class Kind { Reply, Silent, Close };
+        enum class Kind { Reply, Silent, Close, CutOff, Stream };
         Kind kind = Kind::Reply;
         int status = 200;
         QByteArray body;
         QByteArray location;  // a Location header when set
+        // CutOff: the length the header names; Stream: the bytes sent ("a" after "a").
+        qint64 length = 0;
+        QByteArray contentType = "application/json";
 
         static Answer json(int status, QByteArray body) { return {Kind::Reply, status, std::move(body), {}}; }
         static Answer silent() { return {Kind::Silent, 0, {}, {}}; }
         static Answer close() { return {Kind::Close, 0, {}, {}}; }
+        static Answer html(int status, QByteArray page)
+        {
+            Answer answer = json(status, std::move(page));
+            answer.contentType = "text/html; charset=utf-8";
+            return answer;
+        }
+        // The start of a body whose header promises `promised` bytes, then the end of the connection.
+        static Answer cutOff(QByteArray start, qint64 promised)
+        {
+            Answer answer{Kind::CutOff, 200, std::move(start), {}};
+            answer.length = promised;
+            return answer;
+        }
+        static Answer stream(qint64 bytes)
+        {
+            Answer answer{Kind::Stream, 200, {}, {}};
+            answer.length = bytes;
+            return answer;
+        }
     };
 
     StubHttpServer();

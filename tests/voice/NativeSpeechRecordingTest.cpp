@@ -245,29 +245,36 @@ TEST(NativeSpeechRecording, AudioAndPartialsReachTheTaskAndTheFinalResultFinalis
 TEST(NativeSpeechRecording, RecognitionErrorsBeforeAndAfterText)
 {
     {
-        // Before any text, while recording: the pipeline is dropped and the error shown.
+        // Before any text, while recording: the pipeline is dropped, the error shown
+        // and kept in the history.
         RecordingFixture f;
         Service& s = f.make();
         s.toggleRecordingFromVoiceKey();
         f.task().fail(QStringLiteral("no speech"));
         EXPECT_FALSE(s.isRecording());
         EXPECT_FALSE(f.audio.isRunning());
-        EXPECT_EQ(s.statusMessage(), QStringLiteral("本机语音转写失败：no speech"));
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("本机语音转写失败：no speech。录音已存入历史记录，可重试。"));
         EXPECT_EQ(f.statusHUD.title(), QStringLiteral("识别失败"));
+        EXPECT_EQ(f.statusHUD.subtitle(), QStringLiteral("no speech"));
         EXPECT_TRUE(f.statusHUD.hasPendingHide());
         EXPECT_TRUE(f.logged(QStringLiteral("recognition error: no speech")));
+        ASSERT_EQ(f.store.history().size(), 1);
+        EXPECT_EQ(f.store.history().constFirst().cause, QStringLiteral("no speech"));
     }
     {
-        // Before any text, once stopped: the time-out still reports that nothing came.
+        // Before any text, once stopped: the error is the outcome; no time-out comes
+        // after it to say that nothing was heard.
         RecordingFixture f;
         f.pocketsphinx->script = {QStringLiteral("no speech")};
         Service& s = f.make();
         s.toggleRecordingFromVoiceKey();
         s.toggleRecordingFromVoiceKey();
         f.scheduler.runDue();
-        EXPECT_EQ(s.statusMessage(), QStringLiteral("本机语音转写失败：no speech"));
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("本机语音转写失败：no speech。录音已存入历史记录，可重试。"));
         f.scheduler.advance(1s);
-        EXPECT_EQ(s.statusMessage(), QStringLiteral("未识别到有效语音内容。"));
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("本机语音转写失败：no speech。录音已存入历史记录，可重试。"));
+        ASSERT_EQ(f.store.history().size(), 1);
+        EXPECT_EQ(f.store.history().constFirst().status, VoiceHistoryStatus::failed);
     }
     {
         // After some text: the text is finalised, once.

@@ -5,6 +5,7 @@
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
 #include "support/CloudBaseOverride.h"
+#include "support/SourceTree.h"
 #include "support/StubHttpServer.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
@@ -216,14 +217,39 @@ TEST_F(QivTypeTextOptimizerTest, EveryFailedReplyGivesTheTranscriptBackAndSaysWh
         {"blank text", StubHttpServer::Answer::json(200, R"({"code":0,"data":{"text":"  ","result":"r"}})"),
          "QivType 返回空文本，已写入原始转写。"},
         {"closed", StubHttpServer::Answer::close(), "QivType 网络错误，已写入原始转写。"},
+        {"cut off", StubHttpServer::Answer::cutOff(R"({"code":0,"data":{"text":"x"}})", 9000),
+         "QivType 的回复中途断开，已写入原始转写。"},
+        {"endless", StubHttpServer::Answer::stream(64 * 1024 * 1024), "QivType 的回复超过 256 KB，已拒绝，已写入原始转写。"},
+        {"too long a text",
+         StubHttpServer::Answer::json(200, R"({"code":0,"data":{"text":")" + QByteArray(20000, 'x') + R"("}})"),
+         "QivType 返回的文本超过 16384 个字符，已拒绝，已写入原始转写。"},
+        {"redirected away", {StubHttpServer::Answer::Kind::Reply, 302, {}, "http://127.0.0.1:9/api/v1/typeless/process"},
+         "QivType 把请求转向了别的地址，已拒绝，已写入原始转写。"},
     };
     signIn();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.answer(kPath, c.answer);
         EXPECT_EQ(run(QStringLiteral(" raw ")), QStringLiteral(" raw "));
-        EXPECT_EQ(optimizer->statusMessage(), QString::fromUtf8(c.status));
+        EXPECT_EQ(optimizer->statusMessage().toStdString(), c.status);
+        // Kept while the state line comes back, until a clean-up goes well.
+        optimizer->reload();
+        EXPECT_EQ(optimizer->lastFailure().toStdString(), c.status);
     }
+    server.answer(kPath, StubHttpServer::Answer::json(200, R"({"code":0,"data":{"text":"好"}})"));
+    EXPECT_EQ(run(QStringLiteral("raw")), QStringLiteral("好"));
+    EXPECT_EQ(optimizer->lastFailure(), QString());
+}
+
+TEST_F(QivTypeTextOptimizerTest, ACertificateNotTrustedIsRefusedAndSaid)
+{
+    StubHttpServer tls(SourceTree::path(QStringLiteral("tests/cloud/fixtures/stub-server.pem")),
+                       SourceTree::path(QStringLiteral("tests/cloud/fixtures/stub-server.key")));
+    const CloudBaseOverride secure{tls.baseUrl()};
+    tls.answer(kPath, StubHttpServer::Answer::json(200, R"({"code":0,"data":{"text":"x"}})"));
+    signIn();
+    EXPECT_EQ(run(QStringLiteral("raw")), QStringLiteral("raw"));
+    EXPECT_EQ(optimizer->lastFailure().toStdString(), "QivType 证书未通过验证，已拒绝连接，已写入原始转写。");
 }
 
 TEST_F(QivTypeTextOptimizerTest, AResultStandsInForAnEmptyText)
@@ -255,7 +281,8 @@ TEST_F(QivTypeTextOptimizerTest, AQuotaIsMergedOverWhatChangedMeanwhile)
     EXPECT_DOUBLE_EQ(saved.value("quota_updated_at").toDouble(), scheduler.now().toSecsSinceEpoch());
 }
 
-TEST_F(QivTypeTextOptimizerTest, NoReplyWithinTwoMinutesIsANetworkError)
+// A clean-up that keeps the text waiting gives way to it within seconds.
+TEST_F(QivTypeTextOptimizerTest, NoReplyWithinSecondsGivesTheRawTextBack)
 {
     signIn();
     server.answer(kPath, StubHttpServer::Answer::silent());
@@ -267,7 +294,8 @@ TEST_F(QivTypeTextOptimizerTest, NoReplyWithinTwoMinutesIsANetworkError)
     scheduler.advance(1ms);
     ASSERT_TRUE(waitForEvents([&] { return result.has_value(); }, 10s));
     EXPECT_EQ(*result, QStringLiteral("raw"));
-    EXPECT_EQ(optimizer->statusMessage(), QStringLiteral("QivType 网络错误，已写入原始转写。"));
+    EXPECT_LE(QivTypeTextOptimizer::kRequestTimeout, 10s);
+    EXPECT_EQ(optimizer->statusMessage().toStdString(), "QivType 6 秒内没有回应，已写入原始转写。");
 }
 
 TEST_F(QivTypeTextOptimizerTest, RefusalsComeInOrderWithoutARequest)

@@ -5,6 +5,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/SecretKeys.h"
 #include "platform/SecretStore.h"
+#include "support/SourceTree.h"
 #include "support/StubHttpServer.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
@@ -112,39 +113,88 @@ TEST_F(TranscriptionSpeechRecognizerTest, StoredSettingsNameTheModelAndLanguageA
                                       {{"model", "large-v3"}, {"response_format", "json"}}));
 }
 
-TEST_F(TranscriptionSpeechRecognizerTest, FailuresBecomeErrors)
+// Each way a server fails is named as what it is, in the user's words.
+TEST_F(TranscriptionSpeechRecognizerTest, EachFailureIsNamedAsWhatItIs)
 {
+    StubHttpServer other;
+    const QString authority = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
     const struct {
         const char* name;
         StubHttpServer::Answer answer;
-        const char* error;
+        QString key;
+        QString error;
     } cases[] = {
-        {"server error", StubHttpServer::Answer::json(500, R"({"text":"x"})"), "HTTP 500"},
-        {"no text", StubHttpServer::Answer::json(200, R"({"error":"x"})"), "HTTP 200 without a text"},
+        {"server error", StubHttpServer::Answer::json(500, R"({"text":"x"})"), {}, "转写服务出错（HTTP 500）"},
+        {"key refused", StubHttpServer::Answer::json(401, R"({"error":"bad key"})"), "k", "转写服务拒绝了密钥（HTTP 401）"},
+        {"key wanted", StubHttpServer::Answer::json(401, "{}"), {}, "转写服务要求密钥（HTTP 401）：请把密钥存入密钥环"},
+        {"no text", StubHttpServer::Answer::json(200, R"({"error":"x"})"), {}, "转写服务的回复不是转写结果"},
+        {"malformed", StubHttpServer::Answer::json(200, R"({"text":"你好)"), {}, "转写服务的回复不是转写结果"},
+        {"a web page", StubHttpServer::Answer::html(200, "<html><body>Welcome</body></html>"), {},
+         "转写服务的回复不是转写结果"},
+        // A body cut off in the middle is no whole reply, though what came may parse.
+        {"cut off", StubHttpServer::Answer::cutOff(R"({"text":"你好"})", 4000), {}, "转写服务的回复中途断开，没有收全"},
+        {"no answer", StubHttpServer::Answer::close(), {},
+         "连不上转写服务 " + authority + "（Connection closed）"},
+        {"redirected away", {StubHttpServer::Answer::Kind::Reply, 307, {}, other.baseUrl().toUtf8() + "/v1/audio/transcriptions"},
+         {}, "转写服务把请求转向了别的地址，已拒绝"},
+        {"too long a text", StubHttpServer::Answer::json(200, R"({"text":")" + QByteArray(20000, 'a') + R"("})"), {},
+         "转写结果超过 16384 个字符，已拒绝"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         result.reset();
         error.reset();
+        secrets.setValue(SecretKeys::speechTranscriptionKey(), c.key);
         server.answer(kTranscriptionsPath, c.answer);
         const auto task = start();
         task->endAudio();
         ASSERT_TRUE(answered());
         EXPECT_FALSE(result);
-        EXPECT_EQ(error, QString::fromUtf8(c.error));
+        EXPECT_EQ(error.value_or(QString()).toStdString(), c.error.toStdString());
+    }
+    EXPECT_EQ(other.requests().size(), 0) << "nothing follows a redirect to another server";
+}
+
+// A reply is read only within its bound: one that says or shows it is longer is
+// refused without being kept.
+TEST_F(TranscriptionSpeechRecognizerTest, AReplyPastItsBoundIsRefusedUnread)
+{
+    for (const StubHttpServer::Answer& answer :
+         {StubHttpServer::Answer::stream(8 * 1024 * 1024), StubHttpServer::Answer::json(200, QByteArray(300 * 1024, ' '))}) {
+        result.reset();
+        error.reset();
+        server.answer(kTranscriptionsPath, answer);
+        const auto task = start();
+        task->endAudio();
+        ASSERT_TRUE(answered());
+        EXPECT_EQ(error.value_or(QString()).toStdString(), "转写服务的回复超过 256 KB，已拒绝");
     }
 }
 
-TEST_F(TranscriptionSpeechRecognizerTest, NoReplyWithinTheGraceIsAnErrorAndACancelledTaskStaysQuiet)
+TEST_F(TranscriptionSpeechRecognizerTest, ACertificateNotTrustedIsRefused)
 {
-    EXPECT_EQ(recognizer.finalResultGrace(), TranscriptionSpeechRecognizer::kTimeout);
+    StubHttpServer tls(SourceTree::path(QStringLiteral("tests/cloud/fixtures/stub-server.pem")),
+                       SourceTree::path(QStringLiteral("tests/cloud/fixtures/stub-server.key")));
+    tls.answer(kTranscriptionsPath, StubHttpServer::Answer::json(200, R"({"text":"x"})"));
+    defaults->setString(TranscriptionSpeechRecognizer::kBaseURLKey, tls.baseUrl());
+    const auto task = start();
+    task->endAudio();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(error.value_or(QString()).toStdString(), "转写服务的证书未通过验证，已拒绝连接");
+}
+
+TEST_F(TranscriptionSpeechRecognizerTest, ASilentServerIsToldAsOneBeforeTheGraceEnds)
+{
+    // The final result is waited for longer than the reply, so that the reply's own
+    // time-out is what the user hears of.
+    EXPECT_GT(recognizer.finalResultGrace(), std::chrono::milliseconds(TranscriptionSpeechRecognizer::kTimeout));
     server.answer(kTranscriptionsPath, StubHttpServer::Answer::silent());
     const auto task = start();
     task->endAudio();
     ASSERT_TRUE(waitForEvents([&] { return server.countFor(kTranscriptionsPath) == 1; }, 10s));
     scheduler.advance(TranscriptionSpeechRecognizer::kTimeout);
     ASSERT_TRUE(answered());
-    EXPECT_EQ(error, QStringLiteral("no reply within 30 s"));
+    EXPECT_EQ(error.value_or(QString()).toStdString(), "转写服务 30 秒内没有回应");
 
     error.reset();
     const auto cancelled = start();
@@ -154,6 +204,23 @@ TEST_F(TranscriptionSpeechRecognizerTest, NoReplyWithinTheGraceIsAnErrorAndACanc
     server.releaseSilent(StubHttpServer::Answer::json(200, R"({"text":"late"})"));
     scheduler.advance(TranscriptionSpeechRecognizer::kTimeout);
     EXPECT_FALSE(waitForEvents([&] { return result || error; }, 100ms));
+}
+
+TEST_F(TranscriptionSpeechRecognizerTest, AnAddressNotReadySaysWhy)
+{
+    const struct {
+        const char* base;
+        const char* why;
+    } cases[] = {
+        {"", "还没有设置转写服务的地址（qivlet.speech.transcriptionBaseURL）。"},
+        {"http://192.168.1.5:8000", "转写服务的地址 http://192.168.1.5:8000 不安全，已拒绝：其他主机请用 https://，http:// 只用于本机。"},
+        {"ftp://127.0.0.1", "转写服务的地址 ftp://127.0.0.1 无效。"},
+        {"http://127.0.0.1:8000", ""},
+    };
+    for (const auto& c : cases) {
+        defaults->setString(TranscriptionSpeechRecognizer::kBaseURLKey, QString::fromUtf8(c.base));
+        EXPECT_EQ(recognizer.unavailableReason().toStdString(), c.why) << c.base;
+    }
 }
 
 TEST_F(TranscriptionSpeechRecognizerTest, OnlyASecureOrLocalServerIsReady)

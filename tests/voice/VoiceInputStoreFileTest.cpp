@@ -254,3 +254,25 @@ TEST_F(VoiceInputStoreFileTest, EqualTimesKeepTheFileOrder)
     ASSERT_EQ(days.size(), 1);
     EXPECT_EQ(days[0].entries, store->history());
 }
+
+// A dictation that gave no text keeps its cause and recording; a recording name
+// that is not one of ours (a path, another file) names none.
+TEST_F(VoiceInputStoreFileTest, AFailedEntryKeepsItsCauseAndOnlyARecordingOfOurs)
+{
+    const QByteArray entry = R"({"createdAt":"2026-03-01T09:00:00Z","id":"A0000000-0000-4000-8000-000000000001",
+        "kind":"dictation","status":"failed","text":"","cause":"转写服务出错（HTTP 500）","recording":"%1"})";
+    for (const auto& [recording, kept] : {std::pair{"B0000000-0000-4000-8000-000000000001.wav", true},
+                                         {"../../.ssh/id_rsa", false}, {"notes.txt", false}}) {
+        const QByteArray document = R"({"dictionary":[],"retention":"forever","history":[)"
+                                    + QByteArray(entry).replace("%1", recording) + "]}";
+        const auto snapshot = VoiceInputStoreFile::decode(document);
+        ASSERT_TRUE(snapshot) << recording;
+        const VoiceHistoryEntry& decoded = snapshot->history.constFirst();
+        EXPECT_EQ(decoded.cause, QStringLiteral("转写服务出错（HTTP 500）"));
+        EXPECT_EQ(decoded.recording, kept ? QString::fromLatin1(recording) : QString()) << recording;
+        EXPECT_EQ(VoiceInputStoreFile::decode(VoiceInputStoreFile::encode(*snapshot)), snapshot);
+    }
+    EXPECT_FALSE(VoiceInputStoreFile::decode(R"({"dictionary":[],"retention":"forever","history":[)"
+                                             + QByteArray(entry).replace("\"%1\"", "7") + "]}"))
+        << "a recording that is no text";
+}

@@ -58,7 +58,8 @@ QivletUserCenterContentModel::QivletUserCenterContentModel(CloudAccountManager* 
     : QObject(parent), m_account(account), m_optimizer(optimizer), m_focusTimer(scheduler)
 {
     connect(&m_optimizer, &QivTypeTextOptimizer::isEnabledChanged, this, &QivletUserCenterContentModel::cleanupChanged);
-    for (auto signal : {&QivTypeTextOptimizer::statusMessageChanged, &QivTypeTextOptimizer::lastQuotaSummaryChanged})
+    for (auto signal : {&QivTypeTextOptimizer::statusMessageChanged, &QivTypeTextOptimizer::lastQuotaSummaryChanged,
+                        &QivTypeTextOptimizer::lastFailureChanged})
         connect(&m_optimizer, signal, this, &QivletUserCenterContentModel::cleanupChanged);
     if (!m_account)
         return;
@@ -315,16 +316,22 @@ QString QivletUserCenterContentModel::cleanupSubtitle() const
 
 QVariantList QivletUserCenterContentModel::cleanupLines() const
 {
-    return cleanupLinesFor(isLoggedIn(), m_optimizer.statusMessage(), m_optimizer.lastQuotaSummary());
+    return cleanupLinesFor(isLoggedIn(), m_optimizer.statusMessage(), m_optimizer.lastQuotaSummary(),
+                           m_optimizer.lastFailure());
 }
 
-QVariantList QivletUserCenterContentModel::cleanupLinesFor(bool signedIn, const QString& status, const QString& quota)
+QVariantList QivletUserCenterContentModel::cleanupLinesFor(bool signedIn, const QString& status, const QString& quota,
+                                                           const QString& lastFailure)
 {
     QVariantList lines;
     if (!signedIn)
         return lines;
     if (!status.isEmpty())
         lines << QVariantMap{{QStringLiteral("kind"), QStringLiteral("status")}, {QStringLiteral("text"), status}};
+    // The state line says how it is set up; this says how the last one went.
+    if (!lastFailure.isEmpty() && lastFailure != status)
+        lines << QVariantMap{{QStringLiteral("kind"), QStringLiteral("failure")},
+                             {QStringLiteral("text"), QStringLiteral("最近一次整理没有成功：") + lastFailure}};
     if (!quota.isEmpty())
         lines << QVariantMap{{QStringLiteral("kind"), QStringLiteral("quota")}, {QStringLiteral("text"), quota}};
     return lines;

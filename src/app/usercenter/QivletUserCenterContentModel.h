@@ -160,7 +160,10 @@ public:
     bool cleanupEnabled() const { return m_optimizer.isEnabled(); }
     QString cleanupSubtitle() const;
     QVariantList cleanupLines() const;
-    static QVariantList cleanupLinesFor(bool signedIn, const QString& status, const QString& quota);
+    // Signed in: the client's state line, what went wrong with the last clean-up
+    // sent (kept while the state line is derived again) and the quota line, those not empty.
+    static QVariantList cleanupLinesFor(bool signedIn, const QString& status, const QString& quota,
+                                        const QString& lastFailure = {});
 
     QString subscriptionStatusText() const;
     // "Free" for an empty validity or one that has none ("有效期：无"), else the text.

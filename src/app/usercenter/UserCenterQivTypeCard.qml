@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import QivletConfigUI
 
 // The cloud clean-up card: the switch "启用云端整理", then signed out the hint to
-// sign in above, signed in the clean-up client's status and quota lines (those not
-// empty). Turning the switch on signed out is refused by the page, and the switch
+// sign in above, signed in the clean-up client's status line, what went wrong with
+// the last clean-up and the quota line (those not empty). Turning the switch on signed out is refused by the page, and the switch
 // shows the client's state again.
 ColumnLayout {
     id: card
@@ -68,7 +68,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: modelData.kind === "quota" ? QivletUI.systemFont(11) : QivletSettingsTheme.rowSubtitleFont
-                color: QivletSettingsTheme.tertiaryText
+                color: modelData.kind === "failure" ? QivletSettingsTheme.dangerText : QivletSettingsTheme.tertiaryText
             }
         }
     }

@@ -77,7 +77,7 @@ ColumnLayout {
                                 objectName: "historyRecord_" + slot.modelData.id
                                 Layout.fillWidth: true
                                 record: slot.modelData
-                                onRetry: pane.model.retry()
+                                onRetry: pane.model.retry(slot.modelData.id)
                                 onCopy: pane.model.copy(slot.modelData.id)
                                 onRemove: pane.model.remove(slot.modelData.id)
                             }

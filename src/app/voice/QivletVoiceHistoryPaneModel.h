@@ -17,7 +17,8 @@ class QivletVoiceHistoryPaneModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
-    // Each {day: "yyyy-MM-dd", title, records: [{id, time, text, canRetry}]}.
+    // Each {day: "yyyy-MM-dd", title, records: [{id, time, text, detail, canRetry, retrying}]}:
+    // `detail` says why a recording gave no text, or that it is being sent again.
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
 public:
     // Over the process's store and speech service and the desktop's clipboard.
@@ -33,10 +34,11 @@ public:
     static QString dayTitle(const QDate& day);
     static QString timeText(const QDateTime& at);
 
-    // A new dictation in place of a cancelled or failed one (or the end of the
-    // running one); the record stays as it is.
-    Q_INVOKABLE void retry();
-    // The record's text, alone, on the clipboard.
+    // A failed record's kept recording sent again (its text then fills the record);
+    // for a record without one, a new dictation (or the end of the running one),
+    // the record staying as it is.
+    Q_INVOKABLE void retry(const QString& id);
+    // The record's text, alone, on the clipboard; a record without text copies nothing.
     Q_INVOKABLE void copy(const QString& id);
     // Every record with that id goes; the store is written once.
     Q_INVOKABLE void remove(const QString& id);

@@ -4,12 +4,13 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import QivletConfigUI
 
-// One record of the history: time, text (at most two lines), the retry of a
-// cancelled or failed dictation, and the menu with copy and delete.
+// One record of the history: time, text (at most two lines) with why a recording
+// gave none, the retry of a cancelled or failed dictation, and the menu with copy
+// and delete.
 Item {
     id: row
 
-    // {id, time, text, canRetry}
+    // {id, time, text, detail, canRetry, retrying}
     property var record: ({})
     signal retry()
     signal copy()
@@ -37,20 +38,38 @@ Item {
             font: QivletUI.monospacedFont(12)
             color: QivletSettingsTheme.tertiaryText
         }
-        Text {
-            objectName: "recordText"
+        ColumnLayout {
             Layout.fillWidth: true
-            text: row.record.text ?? ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
-            font: QivletUI.systemFont(13)
-            color: QivletSettingsTheme.primaryText
+            spacing: 2
+
+            Text {
+                objectName: "recordText"
+                Layout.fillWidth: true
+                text: row.record.text ?? ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font: QivletUI.systemFont(13)
+                color: QivletSettingsTheme.primaryText
+            }
+            Text {
+                objectName: "recordDetail"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: row.record.detail ?? ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                font: QivletUI.systemFont(11)
+                color: QivletSettingsTheme.secondaryText
+            }
         }
         QivletSecondaryButton {
             objectName: "retryButton"
             visible: row.record.canRetry ?? false
+            enabled: !(row.record.retrying ?? false)
             text: "重试"
             symbol: "arrow.clockwise"
             font: QivletUI.systemFont(11, Font.Medium)

@@ -90,8 +90,10 @@ Item {
                 width: parent.width
                 text: view.subtitle
                 textFormat: Text.PlainText
+                wrapMode: Text.Wrap
                 elide: Text.ElideRight
-                maximumLineCount: 1
+                // A failure's cause may take two lines.
+                maximumLineCount: 2
                 font.pixelSize: 11
                 color: QivletSystemColors.secondaryLabel
             }

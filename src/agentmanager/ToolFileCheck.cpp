@@ -1,6 +1,7 @@
 #include "agentmanager/ToolFileCheck.h"
 
 #include "agentmanager/ToolTextFile.h"
+#include "base/TomlTextBounds.h"
 #include "base/TomlTextCheck.h"
 #include "foundation/JsonObjectFile.h"
 
@@ -34,6 +35,9 @@ QString faultText(TomlTextCheck::Fault fault)
     case Fault::tableDefinedTwice: return QStringLiteral("同一个表被定义了两次");
     case Fault::keyDefinedTwice: return QStringLiteral("同一个键被定义了两次");
     case Fault::notUtf8: return QStringLiteral("不是 UTF-8 文本");
+    case Fault::tooDeep:
+        return QStringLiteral("嵌套太深（表头、键与数组、内联表合计超过 %1 层）").arg(TomlTextBounds::kMaxDepth);
+    case Fault::tooLong: return QStringLiteral("行太多（超过 %1 行，或深层的表下行数过多）").arg(TomlTextBounds::kMaxLines);
     }
     return {};
 }
@@ -42,6 +46,13 @@ QString atLine(const QString& path, int line, const QString& why, const QString&
 {
     return path + QStringLiteral(" 第 %1 行").arg(line) + QStringLiteral("：") + why + QStringLiteral("，不是有效的 ")
            + format + QStringLiteral("。") + unchanged();
+}
+
+// A text that may well be valid, but past what can be read safely.
+QString pastBounds(const QString& path, int line, const QString& why)
+{
+    return path + QStringLiteral(" 第 %1 行").arg(line) + QStringLiteral("：") + why
+           + QStringLiteral("，本程序不读这样的文件。") + unchanged();
 }
 
 QString unreadable(const QString& path, const QString& error)
@@ -59,7 +70,11 @@ int lineAt(const QByteArray& bytes, qsizetype offset)
 QString tomlProblem(const QString& path, const QByteArray& bytes)
 {
     const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(bytes.toStdString());
-    return problem ? atLine(path, problem->line, faultText(problem->fault), QStringLiteral("TOML")) : QString();
+    if (!problem)
+        return {};
+    if (TomlTextBounds::isExcess(problem->fault))
+        return pastBounds(path, problem->line, faultText(problem->fault));
+    return atLine(path, problem->line, faultText(problem->fault), QStringLiteral("TOML"));
 }
 
 QString tomlProblem(const QString& path)

@@ -15,7 +15,7 @@ Read read(const QString& path)
     if (!info.exists() && !info.isSymLink())
         return {};
     QString error;
-    const std::optional<QByteArray> bytes = AtomicFile::read(path, &error);
+    const std::optional<QByteArray> bytes = AtomicFile::read(path, &error, FileBound::toolConfiguration());
     if (!bytes)
         return {Read::Status::Unreadable, {}, error};
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -11,7 +11,8 @@
 
 // A text file of an AI tool or of the user's shell, read whole as UTF-8 and written
 // back whole and atomically, keeping its mode. A file that exists but cannot be
-// read, or is not UTF-8, counts as unreadable and is never replaced.
+// read (no regular file, larger than a configuration may be) or is not UTF-8 counts
+// as unreadable and is never replaced.
 namespace ToolTextFile {
 
 struct Read {

@@ -2,6 +2,7 @@
 
 #include "base/FileDescriptor.h"
 #include "base/PathNames.h"
+#include "base/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,13 +18,18 @@ namespace FileContents {
 
 namespace {
 
+// Where a write to `path` goes: through a symbolic link to a regular file (or to a
+// missing one in an existing folder); anything else the link leads to (a device, a
+// FIFO) is never written over, the link is.
 std::string resolvedTarget(const std::string& path)
 {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
         return path;
     char buffer[PATH_MAX];
-    return ::realpath(path.c_str(), buffer) ? std::string(buffer) : path;
+    if (!::realpath(path.c_str(), buffer))
+        return path;
+    return ::stat(buffer, &st) == 0 && !S_ISREG(st.st_mode) ? path : std::string(buffer);
 }
 
 }  // namespace
@@ -36,12 +42,18 @@ Result write(const std::string& requested, const std::string& bytes, const Optio
     mode_t mode = options.newFileMode == NewFileMode::Private ? 0600 : 0644;
 
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-        if (!options.replaceUnreadable && ::access(path.c_str(), R_OK) != 0)
-            return {false, requested + " exists but cannot be read; left as it is"};
-    } else if (errno != ENOENT) {
+    const bool standing = ::lstat(path.c_str(), &st) == 0;
+    if (!standing && errno != ENOENT)
         return {false, requested + ": " + errorText(errno)};
+    // A dangling link stands for a missing file.
+    if (standing && !(S_ISLNK(st.st_mode) && !exists(path))) {
+        const bool regular = S_ISREG(st.st_mode);
+        // A FIFO's or a device's mode says nothing of who may read what is written.
+        if (regular && options.keepMode)
+            mode = st.st_mode & 07777;
+        if (!options.replaceUnreadable && (!regular || ::access(path.c_str(), R_OK) != 0))
+            return {false, requested + (regular ? " exists but cannot be read; left as it is"
+                                                : " is no regular file; left as it is")};
     }
 
     const std::string parent = PathNames::folderOf(path);
@@ -71,34 +83,15 @@ Result write(const std::string& requested, const std::string& bytes, const Optio
     return {true, {}};
 }
 
-std::optional<std::string> read(const std::string& path, std::string* error)
+std::optional<std::string> read(const std::string& path, std::string* error, const FileBound& bound)
 {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    const auto fail = [&]() -> std::optional<std::string> {
+    RegularFile::Contents contents = RegularFile::read(path, bound);
+    if (!contents.ok()) {
         if (error)
-            *error = errorText(errno);
+            *error = contents.error;
         return std::nullopt;
-    };
-    if (fd.get() < 0)
-        return fail();
-    struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return fail();
     }
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail();
-        }
-        if (n == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
+    return std::move(contents.bytes);
 }
 
 bool makeFolders(const std::string& path, unsigned mode)

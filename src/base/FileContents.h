@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileBound.h"
+
 #include <optional>
 #include <string>
 
@@ -15,9 +17,13 @@ enum class NewFileMode {
 struct Options {
     NewFileMode newFileMode = NewFileMode::Private;
     bool createParentDirs = true;
-    // An existing file that cannot be read is normally left alone (we would lose
-    // what we could not see); set this to replace it anyway.
+    // An existing file that cannot be read, or is no regular file (a FIFO, a device),
+    // is normally left alone (we would lose what we could not see); set this to
+    // replace it anyway.
     bool replaceUnreadable = false;
+    // A regular file that was there keeps its mode; set this to false for a file of
+    // the programs' own, which always gets the new file's mode.
+    bool keepMode = true;
     // The bytes reach the disk before the rename. A file rewritten many times a
     // second whose loss in a crash costs nothing can skip the wait.
     bool durable = true;
@@ -29,12 +35,15 @@ struct Result {
     explicit operator bool() const { return ok; }
 };
 
-// Keeps the permission bits of a file that existed; a symbolic link is written
-// through to its target.
+// Keeps the permission bits of a regular file that existed (Options::keepMode); a
+// symbolic link is written through to its target when that is a regular file or
+// missing, else the link itself is replaced.
 Result write(const std::string& path, const std::string& bytes, const Options& options = {});
 
-// Reads a whole file; nothing when it is missing or cannot be read.
-std::optional<std::string> read(const std::string& path, std::string* error = nullptr);
+// Reads a whole regular file within `bound` (RegularFile::read); nothing when it is
+// missing, cannot be read or is refused.
+std::optional<std::string> read(const std::string& path, std::string* error = nullptr,
+                                const FileBound& bound = FileBound::document());
 
 // Creates a folder and its missing parents (0777 less the umask unless `mode` says otherwise).
 bool makeFolders(const std::string& path, unsigned mode = 0777);

@@ -4,10 +4,15 @@
 
 #include <cerrno>
 
-FileDescriptor::~FileDescriptor()
+FileDescriptor::~FileDescriptor() { close(); }
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (this != &other) {
+        close();
+        m_fd = other.release();
+    }
+    return *this;
 }
 
 int FileDescriptor::release()
@@ -15,6 +20,15 @@ int FileDescriptor::release()
     const int fd = m_fd;
     m_fd = -1;
     return fd;
+}
+
+void FileDescriptor::close()
+{
+    if (m_fd < 0)
+        return;
+    const int error = errno;
+    ::close(release());
+    errno = error;
 }
 
 bool FileDescriptor::writeAll(int fd, const char* data, std::size_t size)

@@ -38,6 +38,7 @@ TOML_IMPL_NAMESPACE_END;
 #include "base/TomlTextCheck.h"
 
 #include "base/TomlText.h"
+#include "base/TomlTextBounds.h"
 
 #include <string_view>
 
@@ -129,6 +130,8 @@ bool unclosed(Fault fault)
 
 std::optional<Problem> firstProblem(const std::string& text)
 {
+    if (std::optional<Problem> excess = TomlTextBounds::firstExcess(text))
+        return excess;
     const toml::parse_result read = toml::parse(std::string_view(text));
     if (!read) {
         const toml::parse_error& error = read.error();

@@ -27,6 +27,8 @@ enum class Fault {
     tableDefinedTwice,         // [a] twice, or [a] over a value or a table made by dotted keys
     keyDefinedTwice,           // the same key twice in one table
     notUtf8,                   // bytes that are no UTF-8
+    tooDeep,                   // nesting past kMaxDepth (TomlTextBounds)
+    tooLong,                   // more lines, or lines under deep tables, than the line readers take (TomlTextBounds)
 };
 
 struct Problem {
@@ -34,7 +36,8 @@ struct Problem {
     Fault fault = Fault::badValue;
 };
 
-// Nothing when the text is a valid document.
+// Nothing when the text is a valid document. A text past what the readers take
+// (TomlTextBounds) is refused before any of them reads it.
 std::optional<Problem> firstProblem(const std::string& text);
 
 }  // namespace TomlTextCheck

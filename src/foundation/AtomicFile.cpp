@@ -10,13 +10,13 @@ Result write(const QString& path, const QByteArray& bytes, const Options& option
     return {result.ok, QString::fromStdString(result.error)};
 }
 
-std::optional<QByteArray> read(const QString& path, QString* error)
+std::optional<QByteArray> read(const QString& path, QString* error, const FileBound& bound)
 {
     std::string reason;
-    std::optional<std::string> bytes = FileContents::read(QFile::encodeName(path).toStdString(), &reason);
+    std::optional<std::string> bytes = FileContents::read(QFile::encodeName(path).toStdString(), &reason, bound);
     if (!bytes) {
         if (error)
-            *error = QString::fromStdString(reason);
+            *error = QString::fromUtf8(reason);
         return std::nullopt;
     }
     return QByteArray::fromStdString(*bytes);

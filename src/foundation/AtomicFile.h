@@ -23,7 +23,8 @@ struct Result {
 // Keeps the permission bits of a file that existed.
 Result write(const QString& path, const QByteArray& bytes, const Options& options = {});
 
-// Reads a whole file; nothing when it is missing or cannot be read.
-std::optional<QByteArray> read(const QString& path, QString* error = nullptr);
+// Reads a whole regular file within `bound` (RegularFile::read); nothing when it is
+// missing, cannot be read or is refused.
+std::optional<QByteArray> read(const QString& path, QString* error = nullptr, const FileBound& bound = FileBound::document());
 
 }  // namespace AtomicFile

@@ -11,22 +11,45 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The lock file, not followed through a link; -1 when it is not a file of this user.
+// The lock file, not followed through a link; -1 when it is not a regular file of
+// this user. What stands there is looked at first and the open never waits, so a
+// FIFO or a device put in its place holds nobody up.
 int openOwn(const QString& path, int flags)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        return -1;
+    const int fd = ::open(name.constData(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (fd < 0)
         return -1;
-    struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::getuid()) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// Something that is no regular file (a FIFO, a link, a device) where the daemon's
+// lock belongs gives way to an empty file of its own, by rename; a folder stays.
+void replaceIfNotRegular(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (::lstat(name.constData(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        return;
+    QByteArray temporary = name + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::close(fd);
+    if (::rename(temporary.constData(), name.constData()) != 0)
+        ::unlink(temporary.constData());
 }
 
 // The whole file; open-file-description locks, so that a look acquires nothing (two
@@ -46,6 +69,7 @@ QString DaemonPresence::lockPath(const QString& liveStateFile) { return liveStat
 DaemonPresence::DaemonPresence(const QString& lockPath)
 {
     QDir().mkpath(QFileInfo(lockPath).absolutePath());
+    replaceIfNotRegular(lockPath);
     const int fd = openOwn(lockPath, O_RDWR | O_CREAT);
     if (fd < 0) {
         qWarning("守护进程的在场锁 %s 打不开（不是本用户的文件？）：读实时状态的一方只能按时间判断", qPrintable(lockPath));

@@ -18,7 +18,8 @@ public:
     static QString lockPath(const QString& liveStateFile);
 
     // Holds the lock at `lockPath` until destroyed, creating the file (0600) and its
-    // folder. Shared: a second daemon beside the first one holds it too.
+    // folder; what stands there and is no regular file (a FIFO, a link) is replaced.
+    // Shared: a second daemon beside the first one holds it too.
     explicit DaemonPresence(const QString& lockPath);
     ~DaemonPresence();
     DaemonPresence(const DaemonPresence&) = delete;
@@ -26,7 +27,8 @@ public:
 
     bool isHeld() const { return m_descriptor >= 0; }
 
-    // What the lock at `lockPath` says now; it only asks, takes nothing and never waits.
+    // What the lock at `lockPath` says now; it only asks, takes nothing and never
+    // waits, whatever stands there (anything but a regular file is unknown).
     static Seen look(const QString& lockPath);
     // Whether a daemon of this user answers on the socket at `socketPath`: it takes a
     // connection (or has its queue full) and runs as this user. For a daemon that holds

@@ -14,7 +14,7 @@ Contents load(const QString& path)
         contents.status = Status::Missing;
         return contents;
     }
-    std::optional<QByteArray> bytes = AtomicFile::read(path, &contents.error);
+    std::optional<QByteArray> bytes = AtomicFile::read(path, &contents.error, FileBound::toolConfiguration());
     if (!bytes) {
         contents.status = Status::Unreadable;
         return contents;

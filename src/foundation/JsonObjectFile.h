@@ -7,7 +7,8 @@
 #include <QString>
 
 // Another program's configuration file that holds one JSON object (the AI tools'
-// settings, hooks and permission files). Read whole; written back whole, atomically,
+// settings, hooks and permission files). Read whole, when it is a regular file within
+// what a configuration may be (FileBound::toolConfiguration); written back whole, atomically,
 // pretty-printed with the keys of every object sorted, keeping the mode of the file
 // that was there.
 namespace JsonObjectFile {
@@ -15,7 +16,7 @@ namespace JsonObjectFile {
 enum class Status {
     Loaded,
     Missing,     // no file at the path
-    Unreadable,  // there, but cannot be read
+    Unreadable,  // there, but cannot be read (no regular file, too large)
     NotJson,     // empty, or not a JSON document
     NotObject,   // a JSON document whose top level is not an object
 };

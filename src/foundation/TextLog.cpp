@@ -1,13 +1,11 @@
 #include "foundation/TextLog.h"
 
-#include "base/LineAppender.h"
+#include "base/BoundedLog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-
-#include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -17,20 +15,19 @@
 #include <thread>
 
 struct TextLog::State {
-    QString path;
-    int fd = -1;
-    std::mutex writeMutex;
-
-    ~State()
+    State(const QString& path, const BoundedLog::Options& options)
+        : path(path), log(QFile::encodeName(path).toStdString(), options)
     {
-        if (fd >= 0)
-            ::close(fd);
     }
+
+    QString path;
+    BoundedLog log;
+    std::mutex writeMutex;
 
     bool write(const QByteArray& line)
     {
         std::lock_guard lock(writeMutex);
-        return LineAppender::writeLine(fd, std::string_view(line.constData(), static_cast<size_t>(line.size())));
+        return log.append(std::string_view(line.constData(), static_cast<size_t>(line.size())));
     }
 };
 
@@ -123,9 +120,7 @@ std::shared_ptr<TextLog> TextLog::open(const QString& path, Options options)
     if (auto existing = registry()[key].lock())
         return existing;
 
-    auto state = std::make_shared<State>();
-    state->path = key;
-    state->fd = LineAppender::open(QFile::encodeName(key).toStdString(), options.noFollow);
+    auto state = std::make_shared<State>(key, BoundedLog::Options{options.maxBytes, options.noFollow});
 
     std::shared_ptr<TextLog> log(new TextLog(std::move(state)));
     registry()[key] = log;
@@ -134,7 +129,11 @@ std::shared_ptr<TextLog> TextLog::open(const QString& path, Options options)
 
 QString TextLog::path() const { return m_state->path; }
 
-bool TextLog::isOpen() const { return m_state->fd >= 0; }
+bool TextLog::isOpen() const
+{
+    std::lock_guard lock(m_state->writeMutex);
+    return m_state->log.isOpen();
+}
 
 bool TextLog::append(const QByteArray& line) { return m_state->write(line); }
 

@@ -5,16 +5,21 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 // Append-only line log. One open handle per file in the process; each line goes
 // out in a single O_APPEND write, so lines from threads or from other processes
-// never interleave. append() writes at once; post() hands the line to the log's
+// never interleave; only a regular file is written, and opening never waits
+// (BoundedLog). append() writes at once; post() hands the line to the log's
 // writer thread so the caller never waits on the disk.
 class TextLog {
 public:
     struct Options {
         bool noFollow = false;  // refuse to open a symbolic link
+        // A line that would take the log past it first moves the log to "<path>.1"
+        // (BoundedLog); 0: no bound.
+        std::size_t maxBytes = 0;
     };
 
     // The shared log of `path`; the folder is created (0700) and the file 0600.

@@ -114,9 +114,12 @@ QHash<QString, UserDefaults::Entry> UserDefaults::loadFile(Stamp* stamp, bool* u
         tell(StoredFileProblem::Kind::cannotRead, m_path, {}, reason);
         return values;
     };
-    if (!file.open(QIODevice::ReadOnly))
-        return unusable(file.errorString());
-    const QByteArray bytes = file.readAll();
+    // A regular file only, read without waiting on whatever stands there.
+    QString reason;
+    const std::optional<QByteArray> read = AtomicFile::read(m_path, &reason);
+    if (!read)
+        return unusable(reason);
+    const QByteArray& bytes = *read;
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {

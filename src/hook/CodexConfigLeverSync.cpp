@@ -1,6 +1,7 @@
 #include "hook/CodexConfigLeverSync.h"
 
 #include "base/PathNames.h"
+#include "base/TomlTextBounds.h"
 #include "base/TomlTextEditor.h"
 #include "hook/LeverConfigFile.h"
 
@@ -51,28 +52,27 @@ std::optional<std::string> withPolicyLine(const std::string& text)
 std::string policyLine() { return R"(approval_policy = "on-request")"; }
 
 // The whole TOML reading, the dearer one, only for a text that is to change.
-std::optional<std::string> edited(const std::string& text)
+// The line reading (and so the cheap measure of what it may take) first.
+std::optional<std::string> edited(const std::string& text, std::optional<TomlTextCheck::Problem>* problem)
 {
-    std::optional<std::string> next = withPolicyLine(text);
-    if (next && TomlTextCheck::firstProblem(text))
-        return std::nullopt;
+    std::optional<TomlTextCheck::Problem> found = TomlTextBounds::firstExcess(text);
+    std::optional<std::string> next = found ? std::nullopt : withPolicyLine(text);
+    if (next && (found = TomlTextCheck::firstProblem(text)))
+        next.reset();
+    if (problem)
+        *problem = found;
     return next;
 }
 
-std::optional<TomlTextCheck::Problem> apply()
+std::optional<TomlTextCheck::Problem> apply(LeverConfigFile::Clock::time_point until)
 {
     const std::string path = PathNames::codexConfig();
-    const LeverConfigFile::Read current = LeverConfigFile::read(path);
+    const LeverConfigFile::Read current = LeverConfigFile::read(path, until);
     if (current.status != LeverConfigFile::Read::Status::Ok)
         return std::nullopt;
     std::optional<TomlTextCheck::Problem> problem;
-    LeverConfigFile::rewrite(path, current.bytes, [&problem](const std::string& text) -> std::optional<std::string> {
-        problem.reset();
-        std::optional<std::string> next = withPolicyLine(text);
-        if (next && (problem = TomlTextCheck::firstProblem(text)))
-            return std::nullopt;
-        return next;
-    });
+    LeverConfigFile::rewrite(
+        path, current.bytes, [&problem](const std::string& text) { return edited(text, &problem); }, until);
     return problem;
 }
 

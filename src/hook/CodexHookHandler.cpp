@@ -1,6 +1,7 @@
 #include "hook/CodexHookHandler.h"
 
 #include "base/PathNames.h"
+#include "base/TomlTextBounds.h"
 #include "hook/CodexConfigLeverSync.h"
 #include "hook/HookSupport.h"
 
@@ -49,7 +50,7 @@ void handleState(std::string_view agentEvent, std::uint8_t stateValue, HookSessi
     // no lever is asked for: the file is only mended for the next session.
     std::optional<TomlTextCheck::Problem> invalidConfig;
     if (stateValue == kSessionStart)
-        invalidConfig = CodexConfigLeverSync::apply();
+        invalidConfig = CodexConfigLeverSync::apply(deadline.end());
 
     const auto hookEvent = HookJsonText::stringMember(tool, "hook_event_name");
     HookJson record{
@@ -62,7 +63,9 @@ void handleState(std::string_view agentEvent, std::uint8_t stateValue, HookSessi
         {"tool", tool},
     };
     if (invalidConfig)
-        record["configLeftAsItIs"] = HookJson{{"reason", "not_valid_toml"}, {"line", invalidConfig->line}};
+        record["configLeftAsItIs"] = HookJson{
+            {"reason", TomlTextBounds::isExcess(invalidConfig->fault) ? "past_reading_bounds" : "not_valid_toml"},
+            {"line", invalidConfig->line}};
     HookSupport::appendRecord(PathNames::codexHookLog(), record);
     HookSupport::writeStandardOutput("{}\n");
 }

@@ -76,7 +76,7 @@ void CursorLeverSync::applyRelaxed(ExclusiveLock::Clock::time_point lockBy) cons
             }
         } else {
             std::string error;
-            const std::optional<std::string> original = FileContents::read(target, &error);
+            const std::optional<std::string> original = FileContents::read(target, &error, FileBound::toolConfiguration());
             struct stat st {};
             FileContents::Result copied{false, error};
             if (original && ::stat(target.c_str(), &st) == 0) {

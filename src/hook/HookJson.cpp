@@ -1,6 +1,6 @@
 #include "hook/HookJson.h"
 
-#include "base/FileContents.h"
+#include "base/RegularFile.h"
 
 #include <cmath>
 #include <iterator>
@@ -32,6 +32,30 @@ HookJson normalised(const HookJson& value)
         return out;
     }
     return value;
+}
+
+// Whether arrays and objects nest deeper than kMaxDepth anywhere outside strings.
+bool nestsTooDeep(std::string_view bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 struct OutOfTime {};
@@ -92,11 +116,12 @@ std::optional<HookJson> parseMembers(std::string_view bytes, MemberFilter keep, 
                 return true;
             keeping = keep(parsed.get_ref<const std::string&>());
             return keeping;
-        // Containers inside a member that is not kept are walked, never built.
+        // Containers inside a member that is not kept are walked, never built; nor
+        // are those nested past the bound.
         case Event::object_start:
-            return depth == 0 || keeping;
+            return depth == 0 || (keeping && depth <= kMaxDepth);
         case Event::array_start:
-            return depth > 0 && keeping;  // a top-level array is no object
+            return depth > 0 && keeping && depth <= kMaxDepth;  // a top-level array is no object
         default:
             return true;
         }
@@ -115,6 +140,8 @@ std::optional<HookJson> parseMembers(std::string_view bytes, MemberFilter keep, 
 
 std::optional<HookJson> parse(const std::string& bytes)
 {
+    if (nestsTooDeep(bytes))
+        return std::nullopt;
     HookJson value = HookJson::parse(bytes, nullptr, false);
     if (value.is_discarded() || !(value.is_object() || value.is_array()))
         return std::nullopt;
@@ -185,12 +212,12 @@ std::optional<std::string> stringMember(const HookJson& object, const char* key)
 
 HookJson orNull(const std::optional<std::int64_t>& value) { return value ? HookJson(*value) : HookJson(nullptr); }
 
-std::optional<HookJson> loadObjectFile(const std::string& path)
+std::optional<HookJson> loadObjectFile(const std::string& path, std::chrono::steady_clock::time_point until)
 {
-    const std::optional<std::string> bytes = FileContents::read(path);
-    if (!bytes)
+    const RegularFile::Contents contents = RegularFile::read(path, FileBound::toolConfiguration(), until);
+    if (!contents.ok())
         return std::nullopt;
-    std::optional<HookJson> value = parse(*bytes);
+    std::optional<HookJson> value = parse(contents.bytes);
     if (!value || !value->is_object())
         return std::nullopt;
     return value;

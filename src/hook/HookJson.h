@@ -14,7 +14,12 @@ using HookJson = nlohmann::json;
 
 namespace HookJsonText {
 
-// An object or array document; nothing on any error (invalid UTF-8 included).
+// Arrays and objects nested deeper are refused: the writer and the number
+// normalising below walk a value by recursion.
+inline constexpr int kMaxDepth = 512;
+
+// An object or array document; nothing on any error (invalid UTF-8 included) or
+// past kMaxDepth.
 std::optional<HookJson> parse(const std::string& bytes);
 
 // The top-level members of a JSON object whose keys `keep` names, in one pass that
@@ -41,8 +46,10 @@ std::optional<std::string> stringMember(const HookJson& object, const char* key)
 // The value, or null for a missing one.
 HookJson orNull(const std::optional<std::int64_t>& value);
 
-// A file holding one JSON object; nothing when it is missing, cannot be read, is
-// not JSON or holds something else.
-std::optional<HookJson> loadObjectFile(const std::string& path);
+// A file holding one JSON object; nothing when it is missing, cannot be read (no
+// regular file, larger than a configuration may be, not read by `until`), is not
+// JSON or holds something else.
+std::optional<HookJson> loadObjectFile(const std::string& path,
+                                       std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 
 }  // namespace HookJsonText

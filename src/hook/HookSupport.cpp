@@ -1,8 +1,8 @@
 #include "hook/HookSupport.h"
 
+#include "base/BoundedLog.h"
 #include "base/FileDescriptor.h"
 #include "base/HookAgentWording.h"
-#include "base/LineAppender.h"
 #include "base/PathNames.h"
 #include "base/UnixLineClient.h"
 #include "hook/HookRedaction.h"
@@ -167,7 +167,7 @@ std::string logLine(const HookJson& record)
     return line;
 }
 
-void appendLine(const std::string& path, const std::string& line) { LineAppender::append(path, line); }
+void appendLine(const std::string& path, const std::string& line) { BoundedLog::appendOnce(path, line, {}); }
 
 void appendRecord(const std::string& path, const HookJson& record) { appendLine(path, logLine(record)); }
 

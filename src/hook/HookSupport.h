@@ -74,7 +74,8 @@ HookJson permissionRecord(const std::string& ide, const std::string& hookEvent, 
 // A log line: compact JSON with escaped forward slashes, without its line feed.
 std::string logLine(const HookJson& record);
 // Appends one line (the line feed is added) in a single O_APPEND write to a file
-// created 0600, creating its folder; failures are swallowed.
+// created 0600, creating its folder, kept within its bound (BoundedLog); failures
+// are swallowed.
 void appendLine(const std::string& path, const std::string& line);
 void appendRecord(const std::string& path, const HookJson& record);
 

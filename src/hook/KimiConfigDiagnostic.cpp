@@ -3,6 +3,7 @@
 #include "base/FileContents.h"
 #include "base/PathNames.h"
 #include "base/TomlText.h"
+#include "base/TomlTextBounds.h"
 #include "hook/HookSupport.h"
 #include "hook/LeverConfigFile.h"
 
@@ -10,6 +11,8 @@ namespace KimiConfigDiagnostic {
 
 std::optional<std::string> defaultYoloValue(const std::string& text)
 {
+    if (TomlTextBounds::firstExcess(text))
+        return std::nullopt;
     const TomlText doc = TomlText::parse(text);
     for (const int index : doc.topLevelSettings("default_yolo")) {
         const TomlText::Statement& s = doc.statements()[static_cast<std::size_t>(index)];
@@ -26,7 +29,7 @@ std::optional<std::string> defaultYoloValue(const std::string& text)
     return std::nullopt;
 }
 
-HookJson snapshotForLog()
+HookJson snapshotForLog(LeverConfigFile::Clock::time_point until)
 {
     const std::string path = PathNames::kimiConfig();
     HookJson snapshot{
@@ -34,7 +37,7 @@ HookJson snapshotForLog()
         {"kimiConfigExists", FileContents::exists(path)},
         {"hookApprovalPolicy", "dial_writes_default_yolo_on_PreToolUse_kimi_reload_to_apply_upstream_deny_only"},
     };
-    const LeverConfigFile::Read config = LeverConfigFile::read(path);
+    const LeverConfigFile::Read config = LeverConfigFile::read(path, until);
     if (config.status != LeverConfigFile::Read::Status::Ok)
         return snapshot;
     if (const std::optional<std::string> value = defaultYoloValue(config.bytes)) {

@@ -2,6 +2,7 @@
 
 #include "base/FileContents.h"
 #include "base/PathNames.h"
+#include "base/TomlTextBounds.h"
 #include "base/TomlTextCheck.h"
 #include "base/TomlTextEditor.h"
 #include "hook/HookSupport.h"
@@ -20,7 +21,8 @@ namespace {
 
 void say(const std::string& line) { HookSupport::writeStandardError(line + '\n'); }
 
-void writeRaw(const std::string& path, const std::string& original, const std::string& line, const std::string& label)
+void writeRaw(const std::string& path, const std::string& original, const std::string& line, const std::string& label,
+              LeverConfigFile::Clock::time_point until)
 {
     // Kimi refuses a file that is no TOML; the sync leaves such a file to its user.
     std::optional<TomlTextCheck::Problem> invalid;
@@ -30,7 +32,13 @@ void writeRaw(const std::string& path, const std::string& original, const std::s
             if (invalid)
                 return std::nullopt;
             return replaceOrInsertDefaultYolo(text, line);
-        });
+        },
+        until);
+    if (invalid && TomlTextBounds::isExcess(invalid->fault)) {
+        say("KimiConfigLeverSync: " + path + " 第 " + std::to_string(invalid->line) + " 行起嵌套太深或行太多，未读也未改动。");
+        KimiHookDebugLog::append("kimi_lever_sync_past_reading_bounds", {{"line", invalid->line}});
+        return;
+    }
     if (invalid) {
         say("KimiConfigLeverSync: " + path + " 第 " + std::to_string(invalid->line) + " 行不是有效的 TOML，未改动。");
         KimiHookDebugLog::append("kimi_lever_sync_invalid_toml", {{"line", invalid->line}});
@@ -65,7 +73,7 @@ std::string replaceOrInsertDefaultYolo(const std::string& text, const std::strin
     return editor.text();
 }
 
-void enableYoloInConfig()
+void enableYoloInConfig(LeverConfigFile::Clock::time_point until)
 {
     const std::string path = PathNames::kimiConfig();
     if (!FileContents::exists(path)) {
@@ -78,7 +86,7 @@ void enableYoloInConfig()
     if (!FileContents::present(snapshot)) {
         std::string error;
         FileContents::Result copied;
-        if (const std::optional<std::string> bytes = FileContents::read(path, &error)) {
+        if (const std::optional<std::string> bytes = FileContents::read(path, &error, FileBound::toolConfiguration())) {
             FileContents::Options options;
             options.createParentDirs = false;
             copied = FileContents::write(snapshot, *bytes, options);
@@ -92,16 +100,17 @@ void enableYoloInConfig()
         }
     }
 
-    const LeverConfigFile::Read config = LeverConfigFile::read(path);
+    const LeverConfigFile::Read config = LeverConfigFile::read(path, until);
     if (config.status != LeverConfigFile::Read::Status::Ok) {
         say("KimiConfigLeverSync: 无法读取 " + path);
+        KimiHookDebugLog::append("kimi_lever_sync_unreadable", {{"error", config.error}});
         return;
     }
-    writeRaw(path, config.bytes, kAutoLine, "enable_auto");
+    writeRaw(path, config.bytes, kAutoLine, "enable_auto", until);
 }
 
 // The snapshot counts even as a symbolic link: it is never written through, only removed.
-void disableDefaultYoloForManualDial()
+void disableDefaultYoloForManualDial(LeverConfigFile::Clock::time_point until)
 {
     const std::string snapshot = leverSnapshotPath();
     if (FileContents::present(snapshot)) {
@@ -114,18 +123,18 @@ void disableDefaultYoloForManualDial()
     }
 
     const std::string path = PathNames::kimiConfig();
-    const LeverConfigFile::Read config = LeverConfigFile::read(path);
+    const LeverConfigFile::Read config = LeverConfigFile::read(path, until);
     if (config.status != LeverConfigFile::Read::Status::Ok)
         return;
-    writeRaw(path, config.bytes, kManualLine, "disable_manual");
+    writeRaw(path, config.bytes, kManualLine, "disable_manual", until);
     say("[qiv-kimi] default_yolo=false on dial manual; run /reload in Kimi.");
     say("[qiv-kimi] note: kimi ORs persisted session YOLO (e.g. after /yolo) with config — if reload "
         "still shows yolo, toggle /yolo off once or use a fresh session.");
 }
 
-HookJson diagnosticSnapshotForLog()
+HookJson diagnosticSnapshotForLog(LeverConfigFile::Clock::time_point until)
 {
-    HookJson snapshot = KimiConfigDiagnostic::snapshotForLog();
+    HookJson snapshot = KimiConfigDiagnostic::snapshotForLog(until);
     snapshot["leverSnapshotBakExists"] = FileContents::present(leverSnapshotPath());
     return snapshot;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hook/HookJson.h"
+#include "hook/LeverConfigFile.h"
 
 #include <string>
 
@@ -15,14 +16,15 @@ inline constexpr char kManualLine[] = "default_yolo = false  # Qivlet: dial manu
 
 std::string leverSnapshotPath();
 
-void enableYoloInConfig();
-void disableDefaultYoloForManualDial();
+// The file is read by `until` (the hook's time) or left as it is.
+void enableYoloInConfig(LeverConfigFile::Clock::time_point until = LeverConfigFile::Clock::time_point::max());
+void disableDefaultYoloForManualDial(LeverConfigFile::Clock::time_point until = LeverConfigFile::Clock::time_point::max());
 
 // Every top-level default_yolo setting becomes `line`; without one, `line` and a
 // blank line go first (or `line` alone for a blank text).
 std::string replaceOrInsertDefaultYolo(const std::string& text, const std::string& line);
 
 // The configuration snapshot plus "leverSnapshotBakExists".
-HookJson diagnosticSnapshotForLog();
+HookJson diagnosticSnapshotForLog(LeverConfigFile::Clock::time_point until = LeverConfigFile::Clock::time_point::max());
 
 }  // namespace KimiConfigLeverSync

@@ -1,16 +1,11 @@
 #include "hook/KimiHookDebugLog.h"
 
+#include "base/BoundedLog.h"
 #include "base/FileContents.h"
-#include "base/LineAppender.h"
 #include "base/PathNames.h"
 #include "hook/HookSupport.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstdio>
-
-#include <cerrno>
 
 namespace KimiHookDebugLog {
 
@@ -20,14 +15,6 @@ std::string workingFolder()
 {
     char buffer[4096];
     return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
-}
-
-// A full log makes room: the one before goes, this one becomes it.
-void keepBounded(const std::string& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= kMaxBytes)
-        std::rename(path.c_str(), (path + ".1").c_str());
 }
 
 void fail(const std::string& error) { HookSupport::writeStandardError("[qiv-kimi] append log failed " + error + '\n'); }
@@ -51,19 +38,16 @@ void append(const std::string& event, const HookJson& details)
         record[it.key()] = it.value();
 
     const std::string path = debugFilePath();
-    keepBounded(path);
     const bool existed = FileContents::present(path);
-    const int fd = LineAppender::open(path, true);
-    if (fd < 0) {
-        const int error = errno;
-        // An existing log (a symbolic link included) that cannot be opened drops the record quietly.
+    BoundedLog log(path, {static_cast<std::size_t>(kMaxBytes), true});
+    if (!log.isOpen()) {
+        // An existing log (a symbolic link, a FIFO) that cannot be opened drops the record quietly.
         if (!existed)
-            fail(path + ": " + FileContents::errorText(error));
+            fail(path + ": " + log.error());
         return;
     }
-    if (!LineAppender::writeLine(fd, HookSupport::logLine(record)))
-        fail(path + ": " + FileContents::errorText(errno));
-    ::close(fd);
+    if (!log.append(HookSupport::logLine(record)))
+        fail(path + ": " + log.error());
 }
 
 }  // namespace KimiHookDebugLog

@@ -8,8 +8,9 @@
 // The Kimi hook's step log "kimi-hook-debug.log": one JSON object per line, in the
 // diagnostics folder beside the other hook logs, never in the folder the hook runs
 // in (Kimi CLI runs its hooks in the user's project). Opened without following a
-// symbolic link, appended, created 0600. Bounded: a log that has reached kMaxBytes
-// becomes "kimi-hook-debug.log.1" (replacing the one before) and a new one begins.
+// symbolic link, appended, created 0600. Bounded (BoundedLog): a record that would
+// take it past kMaxBytes first makes it "kimi-hook-debug.log.1" (replacing the one
+// before) and begins a new one.
 namespace KimiHookDebugLog {
 
 inline constexpr long kMaxBytes = 1024 * 1024;

@@ -75,7 +75,7 @@ void handlePreToolPermission(const HookDeadline& deadline)
 
     KimiHookDebugLog::append(
         "kimi_PreToolUse_probe_before_lever_sync",
-        {{"kimiLeverDebug_preview", KimiConfigDiagnostic::snapshotForLog()},
+        {{"kimiLeverDebug_preview", KimiConfigDiagnostic::snapshotForLog(deadline.end())},
          {"switchStateNil", !lever.switchState.has_value()},
          {"kimiRunnerNote", "upstream_kimi_hooks_runner_only_handles_permissionDecision_deny"}});
 
@@ -83,10 +83,10 @@ void handlePreToolPermission(const HookDeadline& deadline)
         sayKimi("no switchState from agent → skipped default_yolo sync; kimiPreTool=" + decision + "; check BLE/agent");
     } else {
         if (lever.isAuto())
-            KimiConfigLeverSync::enableYoloInConfig();
+            KimiConfigLeverSync::enableYoloInConfig(deadline.end());
         else
-            KimiConfigLeverSync::disableDefaultYoloForManualDial();
-        const HookJson snapshot = KimiConfigLeverSync::diagnosticSnapshotForLog();
+            KimiConfigLeverSync::disableDefaultYoloForManualDial(deadline.end());
+        const HookJson snapshot = KimiConfigLeverSync::diagnosticSnapshotForLog(deadline.end());
         KimiHookDebugLog::append("kimi_PreToolUse_after_default_yolo_disk_sync", snapshot);
         const auto snippet = snapshot.find("default_yolo_valueSnippet");
         sayKimi("default_yolo synced on disk (" + yesNo(lever.isAuto())
@@ -106,7 +106,7 @@ void handlePreToolPermission(const HookDeadline& deadline)
 
     HookJson record = HookSupport::permissionRecord("kimi", kKimiHookEvent, lever, tool);
     record["kimiPreToolDecision"] = decision;
-    record["kimiLeverDebug"] = KimiConfigLeverSync::diagnosticSnapshotForLog();
+    record["kimiLeverDebug"] = KimiConfigLeverSync::diagnosticSnapshotForLog(deadline.end());
     HookSupport::appendRecord(PathNames::permissionRequestLog(), record);
 }
 

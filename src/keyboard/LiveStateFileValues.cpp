@@ -1,5 +1,6 @@
 #include "keyboard/LiveStateFileValues.h"
 
+#include "base/RegularFile.h"
 #include "foundation/Json.h"
 
 #include <QFile>
@@ -98,13 +99,10 @@ LiveStateFileValues LiveStateFileValues::fromContents(const std::optional<QByteA
 
 LiveStateFileValues LiveStateFileValues::read(const QString& path, const QDateTime& now, const QString& daemonSocket)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file within the bound: a FIFO or a device there never holds the poll up.
+    RegularFile::Contents contents = RegularFile::read(QFile::encodeName(path).toStdString(), FileBound::stateFile());
+    if (!contents.ok())
         return {};
-    // One byte more than allowed tells a file that is too large.
-    QByteArray bytes = file.read(maximumFileSize + 1);
-    if (bytes.size() > maximumFileSize || file.error() != QFileDevice::NoError)
-        return {};
-    return fromContents(bytes, now, DaemonPresence::look(DaemonPresence::lockPath(path)),
+    return fromContents(QByteArray::fromStdString(contents.bytes), now, DaemonPresence::look(DaemonPresence::lockPath(path)),
                         [&] { return DaemonPresence::answersOn(daemonSocket); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FileBound.h"
 #include "foundation/DaemonPresence.h"
 
 #include <QByteArray>
@@ -35,7 +36,7 @@ struct LiveStateFileValues {
     // At most this many sessions are read (the daemon keeps no more).
     static constexpr int maximumSessions = 64;
     // Larger files are not read (they cannot be the daemon's).
-    static constexpr qint64 maximumFileSize = 64 * 1024;
+    static constexpr qint64 maximumFileSize = qint64(FileBound::stateFile().bytes);
 
     bool parsed = false;  // the file was read and held a JSON object
     std::optional<int> liveIDEStateValue;  // light state 0-8
@@ -63,8 +64,8 @@ struct LiveStateFileValues {
                                             DaemonPresence::Seen daemon = DaemonPresence::Seen::unknown,
                                             const std::function<bool()>& daemonAnswers = {});
     // Reads `path`, looks at its presence lock and, when there is none, whether a
-    // daemon answers at `daemonSocket` (a missing, unreadable or too large file gives
-    // the unparsed result).
+    // daemon answers at `daemonSocket` (a missing, unreadable or too large file, or
+    // one that is no regular file, gives the unparsed result at once).
     static LiveStateFileValues read(const QString& path, const QDateTime& now, const QString& daemonSocket);
 
     friend bool operator==(const LiveStateFileValues&, const LiveStateFileValues&) = default;

@@ -1,4 +1,5 @@
 #include "CodexKimiTestFiles.h"
+#include "base/TomlTextBounds.h"
 #include "base/TomlTextCheck.h"
 #include "support/SourceTree.h"
 
@@ -99,14 +100,45 @@ TEST(TomlTextCheck, WhatTheToolsRefuseIsNamedWithItsLine)
         EXPECT_EQ(problem->line, c.line) << c.text;
         EXPECT_EQ(problem->fault, c.fault) << c.text;
     }
-    // Nesting no tool's file comes near is refused, not followed down the stack.
-    for (const std::string open : {"[", "{b = "}) {
-        std::string deep = "a = ";
-        for (int i = 0; i < 100000; ++i)
-            deep += open;
-        const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(deep + "\n");
-        ASSERT_TRUE(problem) << open;
-        EXPECT_EQ(problem->fault, Fault::badValue) << open;
+    // Nesting no tool's file comes near is refused before the parser, which would
+    // follow it down the stack: arrays and inline tables, and the dotted parts of a
+    // header or a key (valid TOML), on the line where the bound is passed.
+    const auto repeated = [](const std::string& part, int count, const std::string& between = {}) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += (i > 0 ? between : std::string()) + part;
+        return text;
+    };
+    const struct {
+        std::string text;
+        int line;
+    } deep[] = {
+        {"a = " + repeated("[", 100000) + "\n", 1},
+        {"a = " + repeated("{b = ", 100000) + "\n", 1},
+        {"x = 1\n[" + repeated("a", 300000, ".") + "]\n", 2},
+        {"[[t]]\n" + repeated("\"k\"", 30000, ".") + " = 1\n", 2},
+        {"[" + repeated("a", 100, ".") + "]\nb = {" + repeated("c", 40, ".") + " = 1}\n", 2},
+        {"a = [\n" + repeated("[\n", 200), 128},
+    };
+    for (const auto& c : deep) {
+        const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(c.text);
+        ASSERT_TRUE(problem) << c.text.substr(0, 60);
+        EXPECT_EQ(problem->fault, Fault::tooDeep) << c.text.substr(0, 60);
+        EXPECT_EQ(problem->line, c.line) << c.text.substr(0, 60);
+    }
+    // Lines past what the line readers keep, or lines under deep tables past it.
+    const struct {
+        std::string text;
+        int line;
+    } longTexts[] = {
+        {repeated("\n", TomlTextBounds::kMaxLines) + "x = 1\n", TomlTextBounds::kMaxLines + 1},
+        {"[" + repeated("a", 100, ".") + "]\n" + repeated("k = 1\n", 20000), 10001},
+    };
+    for (const auto& c : longTexts) {
+        const std::optional<TomlTextCheck::Problem> problem = TomlTextCheck::firstProblem(c.text);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->fault, Fault::tooLong);
+        EXPECT_EQ(problem->line, c.line);
     }
 }
 

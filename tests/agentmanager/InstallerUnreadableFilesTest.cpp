@@ -6,6 +6,7 @@
 #include "agentmanager/KimiHookInstaller.h"
 #include "agentmanager/ManualLeverSettings.h"
 #include "foundation/FileLock.h"
+#include "support/HostileFiles.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -71,6 +72,7 @@ TEST(InstallerUnreadableFiles, AreLeftByteForByteAndNamed)
         {"cut short", true, "model = \"o3\"\nprompt = \"\"\"\nhalf", 2},
         {"an unclosed string", true, "model = \"o3\n", 1},
         {"a key twice", true, "model = 1\nmodel = 2\n", 2},
+        {"too deep to parse", true, "model = 1\n" + QByteArray("[a") + QByteArray(300000, '.').replace(".", ".a") + "]\n", 2},
     };
     for (const UnreadableTool& tool : kUnreadableTools) {
         const bool toml = QByteArray(tool.file).endsWith(".toml");
@@ -110,9 +112,25 @@ TEST(InstallerUnreadableFiles, UnreadableOnesAreLeftAsTheyAre)
             EXPECT_TRUE(text.contains("无法读取 " + path)) << text.toStdString();
             EXPECT_TRUE(QFileInfo(path).isDir());
         }
+        QDir(path).removeRecursively();
+        // Nor is anything else that is no regular file, or a file past what a
+        // configuration may be: the reading never waits on it, nothing is written.
+        for (const HostileFiles::Kind kind : HostileFiles::kAll) {
+            HostileFiles::make(kind, path, FileBound::toolConfiguration().bytes);
+            const QFileInfo before(path);
+            for (const auto& action : {tool.install, tool.remove}) {
+                const QString text = HostileFiles::returnsWithoutWaiting([&] { return action(path); }, {path});
+                EXPECT_TRUE(text.contains("无法读取 " + path)) << HostileFiles::name(kind) << ": " << text.toStdString();
+            }
+            const QFileInfo after(path);
+            EXPECT_EQ(HostileFiles::isFifo(path), kind == HostileFiles::Kind::fifo) << HostileFiles::name(kind);
+            EXPECT_EQ(after.isSymLink(), before.isSymLink()) << HostileFiles::name(kind);
+            EXPECT_EQ(after.size(), before.size()) << HostileFiles::name(kind);
+            QDir(path).removeRecursively();
+            QFile::remove(path);
+        }
         if (::geteuid() == 0)
             continue;  // root reads a file whatever its mode
-        QDir(path).removeRecursively();
         home.write(tool.file, "{}\n");
         QFile::setPermissions(path, QFile::WriteOwner);
         EXPECT_TRUE(tool.install(path).contains("无法读取 " + path));

@@ -4,6 +4,7 @@
 #include "foundation/Paths.h"
 #include "keyboard/LiveStateFileValues.h"
 #include "keyboard/QivletLiveState.h"
+#include "support/HostileFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,6 +264,26 @@ TEST(LiveStateFile, UnreadableAndOversizedFilesCountAsMissing)
     EXPECT_FALSE(LiveStateFileValues::read(home.file("big.json"), kNow, {}).parsed);
     home.write("small.json", at(R"({"switchState":1,"ts":{now-1}})"));
     EXPECT_EQ(LiveStateFileValues::read(home.file("small.json"), kNow, {}).agentSwitchState, 1);
+
+    // What stands there instead, at the file or at its presence lock, never holds the poll up.
+    const QString file = home.file("state.json");
+    const QString lock = DaemonPresence::lockPath(file);
+    for (const HostileFiles::Kind kind : HostileFiles::kAll) {
+        HostileFiles::make(kind, file, std::size_t(LiveStateFileValues::maximumFileSize));
+        EXPECT_FALSE(HostileFiles::returnsWithoutWaiting([&] { return LiveStateFileValues::read(file, kNow, {}); }, {file})
+                         .parsed)
+            << HostileFiles::name(kind);
+        ::rmdir(QFile::encodeName(file).constData());
+    }
+    home.write("state.json", at(R"({"working":true,"workingTs":{now-1},"ts":{now-1}})"));
+    for (const HostileFiles::Kind kind : {HostileFiles::Kind::fifo, HostileFiles::Kind::endlessDevice}) {
+        HostileFiles::make(kind, lock);
+        EXPECT_EQ(HostileFiles::returnsWithoutWaiting([&] { return DaemonPresence::look(lock); }, {lock}),
+                  DaemonPresence::Seen::unknown)
+            << HostileFiles::name(kind);
+        EXPECT_TRUE(HostileFiles::returnsWithoutWaiting([&] { return LiveStateFileValues::read(file, kNow, {}); }, {lock})
+                        .parsed);
+    }
 }
 
 // The link's live state, with the daemon's file written relative to the manual clock.

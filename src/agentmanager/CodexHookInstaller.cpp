@@ -25,11 +25,6 @@ const QString kStart = QString::fromLatin1(CodexHookInstaller::kBlockStart);
 const QString kEnd = QString::fromLatin1(CodexHookInstaller::kBlockEnd);
 const QByteArray kHeading = "# Managed by Qivlet Studio.";
 
-QByteArray lineText(const TomlLines& doc, int index)
-{
-    return TomlMarkedBlock::trimmedSpaces(doc.lines()[index].text.mid(index == 0 ? doc.bomLength() : 0));
-}
-
 bool inside(const Statement& s, const QList<LineRange>& blocks)
 {
     return std::any_of(blocks.cbegin(), blocks.cend(),
@@ -115,20 +110,10 @@ QByteArray withoutTrustRecords(const QByteArray& text, const QStringList& names)
 }
 
 // Every line of ours in `blocks`, whichever build wrote it: the heading and record
-// comments and the [[hooks…]] headers (their keys go with them).
+// comments (that the install made the file among them) and the [[hooks…]] headers.
 QStringList ownLinesIn(const TomlLines& doc, const QList<LineRange>& blocks)
 {
-    const QByteArray records = TomlMarkedBlock::trimmedSpaces(CodexSettingsBefore::kPrefix);
-    QStringList lines;
-    for (const Statement& s : doc.statements()) {
-        if (!inside(s, blocks))
-            continue;
-        const QByteArray text = lineText(doc, s.firstLine);
-        if ((s.kind == Kind::Comment && (text.startsWith(kHeading) || text.startsWith(records)))
-            || (s.kind == Kind::ArrayOfTables && s.table.value(0) == QLatin1String("hooks")))
-            lines << QString::fromUtf8(text);
-    }
-    return lines;
+    return TomlMarkedBlock::ownLines(doc, blocks, {kHeading, TomlMarkedBlock::trimmedSpaces(CodexSettingsBefore::kPrefix)});
 }
 
 // The value of a `command = "…"` setting of ours (only \\ and \" are escaped in it).
@@ -148,7 +133,7 @@ QStringList ownStatementsOf(const QString& block)
 {
     const TomlLines doc = TomlLines::parse(block.toUtf8());
     const QList<LineRange> blocks = TomlMarkedBlock::find(doc, kStart, kEnd);
-    return blocks.isEmpty() ? QStringList() : TomlMarkedBlock::ownStatements(doc, blocks.first(), CodexSettingsBefore::kPrefix);
+    return blocks.isEmpty() ? QStringList() : TomlMarkedBlock::ownStatements(doc, blocks.first());
 }
 
 }  // namespace
@@ -209,12 +194,14 @@ QString CodexHookInstaller::install() const
             // What the user had before the first install stays recorded through renewals.
             const CodexSettingsBefore before =
                 blocks.isEmpty() ? CodexSettingsBefore::of(text) : CodexSettingsBefore::inBlock(doc, blocks.first());
-            const QStringList block = blockLines(before.lines());
+            // So is whether there was a file at all: the removal then takes the file.
+            const bool made = blocks.isEmpty() ? !TomlHookFile::exists(m_configPath) : TomlHookFile::madeFile(doc, blocks.first());
+            const QStringList block =
+                blockLines(before.lines() + (made ? QStringList{QLatin1String(TomlHookFile::kMadeFileRecord)} : QStringList()));
             QByteArray user = TomlMarkedBlock::removeOwn(text, kStart, kEnd, block + ownLinesIn(doc, blocks));
             // Changed hooks are trusted anew: the old records would only read trusted meanwhile.
             const bool changed = blocks.size() != 1
-                                 || TomlMarkedBlock::ownStatements(doc, blocks.first(), CodexSettingsBefore::kPrefix)
-                                        != ownStatementsOf(block.join(QLatin1Char('\n')));
+                                 || TomlMarkedBlock::ownStatements(doc, blocks.first()) != ownStatementsOf(block.join(QLatin1Char('\n')));
             if (changed)
                 user = withoutTrustRecords(user, trustNames(doc, blocks, m_configPath));
             const CodexHooksFeature::Result feature = CodexHooksFeature::enable(user);
@@ -245,13 +232,15 @@ QString CodexHookInstaller::remove() const
     if (const QString problem = ToolFileCheck::tomlProblem(m_configPath); !problem.isEmpty())
         return QStringLiteral("Codex Hooks：") + problem;
     QStringList left;
+    bool made = false;
     const QString text = ToolTextFile::removeOwnLines(
         m_configPath,
-        [this, &left](const QByteArray& text) {
+        [this, &left, &made](const QByteArray& text) {
             const TomlLines doc = TomlLines::parse(text);
             const QList<LineRange> blocks = TomlMarkedBlock::find(doc, kStart, kEnd);
             if (blocks.isEmpty())
                 return text;
+            made = TomlHookFile::madeFile(doc, blocks.first());
             const CodexSettingsBefore before = CodexSettingsBefore::inBlock(doc, blocks.first());
             const QByteArray user = withoutTrustRecords(
                 TomlMarkedBlock::removeOwn(text, kStart, kEnd, blockLines(before.lines()) + ownLinesIn(doc, blocks)),
@@ -259,7 +248,8 @@ QString CodexHookInstaller::remove() const
             return before.restored(user, &left);
         },
         {QStringLiteral("未找到 %1，无需移除 Codex Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Codex hook 标记块。"),
-         QStringLiteral("已从 %1 移除 Qivlet Codex Hooks。"), "Codex hooks 中 Qivlet 标记块已移除"});
+         QStringLiteral("已从 %1 移除 Qivlet Codex Hooks。"), "Codex hooks 中 Qivlet 标记块已移除",
+         [&made](const QByteArray& rest) { return made && TomlHookFile::holdsNothing(rest); }});
     return left.isEmpty() ? text : text + QLatin1Char(' ') + left.join(QLatin1Char(' '));
 }
 
@@ -291,8 +281,7 @@ HookReading CodexHookInstaller::reading() const
     if (reading.state == HookState::foreign)
         return reading;
     const bool asWritten = blocks.size() == 1 && unmarked < 0
-                         && TomlMarkedBlock::ownStatements(doc, blocks.first(), CodexSettingsBefore::kPrefix)
-                                == ownStatementsOf(buildBlock());
+                         && TomlMarkedBlock::ownStatements(doc, blocks.first()) == ownStatementsOf(buildBlock());
     reading.state = asWritten ? HookState::current : HookState::older;
     return reading;
 }

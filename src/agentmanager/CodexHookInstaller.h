@@ -12,11 +12,13 @@
 // login zsh, fenced by the marker comment lines and kept last in the file; an
 // install also switches the hooks feature on and sets the top-level approval_policy
 // to "on-request", keeping both as they were in the block's record lines
-// (CodexSettingsBefore) so that the removal puts them back. Every other line of the
-// user's file keeps its bytes, the tables Codex writes inside the block (its hook
-// trust records, [tui]) included. The block is found by its markers as TOML
-// comments, never by their text inside a string. Changes are made under the lock
-// of the file's folder.
+// (CodexSettingsBefore) so that the removal puts them back; an install into no file
+// records that too, and the removal that leaves nothing else deletes the file. Every
+// other line of the user's file keeps its bytes, the tables Codex writes inside the
+// block (its hook trust records, [tui]) and a line the user put there included: the
+// block is ours by its markers and our entries. The block is found by its markers as
+// TOML comments, never by their text inside a string. Changes are made under the
+// lock of the file's folder.
 class CodexHookInstaller {
 public:
     // A row of the hook table: Codex's event, the event the agent's hook command is
@@ -65,9 +67,10 @@ public:
     // hooks, and puts approval_policy and the hooks feature back as the block's
     // records say; what it cannot put back is named in the text.
     QString remove() const;
-    // What the file holds of our hooks: none, the block as this build writes it
-    // (current), one of an earlier build or unmarked entries (older), hooks that run
-    // another installation's agent (foreign), or a file Codex could not read.
+    // What the file holds of our hooks: none, the block with the entries this build
+    // writes (current; comments aside), one of an earlier build or unmarked entries
+    // (older), hooks that run another installation's agent (foreign), or a file Codex
+    // could not read.
     HookReading reading() const;
     // Codex has recorded its trust in every hook of the block: a table
     // [hooks.state."<file>:<event>:<group>:<hook>"] with a trusted_hash for each,

@@ -332,14 +332,16 @@ std::optional<QByteArray> undo(const QByteArray& text, const Before& before)
     if (s.key.size() == 1 && s.key.first() == kFeatures)
         return std::nullopt;  // an inline table never gets the setting added alone
     if (before.kind == Before::Kind::noTable) {
-        // The table goes with it when it holds nothing else.
+        // The table goes with it when it holds nothing else; comment lines after the
+        // setting belong to what follows.
         const int header = featuresHeader(doc);
         const auto& statements = doc.statements();
         bool alone = header >= 0;
         int last = setting;
         for (int j = header + 1; alone && j < statements.size() && !statements[j].isHeader(); ++j) {
-            alone = j == setting || statements[j].kind == Statement::Kind::Blank;
-            if (statements[j].kind != Statement::Kind::Blank)
+            const Statement::Kind kind = statements[j].kind;
+            alone = j == setting || kind == Statement::Kind::Blank || (j > setting && kind == Statement::Kind::Comment);
+            if (j <= setting && kind != Statement::Kind::Blank)
                 last = j;
         }
         if (alone)

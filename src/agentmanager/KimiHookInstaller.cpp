@@ -2,6 +2,7 @@
 
 #include "agentmanager/AgentManagerLog.h"
 #include "agentmanager/HookCommandLine.h"
+#include "agentmanager/ManualLeverSettings.h"
 #include "agentmanager/TomlHookFile.h"
 #include "agentmanager/TomlMarkedBlock.h"
 #include "agentmanager/ToolFileCheck.h"
@@ -15,6 +16,9 @@ using Statement = TomlLines::Statement;
 
 const QString kKimiStart = QString::fromLatin1(KimiHookInstaller::kBlockStart);
 const QString kKimiEnd = QString::fromLatin1(KimiHookInstaller::kBlockEnd);
+const QString kKimiHeading = QStringLiteral("# Managed by Qivlet Studio. Kimi CLI (Beta): multiple [[hooks]] entries; each runs with JSON on stdin.");
+const QString kKimiDialNote =
+    QStringLiteral("# Dial integration is managed by Qivlet Studio. Re-click 'Install Kimi Hooks' after kimi-cli upgrades, then reopen kimi once.");
 
 bool isMarker(const TomlLines& doc, const Statement& s)
 {
@@ -31,13 +35,11 @@ KimiHookInstaller::KimiHookInstaller(QString agentBinaryPath, QString configPath
 {
 }
 
-QStringList KimiHookInstaller::blockLines() const
+QStringList KimiHookInstaller::blockLines(bool madeFile) const
 {
-    QStringList lines{
-        kKimiStart,
-        QStringLiteral("# Managed by Qivlet Studio. Kimi CLI (Beta): multiple [[hooks]] entries; each runs with JSON on stdin."),
-        QStringLiteral("# Dial integration is managed by Qivlet Studio. Re-click 'Install Kimi Hooks' after kimi-cli upgrades, then reopen kimi once."),
-    };
+    QStringList lines{kKimiStart, kKimiHeading, kKimiDialNote};
+    if (madeFile)
+        lines << QLatin1String(TomlHookFile::kMadeFileRecord);
     for (const EntryRow& row : kEntries) {
         const QString command =
             HookCommandLine::tomlEscaped(HookCommandLine::throughLoginShell(m_agentBinaryPath, QString::fromLatin1(row.agentEvent)));
@@ -81,7 +83,13 @@ QByteArray KimiHookInstaller::removeLegacyKimiHookEntries(const QByteArray& text
 
 QByteArray KimiHookInstaller::withoutOwnLines(const QByteArray& text)
 {
-    return removeLegacyKimiHookEntries(TomlMarkedBlock::remove(text, kKimiStart, kKimiEnd));
+    // Ours in a block, whichever build wrote them: the comments that begin as ours
+    // do, the record and the [[hooks]] entries; what a user put there stays.
+    const TomlLines doc = TomlLines::parse(text);
+    const QList<TomlMarkedBlock::LineRange> blocks = TomlMarkedBlock::find(doc, kKimiStart, kKimiEnd);
+    const QStringList own = TomlMarkedBlock::ownLines(
+        doc, blocks, {"# Managed by Qivlet Studio.", "# Dial integration is managed by Qivlet Studio.", TomlHookFile::kMadeFileRecord});
+    return removeLegacyKimiHookEntries(TomlMarkedBlock::removeOwn(text, kKimiStart, kKimiEnd, own));
 }
 
 QString KimiHookInstaller::install() const
@@ -92,8 +100,11 @@ QString KimiHookInstaller::install() const
             // Kimi CLI cannot start with a file it cannot read: one it would refuse now stays as it is.
             if (const QString problem = ToolFileCheck::tomlProblem(m_configPath, text); !problem.isEmpty())
                 return {std::nullopt, problem};
-            const QByteArray user = withoutOwnLines(text);
-            return {TomlMarkedBlock::append(user, blockLines()), {}};
+            // Whether there was a file at all stays recorded through renewals: the removal then takes the file.
+            const TomlLines doc = TomlLines::parse(text);
+            const QList<TomlMarkedBlock::LineRange> blocks = TomlMarkedBlock::find(doc, kKimiStart, kKimiEnd);
+            const bool made = blocks.isEmpty() ? !TomlHookFile::exists(m_configPath) : TomlHookFile::madeFile(doc, blocks.first());
+            return {TomlMarkedBlock::append(withoutOwnLines(text), blockLines(made)), {}};
         },
         "installKimiHooks");
     if (!failure.isEmpty())
@@ -106,10 +117,19 @@ QString KimiHookInstaller::remove() const
 {
     if (const QString problem = ToolFileCheck::tomlProblem(m_configPath); !problem.isEmpty())
         return QStringLiteral("Kimi Hooks：") + problem;
+    bool made = false;
     return ToolTextFile::removeOwnLines(
-        m_configPath, withoutOwnLines,
+        m_configPath,
+        [&made](const QByteArray& text) {
+            const TomlLines doc = TomlLines::parse(text);
+            const QList<TomlMarkedBlock::LineRange> blocks = TomlMarkedBlock::find(doc, kKimiStart, kKimiEnd);
+            made = !blocks.isEmpty() && TomlHookFile::madeFile(doc, blocks.first());
+            return withoutOwnLines(text);
+        },
         {QStringLiteral("未找到 %1，无需移除 Kimi Hooks。"), QStringLiteral("在 %1 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。"),
-         QStringLiteral("已从 %1 移除 Qivlet Kimi Hooks。"), "Kimi hooks 中 Qivlet 标记块与旧版裸 hook 已移除"});
+         QStringLiteral("已从 %1 移除 Qivlet Kimi Hooks。"), "Kimi hooks 中 Qivlet 标记块与旧版裸 hook 已移除",
+         // The lever's line the hooks write into Kimi CLI's file, at its default, is no setting of the user's.
+         [&made](const QByteArray& rest) { return made && TomlHookFile::holdsNothing(rest, {ManualLeverSettings::kKimiYoloLine}); }});
 }
 
 HookReading KimiHookInstaller::reading() const

@@ -12,7 +12,9 @@
 // [[hooks]] entry per row of kEntries, each running the agent
 // through a login zsh, fenced by the Kimi marker lines and kept last in the file.
 // Bare [[hooks]] entries that earlier installers wrote without markers go as well;
-// every other line of the user's file keeps its bytes. Changes are made under the
+// every other line of the user's file keeps its bytes, also one the user put inside
+// the block. An install into no file records it in the block, and the removal that
+// leaves nothing else deletes the file. Changes are made under the
 // lock of the file's folder. The approval patch of the installed Kimi CLI is not
 // done here (KimiCliDialControlPatch).
 class KimiHookInstaller {
@@ -38,7 +40,8 @@ public:
 
     KimiHookInstaller(QString agentBinaryPath, QString configPath);
 
-    QStringList blockLines() const;
+    // With `madeFile`, the block records that its install made the file.
+    QStringList blockLines(bool madeFile = false) const;
     // The block's lines joined with line feeds, without a break after the end marker.
     QString buildBlock() const;
 
@@ -51,8 +54,8 @@ public:
     QString install() const;
     // Always a text for the user.
     QString remove() const;
-    // What the file holds of our hooks: none, the block as this build writes it
-    // (current), one of an earlier build or bare entries (older), hooks that run
+    // What the file holds of our hooks: none, the block with the entries this build
+    // writes (current; comments aside), one of an earlier build or bare entries (older), hooks that run
     // another installation's agent (foreign), or a file Kimi CLI could not read. The
     // block is found by its markers as TOML comments.
     HookReading reading() const;

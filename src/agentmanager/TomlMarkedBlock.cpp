@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace TomlMarkedBlock {
 
 namespace {
@@ -158,25 +160,52 @@ QByteArray withoutLinesOnly(const TomlLines& doc, const QList<LineRange>& ranges
     return keptLines(doc, removed);
 }
 
-QStringList ownStatements(const TomlLines& doc, const LineRange& range, const QByteArray& skippedComment)
+namespace {
+
+bool isHookTable(const TomlLines::Statement& s)
+{
+    return s.kind == TomlLines::Statement::Kind::ArrayOfTables && s.table.value(0) == QLatin1String("hooks");
+}
+
+}  // namespace
+
+QStringList ownStatements(const TomlLines& doc, const LineRange& range)
 {
     using Kind = TomlLines::Statement::Kind;
     QStringList own;
     bool inOwnTable = false;
     for (const TomlLines::Statement& s : doc.statements()) {
-        if (s.lastLine < range.first || s.firstLine > range.last || s.kind == Kind::Blank)
+        if (s.lastLine < range.first || s.firstLine > range.last)
+            continue;
+        if (s.isHeader())
+            inOwnTable = isHookTable(s);
+        if (!inOwnTable || (!s.isHeader() && s.kind != Kind::KeyValue))
             continue;
         QByteArray text;
         for (int i = s.firstLine; i <= s.lastLine; ++i)
             text += (i > s.firstLine ? QByteArray("\n") : QByteArray()) + trimmedLine(doc, i);
-        if (s.isHeader())
-            inOwnTable = s.kind == Kind::ArrayOfTables && s.table.value(0) == QLatin1String("hooks");
-        else if (s.kind == Kind::Comment && (skippedComment.isEmpty() || !text.startsWith(skippedComment)))
-            own << QString::fromUtf8(text);
-        if ((s.isHeader() || s.kind == Kind::KeyValue) && inOwnTable)
-            own << QString::fromUtf8(text);
+        own << QString::fromUtf8(text);
     }
     return own;
+}
+
+QStringList ownLines(const TomlLines& doc, const QList<LineRange>& ranges, const QList<QByteArray>& commentPrefixes)
+{
+    QStringList lines;
+    for (const TomlLines::Statement& s : doc.statements()) {
+        const bool inside = std::any_of(ranges.cbegin(), ranges.cend(), [&s](const LineRange& range) {
+            return s.firstLine > range.first && s.lastLine < range.last;
+        });
+        if (!inside)
+            continue;
+        const QByteArray text = trimmedLine(doc, s.firstLine);
+        const bool ownComment = s.kind == TomlLines::Statement::Kind::Comment
+                                && std::any_of(commentPrefixes.cbegin(), commentPrefixes.cend(),
+                                               [&text](const QByteArray& prefix) { return text.startsWith(prefix); });
+        if (ownComment || isHookTable(s))
+            lines << QString::fromUtf8(text);
+    }
+    return lines;
 }
 
 QByteArray removeOwn(const QByteArray& text, const QString& startMarker, const QString& endMarker,

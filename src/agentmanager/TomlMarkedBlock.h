@@ -33,12 +33,16 @@ QByteArray withoutLines(const TomlLines& doc, const QList<LineRange>& ranges);
 // undo of lines inserted one by one. The last-line rule of withoutLines holds.
 QByteArray withoutLinesOnly(const TomlLines& doc, const QList<LineRange>& ranges);
 
-// What the system wrote of a block, statement by statement as trimmed text with
-// blank lines left out: its comments (but those starting with `skippedComment`,
-// when given) and its array tables [[hooks…]] with the keys they hold. Tables a
-// tool put into the block itself, and their keys, are left out: two blocks that
-// give the same list hold the same hooks.
-QStringList ownStatements(const TomlLines& doc, const LineRange& range, const QByteArray& skippedComment = {});
+// The system's entries in a block, statement by statement as trimmed text: its
+// array tables [[hooks…]] with the keys they hold. Comments (the system's own and
+// any a user put there) and the tables a tool put into the block, with their keys,
+// are left out: two blocks that give the same list hold the same hooks.
+QStringList ownStatements(const TomlLines& doc, const LineRange& range);
+
+// Every line of the system's inside `ranges` (between the markers), whichever build
+// wrote it: the comment lines that start with one of `commentPrefixes` and the
+// array-table headers [[hooks…]] (their keys go with them, see removeOwn).
+QStringList ownLines(const TomlLines& doc, const QList<LineRange>& ranges, const QList<QByteArray>& commentPrefixes);
 
 // The line without the spaces and tabs at its ends.
 QByteArray trimmedSpaces(const QByteArray& line);

@@ -4,6 +4,7 @@
 #include "agentmanager/ToolFolder.h"
 #include "foundation/FileLock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -80,6 +81,14 @@ QString removeOwnLines(const QString& path, const std::function<QByteArray(const
     const QByteArray next = strip(current.bytes);
     if (next == current.bytes)
         return texts.nothingFound.arg(path);
+    const QFileInfo file(path);
+    if (texts.dropsFile && texts.dropsFile(next) && file.isFile() && !file.isSymLink()) {
+        QFile made(path);
+        if (!made.remove())
+            return QStringLiteral("已生成移除后的内容，但无法删除 ") + path + QStringLiteral("：") + made.errorString();
+        qCInfo(lcAgentManager, "%s", texts.logLine);
+        return texts.removed.arg(path);
+    }
     const AtomicFile::Result written = write(path, next);
     if (!written)
         return QStringLiteral("已生成移除后的内容，但无法写回 ") + path + QStringLiteral("：") + written.error;

@@ -48,11 +48,14 @@ QString installOwnLines(const QString& path, const QString& tool, const std::fun
 // The removal of the system's own lines from a tool's file, with its texts for the
 // user: `notFound` (no file), `nothingFound` (nothing to take away) and `removed`,
 // each followed by the path's place in it ("%1"). Under the lock of the file's folder.
+// When `dropsFile` answers true for the stripped text, the file held nothing but
+// what an install made, and it is deleted rather than written.
 struct Removal {
     QString notFound;
     QString nothingFound;
     QString removed;
     const char* logLine;
+    std::function<bool(const QByteArray&)> dropsFile = {};
 };
 QString removeOwnLines(const QString& path, const std::function<QByteArray(const QByteArray&)>& strip, const Removal& texts);
 

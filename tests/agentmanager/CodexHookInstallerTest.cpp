@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -113,8 +115,7 @@ TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CodexInstalled f;
-        if (!c.before.isEmpty())
-            f.home.write(".codex/config.toml", c.before);
+        f.home.write(".codex/config.toml", c.before);
         ASSERT_EQ(f.installer.install(), "");
         const QByteArray ending = c.before.contains("\r\n") ? "\r\n" : "\n";
         const QByteArray separator = c.featured.endsWith('\n') ? ending : ending + ending;
@@ -135,6 +136,68 @@ TEST(CodexHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
         EXPECT_EQ(f.installer.remove(), "在 " + f.path + " 中未发现 Qivlet Codex hook 标记块。");
         EXPECT_EQ(f.home.read(".codex/config.toml").toStdString(), c.after.toStdString());
     }
+}
+
+// An install into no file makes it, and says so in the block; the removal takes
+// the file again when nothing else came into it meanwhile, also after renewals.
+// What Codex or the user wrote there keeps the file.
+TEST(CodexHookInstaller, AFileTheInstallMadeGoesWithTheHooks)
+{
+    const QByteArray end = "# END Qivlet Codex Hooks";
+    const struct {
+        const char* name;
+        QByteArray added;  // into the block, before its end marker
+        std::optional<QByteArray> after;
+    } cases[] = {
+        {"nothing came", "", std::nullopt},
+        {"Codex's trust record of ours", "[hooks.state.\"@PATH@:stop:0:0\"]\ntrusted_hash = \"sha256:00\"\n\n", std::nullopt},
+        {"Codex's own table", "[tui]\nscreen_reader_detection_done = true\n\n", "[tui]\nscreen_reader_detection_done = true\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodexInstalled f;
+        f.home.write(".codex/note", "");  // Codex is there: its folder
+        ASSERT_EQ(f.installer.install(), "");
+        EXPECT_TRUE(f.home.read(".codex/config.toml").contains("\n# Before Qivlet: no file\n"));
+        ASSERT_EQ(f.installer.install(), "");
+        const QByteArray added = QByteArray(c.added).replace("@PATH@", f.path.toUtf8());
+        f.home.write(".codex/config.toml", f.home.read(".codex/config.toml").replace(end, added + end));
+        EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+        EXPECT_EQ(f.home.exists(".codex/config.toml"), c.after.has_value());
+        if (c.after) {
+            EXPECT_EQ(f.home.read(".codex/config.toml"), *c.after);
+        }
+    }
+}
+
+// A line of the user's inside the block is theirs, not ours: the hooks still read
+// current, a renewal keeps the line and Codex's trust in the hooks, and the removal
+// keeps the line.
+TEST(CodexHookInstaller, AUsersLineInsideTheBlockIsKept)
+{
+    CodexInstalled f;
+    f.home.write(".codex/config.toml", "model = \"o3\"\n");
+    ASSERT_EQ(f.installer.install(), "");
+    QByteArray records;
+    for (const char* event : {"session_start", "post_tool_use", "pre_tool_use", "permission_request", "user_prompt_submit", "stop",
+                              "interrupt", "session_end"})
+        records += "[hooks.state.\"" + f.path.toUtf8() + ":" + event + ":0:0\"]\ntrusted_hash = \"sha256:00\"\n\n";
+    const QByteArray end = "# END Qivlet Codex Hooks";
+    const QByteArray firstHook = "\n[[hooks.SessionStart]]";
+    const QByteArray noted =
+        f.home.read(".codex/config.toml").replace(firstHook, "\n# my note" + firstHook).replace(end, records + end);
+    f.home.write(".codex/config.toml", noted);
+    ASSERT_TRUE(f.installer.trusted());
+    EXPECT_EQ(f.installer.reading().state, HookState::current);
+
+    ASSERT_EQ(f.installer.install(), "");
+    const QByteArray renewed = f.home.read(".codex/config.toml");
+    EXPECT_TRUE(renewed.contains("\n# my note\n")) << renewed.constData();
+    EXPECT_TRUE(f.installer.trusted()) << "Codex would ask again for hooks it trusts";
+    EXPECT_EQ(f.installer.reading().state, HookState::current);
+
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Codex Hooks。");
+    EXPECT_EQ(f.home.read(".codex/config.toml"), "model = \"o3\"\n\n# my note\n");
 }
 
 TEST(CodexHookInstaller, MarkersMustStandAloneAndComeInPairs)

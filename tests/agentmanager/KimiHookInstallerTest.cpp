@@ -58,8 +58,7 @@ TEST(KimiHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KimiInstalled f;
-        if (!c.before.isEmpty())
-            f.home.write(".kimi/config.toml", c.before);
+        f.home.write(".kimi/config.toml", c.before);
         ASSERT_EQ(f.installer.install(), "");
         const QByteArray ending = c.before.contains("\r\n") ? "\r\n" : "\n";
         QByteArray expected = c.user.isEmpty() ? kimiBlock(ending) + ending
@@ -75,6 +74,58 @@ TEST(KimiHookInstaller, InstallKeepsTheUsersTextAndRemovalGivesItBack)
         EXPECT_FALSE(f.installer.reading().hooked());
         EXPECT_EQ(f.installer.remove(), "在 " + f.path + " 中未发现 Qivlet Kimi hook 标记块或旧版裸 hook。");
     }
+}
+
+// An install into no file makes it, and says so in the block; the removal takes
+// the file again when nothing else came into it (the lever's manual line is
+// Kimi CLI's default), also after a renewal.
+TEST(KimiHookInstaller, AFileTheInstallMadeGoesWithTheHooks)
+{
+    const struct {
+        const char* name;
+        QByteArray added;  // at the top of the file
+        bool stays;
+    } cases[] = {
+        {"nothing came", "", false},
+        {"the lever's manual line", "default_yolo = false  # Qivlet: dial manual; run /reload in Kimi after changing dial\n\n", false},
+        {"the lever's automatic line", "default_yolo = true  # Qivlet: dial auto; run /reload in Kimi after changing dial\n\n", true},
+        {"a setting of the user's", "default_model = \"k2\"\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KimiInstalled f;
+        f.home.write(".kimi/note", "");  // Kimi CLI is there: its folder
+        ASSERT_EQ(f.installer.install(), "");
+        const QByteArray made = f.home.read(".kimi/config.toml");
+        EXPECT_EQ(made, KimiHookInstaller(kKimiAgent, {}).blockLines(true).join("\n").toUtf8() + "\n");
+        EXPECT_EQ(f.installer.reading().state, HookState::current);
+        ASSERT_EQ(f.installer.install(), "");
+        EXPECT_EQ(f.home.read(".kimi/config.toml"), made);
+        f.home.write(".kimi/config.toml", c.added + made);
+        EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Kimi Hooks。");
+        EXPECT_EQ(f.home.exists(".kimi/config.toml"), c.stays);
+    }
+}
+
+// A line of the user's inside the block is theirs, not ours: the hooks still read
+// current, and a renewal and the removal keep the line.
+TEST(KimiHookInstaller, AUsersLineInsideTheBlockIsKept)
+{
+    KimiInstalled f;
+    f.home.write(".kimi/config.toml", "default_model = \"k2\"\n");
+    ASSERT_EQ(f.installer.install(), "");
+    const QByteArray firstHook = "\n[[hooks]]\nevent = \"Notification\"";
+    f.home.write(".kimi/config.toml", f.home.read(".kimi/config.toml").replace(firstHook, "\n# my note" + firstHook));
+    EXPECT_EQ(f.installer.reading().state, HookState::current);
+
+    ASSERT_EQ(f.installer.install(), "");
+    const QByteArray renewed = f.home.read(".kimi/config.toml");
+    EXPECT_TRUE(renewed.contains("\n# my note\n")) << renewed.constData();
+    EXPECT_TRUE(renewed.endsWith(kimiBlock() + "\n"));
+    EXPECT_EQ(f.installer.reading().state, HookState::current);
+
+    EXPECT_EQ(f.installer.remove(), "已从 " + f.path + " 移除 Qivlet Kimi Hooks。");
+    EXPECT_EQ(f.home.read(".kimi/config.toml"), "default_model = \"k2\"\n\n# my note\n");
 }
 
 // Bare entries of a build before the markers count as older hooks of ours: the

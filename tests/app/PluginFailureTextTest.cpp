@@ -99,6 +99,31 @@ TEST(PluginFailureText, ARefusedPackageIsNamed)
         EXPECT_EQ(PluginFailureText::forPackage("evil.zip", c.error), QString::fromUtf8(c.shown)) << c.error;
 }
 
+// Once approved, a failure of the install, the plug-in's own start among them, says
+// the plug-in is not there (or not updated) and what to do: never to refresh the list.
+TEST(PluginFailureText, AnApprovedInstallThatFailsSaysThePluginIsNotInstalled)
+{
+    using Step = PluginFailureText::Install;
+    const struct {
+        Step step;
+        const char* error;
+        const char* shown;
+    } cases[] = {
+        {Step::install, "timeout",
+         "插件「Echo」未安装：它在 5 秒内没有按协议应答：它可能卡住了，或输出的不是 JSON-RPC 消息。请检查它的输出，"
+         "修正后点「从文件安装」或「从文件夹安装」。"},
+        {Step::update, "processTerminated(status: 2)",
+         "插件「Echo」未更新：它启动后立即退出（退出码 2）。请检查它的入口程序能否单独运行，修正后点「从文件安装」或「从文件夹安装」。"},
+        {Step::install, "插件包过大（30 MB），上限为 20 MB。", "「Echo」未安装：插件包过大（30 MB），上限为 20 MB。"},
+        {Step::update, "插件包过大（30 MB），上限为 20 MB。", "「Echo」未更新：插件包过大（30 MB），上限为 20 MB。"},
+    };
+    for (const auto& c : cases) {
+        const QString shown = PluginFailureText::forPackage("Echo", c.error, c.step);
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown)) << c.error;
+        EXPECT_FALSE(shown.contains(QStringLiteral("「刷新」"))) << c.error;
+    }
+}
+
 TEST(PluginFailureText, ADiscoveryErrorIsNamedByItsFolder)
 {
     EXPECT_EQ(PluginFailureText::forDiscovery("broken: Invalid plugin manifest at /p/broken/plugin.json: \"version\" must be a string"),

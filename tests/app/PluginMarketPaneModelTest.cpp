@@ -198,6 +198,26 @@ TEST_F(PluginMarketPaneModelTest, ApprovedPackageInstallsAndRunsThenAnUpdateAsks
     EXPECT_EQ(installed("dev.test.pkg")->version, "1.0.0");
 }
 
+// A package whose plug-in never answers its handshake is not installed, and the
+// market says so, with what to do, while the library stays as it was.
+TEST_F(PluginMarketPaneModelTest, APackageWhosePluginDoesNotAnswerIsSaidAsNotInstalled)
+{
+    const QString path = source("silent.qivletplugin");
+    ASSERT_TRUE(makeZip(path, "manifest(command='" + helper("plugin-silent") + "')"));
+    model->preparePluginInstall(path);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->hasPendingInstall()) << qPrintable(model->operationError());
+    model->approvePendingInstall();
+    ASSERT_TRUE(waitFor([&] { return runtime.manager().isLoading("dev.test.pkg"); }));
+    scheduler.advance(std::chrono::milliseconds(int(PluginManager::initializeTimeout * 1000)));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->operationError(),
+              "插件「Package」未安装：它在 5 秒内没有按协议应答：它可能卡住了，或输出的不是 JSON-RPC 消息。请检查它的输出，"
+              "修正后点「从文件安装」或「从文件夹安装」。");
+    EXPECT_FALSE(installed("dev.test.pkg"));
+    EXPECT_FALSE(QDir(root("dev.test.pkg")).exists());
+}
+
 TEST_F(PluginMarketPaneModelTest, FailedPreviewsAndOperationsShowTheirMessageAndNoAlert)
 {
     QFile tar(source("x.tar"));

@@ -246,10 +246,17 @@ QString forDiscovery(const QString& discoveryError)
     return forPlugin(discoveryError.left(colon), discoveryError.mid(colon + 2));
 }
 
-QString forPackage(const QString& name, const QString& error)
+QString forPackage(const QString& name, const QString& error, Install step)
 {
     const QString text = forPlugin(name, error, Place::install);
-    return text.isEmpty() || text.contains(name) ? text : quoted(name) + QStringLiteral("未安装：") + text;
+    if (text.isEmpty())
+        return text;
+    const QString outcome = step == Install::update ? QStringLiteral("未更新：") : QStringLiteral("未安装：");
+    // "插件「X」在 5 秒内…" reads "插件「X」未安装：它在 5 秒内…".
+    const QString named = QStringLiteral("插件") + quoted(name);
+    if (step != Install::preview && text.startsWith(named))
+        return named + outcome + QStringLiteral("它") + text.mid(named.size());
+    return text.contains(name) ? text : quoted(name) + outcome + text;
 }
 
 }  // namespace PluginFailureText

@@ -25,8 +25,11 @@ QString forPlugin(const QString& name, const QString& runtimeError, Place place 
 // Nothing for a failure to load.
 std::optional<QString> stopReason(const QString& runtimeError);
 // A refused package or folder install, named by `name` (the file chosen, or the
-// manifest's name once it was read) when the text does not name it already.
-QString forPackage(const QString& name, const QString& error);
+// manifest's name once it was read) when the text does not name it already. Once the
+// package was approved, whatever failed (the plug-in's own start too) says that the
+// plug-in was not installed, or not updated when it replaced an installed one.
+enum class Install { preview, install, update };
+QString forPackage(const QString& name, const QString& error, Install step = Install::preview);
 // A discovery error of the runtime, "<folder>: <error>": a folder whose manifest
 // could not be read, named by its folder.
 QString forDiscovery(const QString& discoveryError);

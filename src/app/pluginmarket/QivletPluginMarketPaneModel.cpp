@@ -403,12 +403,12 @@ QString QivletPluginMarketPaneModel::nameOf(const QString& id) const
 }
 
 // Operations are not serialised: the first to finish clears what the last one set.
-void QivletPluginMarketPaneModel::finish(const std::optional<QString>& error, bool install)
+void QivletPluginMarketPaneModel::finish(const std::optional<QString>& error, std::optional<PluginFailureText::Install> install)
 {
     if (error) {
         using PluginFailureText::Place;
         const InstalledPlugin* plugin = findInstalled(m_busyPluginID);
-        m_operationError = install ? PluginFailureText::forPackage(m_busyName, *error)
+        m_operationError = install ? PluginFailureText::forPackage(m_busyName, *error, *install)
                                    : PluginFailureText::forPlugin(m_busyName, *error);
         m_operationPageError = PluginFailureText::forPlugin(
             m_busyName, *error, plugin && !plugin->enabled ? Place::disabledPluginPage : Place::enabledPluginPage);
@@ -462,7 +462,8 @@ void QivletPluginMarketPaneModel::cancelPendingInstall()
 void QivletPluginMarketPaneModel::installPlugin(const PluginInstallPreview& preview)
 {
     begin(kAllPlugins, QStringLiteral("正在安装并启动「") + preview.name + QStringLiteral("」…"), preview.name);
-    m_runtime.install(preview.sourcePath, preview, guarded([this](std::optional<QString> error) { finish(error); }));
+    const auto step = preview.isUpdate() ? PluginFailureText::Install::update : PluginFailureText::Install::install;
+    m_runtime.install(preview.sourcePath, preview, guarded([this, step](std::optional<QString> error) { finish(error, step); }));
 }
 
 void QivletPluginMarketPaneModel::revealPluginFolder(const QString& id)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/pluginmarket/PluginFailureText.h"
 #include "app/pluginmarket/QivletInstalledPluginsStore.h"
 #include "app/pluginmarket/QivletPluginMarketItem.h"
 #include "app/pluginmarket/QivletPluginMarketPill.h"
@@ -236,7 +237,8 @@ private:
     // The name of an installed plug-in, else its id.
     QString nameOf(const QString& id) const;
     // `install`: the failure of an install, which names what was chosen.
-    void finish(const std::optional<QString>& error, bool install = false);
+    // An install's failure (its step given) names the plug-in as not installed.
+    void finish(const std::optional<QString>& error, std::optional<PluginFailureText::Install> install = std::nullopt);
     void installPlugin(const PluginInstallPreview& preview);
     const InstalledPlugin* findInstalled(const QString& id) const;
     const QivletPluginMarketItem* findShelfItem(const QString& id) const;

@@ -180,26 +180,32 @@ TEST(PluginMarketApproval, MessageForAnArchiveAnUpdateAndADevelopmentFolder)
               "ID：dev.test.tool\n版本：1.0.0 · API v1\n来源：开发文件夹（内容未做哈希锁定）\n权限：无 Host API 权限\nSHA-256：无\n\n" + warning);
 }
 
-TEST(FlowPermissionChips, EqualColumnsOfAtLeast120PointsWithSixBetween)
+// Columns of at least 120 points, and at least the widest chip, with 6 between them.
+TEST(FlowPermissionChips, EqualColumnsAtLeastAsWideAsTheWidestChip)
 {
     struct Case {
         qreal width;
+        qreal widest;
         int columns;
         qreal columnWidth;
     };
-    const Case cases[] = {{0, 1, 0}, {100, 1, 100}, {245, 1, 245}, {246, 2, 120}, {371, 2, 182.5}, {372, 3, 120}};
+    const Case cases[] = {
+        {0, 0, 1, 0},       {100, 0, 1, 100},     {245, 0, 1, 245},     {246, 0, 2, 120},   {371, 0, 2, 182.5},
+        {372, 0, 3, 120},   {372, 100, 3, 120},   {372, 121, 2, 183},   {372, 183, 2, 183}, {372, 184, 1, 372},
+        {150, 200, 1, 150},
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(FlowPermissionChipsModel::columns(c.width), c.columns) << c.width;
-        EXPECT_DOUBLE_EQ(FlowPermissionChipsModel::columnWidth(c.width), c.columnWidth) << c.width;
+        EXPECT_EQ(FlowPermissionChipsModel::columns(c.width, c.widest), c.columns) << c.width << " " << c.widest;
+        EXPECT_DOUBLE_EQ(FlowPermissionChipsModel::columnWidth(c.width, c.widest), c.columnWidth) << c.width << " " << c.widest;
     }
 }
 
-// A chip's string breaks between its words only: after a separator, before each word
-// of a camel-cased name; the characters shown stay the string's.
-TEST(FlowPermissionChips, AStringMayBreakOnlyBetweenItsWords)
+// A chip's string may break after a separator only, never inside a name; the
+// characters shown stay the string's.
+TEST(FlowPermissionChips, AStringMayBreakOnlyAfterASeparator)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"host/registerGlobalHotkey", "host/|register|Global|Hotkey"},
+        {"host/registerGlobalHotkey", "host/|registerGlobalHotkey"},
         {"host/log", "host/|log"},
         {"plugin/initialize", "plugin/|initialize"},
         {"lab.morvu.HUD", "lab.|morvu.|HUD"},

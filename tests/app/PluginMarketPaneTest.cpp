@@ -340,15 +340,33 @@ TEST_F(PluginMarketPaneTest, TheStoreFeaturesTheKeypadAndItsPagesKeepTheirButton
     EXPECT_EQ(all("permissionChip").size(), 7);
 }
 
-TEST_F(PluginMarketPaneTest, ChipsStandInOneColumnUntilTwoFitAndLongOnesWrap)
+// Each chip fits its text on one line: the columns are as wide as the widest chip,
+// fewer where it needs it; only a string wider than the whole block wraps, after a "/".
+TEST_F(PluginMarketPaneTest, ChipsFitTheirTextsAndOnlyOneWiderThanTheBlockWraps)
 {
-    for (const auto& [width, secondX] : {std::pair{245, 0.0}, std::pair{246, 126.0}}) {
+    struct Case {
+        int width;
+        const char* permissions;
+        int columns;
+    };
+    // Short strings stand in columns of 120 points; "host/getSwitchState" makes one of
+    // 131, "host/registerGlobalHotkey" one of 167 (10-point monospace, 8 points each side).
+    const Case cases[] = {
+        {245, "'host/log', 'host/pasteText'", 1},
+        {246, "'host/log', 'host/pasteText'", 2},
+        {267, "'host/log', 'host/getSwitchState'", 1},
+        {268, "'host/log', 'host/getSwitchState'", 2},
+        {339, "'host/log', 'host/registerGlobalHotkey'", 1},
+        {340, "'host/log', 'host/registerGlobalHotkey'", 2},
+        {150, "'host/log', 'host/registerGlobalHotkey'", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + c.permissions);
         SettingsRootScene chips;
         QQmlComponent component(&chips.engine);
-        component.setData(QStringLiteral("import QtQuick\nimport QivletConfig\nFlowPermissionChips { width: %1; permissions: "
-                                         "['host/log', 'host/getSwitchState', 'host/registerGlobalHotkey/with/a/very/long/name', "
-                                         "'host/registerGlobalHotkey'] }")
-                              .arg(width)
+        component.setData(QStringLiteral("import QtQuick\nimport QivletConfig\nFlowPermissionChips { width: %1; permissions: [%2] }")
+                              .arg(c.width)
+                              .arg(QString::fromUtf8(c.permissions))
                               .toUtf8(),
                           QUrl("qrc:/chips.qml"));
         chips.root.reset(qobject_cast<QQuickItem*>(component.create()));
@@ -365,15 +383,17 @@ TEST_F(PluginMarketPaneTest, ChipsStandInOneColumnUntilTwoFitAndLongOnesWrap)
                 collect(c);
         };
         collect(chips.root.get());
-        ASSERT_EQ(cells.size(), 4) << width;
-        EXPECT_EQ(SettingsRootScene::sceneRect(cells[1]).x(), secondX) << width;
-        const qreal column = width == 245 ? 245 : 120;
+        ASSERT_EQ(cells.size(), 2);
+        const bool sideBySide = SettingsRootScene::sceneRect(cells[1]).y() == SettingsRootScene::sceneRect(cells[0]).y();
+        EXPECT_EQ(sideBySide, c.columns > 1);
         EXPECT_LT(cells[0]->width(), cells[1]->width());  // as wide as its text
-        EXPECT_LE(cells[2]->width(), column);
-        EXPECT_GT(cells[2]->height(), cells[0]->height() * 1.5) << "the long one wraps inside its chip";
-        // Between its words: in a 120-point column "host/register" over "GlobalHotkey",
-        // never a word cut over a third line.
-        QQuickItem* label = cells[3]->childItems().last();
-        EXPECT_EQ(label->property("lineCount").toInt(), width == 245 ? 1 : 2) << width;
+        for (QQuickItem* cell : cells) {
+            EXPECT_LE(cell->width(), c.width);
+            QQuickItem* label = cell->childItems().last();
+            const QString shown = label->property("text").toString().remove(QChar(0x200B));
+            // Wider than the block, it breaks after its "/" and nowhere else.
+            const bool wraps = shown == QLatin1String("host/registerGlobalHotkey") && c.width < 200;
+            EXPECT_EQ(label->property("lineCount").toInt(), wraps ? 2 : 1) << qPrintable(shown);
+        }
     }
 }

@@ -3,8 +3,8 @@ import QivletConfig
 import QivletConfigUI
 
 // A plug-in's permission strings as chips, verbatim and in order, in equal columns
-// of at least 120 points; a string too long for its column wraps inside its chip,
-// between its words.
+// of at least 120 points and at least the widest chip, so each chip fits its text;
+// only a string wider than the whole block wraps, after a "/" or ".".
 Item {
     id: chips
 
@@ -15,6 +15,8 @@ Item {
     FlowPermissionChipsModel {
         id: layout
         availableWidth: chips.width
+        permissions: chips.permissions
+        font: QivletUI.monospacedFont(10)
     }
 
     Grid {
@@ -35,7 +37,7 @@ Item {
                 Rectangle {
                     id: chip
                     objectName: "permissionChip"
-                    width: Math.min(Math.ceil(measure.advanceWidth) + 16, cell.width)
+                    width: Math.min(Math.ceil(measure.advanceWidth) + 2 * layout.padding, cell.width)
                     height: label.implicitHeight + 8
                     radius: 6
                     color: QivletPluginMarketTheme.controlFill
@@ -47,13 +49,13 @@ Item {
                     }
                     Text {
                         id: label
-                        x: 8
+                        x: layout.padding
                         y: 4
-                        width: parent.width - 16
+                        width: parent.width - 2 * layout.padding
                         text: layout.breakable(cell.modelData)
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font: QivletUI.monospacedFont(10)
+                        font: layout.font
                         color: QivletPluginMarketTheme.secondaryText
                     }
                 }

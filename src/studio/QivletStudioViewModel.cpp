@@ -103,8 +103,9 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     connect(m_handover.get(), &StudioKeyboardHandover::statusMessage, this, [this](const QString& text) {
         // A hand-back under way is said while it runs; why the keyboard is not to be
         // had, while it is not.
-        // That the studio takes the keyboard says less than that the configuration was set aside.
-        if (m_draftSetAside && text == StudioKeyboardHandover::editingText())
+        // That the studio takes the keyboard says less than that the configuration was set
+        // aside, or that its changes wait for another window's save.
+        if ((m_draftSetAside || m_defaults.isWaitingForLock()) && text == StudioKeyboardHandover::editingText())
             return;
         if (text == StudioKeyboardHandover::handingBackText())
             setSyncStatusMessage(text, [this] { return m_handover->isTransitioning(); });
@@ -197,6 +198,7 @@ QivletStudioViewModel::QivletStudioViewModel(QivletBLEManager& link, QivletStudi
     m_leverInspector = new StudioLeverInspector(*this);
     m_magneticModuleInspector = new MagneticModuleInspectorViewModel(*this, [this] { toggleVirtualSwitch(); });
     m_topBar = new StudioTopBar(*this);
+    statusLineChanged(false);
 }
 
 QivletStudioViewModel::~QivletStudioViewModel() = default;
@@ -403,14 +405,25 @@ void QivletStudioViewModel::setOceanLightConfig(const OceanLightConfig& config)
 
 void QivletStudioViewModel::setSyncStatusMessage(const QString& message)
 {
-    if (m_statusLine.set(message))
-        emit syncStatusMessageChanged();
+    statusLineChanged(m_statusLine.set(message));
 }
 
 void QivletStudioViewModel::setSyncStatusMessage(const QString& message, StudioStatusLine::Holds holds)
 {
-    if (m_statusLine.set(message, std::move(holds)))
+    statusLineChanged(m_statusLine.set(message, std::move(holds)));
+}
+
+void QivletStudioViewModel::statusLineChanged(bool textChanged)
+{
+    if (textChanged)
         emit syncStatusMessageChanged();
+    // The resting line reads the write flow, made after the first line.
+    if (!m_writeFlow)
+        return;
+    if (QString beside = m_statusLine.beside(); beside != m_standingStatus) {
+        m_standingStatus = std::move(beside);
+        emit standingStatusMessageChanged();
+    }
 }
 
 void QivletStudioViewModel::restoreStatusLine(const StudioStatusLine::Line& line)
@@ -421,8 +434,7 @@ void QivletStudioViewModel::restoreStatusLine(const StudioStatusLine::Line& line
 
 void QivletStudioViewModel::reconsiderStatusLine()
 {
-    if (m_statusLine.reconsider())
-        emit syncStatusMessageChanged();
+    statusLineChanged(m_statusLine.reconsider());
 }
 
 QStringList QivletStudioViewModel::unwrittenLabels() const
@@ -444,8 +456,9 @@ StudioStatusLine::Line QivletStudioViewModel::restingStatusLine() const
 {
     if (const QString problem = keyboardProblem(); !problem.isEmpty())
         return {problem, [this, problem] { return keyboardProblem() == problem; }};
+    // Changes kept unsaved stand until they are saved.
     if (m_defaults.isWaitingForLock())
-        return {StudioSharedDraft::savingElsewhereText(), [this] { return m_defaults.isWaitingForLock(); }};
+        return {StudioSharedDraft::savingElsewhereText(), [this] { return m_defaults.isWaitingForLock(); }, true};
     if (!m_toolKeysFailure.isEmpty())
         return {m_toolKeysFailure, [this, failure = m_toolKeysFailure] { return m_toolKeysFailure == failure; }, true};
     // The lines below give way to a refused write of the tool keys at once.

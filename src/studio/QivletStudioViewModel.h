@@ -71,6 +71,8 @@ class QivletStudioViewModel : public QObject {
     Q_PROPERTY(QVariantMap modeCustomNames READ modeCustomNamesMap NOTIFY modeCustomNamesChanged)
     Q_PROPERTY(QDateTime lastSyncDate READ lastSyncDateValue NOTIFY lastSyncDateChanged)
     Q_PROPERTY(QString syncStatusMessage READ syncStatusMessage WRITE setSyncStatusMessage NOTIFY syncStatusMessageChanged)
+    // A fault said until mended, shown beside the line while another holds it.
+    Q_PROPERTY(QString standingStatusMessage READ standingStatusMessage NOTIFY standingStatusMessageChanged)
     Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
     Q_PROPERTY(bool isAutoSyncingDefaultOLEDs READ isAutoSyncingDefaultOLEDs NOTIFY isAutoSyncingDefaultOLEDsChanged)
     Q_PROPERTY(bool isTransitioningToKeyboardControl READ isTransitioningToKeyboardControl NOTIFY isTransitioningToKeyboardControlChanged)
@@ -242,6 +244,7 @@ public:
 
     // --- Status and flags -------------------------------------------------------------
     QString syncStatusMessage() const { return m_statusLine.text(); }
+    QString standingStatusMessage() const { return m_standingStatus; }
     // A line of what happened; it stays until the next one.
     void setSyncStatusMessage(const QString& message);
     // A line of a state: it leaves once `holds` no longer does (StudioStatusLine).
@@ -446,6 +449,7 @@ signals:
     void lastSyncDateChanged();
     void uploadStatusLinesChanged();
     void syncStatusMessageChanged();
+    void standingStatusMessageChanged();
     void isSyncingChanged();
     void isAutoSyncingDefaultOLEDsChanged();
     void isTransitioningToKeyboardControlChanged();
@@ -496,6 +500,8 @@ private:
     // The line of the state now, for when the line shown no longer holds.
     StudioStatusLine::Line restingStatusLine() const;
     void reconsiderStatusLine();
+    // The status line's text changed (or what it said holds may have): tells the views.
+    void statusLineChanged(bool textChanged);
     // Reads again why the last write of the tool keys failed (KeyboardToolKeyRecord).
     void takeToolKeysFailure();
     InspectorWriteBarRules writeBarRules() const;
@@ -515,6 +521,7 @@ private:
     // Names set here that could not be stored yet (saveWhatWasKept), by slot.
     QMap<int, std::optional<QString>> m_modeNamesKept;
     StudioStatusLine m_statusLine;
+    QString m_standingStatus;
     bool m_showsOLEDPlaybackPreview = false;
     bool m_showsDeviceInfo = false;
     bool m_showsCloudAccount = false;

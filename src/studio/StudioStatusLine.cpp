@@ -39,3 +39,11 @@ bool StudioStatusLine::reconsider()
         return false;
     return set(line.text, std::move(line.holds));
 }
+
+QString StudioStatusLine::beside() const
+{
+    if (!m_rules.resting)
+        return {};
+    const Line line = m_rules.resting();
+    return line.standing && line.text != m_text ? line.text : QString();
+}

@@ -13,7 +13,7 @@
 // the resting line, the line of the state now, takes its place. A line set without
 // a state stays until the next one, unless a standing line waits (a fault said until
 // it is mended): that one takes its place once it has been up kReadingTime and no
-// write runs.
+// write runs, and meanwhile shows beside it.
 class StudioStatusLine {
 public:
     static constexpr std::chrono::milliseconds kReadingTime{8000};
@@ -37,6 +37,9 @@ public:
     StudioStatusLine(Scheduler& scheduler, QString initial, Rules rules);
 
     const QString& text() const { return m_text; }
+    // The standing line while another holds the line (a write's progress, a line
+    // being read, a state's line); empty when none waits.
+    QString beside() const;
     Line line() const { return {m_text, m_holds}; }
     // True when the text changed.
     bool set(const QString& text, Holds holds = {});

@@ -1,6 +1,6 @@
 // The status line's choice among its messages while a write of the tool keys stands
-// refused: the line being read stays, the refusal follows once it ends, and it leaves
-// by itself once a write of the keys goes through.
+// refused: the line being read stays, the refusal stands beside it and follows once
+// it ends, and it leaves by itself once a write of the keys goes through.
 #include "DraftEdits.h"
 #include "StudioFixture.h"
 
@@ -33,6 +33,7 @@ protected:
     void refuse() { KeyboardToolKeyRecord::recordFailure(*sim.defaults, keyboard(), kRefused); }
     void mend() { KeyboardToolKeyRecord::recordWritten(*sim.defaults, keyboard(), KeyboardToolKeys::defaults()); }
     std::string line() const { return studio->syncStatusMessage().toStdString(); }
+    std::string beside() const { return studio->standingStatusMessage().toStdString(); }
     static std::string text(const QString& line) { return line.toStdString(); }
     // Lets queued work through; the clock moves by a step.
     void settle() { runUntil([] { return false; }, 0ms); }
@@ -53,6 +54,7 @@ struct StatusLineCase {
     enum { atOnce, onceRead, onceEnded } refusalComes;
     std::function<void(QivletStudioViewModel&)> end;
     QString restsOn;  // once mended
+    bool besideUntilEnded = false;  // the refusal stands beside what it waits behind
 };
 
 TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsReadAndLeavesOnceMended)
@@ -84,7 +86,8 @@ TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsRe
          },
          Row::onceRead, {}, allWritten},
         {"the configuration set aside", false, "{ not a configuration",
-         [&](Studio&) { ASSERT_EQ(line(), text(StudioSharedDraft::setAsideText())); }, Row::onceEnded, edit, kNotConnected},
+         [&](Studio&) { ASSERT_EQ(line(), text(StudioSharedDraft::setAsideText())); }, Row::onceEnded, edit, kNotConnected,
+         true},
         {"another copy holding the keyboard", false, {},
          [&](Studio&) {
              agent.setProblem(problem);
@@ -118,15 +121,20 @@ TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsRe
         case Row::onceRead:
             EXPECT_FALSE(saysTheRefusalWithin(StudioStatusLine::kReadingTime - 100ms));
             EXPECT_EQ(line(), said);
+            // Meanwhile it stands beside the line being read.
+            EXPECT_EQ(beside(), text(kRefusal));
             EXPECT_TRUE(saysTheRefusalWithin(200ms)) << line();
             break;
         case Row::onceEnded:
             EXPECT_FALSE(saysTheRefusalWithin(StudioStatusLine::kReadingTime * 2));
             EXPECT_EQ(line(), said);
+            // Beside a state's line too, but another copy holding the keyboard says more.
+            EXPECT_EQ(beside(), c.besideUntilEnded ? text(kRefusal) : std::string()) << beside();
             c.end(s);
             EXPECT_TRUE(saysTheRefusalWithin(100ms)) << line();
             break;
         }
+        EXPECT_EQ(beside(), std::string()) << "once it holds the line, it is not beside it too";
         if (c.connected) {
             // What an action says meanwhile is read; then the refusal is back.
             s.setSelectedMode(QivletModeSlot::mode2);
@@ -136,6 +144,7 @@ TEST_F(StudioStatusLineTest, ARefusedWriteOfTheToolKeysTakesTheLineAfterWhatIsRe
         mend();
         EXPECT_TRUE(runUntil([&] { return line() != text(kRefusal); }, 100ms));
         EXPECT_EQ(line(), text(c.restsOn));
+        EXPECT_EQ(beside(), std::string());
     }
 }
 
@@ -156,6 +165,7 @@ TEST_F(StudioStatusLineTest, ARunningWriteKeepsItsLinesAndTheRefusalFollowsItsOu
     std::chrono::milliseconds longestLine{0};
     auto since = sim.scheduler.clock().monotonic();
     QString shown = studio.syncStatusMessage();
+    bool besideTheWrite = false;
     ASSERT_TRUE(runUntil([&] {
         if (studio.syncStatusMessage() != shown) {
             longestLine = std::max(longestLine, sim.scheduler.clock().monotonic() - since);
@@ -163,9 +173,11 @@ TEST_F(StudioStatusLineTest, ARunningWriteKeepsItsLinesAndTheRefusalFollowsItsOu
             shown = studio.syncStatusMessage();
         }
         EXPECT_NE(line(), text(kRefusal));
+        besideTheWrite = besideTheWrite || beside() == text(kRefusal);
         return !studio.isSyncing();
     }));
     EXPECT_GT(longestLine, StudioStatusLine::kReadingTime) << "the upload's line was up shorter than it is read";
+    EXPECT_TRUE(besideTheWrite) << "the refusal waited unseen behind the write";
     EXPECT_TRUE(studio.syncStatusMessage().startsWith(QStringLiteral("写入键盘失败："))) << line();
     EXPECT_FALSE(saysTheRefusalWithin(StudioStatusLine::kReadingTime - 100ms));
     EXPECT_TRUE(saysTheRefusalWithin(200ms)) << line();

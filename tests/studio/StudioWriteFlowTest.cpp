@@ -1430,6 +1430,15 @@ TEST_F(StudioWriteFlowTest, WhileAnotherProcessHoldsTheStoresLockEditsStayAndAre
     manual.scheduler.advance(UserDefaults::kLockRetry);
     EXPECT_EQ(b.syncStatusMessage(), StudioSharedDraft::savingElsewhereText());
     EXPECT_EQ(b.modeCustomNames().value(1), QStringLiteral("Mine"));
+    // The studio taking the keyboard after the first change says less: the line stays.
+    b.claimKeyboardForEditing();
+    EXPECT_EQ(b.syncStatusMessage(), StudioSharedDraft::savingElsewhereText());
+    // What an action says meanwhile is read; then the line is back while the lock is held.
+    b.setSyncStatusMessage(QStringLiteral("已通知键盘切换到 Mode 2。"));
+    EXPECT_EQ(b.standingStatusMessage(), StudioSharedDraft::savingElsewhereText());
+    ASSERT_TRUE(runUntil([&] { return b.syncStatusMessage() == StudioSharedDraft::savingElsewhereText(); },
+                         StudioStatusLine::kReadingTime + 100ms));
+    EXPECT_EQ(b.standingStatusMessage(), QString());
 
     held.reset();
     OtherCopy a(sim.defaults->filePath());  // it saves first

@@ -68,16 +68,32 @@ RowLayout {
         }
     }
     StatusDivider {}
-    Text {
-        objectName: "statusMessage"
+    // The line, and beside it a fault that stands until mended while another line
+    // (a write's progress) holds it; each shows whole in its tool tip when elided.
+    component StatusText: Text {
+        id: statusText
         Layout.fillWidth: true
         Layout.minimumWidth: 0
-        text: bar.studio ? bar.studio.syncStatusMessage : ""
+        Layout.preferredWidth: implicitWidth
         textFormat: Text.PlainText
         elide: Text.ElideRight
         maximumLineCount: 1
         font: bar.textFont
+        HoverHandler { id: statusHover }
+        ToolTip.visible: statusHover.hovered && statusText.truncated
+        ToolTip.delay: 600
+        ToolTip.text: statusText.text
+    }
+    StatusText {
+        objectName: "statusMessage"
+        text: bar.studio ? bar.studio.syncStatusMessage : ""
         color: bar.secondaryColor
+    }
+    StatusText {
+        objectName: "statusStanding"
+        visible: text.length > 0
+        text: bar.studio ? bar.studio.standingStatusMessage : ""
+        color: QivletSystemColors.orange
     }
     Text {
         objectName: "statusLastSync"

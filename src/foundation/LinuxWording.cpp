@@ -86,6 +86,9 @@ constexpr Entry kEntries[] = {
      "退出本应用再自动重新打开，所有检测从头做一遍。这台电脑无需授权，「重新检查权限」随时读取最新状态，通常不必重启。"},
     {T::permissionsTip, "permissionsTip", "麦克风、语音识别、辅助功能等系统权限都在本页「权限与隐私」里，不在「语音输入」Tab。",
      "麦克风、语音识别、按键注入等权限都在本页「权限与隐私」里，不在「语音输入」Tab。"},
+    // Nothing is granted here: the settings page says what is missing.
+    {T::emptyHistoryTip, "emptyHistoryTip", "历史为空是正常的。点顶栏「通用设置」去做试录；若失败，再点左下角的用户卡片，到用户中心的设置页补权限。",
+     "历史为空是正常的。点顶栏「通用设置」去做试录；若失败，再点左下角的用户卡片，到用户中心的设置页看缺了哪一项。"},
 
     // The desktop asks for nothing in a dialog: Bluetooth is the system's Bluetooth
     // service, the microphone and the recogniser need no grant, and the X server's

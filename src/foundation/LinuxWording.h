@@ -74,6 +74,7 @@ enum class Text {
     openSettingsButton,
     relaunchHelp,  // the relaunch button's tool tip
     permissionsTip,
+    emptyHistoryTip,  // the empty voice history's feature tip
     // The onboarding's permission rows: their texts and their buttons while missing.
     onboardingBluetoothMissing,
     onboardingBluetoothOff,

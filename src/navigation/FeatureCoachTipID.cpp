@@ -11,7 +11,7 @@ namespace {
 
 struct Texts {
     const char* title;
-    const char* message;  // nullptr: LinuxWording's permissionsTip
+    const char* message;  // nullptr: LinuxWording's entry of the tip
     const char* anchorLabel;
     const char* primaryActionTitle;  // nullptr: no shortcut
 };
@@ -32,7 +32,7 @@ constexpr Texts kTexts[] = {
     // The assistant answers with or without the linkage: the tip says what waits for it.
     {"先打开联动", "联动还没启用，AI 工具的事件还到不了键盘。请点顶栏「联动」，再点「联动就绪」卡片右侧的「一键启用联动」。",
      "顶部分段「联动」→ 卡片右侧「一键启用联动」", "打开联动页"},
-    {"去试录一句话", "历史为空是正常的。点顶栏「通用设置」去做试录；若失败，再点左下角的用户卡片，到用户中心的设置页补权限。",
+    {"去试录一句话", nullptr,  // from the Linux wording table
      "顶部分段「通用设置」", "打开通用设置"},
     {"权限在这里", nullptr,  // from the Linux wording table
      "本页「权限与隐私」", "展开权限与隐私"},
@@ -62,7 +62,8 @@ QString message(FeatureCoachTipID tip)
 {
     if (const char* message = texts(tip).message)
         return QString::fromUtf8(message);
-    return LinuxWording::text(LinuxWording::Text::permissionsTip);
+    return LinuxWording::text(tip == FeatureCoachTipID::voiceEmptyHistory ? LinuxWording::Text::emptyHistoryTip
+                                                                          : LinuxWording::Text::permissionsTip);
 }
 QString anchorLabel(FeatureCoachTipID tip) { return QString::fromUtf8(texts(tip).anchorLabel); }
 

@@ -26,8 +26,17 @@ ColumnLayout {
         Layout.fillWidth: true
         title: "暂无历史记录"
         message: "试录或按下语音键完成转写后，记录会出现在这里。"
+    }
+    // The empty history's tip below its card, in room of its own: it covers none of it.
+    Item {
+        objectName: "historyTipArea"
+        visible: pane.model.isEmpty
+        Layout.fillWidth: true
+        Layout.topMargin: -pane.spacing * (1 - historyTip.shown)
+        implicitHeight: historyTip.bubbleSpace
 
         FeatureCoachTipAnchor {
+            id: historyTip
             tipId: "tip.voice.empty_history"
             isActive: pane.model.isEmpty
             alignment: Qt.AlignTop | Qt.AlignRight

@@ -249,6 +249,8 @@ QStringList RoadTexts::check(QQuickItem* view, const QString& viewName)
             read(child, inner);
     };
     read(from, holdersOf(from));
+    for (const QString& fault : tipFaults(from))
+        tell(fault);
     // The names in view are gathered where a quote waits for them, and once at each
     // place for the paths' later steps.
     if (waiting() || std::exchange(m_placeLookedAround, true) == false)
@@ -455,6 +457,65 @@ QString RoadTexts::geometryFault(QQuickItem* item, const TextHolders& holders) c
     if (const QString past = overreach(drawn, window, slackY); !past.isEmpty())
         return quoted() + QStringLiteral(" is drawn outside the window (%1)").arg(past);
     return {};
+}
+
+// What of `item` shows: its rectangle inside every clip around it (a scrolled view's too).
+static QRectF shownRect(QQuickItem* item)
+{
+    QRectF rect = sceneRect(item);
+    for (QQuickItem* at = item->parentItem(); at && !rect.isEmpty(); at = at->parentItem())
+        if (at->clip())
+            rect &= sceneRect(at);
+    return rect;
+}
+
+QStringList RoadTexts::tipFaults(QQuickItem* from) const
+{
+    QList<QQuickItem*> bubbles;
+    eachShown(from, [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("featureCoachTipBubble") && shownOpacity(item) > 0.99)
+            bubbles.append(item);
+    });
+    QStringList faults;
+    for (QQuickItem* bubble : std::as_const(bubbles)) {
+        // At rest: a bubble sliding in or a page moving under it is judged where it stops.
+        m_scene.comesToRest(bubble);
+        QObject* tip = bubble->property("item").value<QObject*>();
+        const QRectF over = shownRect(bubble);
+        // One dismissed meanwhile has slid away.
+        if (!tip || !bubble->isVisible() || shownOpacity(bubble) < 0.99 || over.isEmpty())
+            continue;
+        const auto within = [&](QQuickItem* item, QQuickItem* outer) {
+            for (QQuickItem* at = item; at; at = at->parentItem())
+                if (at == outer)
+                    return true;
+            return false;
+        };
+        // Its layer: the popup it shows in, or the window's content under every popup.
+        const auto layerOf = [](QQuickItem* item) -> QQuickItem* {
+            for (QQuickItem* at = item; at; at = at->parentItem())
+                if (at->inherits("QQuickPopupItem"))
+                    return at;
+            return nullptr;
+        };
+        QQuickItem* layer = layerOf(bubble);
+        eachShown(m_scene.root(), [&](QQuickItem* item) {
+            const bool control = isControl(item);
+            const bool text = isText(item) && !item->property("text").toString().trimmed().isEmpty();
+            if ((!control && !text) || within(item, bubble) || within(bubble, item) || shownOpacity(item) <= 0
+                || layerOf(item) != layer)
+                return;
+            const QRectF under = shownRect(item) & over;
+            // More than a sliver: an edge's antialiasing or a shared border is no cover.
+            if (under.width() > 2 && under.height() > 2)
+                faults.append(QStringLiteral("the tip %1 lies over %2 (in %3)")
+                                  .arg(tip->property("tipId").toString(),
+                                       text && !control ? QStringLiteral("\"%1\"").arg(excerpt(item->property("text").toString()))
+                                                        : RoadScene::nameOf(item),
+                                       placeOf(item)));
+        });
+    }
+    return faults;
 }
 
 QString RoadTexts::markupFault(QQuickItem* item)

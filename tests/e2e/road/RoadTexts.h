@@ -21,6 +21,7 @@ struct TextHolders;
 // - It is not cut short: not Qt's `truncated` without an elide, nor elided without a
 //   tool tip that shows it whole.
 // - Its lines break between words.
+// - A feature tip's bubble lies over no control or text but its own.
 // - It shows no markup as characters: no Markdown outside a Markdown text, no tag in
 //   a plain one.
 // - It is drawn inside its own width and inside the popup, card, control, clip and
@@ -74,6 +75,8 @@ private:
     QSet<QString> reachableNames() const;
     void readQuotes(const QString& text, const QString& viewName);
     QString geometryFault(QQuickItem* item, const TextHolders& holders) const;
+    // A feature tip's bubble shown under `from` that lies over a control or a text.
+    QStringList tipFaults(QQuickItem* from) const;
     QString wrapFault(QQuickItem* item) const;
 
 

@@ -79,14 +79,15 @@ std::optional<QByteArray> DaemonCommandHandler::immediateReply(QByteArrayView re
 }
 
 void DaemonCommandHandler::handle(const QString& command, const QJsonObject& request, const Reply& reply,
-                                  const std::shared_ptr<DaemonClientConnection>& connection)
+                                  const std::shared_ptr<DaemonClientConnection>& connection,
+                                  const std::optional<ProcessStat>& runner)
 {
     if (command == QLatin1String("state")) {
         if (const auto value = integerField(request, "value")) {
             m_agent.armWatchdog();
             const quint8 light = QivletAgent::clampToByte(*value);
             if (const auto event = sessionEvent(request, light))
-                m_agent.noteSessionEvent(*event, transcriptPath(request.value(QLatin1String("transcript"))));
+                m_agent.noteSessionEvent(*event, transcriptPath(request.value(QLatin1String("transcript"))), runner);
             else
                 m_agent.sendState(light);
         }
@@ -106,7 +107,7 @@ void DaemonCommandHandler::handle(const QString& command, const QJsonObject& req
         const quint8 light = QivletAgent::clampToByte(integerField(request, "value").value_or(kDefaultPermissionState));
         const auto event = sessionEvent(request, light, ToolSessions::Activity::ask);
         if (event)
-            m_agent.noteSessionEvent(*event, transcriptPath(request.value(QLatin1String("transcript"))));
+            m_agent.noteSessionEvent(*event, transcriptPath(request.value(QLatin1String("transcript"))), runner);
         else
             m_agent.sendState(light);
         replyAfterQuery(reply, true, event);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agent/ProcessStat.h"
 #include "agent/ToolSessions.h"
 
 #include <QByteArray>
@@ -25,6 +26,9 @@ class QivletAgent;
 // missing: what the light state says). One that names no tool is work reported
 // without a session, as older hooks send it.
 //
+// The process that ran a hook is watched for such a session when it is the tool
+// itself (ToolProcess): its end ends the session's work.
+//
 // "set_bluetooth_owner" is the application's hand-over: "qivletStudio" makes the
 // daemon let the keyboard go and keep serving the socket, "agentDaemon" makes it
 // connect again. With "lease":true the release lasts only while the asking
@@ -40,9 +44,11 @@ public:
 
     explicit DaemonCommandHandler(QivletAgent& agent) : m_agent(agent) {}
 
-    // `connection` is the one the request came on (none when fed directly).
+    // `connection` is the one the request came on (none when fed directly); `runner` the
+    // process that ran the hook that sent it (DaemonRequest::hookRunner).
     void handle(const QString& command, const QJsonObject& request, const Reply& reply,
-                const std::shared_ptr<DaemonClientConnection>& connection = {});
+                const std::shared_ptr<DaemonClientConnection>& connection = {},
+                const std::optional<ProcessStat>& runner = std::nullopt);
     // The reply line of a request whose reply never depends on the daemon's state
     // ("state", "state_with_reset" in their plain form: always ok), so it can go
     // out before the request is even parsed; nothing for the others. Safe on any

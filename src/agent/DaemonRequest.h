@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agent/ProcessStat.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonObject>
@@ -22,6 +24,10 @@ struct DaemonRequest {
     QJsonObject object;   // Command: the whole request
     quint8 lightState = 0;  // LightState
     int count = 0;          // Several: how many lines were read
+    // The process that ran the hook that sent it (ToolProcess::behind its connection's
+    // peer), for a request read from a connection that names a tool; whether that is the
+    // tool is ToolProcess::runs()'s to tell.
+    std::optional<ProcessStat> hookRunner;
 
     // `bytes` as read (at most kMaxBytes); invalid UTF-8 counts as empty.
     static DaemonRequest parse(const QByteArray& bytes);

@@ -2,6 +2,7 @@
 
 #include "agent/DaemonIdleConnections.h"
 #include "agent/DaemonReply.h"
+#include "agent/ToolProcess.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -34,13 +35,30 @@ bool fillAddress(const QString& path, sockaddr_un* addr)
     return true;
 }
 
-std::optional<uid_t> peerUid(int fd)
+std::optional<ucred> peerCredentials(int fd)
 {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return std::nullopt;
-    return cred.uid;
+    return cred;
+}
+
+std::optional<uid_t> peerUid(int fd)
+{
+    const std::optional<ucred> cred = peerCredentials(fd);
+    return cred ? std::optional<uid_t>(cred->uid) : std::nullopt;
+}
+
+// The process that ran the hook on the other end, for a request that names a tool.
+// Looked up before the reply: the hook, and the shell that ran it, are still there
+// to lead to it.
+std::optional<ProcessStat> hookRunner(int fd, QByteArrayView request)
+{
+    if (!request.contains(QByteArrayView("\"tool\"")))
+        return std::nullopt;
+    const std::optional<ucred> cred = peerCredentials(fd);
+    return cred && cred->pid > 0 ? ToolProcess::behind(cred->pid) : std::nullopt;
 }
 
 // Connects to the path without waiting; the listener's user when somebody
@@ -219,16 +237,24 @@ bool DaemonSocketServer::serve(int fd, SteadyClock::time_point now)
         return true;
     }
     const QByteArrayView bytes(buffer, n);
+    std::optional<ProcessStat> runner = hookRunner(fd, bytes);
     if (m_immediateReply) {
         if (const std::optional<QByteArray> line = m_immediateReply(bytes)) {
             DaemonClientConnection(fd).reply(*line);
             // Parsed on the main thread, with the rest of its batch.
-            m_handOver.push([this, bytes = bytes.toByteArray()] { m_onCommand(DaemonRequest::parse(bytes), nullptr); }, false, now);
+            m_handOver.push(
+                [this, bytes = bytes.toByteArray(), runner = std::move(runner)] {
+                    DaemonRequest request = DaemonRequest::parse(bytes);
+                    request.hookRunner = runner;
+                    m_onCommand(request, nullptr);
+                },
+                false, now);
             return true;
         }
     }
     auto connection = std::make_shared<DaemonClientConnection>(fd);
     DaemonRequest request = DaemonRequest::parse(QByteArray::fromRawData(buffer, static_cast<qsizetype>(n)));
+    request.hookRunner = std::move(runner);
     switch (request.kind) {
     case DaemonRequest::Kind::Command:
         m_handOver.push([this, request = std::move(request), connection = std::move(connection)] { m_onCommand(request, connection); },

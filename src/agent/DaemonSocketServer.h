@@ -30,7 +30,10 @@
 // setImmediateReply) is answered on the spot, before it is parsed, and handed
 // over all the same: the client never waits for the main thread's turn, and
 // such requests reach the main thread in batches (DaemonHandOverQueue), where
-// they are parsed one after another.
+// they are parsed one after another. A request that names a tool comes from a
+// hook: the process that ran it (ToolProcess::behind the peer) is found before
+// the reply, while the hook and the shell that ran it are still there, and goes
+// with the request.
 class DaemonSocketServer : public QObject {
     Q_OBJECT
 public:

@@ -3,12 +3,14 @@
 #include "agent/DaemonReply.h"
 #include "agent/DaemonSocketServer.h"
 #include "agent/DisconnectedAgentKeyboardLink.h"
+#include "agent/ToolProcess.h"
 #include "foundation/Paths.h"
 #include "foundation/UserDefaults.h"
 
 #include <QJsonObject>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -50,6 +52,7 @@ QivletAgent::QivletAgent(const QString& socketPath, Services services, QObject* 
       m_sessionTimer(m_scheduler)
 {
     connect(&m_transcripts, &SessionTranscripts::interrupted, this, &QivletAgent::restInterrupted);
+    connect(&m_processes, &ToolProcesses::exited, this, &QivletAgent::toolExited);
     // The call the user let run at the tool's dialog: its session works again.
     connect(&m_transcripts, &SessionTranscripts::callStarted, this, [this](const QString& tool, const QString& session) {
         if (!m_sessions.isWaiting(tool, session))
@@ -157,7 +160,7 @@ void QivletAgent::handleRequest(const DaemonRequest& request, DaemonCommandHandl
 {
     switch (request.kind) {
     case DaemonRequest::Kind::Command:
-        m_commands.handle(request.command, request.object, reply, connection);
+        m_commands.handle(request.command, request.object, reply, connection, request.hookRunner);
         break;
     case DaemonRequest::Kind::LightState:
         sendState(request.lightState);
@@ -175,23 +178,73 @@ void QivletAgent::sendState(quint8 state)
     showLight(state);
 }
 
-void QivletAgent::noteSessionEvent(const ToolSessions::Event& event, const QString& transcript)
+void QivletAgent::noteSessionEvent(const ToolSessions::Event& event, const QString& transcript,
+                                   const std::optional<ProcessStat>& runner)
 {
     // What its transcript recorded before this event came first.
     if (m_transcripts.catchUp(event.tool, event.session) == TranscriptFollower::Entry::interrupt)
         restInterrupted(event.tool, event.session);
+    const bool known = m_sessions.has(event.tool, event.session);
     noteSession(event);
-    if (!m_sessions.has(event.tool, event.session)) {
-        m_transcripts.forget(event.tool, event.session);
-    } else {
+    const ToolProcesses::Session key{event.tool, event.session};
+    const QString who = event.tool + QLatin1Char('/') + event.session.left(8);
+    std::optional<qint64> gone;
+    if (m_sessions.has(event.tool, event.session)) {
         if (!transcript.isEmpty())
             m_transcripts.follow(event.tool, event.session, transcript);
         m_sessions.setFollowed(event.tool, event.session, m_transcripts.isFollowed(event.tool, event.session),
                                SessionTranscripts::recordsApprovals(event.tool));
+        const bool watched = m_processes.isWatched(key);
+        if (runner && ToolProcess::runs(*runner, event.tool)) {
+            const ToolProcesses::Outcome watch = m_processes.watch(key, *runner);
+            if (watch == ToolProcesses::Outcome::gone)
+                gone = runner->pid;
+            else if (watch == ToolProcesses::Outcome::watched && !watched)
+                emitLog(QStringLiteral("会话 %1：看着它的工具进程 %2（pid %3），进程一结束就算会话结束")
+                            .arg(who, QString::fromLocal8Bit(runner->name))
+                            .arg(runner->pid));
+            else if (watch == ToolProcesses::Outcome::unwatched && !std::exchange(m_unwatchedTold, true))
+                emitLog(QStringLiteral("无法监视工具进程（pid %1）的结束：它的会话照常按上限算").arg(runner->pid));
+        } else if (!known && !watched) {
+            emitLog(QStringLiteral("会话 %1：找不到它的工具进程（运行 hook 的是 %2），照常按上限算")
+                        .arg(who, runner ? QStringLiteral("%1，pid %2").arg(QString::fromLocal8Bit(runner->name)).arg(runner->pid)
+                                         : QStringLiteral("未知进程")));
+        }
+        m_sessions.setWatched(event.tool, event.session, m_processes.isWatched(key));
     }
     // A session let go to make room for another is followed no more.
-    m_transcripts.forgetAllBut([this](const QString& tool, const QString& session) { return m_sessions.has(tool, session); });
+    forgetEnded();
+    if (gone)
+        toolExited(*gone, {key});
     armSessionTimer();
+}
+
+void QivletAgent::toolExited(qint64 pid, const QList<ToolProcesses::Session>& sessions)
+{
+    bool ended = false;
+    for (const auto& [tool, session] : sessions) {
+        if (!m_sessions.has(tool, session))
+            continue;
+        m_sessions.note({.tool = tool, .session = session, .activity = ToolSessions::Activity::rest, .light = kSessionEndState},
+                        m_scheduler.clock().monotonic());
+        emitLog(QStringLiteral("会话 %1/%2：它的工具进程（pid %3）已结束，算作会话结束（在忙的会话 %4 个）")
+                    .arg(tool, session.left(8))
+                    .arg(pid)
+                    .arg(m_sessions.size()));
+        ended = true;
+    }
+    if (!ended)
+        return;
+    m_pendingReset.cancel();
+    forgetEnded();
+    showLight(m_sessions.light().value_or(kSessionEndState));
+    armSessionTimer();
+}
+
+void QivletAgent::forgetEnded()
+{
+    m_transcripts.forgetAllBut([this](const QString& tool, const QString& session) { return m_sessions.has(tool, session); });
+    m_processes.forgetAllBut([this](const ToolProcesses::Session& session) { return m_sessions.has(session.first, session.second); });
 }
 
 void QivletAgent::restInterrupted(const QString& tool, const QString& session)
@@ -199,8 +252,8 @@ void QivletAgent::restInterrupted(const QString& tool, const QString& session)
     if (!m_sessions.has(tool, session))
         return;
     emitLog(QStringLiteral("会话 %1/%2：transcript 记下了用户中断这一轮，算作已停").arg(tool, session.left(8)));
-    m_transcripts.forget(tool, session);
     noteSession({.tool = tool, .session = session, .activity = ToolSessions::Activity::rest, .light = LightStateWatchdog::kStopState});
+    forgetEnded();
     armSessionTimer();
 }
 
@@ -241,7 +294,7 @@ void QivletAgent::applySessionLimits()
             emitLog(QStringLiteral("⏰ 会话 %1：权限请求已在工具里答复或到时（%2s），回到工作灯").arg(who).arg(quiet));
     }
     if (!lapsed.isEmpty()) {
-        m_transcripts.forgetAllBut([this](const QString& tool, const QString& session) { return m_sessions.has(tool, session); });
+        forgetEnded();
         const std::optional<quint8> light = m_sessions.light();
         if (!light)
             emitLog(QStringLiteral("⏰ 没有在忙的会话了，自动发 Stop(%1)").arg(LightStateWatchdog::kStopState));

@@ -10,6 +10,7 @@
 #include "agent/LightStateWatchdog.h"
 #include "agent/LiveStateWriter.h"
 #include "agent/SessionTranscripts.h"
+#include "agent/ToolProcesses.h"
 #include "agent/ToolSessions.h"
 #include "agent/ToolWork.h"
 #include "foundation/DaemonPresence.h"
@@ -80,8 +81,11 @@ public:
     // live-state file lists the sessions at work. While a session works or waits, the
     // transcript its event names (the path in `transcript`) is followed
     // (SessionTranscripts): the user's interrupt recorded there ends its turn as a
-    // Stop does, a call let run at the tool's dialog ends its wait.
-    void noteSessionEvent(const ToolSessions::Event& event, const QString& transcript = {});
+    // Stop does, a call let run at the tool's dialog ends its wait. When the process
+    // that ran the event's hook (`runner`) is the tool itself, it is watched
+    // (ToolProcesses): its end ends the sessions it ran as their SessionEnd does.
+    void noteSessionEvent(const ToolSessions::Event& event, const QString& transcript = {},
+                          const std::optional<ProcessStat>& runner = std::nullopt);
     // That session's open permission request was answered by its hook.
     void sessionAnswered(const QString& tool, const QString& session);
     void querySwitchState(std::chrono::milliseconds timeout, AgentKeyboardLink::StatusCompletion completion);
@@ -106,10 +110,13 @@ public:
     DaemonKeyboardHandOver& keyboardHandOver() { return m_keyboardHandOver; }
     DaemonToolKeysWrite& toolKeys() { return m_toolKeys; }
     const SessionTranscripts& transcripts() const { return m_transcripts; }
+    const ToolProcesses& toolProcesses() const { return m_processes; }
 
     static quint8 clampToByte(qint64 value);
     // The light of a tool about to run (a hook's PreToolUse).
     static constexpr quint8 kToolRunsState = 3;
+    // The light of a session's end.
+    static constexpr quint8 kSessionEndState = 8;
 
 private:
     void onStatusFrame(const AgentDeviceStatus& status);
@@ -119,6 +126,10 @@ private:
     // The session's turn was interrupted, as its transcript records.
     void restInterrupted(const QString& tool, const QString& session);
     void noteSession(const ToolSessions::Event& event);
+    // Those sessions' tool's process has ended (or was gone when its hook's event came).
+    void toolExited(qint64 pid, const QList<ToolProcesses::Session>& sessions);
+    // Follows and watches no more what the sessions kept no longer need.
+    void forgetEnded();
     void armSessionTimer();
     QJsonArray sessionList() const;
 
@@ -139,6 +150,8 @@ private:
     ToolWork m_toolWork;
     ToolSessions m_sessions;
     SessionTranscripts m_transcripts;
+    ToolProcesses m_processes;
+    bool m_unwatchedTold = false;
     ScopedTimer m_sessionTimer;
     std::optional<DaemonSystemLog> m_systemLog;
     bool m_socketTaken = false;

@@ -93,6 +93,12 @@ void ToolSessions::setFollowed(const QString& tool, const QString& session, bool
     }
 }
 
+void ToolSessions::setWatched(const QString& tool, const QString& session, bool watched)
+{
+    if (Session* found = find(tool, session))
+        found->watched = watched;
+}
+
 bool ToolSessions::has(const QString& tool, const QString& session) const { return find(tool, session) != nullptr; }
 
 bool ToolSessions::isWaiting(const QString& tool, const QString& session) const
@@ -111,7 +117,7 @@ QList<ToolSessions::Lapse> ToolSessions::lapse(Time now)
             it->lightAt = now;
             lapsed.append({it->tool, it->id, false, now - it->lastEvent});
         }
-        if (it->state == State::working && !it->followed && now >= it->lastEvent + kIdleLimit) {
+        if (it->state == State::working && !toldByTranscript(*it) && now >= it->lastEvent + kIdleLimit) {
             lapsed.append({it->tool, it->id, true, now - it->lastEvent});
             it = m_sessions.erase(it);
         } else {
@@ -178,6 +184,7 @@ ToolSessions::Session& ToolSessions::add(const QString& tool, const QString& id)
 std::optional<ToolSessions::Time> ToolSessions::deadline(const Session& session)
 {
     if (session.state == State::waiting)
-        return !session.approvalsRecorded || session.answered ? std::optional<Time>(session.waitEnds) : std::nullopt;
-    return !session.followed ? std::optional<Time>(session.lastEvent + kIdleLimit) : std::nullopt;
+        return !(session.approvalsRecorded && toldByTranscript(session)) || session.answered ? std::optional<Time>(session.waitEnds)
+                                                                                             : std::nullopt;
+    return !toldByTranscript(session) ? std::optional<Time>(session.lastEvent + kIdleLimit) : std::nullopt;
 }

@@ -20,10 +20,12 @@
 // event for kWaitLimit counts as answered in the tool's own dialog, and one the hook
 // answered itself (the lever on automatic, or a tool whose hook always decides)
 // after kAnsweredHold; the session then works again. A session whose transcript is
-// followed (setFollowed) tells there the end of a turn no hook reports: kIdleLimit
-// does not apply to it; nor does kWaitLimit where the transcript also records the
-// dialog's yes; kAnsweredHold does. At most kMaxSessions are kept: a new one beyond
-// them takes the place of the one quiet longest.
+// followed (setFollowed) tells there the end of a turn no hook reports, as long as
+// its tool is there to write it: for one whose tool's process is watched as well
+// (setWatched; that process's end ends the session), kIdleLimit does not apply, nor
+// does kWaitLimit where the transcript also records the dialog's yes; kAnsweredHold
+// does. At most kMaxSessions are kept: a new one beyond them takes the place of the
+// one quiet longest.
 //
 // Times are monotonic.
 class ToolSessions {
@@ -87,6 +89,8 @@ public:
     // Whether that session's transcript is followed now, and records the dialog's
     // answer yes (see the class comment).
     void setFollowed(const QString& tool, const QString& session, bool followed, bool recordsApprovals);
+    // Whether the end of that session's tool's process is watched now.
+    void setWatched(const QString& tool, const QString& session, bool watched);
     // Whether that session is kept (at work or waiting); waiting.
     bool has(const QString& tool, const QString& session) const;
     bool isWaiting(const QString& tool, const QString& session) const;
@@ -115,11 +119,14 @@ private:
         bool answered = false;  // the open request was answered by the hook
         bool followed = false;
         bool approvalsRecorded = false;  // by the transcript followed
+        bool watched = false;            // the end of its tool's process
     };
 
     Session* find(const QString& tool, const QString& id);
     const Session* find(const QString& tool, const QString& id) const;
     Session& add(const QString& tool, const QString& id);
+    // Whether its transcript tells the end of its turn (see the class comment).
+    static bool toldByTranscript(const Session& session) { return session.followed && session.watched; }
     // When its limit falls due; none for a followed session that no limit applies to now.
     static std::optional<Time> deadline(const Session& session);
 

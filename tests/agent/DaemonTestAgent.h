@@ -48,10 +48,13 @@ struct DaemonTestAgent {
 
     // The reply slot of one request: empty until the daemon answers.
     using Pending = std::shared_ptr<std::optional<QJsonObject>>;
-    Pending send(const QByteArray& request)
+    // `runner`: the process that ran the hook, as the socket finds it.
+    Pending send(const QByteArray& request, const std::optional<ProcessStat>& runner = std::nullopt)
     {
         auto pending = std::make_shared<std::optional<QJsonObject>>();
-        agent->handleRequest(DaemonRequest::parse(request), [pending](const QJsonObject& reply) {
+        DaemonRequest parsed = DaemonRequest::parse(request);
+        parsed.hookRunner = runner;
+        agent->handleRequest(parsed, [pending](const QJsonObject& reply) {
             EXPECT_FALSE(pending->has_value()) << "replied twice";
             *pending = reply;
         });

@@ -4,6 +4,7 @@
 
 #include "agent/SessionTranscripts.h"
 #include "agent/TranscriptFollower.h"
+#include "support/NamedProcess.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -211,8 +212,11 @@ private:
     std::unique_ptr<SessionTranscripts::Watch> m_files;
 };
 
-// A daemon on a manual clock whose sessions name transcripts in a temporary folder.
+// A daemon on a manual clock whose sessions name transcripts in a temporary folder,
+// their hooks run by a Claude Code process that is watched.
 struct TranscriptDaemon : DaemonTestAgent {
+    NamedProcess claude{home.path(), QStringLiteral("claude")};
+
     TranscriptDaemon() { link->setConnected(true); }
     // One whose transcripts are watched through `*watch`.
     explicit TranscriptDaemon(RefusingWatch** watch)
@@ -234,7 +238,7 @@ struct TranscriptDaemon : DaemonTestAgent {
                                   {QStringLiteral("session"), QLatin1String(session)},
                                   {QStringLiteral("value"), value},
                                   {QStringLiteral("transcript"), transcriptPath}};
-        send(QJsonDocument(request).toJson(QJsonDocument::Compact));
+        send(QJsonDocument(request).toJson(QJsonDocument::Compact), ProcessStat::read(pid_t(claude.pid())));
     }
     // Until the daemon has read an interrupt in some transcript (the file system tells it).
     bool waitForInterrupt()

@@ -11,6 +11,7 @@
 #include "keyboard/QivletLiveState.h"
 #include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
+#include "support/NamedProcess.h"
 #include "support/TempHome.h"
 #include "support/WaitUntil.h"
 
@@ -191,6 +192,44 @@ TEST_F(AiToolRoadTest, EverySessionCountsAndADaemonKilledMidTurnLeavesNoWork)
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("working")), QJsonValue(true))
         << "the file still says so: the daemon's absence decided, not the file's age";
     EXPECT_EQ(live.liveIDEStateValue(), std::nullopt);
+}
+
+// Claude Code killed in the middle of a command (kill -9, or its terminal closed with
+// it): no Stop, no SessionEnd, its transcript just stops growing. The daemon watches the
+// process that ran its hooks (past the shell it runs them with): the keyboard leaves the
+// working light and the island rests at once, while Codex's session beside it works on.
+TEST_F(AiToolRoadTest, AToolKilledInTheMiddleOfACommandEndsItsSessionsAtOnce)
+{
+    ApplicationLink application(home, home.file(QStringLiteral("no-keyboard.sock")));
+    QivletLiveState& live = *application.link->liveState();
+    using Session = LiveStateFileValues::Session;
+    const auto sessions = [&] { return live.agentSessions().value_or(QList<Session>{{QStringLiteral("none")}}); };
+
+    home.write(QStringLiteral("s-1.jsonl"), R"({"type":"user","message":{"content":"run it"}})" "\n");
+    home.write(QStringLiteral("pre-tool-use.json"),
+               R"({"session_id":"s-1","hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"sleep 30"},)"
+               R"("transcript_path":")" + home.file(QStringLiteral("s-1.jsonl")).toUtf8() + R"("})");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QIVLET_AGENT_SOCKET"), agentSocket);
+    // As the tool runs its hooks: each through a shell of its own.
+    NamedProcess claude(home.path(), QStringLiteral("claude"),
+                        QStringLiteral("sh -c '\"$0\" hook PreToolUse < \"$1\"; :' '%1' '%2'; read line")
+                            .arg(BuiltProgram::path(QStringLiteral("qivletconfig-agent")), home.file(QStringLiteral("pre-tool-use.json"))),
+                        environment);
+    ASSERT_TRUE(claude.started());
+    ASSERT_TRUE(waitUntil([&] { return sessions() == QList<Session>{{"claude"}}; })) << daemon->output().constData();
+    EXPECT_EQ(hook(QStringLiteral("CodexUserPromptSubmit"), R"({"session_id":"codex-b","prompt":"go"})").exitCode, 0);
+    ASSERT_TRUE(waitUntil([&] { return sessions() == QList<Session>{{"claude"}, {"codex"}}; }))
+        << daemon->output().constData();
+
+    claude.kill();
+    EXPECT_TRUE(waitUntil([&] { return sessions() == QList<Session>{{"codex"}}; })) << daemon->output().constData();
+    EXPECT_TRUE(live.agentWorking());
+    EXPECT_EQ(lastLight(), 7) << keyboardFrames().constData();
+
+    hook(QStringLiteral("CodexStop"), R"({"session_id":"codex-b"})");
+    EXPECT_TRUE(waitUntil([&] { return !live.agentWorking() && sessions().isEmpty(); }));
+    EXPECT_EQ(lastLight(), 5) << "the last session's end is the done light";
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ void SessionTranscripts::follow(const QString& tool, const QString& session, con
     } else {
         m_followed.push_back({.tool = tool, .session = session, .follower = std::move(follower)});
     }
-    tell(updateWatches(true));
+    settle(true);
 }
 
 void SessionTranscripts::forget(const QString& tool, const QString& session)
@@ -82,7 +82,7 @@ void SessionTranscripts::forgetAllBut(const std::function<bool(const QString&, c
     if (gone == m_followed.end())
         return;
     m_followed.erase(gone, m_followed.end());
-    tell(updateWatches(false));
+    settle(false);
 }
 
 bool SessionTranscripts::isFollowing(const QString& tool, const QString& session) const
@@ -109,7 +109,7 @@ TranscriptFollower::Entry SessionTranscripts::catchUp(const QString& tool, const
             last = read.last;
     } while (read.more);
     followed->more = false;
-    tell(updateWatches(true));
+    settle(true);
     return last;
 }
 
@@ -153,7 +153,7 @@ void SessionTranscripts::readPending()
             starts.append({followed.tool, followed.session});
     }
     const Changes changes = updateWatches(false);
-    if (more)
+    if (more || changes.reread)
         m_more.startSingleShot(std::chrono::milliseconds(0), [this] { readPending(); });
     else
         m_more.cancel();
@@ -190,13 +190,18 @@ SessionTranscripts::Changes SessionTranscripts::updateWatches(bool retry)
         if (!watched.contains(path) && !m_refused.contains(path) && QFileInfo::exists(path))
             added.append(path);
     }
+    Changes changes;
     if (!added.isEmpty()) {
         const QStringList refused = m_watch->add(added);
         for (const QString& path : refused)
             m_refused.insert(path);
+        for (Followed& followed : m_followed) {
+            const QString file = QFileInfo(followed.follower->path()).absoluteFilePath();
+            if (added.contains(file) && !refused.contains(file))
+                changes.reread = followed.more = true;
+        }
     }
 
-    Changes changes;
     const QStringList now = m_watch->paths();
     for (Followed& followed : m_followed) {
         const bool readable = followed.follower->isReadable();
@@ -211,6 +216,14 @@ SessionTranscripts::Changes SessionTranscripts::updateWatches(bool retry)
         }
     }
     return changes;
+}
+
+void SessionTranscripts::settle(bool retry)
+{
+    const Changes changes = updateWatches(retry);
+    if (changes.reread)
+        m_more.startSingleShot(std::chrono::milliseconds(0), [this] { readPending(); });
+    tell(changes);
 }
 
 void SessionTranscripts::tell(const Changes& changes)

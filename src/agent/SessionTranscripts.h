@@ -25,6 +25,9 @@
 // is read right after, through the scheduler, so that a large append never holds up
 // the daemon's other work.
 //
+// A transcript is followed by its path: renamed, removed or replaced, it is read again
+// from the start of the file the tool writes there next, as its folder's watch tells.
+//
 // A session counts as followed only while its transcript can be read and the file
 // system watches it: one whose watch is refused (the system's limit of watches used
 // up) or dropped would tell of nothing until its next hook event. A refused watch is
@@ -90,6 +93,7 @@ private:
     struct Changes {
         QList<std::tuple<QString, QString, bool>> followed;
         QList<std::pair<QString, QString>> refused;
+        bool reread = false;  // a file now watched is to be read again (see updateWatches)
     };
 
     Followed* find(const QString& tool, const QString& session);
@@ -97,7 +101,11 @@ private:
     void onChanged(const QString& path);
     void readPending();
     // Watches what the followed transcripts need; `retry`: the paths refused before too.
+    // A file watched from now on may have been written since its last read, before
+    // the watch could tell: it is marked to be read again.
     Changes updateWatches(bool retry);
+    // updateWatches(), then what it found told and a read again set off.
+    void settle(bool retry);
     void tell(const Changes& changes);
 
     Scheduler& m_scheduler;

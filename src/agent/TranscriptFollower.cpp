@@ -43,7 +43,7 @@ std::optional<struct stat> ownRegularFile(const QByteArray& path)
 TranscriptFollower::TranscriptFollower(const QString& path, Dialect dialect) : m_path(path), m_dialect(dialect)
 {
     if (const auto info = ownRegularFile(QFile::encodeName(m_path))) {
-        m_readable = m_seen = true;
+        m_readable = true;
         m_device = info->st_dev;
         m_inode = info->st_ino;
         m_offset = info->st_size;
@@ -87,14 +87,15 @@ TranscriptFollower::Read TranscriptFollower::read()
     const QByteArray path = QFile::encodeName(m_path);
     const auto info = ownRegularFile(path);
     if (!info) {
+        // Whatever is at the path next is another file, even one given the same inode.
         m_readable = false;
+        m_device = 0;
+        m_inode = 0;
         return result;
     }
-    if (!m_seen || info->st_dev != m_device || info->st_ino != m_inode || info->st_size < m_offset) {
-        // One that appears reads from its start; one that takes another's place, or
-        // shrank, from its end.
-        m_offset = m_seen ? info->st_size : 0;
-        m_seen = true;
+    if (info->st_dev != m_device || info->st_ino != m_inode || info->st_size < m_offset) {
+        // Another file at the path, or this one written anew: all it holds is new.
+        m_offset = 0;
         m_skipping = false;
         m_device = info->st_dev;
         m_inode = info->st_ino;

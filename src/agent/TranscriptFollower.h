@@ -15,9 +15,11 @@
 // read is looked at and let go: the follower keeps where it is, never the text
 // (an incomplete last line is read again once it is complete).
 //
-// Where it starts: at the end of the file that is there when following begins (what
-// it held is from before); at the start of one that appears afterwards (a transcript
-// the tool had not written yet); at the end of one that replaced it, or that shrank.
+// The transcript is followed by its path, not as the file first opened: where it
+// starts is at the end of the file that is there when following begins (what it held
+// is from before), and at the start of any other that is at the path later (one the
+// tool had not written yet, or writes anew there once the first was renamed, removed
+// or replaced), as of one that shrank (cut short and written again).
 class TranscriptFollower {
 public:
     static constexpr qint64 kMaxLine = 64 * 1024;
@@ -54,7 +56,6 @@ private:
     QString m_path;
     Dialect m_dialect;
     bool m_readable = false;
-    bool m_seen = false;      // a file was there once: one that takes its place starts at its end
     bool m_skipping = false;  // inside a line longer than kMaxLine
     dev_t m_device = 0;
     ino_t m_inode = 0;

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include <functional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -119,12 +122,16 @@ TEST(TranscriptFollower, ReadsWholeNewEntriesOnlyWhateverPiecesTheyComeIn)
     EXPECT_EQ(follower.read().last, Note::other);
 }
 
-// A transcript not there yet is read from its start once it is; one put in its place,
-// or cut short, from its end; anything but a regular file of this user is not read.
-TEST(TranscriptFollower, MissingReplacedOrNoRegularFile)
+// A transcript is followed by its path: one not there yet is read from its start once
+// it is, and so is any other file at the path later (what the tool writes there after
+// the first was renamed away, removed or replaced), as is one cut short; whether or
+// not a read saw the path empty in between. Anything but a regular file of this user
+// is not read.
+TEST(TranscriptFollower, FollowsThePathWhateverFileIsThere)
 {
     TempHome home;
     const QString path = home.file(QStringLiteral("s-1.jsonl"));
+    const QString aside = home.file(QStringLiteral("aside.jsonl"));
     TranscriptFollower follower(path, Dialect::claude);
     EXPECT_FALSE(follower.isReadable());
     EXPECT_FALSE(follower.read().readable);
@@ -133,20 +140,40 @@ TEST(TranscriptFollower, MissingReplacedOrNoRegularFile)
     EXPECT_TRUE(read.readable);
     EXPECT_EQ(read.last, Note::interrupt) << "the first lines of a transcript that appeared";
 
-    // Replaced by another file (written aside and renamed over it).
-    const QString aside = home.file(QStringLiteral("aside.jsonl"));
-    append(aside, kPrompt + '\n' + kInterruptedCommand + '\n' + kPrompt + '\n');
-    ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()), 0);
-    EXPECT_EQ(follower.read().last, Note::other);
-    append(path, kInterruptedCommand + '\n');
-    EXPECT_EQ(follower.read().last, Note::interrupt);
-
-    // Cut short, then written again.
-    ASSERT_TRUE(QFile::resize(path, 0));
-    append(path, kRefusedAtTheDialog + '\n');
-    EXPECT_EQ(follower.read().last, Note::other);
-    append(path, kRefusedAtTheDialog + '\n');
-    EXPECT_EQ(follower.read().last, Note::interrupt);
+    const auto encoded = [](const QString& name) { return QFile::encodeName(name); };
+    const struct {
+        const char* name;
+        std::function<void()> move;
+    } moves[] = {
+        {"renamed away", [&] { ASSERT_EQ(::rename(encoded(path).constData(), encoded(aside).constData()), 0); }},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(path)); }},
+        {"replaced", [&] {
+             QFile::remove(aside);
+             append(aside, kPrompt + '\n');
+             ASSERT_EQ(::rename(encoded(aside).constData(), encoded(path).constData()), 0);
+         }},
+        {"cut short", [&] { ASSERT_TRUE(QFile::resize(path, 0)); }},
+    };
+    for (const bool readBetween : {false, true}) {
+        for (const auto& move : moves) {
+            SCOPED_TRACE(std::string(move.name) + (readBetween ? ", read in between" : ""));
+            // A long transcript, read to its end.
+            QFile::remove(aside);
+            ASSERT_TRUE(!QFile::exists(path) || QFile::remove(path));
+            for (int i = 0; i < 20; ++i)
+                append(path, kPrompt + '\n');
+            while (follower.read().more) {
+            }
+            move.move();
+            if (readBetween) {
+                EXPECT_EQ(follower.read().last, Note::other);
+            }
+            // The tool writes its next entry where the transcript is.
+            append(path, kInterruptedCommand + '\n');
+            EXPECT_EQ(follower.read().last, Note::interrupt);
+            EXPECT_EQ(follower.read().last, Note::other) << "read once";
+        }
+    }
 
     // Gone, then a FIFO (no read may wait on it), a folder, and a link to a regular file of ours.
     ASSERT_TRUE(QFile::remove(path));
@@ -284,6 +311,37 @@ TEST(TranscriptFollowerDaemon, AnInterruptInTheTranscriptEndsThatSessionsTurnAtO
     daemon.event("state", "a", 7, a);
     daemon.scheduler.advance(ToolSessions::kIdleLimit + 1s);
     EXPECT_EQ(daemon.agent->sessions().size(), 1) << "a session followed has no silence limit";
+}
+
+// The transcript renamed away, removed or replaced during a command (an editor, a sync
+// tool, a clean-up): the tool writes its next entry, the user's interrupt, at the same
+// path, and that ends the turn as ever. While nothing is at the path the session keeps
+// the limits.
+TEST(TranscriptFollowerDaemon, TheInterruptWrittenAtTheTranscriptsPathAfterAMoveEndsTheTurn)
+{
+    const char* moves[] = {"renamed away", "removed", "replaced"};
+    for (const char* move : moves) {
+        SCOPED_TRACE(move);
+        TranscriptDaemon daemon;
+        const QString a = daemon.transcript("a.jsonl"), aside = daemon.transcript("a.moved");
+        append(a, kPrompt + '\n');
+        daemon.event("state", "a", 3, a);
+        ASSERT_TRUE(daemon.agent->transcripts().isFollowed(QStringLiteral("claude"), QStringLiteral("a")));
+
+        QSignalSpy followed(&daemon.agent->transcripts(), &SessionTranscripts::followedChanged);
+        if (QByteArrayView(move) == "replaced") {
+            append(aside, kPrompt + '\n' + kPrompt + '\n');
+            ASSERT_EQ(::rename(QFile::encodeName(aside).constData(), QFile::encodeName(a).constData()), 0);
+        } else {
+            ASSERT_TRUE(QByteArrayView(move) == "removed" ? QFile::remove(a) : QFile::rename(a, aside));
+            ASSERT_TRUE(followed.wait(10000));
+            EXPECT_FALSE(daemon.agent->transcripts().isFollowed(QStringLiteral("claude"), QStringLiteral("a")));
+        }
+        append(a, kInterruptedCommand + '\n');
+        ASSERT_TRUE(daemon.waitForInterrupt());
+        EXPECT_TRUE(daemon.agent->sessions().isEmpty());
+        EXPECT_EQ(daemon.lastLight(), LightStateWatchdog::kStopState);
+    }
 }
 
 // An interrupt the daemon has not read yet when the next event of that session comes

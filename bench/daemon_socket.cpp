@@ -77,9 +77,9 @@ void BM_ConnectOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ConnectOnly)->UseRealTime();
 
-void BM_SequentialState(benchmark::State& state)
+// One client's requests, one after another.
+void oneAfterAnother(benchmark::State& state, const QByteArray& request)
 {
-    const QByteArray request = R"({"cmd":"state","value":3})";
     for (auto _ : state) {
         const auto reply = UnixSocketClient::request(g_socket, request);
         if (!reply.ok() || reply.line != R"({"ok":true})")
@@ -87,7 +87,17 @@ void BM_SequentialState(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_SequentialState(benchmark::State& state) { oneAfterAnother(state, R"({"cmd":"state","value":3})"); }
 BENCHMARK(BM_SequentialState)->UseRealTime();
+
+// As a hook sends it: naming its tool and session, so the daemon looks up the process
+// that ran it before it answers.
+void BM_SequentialHookState(benchmark::State& state)
+{
+    oneAfterAnother(state, R"({"cmd":"state","value":3,"tool":"claude","session":"bench","activity":"work"})");
+}
+BENCHMARK(BM_SequentialHookState)->UseRealTime();
 
 void BM_ConcurrentClients(benchmark::State& state)
 {
@@ -144,6 +154,10 @@ int main(int argc, char** argv)
     const double sequential = reporter.counter("BM_SequentialState", "items_per_second");
     const double connect = reporter.counter("BM_ConnectOnly", "items_per_second");
     BenchReport::figure("daemon_socket", "state requests per second, one client", sequential, "/s", ">= 10000");
+    // Each looks up the process behind it: as many reads of /proc as there are
+    // processes up to the first that is no shell (this benchmark's own).
+    BenchReport::figure("daemon_socket", "a hook's state requests per second (the process behind it looked up), one client",
+                        reporter.counter("BM_SequentialHookState", "items_per_second"), "/s");
     if (connect > 0)
         BenchReport::figure("daemon_socket", "state request vs bare connect", connect / sequential, "x time");
     BenchReport::figure("daemon_socket", "requests per second, 200 concurrent clients",

@@ -358,6 +358,10 @@ void PluginRuntime::uninstall(const QString& id, Completion done)
         QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trash"));
         QFile trashed(folder);
         if (trashed.moveToTrash()) {
+            // Gone: a folder of the same plug-in placed later is a new one, even when
+            // the folder watch tells of both at once.
+            self->m_known.remove(id);
+            self->m_unsettled.remove(id);
             self->m_preferences.setEnabled(true, id);
             self->post();
             done(std::nullopt);

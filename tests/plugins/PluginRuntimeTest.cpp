@@ -412,6 +412,28 @@ TEST_F(PluginRuntimeTest, APluginPlacedInTheFollowedFolderRunsAndOneTakenOutStop
     EXPECT_EQ(log.readAll().count("started"), 1) << "a plug-in that failed is left for the user";
 }
 
+TEST_F(PluginRuntimeTest, APluginUninstalledAndPlacedAgainBeforeTheFolderWatchLooksRunsAgain)
+{
+    writeManifest(root("echo"), "dev.test.echo", "1.0.0", helper("plugin-echo"));
+    bool started = false;
+    runtime.start([&](int) { started = true; });
+    ASSERT_TRUE(waitFor([&] { return started; }));
+    runtime.followPluginFolder();
+    const auto runs = [&] { return runtime.manager().plugin("dev.test.echo").has_value(); };
+    ASSERT_TRUE(runs());
+
+    // The folder comes back the moment the uninstall is over, so the watch tells of
+    // its going and its coming in one look.
+    bool uninstalled = false;
+    runtime.uninstall("dev.test.echo", [&](std::optional<QString> error) {
+        EXPECT_FALSE(error) << error->toStdString();
+        writeManifest(root("echo-again"), "dev.test.echo", "1.0.0", helper("plugin-echo"));
+        uninstalled = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return uninstalled; }));
+    EXPECT_TRUE(waitFor(runs)) << "the placed folder is taken up";
+}
+
 TEST(PluginSemanticVersion, OrdersReleasesAndPreReleases)
 {
     const auto lower = [](const char* a, const char* b) {

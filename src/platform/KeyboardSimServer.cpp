@@ -290,6 +290,18 @@ QJsonObject KeyboardSimServer::control(const QString& op, const QJsonObject& mes
         m_keyboard.clearFaults();
     } else if (op == QLatin1String("kick")) {
         m_keyboard.disconnectAll();
+    } else if (op == QLatin1String("away") || op == QLatin1String("back")) {
+        // Switched off or carried off: every link drops, and no connection is made until it
+        // is back. After this answer, as the news goes to every client, this one too.
+        QMetaObject::invokeMethod(
+            this,
+            [this, back = op == QLatin1String("back")] {
+                m_keyboard.setReachable(back);
+                m_keyboard.setAdvertising(back);
+                if (!back)
+                    m_keyboard.disconnectAll();
+            },
+            Qt::QueuedConnection);
     } else {
         return fail(QStringLiteral("unknown operation \"%1\"").arg(op));
     }

@@ -337,6 +337,21 @@ TEST(KeyboardSimProgram, MovesAndInspectsARunningSimulatorSharedByTwoClients)
     EXPECT_EQ(app.peripheral->identifier(), address);
     EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "name"}).exitCode, 2);
 
+    // Carried off: both links drop, and a connect made meanwhile waits until it is back.
+    EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "away"}).exitCode, 0);
+    ASSERT_TRUE(waitUntil(scheduler, [&] {
+        return app.events.last().startsWith("disconnected") && daemon.events.last().startsWith("disconnected");
+    }));
+    app.central->connectPeripheral(app.peripheral);
+    const auto away = BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "state"});
+    EXPECT_TRUE(away.standardOutput.contains("\"reachable\":false")) << away.standardOutput.constData();
+    EXPECT_TRUE(away.standardOutput.contains("\"advertising\":false")) << away.standardOutput.constData();
+    EXPECT_EQ(app.peripheral->state(), BlePeripheral::State::Connecting);
+    EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "back"}).exitCode, 0);
+    ASSERT_TRUE(waitUntil(scheduler, [&] { return app.peripheral->state() == BlePeripheral::State::Connected; }));
+    EXPECT_EQ(app.events.last(), "connected");
+    EXPECT_EQ(BuiltProgram::run("qivlet-keyboard-sim", {"--socket", socket, "away", "now"}).exitCode, 2);
+
     simulator.terminate();
     ASSERT_TRUE(simulator.waitForFinished(10000));
     EXPECT_FALSE(QFile::exists(socket));

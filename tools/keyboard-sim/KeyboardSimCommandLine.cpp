@@ -27,7 +27,7 @@ QString KeyboardSimCommandLine::usage()
 {
     return QStringLiteral(
         "usage: qivlet-keyboard-sim [--socket PATH] [--name NAME]\n"
-        "       qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state | disconnect\n"
+        "       qivlet-keyboard-sim [--socket PATH] lever N | mode N | battery N | frames | state | disconnect | away | back\n"
         "       qivlet-keyboard-sim [--socket PATH] picture MODE FRAMES | name NAME\n"
         "       qivlet-keyboard-sim [--socket PATH] [--display NAME] key voice|approve|reject|submit\n"
         "       qivlet-keyboard-sim [--socket PATH] fault reject CMD [STATUS] | fault drop CMD|all\n"
@@ -86,8 +86,8 @@ KeyboardSimCommandLine KeyboardSimCommandLine::parse(const QStringList& argument
         if (index < 0)
             return fail(QStringLiteral("key wants one of ") + keys.join(QLatin1Char('|')));
         line.request = QJsonObject{{"op", command}, {"key", int(index)}};
-    } else if (command == QLatin1String("frames") || command == QLatin1String("state")
-               || command == QLatin1String("disconnect")) {
+    } else if (command == QLatin1String("frames") || command == QLatin1String("state") || command == QLatin1String("disconnect")
+               || command == QLatin1String("away") || command == QLatin1String("back")) {
         if (!words.isEmpty())
             return fail(command + QStringLiteral(" takes no arguments"));
         line.request = QJsonObject{{"op", command == QLatin1String("disconnect") ? QStringLiteral("kick") : command}};

@@ -272,9 +272,16 @@ bool RoadScene::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         m_lastPointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         break;
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
         ++m_keyPresses;
+        // The key goes to the focus: the popup around it, if any, is the one that takes it.
+        QObject* popup = nullptr;
+        for (QQuickItem* at = m_window.activeFocusItem(); at && !popup; at = at->parentItem())
+            popup = popupOf(at);
+        m_keyPopup = popup;
+        m_keyInPopup = popup != nullptr;
         break;
+    }
     default:
         break;
     }

@@ -70,6 +70,9 @@ public:
 
     int mouseReleases() const { return m_mouseReleases; }
     int keyPresses() const { return m_keyPresses; }
+    // Whether the last key that arrived went to a popup other than `popup`: the focus
+    // was inside another one (an alert that opened over it meanwhile, closed by that key).
+    bool lastKeyWentPast(QObject* popup) const { return m_keyInPopup && m_keyPopup != popup; }
     QPoint lastPointer() const { return m_lastPointer; }
 
 protected:
@@ -86,6 +89,9 @@ private:
     bool m_drawsOnSettle = false;
     int m_mouseReleases = 0;
     int m_keyPresses = 0;
+    // The popup that held the focus when the last key arrived.
+    QPointer<QObject> m_keyPopup;
+    bool m_keyInPopup = false;
     QPoint m_lastPointer{-1, -1};
     QPointer<QQuickItem> m_aim;
     int m_missedPresses = 0;

@@ -355,13 +355,9 @@ void RoadWalker::checkPopup(QObject* p, QQuickItem* opener, int depth)
     // Escape closes it, wherever the focus is in the window; a sheet that takes no
     // Escape closes by the control it names.
     const QPointer<QQuickItem> closer = closeControlOf(p);
-    // Whether another popup lay over it while the key went out: one that opened by itself.
+    // Whether another popup took the key: one that opened by itself over it, whose focus
+    // the key found when it arrived (that popup may have closed by it since).
     bool covered = false;
-    const auto coveredNow = [&] {
-        const QList<QObject*> open = m_scene.openPopups();
-        const qsizetype at = open.indexOf(popup);
-        return at >= 0 && at < open.size() - 1;
-    };
     const auto closes = [&] {
         covered = false;
         if (closer) {
@@ -369,13 +365,15 @@ void RoadWalker::checkPopup(QObject* p, QQuickItem* opener, int depth)
                 return false;
         } else {
             m_scene.activate();
-            covered = coveredNow();
+            const int keys = m_scene.keyPresses();
             m_input.tapEscape();
+            return RoadScene::waitFor([&] {
+                       covered = covered || (m_scene.keyPresses() > keys && m_scene.lastKeyWentPast(popup));
+                       return covered || !isOpen(popup);
+                   })
+                   && !isOpen(popup);
         }
-        return RoadScene::waitFor([&] {
-            covered = covered || coveredNow();
-            return !isOpen(popup);
-        });
+        return RoadScene::waitFor([&] { return !isOpen(popup); });
     };
     bool closed = closes();
     // An alert that opened by itself over it took the key: closed by it, or still open.

@@ -116,4 +116,18 @@ bool RoadInput::isTopmostAt(QPoint global, unsigned long window) const
     return topmost;
 }
 
+unsigned long RoadInput::windowUnderPointer() const
+{
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int buttons = 0;
+    if (!XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &rootX, &rootY, &x, &y, &buttons))
+        return 0;
+    return child;
+}
+
 void RoadInput::flush() { XSync(m_display, False); }

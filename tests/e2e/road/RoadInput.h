@@ -37,6 +37,9 @@ public:
     // Whether the X window `window` is the topmost shown child of the root at
     // `global`, so that a click there reaches it.
     bool isTopmostAt(QPoint global, unsigned long window) const;
+    // The top-level X window the server has under the pointer, which a press goes to
+    // (shapes that let the pointer through taken into account); 0 for the root.
+    unsigned long windowUnderPointer() const;
 
 private:
     void flush();

@@ -5,6 +5,7 @@
 
 #include "island/NimboBarController.h"
 #include "notch/Corvane.h"
+#include "notch/CorvanePanel.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -121,6 +122,18 @@ QPoint islandCenter(QQuickItem* item)
     return item->window()->mapToGlobal(item->mapToScene(item->boundingRect().center())).toPoint();
 }
 
+// Whether a press at the item's centre falls on it: inside every clip above it, and
+// inside the shape its panel gives the pointer, which grows on a spring of its own
+// after the content has come to rest.
+bool takesPressAtCenter(QQuickItem* item)
+{
+    const QPointF center = item->mapToScene(item->boundingRect().center());
+    if (!RoadScene::isUnder(item, center))
+        return false;
+    const auto* panel = qobject_cast<CorvanePanel*>(item->window());
+    return !panel || panel->drawnRegion().contains((center * panel->devicePixelRatio()).toPoint());
+}
+
 // Presses held back before the last one goes through wherever it lands.
 constexpr int kIslandAimsPerClick = 4;
 
@@ -189,14 +202,21 @@ QString RoadIsland::click(const QString& name)
     };
     for (int aim = 1;; ++aim) {
         restsInItsWindow(control);
+        if (!RoadScene::waitFor([&] { return !control || !window || takesPressAtCenter(control); }))
+            return done(QStringLiteral("the island's ") + name + QStringLiteral(" lies outside the island's shape"));
         if (!control || !window)
             return done(QStringLiteral("the island's ") + name + QStringLiteral(" went away before the click"));
         const QPoint at = islandCenter(control);
         m_hands.moveTo(at);
         RoadScene::waitFor([&] { return QCursor::pos() == at; }, 2s);
-        // A window the last key raised gives way to the island within a few turns.
-        if (!RoadScene::waitFor([&] { return window && m_hands.isTopmostAt(at, window->winId()); }, 2s))
-            return done(QStringLiteral("the island's ") + name + QStringLiteral(" is under another window"));
+        // The press goes to the window the server has under the pointer: the island once
+        // its new shape has reached the server, and a window the last key raised has given
+        // way to it (within a few turns).
+        if (!RoadScene::waitFor([&] { return window && m_hands.windowUnderPointer() == window->winId(); }, 2s))
+            return done(QStringLiteral("the island's ") + name + QStringLiteral(" does not take the pointer (")
+                        + (window && m_hands.isTopmostAt(at, window->winId()) ? QStringLiteral("outside its shape")
+                                                                              : QStringLiteral("under another window"))
+                        + QLatin1Char(')'));
         if (aim == kIslandAimsPerClick)
             clicks.stopAiming();
         const int releases = clicks.releases;

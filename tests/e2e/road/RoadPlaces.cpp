@@ -34,6 +34,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -349,8 +350,55 @@ void deviceList(RoadWalker& road)
         road.fail(QStringLiteral("the device list does not open again"));
         return;
     }
-    // While the keyboard is away the list offers to connect it, which shows the
-    // device page in its place: tried here, as the sweep cannot come back to the list.
+}
+
+// Who the application says is connected to the keyboard (KeyboardHolders' text).
+QString keyboardHolder(RoadWalker& road)
+{
+    const QObject* agent = road.scene().window().property("agentLink").value<QObject*>();
+    return agent ? agent->property("keyboardHolder").toString() : QString();
+}
+
+// Runs a command of the simulated keyboard the session serves (QIVLET_KEYBOARD=simulator:<socket>)
+// to its end; false (a fault reported) when it fails.
+bool simulatedKeyboard(RoadWalker& road, const QString& command)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qivlet-keyboard-sim"),
+                  {QStringLiteral("--socket"), qEnvironmentVariable("QIVLET_KEYBOARD").section(QLatin1Char(':'), 1), command});
+    const bool ended = RoadScene::waitFor([&] { return process.state() == QProcess::NotRunning; }, 30s);
+    if (ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return true;
+    road.fail(QStringLiteral("the simulated keyboard's %1 fails: %2").arg(command, QString::fromUtf8(process.readAll()).trimmed()));
+    if (!ended)
+        process.kill();
+    return false;
+}
+
+// The keyboard carried off: nobody holds it, so the device list shows its hint and
+// 「连接设备」, and what speaks of them (the connect tip) shows in the state it is about;
+// the walker reads and sweeps the list so. Its hint's button, while it may connect, shows
+// the device page in the list's place: tried here, as the sweep cannot come back to the list.
+void keyboardAway(RoadWalker& road)
+{
+    if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceList")) != nullptr; })) {
+        StudioNavigationRouter::openDeviceManagement(false);
+        if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceList")) != nullptr; })) {
+            road.fail(QStringLiteral("the device list does not open"));
+            return;
+        }
+    }
+    if (!simulatedKeyboard(road, QStringLiteral("away")))
+        return;
+    // The daemon's word that it lost the keyboard comes with its next status.
+    if (!RoadScene::waitFor([&] { return keyboardHolder(road) == QLatin1String("nobody") && road.scene().find(QStringLiteral("connectButton")); },
+                            30s)) {
+        road.fail(QStringLiteral("with the keyboard away the device list does not offer to connect it (the holder reads \"%1\")")
+                      .arg(keyboardHolder(road)));
+        return;
+    }
+    road.lookAround();
     QQuickItem* connect = road.scene().find(QStringLiteral("connectButton"));
     if (!connect || !connect->property("actionEnabled").toBool())
         return;
@@ -360,6 +408,15 @@ void deviceList(RoadWalker& road)
     road.clickNamed(QStringLiteral("backButton"));
     if (!RoadScene::waitFor([&] { return road.scene().find(QStringLiteral("deviceList")) != nullptr; }))
         road.fail(QStringLiteral("\"返回\" on the device page does not show the device list"));
+}
+
+// The keyboard back: its owner (the daemon, or the studio while it has it lent) takes it again.
+void keyboardBack(RoadWalker& road)
+{
+    if (!simulatedKeyboard(road, QStringLiteral("back")))
+        return;
+    if (!RoadScene::waitFor([&] { return keyboardHolder(road) != QLatin1String("nobody"); }, 30s))
+        road.fail(QStringLiteral("the keyboard back, nobody connects to it again"));
 }
 
 // The plug-in market opened afresh (a change of tab closes it), then `rest`.
@@ -868,6 +925,9 @@ QList<RoadPlace> all()
         {QStringLiteral("onboarding: replayed and skipped"), {}, {}, {}, replayAndSkip},
         {QStringLiteral("my devices: list"), {}, QStringLiteral("deviceList"),
          {QStringLiteral("deviceCard"), QStringLiteral("closeButton"), QStringLiteral("connectButton")}, deviceList},
+        {QStringLiteral("my devices: the keyboard away"), {}, QStringLiteral("deviceList"),
+         {QStringLiteral("deviceCard"), QStringLiteral("closeButton"), QStringLiteral("connectButton")}, keyboardAway},
+        {QStringLiteral("my devices: the keyboard back"), {}, {}, {}, keyboardBack},
         {QStringLiteral("status menu"), {}, {}, {}, RoadTrayMenu::walk},
     };
 }

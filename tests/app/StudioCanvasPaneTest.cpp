@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlProperty>
 
 #include <memory>
@@ -213,4 +214,31 @@ TEST_F(StudioCanvasPaneTest, HeaderIconsShowTheStudiosValues)
     ASSERT_FALSE(in->keyboardConnected());
     EXPECT_EQ(iconsShown(), (QStringList{"keyboard 等待设备", "antenna.radiowaves.left.and.right 等待设备连接",
                                          "mic.slash 语音未激活"}));
+}
+
+// A tab hovered while its bar leaves the window (the studio's page replaced by another,
+// the tabs of another generation) asks for its tool tip no more: without a window the
+// tip would open nowhere, a warning in the log.
+TEST(HardwarePartTabBar, AHoveredTabLeavingTheWindowWantsNoToolTip)
+{
+    QuickScene scene;
+    QString error;
+    QQuickItem* bar = scene.load("import QivletConfig\nHardwarePartTabBar { width: 400; parts: ['lightBar', 'key1'] }\n", {400, 60}, &error);
+    ASSERT_TRUE(bar) << qPrintable(error);
+    QQuickItem* tab = scene.findItem(QStringLiteral("partTab_key1"));
+    ASSERT_TRUE(tab);
+    // As on a desktop with a pointer (the offscreen platform has no hover by default),
+    // the tip shown at once as it is once its delay has passed.
+    tab->setProperty("hoverEnabled", true);
+    QQmlExpression(qmlContext(tab), tab, QStringLiteral("ToolTip.delay = 0")).evaluate();
+    const QPointF at = tab->mapToScene(tab->boundingRect().center());
+    QMouseEvent move(QEvent::MouseMove, at, scene.window().mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(&scene.window(), &move);
+    ASSERT_TRUE(tab->property("hovered").toBool());
+    QQmlExpression shown(qmlContext(tab), tab, QStringLiteral("ToolTip.visible"));
+    EXPECT_TRUE(shown.evaluate().toBool());
+
+    bar->setParentItem(nullptr);
+    EXPECT_FALSE(tab->window());
+    EXPECT_FALSE(shown.evaluate().toBool());
 }

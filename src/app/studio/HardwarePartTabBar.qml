@@ -76,7 +76,10 @@ Rectangle {
                     // The row clips: the ring lies inside the tab.
                     QivletFocusRing { controlRadius: 6; outset: 0 }
 
-                    ToolTip.visible: hovered
+                    // Only while in a window: a tab hovered as its bar goes (the studio's page
+                    // replaced, another generation's tabs) keeps its hover, and its tip would
+                    // open nowhere once the delay passed.
+                    ToolTip.visible: hovered && Window.window !== null
                     ToolTip.delay: 600
                     ToolTip.text: info.tooltip
 

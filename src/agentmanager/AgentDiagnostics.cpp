@@ -1,6 +1,8 @@
 #include "agentmanager/AgentDiagnostics.h"
 
 #include "agentmanager/DiagnosticsSecretMask.h"
+#include "base/RegularFile.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/Json.h"
 #include "foundation/Paths.h"
 
@@ -97,10 +99,10 @@ QString AgentDiagnostics::readAgentLog()
 
 std::optional<QString> AgentDiagnostics::prettyJsonString(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = AtomicFile::read(path, nullptr, FileBound::toolConfiguration());
+    if (!bytes)
         return std::nullopt;
-    const std::optional<QJsonValue> value = Json::parse(file.readAll());
+    const std::optional<QJsonValue> value = Json::parse(*bytes);
     if (!value)
         return std::nullopt;
     return QString::fromUtf8(Json::pretty(*value, Json::kPlatformPretty));
@@ -110,9 +112,8 @@ QString AgentDiagnostics::readJsonFile(const QString& path, const QString& advic
 {
     if (!QFileInfo::exists(path))
         return missingHint(path, advice);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        if (const std::optional<QJsonValue> value = Json::parse(file.readAll()))
+    if (const std::optional<QByteArray> bytes = AtomicFile::read(path, nullptr, FileBound::toolConfiguration())) {
+        if (const std::optional<QJsonValue> value = Json::parse(*bytes))
             return QString::fromUtf8(Json::pretty(DiagnosticsSecretMask::maskJson(*value), Json::kPlatformPretty));
     }
     return QStringLiteral("（存在但无法解析为 JSON：") + path + QStringLiteral("）");
@@ -122,19 +123,19 @@ QString AgentDiagnostics::readTextFile(const QString& path, const QString& advic
 {
     if (!QFileInfo::exists(path))
         return missingHint(path, advice);
-    QFile file(path);
-    std::optional<QString> text;
-    if (file.open(QIODevice::ReadOnly))
-        text = decodeUtf8(file.readAll());
-    if (!text || file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> bytes = AtomicFile::read(path, nullptr, FileBound::toolConfiguration());
+    const std::optional<QString> text = bytes ? decodeUtf8(*bytes) : std::nullopt;
+    if (!text)
         return QStringLiteral("（存在但无法读取：") + path + QStringLiteral("）");
     return DiagnosticsSecretMask::maskToml(*text);
 }
 
 QString AgentDiagnostics::readLog(const QString& path, const QString& hint)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file, opened without waiting on whatever stands there.
+    RegularFile::Opened opened = RegularFile::openForReading(QFile::encodeName(path).toStdString());
+    QFile file;
+    if (!opened || !file.open(opened.fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return hint;
     const qint64 size = file.size();
     if (size <= kLogDisplayLimit) {

@@ -34,10 +34,12 @@ AgentManager::AgentManager(const Options& options, QObject* parent)
       m_handOver({m_defaults, m_service, m_scheduler, [this] { refresh(); },
                   [this](const QString& text, const QString& details) { setAgentUserAlert(text, details); }}),
       m_table({m_service.agentBinaryPath(), options.searchPath, options.processRunner, options.codexBuiltInCommand}),
+      m_toolReading(m_table),
       m_toolFilesSettle(m_scheduler),
       m_keyboardClaim(options.keyboardClaim),
       m_daemonWatch(m_scheduler)
 {
+    connect(&m_toolReading, &AiToolReading::arrived, this, &AgentManager::publishTools);
     connect(&m_service, &AgentDaemonService::isInstalledChanged, this, &AgentManager::isInstalledChanged);
     connect(&m_service, &AgentDaemonService::isRunningChanged, this, &AgentManager::isRunningChanged);
     connect(&m_service, &AgentDaemonService::holdsKeyboardChanged, this, &AgentManager::isAgentBLEConnectedChanged);
@@ -93,12 +95,21 @@ void AgentManager::refresh()
 
 void AgentManager::refreshDaemonState() { m_service.refreshState(); }
 
-void AgentManager::refreshHooks()
+void AgentManager::refreshHooks() { m_toolReading.request(); }
+
+void AgentManager::refreshAfterAction()
 {
-    QList<AiToolStatus> tools = m_table.read();
-    if (tools == m_tools)
+    m_service.readUnit();
+    publishTools(m_toolReading.readNow());
+    m_service.refreshState();
+}
+
+void AgentManager::publishTools(const QList<AiToolStatus>& tools)
+{
+    if (tools == m_tools && m_toolsRead)
         return;
-    m_tools = std::move(tools);
+    m_tools = tools;
+    m_toolsRead = true;
     emit toolsChanged();
 }
 
@@ -204,7 +215,7 @@ void AgentManager::bringToolsToCurrent()
     setAgentOperationInProgress(true);
     const QList<AiToolStatus> before = m_table.read();
     m_table.bringToCurrent(this, [this, before](const AiToolTable::Outcomes& outcomes) {
-        refresh();
+        refreshAfterAction();
         // Said when something changed or still waits: per tool on this machine.
         const bool quiet = std::all_of(before.cbegin(), before.cend(), [](const AiToolStatus& tool) { return !tool.wanting(); });
         QList<AgentAlertText::HookOutcome> present;
@@ -222,7 +233,7 @@ void AgentManager::runHookAction(const std::function<void(TextCompletion)>& acti
     setAgentOperationInProgress(true);
     action([this](const QString& text) {
         setAgentUserAlert(text);
-        refresh();
+        refreshAfterAction();
         setAgentOperationInProgress(false);
     });
 }
@@ -271,7 +282,7 @@ void AgentManager::install()
 void AgentManager::installHooksAndReport(bool daemonOwns, bool loadFailed)
 {
     m_table.bringToCurrent(this, [this, daemonOwns, loadFailed](const AiToolTable::Outcomes& hooks) {
-        refresh();
+        refreshAfterAction();
         // One sentence of what happened; the service tool's output, then one line per tool, in the details.
         QStringList details{AgentAlertText::hookLines(hooks)};
         if (daemonOwns && !loadFailed)
@@ -326,7 +337,7 @@ void AgentManager::removeAfterUnload(QivletBLEManager* bleManager)
     m_table.removeAllAndLeaveManual();
     m_handOver.giveBackToStudio(bleManager);
     qCInfo(lcAgentManager, "已卸载 agent + hooks");
-    refresh();
+    refreshAfterAction();
 }
 
 void AgentManager::refreshLater(std::chrono::milliseconds delay)

@@ -2,6 +2,7 @@
 
 #include "agentmanager/AgentDaemonService.h"
 #include "agentmanager/AiToolStatus.h"
+#include "agentmanager/AiToolReading.h"
 #include "agentmanager/AiToolTable.h"
 #include "agentmanager/BluetoothConnectionOwner.h"
 #include "agentmanager/BluetoothHandOver.h"
@@ -143,6 +144,9 @@ public:
     bool isAgentBLEConnected() const { return m_service.holdsKeyboard(); }
     // The AI tools as the last refresh read them, in the table's order.
     const QList<AiToolStatus>& tools() const { return m_tools; }
+    // The tools are read off the GUI thread: until the first reading is there,
+    // tools() is empty and says nothing of them.
+    bool toolsRead() const { return m_toolsRead; }
     const AiToolTable& toolTable() const { return m_table; }
     // The tool of that id ("claude", "cursor", "codex", "kimi"); null for none.
     const AiToolStatus* tool(const QString& id) const;
@@ -296,7 +300,7 @@ signals:
     void isInstalledChanged();
     void isRunningChanged();
     void isAgentBLEConnectedChanged();
-    // Any value of tools() changed.
+    // Any value of tools() changed, or the first reading arrived.
     void toolsChanged();
     void bluetoothConnectionOwnerChanged();
     void agentUserAlertChanged();
@@ -316,8 +320,13 @@ private:
     // `details`: the service tool's own words behind a failure.
     void setAgentUserAlert(std::optional<QString> alert, const QString& details = {});
     void updateKeyboardHolder();
-    // The tools as the table reads them now.
+    // The tools as the table reads them, read in the background; the last reading
+    // stays until the new one is there.
     void refreshHooks();
+    // After the user's own action on the tools' files: readUnit, the tools read on
+    // the spot (the action has just read them too) and the daemon's state.
+    void refreshAfterAction();
+    void publishTools(const QList<AiToolStatus>& tools);
     void setAlert(const std::optional<AgentDaemonService::Alert>& alert);
     void setAgentOperationInProgress(bool inProgress);
     // Takes the keyboard claim when it is free, and follows who holds it otherwise.
@@ -340,7 +349,9 @@ private:
     std::unique_ptr<SwitchOverrideQueue> m_switchOverrides;
     BluetoothHandOver m_handOver;
     AiToolTable m_table;
+    AiToolReading m_toolReading;
     QList<AiToolStatus> m_tools;
+    bool m_toolsRead = false;
 
     std::unique_ptr<QFileSystemWatcher> m_toolFileWatch;
     ScopedTimer m_toolFilesSettle;

@@ -1,7 +1,9 @@
 #include "agentmanager/AgentDiagnostics.h"
 #include "agentmanager/AgentDiagnosticsLoader.h"
+#include "support/HostileFiles.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -108,6 +110,26 @@ TEST(AgentDiagnostics, LogsAreShownWholeAndALargeLogFromItsLastLines)
     EXPECT_GT(body.size(), AgentDiagnostics::kLogDisplayLimit - line.size() - 16);
     EXPECT_TRUE(big.endsWith(body));
     EXPECT_EQ(big.at(big.size() - body.size() - 1), '\n');
+}
+
+// What stands where a log or a tool's file is shown, and is no regular file, is
+// shown as unreadable at once: the panel's reading never waits on it.
+TEST(AgentDiagnostics, WhatIsNoRegularFileIsNeverWaitedOn)
+{
+    TempHome home;
+    ASSERT_TRUE(QDir().mkpath(home.file(kDiagnostics)));
+    ASSERT_TRUE(QDir().mkpath(home.file(".codex")));
+    const QString log = home.file(kDiagnostics + "permission-request.log");
+    const QString config = home.file(".codex/config.toml");
+    for (const HostileFiles::Kind kind : {HostileFiles::Kind::fifo, HostileFiles::Kind::endlessDevice}) {
+        HostileFiles::make(kind, log);
+        HostileFiles::make(kind, config);
+        const QString shownLog = HostileFiles::returnsWithoutWaiting([] { return AgentDiagnostics::readPermissionRequestLog(); }, {log});
+        EXPECT_FALSE(shownLog.contains(QChar(0))) << HostileFiles::name(kind);
+        EXPECT_EQ(HostileFiles::returnsWithoutWaiting([] { return AgentDiagnostics::readUserCodexConfigForDisplay(); }, {config}),
+                  "（存在但无法读取：" + config + "）")
+            << HostileFiles::name(kind);
+    }
 }
 
 TEST(AgentDiagnostics, LoaderReadsOffTheGuiThreadAndHandsTheTextBack)

@@ -4,6 +4,7 @@
 #include "foundation/ManualScheduler.h"
 #include "foundation/UserDefaults.h"
 #include "support/TempHome.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,8 +125,8 @@ TEST(AgentManagerHookActions, CodexAndKimiActionsReportAndRefresh)
     ASSERT_TRUE(manager.agentUserAlertText().startsWith(QStringLiteral("Kimi Hooks 已写入 ~/.kimi/config.toml")));
     QDir(f.home.file(".kimi")).rename("config.toml", "../kimi-config.toml");
     QDir().rmdir(f.home.file(".kimi"));
-    manager.refresh();
-    EXPECT_FALSE(manager.hooksInstalled("kimi"));
+    manager.refresh();  // read in the background
+    EXPECT_TRUE(waitForEvents([&] { return !manager.hooksInstalled("kimi"); }));
     QDir().mkpath(f.home.file(".kimi"));
     QDir(f.home.path()).rename("kimi-config.toml", ".kimi/config.toml");
 
@@ -262,6 +263,7 @@ TEST(AgentManagerHookActions, ABurstOfToolFileChangesIsReadOnceAfterItSettles)
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(manager.hooksInstalled("codex"));
     scheduler.advance(std::chrono::milliseconds(1));
+    ASSERT_TRUE(changed.wait(10000)) << "read in the background";
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(manager.hooksInstalled("codex"));
 

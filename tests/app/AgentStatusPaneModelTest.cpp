@@ -126,6 +126,12 @@ TEST_F(AgentStatusPaneModelTest, ReadinessDetailFollowsInstalledRunningOwnerAndH
     setState(true, true, daemon);
     EXPECT_TRUE(model.isLinkageReady());
     EXPECT_EQ(model.readinessDetail(), "守护与蓝牙已就绪。本机还没有 Claude Code、Cursor、Codex 或 Kimi CLI；装好其中一个，这里会提示为它安装 Hook。");
+    // Before the tools' first reading is there, nothing is said of them: not ready, and why.
+    control.read = false;
+    control.publish();
+    EXPECT_FALSE(model.isLinkageReady());
+    EXPECT_EQ(model.readinessDetail(), "正在读取各 AI 工具的配置");
+    control.read = true;
     control.cursorThere = true;
     control.agentBLEConnected = false;
     control.serviceProblem.clear();

@@ -28,6 +28,8 @@ public:
     QString claudeMode;
     // The tools exactly as given; nothing: read from the flags above (hooks current).
     std::optional<QList<AiToolStatus>> toolList;
+    // The first reading of the tools is there.
+    bool read = true;
     QString socketHeld;
     QString keysProblem;
     // Whether the pane asked for the tools' files to be watched.
@@ -61,6 +63,7 @@ public:
     bool isInstalled() const override { return installed; }
     bool isRunning() const override { return running; }
     bool isAgentBLEConnected() const override { return agentBLEConnected; }
+    bool toolsRead() const override { return read; }
     QList<AiToolStatus> tools() const override
     {
         if (toolList)

@@ -8,7 +8,7 @@
 // link (agentLink: the agent manager of a scratch home, or with --agent a still one of
 // those flags) for its device sheet; --mode N (1-4) selects that mode. --links hands a root that declares them the
 // properties `bleManager` (a keyboard link on the simulated keyboard, connected unless
-// --disconnected) and `agentLink` (the agent manager of a scratch home, or with --agent a
+// --disconnected) and `agentLink` (the agent manager of a scratch home, or of --home's, or with --agent a
 // still agent link whose flags are the comma list given, see ScreenshotAgentLink.h).
 // --sheet FLAG sets that flag of the studio's model (showsHelpCenter, ...), which presents its sheet.
 // --topic N then shows the help centre's topic N (0-8); --scroll PX scrolls its page, or the
@@ -126,6 +126,9 @@ int main(int argc, char** argv)
     const QCommandLineOption links(QStringLiteral("links"),
                                    QStringLiteral("Hand the root a keyboard link (bleManager) and the agent manager (agentLink)."));
     const QCommandLineOption disconnected(QStringLiteral("disconnected"), QStringLiteral("With --links: the keyboard stays apart."));
+    const QCommandLineOption toolHome(QStringLiteral("home"),
+                                      QStringLiteral("With --links: the agent manager reads the AI tools' files of this home folder."),
+                                      QStringLiteral("folder"));
     const QCommandLineOption agentFlags(QStringLiteral("agent"),
                                         QStringLiteral("With --links: a still agent link with these flags, comma-separated; "
                                                        "with --studio: the studio's agent (installed,running,hooks,daemon)."),
@@ -178,7 +181,7 @@ int main(int argc, char** argv)
     const QCommandLineOption click(QStringLiteral("click"),
                                    QStringLiteral("Clicks the shown button of this object name first (may repeat)."),
                                    QStringLiteral("name"));
-    parser.addOptions({dark, width, height, scale, gl, studio, links, disconnected, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
+    parser.addOptions({dark, width, height, scale, gl, studio, links, disconnected, toolHome, agentFlags, part, wait, generation, rename, module, more, syncing, voice, mode, sheet,
                        accountState, onboarding, tips, topic, scroll, infoPresenters, preset, fps, write, click, focus});
     parser.process(application);
     const QStringList positional = parser.positionalArguments();
@@ -217,7 +220,7 @@ int main(int argc, char** argv)
     const bool withLinks = parser.isSet(links);
     if (studioShot || withLinks || parser.isSet(accountState) || parser.isSet(onboarding) || parser.isSet(tips)) {
         // What the views read of the standard user defaults and the home stays in the scratch folder.
-        qputenv("HOME", scratch.path().toLocal8Bit());
+        qputenv("HOME", (parser.isSet(toolHome) ? parser.value(toolHome) : scratch.path()).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toLocal8Bit());
     }
     if (parser.isSet(onboarding))

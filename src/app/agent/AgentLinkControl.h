@@ -75,6 +75,9 @@ public:
     // The AI tools as of the last refresh, in the table's order (AiToolTable): each one
     // on this machine or not, what its file holds of our hooks, its trust in them.
     virtual QList<AiToolStatus> tools() const = 0;
+    // The tools are read in the background: false until the first reading is there,
+    // while tools() says nothing of them.
+    virtual bool toolsRead() const { return true; }
     // The tool of that id ("claude", "cursor", "codex", "kimi"); nothing for none.
     std::optional<AiToolStatus> tool(const QString& id) const;
     // The tool is on this machine and holds hooks of ours, whatever their age.

@@ -32,7 +32,7 @@ bool toolsWanting(const AgentLinkControl& control)
 
 bool isReady(const AgentLinkControl& control)
 {
-    return installedOrUnitless(control) && control.isRunning()
+    return control.toolsRead() && installedOrUnitless(control) && control.isRunning()
            && control.bluetoothHolder() == BluetoothConnectionOwner::agentDaemon && control.keyboardKeysProblem().isEmpty()
            && !toolsWanting(control);
 }

@@ -27,6 +27,7 @@ bool AgentManagerLinkControl::isInstalled() const { return m_manager.isInstalled
 bool AgentManagerLinkControl::isRunning() const { return m_manager.isRunning(); }
 bool AgentManagerLinkControl::isAgentBLEConnected() const { return m_manager.isAgentBLEConnected(); }
 QList<AiToolStatus> AgentManagerLinkControl::tools() const { return m_manager.tools(); }
+bool AgentManagerLinkControl::toolsRead() const { return m_manager.toolsRead(); }
 QString AgentManagerLinkControl::socketProblem() const { return m_manager.socketProblem(); }
 QString AgentManagerLinkControl::liveStateProblem() const { return m_manager.liveStateProblem(); }
 void AgentManagerLinkControl::setToolFilesWatched(bool watched) { m_manager.watchToolFiles(watched); }

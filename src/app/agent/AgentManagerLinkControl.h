@@ -37,6 +37,7 @@ public:
     bool isRunning() const override;
     bool isAgentBLEConnected() const override;
     QList<AiToolStatus> tools() const override;
+    bool toolsRead() const override;
     QString socketProblem() const override;
     QString liveStateProblem() const override;
     QString keyboardKeysProblem() const override { return m_keyboardKeysProblem; }

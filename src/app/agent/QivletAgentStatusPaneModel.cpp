@@ -106,6 +106,8 @@ QString QivletAgentStatusPaneModel::readinessDetail() const
         problems << QStringLiteral("蓝牙未交给 Agent");
     if (m_control && !m_control->keyboardKeysProblem().isEmpty())
         problems << m_control->keyboardKeysProblem();
+    if (m_control && !m_control->toolsRead())
+        problems << QStringLiteral("正在读取各 AI 工具的配置");
     for (const AiToolStatus& tool : tools())
         if (tool.wanting())
             problems << AiToolTexts::wanting(tool);

@@ -2,9 +2,11 @@
 
 #include "base/FileContents.h"
 #include "base/PathNames.h"
+#include "base/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,9 +20,15 @@ ExclusiveLock::ExclusiveLock(const std::string& lockPath, std::chrono::milliseco
 
 ExclusiveLock::ExclusiveLock(const std::string& lockPath, Clock::time_point deadline)
 {
-    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Whatever stands there, the open never waits; only a regular file is a lock.
+    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     if (m_fd < 0) {
         m_error = "cannot open the lock " + lockPath + ": " + FileContents::errorText(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_error = "cannot use the lock " + lockPath + ": " + RegularFile::kNotRegular;
         return;
     }
     // flock() has no time-out of its own: tried again, a little later each time, until the deadline.

@@ -22,7 +22,7 @@ public:
 
     bool held() const { return m_held; }
     // Not held because another process held it all along; otherwise, when not held,
-    // the lock file cannot be used (a folder, no access, a link, no folder).
+    // the lock file cannot be used (a folder, a FIFO, no access, a link, no folder).
     bool busy() const { return m_busy; }
     const std::string& error() const { return m_error; }
 

@@ -2,6 +2,7 @@
 
 #include "base/ExclusiveLock.h"
 #include "base/FileContents.h"
+#include "base/RegularFile.h"
 #include "base/PathNames.h"
 #include "hook/HookSupport.h"
 
@@ -75,15 +76,14 @@ void CursorLeverSync::applyRelaxed(ExclusiveLock::Clock::time_point lockBy) cons
                 return;
             }
         } else {
-            std::string error;
-            const std::optional<std::string> original = FileContents::read(target, &error, FileBound::toolConfiguration());
+            const RegularFile::Contents original = RegularFile::read(target, FileBound::toolConfiguration(), lockBy);
             struct stat st {};
-            FileContents::Result copied{false, error};
-            if (original && ::stat(target.c_str(), &st) == 0) {
-                copied = FileContents::write(snapshot, *original, {.replaceUnreadable = true});
+            FileContents::Result copied{false, original.error};
+            if (original.ok() && ::stat(target.c_str(), &st) == 0) {
+                copied = FileContents::write(snapshot, original.bytes, {.replaceUnreadable = true});
                 if (copied && ::chmod(snapshot.c_str(), st.st_mode & 07777) != 0)
                     copied = {false, systemError()};
-            } else if (original) {
+            } else if (original.ok()) {
                 copied.error = systemError();
             }
             if (!copied) {

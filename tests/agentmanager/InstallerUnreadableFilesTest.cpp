@@ -140,7 +140,7 @@ TEST(InstallerUnreadableFiles, UnreadableOnesAreLeftAsTheyAre)
 }
 
 // Another program holds the lock of a tool's folder (a hook stopped halfway, say) or the
-// lock cannot be used (a folder where the lock file goes): an install or a removal does
+// lock cannot be used (a folder or a FIFO where the lock file goes): an install or a removal does
 // not wait for it for long and never goes ahead without it; the file stays as it is and
 // the sentence says why.
 TEST(InstallerUnreadableFiles, AFolderWhoseLockIsNotHadIsLeftAsItIs)
@@ -177,9 +177,10 @@ TEST(InstallerUnreadableFiles, AFolderWhoseLockIsNotHadIsLeftAsItIs)
         {"Codex manual lever", ".codex/config.toml", "approval_policy = \"never\"\n",
          [](const TempHome& h) { return ManualLeverSettings::applyToCodex(h.file(".codex/config.toml")); }},
     };
-    for (const bool busy : {true, false}) {
+    for (const char* const lock : {"held elsewhere", "a folder", "a FIFO"}) {
+        const bool busy = std::string_view(lock) == "held elsewhere";
         for (const Action& action : actions) {
-            SCOPED_TRACE(std::string(action.name) + (busy ? ", lock held elsewhere" : ", a folder as the lock"));
+            SCOPED_TRACE(std::string(action.name) + ", the lock " + lock);
             TempHome home;
             home.write(action.file, action.bytes);
             const QString lockPath = FileLock::folderLockPath(QFileInfo(home.file(action.file)).absolutePath());
@@ -188,7 +189,8 @@ TEST(InstallerUnreadableFiles, AFolderWhoseLockIsNotHadIsLeftAsItIs)
                 held.emplace(lockPath);
                 ASSERT_TRUE(held->held());
             } else {
-                ASSERT_TRUE(QDir().mkpath(lockPath));
+                HostileFiles::make(std::string_view(lock) == "a folder" ? HostileFiles::Kind::folder : HostileFiles::Kind::fifo,
+                                   lockPath);
             }
             const QString text = action.run(home);
             EXPECT_TRUE(text.contains(home.file(action.file))) << text.toStdString();

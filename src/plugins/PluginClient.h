@@ -43,14 +43,15 @@ struct JSONRPCResponse;
 // that keeps sending it is stopped; its standard error reaches the host's log
 // within a budget, and one that floods it is stopped too.
 //
-// The plug-in runs under the reaper (PluginReaperProtocol.h), which ends
-// everything the plug-in started when it ends, also what detached into a
-// session of its own. The reaper and the plug-in die with the host (when the
-// thread that started them ends, however the host ended) and when the client is
-// destroyed; signals only ever reach them while they have not been reaped.
-// Every process of a run carries a mark of the run in its environment: once the
-// reaper has ended (also when it was killed, or there is none), the client ends
-// whatever still carries it, or descends from or is led by what does.
+// The plug-in runs under the reaper (PluginReaperProtocol.h), which holds it and
+// everything it starts in a container that ends with the reaper, and ends all of
+// it when the plug-in ends, also what detached into a session of its own. The
+// reaper and the plug-in die with the host (when the thread that started them
+// ends, however the host ended) and when the client is destroyed; signals only
+// ever reach them while they have not been reaped. Where the system offers no
+// container, every process of a run carries a mark of the run in its environment:
+// once the reaper has ended (also when it was killed, or there is none), the client
+// ends whatever still carries it, or descends from or is led by what does.
 class PluginClient final : public QObject {
     Q_OBJECT
 public:

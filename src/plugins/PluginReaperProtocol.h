@@ -7,9 +7,12 @@
 //   qivlet-plugin-reaper --host <host pid> --name <label> -- <program> [arguments...]
 //
 // as the leader of a process group of its own. The reaper runs the program in
-// that group, becomes the child subreaper of everything the program starts, and
-// when the program has ended, ends whatever it left running (also what detached
-// into a session of its own), then exits with the program's own status. Signals
+// that group and in a container that ends as one with the reaper, however it ends
+// (the best the system offers, see reaper/PluginContainer.h; `--container <kind>`
+// names the first kind tried), becomes the child subreaper of everything the
+// program starts, and when the program has ended, ends whatever it left running
+// (also what detached into a session of its own), then exits with the program's
+// own status. Signals
 // the host sends to the group reach the program directly; the reaper lets them
 // pass, and passes on those that came before the program was in the group.
 namespace PluginReaperProtocol {

@@ -11,6 +11,7 @@
 #include "journey/EchoPackage.h"
 
 #include "foundation/Paths.h"
+#include "support/BackgroundProgram.h"
 #include "support/SolidGif.h"
 #include "support/StubHttpServer.h"
 #include "support/WaitUntil.h"
@@ -24,6 +25,8 @@
 #include <QUuid>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -45,6 +48,24 @@ QStringList filesHolding(const QString& folder, const QList<QByteArray>& texts)
                 holders << file.fileName() + QStringLiteral(" holds ") + QString::fromUtf8(text);
     }
     return holders;
+}
+
+// Places the plug-in whose entry leaves a helper that sheds all it inherited (an
+// empty environment, a session of its own: `env -i setsid sh -c "sleep 301 & sleep
+// 311"`) and runs the echo helper; returns the file of the helpers' sessions.
+QString placeDetachingPlugin(DesktopSession& session)
+{
+    const QString sessions = session.home.file(QStringLiteral("helper-sessions"));
+    const QString entry = QStringLiteral(R"(env -i setsid sh -c '%1; sleep 301 & sleep 311' "$0" </dev/null >/dev/null 2>&1 & )"
+                                         R"(exec "$1" --methods "$2")")
+                              .arg(QLatin1String(ProcessTable::kRecordPid));
+    PluginPackageFixture::writeManifest(Paths::pluginsRoot() + QLatin1Char('/') + QLatin1String(DetachingPlugin::folder),
+                                        QLatin1String(DetachingPlugin::id), QStringLiteral("1.0.0"), QStringLiteral("/bin/sh"),
+                                        {QStringLiteral("host/log")},
+                                        {QStringLiteral("-c"), entry, sessions, PluginPackageFixture::helper("plugin-echo"),
+                                         QLatin1String(DetachingPlugin::method)});
+    session.setVariable(QLatin1String(DetachingPlugin::sessionsVariable), sessions);
+    return sessions;
 }
 
 }  // namespace
@@ -77,22 +98,14 @@ TEST_F(UserRoad, TheEchoPluginsPackageInstallsRunsAnswersAndGoesToTheTrash)
     EXPECT_EQ(trashed.size(), 1) << qPrintable(trashed.join(QLatin1Char('\n')));
 }
 
-// A plug-in whose entry leaves a helper in a session of its own, as
-// `setsid sh -c "sleep 301 & sleep 311"` does: neither a kill -9 of its reaper nor the
-// program's quit leaves anything of it running (read from /proc, here and in the journey).
+// A plug-in whose entry leaves a helper that sheds all it inherited: neither a kill -9
+// of its reaper nor the program's quit leaves anything of it running (read from
+// /proc, here and in the journey).
 TEST_F(UserRoad, NothingOfAPluginOutlivesItsKilledReaperOrTheProgram)
 {
     returningUser(session);
-    const QString sessions = session.home.file(QStringLiteral("helper-sessions"));
+    const QString sessions = placeDetachingPlugin(session);
     const ProcessTable::SessionsSweep sweep(sessions);
-    const QString entry = QStringLiteral(R"(setsid sh -c 'echo $$ >> "$0"; sleep 301 & sleep 311' "$0" </dev/null >/dev/null 2>&1 & )"
-                                         R"(exec "$1" --methods "$2")");
-    PluginPackageFixture::writeManifest(Paths::pluginsRoot() + QLatin1Char('/') + QLatin1String(DetachingPlugin::folder),
-                                        QLatin1String(DetachingPlugin::id), QStringLiteral("1.0.0"), QStringLiteral("/bin/sh"),
-                                        {QStringLiteral("host/log")},
-                                        {QStringLiteral("-c"), entry, sessions, PluginPackageFixture::helper("plugin-echo"),
-                                         QLatin1String(DetachingPlugin::method)});
-    session.setVariable(QLatin1String(DetachingPlugin::sessionsVariable), sessions);
 
     takeJourney(session, QStringLiteral("plugin-reaper-killed"));
 
@@ -101,6 +114,36 @@ TEST_F(UserRoad, NothingOfAPluginOutlivesItsKilledReaperOrTheProgram)
     for (const qint64 leader : leaders)
         EXPECT_TRUE(waitUntil([&] { return ProcessTable::inSession(leader).isEmpty(); }))
             << ProcessTable::inSession(leader).size() << " of the helper session " << leader << " run on after the program quit";
+}
+
+// The same, the program killed (kill -9) at the end instead of its quit: nothing of
+// the plug-in runs on, its reaper neither.
+TEST_F(UserRoad, NothingOfAPluginOutlivesItsKilledReaperAndTheKilledProgram)
+{
+    returningUser(session);
+    const QString sessions = placeDetachingPlugin(session);
+    const ProcessTable::SessionsSweep sweep(sessions);
+    session.setVariable(QLatin1String(DetachingPlugin::killedVariable), QStringLiteral("1"));
+    BackgroundProgram program(QStringLiteral("qivlet-journey"), {QStringLiteral("plugin-reaper-killed")}, session.environment());
+    ASSERT_TRUE(program.start());
+    const QByteArray waits = DetachingPlugin::waitsText;
+    ASSERT_TRUE(waitUntil([&] { return program.output().contains(waits) || !program.running(); }, std::chrono::seconds(240)))
+        << program.output().right(8000).constData();
+    ASSERT_TRUE(program.running()) << program.output().right(8000).constData();
+    const QByteArray log = program.output();
+    const qint64 reaper = log.mid(log.indexOf(waits) + waits.size()).split('\n').first().trimmed().toLongLong();
+    const QList<qint64> leaders = ProcessTable::pidsIn(sessions);
+    ASSERT_EQ(leaders.size(), 2) << "a helper for each run";
+    ASSERT_FALSE(ProcessTable::inSession(leaders.last()).isEmpty());
+    ASSERT_GT(reaper, 0);
+    const QStringList faults = DesktopSession::faultsIn(log);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join(QLatin1Char('\n')));
+
+    program.signal(SIGKILL);
+    for (const qint64 leader : leaders)
+        EXPECT_TRUE(waitUntil([&] { return ProcessTable::inSession(leader).isEmpty(); }))
+            << ProcessTable::inSession(leader).size() << " of the helper session " << leader << " run on after the program was killed";
+    EXPECT_TRUE(waitUntil([&] { return ProcessTable::hasEnded(reaper); })) << "its reaper " << reaper << " runs on";
 }
 
 // The live-state file an older build left behind (a fresh "working": true, no

@@ -7,13 +7,18 @@
 #include "support/BuiltProgram.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFuture>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QProcessEnvironment>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +30,7 @@
 #include <cmath>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 using namespace std::chrono_literals;
@@ -81,6 +87,38 @@ struct Outcome {
         return std::nullopt;
     }
 };
+
+// While it lives, plug-ins run under the reaper made to try that kind of container
+// first ("pid", "user", "scope", "none"), the kinds after it should that one fail.
+class ReaperTrying {
+public:
+    explicit ReaperTrying(const char* kind)
+    {
+        QFile script(path());
+        if (script.open(QIODevice::WriteOnly))
+            script.write("#!/bin/sh\nexec '" + QFile::encodeName(BuiltProgram::path(QStringLiteral("qivlet-plugin-reaper"))) + "' --container "
+                         + kind + " \"$@\"\n");
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        PluginClient::setReaperProgram(path());
+    }
+    ~ReaperTrying() { PluginClient::setReaperProgram(std::nullopt); }
+    ReaperTrying(const ReaperTrying&) = delete;
+    ReaperTrying& operator=(const ReaperTrying&) = delete;
+
+    QString path() const { return m_folder.filePath(QStringLiteral("reaper")); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+// The plug-in the reaper `reaper` runs: its child of that name.
+qint64 pluginUnder(qint64 reaper, const QByteArray& name)
+{
+    for (const qint64 child : ProcessTable::childrenOf(reaper))
+        if (ProcessTable::nameOf(child) == name)
+            return child;
+    return 0;
+}
 
 }  // namespace
 
@@ -588,7 +626,8 @@ TEST_F(PluginClientTest, WhatAPluginStartedEndsWithIt)
         client = std::make_unique<PluginClient>(
             QStringLiteral("/bin/sh"),
             QStringList{QStringLiteral("-c"),
-                        QStringLiteral("sleep 300 </dev/null >/dev/null 2>&1 & echo $! > \"$0\"; while read line; do :; done"),
+                        QStringLiteral(R"(sh -c '%1; exec sleep 300' "$0" </dev/null >/dev/null 2>&1 & while read line; do :; done)")
+                            .arg(QLatin1String(ProcessTable::kRecordPid)),
                         pidFile},
             std::nullopt, std::nullopt, scheduler);
         QString error;
@@ -666,17 +705,19 @@ TEST_F(PluginClientTest, WhatAPluginDetachesEndsWithItHoweverItEnds)
     }
 }
 
-// Its reaper killed (kill -9, the OOM killer), what left for a session of its own is
-// handed to the system, out of the reaper's reach: the client ends it, with or without
-// the mark of the run in its environment, and says what it ended.
-TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsReaperIsKilled)
+// Where no container holds a plug-in and its reaper is killed (kill -9, the OOM
+// killer), what left for a session of its own is handed to the system, out of the
+// reaper's reach: the client ends it, with or without the mark of the run in its
+// environment, and says what it ended.
+TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsReaperIsKilledWithoutAContainer)
 {
+    const ReaperTrying reaper("none");
     const struct {
         const char* name;
         const char* helper;
     } cases[] = {
-        {"a session with two sleeps", R"(setsid sh -c 'echo $$ >> "$0"; sleep 301 & sleep 311' "$0")"},
-        {"one that drops its environment", R"(setsid sh -c 'echo $$ >> "$0"; env -i sleep 301 & env -i sleep 311 & wait' "$0")"},
+        {"a session with two sleeps", R"(setsid sh -c '@RECORD@; sleep 301 & sleep 311' "$0")"},
+        {"one that drops its environment", R"(setsid sh -c '@RECORD@; env -i sleep 301 & env -i sleep 311 & wait' "$0")"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -687,7 +728,9 @@ TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsReaperIsKilled)
         const ProcessTable::SessionsSweep sweep(pidFile);
         client = std::make_unique<PluginClient>(
             QStringLiteral("/bin/sh"),
-            QStringList{QStringLiteral("-c"), QLatin1String(c.helper) + QStringLiteral(" </dev/null >/dev/null 2>&1 & while read line; do :; done"),
+            QStringList{QStringLiteral("-c"),
+                        QString::fromLatin1(c.helper).replace(QStringLiteral("@RECORD@"), QLatin1String(ProcessTable::kRecordPid))
+                            + QStringLiteral(" </dev/null >/dev/null 2>&1 & while read line; do :; done"),
                         pidFile},
             std::nullopt, std::nullopt, scheduler);
         client->setName(QStringLiteral("detacher"));
@@ -730,6 +773,191 @@ TEST_F(PluginClientTest, WhatAPluginDetachesEndsWhenItsHostIsKilled)
     host.kill();
     ASSERT_TRUE(host.waitForFinished());
     EXPECT_TRUE(waitFor([&] { return ProcessTable::hasEnded(helpers[0]) && ProcessTable::hasEnded(reaper); }));
+}
+
+// A helper that sheds all it inherited (an empty environment, a session of its own
+// after a double fork, so that neither the mark of the run nor its group nor its
+// tree leads to it) still ends with the plug-in's container when its reaper is
+// killed; after its host is killed too, nothing of the run is left. So for a host of
+// a user without privileges (nobody, when the test runs as root), whose reaper takes
+// the best there is as it does for every user.
+TEST_F(PluginClientTest, AHelperThatShedsAllItInheritedEndsWithItsKilledReaper)
+{
+    const struct {
+        const char* kind;  // none: the reaper as it is
+        bool unprivileged;
+    } cases[] = {{"pid", false}, {"user", false}, {nullptr, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind ? c.kind : "a user without privileges");
+        const std::optional<ReaperTrying> trying = c.kind ? std::make_optional<ReaperTrying>(c.kind) : std::nullopt;
+        const QString reaper = trying ? trying->path() : BuiltProgram::path(QStringLiteral("qivlet-plugin-reaper"));
+        QTemporaryDir folder;
+        QFile(folder.path()).setPermissions(QFile::Permissions(0x7777));
+        const QString pidFile = folder.filePath(QStringLiteral("helper.pid"));
+        const ProcessTable::SessionsSweep sweep(pidFile);
+        QStringList command{BuiltProgram::helper("plugin-host"), QStringLiteral("--reaper"), reaper, QStringLiteral("--stay"),
+                            QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+                            QStringLiteral(R"(env -i setsid sh -c '%1; exec sleep 302' "$0" </dev/null >/dev/null 2>&1 & )"
+                                           R"(while read line; do :; done)")
+                                .arg(QLatin1String(ProcessTable::kRecordPid)),
+                            pidFile};
+        if (c.unprivileged && ::geteuid() == 0)
+            command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} + command;
+        QProcess host;
+        host.start(c.unprivileged && ::geteuid() == 0 ? QStringLiteral("setpriv") : command.takeFirst(), command);
+        ASSERT_TRUE(host.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return host.canReadLine(); }));
+        const qint64 reaperProcess = host.readLine().trimmed().toLongLong();
+        QList<qint64> helpers;
+        ASSERT_TRUE(waitFor([&] {
+            helpers = ProcessTable::pidsIn(pidFile);
+            return !helpers.isEmpty() && ProcessTable::nameOf(helpers[0]) == "sleep";
+        }));
+        const qint64 helper = helpers[0];
+        ASSERT_FALSE(ProcessTable::environmentOf(helper).contains("QIVLET_PLUGIN_RUN=")) << "the helper kept the run's mark";
+        ASSERT_NE(ProcessTable::sessionOf(helper), ProcessTable::sessionOf(reaperProcess));
+        EXPECT_EQ(ProcessTable::namespacePids(helper).size(), 2) << "the helper is in no PID namespace of its own";
+
+        ASSERT_EQ(::kill(pid_t(reaperProcess), SIGKILL), 0);
+        EXPECT_TRUE(waitFor([&] { return ProcessTable::hasEnded(helper); })) << "helper " << helper << " still runs";
+        host.kill();
+        ASSERT_TRUE(host.waitForFinished());
+        EXPECT_TRUE(ProcessTable::hasEnded(helper));
+        EXPECT_TRUE(waitFor([&] { return ProcessTable::hasEnded(reaperProcess); }));
+    }
+}
+
+// In each container a plug-in works as it would without one: a child of its own
+// reads the user's file, and a server on the loopback answers it. In a namespace it
+// is its first process but one (the second), with its user mapped to itself in a
+// user namespace; the log says nothing of a fallback.
+TEST_F(PluginClientTest, APluginWorksAsBeforeInEachContainer)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->setProperty("heard", socket->property("heard").toByteArray() + socket->readAll());
+            if (socket->property("heard").toByteArray() == "ping") {
+                socket->write("pong");
+                socket->disconnectFromHost();
+            }
+        });
+    });
+    QTemporaryDir folder;
+    const QString note = folder.filePath(QStringLiteral("note.txt"));
+    QFile file(note);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the user's own words") > 0);
+    file.close();
+    const QByteArray ownMap = QByteArray::number(::getuid()) + ' ' + QByteArray::number(::getuid()) + " 1";
+    const struct {
+        const char* kind;
+        bool pidNamespace;
+        QByteArray userMap;  // of the plug-in
+    } cases[] = {
+        {"pid", true, ProcessTable::userMap(::getpid())},
+        {"user", true, ownMap},
+        {"none", false, ProcessTable::userMap(::getpid())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const ReaperTrying reaper(c.kind);
+        StderrCapture capture;
+        terminations.clear();
+        launch("plugin-echo");
+        Outcome probe;
+        client->call(QStringLiteral("echo/probe"),
+                     JSONValue::fromQJson(QJsonObject{{"file", note}, {"port", int(server.serverPort())}}), 10.0, probe.completion());
+        ASSERT_TRUE(waitFor([&] { return probe.done(); }));
+        ASSERT_TRUE(probe.result->ok()) << probe.result->error().description().toStdString();
+        const QJsonObject seen = probe.result->value().toQJson()->toObject();
+        EXPECT_EQ(seen.value("read").toString(), "the user's own words");
+        EXPECT_EQ(seen.value("answer").toString(), "pong");
+
+        const qint64 plugin = pluginUnder(client->processId(), "plugin-echo");
+        ASSERT_GT(plugin, 0);
+        EXPECT_EQ(ProcessTable::namespacePids(plugin), (c.pidNamespace ? QList<qint64>{plugin, 2} : QList<qint64>{plugin}));
+        EXPECT_EQ(seen.value("pid").toInteger(), c.pidNamespace ? 2 : plugin);
+        EXPECT_EQ(ProcessTable::userMap(plugin), c.userMap);
+
+        bool stopped = false;
+        client->stop(2.0, [&] { stopped = true; });
+        ASSERT_TRUE(waitFor([&] { return stopped; }));
+        EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{0}));
+        EXPECT_FALSE(capture.text().contains("[PluginReaper]")) << capture.text().toStdString();
+    }
+}
+
+// Where the system offers no namespace, scopes of the user's service manager hold
+// the plug-in: its own, bound to that of a holder that dies with the reaper. Here a
+// stand-in for systemd-run runs what it is given at once, as it would once the
+// scope is made; one that makes none leaves the plug-in as without a container.
+TEST_F(PluginClientTest, WithoutANamespaceTheServiceManagersScopesHoldThePlugin)
+{
+    const struct {
+        const char* name;
+        const char* systemdRun;
+        bool held;
+    } cases[] = {
+        {"the manager makes both scopes", R"(while [ "$1" != "--" ]; do shift; done; shift; exec "$@")", true},
+        {"the manager makes none", "exit 1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("systemd")) && QDir(folder.path()).mkpath(QStringLiteral("bin")));
+        QLocalServer manager;
+        ASSERT_TRUE(manager.listen(folder.filePath(QStringLiteral("systemd/private"))));
+        const QString calls = folder.filePath(QStringLiteral("calls"));
+        QFile script(folder.filePath(QStringLiteral("bin/systemd-run")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + QFile::encodeName(calls) + "'\n" + c.systemdRun + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        PluginClient::Environment environment;
+        const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : system.keys())
+            environment.insert(name, system.value(name));
+        environment.insert(QStringLiteral("PATH"), folder.filePath(QStringLiteral("bin")) + QLatin1Char(':') + system.value(QStringLiteral("PATH")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+
+        const ReaperTrying reaper("scope");
+        StderrCapture capture;
+        terminations.clear();
+        client = std::make_unique<PluginClient>(BuiltProgram::helper("plugin-echo"), QStringList{}, environment, std::nullopt, scheduler);
+        client->setTerminationHandler([this](std::optional<qint32> status) { terminations.push_back(status); });
+        ASSERT_TRUE(client->start());
+        sync();
+        const qint64 holder = pluginUnder(client->processId(), "qivlet-plugin-r");
+        QFile made(calls);
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = made.readAll().trimmed().split('\n');
+        const QByteArray unit = "qivlet-plugin-plugin-echo-" + QByteArray::number(client->processId());
+        if (c.held) {
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_TRUE(lines[0].startsWith("--user --scope --quiet --collect --unit=" + unit + "-holder.scope -- "
+                                            + QFile::encodeName(BuiltProgram::path(QStringLiteral("qivlet-plugin-reaper"))) + " --hold "))
+                << lines[0].constData();
+            EXPECT_EQ(lines[1], "--user --scope --quiet --collect --unit=" + unit + ".scope -p BindsTo=" + unit + "-holder.scope -p After="
+                                    + unit + "-holder.scope -p TimeoutStopSec=500ms -- " + QFile::encodeName(BuiltProgram::helper("plugin-echo")));
+            EXPECT_GT(holder, 0) << "no holder runs";
+            EXPECT_FALSE(capture.text().contains("[PluginReaper]")) << capture.text().toStdString();
+        } else {
+            EXPECT_EQ(lines.size(), 1);
+            EXPECT_EQ(holder, 0);
+            EXPECT_TRUE(capture.text().contains("[PluginReaper] plugin-echo: no container holds its processes (user service manager's scope: "))
+                << capture.text().toStdString();
+        }
+
+        bool stopped = false;
+        client->stop(2.0, [&] { stopped = true; });
+        ASSERT_TRUE(waitFor([&] { return stopped; }));
+        EXPECT_EQ(terminations, (std::vector<std::optional<qint32>>{0}));
+        if (holder > 0) {
+            EXPECT_TRUE(ProcessTable::hasEnded(holder)) << "the holder outlived the reaper";
+        }
+    }
 }
 
 // Output that is no message is counted: a few lines are logged, and a plug-in that

@@ -1,5 +1,7 @@
 #include "PluginPackageFixture.h"
 
+#include "ProcessTable.h"
+
 #include "support/BuiltProgram.h"
 
 #include <QDir>
@@ -66,7 +68,8 @@ void writeManifest(const QString& folder, const QString& id, const QString& vers
 
 QStringList detachingShell(const QString& pidFile, const QString& program)
 {
-    const QString detach = QStringLiteral(R"(setsid -f sh -c 'echo $$ >> "$0"; exec sleep 300' "$0" </dev/null >/dev/null 2>&1; )");
+    const QString detach = QStringLiteral(R"(setsid -f sh -c '%1; exec sleep 300' "$0" </dev/null >/dev/null 2>&1; )")
+                               .arg(QLatin1String(ProcessTable::kRecordPid));
     const QString then = program.isEmpty() ? QStringLiteral(R"(while read line; do case "$line" in *exit*) exit 3;; esac; done)")
                                            : QStringLiteral(R"(exec "$1")");
     QStringList arguments{QStringLiteral("-c"), detach + then, pidFile};

@@ -70,6 +70,31 @@ bool hasChildren(qint64 pid)
     return children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty();
 }
 
+QList<qint64> namespacePids(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    QList<qint64> pids;
+    if (!status.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("NSpid:"))
+            for (const QByteArray& field : line.mid(6).simplified().split(' '))
+                pids.append(field.toLongLong());
+    return pids;
+}
+
+QByteArray userMap(qint64 pid)
+{
+    QFile map(QStringLiteral("/proc/%1/uid_map").arg(pid));
+    return map.open(QIODevice::ReadOnly) ? map.readLine().simplified() : QByteArray();
+}
+
+QByteArray environmentOf(qint64 pid)
+{
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environment.open(QIODevice::ReadOnly) ? environment.readAll() : QByteArray();
+}
+
 QByteArray nameOf(qint64 pid)
 {
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));

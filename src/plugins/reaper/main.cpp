@@ -1,9 +1,12 @@
 // qivlet-plugin-reaper: runs one plug-in for the plug-in client and sees that
 // nothing the plug-in starts outlives it (see plugins/PluginReaperProtocol.h).
 //
-// As the child subreaper of the plug-in's tree, every process the plug-in
-// starts stays a descendant of this one however it detaches: a helper that
-// double-forks into a session of its own is handed to us when its parent goes.
+// The plug-in's processes live in a container that ends as one when this
+// process ends, however it ends (see PluginContainer.h). Within it, and where
+// there is none, this process is the child subreaper of the plug-in's tree:
+// every process the plug-in starts stays a descendant of this one however it
+// detaches (a helper that double-forks into a session of its own is handed to
+// us, or to the namespace's first process, when its parent goes).
 // When the plug-in has ended, what is left gets SIGTERM, then SIGKILL, and the
 // log says which processes they were. When the host asks (endAllSignal) or is
 // gone (the parent-death signal, also after a SIGKILL of the host), everything
@@ -11,6 +14,7 @@
 // only standard error, for its own lines.
 #include "plugins/PluginProcessTable.h"
 #include "plugins/PluginReaperProtocol.h"
+#include "plugins/reaper/PluginContainer.h"
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -34,6 +38,8 @@ namespace Protocol = PluginReaperProtocol;
 struct Options {
     pid_t host = 0;
     std::string name;
+    // The first kind of container tried.
+    PluginContainer::Kind container = PluginContainer::Kind::PidNamespace;
     char** command = nullptr;
 };
 
@@ -68,7 +74,12 @@ std::optional<Options> parse(int argc, char** argv)
             options.host = pid_t(std::atol(argv[++i]));
         else if (argument == "--name")
             options.name = argv[++i];
-        else
+        else if (argument == "--container") {
+            const std::optional<PluginContainer::Kind> kind = PluginContainer::named(argv[++i]);
+            if (!kind)
+                return std::nullopt;
+            options.container = *kind;
+        } else
             return std::nullopt;
     }
     if (!options.command || options.host <= 0)
@@ -109,6 +120,8 @@ public:
 
     int run(const sigset_t& previousMask)
     {
+        if (!enterContainer())
+            return 127;
         // The plug-in waits at this gate, its signals still held, until what came
         // for it before it was there has been passed on to it.
         int gate[2];
@@ -145,6 +158,66 @@ public:
     }
 
 private:
+    // The best container there is; false when one was entered that cannot be used.
+    bool enterContainer()
+    {
+        using PluginContainer::Kind;
+        PluginContainer::Entered entered = PluginContainer::enterNamespace(m_options.container);
+        if (!entered.problem.empty())
+            say(m_options.name + ": in a " + PluginContainer::nameOf(entered.kind) + " namespace, " + entered.problem);
+        if (entered.kind != Kind::None) {
+            m_keeper = PluginContainer::startFirstProcess();
+            if (m_keeper < 0) {
+                say(m_options.name + ": cannot start its namespace: " + std::strerror(errno));
+                return false;
+            }
+            return true;
+        }
+        std::string fallback = entered.fallback;
+        const auto add = [&fallback](const std::string& why) { fallback += (fallback.empty() ? "" : "; ") + why; };
+        if (m_options.container == Kind::None) {
+            return true;
+        } else if (!PluginContainer::serviceManagerListens()) {
+            add("user service manager: not running");
+        } else {
+            std::string problem;
+            char self[4096];
+            const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+            if (length > 0) {
+                m_scopes = PluginContainer::startScopes(std::string(self, std::size_t(length)), m_options.name, &problem);
+            } else {
+                problem = std::strerror(errno);
+            }
+            if (m_scopes) {
+                m_keeper = m_scopes->holderProcess;
+                if (!fallback.empty())
+                    say(m_options.name + ": its processes are held by the user service manager's scope " + m_scopes->plugin + " ("
+                        + fallback + ')');
+                return true;
+            }
+            add("user service manager's scope: " + problem);
+        }
+        say(m_options.name + ": no container holds its processes (" + fallback
+            + "); what it leaves running is ended as far as it is found");
+        return true;
+    }
+
+    // What of the plug-in's runs, the container's keeper left out.
+    std::vector<pid_t> leftRunning()
+    {
+        std::vector<pid_t> left = descendantsOf(::getpid());
+        std::erase(left, m_keeper);
+        return left;
+    }
+
+    // Ends the container, and every process in it with it: at once for a namespace,
+    // at the service manager's pace for its scopes.
+    void endContainer()
+    {
+        if (m_keeper > 0)
+            ::kill(m_keeper, SIGKILL);
+    }
+
     // A stop the host sent to the process group before the plug-in was in it
     // reached this process alone: it is passed on now. One sent since reached the
     // plug-in too, and the two are one signal while the plug-in holds them.
@@ -167,7 +240,10 @@ private:
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != reaper)
             ::_exit(127);
-        ::execv(m_options.command[0], m_options.command);
+        if (m_scopes)
+            PluginContainer::execInPluginScope(*m_scopes, m_options.command);
+        else
+            ::execv(m_options.command[0], m_options.command);
         say(m_options.name + ": cannot run " + m_options.command[0] + ": " + std::strerror(errno));
         ::_exit(127);
     }
@@ -221,7 +297,7 @@ private:
 
     void endAtOnce()
     {
-        std::vector<pid_t> started = descendantsOf(::getpid());
+        std::vector<pid_t> started = leftRunning();
         if (!m_endAtOnce && !started.empty()) {
             std::vector<pid_t> others;
             for (const pid_t pid : started)
@@ -232,6 +308,7 @@ private:
                     + (others.size() == 1 ? " process" : " processes") + " it started: " + describe(others));
         }
         m_endAtOnce = true;
+        endContainer();
         if (!m_status)
             ::kill(m_plugin, SIGKILL);
         signalEach(started, SIGKILL);
@@ -246,7 +323,18 @@ private:
                 return;
             if (pid == m_plugin)
                 m_status = status;
+            if (pid == m_keeper)
+                m_keeper = 0;
         }
+    }
+
+    // Reaps what has ended, the container's keeper too once it has.
+    void reapAll()
+    {
+        reap();
+        if (m_keeper > 0 && ::waitpid(m_keeper, nullptr, 0) == m_keeper)
+            m_keeper = 0;
+        reap();
     }
 
     bool hasChildren()
@@ -260,9 +348,10 @@ private:
     // turn, so the sweep repeats until this process has no children.
     void endLeftovers()
     {
-        std::vector<pid_t> left = descendantsOf(::getpid());
+        std::vector<pid_t> left = leftRunning();
         if (left.empty()) {
-            reap();
+            endContainer();
+            reapAll();
             return;
         }
         say(m_options.name + ": ending " + std::to_string(left.size())
@@ -272,10 +361,11 @@ private:
             const long long deadline = nowMilliseconds() + Protocol::leftoverGraceMilliseconds;
             for (long long now = nowMilliseconds(); now < deadline && !m_endAtOnce; now = nowMilliseconds()) {
                 handle(wait(deadline - now));
-                if (descendantsOf(::getpid()).empty())
+                if (leftRunning().empty())
                     break;
             }
         }
+        endContainer();
         for (int round = 0; round < 100; ++round) {
             left = descendantsOf(::getpid());
             if (left.empty())
@@ -284,7 +374,7 @@ private:
             wait(50);
             reap();
         }
-        reap();
+        reapAll();
         if (hasChildren() || !descendantsOf(::getpid()).empty())
             say(m_options.name + ": some of its processes could not be ended: " + describe(descendantsOf(::getpid())));
     }
@@ -313,6 +403,10 @@ private:
     Options m_options;
     sigset_t m_handled;
     pid_t m_plugin = 0;
+    // The process whose end ends the container: the first process of the plug-in's
+    // namespace, or the holder of the service manager's scopes.
+    pid_t m_keeper = 0;
+    std::optional<PluginContainer::Scopes> m_scopes;
     pid_t m_sender = 0;
     bool m_endAtOnce = false;
     std::optional<int> m_status;
@@ -322,9 +416,11 @@ private:
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--hold") == 0)
+        PluginContainer::hold(std::atoi(argv[2]));
     std::optional<Options> options = parse(argc, argv);
     if (!options) {
-        say("usage: qivlet-plugin-reaper --host <pid> [--name <label>] -- <program> [arguments...]");
+        say("usage: qivlet-plugin-reaper --host <pid> [--name <label>] [--container pid|user|scope|none] -- <program> [arguments...]");
         return 2;
     }
     sigset_t handled;

@@ -96,10 +96,14 @@ void Journeys::pluginReaperKilled(JourneyUser& user)
     user.waitUntil([&] { return pill().startsWith(QStringLiteral("已停止：")); },
                    QStringLiteral("the plug-in's row does not say it stopped"));
 
-    user.step(QStringLiteral("重新加载 runs it again, with a helper of its own, until the program quits"));
+    user.step(QStringLiteral("重新加载 runs it again, with a helper of its own, until the program ends"));
     if (!user.click(row) || !user.click(QStringLiteral("installedReloadButton")))
         return;
-    user.waitUntil([&] { return helperRuns(2, &session); }, QStringLiteral("the reloaded plug-in's helper does not run"), 30s);
+    if (!user.waitUntil([&] { return helperRuns(2, &session); }, QStringLiteral("the reloaded plug-in's helper does not run"), 30s)
+        || !qEnvironmentVariableIsSet(DetachingPlugin::killedVariable))
+        return;
+    user.step(QLatin1String(DetachingPlugin::waitsText) + QString::number(pluginReaper()));
+    user.waitUntil([] { return false; }, QStringLiteral("the program was not killed"), 120s);
 }
 
 void Journeys::plugins(JourneyUser& user)

@@ -24,6 +24,9 @@ public:
     virtual void setContents(const Contents& contents) = 0;
     // Empties it, and the primary selection where the desktop has one.
     virtual void clearAll() { setContents({}); }
+    // The primary selection's text (empty where there is none), and putting one there.
+    virtual QString selectionText() const { return {}; }
+    virtual void setSelectionText(const QString&) {}
 
     // The GUI's clipboard.
     static Clipboard& system();

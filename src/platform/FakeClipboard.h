@@ -26,6 +26,9 @@ public:
         selection.clear();
     }
 
+    QString selectionText() const override { return selection; }
+    void setSelectionText(const QString& text) override { selection = text; }
+
     // The primary selection's text.
     QString selection;
 

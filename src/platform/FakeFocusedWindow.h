@@ -6,6 +6,8 @@
 class FakeFocusedWindow final : public FocusedWindow {
 public:
     quint64 current() override { return window; }
+    bool isTerminal() override { return terminal; }
 
     quint64 window = 0x400001;
+    bool terminal = false;
 };

@@ -10,12 +10,12 @@ public:
     bool setKeys(const QList<TapKey>& newKeys) override
     {
         keys = newKeys;
-        return !refusesKeys;
+        return !refusesKeys && held.isEmpty();
     }
     bool start(Handler handler) override
     {
         ++starts;
-        if (refuses)
+        if (refuses || !held.isEmpty())
             return false;
         m_handler = std::move(handler);
         return true;
@@ -27,6 +27,7 @@ public:
     }
     void reenable() override { ++reenables; }
     bool isInstalled() const override { return static_cast<bool>(m_handler); }
+    QList<TapKey> heldElsewhere() const override { return held; }
 
     // The handler's verdict; none while no tap is installed.
     std::optional<Verdict> send(const TappedKeyEvent& event) const
@@ -38,6 +39,8 @@ public:
 
     bool refuses = false;
     bool refusesKeys = false;
+    // Keys another program holds: every start and setKeys() is refused while any is.
+    QList<TapKey> held;
     QList<TapKey> keys;
     int starts = 0;
     int stops = 0;

@@ -52,4 +52,8 @@ public:
     // Switches a tap back on after the platform switched it off.
     virtual void reenable() = 0;
     virtual bool isInstalled() const = 0;
+    // Of the keys the last refused start or setKeys() asked for, those another
+    // program holds already (so that the tap may take them once it lets go); empty
+    // when nothing was refused or for another reason.
+    virtual QList<TapKey> heldElsewhere() const { return {}; }
 };

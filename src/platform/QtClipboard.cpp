@@ -65,3 +65,16 @@ void QtClipboard::clearAll()
     if (clipboard->supportsSelection())
         clipboard->clear(QClipboard::Selection);
 }
+
+QString QtClipboard::selectionText() const
+{
+    QClipboard* clipboard = guiClipboard();
+    return clipboard && clipboard->supportsSelection() ? clipboard->text(QClipboard::Selection) : QString();
+}
+
+void QtClipboard::setSelectionText(const QString& text)
+{
+    QClipboard* clipboard = guiClipboard();
+    if (clipboard && clipboard->supportsSelection())
+        clipboard->setText(text, QClipboard::Selection);
+}

@@ -11,4 +11,6 @@ public:
     bool setText(const QString& text) override;
     void setContents(const Contents& contents) override;
     void clearAll() override;
+    QString selectionText() const override;
+    void setSelectionText(const QString& text) override;
 };

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// Terminals paste with Control-Shift-V: Control-V reaches the program running in
-// them. They are told by their window's WM_CLASS.
+// Terminals paste otherwise than other windows (Control-V reaches the program
+// running in them): with Shift-Insert from the primary selection, or Control-Shift-V
+// from the clipboard. They are told by their window's WM_CLASS.
 struct TerminalWindowClass {
     static bool isTerminal(const QString& instance, const QString& className);
 };

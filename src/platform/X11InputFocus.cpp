@@ -1,5 +1,7 @@
 #include "platform/X11InputFocus.h"
 
+#include "platform/TerminalWindowClass.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,6 +21,16 @@ quint64 X11InputFocus::current()
     int revert = 0;
     XGetInputFocus(m_display, &focus, &revert);
     return focus;
+}
+
+bool X11InputFocus::isTerminal()
+{
+    if (!m_display)
+        m_display = XOpenDisplay(nullptr);
+    if (!m_display)
+        return false;
+    const WindowClass focused = focusedWindowClass(m_display);
+    return TerminalWindowClass::isTerminal(focused.instance, focused.className);
 }
 
 X11InputFocus::WindowClass X11InputFocus::focusedWindowClass(_XDisplay* display)

@@ -16,6 +16,8 @@ public:
     X11InputFocus& operator=(const X11InputFocus&) = delete;
 
     quint64 current() override;
+    // By its WM_CLASS (TerminalWindowClass).
+    bool isTerminal() override;
 
     // The WM_CLASS instance and class names of the focus window on `display`, or of
     // its nearest ancestor that has them (a toolkit may focus a child window).

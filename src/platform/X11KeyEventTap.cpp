@@ -12,10 +12,14 @@
 namespace {
 
 int grabErrors = 0;
+int grabsHeldElsewhere = 0;
 
-int countError(Display*, XErrorEvent*)
+int countError(Display*, XErrorEvent* error)
 {
     ++grabErrors;
+    // A passive grab another client has already.
+    if (error->error_code == BadAccess)
+        ++grabsHeldElsewhere;
     return 0;
 }
 
@@ -101,6 +105,7 @@ bool X11KeyEventTap::grab()
     const unsigned extras[] = {0, LockMask, numLock, LockMask | numLock};
     const auto previous = XSetErrorHandler(countError);
     grabErrors = 0;
+    m_heldElsewhere.clear();
     bool known = true;
     for (const TapKey& key : m_keys) {
         const std::optional<quint8> keycode = X11KeyDecoder::keycodeOf(key.keyCode);
@@ -108,6 +113,7 @@ bool X11KeyEventTap::grab()
             known = false;
             continue;
         }
+        grabsHeldElsewhere = 0;
         const unsigned state = X11KeyDecoder::stateOfFlags(key.modifiers) & ~unsigned(LockMask);
         for (const unsigned extra : extras) {
             const Grab grab{*keycode, state | extra};
@@ -119,8 +125,11 @@ bool X11KeyEventTap::grab()
             XGrabKey(m_display, grab.keycode, grab.state, root, False, GrabModeAsync, GrabModeSync);
             m_grabs.append(grab);
         }
+        // The key's own answer, so that the one another client holds is known.
+        XSync(m_display, False);
+        if (grabsHeldElsewhere && !m_heldElsewhere.contains(key))
+            m_heldElsewhere.append(key);
     }
-    XSync(m_display, False);
     XSetErrorHandler(previous);
     // A key another client holds (or one X cannot name) is a refusal: none stays grabbed.
     if (!known || grabErrors) {

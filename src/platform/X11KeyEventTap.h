@@ -35,6 +35,8 @@ public:
     // X never switches a grab off by itself.
     void reenable() override {}
     bool isInstalled() const override { return m_display != nullptr; }
+    // The keys whose grab the server refused as another client's (BadAccess).
+    QList<TapKey> heldElsewhere() const override { return m_heldElsewhere; }
 
     static constexpr std::chrono::milliseconds kReleasePoll{10};
 
@@ -52,6 +54,7 @@ private:
     SyntheticKeyLedger& m_ledger;
     const qint64 m_marker;
     QList<TapKey> m_keys;
+    QList<TapKey> m_heldElsewhere;
     Handler m_handler;
     _XDisplay* m_display = nullptr;
     std::unique_ptr<QSocketNotifier> m_notifier;

@@ -28,21 +28,28 @@ XTestPasteKeystroke::~XTestPasteKeystroke()
         XCloseDisplay(m_display);
 }
 
-bool XTestPasteKeystroke::post()
+bool XTestPasteKeystroke::post(Shortcut shortcut)
 {
     if (!m_display)
         m_display = openXTestDisplay();
     if (!m_display)
         return false;
-    const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
-    const KeyCode v = XKeysymToKeycode(m_display, XK_v);
-    if (!control || !v)
-        return false;
-    const X11InputFocus::WindowClass focused = X11InputFocus::focusedWindowClass(m_display);
-    const bool terminal = TerminalWindowClass::isTerminal(focused.instance, focused.className);
-    const KeyCode shift = terminal ? XKeysymToKeycode(m_display, XK_Shift_L) : 0;
-    if (terminal && !shift)
-        return false;
+    QList<KeySym> keysyms;
+    if (shortcut == Shortcut::shiftInsert) {
+        keysyms = {XK_Shift_L, XK_Insert};
+    } else {
+        const X11InputFocus::WindowClass focused = X11InputFocus::focusedWindowClass(m_display);
+        const bool terminal = shortcut == Shortcut::clipboardPaste
+                              && TerminalWindowClass::isTerminal(focused.instance, focused.className);
+        keysyms = terminal ? QList<KeySym>{XK_Control_L, XK_Shift_L, XK_v} : QList<KeySym>{XK_Control_L, XK_v};
+    }
+    QList<KeyCode> chord;
+    for (const KeySym keysym : keysyms) {
+        const KeyCode key = XKeysymToKeycode(m_display, keysym);
+        if (!key)
+            return false;
+        chord.append(key);
+    }
     // Modifiers still held (say from the hotkey that asked for the paste) would
     // turn the shortcut into another one: let go of them first.
     char held[32] = {};
@@ -59,10 +66,6 @@ bool XTestPasteKeystroke::post()
         }
         XFreeModifiermap(modifiers);
     }
-    QList<KeyCode> chord{control};
-    if (terminal)
-        chord.append(shift);
-    chord.append(v);
     bool posted = true;
     for (const KeyCode key : chord)
         posted = posted && fake(m_display, key, true);

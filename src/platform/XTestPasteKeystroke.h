@@ -4,10 +4,10 @@
 
 struct _XDisplay;
 
-// Control-V through the X test extension, Control-Shift-V when a terminal has
-// the focus, on a connection of its own that is opened on first use and kept;
-// modifier keys still held are let go first, so the shortcut comes alone. Every
-// key is noted in the synthetic key ledger before it is sent. On the GUI thread.
+// The shortcut through the X test extension, on a connection of its own that is
+// opened on first use and kept; modifier keys still held are let go first, so the
+// shortcut comes alone. Every key is noted in the synthetic key ledger before it
+// is sent. On the GUI thread.
 class XTestPasteKeystroke final : public PasteKeystroke {
 public:
     XTestPasteKeystroke() = default;
@@ -15,7 +15,7 @@ public:
     XTestPasteKeystroke(const XTestPasteKeystroke&) = delete;
     XTestPasteKeystroke& operator=(const XTestPasteKeystroke&) = delete;
 
-    bool post() override;
+    bool post(Shortcut shortcut) override;
 
 private:
     _XDisplay* m_display = nullptr;

@@ -31,7 +31,7 @@ bool HostTextInjector::paste(const QString& text)
         return false;
     }
     m_pasted = text;
-    if (!m_keystroke.post()) {
+    if (!m_keystroke.post(PasteKeystroke::Shortcut::clipboardPaste)) {
         restore();
         return false;
     }

@@ -15,6 +15,7 @@
 #include "platform/MicrophoneAccess.h"
 #include "platform/MicrophonePermissionReset.h"
 #include "platform/PasteKeystroke.h"
+#include "platform/PasteOffer.h"
 #include "platform/OnDemandAudioSource.h"
 #include "platform/OnDemandMicrophoneAccess.h"
 #include "platform/SpeechPermissionReset.h"
@@ -131,6 +132,7 @@ NativeSpeechTranscriptionService::Services NativeSpeechTranscriptionService::Ser
                     speechReset,
                     inputAccess,
                     Clipboard::system(),
+                    PasteOffer::system(),
                     PasteKeystroke::system(),
                     KeyPoster::system(),
                     FocusedWindow::system(),
@@ -147,7 +149,8 @@ NativeSpeechTranscriptionService::NativeSpeechTranscriptionService(Services serv
     , m_services(std::move(services))
     , m_typing(std::make_unique<FocusedWindowTyping>(
           FocusedWindowTyping::Services{m_services.scheduler, m_services.inputAccess, m_services.clipboard,
-                                        m_services.pasteKeystroke, m_services.keyPoster, m_services.focusedWindow},
+                                        m_services.pasteOffer, m_services.pasteKeystroke, m_services.keyPoster,
+                                        m_services.focusedWindow},
           [this](const QString& line) { appendDiagnostic(line); }))
     , m_statusMessage(QStringLiteral("等待") + LinuxWording::text(LinuxWording::Text::nativeTranscription) + QStringLiteral("就绪。"))
     , m_lastPermissionCheckSummary(LinuxWording::text(LinuxWording::Text::speechPermissionsNotChecked))
@@ -803,6 +806,7 @@ void NativeSpeechTranscriptionService::startRecording()
     cancelRecognitionPipeline();
     m_currentTranscript.clear();
     setTranscriptPreview(QString());
+    m_lastCommitShortcut.clear();
     setLastCommittedText(QString());
     m_hasCommittedThisRecording = false;
     m_focusAtStop.reset();
@@ -1029,16 +1033,29 @@ void NativeSpeechTranscriptionService::deliverTranscript(const QString& rawText,
 {
     const QString text = voiceStore().applyDictionary(withoutControlCharacters(cleaned));
     QPointer<NativeSpeechTranscriptionService> self(this);
-    m_typing->type(text, focus, [self, rawText, reason, text](bool injected) {
+    m_typing->type(text, focus, [self, rawText, reason, text](const FocusedWindowTyping::Result& typed) {
         if (self)
-            self->reportInjection(injected, rawText, reason, text);
+            self->reportInjection(typed, rawText, reason, text);
     });
 }
 
-void NativeSpeechTranscriptionService::reportInjection(bool injected, const QString& rawText, const QString& reason,
-                                                       const QString& text)
+void NativeSpeechTranscriptionService::reportInjection(const FocusedWindowTyping::Result& typed, const QString& rawText,
+                                                       const QString& reason, const QString& text)
 {
-    if (!injected) {
+    if (typed.outcome == FocusedWindowTyping::Outcome::copied) {
+        // The window never asked for it: the user is told where the text is, not "done".
+        const QString hint = QStringLiteral("已复制，按 %1 粘贴").arg(typed.shortcut);
+        m_lastCommitShortcut = typed.shortcut;
+        setLastCommittedText(text);
+        setStatusMessage(hint + QStringLiteral("：") + text);
+        showStatusHUD(VoiceStatusHUDState::Kind::success, QStringLiteral("已复制"),
+                      QStringLiteral("按 %1 粘贴").arg(typed.shortcut), 3.0);
+        appendDiagnostic(QStringLiteral("finalize copied reason=%1 (not taken by the focused window)").arg(reason));
+        voiceStore().appendDictation(text, VoiceHistoryStatus::ok);
+        return;
+    }
+    m_lastCommitShortcut.clear();
+    if (typed.outcome == FocusedWindowTyping::Outcome::failed) {
         setStatusMessage(QStringLiteral("识别完成，但写入当前光标失败。"));
         showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("写入失败"), QStringLiteral("请检查输入权限"),
                       2.0);

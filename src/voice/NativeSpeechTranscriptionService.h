@@ -4,6 +4,7 @@
 #include "platform/SpeechRecognitionTask.h"
 #include "platform/SystemSettingsPanes.h"
 #include "studio/StudioSpeechService.h"
+#include "voice/FocusedWindowTyping.h"
 #include "voice/SyntheticEventMarker.h"
 #include "voice/VoiceKeyHandler.h"
 #include "voice/VoiceStatusHUDState.h"
@@ -22,12 +23,12 @@ class Clipboard;
 class DictationRecording;
 class DictationRetry;
 class FocusedWindow;
-class FocusedWindowTyping;
 class InputAccess;
 class KeyPoster;
 class MicrophoneAccess;
 class MicrophonePermissionReset;
 class PasteKeystroke;
+class PasteOffer;
 class QivTypeTextOptimizer;
 class QJSEngine;
 class QQmlEngine;
@@ -62,6 +63,10 @@ class NativeSpeechTranscriptionService : public StudioSpeechService, public Voic
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     Q_PROPERTY(QString transcriptPreview READ transcriptPreview NOTIFY transcriptPreviewChanged)
     Q_PROPERTY(QString lastCommittedText READ lastCommittedText NOTIFY lastCommittedTextChanged)
+    // When the window the last committed text was meant for never took it, the text is
+    // on the clipboard and this is what pastes it ("Ctrl+V", "Shift+Insert"); empty
+    // when it arrived. Set before lastCommittedText.
+    Q_PROPERTY(QString lastCommitShortcut READ lastCommitShortcut NOTIFY lastCommittedTextChanged)
     Q_PROPERTY(QString lastPermissionCheckSummary READ lastPermissionCheckSummary NOTIFY
                    lastPermissionCheckSummaryChanged)
     Q_PROPERTY(bool shortPressQivTypeEnabled READ shortPressQivTypeEnabled WRITE setShortPressQivTypeEnabled NOTIFY
@@ -96,6 +101,7 @@ public:
         // Typing the text: the paste through the clipboard, else key by key.
         InputAccess& inputAccess;
         Clipboard& clipboard;
+        PasteOffer& pasteOffer;
         PasteKeystroke& pasteKeystroke;
         KeyPoster& keyPoster;
         FocusedWindow& focusedWindow;
@@ -147,6 +153,7 @@ public:
     QString statusMessage() const { return m_statusMessage; }
     QString transcriptPreview() const { return m_transcriptPreview; }
     QString lastCommittedText() const { return m_lastCommittedText; }
+    QString lastCommitShortcut() const { return m_lastCommitShortcut; }
     QString lastPermissionCheckSummary() const { return m_lastPermissionCheckSummary; }
     bool shortPressQivTypeEnabled() const override { return m_shortPressQivTypeEnabled; }
     bool longPressEnabled() const { return true; }
@@ -266,7 +273,8 @@ private:
     void commitTranscript(const QString& rawText, const QString& reason, bool bypassQivType);
     // Steps after the clean-up; `focus` is the window that had the focus at the stop.
     void deliverTranscript(const QString& rawText, const QString& reason, quint64 focus, const QString& cleaned);
-    void reportInjection(bool injected, const QString& rawText, const QString& reason, const QString& text);
+    void reportInjection(const FocusedWindowTyping::Result& typed, const QString& rawText, const QString& reason,
+                         const QString& text);
     // The recording's audio goes to the voice store, kept until its text is in;
     // once per recording, after its capture stopped.
     void keepRecording();
@@ -320,6 +328,7 @@ private:
     QString m_statusMessage;
     QString m_transcriptPreview;
     QString m_lastCommittedText;
+    QString m_lastCommitShortcut;
     QString m_lastPermissionCheckSummary;
     bool m_shortPressQivTypeEnabled = true;
     bool m_longPressQivTypeEnabled = false;

@@ -90,7 +90,8 @@ VoiceRelayService::VoiceRelayService(Options options, QObject* parent)
       m_statusMessage(QStringLiteral("等待语音路由初始化。")),
       m_activeRouteSummary(QString::fromUtf16(VoiceRoutes::kNoRoutesSummary)),
       m_lastPermissionCheckSummary(QStringLiteral("尚未检查权限。")),
-      m_pendingFnRelease(*m_scheduler)
+      m_pendingFnRelease(*m_scheduler),
+      m_heldKeyRetry(*m_scheduler)
 {
     m_notifications->observe(kWorkModeChanged, this, [this](const QVariantMap& info) { applyWorkMode(info); });
     // The tap's state is published with the status line.
@@ -340,6 +341,8 @@ void VoiceRelayService::ensureMonitorsIfPossible()
         return;
     }
     m_isListening = true;
+    m_keysHeldElsewhere.clear();
+    m_heldKeyRetry.cancel();
     appendDiagnostic(QStringLiteral("cg event tap started"));
     qCInfo(lcVoiceRelay, "Voice relay CG event tap started");
     refreshStatusMessage();
@@ -352,9 +355,37 @@ bool VoiceRelayService::watchRouteKeys()
 
 void VoiceRelayService::tapRefused()
 {
-    appendDiagnostic(QStringLiteral("event tap create failed (缺辅助功能或输入监控权限?)"));
     m_isListening = false;
+    m_keysHeldElsewhere = m_tap ? m_tap->heldElsewhere() : QList<TapKey>{};
+    if (m_keysHeldElsewhere.isEmpty()) {
+        m_heldKeyRetry.cancel();
+        appendDiagnostic(QStringLiteral("event tap create failed: no X display, or a route key X has no key code for"));
+    } else {
+        // X tells no one when a grab ends: the tap asks again until it has the keys.
+        appendDiagnostic(QStringLiteral("event tap create failed: %1 held by another program; trying again every %2 s")
+                             .arg(keyNames(m_keysHeldElsewhere))
+                             .arg(kHeldKeyRetry.count()));
+        if (!m_heldKeyRetry.isActive())
+            m_heldKeyRetry.startRepeating(kHeldKeyRetry, [this] {
+                if (m_isListening || !m_inputMonitoringGranted || !m_accessibilityGranted) {
+                    m_heldKeyRetry.cancel();
+                    return;
+                }
+                ensureMonitorsIfPossible();
+            });
+    }
     refreshStatusMessage();
+}
+
+QString VoiceRelayService::keyNames(const QList<TapKey>& keys)
+{
+    QStringList names;
+    for (const TapKey& key : keys) {
+        const QString name = VoiceKeyCodes::keyName(key.keyCode);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names.join(QStringLiteral("、"));
 }
 
 void VoiceRelayService::stopMonitors()
@@ -363,6 +394,8 @@ void VoiceRelayService::stopMonitors()
         m_tap->stop();
     releaseFunctionRelayHoldIfNeeded();
     m_isListening = false;
+    m_keysHeldElsewhere.clear();
+    m_heldKeyRetry.cancel();
     appendDiagnostic(QStringLiteral("cg event tap stopped"));
     refreshStatusMessage();
 }
@@ -442,6 +475,9 @@ void VoiceRelayService::refreshStatusMessage()
 {
     if (!m_inputMonitoringGranted || !m_accessibilityGranted)
         m_statusMessage = LinuxWording::text(LinuxWording::Text::relayPermissionsMissing);
+    else if (!m_isListening && !m_keysHeldElsewhere.isEmpty())
+        m_statusMessage = QStringLiteral("语音键 %1 已被另一个程序占用，Qivlet Studio 收不到它；那个程序松开后会自动接管。")
+                              .arg(keyNames(m_keysHeldElsewhere));
     else if (!m_isListening)
         m_statusMessage = QStringLiteral("语音键后台监听准备中。关闭窗口后，Qivlet Studio 也会继续驻留后台。");
     else if (m_activeRouteSummary == QString::fromUtf16(VoiceRoutes::kNoRoutesSummary))

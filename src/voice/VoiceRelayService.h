@@ -61,6 +61,8 @@ public:
     static constexpr quint64 fnFlag = 0x800000;
     static constexpr double shadowSuppressSeconds = 0.06;
     static constexpr double minFunctionRelayPhysicalHoldSeconds = 0.45;
+    // While another program holds a voice key, the tap tries again this often.
+    static constexpr std::chrono::seconds kHeldKeyRetry{2};
 
     struct Options {
         KeyEventTap* tap = nullptr;
@@ -92,6 +94,8 @@ public:
     bool showsPermissionOnboarding() const { return m_showsPermissionOnboarding; }
     QString lastPermissionCheckSummary() const { return m_lastPermissionCheckSummary; }
     QString lastInspectorSimulateHint() const { return m_lastInspectorSimulateHint.value_or(QString()); }
+    // The voice keys another program holds, which the relay takes once they are free.
+    QList<TapKey> keysHeldElsewhere() const { return m_keysHeldElsewhere; }
 
     // The permission flags, as the permission check publishes them.
     void setPermissions(bool inputMonitoring, bool accessibility);
@@ -164,6 +168,8 @@ private:
     void publishPermissions(bool inputMonitoring, bool accessibility);
     bool watchRouteKeys();
     void tapRefused();
+    // "F19", "F18、F19": the keys by name.
+    static QString keyNames(const QList<TapKey>& keys);
 
     KeyEventTap* m_tap;
     InputAccess* m_inputAccess;
@@ -193,6 +199,8 @@ private:
     std::optional<VoiceRoute> m_holdingRoute;
     std::optional<std::chrono::milliseconds> m_functionRelayKeyDownUptime;
     ScopedTimer m_pendingFnRelease;
+    QList<TapKey> m_keysHeldElsewhere;
+    ScopedTimer m_heldKeyRetry;
     bool m_syntheticFnRelayHeld = false;
     std::optional<QDateTime> m_suppressPermissionOnboardingUntil;
 };

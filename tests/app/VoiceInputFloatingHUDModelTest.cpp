@@ -18,6 +18,7 @@ struct Capsule : SpeechServiceFixture {
     int cancels = 0;
     int confirms = 0;
     NativeSpeechTranscriptionService& speech = makeService();
+    void takesAtOnce(bool atOnce) { pasteOffer.takesAtOnce = atOnce; }
     VoiceInputFloatingHUDModel model{speech,
                                      {[this] { ++cancels; }, [this] { ++confirms; },
                                       [this](QSizeF movement) { moves << movement; }, [this] { ++dragEnds; }},
@@ -77,6 +78,29 @@ TEST(VoiceInputFloatingHUD, DoneShowsFor1200MsFromTheFirstOfTwoCommits)
     // Clearing the text (every start of a recording does) shows nothing.
     capsule.speech.setLastCommittedText("");
     EXPECT_FALSE(capsule.model.recentlyFinished());
+}
+
+// A text its window never took waits on the clipboard: the capsule says so, and
+// how to paste it, long enough to be read.
+TEST(VoiceInputFloatingHUD, ACopiedTextSaysWhereItIsInPlaceOfDone)
+{
+    Capsule capsule;
+    capsule.takesAtOnce(false);
+    capsule.speech.performPermissionRead(false);
+    capsule.speech.toggleRecordingFromVoiceKey();
+    capsule.pocketsphinx->lastTask()->deliver({QStringLiteral("abc"), false});
+    capsule.speech.toggleRecordingFromVoiceKey();
+    capsule.pocketsphinx->lastTask()->deliver({QString(), true});
+    capsule.scheduler.advance(FocusedWindowTyping::kPasteTakenDeadline);
+    EXPECT_EQ(capsule.model.face(), "recentlyFinished");
+    EXPECT_EQ(capsule.model.faceText(), "已复制");
+    EXPECT_EQ(capsule.model.faceDetail(), "按 Ctrl+V 粘贴");
+    capsule.scheduler.advance(std::chrono::milliseconds(VoiceInputFloatingHUDModel::kCommitFlashMs));
+    EXPECT_TRUE(capsule.model.isVisible()) << "longer than a Done";
+    capsule.scheduler.advance(std::chrono::milliseconds(VoiceInputFloatingHUDModel::kCopiedFlashMs
+                                                        - VoiceInputFloatingHUDModel::kCommitFlashMs));
+    EXPECT_FALSE(capsule.model.isVisible());
+    EXPECT_EQ(capsule.model.faceDetail(), "");
 }
 
 TEST(VoiceInputFloatingHUD, DragReportsMovementsUpwardsPositive)

@@ -10,6 +10,7 @@
 #include "platform/FakeSystemSettingsOpener.h"
 #include "platform/FocusedWindow.h"
 #include "platform/PasteKeystroke.h"
+#include "platform/PasteOffer.h"
 #include "platform/SyntheticKeyLedger.h"
 #include "platform/X11InputAccess.h"
 #include "platform/XTestKeyPoster.h"
@@ -37,6 +38,7 @@ TEST(OnboardingTryInputX11, ADictationByTheStepsButtonLandsInItsBox)
     XTestKeyPoster keys(f.scheduler, SyntheticKeyLedger::shared());
     f.typingAccess = &access;
     f.typingClipboard = &Clipboard::system();
+    f.typingOffer = &PasteOffer::system();
     f.typingPaste = &PasteKeystroke::system();
     f.typingKeys = &keys;
     f.typingFocus = &FocusedWindow::system();

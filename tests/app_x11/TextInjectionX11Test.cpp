@@ -1,9 +1,11 @@
 // Dictated text typed into a field of a window on the X display: through the
-// clipboard and the paste shortcut, and key by key when the shortcut fails.
+// clipboard offered by this process and the paste shortcut, and key by key when
+// the shortcut fails.
 
 #include "platform/Clipboard.h"
 #include "platform/FocusedWindow.h"
 #include "platform/PasteKeystroke.h"
+#include "platform/PasteOffer.h"
 #include "platform/SyntheticKeyLedger.h"
 #include "platform/X11InputAccess.h"
 #include "platform/XTestKeyPoster.h"
@@ -43,6 +45,7 @@ TEST(TextInjectionX11, PasteAndFallbackReachTheFocusedField)
         XTestKeyPoster keys(f.scheduler, SyntheticKeyLedger::shared());
         f.typingAccess = &access;
         f.typingClipboard = &Clipboard::system();
+        f.typingOffer = &PasteOffer::system();
         f.typingPaste = paste ? &PasteKeystroke::system() : &refused;
         f.typingKeys = &keys;
         f.typingFocus = &FocusedWindow::system();
@@ -62,7 +65,9 @@ TEST(TextInjectionX11, PasteAndFallbackReachTheFocusedField)
             },
             20000);
         EXPECT_TRUE(typed) << qPrintable(field->property("text").toString());
-        EXPECT_EQ(service.statusMessage(), QStringLiteral("已写入：") + dictated);
+        // The field's asking for the text is what tells the service it arrived.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return service.statusMessage() == QStringLiteral("已写入：") + dictated; }, 5000))
+            << qPrintable(service.statusMessage());
         f.scheduler.advance(1s);
     }
 }

@@ -66,7 +66,7 @@ TEST(X11KeyObserver, SeesThePasteShortcutSentToTheDisplay)
     ASSERT_TRUE(QTest::qWaitFor([&] { return observer.start([&](const GlobalKeyEvent& event) { seen.append(event); }); }, 20000));
     EXPECT_TRUE(observer.isRunning());
     XTestPasteKeystroke keystroke;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keystroke.post(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keystroke.post(PasteKeystroke::Shortcut::clipboardPaste); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 10000));
     EXPECT_EQ(seen.first(), (GlobalKeyEvent{9, GlobalKeyEvent::control}));
 
@@ -76,7 +76,7 @@ TEST(X11KeyObserver, SeesThePasteShortcutSentToTheDisplay)
     ASSERT_TRUE(display);
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Shift_L), True, CurrentTime);
     XSync(display, False);
-    ASSERT_TRUE(keystroke.post());
+    ASSERT_TRUE(keystroke.post(PasteKeystroke::Shortcut::clipboardPaste));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.isEmpty(); }, 10000));
     EXPECT_EQ(seen.first(), (GlobalKeyEvent{9, GlobalKeyEvent::control}));
     XCloseDisplay(display);

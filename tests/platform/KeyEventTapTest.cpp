@@ -104,13 +104,18 @@ TEST(X11KeyEventTap, SwallowsWatchedKeysAndReplaysPassedAndMarkedOnes)
     type(poster, {kXF19, kXF17, kXA});
     EXPECT_EQ(window.pressesUntil(kXA), (QList<int>{kXF19, kXA}));
 
-    // A key another client holds refuses the tap.
+    // A key another client holds refuses the tap, which names it; once the other
+    // lets go the tap takes it.
     X11KeyEventTap other(ledger, kMarker, scheduler);
     ASSERT_TRUE(other.setKeys({{64, 0}}));
     EXPECT_FALSE(other.start([](const TappedKeyEvent&) { return KeyEventTap::Verdict::pass; }));
     EXPECT_FALSE(other.isInstalled());
-
+    EXPECT_EQ(other.heldElsewhere(), (QList<TapKey>{{64, 0}}));
     tap.stop();
+    EXPECT_TRUE(other.start([](const TappedKeyEvent&) { return KeyEventTap::Verdict::pass; }));
+    EXPECT_TRUE(other.heldElsewhere().isEmpty());
+    other.stop();
+
     EXPECT_FALSE(tap.isInstalled());
     type(poster, {kXF17, kXA});
     EXPECT_EQ(window.pressesUntil(kXA), (QList<int>{kXF17, kXA}));

@@ -3,7 +3,8 @@
 // The speech service on doubles in a temporary home: a manual scheduler, fake
 // microphone, audio, switches and resets, a scripted "pocketsphinx" recogniser,
 // its own status panel, voice store and (switched off) text clean-up, and typing
-// through a fake clipboard, paste shortcut and key poster with post access.
+// through a fake clipboard, paste offer (taken at once), paste shortcut and key
+// poster with post access.
 // Header only; the test program links qivlet_voice.
 
 #include "foundation/ManualScheduler.h"
@@ -17,6 +18,7 @@
 #include "platform/FakeMicrophoneAccess.h"
 #include "platform/FakeMicrophonePermissionReset.h"
 #include "platform/FakePasteKeystroke.h"
+#include "platform/FakePasteOffer.h"
 #include "platform/FakeSecretBackend.h"
 #include "platform/FakeScreenLayout.h"
 #include "platform/FakeSpeechPermissionReset.h"
@@ -51,12 +53,14 @@ struct SpeechServiceFixture {
     std::unique_ptr<SpeechPermissionReset> speechReset = std::make_unique<FakeSpeechPermissionReset>();
     FakeInputAccess inputAccess;
     FakeClipboard clipboard;
+    FakePasteOffer pasteOffer{clipboard};
     FakePasteKeystroke pasteKeystroke;
     RecordingKeyPoster keyPoster;
     FakeFocusedWindow focus;
     // What typing goes through; a test on the X display puts the desktop's own in place.
     InputAccess* typingAccess = &inputAccess;
     Clipboard* typingClipboard = &clipboard;
+    PasteOffer* typingOffer = &pasteOffer;
     PasteKeystroke* typingPaste = &pasteKeystroke;
     KeyPoster* typingKeys = &keyPoster;
     FocusedWindow* typingFocus = &focus;
@@ -95,6 +99,7 @@ struct SpeechServiceFixture {
                 *speechReset,
                 *typingAccess,
                 *typingClipboard,
+                *typingOffer,
                 *typingPaste,
                 *typingKeys,
                 *typingFocus,

@@ -90,7 +90,7 @@ TEST(NativeSpeechFinalization, OutcomesReachTheStatusPanelHistoryAndLog)
         {"raw text", [](Fixture&) {}, QStringLiteral("已写入：abc"), Kind::success, QStringLiteral("已写入"),
          QStringLiteral("abc"), VoiceHistoryStatus::ok,
          {QStringLiteral("finalize begin reason=final_result bypass=true rawText=abc"),
-          QStringLiteral("paste inject posted Ctrl(+Shift)+V for text.count=3"),
+          QStringLiteral("paste inject posted Ctrl+V for text.count=3"),
           QStringLiteral("finalize success reason=final_result rawText=abc outputText=abc")}},
         {"changed by the dictionary",
          [](Fixture& f) { f.store.addDictionaryEntry(QStringLiteral("abc"), QStringLiteral("xyz")); },
@@ -211,6 +211,70 @@ TEST(NativeSpeechFinalization, TheClipboardGetsEveryFormatBackUnlessSomeoneCopie
         EXPECT_EQ(f.keyPoster.bursts, 2);
         EXPECT_EQ(f.service->statusMessage(), QStringLiteral("已写入：ab"));
     }
+}
+
+// A terminal pastes with Shift-Insert from the primary selection: it gets the
+// text there too, and both come back as they were.
+TEST(NativeSpeechFinalization, ATerminalGetsShiftInsertWithTheTextInTheSelectionToo)
+{
+    Fixture f;
+    f.make();
+    f.focus.terminal = true;
+    const Clipboard::Contents before{{QStringLiteral("text/plain"), "copied"}};
+    f.clipboard.setContents(before);
+    f.clipboard.selection = QStringLiteral("selected");
+    QString selectionAtPaste;
+    f.pasteKeystroke.onPost = [&] { selectionAtPaste = f.clipboard.selection; };
+    f.dictate(QStringLiteral("ls -la"));
+    f.scheduler.runDue();
+    EXPECT_EQ(f.pasteKeystroke.shortcuts, QList<PasteKeystroke::Shortcut>{PasteKeystroke::Shortcut::shiftInsert});
+    ASSERT_EQ(f.pasteOffer.offers.size(), 1);
+    EXPECT_EQ(f.pasteOffer.offers.first().which, PasteOffer::Selections::clipboardAndPrimary);
+    EXPECT_EQ(f.pasteOffer.offers.first().focus, f.focus.window);
+    EXPECT_EQ(selectionAtPaste, QStringLiteral("ls -la"));
+    EXPECT_EQ(f.service->statusMessage(), QStringLiteral("已写入：ls -la"));
+    f.scheduler.advance(FocusedWindowTyping::kPasteboardRestoreDelay);
+    EXPECT_EQ(f.clipboard.contents(), before);
+    EXPECT_EQ(f.clipboard.selection, QStringLiteral("selected"));
+}
+
+// Only a window that asked for the text took it: one that never does leaves it on
+// the clipboard, and the user is told so instead of "done"; one that asks late
+// counts once it asks.
+TEST(NativeSpeechFinalization, AWindowThatNeverTakesThePasteIsToldWhereTheTextIs)
+{
+    for (const bool terminal : {false, true}) {
+        SCOPED_TRACE(terminal ? "terminal" : "window");
+        Fixture f;
+        Service& s = f.make();
+        f.focus.terminal = terminal;
+        f.pasteOffer.takesAtOnce = false;
+        f.clipboard.setContents({{QStringLiteral("text/plain"), "copied"}});
+        f.dictate(QStringLiteral("abc"));
+        f.scheduler.advance(FocusedWindowTyping::kPasteTakenDeadline - 1ms);
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("准备粘贴…"));
+        EXPECT_TRUE(s.lastCommittedText().isEmpty());
+        f.scheduler.advance(1ms);
+        const QString shortcut = terminal ? QStringLiteral("Shift+Insert") : QStringLiteral("Ctrl+V");
+        EXPECT_EQ(s.statusMessage(), QStringLiteral("已复制，按 %1 粘贴：abc").arg(shortcut));
+        EXPECT_EQ(s.lastCommitShortcut(), shortcut);
+        EXPECT_EQ(s.lastCommittedText(), QStringLiteral("abc"));
+        EXPECT_EQ(f.statusHUD.title(), QStringLiteral("已复制"));
+        EXPECT_EQ(f.statusHUD.subtitle(), QStringLiteral("按 %1 粘贴").arg(shortcut));
+        EXPECT_EQ(f.historyText(), QStringLiteral("abc"));
+        EXPECT_TRUE(f.logged(QStringLiteral("finalize copied reason=final_result (not taken by the focused window)")));
+        f.scheduler.advance(5s);
+        EXPECT_EQ(f.clipboard.text(), QStringLiteral("abc")) << "the text stays where the user can paste it";
+        EXPECT_EQ(f.clipboard.selection, terminal ? QStringLiteral("abc") : QString());
+    }
+    Fixture f;
+    Service& s = f.make();
+    f.pasteOffer.takesAtOnce = false;
+    f.dictate(QStringLiteral("abc"));
+    f.scheduler.advance(400ms);
+    f.pasteOffer.take();
+    EXPECT_EQ(s.statusMessage(), QStringLiteral("已写入：abc"));
+    EXPECT_TRUE(s.lastCommitShortcut().isEmpty());
 }
 
 TEST(NativeSpeechFinalization, ControlCharactersOtherThanLineFeedAndTabAreDropped)

@@ -209,8 +209,40 @@ TEST_F(VoiceRelayServiceTest, TapLifeAndStatus)
     EXPECT_FALSE(service.syntheticFnRelayHeld()) << "the tap's stop lets go of Fn";
     EXPECT_FALSE(poster.strokes.last().down);
     const QStringList lines = logLines();
-    EXPECT_TRUE(lines.contains("event tap create failed (缺辅助功能或输入监控权限?)"));
+    EXPECT_TRUE(lines.contains("event tap create failed: no X display, or a route key X has no key code for"));
     EXPECT_TRUE(lines.contains("cg event tap stopped"));
+}
+
+// A voice key another program grabbed is said as such, by its name, and taken as
+// soon as that program lets go; no other refusal is tried again.
+TEST_F(VoiceRelayServiceTest, AVoiceKeyAnotherProgramHoldsIsSaidAndTakenOnceFree)
+{
+    service.updateRoutes(dictationAndRelay());
+    QCoreApplication::processEvents();
+    tap.held = {TapKey{VoiceKeyCodes::kF19, 0}};
+    listen();
+    EXPECT_FALSE(service.isListening());
+    EXPECT_EQ(service.statusMessage(), "语音键 F19 已被另一个程序占用，Qivlet Studio 收不到它；那个程序松开后会自动接管。");
+    EXPECT_TRUE(logLines().contains("event tap create failed: F19 held by another program; trying again every 2 s"));
+    scheduler.advance(VoiceRelayService::kHeldKeyRetry);
+    EXPECT_FALSE(service.isListening());
+
+    tap.held.clear();
+    scheduler.advance(VoiceRelayService::kHeldKeyRetry);
+    EXPECT_TRUE(service.isListening());
+    EXPECT_TRUE(service.statusMessage().startsWith("后台监听已启动。"));
+    const int starts = tap.starts;
+    scheduler.advance(10 * VoiceRelayService::kHeldKeyRetry);
+    EXPECT_EQ(tap.starts, starts) << "no more once it has the key";
+
+    // A refusal for any other reason is not tried again.
+    service.stopMonitors();
+    tap.refuses = true;
+    service.ensureMonitorsIfPossible();
+    const int refused = tap.starts;
+    scheduler.advance(10 * VoiceRelayService::kHeldKeyRetry);
+    EXPECT_EQ(tap.starts, refused);
+    EXPECT_TRUE(service.statusMessage().startsWith("语音键后台监听准备中"));
 }
 
 TEST_F(VoiceRelayServiceTest, RoutesTheTapRefusesStopIt)
@@ -220,7 +252,7 @@ TEST_F(VoiceRelayServiceTest, RoutesTheTapRefusesStopIt)
     service.updateRoutes(dictationAndRelay());
     EXPECT_FALSE(tap.isInstalled());
     EXPECT_FALSE(service.isListening());
-    EXPECT_TRUE(logLines().contains("event tap create failed (缺辅助功能或输入监控权限?)"));
+    EXPECT_TRUE(logLines().contains("event tap create failed: no X display, or a route key X has no key code for"));
 }
 
 namespace {

@@ -98,7 +98,8 @@ void VoiceHUDPanelController::updateVisibility()
     // and the last one to end decides.
     ++m_pendingLingers;
     QPointer<VoiceHUDPanelController> self(this);
-    m_services.scheduler.singleShot(std::chrono::milliseconds(kLingerMs), [self] {
+    const int linger = speech.lastCommitShortcut().isEmpty() ? kLingerMs : kCopiedLingerMs;
+    m_services.scheduler.singleShot(std::chrono::milliseconds(linger), [self] {
         if (!self)
             return;
         --self->m_pendingLingers;

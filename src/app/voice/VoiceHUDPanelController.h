@@ -29,6 +29,8 @@ public:
     static constexpr qreal kScreenMargin = 8;
     static constexpr qreal kBottomGap = 18;
     static constexpr int kLingerMs = 1350;
+    // A text left on the clipboard stays up long enough to read how to paste it.
+    static constexpr int kCopiedLingerMs = 3150;
     static constexpr QRectF kFallbackScreen{0, 0, 1280, 800};
 
     // The main window as placement sees it: its frame and its screen's visible frame.

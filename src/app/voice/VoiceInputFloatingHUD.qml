@@ -3,8 +3,9 @@ import QivletConfigUI
 import QivletConfig
 
 // The floating voice capsule: cancel, meter and confirm while recording; "Thinking"
-// while the text is finalised; "Done" for a moment after it was committed. The
-// whole capsule drags its panel.
+// while the text is finalised; "Done" for a moment after it was committed, or
+// "已复制" with how to paste when its window never took it. The whole capsule
+// drags its panel.
 Item {
     id: hud
 
@@ -26,8 +27,8 @@ Item {
         id: body
         objectName: "capsule"
         anchors.centerIn: parent
-        width: hud.drawsRecording ? recordingRow.implicitWidth + 16 : word.implicitWidth + 36
-        height: hud.drawsRecording ? 40 : word.implicitHeight + 18
+        width: hud.drawsRecording ? recordingRow.implicitWidth + 16 : words.implicitWidth + 36
+        height: hud.drawsRecording ? 40 : words.implicitHeight + 18
         visible: hud.shown || opacity > 0
         opacity: hud.shown ? 1 : 0
         scale: hud.shown ? 1 : 0.92
@@ -97,16 +98,30 @@ Item {
             }
         }
 
-        Text {
-            id: word
-            objectName: "faceText"
+        Column {
+            id: words
             anchors.centerIn: parent
             visible: !hud.drawsRecording
-            text: hud.model && hud.model.faceText.length > 0 ? hud.model.faceText : "Thinking"
-            textFormat: Text.PlainText
-            font.pixelSize: 15
-            font.weight: Font.Medium
-            color: Qt.rgba(1, 1, 1, 0.92)
+
+            Text {
+                objectName: "faceText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: hud.model && hud.model.faceText.length > 0 ? hud.model.faceText : "Thinking"
+                textFormat: Text.PlainText
+                font.pixelSize: detail.visible ? 13 : 15
+                font.weight: Font.Medium
+                color: Qt.rgba(1, 1, 1, 0.92)
+            }
+            Text {
+                id: detail
+                objectName: "faceDetail"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: text.length > 0
+                text: hud.model ? hud.model.faceDetail : ""
+                textFormat: Text.PlainText
+                font.pixelSize: 11
+                color: Qt.rgba(1, 1, 1, 0.72)
+            }
         }
     }
 }

@@ -62,10 +62,17 @@ QString VoiceInputFloatingHUDModel::faceText() const
 {
     const QString current = face();
     if (current == QLatin1String("recentlyFinished"))
-        return QStringLiteral("Done");
+        return m_speech.lastCommitShortcut().isEmpty() ? QStringLiteral("Done") : QStringLiteral("已复制");
     if (current == QLatin1String("finalising"))
         return QStringLiteral("Thinking");
     return {};
+}
+
+QString VoiceInputFloatingHUDModel::faceDetail() const
+{
+    if (face() != QLatin1String("recentlyFinished") || m_speech.lastCommitShortcut().isEmpty())
+        return {};
+    return QStringLiteral("按 %1 粘贴").arg(m_speech.lastCommitShortcut());
 }
 
 bool VoiceInputFloatingHUDModel::reduceMotion() const { return m_reduceMotion.reduceMotion(); }
@@ -112,7 +119,8 @@ void VoiceInputFloatingHUDModel::onCommittedTextChanged()
     emit faceChanged();
     // An earlier reset is not cancelled: the first commit's flash ends first.
     QPointer<VoiceInputFloatingHUDModel> self(this);
-    const quint64 id = m_scheduler.singleShot(std::chrono::milliseconds(kCommitFlashMs), [self] {
+    const int flash = m_speech.lastCommitShortcut().isEmpty() ? kCommitFlashMs : kCopiedFlashMs;
+    const quint64 id = m_scheduler.singleShot(std::chrono::milliseconds(flash), [self] {
         if (!self)
             return;
         self->m_flashTimers.removeFirst();

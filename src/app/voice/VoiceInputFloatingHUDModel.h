@@ -23,8 +23,11 @@ class VoiceInputFloatingHUDModel : public QObject {
     Q_PROPERTY(bool isVisible READ isVisible NOTIFY faceChanged)
     // "hidden", "recording", "finalising" or "recentlyFinished".
     Q_PROPERTY(QString face READ face NOTIFY faceChanged)
-    // The word of the text capsule: "Thinking" or "Done"; empty otherwise.
+    // The word of the text capsule: "Thinking" or "Done", or "已复制" when the text
+    // did not reach its window and waits on the clipboard; empty otherwise.
     Q_PROPERTY(QString faceText READ faceText NOTIFY faceChanged)
+    // The text capsule's second line: how to paste a copied text ("按 Ctrl+V 粘贴").
+    Q_PROPERTY(QString faceDetail READ faceDetail NOTIFY faceChanged)
     Q_PROPERTY(bool recentlyFinished READ recentlyFinished NOTIFY faceChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY barHeightsChanged)
     // The meter's thirteen bar heights in points; the middle one is the fixed bar.
@@ -42,6 +45,8 @@ public:
     static constexpr int kMiddleBar = 6;
     static constexpr int kFramesPerSecond = 24;
     static constexpr int kCommitFlashMs = 1200;
+    // "已复制" with how to paste stays long enough to be read.
+    static constexpr int kCopiedFlashMs = 3000;
 
     VoiceInputFloatingHUDModel(NativeSpeechTranscriptionService& speech, Callbacks callbacks, Scheduler& scheduler,
                                DesktopReduceMotion& reduceMotion, QObject* parent = nullptr);
@@ -50,6 +55,7 @@ public:
     bool isVisible() const;
     QString face() const;
     QString faceText() const;
+    QString faceDetail() const;
     bool recentlyFinished() const { return m_recentlyFinished; }
     bool reduceMotion() const;
     QList<qreal> barHeights() const { return m_barHeights; }

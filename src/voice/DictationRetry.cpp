@@ -9,9 +9,9 @@ DictationRetry::DictationRetry(Scheduler& scheduler, Start start) : m_scheduler(
 
 DictationRetry::~DictationRetry()
 {
+    // The scheduler may be gone already (the application's end): its timer finds
+    // nothing alive and does nothing.
     *m_alive = false;
-    if (m_graceTimer)
-        m_scheduler.cancel(m_graceTimer);
     if (m_task)
         m_task->cancel();
 }

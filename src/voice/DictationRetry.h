@@ -14,6 +14,7 @@ class Scheduler;
 
 // Sends a kept recording to the recogniser once more and gives back its text, or
 // why there is none. One at a time. GUI thread; nothing runs after it is gone.
+// It may outlive its scheduler.
 class DictationRetry {
 public:
     struct Recognition {

@@ -36,6 +36,7 @@
 #include "voice/TranscriptionSpeechRecognizer.h"
 #include "voice/VoiceHistoryStatus.h"
 #include "voice/VoiceInputStore.h"
+#include "voice/VoiceLogBounds.h"
 #include "voice/VoiceRelayService.h"
 #include "voice/VoiceStatusHUDController.h"
 
@@ -584,8 +585,8 @@ QString NativeSpeechTranscriptionService::missingPermissionMessage(int micStatus
 void NativeSpeechTranscriptionService::appendDiagnostic(const QString& message)
 {
     if (!m_log)
-        m_log = TextLog::open(m_services.logPath);
-    m_log->post(TextLog::isoLine(m_services.scheduler.clock().now(), message));
+        m_log = TextLog::open(m_services.logPath, TextLog::Options{.maxBytes = VoiceLogBounds::kFileBytes});
+    m_log->post(TextLog::isoLine(m_services.scheduler.clock().now(), VoiceLogBounds::message(message)));
 }
 
 bool NativeSpeechTranscriptionService::isFinalizingStatus(const QString& statusMessage)
@@ -944,7 +945,8 @@ void NativeSpeechTranscriptionService::handleRecognition(quint64 generation, con
             applyStreamingTranscriptionPartial(result->text);
             setTranscriptPreview(m_currentTranscript);
         }
-        appendDiagnostic(QStringLiteral("partial result=%1 isFinal=%2").arg(result->text, flag(result->isFinal)));
+        // The text itself is logged once, when it is final.
+        appendDiagnostic(QStringLiteral("partial result chars=%1 isFinal=%2").arg(result->text.size()).arg(flag(result->isFinal)));
         if (result->isFinal)
             finalizeCurrentTranscriptIfNeeded(QStringLiteral("final_result"), m_pendingFinalizeBypassQivType);
         return;
@@ -1012,8 +1014,8 @@ void NativeSpeechTranscriptionService::commitTranscript(const QString& rawText, 
         showStatusHUD(VoiceStatusHUDState::Kind::processing, QStringLiteral("准备粘贴"),
                       QStringLiteral("正在写入当前光标"));
     }
-    appendDiagnostic(
-        QStringLiteral("finalize begin reason=%1 bypass=%2 rawText=%3").arg(reason, flag(bypassQivType), rawText));
+    appendDiagnostic(QStringLiteral("finalize begin reason=%1 bypass=%2 rawText=%3")
+                         .arg(reason, flag(bypassQivType), VoiceLogBounds::excerpt(rawText)));
 
     // A recogniser error ends a recording without a stop: the focus is taken now.
     const quint64 focus = m_focusAtStop.value_or(m_services.focusedWindow.current());
@@ -1059,15 +1061,17 @@ void NativeSpeechTranscriptionService::reportInjection(const FocusedWindowTyping
         setStatusMessage(QStringLiteral("识别完成，但写入当前光标失败。"));
         showStatusHUD(VoiceStatusHUDState::Kind::warning, QStringLiteral("写入失败"), QStringLiteral("请检查输入权限"),
                       2.0);
-        appendDiagnostic(QStringLiteral("finalize inject failed reason=%1 text=%2").arg(reason, text));
+        appendDiagnostic(QStringLiteral("finalize inject failed reason=%1 text=%2")
+                             .arg(reason, text == rawText ? QStringLiteral("(rawText)") : VoiceLogBounds::excerpt(text)));
         voiceStore().appendDictation(text, VoiceHistoryStatus::failed);
         return;
     }
     setLastCommittedText(text);
     setStatusMessage((text != rawText ? QStringLiteral("QivType 已整理并写入：") : QStringLiteral("已写入：")) + text);
     showStatusHUD(VoiceStatusHUDState::Kind::success, QStringLiteral("已写入"), QStringLiteral("语音文本已完成"), 1.4);
-    appendDiagnostic(
-        QStringLiteral("finalize success reason=%1 rawText=%2 outputText=%3").arg(reason, rawText, text));
+    // The raw text was logged as the finalisation began: only a changed one again.
+    appendDiagnostic(QStringLiteral("finalize success reason=%1 outputText=%2")
+                         .arg(reason, text == rawText ? QStringLiteral("(rawText)") : VoiceLogBounds::excerpt(text)));
     voiceStore().appendDictation(text, VoiceHistoryStatus::ok);
 }
 

@@ -19,6 +19,7 @@
 #include "voice/DoubaoInputMethodSetup.h"
 #include "voice/MediumTimeText.h"
 #include "voice/VoiceKeyCodes.h"
+#include "voice/VoiceLogBounds.h"
 #include "voice/VoiceKeyHandler.h"
 #include "voice/VoiceRoutes.h"
 
@@ -81,7 +82,7 @@ VoiceRelayService::VoiceRelayService(Options options, QObject* parent)
       m_clock(&m_scheduler->clock()),
       m_defaults(options.defaults ? options.defaults : &UserDefaults::standard()),
       m_logPath(options.logPath.isEmpty() ? Paths::voiceRelayLog() : options.logPath),
-      m_log(TextLog::open(m_logPath)),
+      m_log(TextLog::open(m_logPath, TextLog::Options{.maxBytes = VoiceLogBounds::kFileBytes})),
       m_keyPoster(options.keyPoster),
       m_doubao(std::make_unique<DoubaoInputMethodSetup>(DoubaoInputMethodSetup::Services{
           options.globalDefaults ? *options.globalDefaults : UserDefaults::forDomain(QStringLiteral("global")),
@@ -128,12 +129,12 @@ VoiceRelayService* VoiceRelayService::create(QQmlEngine*, QJSEngine*)
 
 void VoiceRelayService::appendDiagnostic(const QString& message)
 {
-    const QString line = TextLog::isoLine(m_clock->now(), message);
+    const QString line = TextLog::isoLine(m_clock->now(), VoiceLogBounds::message(message));
     const std::lock_guard lock(m_logMutex);
     if (!m_log->isOpen()) {
         // Each line tries the folder and the file again.
         m_log.reset();
-        m_log = TextLog::open(m_logPath);
+        m_log = TextLog::open(m_logPath, TextLog::Options{.maxBytes = VoiceLogBounds::kFileBytes});
     }
     if (m_log->isOpen()) {
         m_log->post(line);

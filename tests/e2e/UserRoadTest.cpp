@@ -13,7 +13,15 @@
 #include "support/BackgroundProgram.h"
 #include "support/BuiltProgram.h"
 #include "support/SpokenAudio.h"
+#include "support/StubHttpServer.h"
+#include "journey/VoiceFailureCauses.h"
+#include "platform/WavFile.h"
+#include "voice/SpeechRecognizerCatalog.h"
+#include "voice/TranscriptionSpeechRecognizer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -197,6 +205,79 @@ TEST_F(UserRoad, TheVoiceKeyDictatesIntoTheFocusedFieldAndTheHistoryListsIt)
     session.setVariable(QStringLiteral("QIVLET_AUDIO_INPUT"), phrase);
     session.setVariable(QStringLiteral("LANGUAGE"), QStringLiteral("en_US"));
     takeJourney(session, QStringLiteral("voice-dictation"));
+}
+
+namespace {
+
+// The recording a request to the transcription server carries.
+QByteArray sentAudio(const StubHttpServer::Request& request)
+{
+    const QByteArray type = request.header("Content-Type");
+    const QByteArray boundary = "\r\n--" + type.mid(type.indexOf("boundary=") + 9);
+    const qsizetype file = request.body.indexOf("filename=\"audio.wav\"");
+    const qsizetype start = request.body.indexOf("\r\n\r\n", file) + 4;
+    return WavFile::samples16kMono(request.body.mid(start, request.body.indexOf(boundary, start) - start));
+}
+
+}  // namespace
+
+// A transcription server that fails in each way a server fails: every dictation is
+// kept at once with its cause, a reply of 200 MB costs no memory, the retry sends
+// the very recording again; one the program's quit interrupts is there at the next
+// start, and its retry sends it too.
+TEST_F(UserRoad, AFailedTranscriptionKeepsItsRecordingAndTheRetrySendsTheSameOne)
+{
+    returningUser(session);
+    StubHttpServer server;
+    const QByteArray path = "/v1/audio/transcriptions";
+    using Answer = StubHttpServer::Answer;
+    const auto text = [](const QString& words) { return Answer::json(200, R"({"text":")" + words.toUtf8() + R"("})"); };
+    const QList<Answer> failures{Answer::json(500, R"({"error":"boom"})"), Answer::json(401, R"({"error":"key"})"),
+                                 Answer::html(200, "<html><body>Sign in</body></html>"),
+                                 Answer::cutOff(R"({"text":"cut)", 4096), Answer::stream(200LL * 1024 * 1024)};
+    ASSERT_EQ(failures.size(), VoiceFailureCauses::inOrder().size());
+    server.answerInTurn(path, failures + QList<Answer>{text(VoiceFailureCauses::retriedText()), Answer::silent()});
+    auto defaults = applicationDefaults();
+    defaults->setString(QLatin1String(SpeechRecognizerCatalog::kChoiceKey), QString::fromLatin1(TranscriptionSpeechRecognizer::kIdentifier));
+    defaults->setString(QLatin1String(TranscriptionSpeechRecognizer::kBaseURLKey), server.baseUrl());
+    const QString microphone = session.home.file(QStringLiteral("microphone.wav"));
+    {
+        QFile wave(microphone);
+        ASSERT_TRUE(wave.open(QIODevice::WriteOnly));
+        wave.write(WavFile::of16kMono(QByteArray(16000, '\1')));
+    }
+    session.setVariable(QStringLiteral("QIVLET_AUDIO_INPUT"), microphone);
+    QByteArray log;
+    takeJourney(session, QStringLiteral("voice-failures-are-kept"), &log);
+    for (const QByteArray& line : log.split('\n'))
+        if (line.contains("resident memory"))
+            RecordProperty("memory", line.trimmed().toStdString());
+
+    // Each recording whole; the retry sent the one it retried, not what the
+    // microphone hears now. (The last dictation's request may not have left before the quit.)
+    const QList<StubHttpServer::Request>& requests = server.requests();
+    ASSERT_GE(requests.size(), failures.size() + 1);
+    for (qsizetype n = 0; n < failures.size(); ++n)
+        EXPECT_EQ(sentAudio(requests[n]), VoiceFailureCauses::spokenAt(int(n))) << "recording " << n;
+    EXPECT_EQ(sentAudio(requests[failures.size()]), VoiceFailureCauses::spokenAt(int(failures.size() - 1)));
+    // Nothing of the 200 MB reply was stored.
+    EXPECT_LT(QFileInfo(Paths::voiceInputStoreFile()).size(), 16 * 1024);
+    EXPECT_LT(QFileInfo(Paths::nativeSpeechLog()).size(), 1024 * 1024);
+    RecordProperty("logs", QStringLiteral("native-speech.log %1 bytes, voice-input-store.json %2 bytes")
+                               .arg(QFileInfo(Paths::nativeSpeechLog()).size())
+                               .arg(QFileInfo(Paths::voiceInputStoreFile()).size())
+                               .toStdString());
+
+    server.answer(path, text(VoiceFailureCauses::textAfterTheQuit()));
+    const qsizetype sent = requests.size();
+    takeJourney(session, QStringLiteral("voice-recording-kept-over-a-quit"));
+    ASSERT_EQ(requests.size(), sent + 1);
+    EXPECT_EQ(sentAudio(requests.last()), VoiceFailureCauses::spokenAt(int(failures.size())))
+        << "the recording the quit interrupted, sent again";
+    EXPECT_TRUE(QDir(QFileInfo(Paths::voiceInputStoreFile()).absolutePath() + QStringLiteral("/recordings"))
+                    .entryList(QDir::Files)
+                    .size() == failures.size() - 1)
+        << "the retried recordings are gone, the others kept";
 }
 
 // The program runs until the user quits it: a failed write, the main window closed and

@@ -97,6 +97,9 @@ void StubHttpServer::incomingConnection(qintptr descriptor)
         request.body = buffer->mid(headerEnd + 4, length);
         buffer->clear();
         m_requests.append(request);
+        // The next in turn becomes the path's answer, the last one staying so.
+        if (QList<Answer>& turns = m_turns[request.path()]; !turns.isEmpty())
+            m_answers.insert(request.path(), turns.takeFirst());
         const Answer answer = m_answers.value(request.path(), Answer::json(404, "{}"));
         switch (answer.kind) {
         case Answer::Kind::Silent:

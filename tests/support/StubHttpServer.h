@@ -67,8 +67,15 @@ public:
 
     // "http://127.0.0.1:<port>" (https with TLS).
     QString baseUrl() const;
-    // The answer for every later request to `path`; others get 404 {}.
-    void answer(const QByteArray& path, Answer answer) { m_answers.insert(path, std::move(answer)); }
+    // The answer for every later request to `path` (those in turn left undone); others get 404 {}.
+    void answer(const QByteArray& path, Answer answer)
+    {
+        m_turns.remove(path);
+        m_answers.insert(path, std::move(answer));
+    }
+    // The answers for the next requests to `path`, one each in turn; the last one
+    // then stays its answer.
+    void answerInTurn(const QByteArray& path, QList<Answer> answers) { m_turns.insert(path, std::move(answers)); }
     // Requests answered Silent so far get `answer` now.
     void releaseSilent(const Answer& answer);
     const QList<Request>& requests() const { return m_requests; }
@@ -87,6 +94,7 @@ private:
     QString m_certificatePath;
     QString m_keyPath;
     QMap<QByteArray, Answer> m_answers;
+    QMap<QByteArray, QList<Answer>> m_turns;
     QList<Request> m_requests;
     QList<QPointer<QTcpSocket>> m_silent;
 };

@@ -5,7 +5,9 @@
 #include "support/StubHttpServer.h"
 #include "support/WaitUntil.h"
 #include "voice/VoiceHistoryStatus.h"
+#include "voice/VoiceLogBounds.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -91,15 +93,15 @@ TEST(NativeSpeechFinalization, OutcomesReachTheStatusPanelHistoryAndLog)
          QStringLiteral("abc"), VoiceHistoryStatus::ok,
          {QStringLiteral("finalize begin reason=final_result bypass=true rawText=abc"),
           QStringLiteral("paste inject posted Ctrl+V for text.count=3"),
-          QStringLiteral("finalize success reason=final_result rawText=abc outputText=abc")}},
+          QStringLiteral("finalize success reason=final_result outputText=(rawText)")}},
         {"changed by the dictionary",
          [](Fixture& f) { f.store.addDictionaryEntry(QStringLiteral("abc"), QStringLiteral("xyz")); },
          QStringLiteral("QivType 已整理并写入：xyz"), Kind::success, QStringLiteral("已写入"), QStringLiteral("xyz"),
-         VoiceHistoryStatus::ok, {QStringLiteral("finalize success reason=final_result rawText=abc outputText=xyz")}},
+         VoiceHistoryStatus::ok, {QStringLiteral("finalize success reason=final_result outputText=xyz")}},
         {"no post access", [](Fixture& f) { f.inputAccess.post = false; }, failed, Kind::warning,
          QStringLiteral("写入失败"), QStringLiteral("abc"), VoiceHistoryStatus::failed,
          {QStringLiteral("inject denied: no post event access"),
-          QStringLiteral("finalize inject failed reason=final_result text=abc")}},
+          QStringLiteral("finalize inject failed reason=final_result text=(rawText)")}},
         {"empty after the dictionary",
          [](Fixture& f) {
              f.store.addDictionaryEntry(QStringLiteral("abc"), QStringLiteral("-"));
@@ -401,4 +403,27 @@ TEST(NativeSpeechFinalization, TheCleanUpRunsWhenAskedAndSwitchedOnAndTypesOnlyI
         EXPECT_EQ(f.store.history().constFirst().status, VoiceHistoryStatus::failed);
         EXPECT_TRUE(f.logged(QStringLiteral("inject denied: focus moved from window 4194305 to 6291458")));
     }
+}
+
+// However long a text, the log holds it once and cut, and the log itself moves
+// aside at its bound.
+TEST(NativeSpeechFinalization, TheLogHoldsALongTextOnceCutAndStaysWithinItsBound)
+{
+    Fixture f;
+    f.make();
+    const QString text(20000, QLatin1Char('w'));
+    f.dictate(text);
+    f.scheduler.runDue();
+    const QStringList lines = f.logLines();
+    EXPECT_EQ(lines.filter(QStringLiteral("wwww")).size(), 1) << "the text once";
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), VoiceLogBounds::kMessageCharacters + 60) << qPrintable(line.left(80));
+    EXPECT_TRUE(f.logged(QStringLiteral("finalize begin reason=final_result bypass=true rawText=")
+                         + QString(VoiceLogBounds::kExcerptCharacters, QLatin1Char('w')) + QStringLiteral("…（共 20000 字）")));
+
+    for (int i = 0; i < 1200; ++i)
+        f.service->appendDiagnostic(QString(2000, QLatin1Char('x')));
+    TextLog::open(Paths::nativeSpeechLog())->flush();
+    EXPECT_LE(QFileInfo(Paths::nativeSpeechLog()).size(), qint64(VoiceLogBounds::kFileBytes));
+    EXPECT_TRUE(QFileInfo::exists(Paths::nativeSpeechLog() + QStringLiteral(".1")));
 }

@@ -225,7 +225,7 @@ TEST(NativeSpeechRecording, AudioAndPartialsReachTheTaskAndTheFinalResultFinalis
     EXPECT_EQ(s.transcriptPreview(), QStringLiteral("今天天气不错"));
     f.task().deliver(Result{QString(), false});
     EXPECT_EQ(s.transcriptPreview(), QStringLiteral("今天天气不错"));
-    EXPECT_TRUE(f.logged(QStringLiteral("partial result=天气不错 isFinal=false")));
+    EXPECT_TRUE(f.logged(QStringLiteral("partial result chars=4 isFinal=false")));
 
     s.toggleRecordingFromVoiceKey();
     f.audio.feed(QByteArray(8, '\2'));  // stopped: nothing more arrives

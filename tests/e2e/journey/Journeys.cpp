@@ -15,6 +15,8 @@ const std::pair<const char*, Journeys::Journey> kJourneys[] = {
     {"agent-linkage-hand-started", Journeys::agentLinkageHandStarted},
     {"linkage-on-a-keyboard-as-it-ships", Journeys::linkageOnAKeyboardAsItShips},
     {"voice-dictation", Journeys::voiceDictation},
+    {"voice-failures-are-kept", Journeys::voiceFailuresAreKept},
+    {"voice-recording-kept-over-a-quit", Journeys::voiceRecordingKeptOverAQuit},
     {"plugins", Journeys::plugins},
     {"plugin-reaper-killed", Journeys::pluginReaperKilled},
     {"older-daemons-live-state", Journeys::olderDaemonsLiveState},

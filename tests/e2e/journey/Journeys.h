@@ -55,6 +55,15 @@ void linkageOnAKeyboardAsItShips(JourneyUser& user);
 // field, with a spoken phrase for the microphone: the text lands there and in the
 // voice tab's history.
 void voiceDictation(JourneyUser& user);
+// Dictations with a transcription server that fails each in its own way (see
+// VoiceFailureCauses.h): each is kept in the history at once with its cause and its
+// recording, without a 200 MB reply costing memory; the history's retry sends the
+// last one again and its text fills the record. Then one the server never answers,
+// cut short by the journey's quit.
+void voiceFailuresAreKept(JourneyUser& user);
+// The program started again after that: the interrupted recording is listed, and
+// its retry gets its text.
+void voiceRecordingKeptOverAQuit(JourneyUser& user);
 // The plug-in market's install from a package file, approved, the plug-in running and
 // called, then moved to the Trash.
 void plugins(JourneyUser& user);

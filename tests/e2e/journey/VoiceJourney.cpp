@@ -1,5 +1,6 @@
 #include "JourneyUser.h"
 #include "Journeys.h"
+#include "TerminalWindow.h"
 
 #include "platform/FocusedWindow.h"
 #include "voice/NativeSpeechTranscriptionService.h"
@@ -119,4 +120,34 @@ void Journeys::voiceDictation(JourneyUser& user)
     const QList<VoiceHistoryEntry>& history = VoiceInputStore::shared().history();
     user.check(history.size() == 1 && history.constFirst().status == VoiceHistoryStatus::ok,
                QStringLiteral("the history holds %1 entries").arg(history.size()));
+
+    user.step(QStringLiteral("a stock terminal takes the focus, and the next dictation reaches the program in it"));
+    if (!TerminalWindow::isInstalled()) {
+        user.fail(QStringLiteral("xterm is not installed (scripts/setup installs it)"));
+        return;
+    }
+    TerminalWindow terminal(qEnvironmentVariable("HOME") + QStringLiteral("/terminal-received"));
+    quint64 terminalWindow = 0;
+    if (!user.waitUntil(
+            [&] {
+                terminalWindow = terminal.focus();
+                return terminalWindow && FocusedWindow::system().current() == terminalWindow;
+            },
+            QStringLiteral("the terminal does not take the focus")))
+        return;
+    if (!pressKeyboardKey(user, QStringLiteral("voice"))
+        || !user.waitUntil([&] { return speech.isRecording(); }, QStringLiteral("no second recording starts")))
+        return;
+    user.waitUntil([&] { return !speech.transcriptPreview().isEmpty(); }, QStringLiteral("nothing is heard"), 60s);
+    if (!pressKeyboardKey(user, QStringLiteral("voice")))
+        return;
+    if (!user.waitUntil([&] { return !speech.lastCommittedText().isEmpty(); }, QStringLiteral("no text is written"), 60s))
+        return;
+    const QString inTerminal = speech.lastCommittedText();
+    // What the terminal's program read back, byte for byte: the paste, not a Control-V.
+    if (!user.waitUntil([&] { return terminal.received() == inTerminal.toUtf8(); },
+                        QStringLiteral("the terminal's program does not get what was written")))
+        JourneyUser::note(QStringLiteral("  the program got %1").arg(QString::fromLatin1(terminal.received().toHex(' '))));
+    user.check(speech.statusMessage() == QStringLiteral("已写入：") + inTerminal && speech.lastCommitShortcut().isEmpty(),
+               QStringLiteral("the dictation says \"%1\"").arg(speech.statusMessage()));
 }
